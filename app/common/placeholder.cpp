@@ -1,0 +1,1 @@
+namespace cadmora_core_placeholder { int unused = 0; }

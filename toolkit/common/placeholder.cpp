@@ -1,0 +1,1 @@
+namespace lumetta_placeholder { int unused = 0; }

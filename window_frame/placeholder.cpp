@@ -1,0 +1,1 @@
+namespace bezelle_placeholder { int unused = 0; }
