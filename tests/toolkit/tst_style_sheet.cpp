@@ -23,6 +23,10 @@ private slots:
 
     void builtinSheets_data();
     void builtinSheets();
+    void builtinRules_data();
+    void builtinRules();
+    void ruleOrder_data();
+    void ruleOrder();
     void builtinPaths_data();
     void builtinPaths();
     void templateGrammar_data();
@@ -123,6 +127,137 @@ void tst_StyleSheet::builtinSheets()
     // Templating changes the placeholders and nothing else.
     if (!content.contains(QLatin1String("--")))
         QCOMPARE(sheet, content);
+
+    // Qt's own parser accepts the rendered sheet.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Could not parse")));
+    QWidget widget;
+    widget.setStyleSheet(sheet);
+    widget.ensurePolished();
+}
+
+namespace {
+
+// The rules of a sheet: selector list (blanks collapsed) -> declarations.
+QList<QPair<QString, QStringList>> parseRules(const QString &sheet)
+{
+    QList<QPair<QString, QStringList>> rules;
+    static const QRegularExpression rule(QStringLiteral("([^{}]+)\\{([^}]*)\\}"));
+    auto it = rule.globalMatch(sheet);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        QStringList selectors = match.captured(1).split(QLatin1Char(','));
+        for (QString &selector : selectors)
+            selector = selector.simplified();
+        QStringList declarations;
+        for (const QString &d : match.captured(2).split(QLatin1Char(';'))) {
+            if (!d.trimmed().isEmpty())
+                declarations.append(d.simplified());
+        }
+        rules.append({selectors.join(QStringLiteral(", ")), declarations});
+    }
+    return rules;
+}
+
+} // namespace
+
+void tst_StyleSheet::builtinRules_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("selectors");
+    QTest::addColumn<QString>("declaration");
+    QTest::addColumn<bool>("present");
+
+    QTest::newRow("push button with icon") << "light/button" << "PushButton[hasIcon=true]"
+                                           << "padding: 5px 12px 6px 36px" << true;
+    QTest::newRow("checked toggle dark text")
+        << "dark/button" << "PrimaryPushButton, PrimaryToolButton, ToggleButton:checked, ToggleToolButton:checked"
+        << "color: black" << true;
+    QTest::newRow("no dark primary split pressed") << "dark/button" << "PrimarySplitDropButton:pressed" << "" << false;
+    QTest::newRow("compact spin boxes")
+        << "light/spin_box" << "CompactSpinBox, CompactDoubleSpinBox, CompactDateEdit, CompactDateTimeEdit, CompactTimeEdit"
+        << "padding: 0px 26px 0 10px" << true;
+    QTest::newRow("dark spin box cell editor")
+        << "dark/spin_box"
+        << "SpinBox[transparent=false]:focus, DoubleSpinBox[transparent=false]:focus, DateEdit[transparent=false]:focus, "
+           "DateTimeEdit[transparent=false]:focus, TimeEdit[transparent=false]:focus, "
+           "CompactSpinBox[transparent=false]:focus, CompactDoubleSpinBox[transparent=false]:focus, "
+           "CompactDateEdit[transparent=false]:focus, CompactDateTimeEdit[transparent=false]:focus, "
+           "CompactTimeEdit[transparent=false]:focus"
+        << "background: rgb(31, 31, 31)" << true;
+    QTest::newRow("disabled slider handle") << "light/slider" << "QSlider::handle:horizontal:disabled"
+                                            << "border: 5px solid #cccccc" << true;
+    QTest::newRow("no dark disabled slider") << "dark/slider" << "QSlider::handle:horizontal:disabled" << "" << false;
+    QTest::newRow("picker columns, dark") << "dark/time_picker"
+                                          << "#pickerButton[enter=true]:enabled, #pickerButton[hasValue=true]:enabled"
+                                          << "color: rgba(255, 255, 255, 1)" << true;
+    QTest::newRow("picker columns with value, light") << "light/time_picker" << "#pickerButton[hasValue=true]:enabled"
+                                                      << "color: rgb(0, 0, 0)" << true;
+    QTest::newRow("acrylic tool tip frame, dark") << "dark/tool_tip" << "ToolTip>#container[transparent=true]"
+                                                  << "border: 1px solid rgba(0, 0, 0, 50)" << true;
+    QTest::newRow("switch spacing") << "dark/switch_button" << "SwitchButton" << "qproperty-spacing: 12" << true;
+    QTest::newRow("radio indicator gradient")
+        << "light/button" << "RadioButton::indicator:checked"
+        << "background-color: qradialgradient(spread:pad, cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 "
+           "rgb(255, 255, 255), stop:0.5 rgb(255, 255, 255), stop:0.6 --ThemeColorPrimary, stop:1 --ThemeColorPrimary)"
+        << true;
+    QTest::newRow("command list frame, light") << "light/menu" << "#commandListWidget"
+                                               << "border-color: rgb(233, 233, 233)" << true;
+    QTest::newRow("no command list frame, dark") << "dark/menu" << "#commandListWidget" << "" << false;
+    QTest::newRow("tree branch glyph, dark")
+        << "dark/tree_view"
+        << "QTreeView::branch:has-children:!has-siblings:closed, QTreeView::branch:closed:has-children:has-siblings"
+        << "image: url(:/lumetta/images/tree_view/TreeViewClose_white.svg)" << true;
+    QTest::newRow("dark complete button") << "dark/folder_list_dialog" << "QPushButton#completeButton"
+                                          << "width: 55px" << true;
+    QTest::newRow("brightness groove") << "light/color_dialog" << "QSlider::groove:horizontal"
+                                       << "background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:1, y2:0, x3:2, "
+                                          "y3:0, stop:0 hsv(--slider-hue, --slider-saturation, 0), stop:1 "
+                                          "hsv(--slider-hue, --slider-saturation, 255))"
+                                       << true;
+    QTest::newRow("selected segment, dark") << "dark/pivot" << "SegmentedItem[isSelected=true]:hover, "
+                                               "SegmentedItem[isSelected=true]:pressed, "
+                                               "SegmentedToolItem[isSelected=true]:hover, "
+                                               "SegmentedToolItem[isSelected=true]:pressed"
+                                            << "" << false;
+}
+
+void tst_StyleSheet::builtinRules()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, selectors);
+    QFETCH(QString, declaration);
+    QFETCH(bool, present);
+
+    const auto rules = parseRules(getStyleSheetFromFile(QStringLiteral(":/lumetta/qss/%1.qss").arg(file)));
+    QVERIFY(!rules.isEmpty());
+    const auto it = std::find_if(rules.cbegin(), rules.cend(), [&](const auto &r) { return r.first == selectors; });
+    QCOMPARE(it != rules.cend(), present);
+    if (present)
+        QVERIFY2(it->second.contains(declaration), qPrintable(it->second.join(QStringLiteral("; "))));
+}
+
+void tst_StyleSheet::ruleOrder_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("firstSelectors");
+
+    QTest::newRow("light window") << "light/sorvel_window"
+                                  << QStringList{"StackedWidget", "StackedWidget[isTransparent=true]"};
+    QTest::newRow("dark window") << "dark/sorvel_window"
+                                 << QStringList{"SorvelTitleBar, SplitTitleBar", "StackedWidget[isTransparent=true]"};
+    QTest::newRow("menu")
+        << "light/menu" << QStringList{"RoundMenu", "MenuActionListWidget"};
+}
+
+void tst_StyleSheet::ruleOrder()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, firstSelectors);
+    const auto rules = parseRules(getStyleSheetFromFile(QStringLiteral(":/lumetta/qss/%1.qss").arg(file)));
+    QStringList first;
+    for (qsizetype i = 0; i < firstSelectors.size() && i < rules.size(); ++i)
+        first.append(rules.at(i).first);
+    QCOMPARE(first, firstSelectors);
 }
 
 void tst_StyleSheet::builtinPaths_data()
