@@ -23,6 +23,7 @@ private slots:
     void styleSheetFoldersMatchTheFamilies();
     void styleSheetFormat_data();
     void styleSheetFormat();
+    void sheetImagesExist();
     void svgGlyphs_data();
     void svgGlyphs();
     void pictures_data();
@@ -161,6 +162,29 @@ void tst_Resource::styleSheetFormat()
     }
     QCOMPARE(depth, 0);
     QVERIFY(rules > 0);
+}
+
+void tst_Resource::sheetImagesExist()
+{
+    // Every glyph a sheet names is in the tree, black for light and white for dark.
+    static const QRegularExpression url(QStringLiteral("url\\(([^)]+)\\)"));
+    int seen = 0;
+    for (const char *theme : {"light", "dark"}) {
+        for (const lumetta::SorvelStyleSheet *member : lumetta::SorvelStyleSheet::members()) {
+            QFile file(QStringLiteral(":/lumetta/qss/%1/%2.qss").arg(QLatin1String(theme), member->value()));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            auto it = url.globalMatch(QString::fromUtf8(file.readAll()));
+            while (it.hasNext()) {
+                const QString path = it.next().captured(1);
+                QVERIFY2(QFile::exists(path), qPrintable(path));
+                QVERIFY(path.endsWith(qstrcmp(theme, "light") == 0 ? QLatin1String("_black.svg")
+                                                                   : QLatin1String("_white.svg")));
+                ++seen;
+            }
+        }
+    }
+    // Branch arrows (2 rules) and sort arrows (2 rules) of two families, both themes.
+    QCOMPARE(seen, 2 * (2 + 2 + 2));
 }
 
 void tst_Resource::svgGlyphs_data()

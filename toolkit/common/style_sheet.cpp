@@ -291,8 +291,7 @@ QString getStyleSheetFromFile(const QString &file)
 {
     QFile f(file);
     // A file that does not open reads as nothing, which renders as "".
-    f.open(QIODevice::ReadOnly);
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     f.close();
 
     // Stateless: a sequence cut off at the end is an error, not pending state.
