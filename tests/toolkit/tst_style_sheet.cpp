@@ -720,6 +720,7 @@ void tst_StyleSheet::setThemeColor_data()
     QTest::newRow("QColor") << "color" << "#c81e28" << "#c81e28" << 1;
     QTest::newRow("global colour") << "global" << "" << "#ff0000" << 1;
     QTest::newRow("text") << "text" << "#336699" << "#336699" << 1;
+    QTest::newRow("literal") << "literal" << "" << "#3366aa" << 1;
     QTest::newRow("text with alpha first") << "text" << "#80336699" << "#336699" << 1;
     QTest::newRow("unchanged colour") << "text" << "#009faa" << "#009faa" << 0;
     QTest::newRow("text naming no colour") << "text" << "not a colour" << "#009faa" << 1;
@@ -743,6 +744,8 @@ void tst_StyleSheet::setThemeColor()
         QVERIFY(lumetta::setThemeColor(QColor(colour)));
     else if (form == QLatin1String("global"))
         QVERIFY(lumetta::setThemeColor(Qt::red));
+    else if (form == QLatin1String("literal"))
+        QVERIFY(lumetta::setThemeColor("#3366aa"));
     else
         QVERIFY(lumetta::setThemeColor(colour));
 

@@ -546,4 +546,9 @@ bool setThemeColor(const QString &color, bool save, bool lazy)
     return setThemeColor(QColor::fromString(color), save, lazy);
 }
 
+bool setThemeColor(const char *color, bool save, bool lazy)
+{
+    return setThemeColor(QString::fromUtf8(color), save, lazy);
+}
+
 } // namespace lumetta
