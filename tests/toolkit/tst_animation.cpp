@@ -339,8 +339,24 @@ void tst_Animation::dropShadowHoverAndLeave()
     QTest::mousePress(&widget, Qt::LeftButton);
     QTest::mousePress(&widget, Qt::LeftButton);
     QTRY_COMPARE(widget.graphicsEffect(), nullptr);
+
+    // A second enter while shown replaces the effect and runs from the normal colour again.
     sendEnter(&widget);
+    QTRY_COMPARE(animation->state(), QAbstractAnimation::Stopped);
+    QPointer<QGraphicsEffect> shown = widget.graphicsEffect();
+    sendEnter(&widget);
+    QVERIFY(!shown);
     QVERIFY(widget.graphicsEffect());
+    QCOMPARE(animation->startValue().value<QColor>(), QColor(0, 0, 0, 0));
+
+    // Back over the widget during a leave run: no fresh effect, and the run still removes it.
+    QTRY_COMPARE(animation->state(), QAbstractAnimation::Stopped);
+    sendLeave(&widget);
+    QGraphicsEffect *leaving = widget.graphicsEffect();
+    sendEnter(&widget);
+    QCOMPARE(widget.graphicsEffect(), leaving);
+    QVERIFY(animation->isHover);
+    QTRY_COMPARE(widget.graphicsEffect(), nullptr);
 }
 
 void tst_Animation::dropShadowForeignEffectAndDisabled()

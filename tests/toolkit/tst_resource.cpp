@@ -82,6 +82,7 @@ void tst_Resource::folderCounts_data()
     QTest::newRow("controls") << "images/controls" << 73;
     QTest::newRow("images (logo only)") << "images" << 1;
     QTest::newRow("icons") << "images/icons" << 348;
+    QTest::newRow("i18n") << "i18n" << 6;
 }
 
 void tst_Resource::folderCounts()
@@ -89,8 +90,8 @@ void tst_Resource::folderCounts()
     QFETCH(QString, folder);
     QFETCH(int, count);
     const QString path = QStringLiteral(":/lumetta/") + folder;
-    if (folder == QLatin1String("images/icons") && !QDir(path).exists())
-        QSKIP("the built-in icon set is not part of this build");
+    if ((folder == QLatin1String("images/icons") || folder == QLatin1String("i18n")) && !QDir(path).exists())
+        QSKIP("this part of the tree is not in this build");
     QVERIFY2(QDir(path).exists(), qPrintable(path));
     QCOMPARE(entries(path).size(), count);
 }

@@ -301,9 +301,9 @@ void SorvelIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode m
 {
     painter->save();
     if (mode == QIcon::Disabled)
-        painter->setOpacity(0.5);
+        painter->setOpacity(DISABLED_OPACITY);
     else if (mode == QIcon::Selected)
-        painter->setOpacity(0.7);
+        painter->setOpacity(SELECTED_OPACITY);
 
     Theme theme = Theme::AUTO;
     if (m_isThemeReversed)
@@ -337,11 +337,6 @@ QIconEngine *SorvelIconEngine::clone() const
     return new SorvelIconEngine(m_icon, m_isThemeReversed);
 }
 
-QString SorvelIconEngine::key() const
-{
-    return QStringLiteral("SorvelIconEngine");
-}
-
 SvgIconEngine::SvgIconEngine(const QString &svg) : m_svg(svg) {}
 
 void SvgIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State)
@@ -361,11 +356,6 @@ QPixmap SvgIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State 
 QIconEngine *SvgIconEngine::clone() const
 {
     return new SvgIconEngine(m_svg);
-}
-
-QString SvgIconEngine::key() const
-{
-    return QStringLiteral("SvgIconEngine");
 }
 
 // ---------------------------------------------------------------- built-in set

@@ -172,6 +172,9 @@ void drawIcon(const IconValue &icon, QPainter *painter, const QRectF &rect,
 class SorvelIconEngine : public QIconEngine
 {
 public:
+    static constexpr qreal DISABLED_OPACITY = 0.5;
+    static constexpr qreal SELECTED_OPACITY = 0.7;
+
     explicit SorvelIconEngine(const IconValue &icon, bool reverse = false);
 
     const IconValue &icon() const { return m_icon; }
@@ -182,7 +185,6 @@ public:
     // and item views need a transparent one.
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
     QIconEngine *clone() const override;
-    QString key() const override;
 
 private:
     IconValue m_icon;
@@ -200,7 +202,6 @@ public:
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override;
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
     QIconEngine *clone() const override;
-    QString key() const override;
 
 private:
     QString m_svg;
