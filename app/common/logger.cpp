@@ -1,0 +1,253 @@
+#include "logger.h"
+
+#include "exception_trace.h"
+#include "setting.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+namespace cadmora {
+
+namespace {
+
+struct LogRecord
+{
+    QDateTime time;
+    LogLevel level;
+    QString message;
+};
+
+QByteArray formatLine(const LogRecord &record, const QString &timeFormat)
+{
+    return (record.time.toString(timeFormat) + QStringLiteral(" - ") + logLevelName(record.level)
+            + QStringLiteral(" - ") + record.message + QLatin1Char('\n'))
+        .toUtf8();
+}
+
+class LogHandler
+{
+public:
+    virtual ~LogHandler() = default;
+    virtual void handle(const LogRecord &record) = 0;
+
+protected:
+    // One whole entry at a time, so lines of several threads never interleave.
+    QMutex m_mutex;
+};
+
+class ConsoleHandler final : public LogHandler
+{
+public:
+    void handle(const LogRecord &record) override
+    {
+        const QByteArray line = formatLine(record, QStringLiteral("yyyy-MM-dd HH:mm:ss,zzz"));
+        QMutexLocker locker(&m_mutex);
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        std::fflush(stderr);
+    }
+};
+
+class FileHandler final : public LogHandler
+{
+public:
+    explicit FileHandler(const QString &path)
+        : m_file(path)
+    {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append))
+            throw std::runtime_error(
+                QStringLiteral("Cannot open log file %1: %2").arg(path, m_file.errorString()).toStdString());
+    }
+
+    void handle(const LogRecord &record) override
+    {
+        LogRecord clean = record;
+        clean.message = stripColorSequences(record.message);
+        const QByteArray line = formatLine(clean, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QMutexLocker locker(&m_mutex);
+        if (m_file.write(line) != line.size() || !m_file.flush()) {
+            const QByteArray why = ("Failed to write log entry to " + m_file.fileName() + ": "
+                                    + m_file.errorString() + "\n").toUtf8();
+            std::fwrite(why.constData(), 1, size_t(why.size()), stderr);
+        }
+    }
+
+private:
+    QFile m_file;
+};
+
+} // namespace
+
+// One per name for the whole process: its handlers and open file outlive the
+// Logger objects, so a logger made again for a name writes each entry once.
+class LogChannel
+{
+public:
+    void attach(std::unique_ptr<LogHandler> handler) { m_handlers.push_back(std::move(handler)); }
+    bool hasHandlers() const { return !m_handlers.empty(); }
+
+    void emitRecord(const LogRecord &record)
+    {
+        for (const auto &handler : m_handlers)
+            handler->handle(record);
+    }
+
+private:
+    std::vector<std::unique_ptr<LogHandler>> m_handlers;
+};
+
+namespace {
+
+struct Registry
+{
+    QMutex mutex;
+    QHash<QString, std::weak_ptr<Logger>> loggers;
+    QHash<QString, std::shared_ptr<LogChannel>> channels;
+};
+
+Registry &registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+void makePath(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error(QStringLiteral("Cannot create log folder %1").arg(folder).toStdString());
+}
+
+} // namespace
+
+QString LOG_FOLDER()
+{
+    return CONFIG_FOLDER() + QStringLiteral("/Log");
+}
+
+QString logLevelName(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::Debug:
+        return QStringLiteral("DEBUG");
+    case LogLevel::Info:
+        return QStringLiteral("INFO");
+    case LogLevel::Warning:
+        return QStringLiteral("WARNING");
+    case LogLevel::Error:
+        return QStringLiteral("ERROR");
+    case LogLevel::Critical:
+        return QStringLiteral("CRITICAL");
+    }
+    return QString();
+}
+
+QString stripColorSequences(const QString &message)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(\x1B(?:[@-Z\\-_]|\[[0-?]*[ -/]*[@-~]))"));
+    QString clean = message;
+    clean.remove(pattern);
+    return clean;
+}
+
+std::shared_ptr<Logger> Logger::get(const QString &fileName, bool printConsole)
+{
+    Registry &reg = registry();
+    QMutexLocker locker(&reg.mutex);
+    if (std::shared_ptr<Logger> live = reg.loggers.value(fileName).lock())
+        return live;
+    std::shared_ptr<Logger> logger(new Logger(fileName, printConsole));
+    reg.loggers.insert(fileName, logger);
+    return logger;
+}
+
+// Runs under the registry's lock (only get() constructs).
+Logger::Logger(const QString &fileName, bool printConsole)
+    : m_name(fileName)
+{
+    makePath(LOG_FOLDER());
+    m_logFile = LOG_FOLDER() + QLatin1Char('/') + fileName + QStringLiteral(".log");
+    makePath(QFileInfo(m_logFile).absolutePath());
+
+    std::shared_ptr<LogChannel> &channel = registry().channels[fileName];
+    if (!channel)
+        channel = std::make_shared<LogChannel>();
+    if (!channel->hasHandlers()) {
+        // The file handler is made first so that a file that cannot be opened
+        // leaves the channel without handlers for a later try.
+        auto file = std::make_unique<FileHandler>(m_logFile);
+        if (printConsole)
+            channel->attach(std::make_unique<ConsoleHandler>());
+        channel->attach(std::move(file));
+    }
+    m_channel = channel;
+}
+
+Logger::~Logger()
+{
+    Registry &reg = registry();
+    QMutexLocker locker(&reg.mutex);
+    // A new logger of the same name may already have taken the slot.
+    auto it = reg.loggers.find(m_name);
+    if (it != reg.loggers.end() && it->expired())
+        reg.loggers.erase(it);
+}
+
+void Logger::write(LogLevel level, const QString &msg)
+{
+    m_channel->emitRecord({QDateTime::currentDateTime(), level, msg});
+}
+
+void Logger::info(const QString &msg)
+{
+    write(LogLevel::Info, msg);
+}
+
+void Logger::debug(const QString &msg)
+{
+    write(LogLevel::Debug, msg);
+}
+
+void Logger::warning(const QString &msg)
+{
+    write(LogLevel::Warning, msg);
+}
+
+void Logger::critical(const QString &msg)
+{
+    write(LogLevel::Critical, msg);
+}
+
+void Logger::error(const QString &msg)
+{
+    write(LogLevel::Error, msg);
+}
+
+void Logger::error(const QString &msg, bool excInfo)
+{
+    if (excInfo)
+        error(msg, std::current_exception());
+    else
+        error(msg);
+}
+
+void Logger::error(const QString &msg, const std::exception_ptr &exception)
+{
+    if (!exception) {
+        error(msg);
+        return;
+    }
+    QString trace = describeException(exception).trace;
+    if (trace.endsWith(QLatin1Char('\n')))
+        trace.chop(1);
+    write(LogLevel::Error, msg + QLatin1Char('\n') + trace);
+}
+
+} // namespace cadmora

@@ -1,1 +1,0 @@
-namespace cadmora_core_placeholder { int unused = 0; }
