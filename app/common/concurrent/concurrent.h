@@ -1,0 +1,5 @@
+#pragma once
+
+// Entry point of the concurrency framework: the executor and its futures.
+#include "future.h"
+#include "task_manager.h"

@@ -1,0 +1,65 @@
+#include "file_revealer.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace cadmora {
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.FileManager1");
+const QString kPath = QStringLiteral("/org/freedesktop/FileManager1");
+const QString kInterface = QStringLiteral("org.freedesktop.FileManager1");
+
+std::unique_ptr<FileRevealer> &revealerSlot()
+{
+    static std::unique_ptr<FileRevealer> slot;
+    return slot;
+}
+
+} // namespace
+
+DBusFileRevealer::DBusFileRevealer(const QDBusConnection &bus)
+    : m_bus(bus)
+{
+}
+
+void DBusFileRevealer::reveal(const QString &absolutePath)
+{
+    if (!m_bus.isConnected()) {
+        openContainingFolder(absolutePath);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(absolutePath).toString(QUrl::FullyEncoded)} << QString();
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [absolutePath](QDBusPendingCallWatcher *self) {
+                         if (self->isError())
+                             openContainingFolder(absolutePath);
+                         self->deleteLater();
+                     });
+}
+
+void DBusFileRevealer::openContainingFolder(const QString &absolutePath)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(absolutePath).absolutePath()));
+}
+
+FileRevealer &fileRevealer()
+{
+    std::unique_ptr<FileRevealer> &slot = revealerSlot();
+    if (!slot)
+        slot = std::make_unique<DBusFileRevealer>();
+    return *slot;
+}
+
+void setFileRevealer(std::unique_ptr<FileRevealer> revealer)
+{
+    revealerSlot() = std::move(revealer);
+}
+
+} // namespace cadmora

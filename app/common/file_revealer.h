@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QString>
+
+#include <memory>
+
+namespace cadmora {
+
+// Asks the desktop to show a file or folder selected in its file manager.
+// Implementations must not block the calling (GUI) thread.
+class FileRevealer
+{
+public:
+    virtual ~FileRevealer() = default;
+    virtual void reveal(const QString &absolutePath) = 0;
+};
+
+// The freedesktop file manager interface over D-Bus (ShowItems, asynchronous);
+// when the bus or the file manager does not answer, the folder that holds the
+// item is opened through QDesktopServices instead.
+class DBusFileRevealer final : public FileRevealer
+{
+public:
+    explicit DBusFileRevealer(const QDBusConnection &bus = QDBusConnection::sessionBus());
+    void reveal(const QString &absolutePath) override;
+
+    static void openContainingFolder(const QString &absolutePath);
+
+private:
+    QDBusConnection m_bus;
+};
+
+// The revealer that showInFolder uses: the D-Bus one unless replaced.
+FileRevealer &fileRevealer();
+// Replaces the process's revealer (tests install a recording one); null
+// restores the default. Call on the GUI thread only.
+void setFileRevealer(std::unique_ptr<FileRevealer> revealer);
+
+} // namespace cadmora

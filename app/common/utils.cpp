@@ -1,0 +1,126 @@
+#include "utils.h"
+
+#include "file_revealer.h"
+#include "system_proxy.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QUrl>
+
+namespace cadmora {
+
+QString adjustFileName(const QString &name)
+{
+    static const QRegularExpression reserved(QStringLiteral("[\\\\/:*?\"<>|\r\n\\s]+"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    QString result = name.trimmed();
+    result.replace(reserved, QStringLiteral("_"));
+    qsizetype end = result.size();
+    while (end > 0 && result.at(end - 1) == QLatin1Char('.'))
+        --end;
+    result.truncate(end);
+    return result;
+}
+
+QString readFile(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        throw UnicodeDecodeError(QStringLiteral("%1 is not valid UTF-8").arg(filePath).toStdString());
+    return text;
+}
+
+QJsonValue loadJsonData(const QString &filePath)
+{
+    // QJsonDocument holds only objects and arrays at top level, so the text is
+    // read as the single element of an array.
+    const QString text = readFile(filePath);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson((QLatin1Char('[') + text + QLatin1Char(']')).toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
+        throw JsonParseError(QStringLiteral("%1 does not hold one JSON value: %2")
+                                 .arg(filePath, error.error != QJsonParseError::NoError
+                                                    ? error.errorString()
+                                                    : QStringLiteral("no single value"))
+                                 .toStdString());
+    return doc.array().first();
+}
+
+void removeFile(const QString &filePath)
+{
+    // An unlink: it fails on a folder, which is what callers rely on.
+    QFile::remove(filePath);
+}
+
+bool openUrl(const QString &url)
+{
+    if (url.startsWith(QLatin1String("http"))) {
+        QDesktopServices::openUrl(QUrl(url));
+        return true;
+    }
+    if (!QFileInfo::exists(url))
+        return false;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(url).absoluteFilePath()));
+    return true;
+}
+
+bool showInFolder(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    if (path.toLower().startsWith(QLatin1String("http")))
+        return false;
+    fileRevealer().reveal(QFileInfo(path).absoluteFilePath());
+    return true;
+}
+
+namespace {
+
+QString programPath(const QString &executable)
+{
+    return QString(executable).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+} // namespace
+
+QString runProcess(const QString &executable, const QStringList &args, int timeout, const QString &cwd)
+{
+    QProcess process;
+    if (!cwd.isEmpty())
+        process.setWorkingDirectory(cwd);
+    process.start(programPath(executable), args);
+    process.waitForFinished(timeout);
+    const QByteArray output = process.readAllStandardOutput();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(-1);
+    }
+    return QString::fromUtf8(output);
+}
+
+void runDetachedProcess(const QString &executable, const QStringList &args, const QString &cwd)
+{
+    QProcess::startDetached(programPath(executable), args, cwd.isEmpty() ? QDir::currentPath() : cwd);
+}
+
+std::optional<QString> getSystemProxy()
+{
+    std::optional<QString> fromEnvironment;
+    if (qEnvironmentVariableIsSet("http_proxy"))
+        fromEnvironment = qEnvironmentVariable("http_proxy");
+    return proxyFromReport(systemProxyReport(), fromEnvironment);
+}
+
+} // namespace cadmora

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+namespace cadmora {
+
+// Bytes that are not valid UTF-8.
+class UnicodeDecodeError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Text that is not one JSON document.
+class JsonParseError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A required key is missing; what() is the key.
+class MissingKeyError : public std::runtime_error
+{
+public:
+    explicit MissingKeyError(const QString &key)
+        : std::runtime_error(key.toStdString())
+    {
+    }
+};
+
+// Makes `name` safe as a file name: trimmed, every run of path separators,
+// reserved characters and white space replaced by one "_", trailing dots
+// removed. May answer empty text.
+QString adjustFileName(const QString &name);
+
+// The file's content decoded as UTF-8; empty for a file that cannot be read.
+// Throws UnicodeDecodeError for invalid UTF-8.
+QString readFile(const QString &filePath);
+
+// The JSON value the file holds (any JSON type at top level). Throws
+// JsonParseError for empty or malformed text, UnicodeDecodeError as readFile.
+QJsonValue loadJsonData(const QString &filePath);
+
+// Deletes one file; every failure (missing, a folder, no permission) is ignored.
+void removeFile(const QString &filePath);
+
+// "http…" addresses go to the default browser; anything else is a local path
+// that is opened when it exists. Answers whether a request was made.
+bool openUrl(const QString &url);
+
+// Asks the file manager to show `path` selected (without waiting for it).
+// False for a missing or empty path and for an "http…" text.
+bool showInFolder(const QString &path);
+
+// Runs a program, waits up to `timeout` ms and answers its standard output so
+// far (UTF-8). A child still running at the end is killed.
+QString runProcess(const QString &executable, const QStringList &args = {}, int timeout = 5000,
+                   const QString &cwd = QString());
+
+// Starts a program that outlives the application; failures are not reported.
+void runDetachedProcess(const QString &executable, const QStringList &args = {},
+                        const QString &cwd = QString());
+
+// The system's HTTP proxy, falling back to the variable http_proxy.
+std::optional<QString> getSystemProxy();
+
+} // namespace cadmora
