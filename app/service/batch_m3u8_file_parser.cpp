@@ -1,5 +1,7 @@
 #include "batch_m3u8_file_parser.h"
 
+#include "app/common/exception_handler.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -64,7 +66,7 @@ QList<BatchEntry> readBatchFile(const QString &path)
 
 QList<BatchEntry> BatchM3U8FileParser::parse(const QString &file) const
 {
-    return readBatchFile(file);
+    return exceptionTracebackHandler(QStringLiteral("download"), QList<BatchEntry>())(&readBatchFile)(file);
 }
 
 } // namespace cadmora

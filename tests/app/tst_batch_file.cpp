@@ -1,4 +1,8 @@
+#include "app/common/logger.h"
+#include "app/common/setting.h"
 #include "app/service/batch_m3u8_file_parser.h"
+
+#include "support/test_support.h"
 
 #include <QtTest>
 
@@ -13,6 +17,11 @@ private slots:
     void faults_data();
     void faults();
     void missingFile();
+    void parserLogsAndYieldsNothing_data();
+    void parserLogsAndYieldsNothing();
+
+private:
+    testsupport::ScopedWorkDir m_work;
 };
 
 void tst_BatchFile::read_data()
@@ -71,6 +80,39 @@ void tst_BatchFile::missingFile()
 {
     QTemporaryDir dir;
     QVERIFY_THROWS_EXCEPTION(BatchFileError, readBatchFile(dir.filePath("none.txt")));
+}
+
+void tst_BatchFile::parserLogsAndYieldsNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("newLogLines");
+    QTest::newRow("good file, no log") << QByteArray("a,u\nb,v\n") << 2 << 0;
+    QTest::newRow("empty file, no log") << QByteArray() << 0 << 0;
+    QTest::newRow("empty last line") << QByteArray("a,u\nb,v\n\n") << 0 << 1;
+}
+
+void tst_BatchFile::parserLogsAndYieldsNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, entries);
+    QFETCH(int, newLogLines);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("tasks.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    const QString log = cadmora::Logger::get("download")->logFile();
+    auto errorEntries = [&log] {
+        QFile f(log);
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        return int(f.readAll().count(" - ERROR - "));
+    };
+    const int before = errorEntries();
+    QCOMPARE(BatchM3U8FileParser().parse(file.fileName()).size(), entries);
+    QCOMPARE(errorEntries() - before, newLogLines);
 }
 
 QTEST_GUILESS_MAIN(tst_BatchFile)
