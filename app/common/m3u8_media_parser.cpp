@@ -1,8 +1,9 @@
 #include "app/common/m3u8_media_parser.h"
 
+#include "app/common/exception_handler.h"
+#include "app/common/logger.h"
 #include "app/common/network_fetch.h"
 
-#include <QDebug>
 #include <QMutexLocker>
 
 namespace cadmora {
@@ -61,7 +62,7 @@ std::shared_ptr<const M3U8MediaParser::Loaded> M3U8MediaParser::loaded()
 
 QList<StreamInfo> M3U8MediaParser::getStreamInfos()
 {
-    return contained(QList<StreamInfo>(), [this] {
+    return exceptionTracebackHandler(QStringLiteral("download"), QList<StreamInfo>()).call([this] {
         const auto source = loaded();
         QList<StreamInfo> infos;
         infos.reserve(source->playlist.variants.size());
@@ -73,7 +74,7 @@ QList<StreamInfo> M3U8MediaParser::getStreamInfos()
 
 bool M3U8MediaParser::isLive()
 {
-    return contained(false, [this] {
+    return exceptionTracebackHandler(QStringLiteral("download"), false).call([this] {
         const auto source = loaded();
         if (!source->playlist.isMultivariant())
             return !source->playlist.endList;
@@ -110,8 +111,9 @@ std::optional<bool> M3U8MediaParser::firstVariantEndList(const Loaded &source)
         m_firstVariantEndList = endList;
         return endList;
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("Cannot read the first variant playlist `%1` of `%2`: %3")
-                                    .arg(variant.toDisplayString(), url(), QString::fromUtf8(e.what()));
+        Logger::get(QStringLiteral("download"))
+            ->warning(QStringLiteral("Cannot read the first variant playlist `%1` of `%2`: %3")
+                          .arg(variant.toDisplayString(), url(), QString::fromUtf8(e.what())));
         return std::nullopt;
     }
 }

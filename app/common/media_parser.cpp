@@ -3,13 +3,9 @@
 #include "app/common/m3u8_media_parser.h"
 #include "app/common/mpd_media_parser.h"
 
-#include <QDebug>
+#include "app/common/logger.h"
+
 #include <QUrl>
-
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <typeinfo>
 
 namespace cadmora {
 
@@ -57,19 +53,6 @@ bool fileNameHasSuffix(const QString &url, const QStringList &formats)
             return true;
     }
     return false;
-}
-
-QString bareClassName(const std::exception *failure)
-{
-    if (!failure)
-        return QStringLiteral("Exception");
-    const char *mangled = typeid(*failure).name();
-    int status = 0;
-    char *demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    QString name = QString::fromUtf8(status == 0 && demangled ? demangled : mangled);
-    std::free(demangled);
-    const qsizetype colon = name.lastIndexOf(QLatin1String("::"));
-    return colon >= 0 ? name.mid(colon + 2) : name;
 }
 
 } // namespace
@@ -130,7 +113,7 @@ std::shared_ptr<MediaParser> MediaParser::parse(const QString &url)
         if (kind->canParse(url))
             return kind->create(url);
     }
-    qWarning().noquote() << QStringLiteral("No media parser available for `%1`").arg(url);
+    Logger::get(QStringLiteral("download"))->warning(QStringLiteral("No media parser available for `%1`").arg(url));
     return nullptr;
 }
 
@@ -142,12 +125,6 @@ QList<const MediaParserKind *> MediaParser::parsers()
 QStringList MediaParser::formats()
 {
     return registry().formats;
-}
-
-void MediaParser::logFailure(const std::exception *failure)
-{
-    const QString what = failure ? QString::fromUtf8(failure->what()) : QString();
-    qCritical().noquote() << bareClassName(failure) + QStringLiteral(": ") + what;
 }
 
 } // namespace cadmora

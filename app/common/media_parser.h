@@ -119,30 +119,9 @@ protected:
     // Held by a parser kind around its load-on-first-need step.
     QMutex &loadMutex() const { return m_loadMutex; }
 
-    // Runs `body`; any failure is written to the "download" log and replaced
-    // by `fallback`.
-    template<typename T, typename Body>
-    static T contained(T fallback, Body &&body);
-
 private:
-    // One error entry: the failure's bare class name, ": " and its message.
-    static void logFailure(const std::exception *failure);
-
     QString m_url;
     mutable QMutex m_loadMutex;
 };
-
-template<typename T, typename Body>
-T MediaParser::contained(T fallback, Body &&body)
-{
-    try {
-        return body();
-    } catch (const std::exception &e) {
-        logFailure(&e);
-    } catch (...) {
-        logFailure(nullptr);
-    }
-    return fallback;
-}
 
 } // namespace cadmora

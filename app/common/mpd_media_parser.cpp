@@ -1,5 +1,7 @@
 #include "app/common/mpd_media_parser.h"
 
+#include "app/common/exception_handler.h"
+#include "app/common/logger.h"
 #include "app/common/network_fetch.h"
 
 #include <QMutexLocker>
@@ -62,12 +64,12 @@ std::shared_ptr<const dash::Manifest> MPDMediaParser::loaded()
 
 QList<StreamInfo> MPDMediaParser::getStreamInfos()
 {
-    return contained(QList<StreamInfo>(), [this] { return streamInfosOf(*loaded()); });
+    return exceptionTracebackHandler(QStringLiteral("download"), QList<StreamInfo>()).call([this] { return streamInfosOf(*loaded()); });
 }
 
 bool MPDMediaParser::isLive()
 {
-    return contained(false, [this] { return loaded()->type == QLatin1String("dynamic"); });
+    return exceptionTracebackHandler(QStringLiteral("download"), false).call([this] { return loaded()->type == QLatin1String("dynamic"); });
 }
 
 QList<StreamInfo> MPDMediaParser::streamInfosOf(const dash::Manifest &manifest)
