@@ -1,0 +1,79 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_HK">
+<context>
+    <name>AdvanceConfigCard</name>
+</context>
+<context>
+    <name>BasicConfigCard</name>
+</context>
+<context>
+    <name>DecryptionConfigCard</name>
+</context>
+<context>
+    <name>DeleteTaskDialog</name>
+</context>
+<context>
+    <name>FailedTaskCard</name>
+</context>
+<context>
+    <name>HomeInterface</name>
+</context>
+<context>
+    <name>LiveConfigCard</name>
+</context>
+<context>
+    <name>LiveDownloadingTaskCard</name>
+</context>
+<context>
+    <name>M3U8GroupHeaderCardWidget</name>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Task finished</source>
+        <translation>任務完成</translation>
+    </message>
+    <message>
+        <source>Task failed</source>
+        <translation>任務失敗</translation>
+    </message>
+</context>
+<context>
+    <name>MenuBar</name>
+</context>
+<context>
+    <name>MuxConfigCard</name>
+</context>
+<context>
+    <name>ProxyConfigCard</name>
+</context>
+<context>
+    <name>SettingInterface</name>
+</context>
+<context>
+    <name>SuccessTaskCard</name>
+</context>
+<context>
+    <name>SystemTrayIcon</name>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
+    <name>TaskCardView</name>
+</context>
+<context>
+    <name>TaskCommandBarView</name>
+</context>
+<context>
+    <name>TaskInterface</name>
+</context>
+<context>
+    <name>VODDownloadingTaskCard</name>
+</context>
+<context>
+    <name>Z3I8ZEInfoCard</name>
+</context>
+</TS>
