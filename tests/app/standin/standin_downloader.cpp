@@ -77,12 +77,20 @@ int run(const std::vector<std::string> &argv)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void makeVideo(const std::string &address, const std::string &path)
+// A live playlist never ends, so a recording takes only its first seconds.
+void makeVideo(const std::string &address, const std::string &path, bool live = false)
 {
     if (startsWith(address, "http://") || startsWith(address, "https://") || exists(address)) {
         const std::string ffmpeg = env("STANDIN_FFMPEG", "ffmpeg");
         const std::string format = path.size() > 3 && path.compare(path.size() - 3, 3, ".ts") == 0 ? "mpegts" : "mp4";
-        if (run({ffmpeg, "-nostdin", "-loglevel", "error", "-y", "-i", address, "-c", "copy", "-f", format, path}) == 0)
+        std::vector<std::string> args = {ffmpeg, "-nostdin", "-loglevel", "error", "-y"};
+        if (live)
+            args.insert(args.end(), {"-live_start_index", "0"});
+        args.insert(args.end(), {"-i", address});
+        if (live)
+            args.insert(args.end(), {"-t", "2"});
+        args.insert(args.end(), {"-c", "copy", "-f", format, path});
+        if (run(args) == 0)
             return;
         say("ERROR: ffmpeg could not read the stream\n");
         return;
@@ -190,7 +198,7 @@ int main(int argc, char **argv)
         ::raise(SIGKILL);
     }
     if (scenario == "live") {
-        makeVideo(address, video);
+        makeVideo(address, video, true);
         for (int i = 1;; ++i) {
             char line[160];
             std::snprintf(line, sizeof line, "%02dm%02ds/10m00s %d/120 Recording  %d%% -\n", i / 60, i % 60, i,
