@@ -88,7 +88,7 @@ void makeVideo(const std::string &address, const std::string &path, bool live = 
             args.insert(args.end(), {"-live_start_index", "0"});
         args.insert(args.end(), {"-i", address});
         if (live)
-            args.insert(args.end(), {"-t", "2"});
+            args.insert(args.end(), {"-t", "1"});
         args.insert(args.end(), {"-c", "copy", "-f", format, path});
         if (run(args) == 0)
             return;
