@@ -1,5 +1,7 @@
 #include "app/common/network_fetch.h"
 
+#include "app/common/utils.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +37,8 @@ FetchedSource fetchUrl(const QUrl &url, const FetchOptions &options)
     bool timedOut = false;
     QTimer deadline;
     deadline.setSingleShot(true);
+    // A coarse timer may fire 5 % early; the bound is a promise both ways.
+    deadline.setTimerType(Qt::PreciseTimer);
     if (options.totalTimeoutMs > 0) {
         QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&] {
             timedOut = true;
@@ -93,7 +97,7 @@ QString decodeUtf8Strict(const QByteArray &bytes, const QString &what)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw MediaLoadError(QStringLiteral("%1 is not valid UTF-8 text").arg(what).toStdString());
+        throw UnicodeDecodeError(QStringLiteral("%1 is not valid UTF-8 text").arg(what).toStdString());
     return text;
 }
 

@@ -54,8 +54,8 @@ FetchedSource readLocalFile(const QString &path);
 // An address with a scheme is fetched, anything else is read from disk.
 FetchedSource loadSource(const QString &address, int timeoutMs);
 
-// Strict UTF-8 (a leading byte-order mark is dropped); throws MediaLoadError
-// naming `what` on an invalid byte sequence.
+// Strict UTF-8 (a leading byte-order mark is dropped); throws
+// UnicodeDecodeError naming `what` on an invalid byte sequence.
 QString decodeUtf8Strict(const QByteArray &bytes, const QString &what);
 
 } // namespace cadmora
