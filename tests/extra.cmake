@@ -1,3 +1,11 @@
+# Extra wiring for test cases (included by tests/CMakeLists.txt).
+
+# The start-up case also runs the real program.
+if(TARGET app_tst_setting_startup)
+  target_compile_definitions(app_tst_setting_startup PRIVATE CADMORA_EXE="$<TARGET_FILE:Cadmora>")
+  add_dependencies(app_tst_setting_startup Cadmora)
+endif()
+
 # The stand-in for the outside downloader. The download tests find it through
 # the compile definition CADMORA_STANDIN_DOWNLOADER.
 add_executable(standin_downloader "${CMAKE_CURRENT_SOURCE_DIR}/app/standin/standin_downloader.cpp")

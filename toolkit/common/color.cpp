@@ -136,7 +136,8 @@ QColor themeColorShade(ThemeColor shade, const QColor &accent, bool dark)
     s *= f.saturation;
     v *= f.value;
     // An achromatic accent has hue -1, which fromHsvF keeps as an achromatic colour.
-    return QColor::fromHsvF(float(h), float(std::min(s, 1.0)), float(std::min(v, 1.0)));
+    // Handed out as RGB so that it compares equal to the same colour made any other way.
+    return QColor::fromHsvF(float(h), float(std::min(s, 1.0)), float(std::min(v, 1.0))).toRgb();
 }
 
 QColor color(ThemeColor shade)

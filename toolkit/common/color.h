@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 namespace lumetta {
@@ -85,3 +86,6 @@ QColor color(SorvelThemeColor member);
 QList<SorvelThemeColor> sorvelThemeColorMembers();
 
 } // namespace lumetta
+
+Q_DECLARE_METATYPE(lumetta::ThemeColor)
+Q_DECLARE_METATYPE(lumetta::SorvelThemeColor)

@@ -1,6 +1,6 @@
 #include "task.h"
 
-namespace cadmora {
+namespace cadmora::concurrent {
 
 WorkerSignal::WorkerSignal()
     : QObject(nullptr)
@@ -55,4 +55,4 @@ void Task::run()
     _guard->finished = true;
 }
 
-} // namespace cadmora
+} // namespace cadmora::concurrent

@@ -11,6 +11,10 @@
 
 namespace cadmora {
 
+// The runnables live in a namespace of their own: the task record of the
+// store is cadmora::Task.
+namespace concurrent {
+
 // Carries a runnable's end to the executor's thread. It belongs to the thread
 // that built the runnable and outlives the runnable (shared, deleted through
 // its thread's event loop).
@@ -73,4 +77,5 @@ private:
     std::function<QVariant()> _target;
 };
 
+} // namespace concurrent
 } // namespace cadmora

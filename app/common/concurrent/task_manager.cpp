@@ -40,12 +40,12 @@ void BaseTaskExecutor::deleteLater()
     QObject::deleteLater();
 }
 
-void BaseTaskExecutor::_taskRun(BaseTask *task, const FuturePtr &future)
+void BaseTaskExecutor::_taskRun(concurrent::BaseTask *task, const FuturePtr &future)
 {
     const int id = m_taskCounter;
     m_tasks.insert(id, Entry{task, task->guard(), task->sharedSignal(), future});
     future->setTaskID(id);
-    connect(task->signal(), &WorkerSignal::finished, this, &BaseTaskExecutor::_taskDone,
+    connect(task->signal(), &concurrent::WorkerSignal::finished, this, &BaseTaskExecutor::_taskDone,
             Qt::QueuedConnection);
     m_threadPool->start(task);
     ++m_taskCounter;

@@ -41,7 +41,7 @@ public:
     void cancelTask(const FuturePtr &fut);
 
 protected:
-    void _taskRun(BaseTask *task, const FuturePtr &future);
+    void _taskRun(concurrent::BaseTask *task, const FuturePtr &future);
     void _taskCancel(const FuturePtr &fut);
     void _taskSingleCancel(const FuturePtr &fut);
 
@@ -50,9 +50,9 @@ private:
 
     struct Entry
     {
-        BaseTask *runnable = nullptr;
-        std::shared_ptr<RunGuard> guard;
-        std::shared_ptr<WorkerSignal> signal;
+        concurrent::BaseTask *runnable = nullptr;
+        std::shared_ptr<concurrent::RunGuard> guard;
+        std::shared_ptr<concurrent::WorkerSignal> signal;
         FuturePtr future;
     };
 
@@ -82,7 +82,7 @@ public:
                 [&fn](auto &...unpacked) { return toVariant([&] { return std::invoke(fn, unpacked...); }); },
                 tuple);
         };
-        _taskRun(new Task(taskCounter(), future, std::move(bound)), future);
+        _taskRun(new concurrent::Task(taskCounter(), future, std::move(bound)), future);
         return future;
     }
 

@@ -1,0 +1,35 @@
+#include "app_init.h"
+
+#include "config.h"
+#include "resource.h"
+#include "setting.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace cadmora {
+
+QString programFolder(const char *argv0)
+{
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    if (self.exists())
+        return self.canonicalPath();
+    if (argv0 && *argv0)
+        return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
+    return QString();
+}
+
+bool initialize()
+{
+    if (!initializeDataFolder()) {
+        std::fprintf(stderr, "Cannot create the data folder %s\n", qPrintable(COVER_FOLDER()));
+        return false;
+    }
+    if (!initResources())
+        std::fprintf(stderr, "The application's resource tree is missing\n");
+    initializeSettings();
+    return true;
+}
+
+} // namespace cadmora

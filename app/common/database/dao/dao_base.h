@@ -1,0 +1,109 @@
+#pragma once
+
+#include "app/common/database/dao/sql_query.h"
+#include "app/common/database/entity/entity.h"
+#include "app/common/database/utils/named_params.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+namespace cadmora {
+
+// Generic data access for one table: a subclass names the table and its
+// columns (the first is the key); every statement is built from them. Values
+// are always bound; the only names written into statement text are column
+// names, and each is checked against fields() first.
+//
+// Condition maps: the keys orderBy, limit, desc and asc are reserved, every
+// other key is a column compared for equality (or "like" in listLike).
+class DaoBase
+{
+public:
+    explicit DaoBase(const QSqlDatabase &db = QSqlDatabase());
+    virtual ~DaoBase();
+    DaoBase(const DaoBase &) = delete;
+    DaoBase &operator=(const DaoBase &) = delete;
+
+    virtual QString table() const;
+    virtual QStringList fields() const;
+
+    // Throws NotImplementedError; each table's subclass creates its table.
+    virtual bool createTable();
+
+    // Reads. Empty condition maps and illegal column names throw
+    // InvalidArgumentError; failed statements answer nothing / an empty list.
+    EntityPtr selectBy(const ConditionMap &condition);
+    QList<EntityPtr> selectByPage(int pageNum = 1, int pageSize = 10, const ConditionMap &condition = {});
+    QList<EntityPtr> selectLikePage(int pageNum = 1, int pageSize = 10,
+                                    const ConditionMap &condition = {});
+    QList<EntityPtr> listBy(const ConditionMap &condition);
+    QList<EntityPtr> listLike(const ConditionMap &condition);
+    QList<EntityPtr> listBySql(const QString &sql);
+    QList<EntityPtr> listAll();
+    QList<EntityPtr> listByFields(const QString &field, const QVariantList &values);
+    QList<EntityPtr> listByIds(const QVariantList &ids);
+    QList<EntityPtr> iterRecords();
+
+    // Writes: true when the statement ran (also when it changed no row).
+    bool update(const QVariant &id, const QString &field, const QVariant &value);
+    bool updateByField(const QString &field, const QVariant &oldValue, const QVariant &newValue);
+    bool updateById(const Entity &entity);
+    bool updateByIds(const QList<EntityPtr> &entities);
+    bool insert(const Entity &entity);
+    bool insertBatch(const QList<EntityPtr> &entities, bool ignore = false);
+    bool insertOrUpdate(const Entity &entity);
+    bool deleteById(const QVariant &id);
+    bool deleteByFields(const QString &field, const QVariantList &values);
+    // No value for an empty map. Each key holds a list; entry i of every list
+    // together describe row i.
+    std::optional<bool> deleteByMultiFields(const NamedParams &condition);
+    bool deleteByIds(const QVariantList &ids);
+    int count();
+    bool clearTable();
+
+    // A fresh record of this table filled from one row.
+    EntityPtr loadFromRecord(const QSqlRecord &record) const;
+
+    static QString adjustText(const QString &text);
+    void bindEntityToQuery(const Entity &entity);
+    void setDatabase(const QSqlDatabase &db = QSqlDatabase());
+    QSqlDatabase getDatabase() const;
+
+    QString connectionName() const { return m_connectionName; }
+    SqlQuery &query() { return *m_query; }
+
+protected:
+    void _prepareSelectBy(const ConditionMap &condition);
+    void _prepareSelectLike(const ConditionMap &condition);
+    QString _addConditionToSql(const QString &sql, const ConditionMap &condition) const;
+
+private:
+    // Runs `operation`, then releases the statement; an exception skips the
+    // release (the next statement resets the query).
+    template<class F>
+    auto finishQuery(F &&operation) -> decltype(operation())
+    {
+        auto result = operation();
+        m_query->finish();
+        return result;
+    }
+
+    void checkField(const QString &field) const;
+    QStringList plainKeys(const ConditionMap &condition) const;
+    QList<EntityPtr> runListRead();
+    QString insertStatement(const QString &prefix) const;
+    QString updateByIdStatement() const;
+    bool runBatch(const QString &statement, const QList<EntityPtr> &entities);
+
+    QString m_connectionName;
+    std::unique_ptr<SqlQuery> m_query;
+};
+
+} // namespace cadmora

@@ -1,0 +1,50 @@
+#include "sql_query.h"
+
+#include "app/common/logger.h"
+
+#include <QDebug>
+#include <QSqlError>
+
+namespace cadmora {
+
+SqlQuery::SqlQuery(const QSqlDatabase &db)
+    : QSqlQuery(db)
+{
+}
+
+Logger &SqlQuery::logger()
+{
+    static const std::shared_ptr<Logger> cache = Logger::get(QStringLiteral("cache"));
+    return *cache;
+}
+
+bool SqlQuery::exec(const QString &query)
+{
+    const bool success = query.isEmpty() ? QSqlQuery::exec() : QSqlQuery::exec(query);
+    return check(success);
+}
+
+bool SqlQuery::check(bool success)
+{
+    if (success)
+        return true;
+    const QSqlError error = lastError();
+    if (error.isValid() && error.type() != QSqlError::NoError) {
+        const QString entry = QLatin1Char('"') + error.text() + QStringLiteral("\" for query \"")
+            + lastBoundQuery() + QLatin1Char('"');
+        try {
+            logger().error(entry);
+        } catch (const std::exception &e) {
+            // The log folder may be unwritable; the result still tells the caller.
+            qCritical().noquote() << entry << "(cache log unavailable:" << e.what() << ")";
+        }
+    }
+    return false;
+}
+
+QString SqlQuery::lastBoundQuery() const
+{
+    return lastQuery();
+}
+
+} // namespace cadmora

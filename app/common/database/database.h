@@ -1,0 +1,145 @@
+#pragma once
+
+// Front door of task persistence: the request channel to the one database
+// thread, the thread itself with its service registry, and the initialiser.
+#include "app/common/database/db_initializer.h"
+#include "app/common/database/service/task_service.h"
+#include "app/common/database/utils/named_params.h"
+
+#include <QMetaType>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QQueue>
+#include <QSqlDatabase>
+#include <QThread>
+#include <QVariant>
+#include <QWaitCondition>
+
+#include <functional>
+#include <memory>
+
+namespace cadmora {
+
+// Receives the answer's data on the GUI thread.
+using SqlSlot = std::function<void(const QVariant &)>;
+
+struct SqlRequest
+{
+    SqlRequest() = default;
+    SqlRequest(QString service, QString method, SqlSlot slot = {}, NamedParams params = {},
+               const QObject *context = nullptr);
+
+    QString service;
+    QString method;
+    SqlSlot slot;
+    NamedParams params;
+    // When given, the slot is dropped once this object is gone.
+    QPointer<QObject> context;
+    bool hasContext = false;
+};
+
+struct SqlResponse
+{
+    SqlResponse() = default;
+    SqlResponse(QVariant data, SqlSlot slot, const QPointer<QObject> &context = {}, bool hasContext = false);
+
+    // Calls the slot with the data, unless there is none or its context died.
+    void invoke() const;
+
+    QVariant data;
+    SqlSlot slot;
+    QPointer<QObject> context;
+    bool hasContext = false;
+};
+
+class SqlSignalBus : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+signals:
+    void fetchDataSig(const cadmora::SqlRequest &request);
+    void dataFetched(const cadmora::SqlResponse &response);
+};
+
+// The process-wide request channel; lives until the process ends.
+SqlSignalBus *sqlSignalBus();
+
+// Asks the database thread to run `method` of `service` with `params`; the
+// answer later reaches `slot` on the GUI thread. Never waits.
+void sqlRequest(const QString &service, const QString &method, SqlSlot slot = {}, NamedParams params = {});
+// The same, with the slot tied to the lifetime of `context`.
+void sqlRequest(const QObject *context, const QString &service, const QString &method, SqlSlot slot,
+                NamedParams params = {});
+
+// The service registry of the database thread.
+class Database : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Database(const QSqlDatabase &db = QSqlDatabase(), QObject *parent = nullptr);
+    ~Database() override;
+
+    TaskService *taskService() const { return m_taskService.get(); }
+    // The service registered under `name`, or nullptr.
+    ServiceBase *service(const QString &name) const;
+    // Re-points the task service's data access to `db`.
+    void setDatabase(const QSqlDatabase &db);
+
+private:
+    std::unique_ptr<TaskService> m_taskService;
+};
+
+// Runs the requested operations one at a time, in arrival order, on one
+// worker thread with a connection of its own (a clone of the given one,
+// opened inside the worker; the task table is made sure of before the first
+// request). The GUI thread never waits for it, except when the object is
+// destroyed: then the queued requests are served and the worker ends.
+class DatabaseThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit DatabaseThread(const QSqlDatabase &db = QSqlDatabase(), QObject *parent = nullptr);
+    ~DatabaseThread() override;
+
+    Database *database() const { return m_database; }
+
+    // Looks the operation up (on the calling thread) and queues it. A name
+    // that matches nothing is refused: errorOccurred, nothing queued.
+    void onFetchData(const cadmora::SqlRequest &request);
+
+signals:
+    // An unknown service or operation, or an operation that threw; such a
+    // request gets no answer.
+    void errorOccurred(const QString &message);
+
+protected:
+    void run() override;
+
+private:
+    struct Job
+    {
+        ServiceBase::Operation operation;
+        SqlRequest request;
+    };
+
+    void report(const QString &message);
+
+    Database *m_database;
+    QSqlDatabase m_source;
+    QMutex m_mutex;
+    QWaitCondition m_wakeUp;
+    QQueue<Job> m_tasks;
+    bool m_started = false;
+    bool m_stopping = false;
+};
+
+} // namespace cadmora
+
+Q_DECLARE_METATYPE(cadmora::SqlRequest)
+Q_DECLARE_METATYPE(cadmora::SqlResponse)

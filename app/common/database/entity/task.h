@@ -1,0 +1,73 @@
+#pragma once
+
+#include "entity.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace cadmora {
+
+// Status codes of a task record; plain integers, as stored.
+namespace TaskStatus {
+inline constexpr int RUNNING = 0;
+inline constexpr int SUCCESS = 1;
+inline constexpr int FAILED = 2;
+} // namespace TaskStatus
+
+class Task;
+using TaskPtr = std::shared_ptr<Task>;
+
+// One download. A null QString stands for "no value" in the optional text
+// fields. The record is shared by reference between its holders (TaskPtr).
+class Task : public Entity
+{
+public:
+    // Every field at its default: a new identifier and the current time.
+    Task();
+
+    QString id;
+    QString url;
+    bool isLive = false;
+    std::optional<qint64> pid; // never stored
+    QString fileName;
+    QString saveFolder;
+    QString size = QStringLiteral("0MB");
+    bool isBinaryMerge = false;
+    bool isLiveRealTimeMerge = false;
+    QString command;
+    int status = TaskStatus::RUNNING;
+    QString logFile;
+    QDateTime createTime;
+
+    bool isRunning() const { return status == TaskStatus::RUNNING; }
+    void error() { status = TaskStatus::FAILED; }
+    void success() { status = TaskStatus::SUCCESS; }
+
+    // These need fileName (and saveFolder for the video paths); without them
+    // they throw std::invalid_argument.
+    QString videoPath() const;
+    bool hasAvailableVideo() const;
+    QString availableVideoPath() const;
+    QString coverPath() const;
+
+    QStringList fieldNames() const override;
+    QVariant value(const QString &name) const override;
+    void setValue(const QString &name, const QVariant &value) override;
+    EntityPtr copy() const override;
+
+    bool operator==(const Task &other) const;
+    bool operator!=(const Task &other) const { return !(*this == other); }
+
+private:
+    QString videoBasePath() const;
+};
+
+} // namespace cadmora
+
+Q_DECLARE_METATYPE(cadmora::TaskPtr)
+Q_DECLARE_METATYPE(QList<cadmora::TaskPtr>)

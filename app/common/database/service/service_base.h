@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/common/database/entity/entity.h"
+#include "app/common/database/utils/named_params.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+namespace cadmora {
+
+// The operations a service offers, reachable by name with named parameters.
+// Operations a service does not provide throw NotImplementedError.
+class ServiceBase
+{
+public:
+    ServiceBase();
+    virtual ~ServiceBase();
+    ServiceBase(const ServiceBase &) = delete;
+    ServiceBase &operator=(const ServiceBase &) = delete;
+
+    virtual bool createTable();
+    virtual bool clearTable();
+    virtual EntityPtr findBy(const ConditionMap &condition);
+    virtual QList<EntityPtr> listBy(const ConditionMap &condition);
+    virtual QList<EntityPtr> listLike(const ConditionMap &condition);
+    virtual QList<EntityPtr> listAll();
+    virtual QList<EntityPtr> listByIds(const QVariantList &ids);
+    virtual bool modify(const QVariant &id, const QString &field, const QVariant &value);
+    virtual bool modifyById(const EntityPtr &entity);
+    virtual bool modifyByIds(const QList<EntityPtr> &entities);
+    virtual bool add(const EntityPtr &entity);
+    virtual bool addBatch(const QList<EntityPtr> &entities);
+    virtual bool removeById(const QVariant &id);
+    virtual bool removeByIds(const QVariantList &ids);
+    virtual int count();
+    virtual void setDatabase(const QSqlDatabase &db);
+
+    // A named call: the parameters must be exactly the operation's own
+    // (InvalidArgumentError otherwise). The answer is the operation's result:
+    // a bool, an int, a record, a list of records, or no value.
+    using Operation = std::function<QVariant(const NamedParams &)>;
+    bool hasOperation(const QString &name) const { return m_operations.contains(name); }
+    QStringList operationNames() const { return m_operations.keys(); }
+    // Throws InvalidArgumentError for an unknown name.
+    Operation operation(const QString &name) const;
+    QVariant call(const QString &name, const NamedParams &params) const { return operation(name)(params); }
+
+protected:
+    // How records travel in answers and parameters; a service of one record
+    // type answers that type (see TaskService).
+    virtual QVariant recordToVariant(const EntityPtr &entity) const;
+    virtual QVariant recordsToVariant(const QList<EntityPtr> &entities) const;
+    virtual EntityPtr recordFromVariant(const QVariant &value) const;
+    virtual QList<EntityPtr> recordsFromVariant(const QVariant &value) const;
+
+private:
+    QHash<QString, Operation> m_operations;
+};
+
+} // namespace cadmora

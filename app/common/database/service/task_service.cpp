@@ -1,0 +1,79 @@
+#include "task_service.h"
+
+#include "app/common/database/utils/errors.h"
+
+namespace cadmora {
+
+namespace {
+
+const Entity &record(const EntityPtr &entity)
+{
+    if (!entity)
+        throw InvalidArgumentError(QStringLiteral("No task was given"));
+    return *entity;
+}
+
+} // namespace
+
+TaskService::TaskService(const QSqlDatabase &db)
+    : m_taskDao(std::make_unique<TaskDao>(db))
+{
+}
+
+TaskService::~TaskService() = default;
+
+bool TaskService::createTable() { return m_taskDao->createTable(); }
+EntityPtr TaskService::findBy(const ConditionMap &condition) { return m_taskDao->selectBy(condition); }
+QList<EntityPtr> TaskService::listBy(const ConditionMap &condition) { return m_taskDao->listBy(condition); }
+QList<EntityPtr> TaskService::listAll() { return m_taskDao->listAll(); }
+QList<EntityPtr> TaskService::listByIds(const QVariantList &ids) { return m_taskDao->listByIds(ids); }
+
+bool TaskService::modify(const QVariant &id, const QString &field, const QVariant &value)
+{
+    return m_taskDao->update(id, field, value);
+}
+
+bool TaskService::modifyById(const EntityPtr &task) { return m_taskDao->updateById(record(task)); }
+bool TaskService::modifyByIds(const QList<EntityPtr> &users) { return m_taskDao->updateByIds(users); }
+bool TaskService::add(const EntityPtr &task) { return m_taskDao->insert(record(task)); }
+bool TaskService::addBatch(const QList<EntityPtr> &users) { return m_taskDao->insertBatch(users); }
+bool TaskService::removeById(const QVariant &id) { return m_taskDao->deleteById(id); }
+bool TaskService::removeByIds(const QVariantList &ids) { return m_taskDao->deleteByIds(ids); }
+bool TaskService::clearTable() { return m_taskDao->clearTable(); }
+void TaskService::setDatabase(const QSqlDatabase &db) { m_taskDao->setDatabase(db); }
+QList<EntityPtr> TaskService::listLike(const ConditionMap &condition) { return m_taskDao->listLike(condition); }
+int TaskService::count() { return m_taskDao->count(); }
+
+QVariant TaskService::recordToVariant(const EntityPtr &entity) const
+{
+    return entity ? QVariant::fromValue(std::dynamic_pointer_cast<Task>(entity)) : QVariant();
+}
+
+QVariant TaskService::recordsToVariant(const QList<EntityPtr> &entities) const
+{
+    QList<TaskPtr> tasks;
+    tasks.reserve(entities.size());
+    for (const EntityPtr &entity : entities)
+        tasks << std::dynamic_pointer_cast<Task>(entity);
+    return QVariant::fromValue(tasks);
+}
+
+EntityPtr TaskService::recordFromVariant(const QVariant &value) const
+{
+    if (value.metaType() == QMetaType::fromType<TaskPtr>())
+        return value.value<TaskPtr>();
+    return ServiceBase::recordFromVariant(value);
+}
+
+QList<EntityPtr> TaskService::recordsFromVariant(const QVariant &value) const
+{
+    if (value.metaType() == QMetaType::fromType<QList<TaskPtr>>()) {
+        QList<EntityPtr> records;
+        for (const TaskPtr &task : value.value<QList<TaskPtr>>())
+            records << task;
+        return records;
+    }
+    return ServiceBase::recordsFromVariant(value);
+}
+
+} // namespace cadmora

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/common/database/dao/task_dao.h"
+#include "app/common/database/entity/task.h"
+#include "app/common/database/service/service_base.h"
+
+#include <memory>
+
+namespace cadmora {
+
+// The task service: every operation forwards to its TaskDao. Named calls
+// answer tasks as TaskPtr and lists of them as QList<TaskPtr>, and take the
+// parameters `task` (a TaskPtr) and `users` (a QList<TaskPtr>).
+class TaskService : public ServiceBase
+{
+public:
+    explicit TaskService(const QSqlDatabase &db = QSqlDatabase());
+    ~TaskService() override;
+
+    TaskDao *taskDao() const { return m_taskDao.get(); }
+
+    bool createTable() override;
+    EntityPtr findBy(const ConditionMap &condition) override;
+    QList<EntityPtr> listBy(const ConditionMap &condition) override;
+    QList<EntityPtr> listAll() override;
+    QList<EntityPtr> listByIds(const QVariantList &ids) override;
+    bool modify(const QVariant &id, const QString &field, const QVariant &value) override;
+    bool modifyById(const EntityPtr &task) override;
+    bool modifyByIds(const QList<EntityPtr> &users) override;
+    bool add(const EntityPtr &task) override;
+    bool addBatch(const QList<EntityPtr> &users) override;
+    bool removeById(const QVariant &id) override;
+    bool removeByIds(const QVariantList &ids) override;
+    bool clearTable() override;
+    void setDatabase(const QSqlDatabase &db) override;
+    QList<EntityPtr> listLike(const ConditionMap &condition) override;
+    int count() override;
+
+protected:
+    QVariant recordToVariant(const EntityPtr &entity) const override;
+    QVariant recordsToVariant(const QList<EntityPtr> &entities) const override;
+    EntityPtr recordFromVariant(const QVariant &value) const override;
+    QList<EntityPtr> recordsFromVariant(const QVariant &value) const override;
+
+private:
+    std::unique_ptr<TaskDao> m_taskDao;
+};
+
+} // namespace cadmora

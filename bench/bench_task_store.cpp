@@ -1,0 +1,72 @@
+// Store throughput: adds 10,000 tasks through the database thread, one
+// request each, then lists them back with one request. Prints the figures.
+#include "app/common/database/database.h"
+#include "app/common/setting.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace cadmora;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    constexpr int taskCount = 10000;
+
+    QTemporaryDir workDir;
+    if (!workDir.isValid() || !QDir::setCurrent(workDir.path()) || !initializeDataFolder()
+        || !DBInitializer::init()) {
+        std::fprintf(stderr, "cannot prepare the data folder\n");
+        return 1;
+    }
+
+    int answered = 0;
+    QEventLoop loop;
+    {
+        DatabaseThread thread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+        QObject::connect(sqlSignalBus(), &SqlSignalBus::dataFetched, &loop,
+                         [](const SqlResponse &response) { response.invoke(); });
+
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < taskCount; ++i) {
+            auto task = std::make_shared<Task>();
+            task->fileName = QStringLiteral("video-%1").arg(i);
+            task->saveFolder = QStringLiteral("/videos");
+            task->status = i % 2 ? TaskStatus::SUCCESS : TaskStatus::FAILED;
+            sqlRequest("taskService", "add",
+                       [&](const QVariant &) {
+                           if (++answered == taskCount)
+                               loop.quit();
+                       },
+                       {{"task", QVariant::fromValue(task)}});
+        }
+        const qint64 queuedMs = timer.elapsed();
+        loop.exec();
+        const qint64 addMs = timer.elapsed();
+
+        timer.restart();
+        qsizetype listed = 0;
+        sqlRequest("taskService", "listBy",
+                   [&](const QVariant &data) {
+                       listed = data.value<QList<TaskPtr>>().size();
+                       loop.quit();
+                   },
+                   {{"status", TaskStatus::SUCCESS}, {"orderBy", "createTime"}, {"asc", true}});
+        loop.exec();
+        const qint64 listMs = timer.elapsed();
+
+        std::printf("queued %d add requests on the GUI thread in %lld ms\n", taskCount, qint64(queuedMs));
+        std::printf("added %d tasks in %lld ms (%.0f tasks/s)\n", taskCount, qint64(addMs),
+                    addMs > 0 ? taskCount * 1000.0 / addMs : 0.0);
+        std::printf("listed %lld tasks of one status in %lld ms\n", qint64(listed), qint64(listMs));
+    }
+    QSqlDatabase::database(DBInitializer::CONNECTION_NAME).close();
+    QSqlDatabase::removeDatabase(DBInitializer::CONNECTION_NAME);
+    return answered == taskCount ? 0 : 1;
+}

@@ -1,0 +1,250 @@
+#include "app/common/database/database.h"
+#include "app/common/logger.h"
+#include "app/common/setting.h"
+
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+using namespace cadmora;
+
+namespace {
+
+QString databaseLog()
+{
+    QFile file(LOG_FOLDER() + QStringLiteral("/database.log"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+TaskPtr makeTask(const QString &fileName, int status, const QDateTime &createTime = QDateTime::currentDateTime())
+{
+    auto task = std::make_shared<Task>();
+    task->fileName = fileName;
+    task->saveFolder = QStringLiteral("/videos");
+    task->status = status;
+    task->createTime = createTime;
+    return task;
+}
+
+int storedRows()
+{
+    QSqlQuery query(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+    return query.exec(QStringLiteral("SELECT COUNT(*) FROM tbl_task")) && query.next() ? query.value(0).toInt() : -1;
+}
+
+} // namespace
+
+class tst_Database : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void initFailsWhenFileCannotOpen();
+    void initCreatesTable();
+    void init();
+    void cleanup();
+    void requestsAnsweredInOrder();
+    void answerWithoutSlotAndListBy();
+    void unknownNamesRefused_data();
+    void unknownNamesRefused();
+    void failingOperationGetsNoAnswer_data();
+    void failingOperationGetsNoAnswer();
+    void slotDroppedWithItsContext();
+    void destructionServesQueuedRequests();
+
+private:
+    std::unique_ptr<testsupport::ScopedWorkDir> m_workDir;
+    std::unique_ptr<DatabaseThread> m_thread;
+    std::unique_ptr<QObject> m_receiver;
+};
+
+void tst_Database::initTestCase()
+{
+    m_workDir = std::make_unique<testsupport::ScopedWorkDir>();
+    QVERIFY(initializeDataFolder());
+}
+
+void tst_Database::initFailsWhenFileCannotOpen()
+{
+    QVERIFY(QDir().mkpath(DBInitializer::CACHE_FILE()));
+    const QString before = databaseLog();
+    QVERIFY(!DBInitializer::init());
+    const QString added = databaseLog().mid(before.size());
+    QVERIFY2(added.contains(QStringLiteral(" - ERROR - Database connection failed")), qPrintable(added));
+    QVERIFY(QDir().rmdir(DBInitializer::CACHE_FILE()));
+}
+
+void tst_Database::initCreatesTable()
+{
+    QCOMPARE(DBInitializer::CACHE_FILE(), QDir(CONFIG_FOLDER()).filePath(QStringLiteral("database.db")));
+    const QString before = databaseLog();
+    QVERIFY(DBInitializer::init());
+    QVERIFY(QFile::exists(DBInitializer::CACHE_FILE()));
+    const QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
+    QVERIFY(db.isOpen());
+    QCOMPARE(db.databaseName(), DBInitializer::CACHE_FILE());
+    QCOMPARE(db.tables(), QStringList{"tbl_task"});
+    QCOMPARE(storedRows(), 0);
+    QCOMPARE(databaseLog(), before);
+}
+
+void tst_Database::init()
+{
+    if (QByteArray(QTest::currentTestFunction()).startsWith("init"))
+        return;
+    QVERIFY(QSqlDatabase::database(DBInitializer::CONNECTION_NAME).isOpen());
+    QSqlQuery(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)).exec(QStringLiteral("DELETE FROM tbl_task"));
+    m_thread = std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+    m_receiver = std::make_unique<QObject>();
+    // Stands in for the main window's answer handler.
+    connect(sqlSignalBus(), &SqlSignalBus::dataFetched, m_receiver.get(),
+            [](const SqlResponse &response) { response.invoke(); });
+}
+
+void tst_Database::cleanup()
+{
+    m_receiver.reset();
+    m_thread.reset();
+}
+
+void tst_Database::requestsAnsweredInOrder()
+{
+    struct Answer
+    {
+        int index;
+        QVariant data;
+        QThread *thread;
+    };
+    QList<Answer> answers;
+    for (int i = 0; i < 10; ++i) {
+        const auto slot = [&answers, i](const QVariant &data) { answers.append({i, data, QThread::currentThread()}); };
+        if (i % 2 == 0)
+            sqlRequest("taskService", "add", slot, {{"task", QVariant::fromValue(makeTask(QString::number(i), 1))}});
+        else
+            sqlRequest("taskService", "count", slot);
+    }
+    QVERIFY(answers.isEmpty()); // never called inside sqlRequest
+    QTRY_COMPARE(answers.size(), 10);
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(answers.at(i).index, i);
+        QCOMPARE(answers.at(i).thread, QThread::currentThread());
+        QCOMPARE(answers.at(i).data, i % 2 == 0 ? QVariant(true) : QVariant((i + 1) / 2));
+    }
+    QCOMPARE(storedRows(), 5);
+}
+
+void tst_Database::answerWithoutSlotAndListBy()
+{
+    QSignalSpy answers(sqlSignalBus(), &SqlSignalBus::dataFetched);
+    const QDateTime base(QDate(2026, 2, 1), QTime(8, 0, 0, 250));
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("late", TaskStatus::SUCCESS, base.addSecs(60)))}});
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("failed", TaskStatus::FAILED, base))}});
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("early", TaskStatus::SUCCESS, base))}});
+
+    QList<TaskPtr> tasks;
+    bool loaded = false;
+    sqlRequest("taskService", "listBy",
+               [&](const QVariant &data) {
+                   tasks = data.value<QList<TaskPtr>>();
+                   loaded = true;
+               },
+               {{"status", TaskStatus::SUCCESS}, {"orderBy", "createTime"}, {"asc", true}});
+    QTRY_VERIFY(loaded);
+    QCOMPARE(answers.size(), 4);
+    QCOMPARE(answers.first().first().value<SqlResponse>().data, QVariant(true));
+    QCOMPARE(tasks.size(), 2);
+    QCOMPARE(tasks.at(0)->fileName, QStringLiteral("early"));
+    QCOMPARE(tasks.at(0)->createTime, base);
+    QCOMPARE(tasks.at(1)->fileName, QStringLiteral("late"));
+}
+
+void tst_Database::unknownNamesRefused_data()
+{
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("method");
+    QTest::newRow("service") << "userService" << "count";
+    QTest::newRow("operation") << "taskService" << "dropTable";
+}
+
+void tst_Database::unknownNamesRefused()
+{
+    QFETCH(QString, service);
+    QFETCH(QString, method);
+
+    QSignalSpy errors(m_thread.get(), &DatabaseThread::errorOccurred);
+    QSignalSpy answers(sqlSignalBus(), &SqlSignalBus::dataFetched);
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Database request refused"));
+    bool called = false;
+    sqlRequest(service, method, [&](const QVariant &) { called = true; });
+    QCOMPARE(errors.size(), 1); // refused at once, on the requester's thread
+
+    bool counted = false;
+    sqlRequest("taskService", "count", [&](const QVariant &) { counted = true; });
+    QTRY_VERIFY(counted);
+    QCOMPARE(answers.size(), 1);
+    QVERIFY(!called);
+}
+
+void tst_Database::failingOperationGetsNoAnswer_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<NamedParams>("params");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("wrong parameter name") << "add" << NamedParams{{"entity", QVariant::fromValue(makeTask("x", 1))}}
+                                          << "add() got an unexpected parameter `entity`";
+    QTest::newRow("empty conditions") << "listBy" << NamedParams{} << "At least one condition must be passed in";
+    QTest::newRow("illegal column") << "listBy" << NamedParams{{"pid", 1}} << "field name `pid` is illegal";
+}
+
+void tst_Database::failingOperationGetsNoAnswer()
+{
+    QFETCH(QString, method);
+    QFETCH(NamedParams, params);
+    QFETCH(QString, message);
+
+    QSignalSpy errors(m_thread.get(), &DatabaseThread::errorOccurred);
+    QSignalSpy answers(sqlSignalBus(), &SqlSignalBus::dataFetched);
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape(message)));
+    bool failedCalled = false;
+    sqlRequest("taskService", method, [&](const QVariant &) { failedCalled = true; }, params);
+    QVariant next;
+    sqlRequest("taskService", "count", [&](const QVariant &data) { next = data; });
+    QTRY_VERIFY(next.isValid());
+    QCOMPARE(next, QVariant(0));
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().first().toString().endsWith(message), qPrintable(errors.first().first().toString()));
+    QVERIFY(!failedCalled);
+}
+
+void tst_Database::slotDroppedWithItsContext()
+{
+    QSignalSpy answers(sqlSignalBus(), &SqlSignalBus::dataFetched);
+    auto context = std::make_unique<QObject>();
+    bool called = false;
+    sqlRequest(context.get(), "taskService", "count", [&](const QVariant &) { called = true; });
+    context.reset();
+    QVERIFY(answers.wait());
+    QVERIFY(!called);
+}
+
+void tst_Database::destructionServesQueuedRequests()
+{
+    for (int i = 0; i < 3; ++i)
+        sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask(QString::number(i), 2))}});
+    m_thread.reset();
+    QCOMPARE(storedRows(), 3);
+    QVERIFY(QSqlDatabase::database(DBInitializer::CONNECTION_NAME).isOpen());
+}
+
+QTEST_GUILESS_MAIN(tst_Database)
+#include "tst_database.moc"

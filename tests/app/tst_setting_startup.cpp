@@ -1,0 +1,59 @@
+#include "app/common/app_init.h"
+#include "app/common/config.h"
+#include "app/common/setting.h"
+#include "support/test_support.h"
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+using namespace cadmora;
+
+class tst_SettingStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initializeInOrder()
+    {
+        testsupport::ScopedWorkDir work;
+        QVERIFY(QDir().mkpath(work.filePath("AppData")));
+        QFile file(work.filePath("AppData/config.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"MainWindow\": {\"Language\": \"zh_HK\"}, \"Lumetta\": {\"ThemeMode\": \"Dark\"}}");
+        file.close();
+
+        QVERIFY(initialize());
+        QCOMPARE(CONFIG_FOLDER(), work.filePath("AppData"));
+        QVERIFY(QFileInfo(work.filePath("AppData/Cover")).isDir());
+        QVERIFY(QFile::exists(QStringLiteral(":/app/images/logo.png")));
+        QCOMPARE(cfg().currentLanguage(), Language::CHINESE_TRADITIONAL);
+        QCOMPARE(lumetta::theme(), lumetta::Theme::DARK);
+        QCOMPARE(&lumetta::qconfig().target()->themeMode, &cfg().themeMode);
+    }
+
+    // The program places its data folder beside itself, wherever it is
+    // started from.
+    void programUsesItsOwnFolder()
+    {
+        testsupport::ScopedWorkDir work;
+        QVERIFY(QDir().mkpath(work.filePath("app")));
+        QVERIFY(QDir().mkpath(work.filePath("elsewhere")));
+        const QString program = work.filePath("app/Cadmora");
+        QVERIFY(QFile::copy(QStringLiteral(CADMORA_EXE), program));
+
+        QProcess process;
+        process.setWorkingDirectory(work.filePath("elsewhere"));
+        process.start(program, {});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(QFileInfo(work.filePath("app/AppData/Cover")).isDir());
+        QVERIFY(!QFileInfo::exists(work.filePath("elsewhere/AppData")));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SettingStartup)
+#include "tst_setting_startup.moc"

@@ -1,0 +1,250 @@
+#include "app/common/database/entity/entity_factory.h"
+#include "app/common/database/utils/errors.h"
+#include "app/common/setting.h"
+
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <memory>
+
+using namespace cadmora;
+
+class tst_Task : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void defaults();
+    void identifiersDiffer();
+    void videoPath_data();
+    void videoPath();
+    void availableVideoPath_data();
+    void availableVideoPath();
+    void coverPath();
+    void pathsNeedNames_data();
+    void pathsNeedNames();
+    void statusOperations();
+    void equalityAndCopy();
+    void accessByName();
+    void factory_data();
+    void factory();
+
+private:
+    std::unique_ptr<testsupport::ScopedWorkDir> m_workDir;
+};
+
+void tst_Task::initTestCase()
+{
+    m_workDir = std::make_unique<testsupport::ScopedWorkDir>();
+    QVERIFY(m_workDir->isValid());
+    QVERIFY(initializeDataFolder());
+}
+
+void tst_Task::defaults()
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    const Task task;
+    const QDateTime after = QDateTime::currentDateTime();
+
+    static const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{12}1[0-9a-f]{3}[89ab][0-9a-f]{15}$"));
+    QVERIFY2(uuid.match(task.id).hasMatch(), qPrintable(task.id));
+    QCOMPARE(task.status, TaskStatus::RUNNING);
+    QVERIFY(task.isRunning());
+    QCOMPARE(task.size, QStringLiteral("0MB"));
+    QVERIFY(!task.isLive && !task.isBinaryMerge && !task.isLiveRealTimeMerge);
+    for (const char *name : {"url", "pid", "fileName", "saveFolder", "command", "logFile"})
+        QVERIFY2(!task.value(QLatin1String(name)).isValid(), name);
+    QVERIFY(task.createTime >= before && task.createTime <= after);
+    QCOMPARE(task.createTime.timeSpec(), Qt::LocalTime);
+}
+
+void tst_Task::identifiersDiffer()
+{
+    QSet<QString> ids;
+    QDateTime previous;
+    for (int i = 0; i < 1000; ++i) {
+        const Task task;
+        ids.insert(task.id);
+        QVERIFY(!previous.isValid() || task.createTime >= previous);
+        previous = task.createTime;
+    }
+    QCOMPARE(ids.size(), 1000);
+}
+
+void tst_Task::videoPath_data()
+{
+    QTest::addColumn<bool>("isLive");
+    QTest::addColumn<bool>("realTimeMerge");
+    QTest::addColumn<bool>("binaryMerge");
+    QTest::addColumn<QString>("suffix");
+
+    QTest::newRow("on demand") << false << false << false << ".mp4";
+    QTest::newRow("on demand, real-time flag ignored") << false << true << false << ".mp4";
+    QTest::newRow("on demand, binary merge") << false << true << true << ".ts";
+    QTest::newRow("live") << true << false << false << ".mp4";
+    QTest::newRow("live, binary flag ignored") << true << false << true << ".mp4";
+    QTest::newRow("live, real-time merge") << true << true << false << ".ts";
+}
+
+void tst_Task::videoPath()
+{
+    QFETCH(bool, isLive);
+    QFETCH(bool, realTimeMerge);
+    QFETCH(bool, binaryMerge);
+    QFETCH(QString, suffix);
+
+    Task task;
+    task.saveFolder = QStringLiteral("/videos");
+    task.fileName = QStringLiteral("show.part.1");
+    task.isLive = isLive;
+    task.isLiveRealTimeMerge = realTimeMerge;
+    task.isBinaryMerge = binaryMerge;
+    QCOMPARE(task.videoPath(), QStringLiteral("/videos/show.part.1") + suffix);
+}
+
+void tst_Task::availableVideoPath_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<bool>("binaryMerge");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("available");
+
+    QTest::newRow("both, ts predicted") << QStringList{".mp4", ".ts"} << true << ".mp4" << true;
+    QTest::newRow("only ts, mp4 predicted") << QStringList{".ts"} << false << ".ts" << true;
+    QTest::newRow("only mp4") << QStringList{".mp4"} << true << ".mp4" << true;
+    QTest::newRow("none, ts predicted") << QStringList{} << true << ".ts" << false;
+    QTest::newRow("none, mp4 predicted") << QStringList{} << false << ".mp4" << false;
+}
+
+void tst_Task::availableVideoPath()
+{
+    QFETCH(QStringList, present);
+    QFETCH(bool, binaryMerge);
+    QFETCH(QString, expected);
+    QFETCH(bool, available);
+
+    QTemporaryDir folder;
+    Task task;
+    task.saveFolder = folder.path();
+    task.fileName = QStringLiteral("clip.v2");
+    task.isBinaryMerge = binaryMerge;
+    for (const QString &suffix : present) {
+        QFile file(folder.filePath(task.fileName + suffix));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(task.availableVideoPath(), folder.filePath(task.fileName + expected));
+    QCOMPARE(task.hasAvailableVideo(), available);
+}
+
+void tst_Task::coverPath()
+{
+    Task a, b;
+    a.fileName = b.fileName = QStringLiteral("clip");
+    a.saveFolder = QStringLiteral("/one");
+    b.saveFolder = QStringLiteral("/two");
+    b.isLive = true;
+    QCOMPARE(a.coverPath(), QDir(COVER_FOLDER()).filePath(QStringLiteral("clip.jpg")));
+    QCOMPARE(a.coverPath(), b.coverPath());
+}
+
+void tst_Task::pathsNeedNames_data()
+{
+    QTest::addColumn<bool>("withFileName");
+    QTest::addColumn<bool>("withSaveFolder");
+    QTest::newRow("no file name") << false << true;
+    QTest::newRow("no save folder") << true << false;
+}
+
+void tst_Task::pathsNeedNames()
+{
+    QFETCH(bool, withFileName);
+    QFETCH(bool, withSaveFolder);
+    Task task;
+    if (withFileName)
+        task.fileName = QStringLiteral("clip");
+    if (withSaveFolder)
+        task.saveFolder = QStringLiteral("/videos");
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, task.videoPath());
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, task.availableVideoPath());
+    if (withFileName)
+        QCOMPARE(task.coverPath(), QDir(COVER_FOLDER()).filePath(QStringLiteral("clip.jpg")));
+    else
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, task.coverPath());
+}
+
+void tst_Task::statusOperations()
+{
+    Task task;
+    task.success();
+    QCOMPARE(task.status, TaskStatus::SUCCESS);
+    QVERIFY(!task.isRunning());
+    task.error();
+    QCOMPARE(task.status, TaskStatus::FAILED);
+    QVERIFY(!task.isRunning());
+}
+
+void tst_Task::equalityAndCopy()
+{
+    Task task;
+    task.url = QStringLiteral("https://example.org/a.m3u8");
+    const TaskPtr copy = std::static_pointer_cast<Task>(task.copy());
+    QVERIFY(*copy == task);
+    copy->pid = 42;
+    QVERIFY(*copy != task);
+    QVERIFY(!task.pid);
+    copy->pid.reset();
+    copy->createTime = copy->createTime.addMSecs(1);
+    QVERIFY(*copy != task);
+}
+
+void tst_Task::accessByName()
+{
+    Task task;
+    QVERIFY(!task.get(QStringLiteral("url"), QStringLiteral("fallback")).isValid());
+    QCOMPARE(task.get(QStringLiteral("videoPath"), QStringLiteral("fallback")), QVariant("fallback"));
+    QVERIFY_THROWS_EXCEPTION(FieldLookupError, task[QStringLiteral("videoPath")]);
+
+    task.setValue(QStringLiteral("status"), 1);
+    QCOMPARE(task[QStringLiteral("status")], QVariant(1));
+    QVERIFY(!task.isRunning());
+    task.setValue(QStringLiteral("pid"), 7);
+    QCOMPARE(task.pid, std::optional<qint64>(7));
+    QCOMPARE(task[QStringLiteral("isLive")].typeId(), QMetaType::Bool);
+    QCOMPARE(task[QStringLiteral("createTime")].typeId(), QMetaType::QDateTime);
+}
+
+void tst_Task::factory_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("task table") << "tbl_task" << true;
+    QTest::newRow("capitals") << "TBL_TASK" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void tst_Task::factory()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, valid);
+    if (valid) {
+        const EntityPtr a = EntityFactory::create(table);
+        const EntityPtr b = EntityFactory::create(table);
+        QVERIFY(std::dynamic_pointer_cast<Task>(a));
+        QVERIFY(a->value(QStringLiteral("id")) != b->value(QStringLiteral("id")));
+        return;
+    }
+    try {
+        EntityFactory::create(table);
+        QFAIL("illegal table accepted");
+    } catch (const InvalidArgumentError &e) {
+        QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("Table name `%1` is illegal").arg(table));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_Task)
+#include "tst_task.moc"

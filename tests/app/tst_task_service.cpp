@@ -1,0 +1,242 @@
+#include "app/common/database/service/service.h"
+#include "app/common/database/utils/errors.h"
+#include "app/common/setting.h"
+
+#include "support/test_support.h"
+
+#include <QSqlDatabase>
+#include <QtTest>
+
+#include <memory>
+
+using namespace cadmora;
+
+namespace {
+
+const QString CONNECTION = QStringLiteral("service-test");
+
+TaskPtr makeTask(const QString &fileName, int status)
+{
+    auto task = std::make_shared<Task>();
+    task->fileName = fileName;
+    task->status = status;
+    return task;
+}
+
+QVariant taskVariant(const TaskPtr &task)
+{
+    return QVariant::fromValue(task);
+}
+
+} // namespace
+
+class tst_TaskService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void operationNames();
+    void addFindRemove();
+    void emptyListsAnswerAtOnce_data();
+    void emptyListsAnswerAtOnce();
+    void badParametersRefused_data();
+    void badParametersRefused();
+    void listByOrdersAndFilters();
+    void writesByName();
+    void setDatabaseAnswersNothing();
+    void baseProvidesNothing();
+
+private:
+    std::unique_ptr<testsupport::ScopedWorkDir> m_workDir;
+    std::unique_ptr<QTemporaryDir> m_dataDir;
+    std::unique_ptr<TaskService> m_service;
+};
+
+void tst_TaskService::initTestCase()
+{
+    m_workDir = std::make_unique<testsupport::ScopedWorkDir>();
+    QVERIFY(initializeDataFolder());
+}
+
+void tst_TaskService::init()
+{
+    m_dataDir = std::make_unique<QTemporaryDir>();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), CONNECTION);
+    db.setDatabaseName(m_dataDir->filePath(QStringLiteral("database.db")));
+    QVERIFY(db.open());
+    m_service = std::make_unique<TaskService>(db);
+    QCOMPARE(m_service->call("createTable", {}), QVariant(true));
+}
+
+void tst_TaskService::cleanup()
+{
+    m_service.reset();
+    QSqlDatabase::database(CONNECTION).close();
+    QSqlDatabase::removeDatabase(CONNECTION);
+}
+
+void tst_TaskService::operationNames()
+{
+    QStringList names = m_service->operationNames();
+    names.sort();
+    QCOMPARE(names, (QStringList{"add", "addBatch", "clearTable", "count", "createTable", "findBy", "listAll",
+                                 "listBy", "listByIds", "listLike", "modify", "modifyById", "modifyByIds",
+                                 "removeById", "removeByIds", "setDatabase"}));
+}
+
+void tst_TaskService::addFindRemove()
+{
+    const TaskPtr task = makeTask("clip", TaskStatus::SUCCESS);
+    QCOMPARE(m_service->call("add", {{"task", taskVariant(task)}}), QVariant(true));
+
+    const TaskPtr clash = std::static_pointer_cast<Task>(task->copy());
+    clash->fileName = QStringLiteral("other");
+    QCOMPARE(m_service->call("add", {{"task", taskVariant(clash)}}), QVariant(false));
+
+    const TaskPtr found = m_service->call("findBy", {{"id", task->id}}).value<TaskPtr>();
+    QVERIFY(found);
+    QCOMPARE(found->fileName, QStringLiteral("clip"));
+    QVERIFY(!m_service->call("findBy", {{"id", "absent"}}).isValid());
+
+    QCOMPARE(m_service->call("removeById", {{"id", "absent"}}), QVariant(true));
+    QCOMPARE(m_service->call("count", {}), QVariant(1));
+    QCOMPARE(m_service->call("removeById", {{"id", task->id}}), QVariant(true));
+    QCOMPARE(m_service->call("count", {}), QVariant(0));
+}
+
+void tst_TaskService::emptyListsAnswerAtOnce_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<NamedParams>("params");
+    QTest::addColumn<QVariant>("answer");
+
+    QTest::newRow("addBatch") << "addBatch" << NamedParams{{"users", QVariant::fromValue(QList<TaskPtr>{})}}
+                              << QVariant(true);
+    QTest::newRow("modifyByIds") << "modifyByIds" << NamedParams{{"users", QVariantList{}}} << QVariant(true);
+    QTest::newRow("removeByIds") << "removeByIds" << NamedParams{{"ids", QVariantList{}}} << QVariant(true);
+    QTest::newRow("listByIds") << "listByIds" << NamedParams{{"ids", QVariantList{}}}
+                               << QVariant::fromValue(QList<TaskPtr>{});
+    QTest::newRow("count") << "count" << NamedParams{} << QVariant(0);
+}
+
+void tst_TaskService::emptyListsAnswerAtOnce()
+{
+    QFETCH(QString, method);
+    QFETCH(NamedParams, params);
+    QFETCH(QVariant, answer);
+    const QVariant result = m_service->call(method, params);
+    QCOMPARE(result.metaType(), answer.metaType());
+    if (answer.metaType() == QMetaType::fromType<QList<TaskPtr>>())
+        QVERIFY(result.value<QList<TaskPtr>>().isEmpty());
+    else
+        QCOMPARE(result, answer);
+}
+
+void tst_TaskService::badParametersRefused_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<NamedParams>("params");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("add with entity") << "add" << NamedParams{{"entity", taskVariant(makeTask("x", 1))}}
+                                     << "add() got an unexpected parameter `entity`";
+    QTest::newRow("add without task") << "add" << NamedParams{} << "add() is missing the parameter `task`";
+    QTest::newRow("count with extra") << "count" << NamedParams{{"x", 1}} << "count() got an unexpected parameter `x`";
+    QTest::newRow("add with text") << "add" << NamedParams{{"task", "not a task"}} << "A record was expected, got QString";
+    QTest::newRow("findBy empty") << "findBy" << NamedParams{} << "At least one condition must be passed in";
+    QTest::newRow("listBy empty") << "listBy" << NamedParams{} << "At least one condition must be passed in";
+    QTest::newRow("listLike empty") << "listLike" << NamedParams{} << "At least one condition must be passed in";
+    QTest::newRow("unknown operation") << "dropTable" << NamedParams{} << "The service has no operation `dropTable`";
+}
+
+void tst_TaskService::badParametersRefused()
+{
+    QFETCH(QString, method);
+    QFETCH(NamedParams, params);
+    QFETCH(QString, message);
+    try {
+        m_service->call(method, params);
+        QFAIL("call accepted");
+    } catch (const InvalidArgumentError &e) {
+        QCOMPARE(QString::fromStdString(e.what()), message);
+    }
+    QCOMPARE(m_service->count(), 0);
+}
+
+void tst_TaskService::listByOrdersAndFilters()
+{
+    const QDateTime base(QDate(2026, 5, 1), QTime(9, 0));
+    const TaskPtr late = makeTask("late", TaskStatus::SUCCESS);
+    late->createTime = base.addSecs(5);
+    const TaskPtr early = makeTask("early", TaskStatus::SUCCESS);
+    early->createTime = base;
+    const TaskPtr failed = makeTask("failed", TaskStatus::FAILED);
+    failed->createTime = base.addSecs(1);
+    QCOMPARE(m_service->call("addBatch", {{"users", QVariant::fromValue(QList<TaskPtr>{late, failed, early})}}),
+             QVariant(true));
+
+    const auto names = [this](const NamedParams &params) {
+        QStringList result;
+        for (const TaskPtr &task : m_service->call("listBy", params).value<QList<TaskPtr>>())
+            result << task->fileName;
+        return result;
+    };
+    QCOMPARE(names({{"status", TaskStatus::SUCCESS}, {"orderBy", "createTime"}, {"asc", true}}),
+             (QStringList{"early", "late"}));
+    QCOMPARE(names({{"orderBy", "createTime"}}), (QStringList{"early", "failed", "late"}));
+    QCOMPARE(names({{"status", TaskStatus::RUNNING}}), QStringList());
+    QCOMPARE(m_service->call("listLike", {{"fileName", "ate"}, {"status", TaskStatus::FAILED}}).value<QList<TaskPtr>>().size(), 2);
+    QCOMPARE(m_service->call("listAll", {}).value<QList<TaskPtr>>().size(), 3);
+    QCOMPARE(m_service->call("listByIds", {{"ids", QVariantList{late->id, early->id}}}).value<QList<TaskPtr>>().size(), 2);
+}
+
+void tst_TaskService::writesByName()
+{
+    const TaskPtr task = makeTask("clip", TaskStatus::SUCCESS);
+    QVERIFY(m_service->add(task));
+
+    QCOMPARE(m_service->call("modify", {{"id", task->id}, {"field", "status"}, {"value", TaskStatus::FAILED}}),
+             QVariant(true));
+    QCOMPARE(m_service->findBy({{"id", task->id}})->value("status"), QVariant(TaskStatus::FAILED));
+
+    task->fileName = QStringLiteral("renamed");
+    QCOMPARE(m_service->call("modifyById", {{"task", taskVariant(task)}}), QVariant(true));
+    QCOMPARE(m_service->findBy({{"id", task->id}})->value("fileName"), QVariant("renamed"));
+
+    QCOMPARE(m_service->call("removeByIds", {{"ids", QVariantList{task->id}}}), QVariant(true));
+    QCOMPARE(m_service->call("clearTable", {}), QVariant(true));
+    QCOMPARE(m_service->count(), 0);
+}
+
+void tst_TaskService::setDatabaseAnswersNothing()
+{
+    QTemporaryDir other;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("service-other"));
+    db.setDatabaseName(other.filePath(QStringLiteral("other.db")));
+    QVERIFY(db.open());
+    QVERIFY(!m_service->call("setDatabase", {{"db", QVariant::fromValue(db)}}).isValid());
+    QCOMPARE(m_service->taskDao()->connectionName(), QStringLiteral("service-other"));
+    QVERIFY(m_service->createTable());
+    QVERIFY(m_service->add(makeTask("there", 1)));
+    QCOMPARE(m_service->count(), 1);
+    m_service->setDatabase(QSqlDatabase::database(CONNECTION));
+    QCOMPARE(m_service->count(), 0);
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("service-other"));
+}
+
+void tst_TaskService::baseProvidesNothing()
+{
+    ServiceBase base;
+    QVERIFY(base.hasOperation("count"));
+    QVERIFY_THROWS_EXCEPTION(NotImplementedError, base.call("count", {}));
+    QVERIFY_THROWS_EXCEPTION(NotImplementedError, base.call("listBy", {{"status", 1}}));
+    QVERIFY_THROWS_EXCEPTION(NotImplementedError, base.add(makeTask("x", 1)));
+}
+
+QTEST_GUILESS_MAIN(tst_TaskService)
+#include "tst_task_service.moc"

@@ -1,0 +1,111 @@
+#include "app/common/file_revealer.h"
+#include "support/test_support.h"
+
+#include <QtTest>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDesktopServices>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <memory>
+
+using namespace cadmora;
+
+// Stands in for the desktop's file manager on a private bus.
+class FakeFileManager : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    QList<QStringList> shown;
+    QStringList startupIds;
+public slots:
+    void ShowItems(const QStringList &uris, const QString &startupId)
+    {
+        shown.append(uris);
+        startupIds.append(startupId);
+    }
+};
+
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+class tst_UtilsDBus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        QVERIFY2(!daemon.isEmpty(), "dbus-daemon is installed with dbus-x11 by scripts/install-deps.sh");
+        m_daemon.start(daemon, {"--session", "--nofork", "--nosyslog", "--print-address=1"});
+        QVERIFY(m_daemon.waitForStarted());
+        QTRY_VERIFY(m_daemon.canReadLine());
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        QVERIFY(!m_address.isEmpty());
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "open");
+    }
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("service"));
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+
+    void showItemsReachesFileManager()
+    {
+        QDBusConnection service = QDBusConnection::connectToBus(m_address, QStringLiteral("service"));
+        QVERIFY(service.isConnected());
+        FakeFileManager manager;
+        QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
+                                       QDBusConnection::ExportAllSlots));
+        QVERIFY(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+
+        testsupport::ScopedWorkDir dir;
+        const QString path = dir.filePath(QStringLiteral("my video #1.mp4"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        DBusFileRevealer revealer(QDBusConnection::connectToBus(m_address, QStringLiteral("client")));
+        revealer.reveal(path);
+        QTRY_COMPARE(manager.shown.size(), 1);
+        QCOMPARE(manager.shown.first(), QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)});
+        QCOMPARE(QUrl(manager.shown.first().first()).toLocalFile(), path);
+        QVERIFY(m_urls.opened.isEmpty());
+
+        service.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
+        service.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
+    }
+
+    // No file manager on the bus: the error reply opens the folder instead.
+    void missingFileManagerOpensFolder()
+    {
+        testsupport::ScopedWorkDir dir;
+        const QString path = dir.filePath(QStringLiteral("clip.mp4"));
+        DBusFileRevealer revealer(QDBusConnection::connectToBus(m_address, QStringLiteral("client")));
+        revealer.reveal(path);
+        QTRY_COMPARE(m_urls.opened.size(), 1);
+        QCOMPARE(m_urls.opened.first(), QUrl::fromLocalFile(dir.path()));
+    }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+    UrlRecorder m_urls;
+};
+
+QTEST_GUILESS_MAIN(tst_UtilsDBus)
+#include "tst_utils_dbus.moc"
