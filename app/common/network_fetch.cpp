@@ -2,6 +2,7 @@
 
 #include "app/common/utils.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -9,13 +10,16 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
 
 namespace cadmora {
 
-FetchedSource fetchUrl(const QUrl &url, const FetchOptions &options)
+namespace {
+
+FetchedSource fetchOnce(const QUrl &url, const FetchOptions &options)
 {
     QNetworkAccessManager manager;
     if (options.proxy)
@@ -65,6 +69,24 @@ FetchedSource fetchUrl(const QUrl &url, const FetchOptions &options)
         throw NetworkError(QStringLiteral("Cannot fetch `%1`: %2").arg(address, reply->errorString()).toStdString());
     }
     return {reply->readAll(), reply->url()};
+}
+
+} // namespace
+
+FetchedSource fetchUrl(const QUrl &url, const FetchOptions &options)
+{
+    struct DeferredDeletes
+    {
+        // A pool thread runs no event loop of its own between tasks, so what
+        // the network objects handed to deleteLater would pile up until the
+        // thread ends; the GUI thread's own loop takes care of its share.
+        ~DeferredDeletes()
+        {
+            if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    } deferredDeletes;
+    return fetchOnce(url, options);
 }
 
 FetchedSource readLocalFile(const QString &path)

@@ -56,6 +56,7 @@ private slots:
     void failures_data();
     void failures();
     void stalledServer();
+    void stalledVariant();
     void redirect();
     void concurrentFirstLoad();
     void attributeList_data();
@@ -286,6 +287,27 @@ void tst_M3U8MediaParser::stalledServer()
     const QStringList errors = log.entries(QStringLiteral("ERROR"));
     QCOMPARE(errors.size(), 2);
     QVERIFY(errors.first().startsWith(QStringLiteral("NetworkError: ")));
+}
+
+void tst_M3U8MediaParser::stalledVariant()
+{
+    // The multivariant playlist answers, its first variant never does: the
+    // variant fetch has the same bound, and the playlist's own answer stands.
+    m_server.setStall(QStringLiteral("/silent/variant.m3u8"));
+    m_server.setBody(QStringLiteral("/silent/master.m3u8"),
+                     "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
+    const testsupport::LogTail log(downloadLog());
+    M3U8MediaParser parser(m_server.url("/silent/master.m3u8").toString());
+
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(parser.isLive(), true);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed >= M3U8MediaParser::kFetchTimeoutMs - 100, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < M3U8MediaParser::kFetchTimeoutMs + 2000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(log.entries(QStringLiteral("ERROR")), QStringList());
+    QCOMPARE(log.entries(QStringLiteral("WARNING")).size(), 1);
+    QCOMPARE(parser.getStreamInfos().size(), 1);
 }
 
 void tst_M3U8MediaParser::redirect()
