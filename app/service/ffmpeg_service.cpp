@@ -1,5 +1,6 @@
 #include "ffmpeg_service.h"
 
+#include "app/common/config.h"
 #include "app/common/setting.h"
 #include "app/service/task_files.h"
 
@@ -15,7 +16,7 @@ FFmpegService::FFmpegService(QObject *parent)
 
 QString FFmpegService::path() const
 {
-    return QString();
+    return cfg().get(cfg().ffmpegPath).toString();
 }
 
 QStringList FFmpegService::coverArguments(const QString &videoPath, const QString &savePath)

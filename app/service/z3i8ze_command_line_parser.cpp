@@ -120,6 +120,23 @@ bool Z3I8ZECommandLineParser::isOptionItem(const QString &item) const
     return !looksLikeNegativeNumber(item) && !item.contains(QLatin1Char(' '));
 }
 
+TaskPtr Z3I8ZECommandLineParser::parse(const QStringList &options) const
+{
+    const ParsedOptions parsed = parseOptions(options);
+    auto task = std::make_shared<Task>();
+    // A null text is "no value"; a given empty value stays an empty text.
+    auto given = [](const std::optional<QString> &value) {
+        return value ? (value->isNull() ? QStringLiteral("") : *value) : QString();
+    };
+    task->url = given(parsed.url);
+    task->fileName = given(parsed.fileName);
+    task->saveFolder = given(parsed.saveFolder);
+    task->isBinaryMerge = parsed.isBinaryMerge;
+    task->isLiveRealTimeMerge = parsed.isLiveRealTimeMerge;
+    task->command = parsed.command;
+    return task;
+}
+
 ParsedOptions Z3I8ZECommandLineParser::parseOptions(const QStringList &options) const
 {
     std::optional<QString> values[LiveRealTimeMerge + 1];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/common/database/entity/task.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -40,7 +42,9 @@ class Z3I8ZECommandLineParser : public QObject
 public:
     explicit Z3I8ZECommandLineParser(QObject *parent = nullptr);
 
-    // Throws ArgumentError for a list it cannot read.
+    // A new task from the list. Throws ArgumentError for a list it cannot read.
+    TaskPtr parse(const QStringList &options) const;
+    // The values alone, with the same rules and failures.
     ParsedOptions parseOptions(const QStringList &options) const;
 
     QString description() const { return m_description; }

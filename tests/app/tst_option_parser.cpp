@@ -18,6 +18,7 @@ private slots:
     void parse();
     void refusals_data();
     void refusals();
+    void parseBuildsTask();
     void str2boolValues_data();
     void str2boolValues();
 };
@@ -104,6 +105,28 @@ void tst_OptionParser::refusals()
     QFETCH(QStringList, options);
     Z3I8ZECommandLineParser parser;
     QVERIFY_THROWS_EXCEPTION(ArgumentError, parser.parseOptions(options));
+}
+
+void tst_OptionParser::parseBuildsTask()
+{
+    Z3I8ZECommandLineParser parser;
+    const QStringList options{"http://h/a.m3u8", "--save-name=", "--live-real-time-merge=True"};
+    const TaskPtr task = parser.parse(options);
+    QCOMPARE(task->url, QStringLiteral("http://h/a.m3u8"));
+    // Given but empty is not the same as absent.
+    QVERIFY(!task->fileName.isNull());
+    QVERIFY(task->fileName.isEmpty());
+    QVERIFY(task->saveFolder.isNull());
+    QVERIFY(task->isLiveRealTimeMerge);
+    QVERIFY(!task->isBinaryMerge);
+    QCOMPARE(task->command, options.join(' '));
+    QCOMPARE(task->status, TaskStatus::RUNNING);
+    QVERIFY(!task->pid);
+    QVERIFY(parser.parse(options)->id != task->id);
+
+    const TaskPtr empty = parser.parse({});
+    QVERIFY(empty->url.isNull());
+    QCOMPARE(empty->command, QString());
 }
 
 void tst_OptionParser::str2boolValues_data()
