@@ -1,6 +1,7 @@
 #include "app/common/config.h"
 #include "app/common/database/database.h"
 #include "app/common/logger.h"
+#include "app/common/media_parser.h"
 #include "app/common/setting.h"
 #include "app/service/download_task_service.h"
 #include "app/service/z3i8ze_command.h"
@@ -71,7 +72,27 @@ private:
     QList<QByteArray> m_keys;
 };
 
-using TaskSpy = QSignalSpy;
+// A parser handed in by the caller, answering the probe as told.
+class ProbeParser : public MediaParser
+{
+public:
+    enum Answer { Live, OnDemand, Throws };
+    ProbeParser(const QString &url, Answer answer) : MediaParser(url), m_answer(answer) {}
+    bool isLive() override
+    {
+        if (m_answer == Throws)
+            throw std::runtime_error("probe failed");
+        return m_answer == Live;
+    }
+
+private:
+    Answer m_answer;
+};
+
+int errorEntries(const QString &log)
+{
+    return readText(log).count(QStringLiteral(" - ERROR - "));
+}
 
 } // namespace
 
@@ -97,6 +118,11 @@ private slots:
     void lateFinishOfAnotherProcessIsIgnored();
     void clearTasks();
     void secretsStayOutOfLogs();
+    void givenParserDecidesLiveness_data();
+    void givenParserDecidesLiveness();
+    void failedCoverIsLogged();
+    void removeStoredTasks_data();
+    void removeStoredTasks();
 
 private:
     TaskPtr startAndWait(QStringList options, QSignalSpy &created);
@@ -560,6 +586,95 @@ void tst_Z3I8ZEService::secretsStayOutOfLogs()
     // The stored command keeps them for a re-run.
     QVERIFY(task->command.contains("--key=kid:0123456789abcdef"));
     QVERIFY(receivedArguments().contains("--header=Cookie: session=topsecret"));
+}
+
+void tst_Z3I8ZEService::givenParserDecidesLiveness_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("live");
+    QTest::newRow("live") << int(ProbeParser::Live) << true;
+    QTest::newRow("on demand") << int(ProbeParser::OnDemand) << false;
+    // A failing probe must not keep the start waiting for ever.
+    QTest::newRow("probe fails") << int(ProbeParser::Throws) << false;
+}
+
+void tst_Z3I8ZEService::givenParserDecidesLiveness()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, live);
+    Scenario standin("novideo");
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    // The address has no known suffix: only the given parser can probe it.
+    auto parser = std::make_shared<ProbeParser>(m_localVideo, ProbeParser::Answer(answer));
+    QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "probe"), parser));
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(created.at(0).at(0).value<TaskPtr>()->isLive, live);
+    QVERIFY(finished.wait(30000));
+}
+
+void tst_Z3I8ZEService::failedCoverIsLogged()
+{
+    Scenario standin("vod");
+    cfg().set(cfg().ffmpegPath, m_work.filePath("no-ffmpeg"));
+    const QString log = m3u8Service()->logger()->logFile();
+    const int before = errorEntries(log);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, "no cover"), created);
+    QVERIFY(task);
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QTRY_COMPARE_WITH_TIMEOUT(errorEntries(log) - before, 1, 30000);
+    cfg().set(cfg().ffmpegPath, testsupport::ffmpegProgram());
+    QCOMPARE(covered.count(), 0);
+    QCOMPARE(task->status, TaskStatus::SUCCESS);
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+}
+
+void tst_Z3I8ZEService::removeStoredTasks_data()
+{
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::addColumn<bool>("deleteFile");
+    QTest::newRow("finished, files deleted") << QByteArray("vod") << true;
+    QTest::newRow("finished, files kept") << QByteArray("vod") << false;
+    QTest::newRow("failed, files deleted") << QByteArray("fail") << true;
+}
+
+void tst_Z3I8ZEService::removeStoredTasks()
+{
+    QFETCH(QByteArray, scenario);
+    QFETCH(bool, deleteFile);
+    Scenario standin(scenario);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    const QString name = QString::fromLatin1("stored-" + scenario + (deleteFile ? "-del" : "-keep"));
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
+    QVERIFY(task);
+    QVERIFY(finished.wait(30000));
+    const bool success = finished.at(0).at(1).toBool();
+    if (success)
+        QVERIFY(covered.wait(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
+    const QString video = QDir(saveDir()).filePath(name + ".mp4");
+    const QString tmpFolder = QDir(saveDir()).filePath(name);
+    QCOMPARE(QFileInfo::exists(video), success);
+    QCOMPARE(QFileInfo::exists(tmpFolder), !success);
+
+    if (success)
+        downloadTaskService()->removedSuccessTask(task, deleteFile);
+    else
+        downloadTaskService()->removeFailedTask(task, deleteFile);
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), -1, 10000);
+    if (success) {
+        QCOMPARE(QFileInfo::exists(video), !deleteFile);
+        QVERIFY(QFileInfo::exists(task->coverPath()));
+        QVERIFY(QFileInfo::exists(task->logFile));
+    } else {
+        QCOMPARE(QFileInfo::exists(tmpFolder), !deleteFile);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Z3I8ZEService)
