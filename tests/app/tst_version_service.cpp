@@ -103,7 +103,8 @@ void tst_VersionService::answers()
         QCOMPARE(request.header("User-Agent"), VersionService::kUserAgent);
     }
     // A release build logs nothing of a failed check.
-    QVERIFY(!QFile::exists(LOG_FOLDER() + QStringLiteral("/version.log")));
+    if constexpr (!DEBUG)
+        QVERIFY(!QFile::exists(LOG_FOLDER() + QStringLiteral("/version.log")));
 }
 
 void tst_VersionService::failedCheckKeepsLastestVersion()
@@ -135,7 +136,8 @@ void tst_VersionService::stalledServer()
     QVERIFY2(elapsed >= VersionService::kTimeoutMs - 300, qPrintable(QString::number(elapsed)));
     QVERIFY2(elapsed < VersionService::kTimeoutMs + 3000, qPrintable(QString::number(elapsed)));
     QCOMPARE(service.lastestVersion(), VERSION);
-    QVERIFY(!QFile::exists(LOG_FOLDER() + QStringLiteral("/version.log")));
+    if constexpr (!DEBUG)
+        QVERIFY(!QFile::exists(LOG_FOLDER() + QStringLiteral("/version.log")));
 }
 
 void tst_VersionService::redirect()
