@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -125,3 +126,6 @@ private:
 };
 
 } // namespace cadmora
+
+// Stream lists travel through futures and item data as variants.
+Q_DECLARE_METATYPE(cadmora::StreamInfo)

@@ -2,7 +2,6 @@
 
 #include "app/common/media_parser.h"
 
-#include <QMetaType>
 #include <QtTest>
 
 // Readable failure messages for QCOMPARE on stream records.
@@ -20,5 +19,3 @@ inline char *toString(const StreamInfo &info)
 }
 
 } // namespace cadmora
-
-Q_DECLARE_METATYPE(cadmora::StreamInfo)
