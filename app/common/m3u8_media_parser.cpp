@@ -37,12 +37,11 @@ const MediaParserKind &M3U8MediaParser::kind()
 
 void M3U8MediaParser::_parse()
 {
-    const QUrl asUrl(url(), QUrl::TolerantMode);
     auto source = std::make_shared<Loaded>();
     const FetchedSource fetched = loadSource(url(), kFetchTimeoutMs);
     source->playlist = readPlaylist(fetched);
     source->location = fetched.location;
-    source->fromNetwork = !asUrl.scheme().isEmpty() && !asUrl.isLocalFile();
+    source->fromNetwork = !fetched.location.isLocalFile();
     m_m3u8 = std::move(source);
 }
 
