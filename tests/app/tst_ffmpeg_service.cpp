@@ -31,6 +31,7 @@ private slots:
     void failures_data();
     void failures();
     void hangingProgramIsKilled();
+    void oldFileOutsideCoverFolderStays();
 
 private:
     testsupport::ScopedWorkDir m_work;
@@ -112,6 +113,21 @@ void tst_FFmpegService::hangingProgramIsKilled()
                                                            cover, 300));
     QVERIFY(timer.elapsed() < 30000);
     qunsetenv("STANDIN_SCENARIO");
+}
+
+void tst_FFmpegService::oldFileOutsideCoverFolderStays()
+{
+    // A cover path that leads out of the cover folder never deletes what lies there.
+    const QString outside = m_work.filePath(QStringLiteral("precious.jpg"));
+    QFile file(outside);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("precious");
+    file.close();
+    const QString escaping = QDir(COVER_FOLDER()).filePath(QStringLiteral("../../precious.jpg"));
+    QVERIFY_THROWS_EXCEPTION(FFmpegError, FFmpegService::saveVideoCover(kFFmpeg, m_video, escaping,
+                                                                        FFmpegService::kCoverTimeoutMs));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("precious"));
 }
 
 QTEST_GUILESS_MAIN(tst_FFmpegService)

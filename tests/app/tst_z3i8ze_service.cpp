@@ -548,7 +548,8 @@ void tst_Z3I8ZEService::lateFinishOfAnotherProcessIsIgnored()
 
 void tst_Z3I8ZEService::clearTasks()
 {
-    Scenario standin("hold");
+    const QString grandchild = m_work.filePath("clear-grandchild.pid");
+    Scenario standin("hold", {{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()}});
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     const TaskPtr first = startAndWait(baseOptions(m_localVideo, "clear-a"), created);
@@ -557,9 +558,13 @@ void tst_Z3I8ZEService::clearTasks()
     QPointer<QProcess> a = m3u8Service()->processMap().value(*first->pid);
     QPointer<QProcess> b = m3u8Service()->processMap().value(*second->pid);
 
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grandchild), 10000);
+    const qint64 grandchildPid = readText(grandchild).trimmed().toLongLong();
+
     m3u8Service()->clearTasks();
     QVERIFY(m3u8Service()->processMap().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(a.isNull() && b.isNull(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(grandchildPid), 10000);
     QCOMPARE(finished.count(), 0);
     QCOMPARE(storedStatus(first->id), -1);
     m3u8Service()->clearTasks(); // an empty register: nothing happens

@@ -111,6 +111,8 @@ void spawnGrandchild(const std::string &pidFile)
         ::dup2(null, STDIN_FILENO);
         ::dup2(null, STDOUT_FILENO);
         ::dup2(null, STDERR_FILENO);
+        // Ends by itself at last, so that a failed test leaves nothing behind.
+        ::alarm(120);
         for (;;)
             ::pause();
     }
