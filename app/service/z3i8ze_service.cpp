@@ -115,7 +115,7 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
     // An address starting with "-" would reach the downloader as an option.
     if (!beginsWithAddress(options)) {
         m_logger->error(QStringLiteral("Refused download: the option list must begin with a stream address, not `%1`")
-                            .arg(options.value(0)));
+                            .arg(maskSecrets({options.value(0)}).value(0)));
         return false;
     }
 
