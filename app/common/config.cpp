@@ -85,7 +85,7 @@ const lumetta::EnumType &languageEnum()
 
 QVariant LanguageSerializer::serialize(const QVariant &language) const
 {
-    if (!language.canConvert<Language>() || language.metaType() != QMetaType::fromType<Language>())
+    if (language.metaType() != QMetaType::fromType<Language>())
         throw ConfigError("not a language");
     const Language member = language.value<Language>();
     if (member == Language::AUTO)

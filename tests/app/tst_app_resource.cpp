@@ -74,7 +74,7 @@ private slots:
         QSvgRenderer renderer(svg);
         QVERIFY(renderer.isValid());
         if (!fill.isEmpty()) {
-            QVERIFY(svg.contains("<path fill=\"" + fill.toLatin1() + "\""));
+            QVERIFY(svg.contains("fill=\"" + fill.toLatin1() + "\""));
             QVERIFY(!svg.contains("currentColor"));
         }
         QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
@@ -82,11 +82,21 @@ private slots:
         QPainter painter(&image);
         renderer.render(&painter);
         painter.end();
-        bool painted = false;
-        for (int y = 0; y < image.height() && !painted; ++y)
-            for (int x = 0; x < image.width() && !painted; ++x)
-                painted = qAlpha(image.pixel(x, y)) > 0;
-        QVERIFY(painted);
+        int painted = 0;
+        int offColour = 0;
+        const int wanted = fill == QLatin1String("#ffffff") ? 255 : 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qAlpha(pixel) < 255)
+                    continue;
+                ++painted;
+                offColour += qAbs(qGray(pixel) - wanted) > 8;
+            }
+        QVERIFY(painted > 0);
+        // A glyph is one colour for its theme; pictures may be anything.
+        if (!fill.isEmpty())
+            QCOMPARE(offColour, 0);
     }
 
     void wholeTree()

@@ -49,6 +49,8 @@ private slots:
     void cancelQueuedRunnable();
     void cancelDoneFutureChangesNothing();
     void ownPoolDeleteLaterWaitsForRunning();
+    void cancelForeignFutureFails();
+    void handlersDroppedWithContext();
 };
 
 void tst_Executor::outcomeReachesGuiThread_data()
@@ -248,6 +250,27 @@ void tst_Executor::ownPoolDeleteLaterWaitsForRunning()
     QVERIFY(finished);
     QVERIFY(!queuedRan);
     QTRY_VERIFY(!guard);
+}
+
+void tst_Executor::cancelForeignFutureFails()
+{
+    const FuturePtr foreign = Future::create();
+    QTest::ignoreMessage(QtWarningMsg, "BaseTaskExecutor.cancelTask: 目前好像不能正常工作...");
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, TaskExecutor::instance()->cancelTask(foreign));
+    QVERIFY(!foreign->isDone());
+}
+
+void tst_Executor::handlersDroppedWithContext()
+{
+    auto context = std::make_unique<QObject>();
+    bool called = false;
+    bool finished = false;
+    FuturePtr future = TaskExecutor::runTask([] { return 1; });
+    future->then(context.get(), [&](const QVariant &) { called = true; });
+    future->then([&](const QVariant &) { finished = true; });
+    context.reset();
+    QTRY_VERIFY(finished);
+    QVERIFY(!called);
 }
 
 QTEST_GUILESS_MAIN(tst_Executor)

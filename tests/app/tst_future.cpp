@@ -40,6 +40,9 @@ private slots:
     void gatherEmpty();
     void gatherNested();
     void waitOnDoneFutureReturns();
+
+private:
+    Future m_child;
 };
 
 void tst_Future::failureTexts_data()
@@ -54,9 +57,8 @@ void tst_Future::failureTexts_data()
     QTest::newRow("cancelled alone") << FutureCancelled().toString() << "FutureCanceled()";
     QTest::newRow("gathered empty") << GatheredFutureFailed().toString() << "GatheredFutureFailed([])";
 
-    static Future child;
     QTest::newRow("gathered one pair")
-        << GatheredFutureFailed({{QPointer<Future>(&child), FutureFailed(boom())}}).toString()
+        << GatheredFutureFailed({{QPointer<Future>(&m_child), FutureFailed(boom())}}).toString()
         << "GatheredFutureFailed([(Future:(None), FutureFailed(boom))])";
     QTest::newRow("wrapped twice")
         << FutureFailed(std::make_exception_ptr(FutureFailed(boom()))).toString()

@@ -16,19 +16,30 @@ set(APP_LOGO_NAMES
   Calendar Bookmark Terminal Joystick BarChart Smileface Hourglass Projector
   Wastebasket VideoCamera CardFileBox Videocassette)
 
-set(svg_outputs)
+# The line icons go through the toolkit's glyph generator, with our own table
+# and our own pinned copy of the glyph library.
+find_program(CADMORA_NODE NAMES node nodejs REQUIRED)
+set(icon_outputs)
 foreach(name IN LISTS APP_ICON_NAMES)
-  list(APPEND svg_outputs "${APP_IMAGES_OUT}/images/icons/${name}_black.svg"
-                          "${APP_IMAGES_OUT}/images/icons/${name}_white.svg")
+  list(APPEND icon_outputs "${APP_IMAGES_OUT}/images/icons/${name}_black.svg"
+                           "${APP_IMAGES_OUT}/images/icons/${name}_white.svg")
 endforeach()
+set(APP_ICON_GENERATOR "${CMAKE_SOURCE_DIR}/toolkit/resource/assets/generate_icons.mjs")
+add_custom_command(OUTPUT ${icon_outputs}
+  COMMAND "${CADMORA_NODE}" "${APP_ICON_GENERATOR}" "${APP_ASSETS}/icon_glyphs.json"
+          "${APP_PACKAGES}/@phosphor-icons/core/assets" "${APP_IMAGES_OUT}/images/icons"
+  DEPENDS "${APP_ICON_GENERATOR}" "${APP_ASSETS}/icon_glyphs.json" "${APP_ASSETS}/package-lock.json"
+  COMMENT "Generating the application's line icons" VERBATIM)
+
+set(logo_outputs)
 foreach(name IN LISTS APP_LOGO_NAMES)
-  list(APPEND svg_outputs "${APP_IMAGES_OUT}/images/logo/${name}.svg")
+  list(APPEND logo_outputs "${APP_IMAGES_OUT}/images/logo/${name}.svg")
 endforeach()
-add_custom_command(OUTPUT ${svg_outputs}
+add_custom_command(OUTPUT ${logo_outputs}
   COMMAND "${CMAKE_COMMAND}" -DPACKAGES=${APP_PACKAGES} -DOUT=${APP_IMAGES_OUT}/images
-          -P "${APP_ASSETS}/generate_svgs.cmake"
-  DEPENDS "${APP_ASSETS}/generate_svgs.cmake" "${APP_ASSETS}/package-lock.json"
-  COMMENT "Generating the application's svg images" VERBATIM)
+          -P "${APP_ASSETS}/generate_logos.cmake"
+  DEPENDS "${APP_ASSETS}/generate_logos.cmake" "${APP_ASSETS}/package-lock.json"
+  COMMENT "Copying the application's logos" VERBATIM)
 
 add_executable(cadmora_image_generator "${APP_ASSETS}/image_generator.cpp")
 target_link_libraries(cadmora_image_generator PRIVATE Qt6::Gui)
@@ -43,4 +54,4 @@ add_custom_command(OUTPUT ${raster_outputs}
   COMMENT "Painting the application's raster images" VERBATIM)
 
 qt_add_resources(cadmora_core cadmora_generated_resources PREFIX "/app" BASE "${APP_IMAGES_OUT}"
-  FILES ${svg_outputs} ${raster_outputs})
+  FILES ${icon_outputs} ${logo_outputs} ${raster_outputs})

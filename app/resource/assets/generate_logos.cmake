@@ -1,16 +1,7 @@
-# Writes the application's svg images from the pinned artwork packages:
-#   icons/<Name>_black.svg and _white.svg (line glyphs, one per theme)
-#   logo/<Name>.svg (full-colour pictures)
-# Usage: cmake -DPACKAGES=<node_modules> -DOUT=<dir> -P generate_svgs.cmake
+# Copies the application's full-colour pictures, logo/<Name>.svg, from the
+# pinned picture package under the logo names.
+# Usage: cmake -DPACKAGES=<node_modules> -DOUT=<dir> -P generate_logos.cmake
 cmake_minimum_required(VERSION 3.25)
-
-# Icon name, glyph weight and glyph file of the line icon set.
-set(ICONS
-  "Select|regular|selection-all"
-  "Settings|regular|gear"
-  "SettingsFilled|fill|gear-fill"
-  "CloudDownload|regular|cloud-arrow-down"
-  "CloudDownloadFilled|fill|cloud-arrow-down-fill")
 
 # Logo name and the code point of the picture that shows it.
 set(LOGOS
@@ -35,29 +26,7 @@ function(write_if_changed path content)
   file(WRITE "${path}" "${content}")
 endfunction()
 
-file(MAKE_DIRECTORY "${OUT}/icons" "${OUT}/logo")
-
-foreach(entry IN LISTS ICONS)
-  string(REPLACE "|" ";" entry "${entry}")
-  list(GET entry 0 name)
-  list(GET entry 1 weight)
-  list(GET entry 2 glyph)
-  set(src "${PACKAGES}/@phosphor-icons/core/assets/${weight}/${glyph}.svg")
-  if(NOT EXISTS "${src}")
-    message(FATAL_ERROR "Glyph ${src} is missing: run scripts/install-deps.sh")
-  endif()
-  file(READ "${src}" svg)
-  # The fill goes onto the path element too, so recolouring per path works.
-  string(REPLACE " fill=\"currentColor\"" "" svg "${svg}")
-  foreach(pair "black|#000000" "white|#ffffff")
-    string(REPLACE "|" ";" pair "${pair}")
-    list(GET pair 0 suffix)
-    list(GET pair 1 colour)
-    string(REPLACE "<path " "<path fill=\"${colour}\" " themed "${svg}")
-    string(REPLACE "<svg " "<svg width=\"256\" height=\"256\" " themed "${themed}")
-    write_if_changed("${OUT}/icons/${name}_${suffix}.svg" "${themed}")
-  endforeach()
-endforeach()
+file(MAKE_DIRECTORY "${OUT}/logo")
 
 list(LENGTH LOGOS count)
 math(EXPR last "${count} - 1")
