@@ -10,6 +10,7 @@ packages=(
   qt6-qpa-plugins libgl-dev libxkbcommon-dev
   nlohmann-json3-dev
   ffmpeg sqlite3
+  clang libclang-rt-14-dev
   xvfb xauth dbus-x11
   nodejs
 )

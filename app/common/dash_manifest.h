@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/common/media_parser.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace cadmora::dash {
+
+// The namespace of real manifests; a manifest without a namespace is read too.
+inline constexpr char kMpdNamespace[] = "urn:mpeg:dash:schema:mpd:2011";
+
+class ManifestSyntaxError : public MediaLoadError
+{
+public:
+    using MediaLoadError::MediaLoadError;
+};
+
+// Only each element's own attributes are kept: nothing is inherited from the
+// enclosing set.
+struct Representation
+{
+    std::optional<QString> id;
+    std::optional<QString> codecs;
+    std::optional<QString> mimeType;
+    std::optional<int> width;
+    std::optional<int> height;
+    std::optional<QString> frameRate;
+};
+
+// A list that is absent when the element has no child of that kind.
+struct AdaptationSet
+{
+    std::optional<QString> contentType;
+    std::optional<QString> mimeType;
+    std::optional<QList<Representation>> representations;
+};
+
+struct Period
+{
+    std::optional<QList<AdaptationSet>> adaptationSets;
+};
+
+struct Manifest
+{
+    std::optional<QString> type;
+    int periodCount = 0;
+    // Only the first period is ever read, so only it is kept.
+    std::optional<Period> firstPeriod;
+};
+
+// Reads a whole manifest; throws ManifestSyntaxError when the document is not
+// well-formed XML, its root is not an MPD element, or a width or height is not
+// a whole number.
+Manifest parseManifest(const QByteArray &xml);
+
+} // namespace cadmora::dash

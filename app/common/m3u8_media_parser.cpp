@@ -1,0 +1,120 @@
+#include "app/common/m3u8_media_parser.h"
+
+#include "app/common/exception_handler.h"
+#include "app/common/logger.h"
+#include "app/common/network_fetch.h"
+
+#include <QMutexLocker>
+
+namespace cadmora {
+
+namespace {
+
+std::shared_ptr<MediaParser> makeParser(const QString &url)
+{
+    return std::make_shared<M3U8MediaParser>(url);
+}
+
+hls::Playlist readPlaylist(const FetchedSource &source)
+{
+    const QString text = decodeUtf8Strict(source.body, QStringLiteral("The playlist `%1`").arg(source.location.toDisplayString()));
+    return hls::parsePlaylist(text);
+}
+
+} // namespace
+
+M3U8MediaParser::M3U8MediaParser(QString url)
+    : MediaParser(std::move(url))
+{
+}
+
+const MediaParserKind &M3U8MediaParser::kind()
+{
+    static const MediaParserKind kind(QStringLiteral("M3U8MediaParser"),
+                                      {QStringLiteral(".m3u8"), QStringLiteral(".m3u")}, &makeParser);
+    return kind;
+}
+
+void M3U8MediaParser::_parse()
+{
+    auto source = std::make_shared<Loaded>();
+    const FetchedSource fetched = loadSource(url(), kFetchTimeoutMs);
+    source->playlist = readPlaylist(fetched);
+    source->location = fetched.location;
+    source->fromNetwork = !fetched.location.isLocalFile();
+    m_m3u8 = std::move(source);
+}
+
+bool M3U8MediaParser::isLoaded() const
+{
+    QMutexLocker lock(&loadMutex());
+    return m_m3u8 != nullptr;
+}
+
+std::shared_ptr<const M3U8MediaParser::Loaded> M3U8MediaParser::loaded()
+{
+    QMutexLocker lock(&loadMutex());
+    if (!m_m3u8)
+        _parse();
+    return m_m3u8;
+}
+
+QList<StreamInfo> M3U8MediaParser::getStreamInfos()
+{
+    return exceptionTracebackHandler(QStringLiteral("download"), QList<StreamInfo>()).call([this] {
+        const auto source = loaded();
+        QList<StreamInfo> infos;
+        infos.reserve(source->playlist.variants.size());
+        for (const hls::VariantStream &variant : source->playlist.variants)
+            infos.append(StreamInfo{variant.resolution, variant.codecs, variant.frameRate});
+        return infos;
+    });
+}
+
+bool M3U8MediaParser::isLive()
+{
+    return exceptionTracebackHandler(QStringLiteral("download"), false).call([this] {
+        const auto source = loaded();
+        if (!source->playlist.isMultivariant())
+            return !source->playlist.endList;
+        const std::optional<bool> endList = firstVariantEndList(*source);
+        return endList ? !*endList : true;
+    });
+}
+
+std::optional<bool> M3U8MediaParser::firstVariantEndList(const Loaded &source)
+{
+    {
+        QMutexLocker lock(&loadMutex());
+        if (m_firstVariantEndList)
+            return m_firstVariantEndList;
+    }
+    const QUrl variant = source.location.resolved(QUrl(source.playlist.variants.first().uri, QUrl::TolerantMode));
+    try {
+        FetchedSource fetched;
+        if (variant.isLocalFile()) {
+            // A playlist from the web must not make us read local files.
+            if (source.fromNetwork)
+                throw MediaLoadError("a web playlist may not name a local variant playlist");
+            fetched = readLocalFile(variant.toLocalFile());
+        } else {
+            const QString scheme = variant.scheme().toLower();
+            if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+                throw MediaLoadError(QStringLiteral("unsupported scheme `%1`").arg(scheme).toStdString());
+            FetchOptions options;
+            options.totalTimeoutMs = kFetchTimeoutMs;
+            fetched = fetchUrl(variant, options);
+        }
+        const bool endList = readPlaylist(fetched).endList;
+        QMutexLocker lock(&loadMutex());
+        m_firstVariantEndList = endList;
+        return endList;
+    } catch (const std::exception &e) {
+        Logger::get(QStringLiteral("download"))
+            ->warning(QStringLiteral("Cannot read the first variant playlist `%1` of `%2`: %3")
+                          .arg(variant.toDisplayString(), url(), QString::fromUtf8(e.what())));
+        return std::nullopt;
+    }
+}
+
+} // namespace cadmora

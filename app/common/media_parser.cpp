@@ -1,0 +1,130 @@
+#include "app/common/media_parser.h"
+
+#include "app/common/m3u8_media_parser.h"
+#include "app/common/mpd_media_parser.h"
+
+#include "app/common/logger.h"
+
+#include <QUrl>
+
+namespace cadmora {
+
+namespace {
+
+struct Registry
+{
+    QList<const MediaParserKind *> kinds;
+    QStringList formats;
+};
+
+Registry &rawRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+void addKind(Registry &registry, const MediaParserKind *kind)
+{
+    if (!kind || registry.kinds.contains(kind))
+        return;
+    registry.kinds.append(kind);
+    registry.formats.append(kind->formats());
+}
+
+// The built-in kinds go in first, HLS before DASH, whoever touches the registry first.
+Registry &registry()
+{
+    static const bool builtinsRegistered = [] {
+        addKind(rawRegistry(), &M3U8MediaParser::kind());
+        addKind(rawRegistry(), &MPDMediaParser::kind());
+        return true;
+    }();
+    Q_UNUSED(builtinsRegistered);
+    return rawRegistry();
+}
+
+bool fileNameHasSuffix(const QString &url, const QStringList &formats)
+{
+    if (formats.isEmpty())
+        return false;
+    const QString name = QUrl(url, QUrl::TolerantMode).fileName().toLower();
+    for (const QString &suffix : formats) {
+        if (name.endsWith(suffix))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+MediaParserKind::MediaParserKind(QString name, QStringList formats, Factory factory)
+    : m_name(std::move(name))
+    , m_formats(std::move(formats))
+    , m_factory(factory)
+{
+}
+
+bool MediaParserKind::canParse(const QString &url) const
+{
+    return fileNameHasSuffix(url, m_formats);
+}
+
+std::shared_ptr<MediaParser> MediaParserKind::create(const QString &url) const
+{
+    return m_factory ? m_factory(url) : nullptr;
+}
+
+MediaParser::MediaParser(QString url)
+    : m_url(std::move(url))
+{
+}
+
+MediaParser::~MediaParser() = default;
+
+void MediaParser::_parse()
+{
+    throw NotImplementedError("MediaParser::_parse");
+}
+
+QList<StreamInfo> MediaParser::getStreamInfos()
+{
+    throw NotImplementedError("MediaParser::getStreamInfos");
+}
+
+bool MediaParser::isLive()
+{
+    return false;
+}
+
+bool MediaParser::canParse(const QString &url)
+{
+    return fileNameHasSuffix(url, registry().formats);
+}
+
+const MediaParserKind *MediaParser::registerParser(const MediaParserKind *kind)
+{
+    addKind(registry(), kind);
+    return kind;
+}
+
+std::shared_ptr<MediaParser> MediaParser::parse(const QString &url)
+{
+    for (const MediaParserKind *kind : std::as_const(registry().kinds)) {
+        if (kind->canParse(url))
+            return kind->create(url);
+    }
+    Logger::get(QStringLiteral("download"))->warning(QStringLiteral("No media parser available for `%1`").arg(url));
+    return nullptr;
+}
+
+QList<const MediaParserKind *> MediaParser::parsers()
+{
+    return registry().kinds;
+}
+
+QStringList MediaParser::formats()
+{
+    return registry().formats;
+}
+
+} // namespace cadmora

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace cadmora {
+
+// Picture size in pixels. A DASH representation may state a width without a
+// height, so the height is optional.
+struct Resolution
+{
+    int width = 0;
+    std::optional<int> height;
+
+    friend bool operator==(const Resolution &a, const Resolution &b)
+    {
+        return a.width == b.width && a.height == b.height;
+    }
+    friend bool operator!=(const Resolution &a, const Resolution &b) { return !(a == b); }
+};
+
+// One video stream offered by a playlist or manifest. Every field is absent
+// unless the source states it; nothing is validated or normalised.
+struct StreamInfo
+{
+    std::optional<Resolution> resolution;
+    std::optional<QString> codecs;
+    std::optional<double> frame_rate;
+
+    friend bool operator==(const StreamInfo &a, const StreamInfo &b)
+    {
+        return a.resolution == b.resolution && a.codecs == b.codecs && a.frame_rate == b.frame_rate;
+    }
+    friend bool operator!=(const StreamInfo &a, const StreamInfo &b) { return !(a == b); }
+};
+
+// Raised by the loaders when a source cannot be fetched, read or understood.
+// The class name is what the "download" log shows, so each kind has its own.
+class MediaLoadError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class NotImplementedError : public std::logic_error
+{
+public:
+    using std::logic_error::logic_error;
+};
+
+class MediaParser;
+
+// A parser kind: the file-name suffixes it accepts (lower case, with their
+// leading ".") and a factory that makes an unloaded parser object.
+class MediaParserKind
+{
+public:
+    using Factory = std::shared_ptr<MediaParser> (*)(const QString &url);
+
+    MediaParserKind(QString name, QStringList formats, Factory factory);
+
+    const QString &name() const { return m_name; }
+    const QStringList &formats() const { return m_formats; }
+
+    // True when the address's file name ends with one of this kind's suffixes.
+    bool canParse(const QString &url) const;
+    std::shared_ptr<MediaParser> create(const QString &url) const;
+
+private:
+    QString m_name;
+    QStringList m_formats;
+    Factory m_factory;
+};
+
+// Base of the parser kinds and home of their registry. Parser objects are
+// shared: the home page may hand its object to the download service, and both
+// may ask it from two pool threads at once; the first load is serialised.
+class MediaParser
+{
+public:
+    explicit MediaParser(QString url);
+    virtual ~MediaParser();
+    MediaParser(const MediaParser &) = delete;
+    MediaParser &operator=(const MediaParser &) = delete;
+
+    // The address given to the constructor, unchanged.
+    const QString &url() const { return m_url; }
+
+    // The video streams of the source; never throws in a parser kind (a
+    // failure is logged to "download" and gives an empty list).
+    virtual QList<StreamInfo> getStreamInfos();
+    // Whether the stream is live; never throws in a parser kind (false on failure).
+    virtual bool isLive();
+
+    // Union test over every registered kind's suffixes.
+    static bool canParse(const QString &url);
+    // Adds a kind once; a kind already registered changes nothing.
+    // ("register" is a C++ keyword.)
+    static const MediaParserKind *registerParser(const MediaParserKind *kind);
+    // A new, unloaded parser of the first registered kind that accepts the
+    // address, or nullptr with a warning in the "download" log.
+    static std::shared_ptr<MediaParser> parse(const QString &url);
+
+    // Registered kinds in registration order: HLS first, then DASH.
+    static QList<const MediaParserKind *> parsers();
+    // Union of the registered kinds' suffixes, in registration order.
+    static QStringList formats();
+
+protected:
+    // Loads the source named by url(); failures propagate to the caller.
+    virtual void _parse();
+
+    // Held by a parser kind around its load-on-first-need step.
+    QMutex &loadMutex() const { return m_loadMutex; }
+
+private:
+    QString m_url;
+    mutable QMutex m_loadMutex;
+};
+
+} // namespace cadmora
+
+// Stream lists travel through futures and item data as variants.
+Q_DECLARE_METATYPE(cadmora::StreamInfo)

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/common/dash_manifest.h"
+#include "app/common/media_parser.h"
+
+#include <memory>
+
+namespace cadmora {
+
+class FrameRateError : public MediaLoadError
+{
+public:
+    using MediaLoadError::MediaLoadError;
+};
+
+// DASH manifests (.mpd): the video representations of the first period and
+// whether the presentation is dynamic.
+class MPDMediaParser : public MediaParser
+{
+public:
+    // The manifest fetch is bounded as well: a silent server must not hold
+    // the start of a download for ever.
+    static constexpr int kFetchTimeoutMs = 5000;
+
+    explicit MPDMediaParser(QString url);
+
+    static const MediaParserKind &kind();
+    static QStringList formats() { return kind().formats(); }
+    static bool canParse(const QString &url) { return kind().canParse(url); }
+
+    QList<StreamInfo> getStreamInfos() override;
+    bool isLive() override;
+
+    bool isLoaded() const;
+
+    // The streams listed for a manifest; throws when the first period has no
+    // adaptation set, a set of it has no representation, or a frame rate of a
+    // video representation cannot be read.
+    static QList<StreamInfo> streamInfosOf(const dash::Manifest &manifest);
+    // "30000/1001" as a quotient, anything else as a real number; throws FrameRateError.
+    static double parseFrameRate(const QString &text);
+
+protected:
+    void _parse() override;
+    static bool _isVideo(const dash::AdaptationSet &adaptationSet, const dash::Representation &represent);
+
+private:
+    std::shared_ptr<const dash::Manifest> loaded();
+
+    std::shared_ptr<const dash::Manifest> m_mpd;
+};
+
+} // namespace cadmora

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/common/database/entity/task.h"
+
+#include <QObject>
+
+namespace cadmora {
+
+// Application events between parts of the interface that hold no reference
+// to one another. Declares signals only.
+class SignalBus : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    void appMessageSig(const QString &message);
+    void appErrorSig(const QString &error);
+    void checkUpdateSig();
+    void micaEnableChanged(bool enabled);
+    void downloadTerminated(int pid, bool success);
+    void switchToTaskInterfaceSig();
+    void redownloadTask(const cadmora::TaskPtr &task);
+};
+
+SignalBus *signalBus();
+
+} // namespace cadmora

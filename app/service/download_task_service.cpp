@@ -1,0 +1,77 @@
+#include "download_task_service.h"
+
+#include "app/common/database/database.h"
+#include "app/common/utils.h"
+#include "app/service/task_files.h"
+#include "app/service/z3i8ze_command.h"
+#include "app/service/z3i8ze_service.h"
+
+#include <QFileInfo>
+
+namespace cadmora {
+
+DownloadTaskService::DownloadTaskService(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool DownloadTaskService::redownload(const TaskPtr &task)
+{
+    // Quote-aware, so that a value holding a blank stays one argument.
+    return m3u8Service()->download(splitStoredCommand(task->command));
+}
+
+bool DownloadTaskService::showInFolder(const TaskPtr &task)
+{
+    return cadmora::showInFolder(task->availableVideoPath());
+}
+
+void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool deleteFile)
+{
+    m3u8Service()->terminateTask(task);
+    if (deleteFile)
+        _removeTmpFolder(task);
+}
+
+void DownloadTaskService::finishLiveRecordingTask(const TaskPtr &task)
+{
+    m3u8Service()->stopLiveTask(task);
+    _removeTmpFolder(task);
+}
+
+void DownloadTaskService::removedSuccessTask(const TaskPtr &task, bool deleteFile)
+{
+    sqlRequest(QStringLiteral("taskService"), QStringLiteral("removeById"), nullptr,
+               {{QStringLiteral("id"), task->id}});
+    if (deleteFile) {
+        const QString video = task->availableVideoPath();
+        removeChildFile(task->saveFolder, video);
+    }
+}
+
+void DownloadTaskService::removeFailedTask(const TaskPtr &task, bool deleteFile)
+{
+    sqlRequest(QStringLiteral("taskService"), QStringLiteral("removeById"), nullptr,
+               {{QStringLiteral("id"), task->id}});
+    if (deleteFile)
+        _removeTmpFolder(task);
+}
+
+void DownloadTaskService::_removeTmpFolder(const TaskPtr &task)
+{
+    // An empty, "." or ".." name would point at the save folder or above it:
+    // such a task has no temporary folder.
+    const QString fileName = task->fileName;
+    if (!isSafeChildName(fileName))
+        return;
+    const QString parent = QFileInfo(task->videoPath()).absolutePath();
+    removeChildFolder(parent, fileName);
+}
+
+DownloadTaskService *downloadTaskService()
+{
+    static DownloadTaskService service;
+    return &service;
+}
+
+} // namespace cadmora

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/common/database/entity/task.h"
+
+#include <QObject>
+
+namespace cadmora {
+
+// What the task page does to one task: run it again, reveal it, delete it
+// (with or without its files) and finish a live recording.
+class DownloadTaskService : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DownloadTaskService(QObject *parent = nullptr);
+
+    bool redownload(const TaskPtr &task);
+    bool showInFolder(const TaskPtr &task);
+    void removeDownloadingTask(const TaskPtr &task, bool deleteFile = true);
+    void finishLiveRecordingTask(const TaskPtr &task);
+    void removedSuccessTask(const TaskPtr &task, bool deleteFile = true);
+    void removeFailedTask(const TaskPtr &task, bool deleteFile = true);
+
+    // The downloader's temporary folder of the task: <save folder>/<file name>.
+    void _removeTmpFolder(const TaskPtr &task);
+};
+
+DownloadTaskService *downloadTaskService();
+
+} // namespace cadmora

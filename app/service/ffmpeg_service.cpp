@@ -1,0 +1,65 @@
+#include "ffmpeg_service.h"
+
+#include "app/common/config.h"
+#include "app/common/setting.h"
+#include "app/service/task_files.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace cadmora {
+
+FFmpegService::FFmpegService(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString FFmpegService::path() const
+{
+    return cfg().get(cfg().ffmpegPath).toString();
+}
+
+QStringList FFmpegService::coverArguments(const QString &videoPath, const QString &savePath)
+{
+    return {QStringLiteral("-ss"), QStringLiteral("0"), QStringLiteral("-i"), videoPath,
+            QStringLiteral("-loglevel"), QStringLiteral("quiet"), QStringLiteral("-vframes"), QStringLiteral("1"),
+            savePath};
+}
+
+void FFmpegService::saveVideoCover(const QString &videoPath, const QString &savePath) const
+{
+    saveVideoCover(path(), videoPath, savePath, kCoverTimeoutMs);
+}
+
+void FFmpegService::saveVideoCover(const QString &program, const QString &videoPath, const QString &savePath,
+                                   int timeoutMs)
+{
+    // Only an old cover inside the cover folder is ever deleted.
+    if (QFileInfo::exists(savePath) || QFileInfo(savePath).isSymLink())
+        removeChildFile(COVER_FOLDER(), savePath);
+
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(coverArguments(videoPath, savePath));
+    // No terminal input: FFmpeg would otherwise read keystrokes from it.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start();
+    if (!process.waitForStarted(-1))
+        throw FFmpegError(process.errorString().toStdString());
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(-1);
+        throw FFmpegError("ffmpeg timed out");
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw FFmpegError("ffmpeg error (see stderr output for detail)");
+}
+
+FFmpegService *ffmpegService()
+{
+    static FFmpegService service;
+    return &service;
+}
+
+} // namespace cadmora

@@ -1,0 +1,100 @@
+#include "app/service/version_service.h"
+
+#include "app/common/exception_handler.h"
+#include "app/common/network_fetch.h"
+#include "app/common/setting.h"
+#include "app/common/utils.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QVersionNumber>
+
+#include <stdexcept>
+
+namespace cadmora {
+
+namespace {
+
+// The answer is JSON, but not the object the check reads.
+class ReleaseAnswerError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace
+
+VersionService::VersionService()
+    : m_currentVersion(VERSION)
+    , m_versionPattern(QStringLiteral("v(\\d+)\\.(\\d+)\\.(\\d+)"))
+    , m_releaseApiUrl(RELEASE_API_URL)
+    , m_lastestVersion(VERSION)
+{
+}
+
+QString VersionService::lastestVersion() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lastestVersion;
+}
+
+QString VersionService::getLatestVersion()
+{
+    return exceptionHandler(QStringLiteral("version"), VERSION).call([this] { return fetchLatestVersion(); });
+}
+
+bool VersionService::hasNewVersion()
+{
+    const QVersionNumber latest = QVersionNumber::fromString(getLatestVersion());
+    return latest > QVersionNumber::fromString(m_currentVersion);
+}
+
+QNetworkProxy VersionService::proxyFromAddress(const QString &address)
+{
+    QUrl url(address.contains(QLatin1String("://")) ? address : QStringLiteral("http://") + address);
+    if (url.host().isEmpty())
+        throw std::invalid_argument(QStringLiteral("The proxy `%1` names no host").arg(address).toStdString());
+    const QString scheme = url.scheme().toLower();
+    const bool socks = scheme.startsWith(QLatin1String("socks"));
+    QNetworkProxy proxy(socks ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy, url.host(),
+                        quint16(url.port(socks ? 1080 : 80)));
+    if (!url.userName().isEmpty()) {
+        proxy.setUser(url.userName(QUrl::FullyDecoded));
+        proxy.setPassword(url.password(QUrl::FullyDecoded));
+    }
+    return proxy;
+}
+
+QString VersionService::fetchLatestVersion()
+{
+    FetchOptions options;
+    options.transferTimeoutMs = kTimeoutMs;
+    options.headers = {{QByteArrayLiteral("User-Agent"), kUserAgent}};
+    // One proxy for plain and secure connections alike, or none at all.
+    const std::optional<QString> proxy = getSystemProxy();
+    options.proxy = proxy ? proxyFromAddress(*proxy) : QNetworkProxy(QNetworkProxy::NoProxy);
+
+    const FetchedSource answer = fetchUrl(m_releaseApiUrl, options);
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(answer.body, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw JsonParseError(parseError.errorString().toStdString());
+    if (!document.isObject())
+        throw ReleaseAnswerError("the release answer is not a JSON object");
+    const QJsonValue tag = document.object().value(QLatin1String("tag_name"));
+    if (tag.isUndefined())
+        throw MissingKeyError(QStringLiteral("tag_name"));
+    if (!tag.isString())
+        throw ReleaseAnswerError("tag_name is not text");
+
+    const QString text = tag.toString();
+    if (!m_versionPattern.match(text).hasMatch())
+        return VERSION;
+    const QString latest = text.mid(1);
+    QMutexLocker lock(&m_mutex);
+    m_lastestVersion = latest;
+    return latest;
+}
+
+} // namespace cadmora

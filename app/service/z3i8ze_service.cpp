@@ -1,0 +1,341 @@
+#include "z3i8ze_service.h"
+
+#include "app/common/concurrent/task_manager.h"
+#include "app/common/config.h"
+#include "app/common/database/database.h"
+#include "app/common/exception_trace.h"
+#include "app/common/logger.h"
+#include "app/common/media_parser.h"
+#include "app/common/utils.h"
+#include "app/service/ffmpeg_service.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStringDecoder>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace cadmora {
+
+namespace {
+
+const QString kDownloadLog = QStringLiteral("download");
+const QString kTimeStampFormat = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
+// Only covers a start that the system refuses outright (missing file, no
+// permission, wrong format); a started downloader is never waited for.
+constexpr int kStartTimeoutMs = 30000;
+
+bool beginsWithAddress(const QStringList &options)
+{
+    return !options.isEmpty() && !options.first().trimmed().isEmpty()
+        && !options.first().startsWith(QLatin1Char('-'));
+}
+
+} // namespace
+
+Z3I8ZEService::Z3I8ZEService(QObject *parent)
+    : QObject(parent)
+    , m_logger(Logger::get(kDownloadLog))
+    , m_cmdParser(new Z3I8ZECommandLineParser(this))
+{
+}
+
+Z3I8ZEService::~Z3I8ZEService() = default;
+
+QString Z3I8ZEService::downloaderPath() const
+{
+    return cfg().get(cfg().z3i8zePath).toString();
+}
+
+bool Z3I8ZEService::isAvailable() const
+{
+    const QString path = downloaderPath();
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+bool Z3I8ZEService::isSupport(const QString &url) const
+{
+    return MediaParser::canParse(url);
+}
+
+void Z3I8ZEService::showDownloadLog() const
+{
+    openUrl(m_logger->logFile());
+}
+
+QStringList &Z3I8ZEService::generateCommand(QStringList &options) const
+{
+    options << Z3I8ZECommand::NO_ASCII_COLOR.command() << Z3I8ZECommand::DISABLE_UPDATE_CHECK.command()
+            << Z3I8ZECommand::SELECT_AUDIO.command("all") << Z3I8ZECommand::SELECT_SUBTITLE.command("all");
+    return options;
+}
+
+void Z3I8ZEService::_setupEnv(QProcess *process) const
+{
+    QStringList environment = QProcess::systemEnvironment();
+    if (cfg().get(cfg().keepImageSegments).toBool())
+        environment.append(Z3I8ZEEnvVariable::RE_KEEP_IMAGE_SEGMENTS + QStringLiteral("=1"));
+    process->setEnvironment(environment);
+}
+
+void Z3I8ZEService::_onLiveInfoFetched(bool isLive, const TaskPtr &task, QEventLoop *eventLoop)
+{
+    task->isLive = isLive;
+    eventLoop->quit();
+}
+
+bool Z3I8ZEService::download(QStringList &&options, std::shared_ptr<MediaParser> parser)
+{
+    return download(options, std::move(parser));
+}
+
+bool Z3I8ZEService::download(QStringList &options, std::shared_ptr<MediaParser> parser)
+{
+    try {
+        return downloadImpl(options, std::move(parser));
+    } catch (...) {
+        logCurrentException();
+    }
+    return false;
+}
+
+void Z3I8ZEService::logCurrentException()
+{
+    const ExceptionDescription info = describeException(std::current_exception());
+    m_logger->error(info.className + QStringLiteral(": ") + info.trace);
+}
+
+bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser)
+{
+    if (!isAvailable())
+        return false;
+    // An address starting with "-" would reach the downloader as an option.
+    if (!beginsWithAddress(options)) {
+        m_logger->error(QStringLiteral("Refused download: the option list must begin with a stream address, not `%1`")
+                            .arg(maskSecrets({options.value(0)}).value(0)));
+        return false;
+    }
+
+    generateCommand(options);
+    const TaskPtr task = m_cmdParser->parse(options);
+
+    if (!parser)
+        parser = MediaParser::parse(task->url);
+    if (parser)
+        probeLive(task, parser);
+
+    const QString timeStamp = task->createTime.toString(kTimeStampFormat);
+    if (task->hasAvailableVideo()) {
+        const QString fileName = task->fileName + QLatin1Char('_') + timeStamp;
+        task->fileName = fileName;
+        const QString saveName = Z3I8ZECommand::SAVE_NAME.value();
+        QStringList renamed;
+        renamed.reserve(options.size());
+        for (const QString &item : std::as_const(options))
+            renamed.append(item.startsWith(saveName) ? Z3I8ZECommand::SAVE_NAME.command(fileName) : item);
+        options = renamed;
+        task->command = options.join(QLatin1Char(' '));
+    }
+
+    const std::shared_ptr<Logger> taskLogger = Logger::get(QStringLiteral("Tasks/") + timeStamp, false);
+    task->logFile = taskLogger->logFile();
+
+    // Keys, credentials and cookies stay out of the logs; the stored command keeps them.
+    const QString message = QStringLiteral("Add download task：") + downloaderPath() + QLatin1Char(' ')
+        + maskSecrets(options).join(QLatin1Char(' '));
+    m_logger->info(message);
+    taskLogger->info(message);
+
+    startProcess(options, task, taskLogger);
+    if (!task->isRunning())
+        return false; // the downloader could not be started; reported as a failed task
+    return true;
+}
+
+void Z3I8ZEService::probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser)
+{
+    QEventLoop loop;
+    FuturePtr future = TaskExecutor::runTask([parser] { return parser->isLive(); });
+    // The failure handler ends the wait as well: a probe that fails leaves the task on-demand.
+    future->then(
+        &loop, [this, task, &loop](const QVariant &result) { _onLiveInfoFetched(result.toBool(), task, &loop); },
+        [&loop](const FutureFailed &) { loop.quit(); });
+    loop.exec();
+}
+
+void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task,
+                                 const std::shared_ptr<Logger> &taskLogger)
+{
+    auto *process = new QProcess();
+    _setupEnv(process);
+    process->setWorkingDirectory(QFileInfo(downloaderPath()).absolutePath());
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    // A group of its own, so that ending the task also ends whatever the
+    // downloader runs itself (FFmpeg, a decryption program).
+    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+
+    m_processTasks.insert(process, task);
+    m_decoders.insert(process, std::make_shared<QStringDecoder>(QStringDecoder::Utf8));
+
+    connect(process, &QProcess::readyRead, this,
+            [this, process, task, taskLogger] { _onDownloadMessage(process, task, taskLogger); });
+    connect(process, &QProcess::finished, this, [this, process, task](int code, QProcess::ExitStatus status) {
+        _onDownloadFinished(process, task, code, status);
+        m_processTasks.remove(process);
+        m_decoders.remove(process);
+        process->deleteLater();
+    });
+
+    process->start(downloaderPath(), toProcessArguments(options));
+    if (!process->waitForStarted(kStartTimeoutMs) || process->processId() <= 0) {
+        failStart(process, task);
+        return;
+    }
+
+    task->pid = process->processId();
+    m_processMap.insert(*task->pid, process);
+    emit downloadCreated(task);
+}
+
+void Z3I8ZEService::failStart(QProcess *process, const TaskPtr &task)
+{
+    const QString error = process->errorString();
+    m_logger->error(QStringLiteral("Failed to start %1: %2").arg(downloaderPath(), error));
+    m_processTasks.remove(process);
+    m_decoders.remove(process);
+    process->disconnect(this);
+    process->deleteLater();
+
+    // Shown like any other task that ended in failure, with the reason.
+    emit downloadCreated(task);
+    emit downloadFinished(task, false, error);
+    task->error();
+    storeTask(task);
+}
+
+void Z3I8ZEService::_onDownloadMessage(QProcess *process, const TaskPtr &task,
+                                       const std::shared_ptr<Logger> &logger)
+{
+    const QByteArray bytes = process->readAll();
+    std::shared_ptr<QStringDecoder> decoder = m_decoders.value(process);
+    if (!decoder) {
+        decoder = std::make_shared<QStringDecoder>(QStringDecoder::Utf8);
+        m_decoders.insert(process, decoder);
+    }
+    // One decoder per process: a character cut between two chunks is kept whole.
+    const QString chunk = decoder->decode(bytes);
+    if (chunk.isEmpty())
+        return;
+    logger->info(chunk);
+
+    if (isWarningChunk(chunk))
+        return;
+
+    if (!task->isLive) {
+        const auto info = parseVodProgress(chunk);
+        if (!info)
+            return;
+        task->size = info->totalSize;
+        emit downloadProcessChanged(task, *info);
+    } else {
+        const auto info = parseLiveProgress(chunk);
+        if (!info)
+            return;
+        emit downloadProcessChanged(task, *info);
+    }
+}
+
+void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, int code,
+                                        QProcess::ExitStatus status)
+{
+    Q_UNUSED(code)
+    if (!task->pid)
+        return;
+    // Only the process that is registered for this task may end it.
+    const auto it = m_processMap.constFind(*task->pid);
+    if (it == m_processMap.constEnd() || it.value() != process)
+        return;
+    m_processMap.erase(it);
+
+    if (status == QProcess::NormalExit) {
+        if (task->hasAvailableVideo()) {
+            const QString video = task->availableVideoPath();
+            const QString cover = task->coverPath();
+            FuturePtr future = TaskExecutor::runTask([video, cover] { ffmpegService()->saveVideoCover(video, cover); });
+            future->then(
+                this, [this, task](const QVariant &) { emit coverSaved(task); },
+                [this](const FutureFailed &failure) { m_logger->error(failure.toString()); });
+            emit downloadFinished(task, true, QString());
+            task->success();
+        } else {
+            emit downloadFinished(task, false, QString());
+            task->error();
+        }
+    } else {
+        emit downloadFinished(task, false, process->errorString());
+        task->error();
+    }
+    storeTask(task);
+}
+
+void Z3I8ZEService::storeTask(const TaskPtr &task)
+{
+    sqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), nullptr,
+               {{QStringLiteral("task"), QVariant::fromValue(task)}});
+}
+
+void Z3I8ZEService::terminateProcessGroup(QProcess *process)
+{
+    const qint64 pid = process->processId();
+    if (pid > 0 && ::kill(-static_cast<pid_t>(pid), SIGTERM) == 0)
+        return;
+    process->terminate();
+}
+
+void Z3I8ZEService::terminateTask(const TaskPtr &task)
+{
+    if (!task->pid)
+        return;
+    QProcess *process = m_processMap.value(*task->pid);
+    if (!process || m_processTasks.value(process) != task)
+        return;
+    m_processMap.remove(*task->pid);
+    terminateProcessGroup(process);
+}
+
+void Z3I8ZEService::stopLiveTask(const TaskPtr &task)
+{
+    if (!task->pid)
+        return;
+    QProcess *process = m_processMap.value(*task->pid);
+    if (!process || m_processTasks.value(process) != task)
+        return;
+    QPointer<QProcess> guard(process);
+    _onDownloadFinished(process, task, 0, QProcess::NormalExit);
+    if (guard)
+        terminateProcessGroup(process);
+}
+
+void Z3I8ZEService::clearTasks()
+{
+    try {
+        for (QProcess *process : std::as_const(m_processMap)) {
+            if (process->state() != QProcess::NotRunning)
+                terminateProcessGroup(process);
+        }
+        m_processMap.clear();
+    } catch (...) {
+        logCurrentException();
+    }
+}
+
+Z3I8ZEService *m3u8Service()
+{
+    static Z3I8ZEService service;
+    return &service;
+}
+
+} // namespace cadmora

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/common/database/entity/task.h"
+#include "app/service/download_progress_info.h"
+#include "app/service/z3i8ze_command.h"
+#include "app/service/z3i8ze_command_line_parser.h"
+
+#include <QHash>
+#include <QObject>
+#include <QProcess>
+#include <QStringList>
+
+#include <memory>
+
+class QEventLoop;
+class QStringDecoder;
+
+namespace cadmora {
+
+class Logger;
+class MediaParser;
+
+// Starts the outside downloader, one child process per task, reads its output
+// into progress records and reports each task's end.
+class Z3I8ZEService : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Z3I8ZEService(QObject *parent = nullptr);
+    ~Z3I8ZEService() override;
+
+    // Extends `options` in place with the fixed options. False when the
+    // downloader is missing, the list does not begin with an address, or any
+    // step fails (logged to "download").
+    bool download(QStringList &options, std::shared_ptr<MediaParser> parser = nullptr);
+    bool download(QStringList &&options, std::shared_ptr<MediaParser> parser = nullptr);
+
+    QString downloaderPath() const;
+    bool isAvailable() const;
+    bool isSupport(const QString &url) const;
+    void showDownloadLog() const;
+    QStringList &generateCommand(QStringList &options) const;
+
+    void terminateTask(const TaskPtr &task);
+    void stopLiveTask(const TaskPtr &task);
+    void clearTasks();
+
+    // The process register: downloader process id to its process.
+    const QHash<qint64, QProcess *> &processMap() const { return m_processMap; }
+
+    std::shared_ptr<Logger> logger() const { return m_logger; }
+    const Z3I8ZECommandLineParser *cmdParser() const { return m_cmdParser; }
+
+    // Handlers; public so that the end of a download can be driven directly.
+    void _setupEnv(QProcess *process) const;
+    void _onLiveInfoFetched(bool isLive, const TaskPtr &task, QEventLoop *eventLoop);
+    void _onDownloadMessage(QProcess *process, const TaskPtr &task, const std::shared_ptr<Logger> &logger);
+    void _onDownloadFinished(QProcess *process, const TaskPtr &task, int code, QProcess::ExitStatus status);
+
+signals:
+    void downloadCreated(const cadmora::TaskPtr &task);
+    void downloadProcessChanged(const cadmora::TaskPtr &task, const cadmora::VODDownloadProgressInfo &info);
+    void downloadProcessChanged(const cadmora::TaskPtr &task, const cadmora::LiveDownloadProgressInfo &info);
+    void downloadFinished(const cadmora::TaskPtr &task, bool success, const QString &error);
+    void coverSaved(const cadmora::TaskPtr &task);
+
+private:
+    bool downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser);
+    void probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
+    void startProcess(const QStringList &options, const TaskPtr &task, const std::shared_ptr<Logger> &taskLogger);
+    void failStart(QProcess *process, const TaskPtr &task);
+    void storeTask(const TaskPtr &task);
+    // Ends the downloader and everything it started (its process group).
+    static void terminateProcessGroup(QProcess *process);
+    void logCurrentException();
+
+    std::shared_ptr<Logger> m_logger;
+    Z3I8ZECommandLineParser *m_cmdParser;
+    QHash<qint64, QProcess *> m_processMap;
+    // Which task a live process object belongs to: a process id can be reused
+    // by a later download once the earlier process has ended.
+    QHash<QProcess *, TaskPtr> m_processTasks;
+    QHash<QProcess *, std::shared_ptr<QStringDecoder>> m_decoders;
+};
+
+Z3I8ZEService *m3u8Service();
+
+} // namespace cadmora

@@ -1,0 +1,244 @@
+// A stand-in for the outside stream downloader, for tests only. It reads the
+// address and the long options the application passes, prints progress in
+// the downloader's two console forms and writes <save-dir>/<save-name>.mp4
+// (or .ts). What it does is chosen by the environment:
+//   STANDIN_SCENARIO   vod (default), novideo, fail, crash, warn, live, hold, utf8
+//   STANDIN_EXIT_CODE  exit code of vod/novideo/warn/utf8 (default 0)
+//   STANDIN_ARGS_FILE  write the received arguments there, one per line
+//   STANDIN_ENV_FILE   write the value of RE_KEEP_IMAGE_SEGMENTS and the cwd there
+//   STANDIN_GRANDCHILD_PID_FILE  spawn a grandchild that sleeps until killed
+//                      and write its pid there
+//   STANDIN_FFMPEG     ffmpeg program used to make the video from the address
+// The video is made for real with ffmpeg when the address is a web address or
+// an existing file; otherwise a placeholder file is written.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string env(const char *name, const char *fallback = "")
+{
+    const char *v = std::getenv(name);
+    return v ? v : fallback;
+}
+
+bool startsWith(const std::string &s, const std::string &prefix)
+{
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool isTrue(std::string v)
+{
+    for (auto &c : v)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return v == "true";
+}
+
+bool exists(const std::string &path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+void say(const std::string &text)
+{
+    ::write(STDOUT_FILENO, text.data(), text.size());
+}
+
+void pauseMs(int ms)
+{
+    ::usleep(static_cast<useconds_t>(ms) * 1000);
+}
+
+int run(const std::vector<std::string> &argv)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        std::vector<char *> args;
+        for (const auto &a : argv)
+            args.push_back(const_cast<char *>(a.c_str()));
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A live playlist never ends, so a recording takes only its first seconds.
+void makeVideo(const std::string &address, const std::string &path, bool live = false)
+{
+    if (startsWith(address, "http://") || startsWith(address, "https://") || exists(address)) {
+        const std::string ffmpeg = env("STANDIN_FFMPEG", "ffmpeg");
+        const std::string format = path.size() > 3 && path.compare(path.size() - 3, 3, ".ts") == 0 ? "mpegts" : "mp4";
+        std::vector<std::string> args = {ffmpeg, "-nostdin", "-loglevel", "error", "-y"};
+        if (live)
+            args.insert(args.end(), {"-live_start_index", "0"});
+        args.insert(args.end(), {"-i", address});
+        if (live)
+            args.insert(args.end(), {"-t", "1"});
+        args.insert(args.end(), {"-c", "copy", "-f", format, path});
+        if (run(args) == 0)
+            return;
+        say("ERROR: ffmpeg could not read the stream\n");
+        return;
+    }
+    FILE *f = std::fopen(path.c_str(), "wb");
+    if (f) {
+        std::fputs("placeholder video\n", f);
+        std::fclose(f);
+    }
+}
+
+void spawnGrandchild(const std::string &pidFile)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Let go of the pipes so the parent's end is seen as soon as it ends.
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        // Ends by itself at last, so that a failed test leaves nothing behind.
+        ::alarm(120);
+        for (;;)
+            ::pause();
+    }
+    const std::string tmp = pidFile + ".part";
+    if (FILE *f = std::fopen(tmp.c_str(), "w")) {
+        std::fprintf(f, "%d\n", static_cast<int>(pid));
+        std::fclose(f);
+        std::rename(tmp.c_str(), pidFile.c_str());
+    }
+}
+
+void vodProgress(int i, int total)
+{
+    char line[256];
+    const double percent = 100.0 * i / total;
+    std::snprintf(line, sizeof line, "Vid 1280x720 | 1 Mbps ----- %d/%d  %.2f%%  %.2fMB/%.2fMB  %.2fMBps 00:00:%02d\n",
+                  i, total, percent, 0.5 * i, 0.5 * total, 2.5, total - i);
+    say(line);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string address, saveDir = ".", saveName = "video", tmpDir;
+    bool binaryMerge = false, realTimeMerge = false;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const auto &a : args) {
+        const auto eq = a.find('=');
+        const std::string name = a.substr(0, eq);
+        const std::string value = eq == std::string::npos ? "" : a.substr(eq + 1);
+        if (!startsWith(a, "-")) {
+            if (address.empty())
+                address = a;
+        } else if (name == "--save-dir") {
+            saveDir = value;
+        } else if (name == "--save-name") {
+            saveName = value;
+        } else if (name == "--tmp-dir") {
+            tmpDir = value;
+        } else if (name == "--binary-merge") {
+            binaryMerge = isTrue(value);
+        } else if (name == "--live-real-time-merge") {
+            realTimeMerge = isTrue(value);
+        }
+    }
+
+    if (const std::string file = env("STANDIN_ARGS_FILE"); !file.empty()) {
+        if (FILE *f = std::fopen(file.c_str(), "w")) {
+            for (const auto &a : args)
+                std::fprintf(f, "%s\n", a.c_str());
+            std::fclose(f);
+        }
+    }
+    if (const std::string file = env("STANDIN_ENV_FILE"); !file.empty()) {
+        if (FILE *f = std::fopen(file.c_str(), "w")) {
+            char cwd[4096] = {0};
+            ::getcwd(cwd, sizeof cwd);
+            const char *keep = std::getenv("RE_KEEP_IMAGE_SEGMENTS");
+            std::fprintf(f, "RE_KEEP_IMAGE_SEGMENTS=%s\ncwd=%s\n", keep ? keep : "<unset>", cwd);
+            std::fclose(f);
+        }
+    }
+    if (const std::string file = env("STANDIN_GRANDCHILD_PID_FILE"); !file.empty())
+        spawnGrandchild(file);
+
+    const std::string scenario = env("STANDIN_SCENARIO", "vod");
+    const int exitCode = std::atoi(env("STANDIN_EXIT_CODE", "0").c_str());
+    const bool live = scenario == "live";
+    const std::string video = saveDir + "/" + saveName + ((live ? realTimeMerge : binaryMerge) ? ".ts" : ".mp4");
+    const std::string work = (tmpDir.empty() ? saveDir : tmpDir) + "/" + saveName;
+    ::mkdir(work.c_str(), 0755);
+    if (FILE *f = std::fopen((work + "/segment_0.part").c_str(), "w"))
+        std::fclose(f);
+
+    say("N_z3i8ZE-RE stand-in\nINFO : Loading URL: " + address + "\n");
+
+    if (scenario == "fail") {
+        say("ERROR: Could not load the stream\n");
+        return 1;
+    }
+    if (scenario == "crash") {
+        say("INFO : Start downloading\n");
+        std::signal(SIGSEGV, SIG_DFL);
+        ::raise(SIGKILL);
+    }
+    if (scenario == "live") {
+        makeVideo(address, video, true);
+        for (int i = 1;; ++i) {
+            char line[160];
+            std::snprintf(line, sizeof line, "%02dm%02ds/10m00s %d/120 Recording  %d%% -\n", i / 60, i % 60, i,
+                          i % 100);
+            say(line);
+            pauseMs(100);
+        }
+    }
+    if (scenario == "hold") {
+        for (int i = 1;; ++i) {
+            vodProgress(i % 100, 100);
+            pauseMs(100);
+        }
+    }
+    if (scenario == "warn") {
+        say("WARN : Segment 3 was retried\n 3/10  30.00%  1.50MB/5.00MB  2.50MBps 00:00:07\n");
+        pauseMs(50);
+        makeVideo(address, video);
+        return exitCode;
+    }
+    if (scenario == "utf8") {
+        // One character cut between two writes.
+        say("Titel: caf\xc3");
+        pauseMs(150);
+        say("\xa9 fertig\n");
+        makeVideo(address, video);
+        return exitCode;
+    }
+
+    const int total = 3;
+    for (int i = 1; i <= total; ++i) {
+        vodProgress(i, total);
+        pauseMs(30);
+    }
+    if (scenario != "novideo")
+        makeVideo(address, video);
+    std::remove((work + "/segment_0.part").c_str());
+    ::rmdir(work.c_str());
+    say("INFO : Done\n");
+    return exitCode;
+}

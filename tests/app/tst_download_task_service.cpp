@@ -1,0 +1,141 @@
+#include "app/common/setting.h"
+#include "app/service/download_task_service.h"
+
+#include "support/test_support.h"
+
+#include <QtTest>
+
+using namespace cadmora;
+
+namespace {
+
+void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("x");
+}
+
+} // namespace
+
+class tst_DownloadTaskService : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void removeSuccessTask_data();
+    void removeSuccessTask();
+    void removeFailedTask_data();
+    void removeFailedTask();
+    void temporaryFolderStaysInside_data();
+    void temporaryFolderStaysInside();
+    void showInFolderNeedsVideo();
+
+private:
+    TaskPtr makeTask(const QString &fileName) const;
+    QString save() const { return m_work.filePath("save"); }
+
+    testsupport::ScopedWorkDir m_work;
+};
+
+void tst_DownloadTaskService::initTestCase()
+{
+    QVERIFY(m_work.isValid());
+    QVERIFY(initializeDataFolder());
+}
+
+void tst_DownloadTaskService::init()
+{
+    QDir(save()).removeRecursively();
+    QVERIFY(QDir().mkpath(save()));
+}
+
+TaskPtr tst_DownloadTaskService::makeTask(const QString &fileName) const
+{
+    auto task = std::make_shared<Task>();
+    task->fileName = fileName;
+    task->saveFolder = save();
+    return task;
+}
+
+void tst_DownloadTaskService::removeSuccessTask_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<bool>("deleteFile");
+    QTest::addColumn<QStringList>("remaining");
+
+    QTest::newRow("mp4 first") << QStringList{"v.mp4", "v.ts", "v/seg"} << true << QStringList{"v.ts", "v/seg"};
+    QTest::newRow("ts when no mp4") << QStringList{"v.ts"} << true << QStringList{};
+    QTest::newRow("files kept") << QStringList{"v.mp4"} << false << QStringList{"v.mp4"};
+    QTest::newRow("nothing there") << QStringList{} << true << QStringList{};
+}
+
+void tst_DownloadTaskService::removeSuccessTask()
+{
+    QFETCH(QStringList, present);
+    QFETCH(bool, deleteFile);
+    QFETCH(QStringList, remaining);
+    for (const QString &name : present)
+        touch(QDir(save()).filePath(name));
+    const TaskPtr task = makeTask("v");
+    touch(task->coverPath());
+
+    downloadTaskService()->removedSuccessTask(task, deleteFile);
+    for (const QString &name : present)
+        QCOMPARE(QFileInfo::exists(QDir(save()).filePath(name)), remaining.contains(name));
+    QVERIFY(QFileInfo::exists(task->coverPath()));
+}
+
+void tst_DownloadTaskService::removeFailedTask_data()
+{
+    QTest::addColumn<bool>("deleteFile");
+    QTest::newRow("delete") << true;
+    QTest::newRow("keep") << false;
+}
+
+void tst_DownloadTaskService::removeFailedTask()
+{
+    QFETCH(bool, deleteFile);
+    touch(QDir(save()).filePath("f/part/seg1"));
+    touch(QDir(save()).filePath("f.mp4"));
+    downloadTaskService()->removeFailedTask(makeTask("f"), deleteFile);
+    QCOMPARE(QFileInfo::exists(QDir(save()).filePath("f")), !deleteFile);
+    QVERIFY(QFileInfo::exists(QDir(save()).filePath("f.mp4"))); // a partial video stays
+}
+
+void tst_DownloadTaskService::temporaryFolderStaysInside_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("empty name") << "";
+    QTest::newRow("dot") << ".";
+    QTest::newRow("dot dot") << "..";
+    QTest::newRow("separator") << "x/../..";
+    QTest::newRow("link out") << "linked";
+    QTest::newRow("file, not folder") << "plain";
+}
+
+void tst_DownloadTaskService::temporaryFolderStaysInside()
+{
+    QFETCH(QString, fileName);
+    const QString outside = m_work.filePath("outside");
+    touch(QDir(outside).filePath("keep.txt"));
+    touch(QDir(save()).filePath("other/keep.txt"));
+    touch(QDir(save()).filePath("plain"));
+    QVERIFY(QFile::link(outside, QDir(save()).filePath("linked")));
+
+    downloadTaskService()->_removeTmpFolder(makeTask(fileName));
+    QVERIFY(QFileInfo::exists(QDir(outside).filePath("keep.txt")));
+    QVERIFY(QFileInfo::exists(QDir(save()).filePath("other/keep.txt")));
+    QVERIFY(QFileInfo::exists(QDir(save()).filePath("plain")));
+    QVERIFY(QFileInfo(save()).isDir());
+}
+
+void tst_DownloadTaskService::showInFolderNeedsVideo()
+{
+    QVERIFY(!downloadTaskService()->showInFolder(makeTask("missing")));
+}
+
+QTEST_GUILESS_MAIN(tst_DownloadTaskService)
+#include "tst_download_task_service.moc"

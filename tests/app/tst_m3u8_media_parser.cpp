@@ -1,0 +1,402 @@
+#include "app/common/hls_playlist.h"
+#include "app/common/logger.h"
+#include "app/common/m3u8_media_parser.h"
+#include "app/common/setting.h"
+
+#include "http_test_server.h"
+#include "log_tail.h"
+#include "stream_fixtures.h"
+#include "stream_info_printer.h"
+#include "test_support.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QtTest>
+
+using namespace cadmora;
+using testsupport::StreamFixtures;
+
+namespace {
+
+const QString kHttp = QStringLiteral("http");
+const QString kFile = QStringLiteral("file");
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}
+
+const QString kCodecsHigh = QStringLiteral("avc1.42c00d,mp4a.40.2");
+const QString kCodecsLow = QStringLiteral("avc1.42c00c,mp4a.40.2");
+
+} // namespace
+
+class tst_M3U8MediaParser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void streamInfos_data();
+    void streamInfos();
+    void isLive_data();
+    void isLive();
+    void loadsOnce_data();
+    void loadsOnce();
+    void failures_data();
+    void failures();
+    void stalledServer();
+    void stalledVariant();
+    void redirect();
+    void concurrentFirstLoad();
+    void attributeList_data();
+    void attributeList();
+    void largeInputs();
+
+private:
+    QString address(const QString &transport, const QString &relative) const;
+    QString downloadLog() const { return Logger::get(QStringLiteral("download"))->logFile(); }
+
+    testsupport::ScopedWorkDir m_workDir;
+    QTemporaryDir m_streams;
+    testsupport::HttpTestServer m_server;
+};
+
+void tst_M3U8MediaParser::initTestCase()
+{
+    QVERIFY(m_workDir.isValid());
+    QVERIFY(initializeDataFolder());
+    QVERIFY(m_streams.isValid());
+    const QString error = testsupport::makeStreamFixtures(m_streams.path());
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(copyTree(testsupport::sourceDataDir() + QStringLiteral("/app/data/hls"), m_streams.filePath("hand")));
+    m_server.setRootFolder(m_streams.path());
+    QVERIFY(m_server.start());
+}
+
+void tst_M3U8MediaParser::init()
+{
+    // Log entries of one case must not leak into the next case's counts.
+    Logger::get(QStringLiteral("download"));
+}
+
+QString tst_M3U8MediaParser::address(const QString &transport, const QString &relative) const
+{
+    if (transport == kHttp)
+        return m_server.url(QLatin1Char('/') + relative).toString();
+    return m_streams.filePath(relative);
+}
+
+void tst_M3U8MediaParser::streamInfos_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QList<StreamInfo>>("expected");
+
+    const QList<StreamInfo> ffmpegMaster = {
+        {Resolution{320, 180}, kCodecsHigh, 25.0},
+        {Resolution{256, 144}, kCodecsHigh, 25.0},
+        {Resolution{160, 90}, kCodecsLow, 25.0},
+    };
+    const QList<StreamInfo> attributes = {
+        {Resolution{1280, 720}, QStringLiteral("avc1.4d401f,mp4a.40.2"), 29.97},
+        {std::nullopt, QStringLiteral("mp4a.40.2"), std::nullopt},
+        {Resolution{640, 360}, std::nullopt, 25.0},
+        {Resolution{640, 360}, std::nullopt, 25.0},
+    };
+    const QList<StreamInfo> crlf = {{Resolution{426, 240}, QStringLiteral("avc1.42e00a"), std::nullopt}};
+
+    for (const QString &transport : {kFile, kHttp}) {
+        auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s (%s)", name, qPrintable(transport)); };
+        row("ffmpeg multivariant") << transport << StreamFixtures::hlsMaster << ffmpegMaster;
+        row("ffmpeg on demand media playlist") << transport << StreamFixtures::hlsVod << QList<StreamInfo>();
+        row("ffmpeg live media playlist") << transport << StreamFixtures::hlsLive << QList<StreamInfo>();
+        row("attributes absent, repeated, quoted commas") << transport << "hand/attributes.m3u8" << attributes;
+        row("CRLF line ends") << transport << "hand/crlf.m3u8" << crlf;
+    }
+}
+
+void tst_M3U8MediaParser::streamInfos()
+{
+    QFETCH(QString, transport);
+    QFETCH(QString, source);
+    QFETCH(QList<StreamInfo>, expected);
+
+    const testsupport::LogTail log(downloadLog());
+    M3U8MediaParser parser(address(transport, source));
+    QCOMPARE(parser.getStreamInfos(), expected);
+    QVERIFY(parser.isLoaded());
+    QCOMPARE(log.entries(), QStringList());
+}
+
+void tst_M3U8MediaParser::isLive_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<QString>("warning");
+
+    for (const QString &transport : {kFile, kHttp}) {
+        auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s (%s)", name, qPrintable(transport)); };
+        row("media playlist with EXT-X-ENDLIST") << transport << StreamFixtures::hlsVod << false << "";
+        row("media playlist without EXT-X-ENDLIST") << transport << StreamFixtures::hlsLive << true << "";
+        row("multivariant of on-demand variants") << transport << StreamFixtures::hlsMaster << false << "";
+        row("multivariant whose first variant is live") << transport << "hand/live_master.m3u8" << true << "";
+        row("multivariant whose first variant is missing")
+            << transport << "hand/missing_variant_master.m3u8" << true << "Cannot read the first variant playlist";
+    }
+    QTest::newRow("web multivariant naming a local file")
+        << kHttp << "hand/local_variant_master.m3u8" << true << "a web playlist may not name a local variant playlist";
+}
+
+void tst_M3U8MediaParser::isLive()
+{
+    QFETCH(QString, transport);
+    QFETCH(QString, source);
+    QFETCH(bool, live);
+    QFETCH(QString, warning);
+
+    const testsupport::LogTail log(downloadLog());
+    M3U8MediaParser parser(address(transport, source));
+    QCOMPARE(parser.isLive(), live);
+    QCOMPARE(log.entries(QStringLiteral("ERROR")), QStringList());
+    const QStringList warnings = log.entries(QStringLiteral("WARNING"));
+    if (warning.isEmpty()) {
+        QCOMPARE(warnings, QStringList());
+    } else {
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(warning), qPrintable(warnings.first()));
+    }
+}
+
+void tst_M3U8MediaParser::loadsOnce_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("variant");
+
+    QTest::newRow("media playlist") << StreamFixtures::hlsVod << "";
+    QTest::newRow("multivariant") << StreamFixtures::hlsMaster << "hls/multi/v0/index.m3u8";
+}
+
+void tst_M3U8MediaParser::loadsOnce()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, variant);
+
+    const QString path = QLatin1Char('/') + source;
+    const int before = m_server.hits(path);
+    const int variantBefore = variant.isEmpty() ? 0 : m_server.hits(QLatin1Char('/') + variant);
+
+    M3U8MediaParser parser(address(kHttp, source));
+    QVERIFY(!parser.isLoaded());
+    parser.getStreamInfos();
+    const bool live = parser.isLive();
+    QCOMPARE(parser.isLive(), live);
+    parser.getStreamInfos();
+
+    QCOMPARE(m_server.hits(path), before + 1);
+    if (!variant.isEmpty())
+        QCOMPARE(m_server.hits(QLatin1Char('/') + variant), variantBefore + 1);
+}
+
+void tst_M3U8MediaParser::failures_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("errorClass");
+
+    m_server.setStatus(QStringLiteral("/gone.m3u8"), 404);
+    m_server.setStatus(QStringLiteral("/broken.m3u8"), 500);
+
+    QTest::newRow("404") << m_server.url("/gone.m3u8").toString() << "NetworkError";
+    QTest::newRow("500") << m_server.url("/broken.m3u8").toString() << "NetworkError";
+    QTest::newRow("refused connection") << "http://127.0.0.1:1/index.m3u8" << "NetworkError";
+    QTest::newRow("unknown scheme") << "gopher://127.0.0.1/index.m3u8" << "NetworkError";
+    QTest::newRow("missing file") << m_streams.filePath("nowhere/index.m3u8") << "FileReadError";
+    QTest::newRow("folder") << m_streams.filePath("hand") + "/" << "FileReadError";
+
+    const struct
+    {
+        const char *file;
+        const char *errorClass;
+    } broken[] = {
+        {"empty.m3u8", "PlaylistSyntaxError"},
+        {"no_header.m3u8", "PlaylistSyntaxError"},
+        {"garbage.m3u8", "UnicodeDecodeError"},
+        {"invalid_utf8.m3u8", "UnicodeDecodeError"},
+        {"unterminated_quote.m3u8", "PlaylistSyntaxError"},
+        {"truncated.m3u8", "PlaylistSyntaxError"},
+        {"bad_resolution.m3u8", "PlaylistSyntaxError"},
+        {"bad_frame_rate.m3u8", "PlaylistSyntaxError"},
+        {"attribute_without_value.m3u8", "PlaylistSyntaxError"},
+    };
+    for (const auto &entry : broken) {
+        const QString relative = QStringLiteral("hand/broken/") + QLatin1String(entry.file);
+        QTest::addRow("%s (file)", entry.file) << address(kFile, relative) << entry.errorClass;
+        QTest::addRow("%s (http)", entry.file) << address(kHttp, relative) << entry.errorClass;
+    }
+}
+
+void tst_M3U8MediaParser::failures()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, errorClass);
+
+    const testsupport::LogTail log(downloadLog());
+    M3U8MediaParser parser(url);
+    QCOMPARE(parser.getStreamInfos(), QList<StreamInfo>());
+    QVERIFY(!parser.isLoaded());
+    QCOMPARE(parser.isLive(), false);
+    QVERIFY(!parser.isLoaded());
+
+    // One entry per failed call; each names the failure's class first.
+    const QStringList errors = log.entries(QStringLiteral("ERROR"));
+    QCOMPARE(errors.size(), 2);
+    for (const QString &entry : errors)
+        QVERIFY2(entry.startsWith(errorClass + QStringLiteral(": ")), qPrintable(entry));
+    QCOMPARE(log.entries().size(), 2);
+}
+
+void tst_M3U8MediaParser::stalledServer()
+{
+    m_server.setStall(QStringLiteral("/silent.m3u8"));
+    const testsupport::LogTail log(downloadLog());
+    M3U8MediaParser parser(m_server.url("/silent.m3u8").toString());
+
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(parser.getStreamInfos(), QList<StreamInfo>());
+    const qint64 first = timer.restart();
+    QCOMPARE(parser.isLive(), false);
+    const qint64 second = timer.elapsed();
+
+    for (qint64 elapsed : {first, second}) {
+        QVERIFY2(elapsed >= M3U8MediaParser::kFetchTimeoutMs - 100, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed < M3U8MediaParser::kFetchTimeoutMs + 2000, qPrintable(QString::number(elapsed)));
+    }
+    QCOMPARE(m_server.hits(QStringLiteral("/silent.m3u8")), 2);
+    const QStringList errors = log.entries(QStringLiteral("ERROR"));
+    QCOMPARE(errors.size(), 2);
+    QVERIFY(errors.first().startsWith(QStringLiteral("NetworkError: ")));
+}
+
+void tst_M3U8MediaParser::stalledVariant()
+{
+    // The multivariant playlist answers, its first variant never does: the
+    // variant fetch has the same bound, and the playlist's own answer stands.
+    m_server.setStall(QStringLiteral("/silent/variant.m3u8"));
+    m_server.setBody(QStringLiteral("/silent/master.m3u8"),
+                     "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
+    const testsupport::LogTail log(downloadLog());
+    M3U8MediaParser parser(m_server.url("/silent/master.m3u8").toString());
+
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(parser.isLive(), true);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed >= M3U8MediaParser::kFetchTimeoutMs - 100, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < M3U8MediaParser::kFetchTimeoutMs + 2000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(log.entries(QStringLiteral("ERROR")), QStringList());
+    QCOMPARE(log.entries(QStringLiteral("WARNING")).size(), 1);
+    QCOMPARE(parser.getStreamInfos().size(), 1);
+}
+
+void tst_M3U8MediaParser::redirect()
+{
+    // Variant addresses resolve against where the playlist really came from.
+    m_server.setRedirect(QStringLiteral("/moved/master.m3u8"), m_server.url("/hls/multi/master.m3u8").toString());
+    M3U8MediaParser parser(m_server.url("/moved/master.m3u8").toString());
+    QCOMPARE(parser.getStreamInfos().size(), 3);
+    QCOMPARE(parser.isLive(), false);
+}
+
+void tst_M3U8MediaParser::concurrentFirstLoad()
+{
+    const QString path = QStringLiteral("/hls/live/index.m3u8");
+    const int before = m_server.hits(path);
+    M3U8MediaParser parser(m_server.url(path).toString());
+
+    bool live = false;
+    QList<StreamInfo> infos{StreamInfo{}};
+    std::unique_ptr<QThread> a(QThread::create([&] { live = parser.isLive(); }));
+    std::unique_ptr<QThread> b(QThread::create([&] { infos = parser.getStreamInfos(); }));
+    a->start();
+    b->start();
+    QVERIFY(a->wait(10000));
+    QVERIFY(b->wait(10000));
+
+    QCOMPARE(live, true);
+    QCOMPARE(infos, QList<StreamInfo>());
+    QCOMPARE(m_server.hits(path), before + 1);
+}
+
+void tst_M3U8MediaParser::attributeList_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected"); // NAME=value, or the single item "error"
+
+    QTest::newRow("plain") << "BANDWIDTH=1280000,RESOLUTION=1280x720" << QStringList{"BANDWIDTH=1280000", "RESOLUTION=1280x720"};
+    QTest::newRow("quoted commas") << "CODECS=\"avc1.4d401f,mp4a.40.2\",BANDWIDTH=1"
+                                   << QStringList{"CODECS=avc1.4d401f,mp4a.40.2", "BANDWIDTH=1"};
+    QTest::newRow("quoted equals and spaces") << "NAME=\"a = b, c\",X=0x1F" << QStringList{"NAME=a = b, c", "X=0x1F"};
+    QTest::newRow("empty quoted value") << "URI=\"\"" << QStringList{"URI="};
+    QTest::newRow("blanks around items") << " A=1 , B=\"x\" " << QStringList{"A=1", "B=x"};
+    QTest::newRow("trailing comma") << "A=1," << QStringList{"A=1"};
+    QTest::newRow("empty") << "" << QStringList();
+    QTest::newRow("unterminated quote") << "CODECS=\"avc1,BANDWIDTH=1" << QStringList{"error"};
+    QTest::newRow("no value") << "A=1,B" << QStringList{"error"};
+    QTest::newRow("no name") << "=1" << QStringList{"error"};
+    QTest::newRow("text after quote") << "A=\"x\"y,B=1" << QStringList{"error"};
+}
+
+void tst_M3U8MediaParser::attributeList()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+
+    QStringList actual;
+    try {
+        const hls::AttributeList list = hls::parseAttributeList(text);
+        for (const hls::Attribute &attribute : list.items())
+            actual.append(attribute.name + QLatin1Char('=') + attribute.value);
+    } catch (const hls::PlaylistSyntaxError &) {
+        actual = QStringList{QStringLiteral("error")};
+    }
+    QCOMPARE(actual, expected);
+}
+
+void tst_M3U8MediaParser::largeInputs()
+{
+    // A huge attribute list with a comma-bearing quoted value at its end.
+    QString line = QStringLiteral("#EXT-X-STREAM-INF:");
+    for (int i = 0; i < 100000; ++i)
+        line += QStringLiteral("X-A%1=%1,").arg(i);
+    line += QStringLiteral("CODECS=\"avc1.64001f,mp4a.40.2\"");
+    const hls::Playlist variant = hls::parsePlaylist(QStringLiteral("#EXTM3U\n") + line + QStringLiteral("\nv.m3u8\n"));
+    QCOMPARE(variant.variants.size(), 1);
+    QCOMPARE(variant.variants.first().codecs, QString("avc1.64001f,mp4a.40.2"));
+    QCOMPARE(variant.variants.first().uri, QString("v.m3u8"));
+
+    QString media = QStringLiteral("#EXTM3U\n#EXT-X-TARGETDURATION:2\n");
+    for (int i = 0; i < 100000; ++i)
+        media += QStringLiteral("#EXTINF:2.0,\nseg%1.ts\n").arg(i);
+    QCOMPARE(hls::parsePlaylist(media).endList, false);
+    QCOMPARE(hls::parsePlaylist(media + QStringLiteral("#EXT-X-ENDLIST\n")).endList, true);
+
+    // The same huge line cut before its closing quote is refused.
+    line.chop(1);
+    QVERIFY_THROWS_EXCEPTION(hls::PlaylistSyntaxError,
+                             hls::parsePlaylist(QStringLiteral("#EXTM3U\n") + line + QStringLiteral("\nv.m3u8\n")));
+}
+
+QTEST_GUILESS_MAIN(tst_M3U8MediaParser)
+#include "tst_m3u8_media_parser.moc"

@@ -1,0 +1,92 @@
+#include "app/service/download_progress_info.h"
+
+#include <QtTest>
+
+using namespace cadmora;
+
+using OptVod = std::optional<VODDownloadProgressInfo>;
+using OptLive = std::optional<LiveDownloadProgressInfo>;
+Q_DECLARE_METATYPE(OptVod)
+Q_DECLARE_METATYPE(OptLive)
+
+class tst_Progress : public QObject
+{
+    Q_OBJECT
+private slots:
+    void vod_data();
+    void vod();
+    void live_data();
+    void live();
+    void warning_data();
+    void warning();
+};
+
+void tst_Progress::vod_data()
+{
+    QTest::addColumn<QString>("chunk");
+    QTest::addColumn<OptVod>("record");
+
+    VODDownloadProgressInfo worked{12, 345, "2.50MB/s", "00:01:10", "1.20MB", "34.50MB"};
+    QTest::newRow("worked example") << "Vid 1920x1080 | 12/345   3.48%   1.20MB/34.50MB   2.50MBps 00:01:10"
+                                    << OptVod(worked);
+    VODDownloadProgressInfo bps{1, 2, "512.00Bps", "00:00:01", "0.01KB", "1.00KB"};
+    QTest::newRow("Bps stays") << "1/2 50.00% 0.01KB/1.00KB 512.00Bps 00:00:01" << OptVod(bps);
+    VODDownloadProgressInfo gb{5, 9, "1.00GB/s", "--:--:--", "1.00GB", "2.00GB"};
+    QTest::newRow("GBps") << "5/9 55.55% 1.00GB/2.00GB 1.00GBps --:--:--" << OptVod(gb);
+    VODDownloadProgressInfo first{1, 10, "1.00KB/s", "00:00:09", "1.00MB", "10.00MB"};
+    QTest::newRow("two lines: first counts")
+        << "1/10 10.00% 1.00MB/10.00MB 1.00KBps 00:00:09\n2/10 20.00% 2.00MB/10.00MB 1.00KBps 00:00:08\n"
+        << OptVod(first);
+    VODDownloadProgressInfo truncated{1, 10, "1.00KB/s", "00:0", "1.00MB", "10.00MB"};
+    QTest::newRow("split line: shortened last field") << "1/10 10.00% 1.00MB/10.00MB 1.00KBps 00:0" << OptVod(truncated);
+    QTest::newRow("split line: second piece") << "0:09\n" << OptVod();
+    QTest::newRow("bytes unit") << "1/10 10.00% 100B/1000B 1.00KBps 00:00:09" << OptVod();
+    QTest::newRow("live line") << "02m15s/10m00s 27/120 Recording  22% -" << OptVod();
+    QTest::newRow("nothing") << "INFO : Loading URL" << OptVod();
+}
+
+void tst_Progress::vod()
+{
+    QFETCH(QString, chunk);
+    QFETCH(OptVod, record);
+    QCOMPARE(parseVodProgress(chunk), record);
+}
+
+void tst_Progress::live_data()
+{
+    QTest::addColumn<QString>("chunk");
+    QTest::addColumn<OptLive>("record");
+
+    LiveDownloadProgressInfo worked{LiveDownloadStatus::RECORDING, "-", 22, "02m15s", "10m00s"};
+    QTest::newRow("worked example") << "02m15s/10m00s 27/120 Recording   22% -" << OptLive(worked);
+    LiveDownloadProgressInfo waiting{LiveDownloadStatus::WAITING, "1.50MB/s", 5, "00m03s", "01m00s"};
+    QTest::newRow("waiting with speed") << "Vid 00m03s/01m00s 1/20 Waiting 5% 1.50MBps" << OptLive(waiting);
+    QTest::newRow("vod line") << "12/345 3.48% 1.20MB/34.50MB 2.50MBps 00:01:10" << OptLive();
+    QTest::newRow("one-digit minutes") << "2m15s/10m00s 27/120 Recording 22% -" << OptLive();
+}
+
+void tst_Progress::live()
+{
+    QFETCH(QString, chunk);
+    QFETCH(OptLive, record);
+    QCOMPARE(parseLiveProgress(chunk), record);
+}
+
+void tst_Progress::warning_data()
+{
+    QTest::addColumn<QString>("chunk");
+    QTest::addColumn<bool>("warning");
+    QTest::newRow("WARN") << "WARN : retry\n1/2 50.00% 1.00MB/2.00MB 1.00MBps 00:00:01" << true;
+    QTest::newRow("WARNING inside") << "xWARNINGx" << true;
+    QTest::newRow("lower case") << "warn" << false;
+}
+
+void tst_Progress::warning()
+{
+    QFETCH(QString, chunk);
+    QFETCH(bool, warning);
+    QCOMPARE(isWarningChunk(chunk), warning);
+}
+
+QTEST_GUILESS_MAIN(tst_Progress)
+#include "tst_progress.moc"

@@ -1,0 +1,189 @@
+#include "app/common/logger.h"
+#include "app/common/setting.h"
+#include "app/service/version_service.h"
+
+#include "http_test_server.h"
+#include "test_support.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+using namespace cadmora;
+
+class tst_VersionService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void fields();
+    void answers_data();
+    void answers();
+    void failedCheckKeepsLastestVersion();
+    void stalledServer();
+    void redirect();
+    void proxy_data();
+    void proxy();
+
+private:
+    testsupport::ScopedWorkDir m_workDir;
+    testsupport::HttpTestServer m_server;
+};
+
+void tst_VersionService::initTestCase()
+{
+    QVERIFY(m_workDir.isValid());
+    QVERIFY(initializeDataFolder());
+    QVERIFY(m_server.start());
+}
+
+void tst_VersionService::init()
+{
+    qunsetenv("http_proxy");
+}
+
+void tst_VersionService::fields()
+{
+    const VersionService service;
+    QCOMPARE(service.currentVersion(), QString("0.11.0"));
+    QCOMPARE(service.lastestVersion(), VERSION);
+    QCOMPARE(service.versionPattern().pattern(), QString("v(\\d+)\\.(\\d+)\\.(\\d+)"));
+    QCOMPARE(service.releaseApiUrl(), QUrl(RELEASE_API_URL));
+}
+
+void tst_VersionService::answers_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("latest");
+    QTest::addColumn<bool>("hasNew");
+
+    const QString running = VERSION;
+    auto tag = [](const char *name) { return QByteArray("{\"name\":\"x\",\"tag_name\":\"") + name + "\"}"; };
+    QTest::newRow("newer") << 200 << tag("v0.12.0") << "0.12.0" << true;
+    QTest::newRow("same") << 200 << tag("v0.11.0") << "0.11.0" << false;
+    QTest::newRow("older") << 200 << tag("v0.10.9") << "0.10.9" << false;
+    QTest::newRow("suffix after the numbers") << 200 << tag("v0.12.0-beta") << "0.12.0-beta" << true;
+    QTest::newRow("text before the v") << 200 << tag("release-v1.0.0") << "elease-v1.0.0" << false;
+    QTest::newRow("no v") << 200 << tag("0.12.0") << running << false;
+    QTest::newRow("capital V") << 200 << tag("V0.12.0") << running << false;
+    QTest::newRow("two numbers") << 200 << tag("v1.2") << running << false;
+    QTest::newRow("404") << 404 << tag("v0.12.0") << running << false;
+    QTest::newRow("500") << 500 << tag("v0.12.0") << running << false;
+    QTest::newRow("not JSON") << 200 << QByteArray("<html>v0.12.0</html>") << running << false;
+    QTest::newRow("JSON array") << 200 << QByteArray("[\"v0.12.0\"]") << running << false;
+    QTest::newRow("no tag_name") << 200 << QByteArray("{\"name\":\"v0.12.0\"}") << running << false;
+    QTest::newRow("tag is a number") << 200 << QByteArray("{\"tag_name\":12}") << running << false;
+}
+
+void tst_VersionService::answers()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, latest);
+    QFETCH(bool, hasNew);
+
+    m_server.setBody(QStringLiteral("/latest"), body, "application/json", status);
+    const int before = m_server.requests().size();
+
+    VersionService service;
+    service.setReleaseApiUrl(m_server.url("/latest"));
+    QCOMPARE(service.getLatestVersion(), latest);
+    QCOMPARE(service.lastestVersion(), latest);
+
+    VersionService fresh;
+    fresh.setReleaseApiUrl(m_server.url("/latest"));
+    QCOMPARE(fresh.hasNewVersion(), hasNew);
+
+    const QList<testsupport::HttpTestServer::Request> requests = m_server.requests().mid(before);
+    QCOMPARE(requests.size(), 2);
+    for (const auto &request : requests) {
+        QCOMPARE(request.method, QByteArray("GET"));
+        QCOMPARE(request.header("User-Agent"), VersionService::kUserAgent);
+    }
+    // A release build logs nothing of a failed check.
+    if constexpr (!DEBUG)
+        QVERIFY(!QFile::exists(LOG_FOLDER() + QStringLiteral("/version.log")));
+}
+
+void tst_VersionService::failedCheckKeepsLastestVersion()
+{
+    VersionService service;
+    service.setReleaseApiUrl(m_server.url("/sequence"));
+    m_server.setBody(QStringLiteral("/sequence"), "{\"tag_name\":\"v0.13.1\"}", "application/json");
+    QCOMPARE(service.hasNewVersion(), true);
+    QCOMPARE(service.lastestVersion(), QString("0.13.1"));
+
+    for (const QByteArray &body : {QByteArray("{\"tag_name\":\"nightly\"}"), QByteArray("{}")}) {
+        m_server.setBody(QStringLiteral("/sequence"), body, "application/json");
+        QCOMPARE(service.getLatestVersion(), VERSION);
+        QCOMPARE(service.hasNewVersion(), false);
+        QCOMPARE(service.lastestVersion(), QString("0.13.1"));
+    }
+}
+
+void tst_VersionService::stalledServer()
+{
+    m_server.setStall(QStringLiteral("/silent"));
+    VersionService service;
+    service.setReleaseApiUrl(m_server.url("/silent"));
+
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(service.hasNewVersion(), false);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed >= VersionService::kTimeoutMs - 300, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < VersionService::kTimeoutMs + 3000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(service.lastestVersion(), VERSION);
+    if constexpr (!DEBUG)
+        QVERIFY(!QFile::exists(LOG_FOLDER() + QStringLiteral("/version.log")));
+}
+
+void tst_VersionService::redirect()
+{
+    m_server.setBody(QStringLiteral("/moved-to"), "{\"tag_name\":\"v0.12.0\"}", "application/json");
+    m_server.setRedirect(QStringLiteral("/moved"), m_server.url("/moved-to").toString(), 301);
+    VersionService service;
+    service.setReleaseApiUrl(m_server.url("/moved"));
+    QCOMPARE(service.getLatestVersion(), QString("0.12.0"));
+}
+
+void tst_VersionService::proxy_data()
+{
+    QTest::addColumn<QString>("proxy"); // "server": the test server acts as the proxy
+    QTest::addColumn<QString>("latest");
+
+    QTest::newRow("through the proxy") << "server" << "0.12.0";
+    QTest::newRow("proxy without scheme") << "server-bare" << "0.12.0";
+    QTest::newRow("proxy that refuses") << "http://127.0.0.1:1" << VERSION;
+    QTest::newRow("proxy without host") << "http://:8080" << VERSION;
+}
+
+void tst_VersionService::proxy()
+{
+    QFETCH(QString, proxy);
+    QFETCH(QString, latest);
+
+    if (proxy == QLatin1String("server"))
+        proxy = QStringLiteral("http://127.0.0.1:%1").arg(m_server.port());
+    else if (proxy == QLatin1String("server-bare"))
+        proxy = QStringLiteral("127.0.0.1:%1").arg(m_server.port());
+    qputenv("http_proxy", proxy.toUtf8());
+
+    // The host does not resolve: only a proxy can answer.
+    m_server.setBody(QStringLiteral("/releases/latest"), "{\"tag_name\":\"v0.12.0\"}", "application/json");
+    const int before = m_server.requests().size();
+    VersionService service;
+    service.setReleaseApiUrl(QUrl(QStringLiteral("http://releases.invalid/releases/latest")));
+    QCOMPARE(service.getLatestVersion(), latest);
+    if (latest != VERSION) {
+        const auto requests = m_server.requests().mid(before);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().header("Host"), QByteArray("releases.invalid"));
+        QCOMPARE(requests.first().header("User-Agent"), VersionService::kUserAgent);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_VersionService)
+#include "tst_version_service.moc"

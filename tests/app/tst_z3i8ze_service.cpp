@@ -1,0 +1,686 @@
+#include "app/common/config.h"
+#include "app/common/database/database.h"
+#include "app/common/logger.h"
+#include "app/common/media_parser.h"
+#include "app/common/setting.h"
+#include "app/service/download_task_service.h"
+#include "app/service/z3i8ze_command.h"
+#include "app/service/z3i8ze_service.h"
+
+#include "support/http_test_server.h"
+#include "support/stream_fixtures.h"
+#include "support/test_support.h"
+
+#include <QtTest>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <csignal>
+
+using namespace cadmora;
+
+namespace {
+
+const QString kStandin = QStringLiteral(CADMORA_STANDIN_DOWNLOADER);
+
+QString readText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+bool isJpeg(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(3) == QByteArray("\xFF\xD8\xFF");
+}
+
+// Gone or a zombie: either way it runs no more.
+bool processRuns(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    const char state = close >= 0 && close + 2 < text.size() ? text.at(close + 2) : 'X';
+    return state != 'Z' && state != 'X';
+}
+
+// Scenario settings of the stand-in, undone when the scope ends.
+class Scenario
+{
+public:
+    explicit Scenario(const QByteArray &name, const QList<QPair<QByteArray, QByteArray>> &more = {})
+    {
+        set("STANDIN_SCENARIO", name);
+        for (const auto &[key, value] : more)
+            set(key, value);
+    }
+    ~Scenario()
+    {
+        for (const QByteArray &key : std::as_const(m_keys))
+            qunsetenv(key.constData());
+    }
+
+private:
+    void set(const QByteArray &key, const QByteArray &value)
+    {
+        qputenv(key.constData(), value);
+        m_keys.append(key);
+    }
+    QList<QByteArray> m_keys;
+};
+
+// A parser handed in by the caller, answering the probe as told.
+class ProbeParser : public MediaParser
+{
+public:
+    enum Answer { Live, OnDemand, Throws };
+    ProbeParser(const QString &url, Answer answer) : MediaParser(url), m_answer(answer) {}
+    bool isLive() override
+    {
+        if (m_answer == Throws)
+            throw std::runtime_error("probe failed");
+        return m_answer == Live;
+    }
+
+private:
+    Answer m_answer;
+};
+
+int errorEntries(const QString &log)
+{
+    return readText(log).count(QStringLiteral(" - ERROR - "));
+}
+
+} // namespace
+
+class tst_Z3I8ZEService : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void endToEnd();
+    void rerunKeepsQuotedValuesWhole();
+    void outcomes_data();
+    void outcomes();
+    void stopLiveRecording();
+    void removeDownloadingTask();
+    void nameClash();
+    void refusals_data();
+    void refusals();
+    void downloaderThatCannotStart();
+    void environmentAndFolder_data();
+    void environmentAndFolder();
+    void splitCharacterStaysWhole();
+    void lateFinishOfAnotherProcessIsIgnored();
+    void clearTasks();
+    void secretsStayOutOfLogs();
+    void givenParserDecidesLiveness_data();
+    void givenParserDecidesLiveness();
+    void failedCoverIsLogged();
+    void removeStoredTasks_data();
+    void removeStoredTasks();
+
+private:
+    TaskPtr startAndWait(QStringList options, QSignalSpy &created);
+    int storedStatus(const QString &id);
+    QString saveDir() const { return m_work.filePath(QStringLiteral("My Videos")); }
+    QStringList baseOptions(const QString &address, const QString &name) const;
+    QStringList receivedArguments() const { return readText(m_argsFile).split('\n', Qt::SkipEmptyParts); }
+
+    testsupport::ScopedWorkDir m_work;
+    testsupport::HttpTestServer *m_server = nullptr;
+    DatabaseThread *m_dbThread = nullptr;
+    QString m_localVideo;
+    QString m_argsFile;
+};
+
+void tst_Z3I8ZEService::initTestCase()
+{
+    QVERIFY(m_work.isValid());
+    QVERIFY(initializeDataFolder());
+    initializeSettings();
+    QVERIFY(QDir().mkpath(saveDir()));
+    const QString streams = m_work.filePath(QStringLiteral("streams"));
+    QVERIFY(QDir().mkpath(streams));
+    const QString made = testsupport::makeStreamFixtures(streams);
+    QVERIFY2(made.isEmpty(), qPrintable(made));
+    m_server = new testsupport::HttpTestServer(streams);
+    QVERIFY(m_server->start());
+
+    m_localVideo = m_work.filePath(QStringLiteral("source.mp4"));
+    QProcess make;
+    make.setStandardInputFile(QProcess::nullDevice());
+    make.start(testsupport::ffmpegProgram(), {"-loglevel", "error", "-f", "lavfi", "-i",
+                                              "testsrc=size=160x120:rate=10", "-t", "1", "-pix_fmt", "yuv420p",
+                                              m_localVideo});
+    QVERIFY(make.waitForFinished(60000));
+    QCOMPARE(make.exitCode(), 0);
+
+    cfg().set(cfg().z3i8zePath, kStandin);
+    cfg().set(cfg().ffmpegPath, testsupport::ffmpegProgram());
+
+    QVERIFY(DBInitializer::init());
+    m_dbThread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+    connect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, m_dbThread, &DatabaseThread::onFetchData);
+    connect(sqlSignalBus(), &SqlSignalBus::dataFetched, this, [](const SqlResponse &r) { r.invoke(); });
+
+    m_argsFile = m_work.filePath(QStringLiteral("args.txt"));
+    qputenv("STANDIN_ARGS_FILE", m_argsFile.toUtf8());
+}
+
+void tst_Z3I8ZEService::cleanupTestCase()
+{
+    m3u8Service()->clearTasks();
+    delete m_dbThread;
+    delete m_server;
+}
+
+QStringList tst_Z3I8ZEService::baseOptions(const QString &address, const QString &name) const
+{
+    return {address, Z3I8ZECommand::SAVE_NAME.command(name), Z3I8ZECommand::SAVE_DIR.command(saveDir()),
+            Z3I8ZECommand::TMP_DIR.command(saveDir()), Z3I8ZECommand::THREAD_COUNT.command(4),
+            Z3I8ZECommand::BINARY_MERGE.command(false)};
+}
+
+TaskPtr tst_Z3I8ZEService::startAndWait(QStringList options, QSignalSpy &created)
+{
+    if (!m3u8Service()->download(options) || created.isEmpty())
+        return nullptr;
+    return created.takeFirst().at(0).value<TaskPtr>();
+}
+
+int tst_Z3I8ZEService::storedStatus(const QString &id)
+{
+    // A connection of the test's own on the same file.
+    const QString name = QStringLiteral("verify");
+    int status = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
+                                                        : QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(DB_PATH());
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare("SELECT status FROM tbl_task WHERE id = ?");
+            q.addBindValue(id);
+            if (q.exec() && q.next())
+                status = q.value(0).toInt();
+        }
+    }
+    return status;
+}
+
+void tst_Z3I8ZEService::endToEnd()
+{
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy progress(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                           &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    int statusSeenByReceiver = -1;
+    auto c = connect(m3u8Service(), &Z3I8ZEService::downloadFinished, this,
+                     [&](const TaskPtr &t, bool, const QString &) { statusSeenByReceiver = t->status; });
+
+    const QString address = m_server->url("/" + QString::fromLatin1(testsupport::StreamFixtures::hlsVod)).toString();
+    QStringList options = baseOptions(address, "clip one");
+    QVERIFY(m3u8Service()->download(options));
+    QCOMPARE(created.count(), 1);
+    const TaskPtr task = created.at(0).at(0).value<TaskPtr>();
+    QVERIFY(!task->isLive);
+    // The caller's list holds the fixed options now, and the command is that list.
+    QCOMPARE(options.mid(options.size() - 4),
+             (QStringList{"--no-ansi-color", "--disable-update-check", "--select-audio=all", "--select-subtitle=all"}));
+    QCOMPARE(task->command, options.join(' '));
+    QCOMPARE(task->fileName, QStringLiteral("clip one"));
+    QCOMPARE(task->saveFolder, saveDir());
+    QVERIFY(task->pid && *task->pid > 0);
+    QVERIFY(m3u8Service()->processMap().contains(*task->pid));
+
+    QVERIFY(finished.wait(60000));
+    disconnect(c);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QCOMPARE(finished.at(0).at(2).toString(), QString());
+    QCOMPARE(statusSeenByReceiver, TaskStatus::RUNNING);
+    QCOMPARE(task->status, TaskStatus::SUCCESS);
+    QVERIFY(!progress.isEmpty());
+    const auto last = progress.last().at(1).value<VODDownloadProgressInfo>();
+    QCOMPARE(last.totalChunks, 3);
+    QCOMPARE(task->size, last.totalSize);
+    QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath("clip one.mp4")));
+
+    // The downloader saw the bare value, without the rendered quotes.
+    QVERIFY(receivedArguments().contains("--save-dir=" + saveDir()));
+
+    QVERIFY(covered.wait(60000));
+    QCOMPARE(covered.at(0).at(0).value<TaskPtr>(), task);
+    QVERIFY(isJpeg(task->coverPath()));
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+
+    const QString taskLog = readText(task->logFile);
+    QVERIFY(taskLog.section('\n', 0, 0).contains(QStringLiteral("Add download task：") + kStandin + " " + address));
+    QVERIFY(task->logFile.endsWith(task->createTime.toString("yyyy-MM-dd_hh-mm-ss") + ".log"));
+}
+
+void tst_Z3I8ZEService::rerunKeepsQuotedValuesWhole()
+{
+    // A stored task of a previous run, its video still in place.
+    QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath("clip one.mp4")));
+    auto old = std::make_shared<Task>();
+    QStringList stored = baseOptions(m_localVideo, "clip one");
+    old->command = m3u8Service()->generateCommand(stored).join(' ');
+
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QVERIFY(downloadTaskService()->redownload(old));
+    QCOMPARE(created.count(), 1);
+    const TaskPtr task = created.at(0).at(0).value<TaskPtr>();
+    QVERIFY(task->id != old->id);
+    // The old video stays; the new one gets the time-stamped name.
+    QCOMPARE(task->fileName, "clip one_" + task->createTime.toString("yyyy-MM-dd_hh-mm-ss"));
+    QCOMPARE(task->saveFolder, saveDir());
+    QCOMPARE(task->command.count("--no-ansi-color"), 2);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(task->fileName + ".mp4")));
+    QVERIFY(receivedArguments().contains("--save-dir=" + saveDir()));
+}
+
+void tst_Z3I8ZEService::outcomes_data()
+{
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::addColumn<QByteArray>("exitCode");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<bool>("errorText");
+    QTest::addColumn<bool>("progress");
+
+    QTest::newRow("exit 1 with video is success") << QByteArray("vod") << QByteArray("1") << true << false << true;
+    QTest::newRow("exit 0 without video fails") << QByteArray("novideo") << QByteArray("0") << false << false << true;
+    QTest::newRow("tool failure") << QByteArray("fail") << QByteArray("1") << false << false << false;
+    QTest::newRow("crash carries error text") << QByteArray("crash") << QByteArray("0") << false << true << false;
+    QTest::newRow("warning chunk yields no progress") << QByteArray("warn") << QByteArray("0") << true << false << false;
+}
+
+void tst_Z3I8ZEService::outcomes()
+{
+    QFETCH(QByteArray, scenario);
+    QFETCH(QByteArray, exitCode);
+    QFETCH(bool, success);
+    QFETCH(bool, errorText);
+    QFETCH(bool, progress);
+
+    Scenario standin(scenario, {{"STANDIN_EXIT_CODE", exitCode}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                          &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+
+    const QString name = QString::fromLatin1("outcome-" + scenario + "-" + exitCode);
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
+    QVERIFY(task);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(1).toBool(), success);
+    QCOMPARE(finished.at(0).at(2).toString().isEmpty(), !errorText);
+    QCOMPARE(task->status, success ? TaskStatus::SUCCESS : TaskStatus::FAILED);
+    QCOMPARE(!records.isEmpty(), progress);
+    if (!progress)
+        QCOMPARE(task->size, QStringLiteral("0MB"));
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
+    if (success)
+        QVERIFY(covered.wait(60000));
+}
+
+void tst_Z3I8ZEService::stopLiveRecording()
+{
+    const QString grandchild = m_work.filePath("live-grandchild.pid");
+    Scenario standin("live", {{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+
+    const QString address = m_server->url("/" + QString::fromLatin1(testsupport::StreamFixtures::hlsLive)).toString();
+    QStringList options = baseOptions(address, "live show");
+    options << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
+    const TaskPtr task = startAndWait(options, created);
+    QVERIFY(task);
+    QVERIFY(task->isLive);
+    QVERIFY(records.wait(60000));
+    const auto record = records.first().at(1).value<LiveDownloadProgressInfo>();
+    QCOMPARE(record.status, LiveDownloadStatus::RECORDING);
+    QCOMPARE(record.speed, QStringLiteral("-"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grandchild), 10000);
+    const qint64 grandchildPid = readText(grandchild).trimmed().toLongLong();
+    QVERIFY(processRuns(grandchildPid));
+    const QString tmpFolder = QDir(saveDir()).filePath("live show");
+    QVERIFY(QFileInfo(tmpFolder).isDir());
+    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    QVERIFY(process);
+
+    downloadTaskService()->finishLiveRecordingTask(task);
+    // Handled at once, like a normal end: reported, marked and stored.
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QCOMPARE(task->status, TaskStatus::SUCCESS);
+    QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath("live show.ts")));
+    QVERIFY(!QFileInfo::exists(tmpFolder));
+    QVERIFY(!m3u8Service()->processMap().contains(*task->pid));
+
+    // The whole group ends, and the real finish changes nothing.
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(grandchildPid), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
+    QCOMPARE(finished.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+    QVERIFY(covered.wait(60000));
+
+    // A second stop does nothing.
+    downloadTaskService()->finishLiveRecordingTask(task);
+    QCOMPARE(finished.count(), 1);
+}
+
+void tst_Z3I8ZEService::removeDownloadingTask()
+{
+    const QString grandchild = m_work.filePath("hold-grandchild.pid");
+    Scenario standin("hold", {{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                          &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, "held"), created);
+    QVERIFY(task);
+    QVERIFY(records.wait(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grandchild), 10000);
+    const qint64 grandchildPid = readText(grandchild).trimmed().toLongLong();
+    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    QVERIFY(process);
+
+    downloadTaskService()->removeDownloadingTask(task);
+    QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath("held")));
+    QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(grandchildPid), 10000);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(task->status, TaskStatus::RUNNING);
+    QCOMPARE(storedStatus(task->id), -1);
+}
+
+void tst_Z3I8ZEService::nameClash()
+{
+    QFile existing(QDir(saveDir()).filePath("dup.ts"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, "dup"), created);
+    QVERIFY(task);
+    const QString renamed = "dup_" + task->createTime.toString("yyyy-MM-dd_hh-mm-ss");
+    QCOMPARE(task->fileName, renamed);
+    QVERIFY(task->command.contains("--save-name=" + renamed + " "));
+    QVERIFY(!task->command.contains("--save-name=dup "));
+    QVERIFY(readText(task->logFile).contains("--save-name=" + renamed));
+    QVERIFY(finished.wait(60000));
+    QVERIFY(receivedArguments().contains("--save-name=" + renamed));
+    QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(renamed + ".mp4")));
+}
+
+void tst_Z3I8ZEService::refusals_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("downloaderPresent");
+    QTest::addColumn<int>("logEntries");
+
+    QTest::newRow("downloader missing") << QStringList{"http://h/a.m3u8", "--save-name=a"} << false << 0;
+    QTest::newRow("address like an option") << QStringList{"--save-dir=/etc", "--save-name=a"} << true << 1;
+    QTest::newRow("empty list") << QStringList{} << true << 1;
+    QTest::newRow("help request") << QStringList{"http://h/a", "--help"} << true << 1;
+    QTest::newRow("ambiguous option") << QStringList{"http://h/a", "--save=x"} << true << 1;
+    QTest::newRow("no save name") << QStringList{"http://h/a", "--save-dir=/tmp"} << true << 1;
+}
+
+void tst_Z3I8ZEService::refusals()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, downloaderPresent);
+    QFETCH(int, logEntries);
+    if (!downloaderPresent)
+        cfg().set(cfg().z3i8zePath, m_work.filePath("no-downloader"));
+    const QString log = m3u8Service()->logger()->logFile();
+    const int before = readText(log).count(" - ERROR - ");
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    const QStringList given = options;
+    const int registered = m3u8Service()->processMap().size();
+
+    QVERIFY(!m3u8Service()->download(options));
+    cfg().set(cfg().z3i8zePath, kStandin);
+    QCOMPARE(created.count(), 0);
+    QCOMPARE(m3u8Service()->processMap().size(), registered);
+    QCOMPARE(readText(log).count(" - ERROR - ") - before, logEntries);
+    if (!downloaderPresent)
+        QCOMPARE(options, given);
+}
+
+void tst_Z3I8ZEService::downloaderThatCannotStart()
+{
+    const QString notExecutable = m_work.filePath("not-executable");
+    QFile f(notExecutable);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("plain text");
+    f.close();
+    cfg().set(cfg().z3i8zePath, notExecutable);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+
+    const bool started = m3u8Service()->download(baseOptions(m_localVideo, "never"));
+    cfg().set(cfg().z3i8zePath, kStandin);
+    QVERIFY(!started);
+    QCOMPARE(finished.count(), 1);
+    const TaskPtr task = finished.at(0).at(0).value<TaskPtr>();
+    QCOMPARE(finished.at(0).at(1).toBool(), false);
+    QVERIFY(!finished.at(0).at(2).toString().isEmpty());
+    QCOMPARE(task->status, TaskStatus::FAILED);
+    QVERIFY(!m3u8Service()->processMap().contains(0));
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
+}
+
+void tst_Z3I8ZEService::environmentAndFolder_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("kept") << true << "1";
+    QTest::newRow("not kept") << false << "<unset>";
+}
+
+void tst_Z3I8ZEService::environmentAndFolder()
+{
+    QFETCH(bool, keep);
+    QFETCH(QString, value);
+    const QString envFile = m_work.filePath("env.txt");
+    Scenario standin("novideo", {{"STANDIN_ENV_FILE", envFile.toUtf8()}});
+    cfg().set(cfg().keepImageSegments, keep);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "env")));
+    QVERIFY(finished.wait(30000));
+    cfg().set(cfg().keepImageSegments, false);
+    const QString text = readText(envFile);
+    QVERIFY2(text.contains("RE_KEEP_IMAGE_SEGMENTS=" + value + "\n"), qPrintable(text));
+    QVERIFY(text.contains("cwd=" + QFileInfo(kStandin).absolutePath()));
+}
+
+void tst_Z3I8ZEService::splitCharacterStaysWhole()
+{
+    Scenario standin("utf8");
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, "utf8"), created);
+    QVERIFY(task);
+    QVERIFY(finished.wait(30000));
+    const QString log = readText(task->logFile);
+    QVERIFY(log.contains(QStringLiteral("é fertig")) || log.contains(QStringLiteral("café fertig")));
+    QVERIFY(!log.contains(QChar(QChar::ReplacementCharacter)));
+}
+
+void tst_Z3I8ZEService::lateFinishOfAnotherProcessIsIgnored()
+{
+    Scenario standin("hold");
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, "reused"), created);
+    QVERIFY(task);
+
+    // An earlier process object whose id the system has handed out again.
+    QProcess earlier;
+    m3u8Service()->_onDownloadFinished(&earlier, task, 0, QProcess::NormalExit);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(m3u8Service()->processMap().contains(*task->pid));
+
+    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    m3u8Service()->terminateTask(task);
+    QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
+    QCOMPARE(finished.count(), 0);
+}
+
+void tst_Z3I8ZEService::clearTasks()
+{
+    const QString grandchild = m_work.filePath("clear-grandchild.pid");
+    Scenario standin("hold", {{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    const TaskPtr first = startAndWait(baseOptions(m_localVideo, "clear-a"), created);
+    const TaskPtr second = startAndWait(baseOptions(m_localVideo, "clear-b"), created);
+    QVERIFY(first && second);
+    QPointer<QProcess> a = m3u8Service()->processMap().value(*first->pid);
+    QPointer<QProcess> b = m3u8Service()->processMap().value(*second->pid);
+
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grandchild), 10000);
+    const qint64 grandchildPid = readText(grandchild).trimmed().toLongLong();
+
+    m3u8Service()->clearTasks();
+    QVERIFY(m3u8Service()->processMap().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(a.isNull() && b.isNull(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(grandchildPid), 10000);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(storedStatus(first->id), -1);
+    m3u8Service()->clearTasks(); // an empty register: nothing happens
+}
+
+void tst_Z3I8ZEService::secretsStayOutOfLogs()
+{
+    Scenario standin("novideo");
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QStringList options = baseOptions(m_localVideo, "secret");
+    options << Z3I8ZECommand::KEY.command("kid:0123456789abcdef")
+            << Z3I8ZECommand::HEADER.command("Cookie: session=topsecret")
+            << Z3I8ZECommand::CUSTOM_PROXY.command("http://bob:hunter2@127.0.0.1:9");
+    const TaskPtr task = startAndWait(options, created);
+    QVERIFY(task);
+    QVERIFY(finished.wait(30000));
+    for (const QString &log : {task->logFile, m3u8Service()->logger()->logFile()}) {
+        const QString text = readText(log);
+        QVERIFY(!text.contains("0123456789abcdef"));
+        QVERIFY(!text.contains("topsecret"));
+        QVERIFY(!text.contains("hunter2"));
+    }
+    // The stored command keeps them for a re-run.
+    QVERIFY(task->command.contains("--key=kid:0123456789abcdef"));
+    QVERIFY(receivedArguments().contains("--header=Cookie: session=topsecret"));
+}
+
+void tst_Z3I8ZEService::givenParserDecidesLiveness_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("live");
+    QTest::newRow("live") << int(ProbeParser::Live) << true;
+    QTest::newRow("on demand") << int(ProbeParser::OnDemand) << false;
+    // A failing probe must not keep the start waiting for ever.
+    QTest::newRow("probe fails") << int(ProbeParser::Throws) << false;
+}
+
+void tst_Z3I8ZEService::givenParserDecidesLiveness()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, live);
+    Scenario standin("novideo");
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    // The address has no known suffix: only the given parser can probe it.
+    auto parser = std::make_shared<ProbeParser>(m_localVideo, ProbeParser::Answer(answer));
+    QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "probe"), parser));
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(created.at(0).at(0).value<TaskPtr>()->isLive, live);
+    QVERIFY(finished.wait(30000));
+}
+
+void tst_Z3I8ZEService::failedCoverIsLogged()
+{
+    Scenario standin("vod");
+    cfg().set(cfg().ffmpegPath, m_work.filePath("no-ffmpeg"));
+    const QString log = m3u8Service()->logger()->logFile();
+    const int before = errorEntries(log);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, "no cover"), created);
+    QVERIFY(task);
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QTRY_COMPARE_WITH_TIMEOUT(errorEntries(log) - before, 1, 30000);
+    cfg().set(cfg().ffmpegPath, testsupport::ffmpegProgram());
+    QCOMPARE(covered.count(), 0);
+    QCOMPARE(task->status, TaskStatus::SUCCESS);
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+}
+
+void tst_Z3I8ZEService::removeStoredTasks_data()
+{
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::addColumn<bool>("deleteFile");
+    QTest::newRow("finished, files deleted") << QByteArray("vod") << true;
+    QTest::newRow("finished, files kept") << QByteArray("vod") << false;
+    QTest::newRow("failed, files deleted") << QByteArray("fail") << true;
+}
+
+void tst_Z3I8ZEService::removeStoredTasks()
+{
+    QFETCH(QByteArray, scenario);
+    QFETCH(bool, deleteFile);
+    Scenario standin(scenario);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    const QString name = QString::fromLatin1("stored-" + scenario + (deleteFile ? "-del" : "-keep"));
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
+    QVERIFY(task);
+    QVERIFY(finished.wait(30000));
+    const bool success = finished.at(0).at(1).toBool();
+    if (success)
+        QVERIFY(covered.wait(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
+    const QString video = QDir(saveDir()).filePath(name + ".mp4");
+    const QString tmpFolder = QDir(saveDir()).filePath(name);
+    QCOMPARE(QFileInfo::exists(video), success);
+    QCOMPARE(QFileInfo::exists(tmpFolder), !success);
+
+    if (success)
+        downloadTaskService()->removedSuccessTask(task, deleteFile);
+    else
+        downloadTaskService()->removeFailedTask(task, deleteFile);
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), -1, 10000);
+    if (success) {
+        QCOMPARE(QFileInfo::exists(video), !deleteFile);
+        QVERIFY(QFileInfo::exists(task->coverPath()));
+        QVERIFY(QFileInfo::exists(task->logFile));
+    } else {
+        QCOMPARE(QFileInfo::exists(tmpFolder), !deleteFile);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_Z3I8ZEService)
+#include "tst_z3i8ze_service.moc"
