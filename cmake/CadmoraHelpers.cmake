@@ -34,3 +34,14 @@ function(cadmora_add_resource_tree target name base prefix)
     qt_add_resources(${target} ${name} PREFIX "${prefix}" BASE "${base}" FILES ${abs})
   endif()
 endfunction()
+
+# With globbed sources, Ninja does not re-run a target's moc step when a new
+# header appears; a file that changes with the source list makes it do so.
+function(cadmora_autogen_tracks_sources target)
+  get_target_property(srcs ${target} SOURCES)
+  list(SORT srcs)
+  list(JOIN srcs "\n" content)
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt")
+  file(CONFIGURE OUTPUT "${stamp}" CONTENT "${content}\n")
+  set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS "${stamp}")
+endfunction()
