@@ -382,8 +382,9 @@ QVariant RangeValidator::correct(const QVariant &value) const
 {
     if (!isNumber(value))
         throw ConfigError(std::string("not a number: ") + valueText(value).toStdString());
+    // Ties keep min below and the value above, so 1000.0 within (1, 1000) stays a real.
     const QVariant atLeastMin = compareNumbers(value, m_min) > 0 ? value : m_min;
-    return compareNumbers(atLeastMin, m_max) < 0 ? atLeastMin : m_max;
+    return compareNumbers(atLeastMin, m_max) <= 0 ? atLeastMin : m_max;
 }
 
 OptionsValidator::OptionsValidator(const QVariantList &options) : m_options(options)

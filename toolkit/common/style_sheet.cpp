@@ -517,7 +517,9 @@ bool updateStyleSheet(bool lazy)
 bool setTheme(Theme theme, bool save, bool lazy)
 {
     QConfig &config = qconfig();
-    config.set(config.themeMode, QVariant::fromValue(theme), save);
+    // A mode that could not be saved ends the change: no restyle, no themeChangedFinished.
+    if (!config.set(config.themeMode, QVariant::fromValue(theme), save))
+        return false;
     if (!updateStyleSheet(lazy))
         return false;
     emit config.themeChangedFinished();
@@ -532,7 +534,8 @@ bool toggleTheme(bool save, bool lazy)
 bool setThemeColor(const QColor &color, bool save, bool lazy)
 {
     QConfig &config = qconfig();
-    config.set(config.themeColor, QVariant(color), save);
+    if (!config.set(config.themeColor, QVariant(color), save))
+        return false;
     return updateStyleSheet(lazy);
 }
 
