@@ -156,7 +156,7 @@ void DaoBase::prepareSelect(const ConditionMap &condition, const QString &where,
 
 void DaoBase::_prepareSelectBy(const ConditionMap &condition)
 {
-    // Two blanks after WHERE: the statement text is matched exactly elsewhere.
+    // The two blanks after WHERE belong to the statement's agreed text.
     prepareSelect(condition, QStringLiteral(" WHERE  "), QStringLiteral(" = ?"), QStringLiteral(" AND "),
                   [](const QVariant &value) { return value; });
 }
