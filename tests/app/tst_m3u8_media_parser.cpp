@@ -151,6 +151,7 @@ void tst_M3U8MediaParser::isLive_data()
         row("media playlist with EXT-X-ENDLIST") << transport << StreamFixtures::hlsVod << false << "";
         row("media playlist without EXT-X-ENDLIST") << transport << StreamFixtures::hlsLive << true << "";
         row("multivariant of on-demand variants") << transport << StreamFixtures::hlsMaster << false << "";
+        row("a longer tag is not EXT-X-ENDLIST") << transport << "hand/endlist_lookalike.m3u8" << true << "";
         row("multivariant whose first variant is live") << transport << "hand/live_master.m3u8" << true << "";
         row("multivariant whose first variant is missing")
             << transport << "hand/missing_variant_master.m3u8" << true << "Cannot read the first variant playlist";
