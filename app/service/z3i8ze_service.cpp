@@ -24,9 +24,6 @@ namespace {
 
 const QString kDownloadLog = QStringLiteral("download");
 const QString kTimeStampFormat = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
-// Only covers a start that the system refuses outright (missing file, no
-// permission, wrong format); a started downloader is never waited for.
-constexpr int kStartTimeoutMs = 30000;
 
 bool beginsWithAddress(const QStringList &options)
 {
@@ -184,16 +181,30 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
             [this, process, task, taskLogger] { _onDownloadMessage(process, task, taskLogger); });
     connect(process, &QProcess::finished, this, [this, process, task](int code, QProcess::ExitStatus status) {
         _onDownloadFinished(process, task, code, status);
-        m_processTasks.remove(process);
-        m_decoders.remove(process);
-        process->deleteLater();
+        releaseProcess(process);
     });
 
     process->start(downloaderPath(), toProcessArguments(options));
-    if (!process->waitForStarted(kStartTimeoutMs) || process->processId() <= 0) {
+    if (process->state() == QProcess::NotRunning || process->processId() <= 0) {
+        // Refused before a child existed: there is no process id to register.
+        emit downloadCreated(task);
         failStart(process, task);
         return;
     }
+    // Whether the program could be run is only known once the child has
+    // tried; waiting for that here would block the GUI thread. A refusal
+    // then ends the task like a failed download (no finished signal follows).
+    connect(process, &QProcess::errorOccurred, this, [this, process, task](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        const auto it = m_processMap.constFind(*task->pid);
+        if (it == m_processMap.constEnd() || it.value() != process) {
+            releaseProcess(process); // already terminated or cleared
+            return;
+        }
+        m_processMap.erase(it);
+        failStart(process, task);
+    });
 
     task->pid = process->processId();
     m_processMap.insert(*task->pid, process);
@@ -203,17 +214,21 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
 void Z3I8ZEService::failStart(QProcess *process, const TaskPtr &task)
 {
     const QString error = process->errorString();
-    m_logger->error(QStringLiteral("Failed to start %1: %2").arg(downloaderPath(), error));
+    m_logger->error(QStringLiteral("Failed to start %1: %2").arg(process->program(), error));
+    releaseProcess(process);
+
+    // Shown like any other task that ended in failure, with the reason.
+    emit downloadFinished(task, false, error);
+    task->error();
+    storeTask(task);
+}
+
+void Z3I8ZEService::releaseProcess(QProcess *process)
+{
     m_processTasks.remove(process);
     m_decoders.remove(process);
     process->disconnect(this);
     process->deleteLater();
-
-    // Shown like any other task that ended in failure, with the reason.
-    emit downloadCreated(task);
-    emit downloadFinished(task, false, error);
-    task->error();
-    storeTask(task);
 }
 
 void Z3I8ZEService::_onDownloadMessage(QProcess *process, const TaskPtr &task,
