@@ -197,12 +197,11 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     connect(process, &QProcess::errorOccurred, this, [this, process, task](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        const auto it = m_processMap.constFind(*task->pid);
-        if (it == m_processMap.constEnd() || it.value() != process) {
+        if (registeredProcess(task) != process) {
             releaseProcess(process); // already terminated or cleared
             return;
         }
-        m_processMap.erase(it);
+        m_processMap.remove(*task->pid);
         failStart(process, task);
     });
 
@@ -267,13 +266,10 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
                                         QProcess::ExitStatus status)
 {
     Q_UNUSED(code)
-    if (!task->pid)
-        return;
     // Only the process that is registered for this task may end it.
-    const auto it = m_processMap.constFind(*task->pid);
-    if (it == m_processMap.constEnd() || it.value() != process)
+    if (!process || registeredProcess(task) != process)
         return;
-    m_processMap.erase(it);
+    m_processMap.remove(*task->pid);
 
     if (status == QProcess::NormalExit) {
         if (task->hasAvailableVideo()) {
@@ -310,12 +306,18 @@ void Z3I8ZEService::terminateProcessGroup(QProcess *process)
     process->terminate();
 }
 
-void Z3I8ZEService::terminateTask(const TaskPtr &task)
+QProcess *Z3I8ZEService::registeredProcess(const TaskPtr &task) const
 {
     if (!task->pid)
-        return;
+        return nullptr;
     QProcess *process = m_processMap.value(*task->pid);
-    if (!process || m_processTasks.value(process) != task)
+    return process && m_processTasks.value(process) == task ? process : nullptr;
+}
+
+void Z3I8ZEService::terminateTask(const TaskPtr &task)
+{
+    QProcess *process = registeredProcess(task);
+    if (!process)
         return;
     m_processMap.remove(*task->pid);
     terminateProcessGroup(process);
@@ -323,10 +325,8 @@ void Z3I8ZEService::terminateTask(const TaskPtr &task)
 
 void Z3I8ZEService::stopLiveTask(const TaskPtr &task)
 {
-    if (!task->pid)
-        return;
-    QProcess *process = m_processMap.value(*task->pid);
-    if (!process || m_processTasks.value(process) != task)
+    QProcess *process = registeredProcess(task);
+    if (!process)
         return;
     QPointer<QProcess> guard(process);
     _onDownloadFinished(process, task, 0, QProcess::NormalExit);

@@ -73,6 +73,8 @@ private:
     // Forgets a process whose end has been handled and deletes it later.
     void releaseProcess(QProcess *process);
     void storeTask(const TaskPtr &task);
+    // The task's own process while it is registered, else nullptr.
+    QProcess *registeredProcess(const TaskPtr &task) const;
     // Ends the downloader and everything it started (its process group).
     static void terminateProcessGroup(QProcess *process);
     void logCurrentException();
