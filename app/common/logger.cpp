@@ -24,13 +24,18 @@ struct LogRecord
     QDateTime time;
     LogLevel level;
     QString message;
+    // The attached exception trace, if any: formatted after the message and
+    // never cleaned of colour sequences.
+    QString trace;
 };
 
 QByteArray formatLine(const LogRecord &record, const QString &timeFormat)
 {
-    return (record.time.toString(timeFormat) + QStringLiteral(" - ") + logLevelName(record.level)
-            + QStringLiteral(" - ") + record.message + QLatin1Char('\n'))
-        .toUtf8();
+    QString line = record.time.toString(timeFormat) + QStringLiteral(" - ") + logLevelName(record.level)
+        + QStringLiteral(" - ") + record.message;
+    if (!record.trace.isEmpty())
+        line += QLatin1Char('\n') + record.trace;
+    return (line + QLatin1Char('\n')).toUtf8();
 }
 
 class LogHandler
@@ -200,9 +205,9 @@ Logger::~Logger()
         reg.loggers.erase(it);
 }
 
-void Logger::write(LogLevel level, const QString &msg)
+void Logger::write(LogLevel level, const QString &msg, const QString &trace)
 {
-    m_channel->emitRecord({QDateTime::currentDateTime(), level, msg});
+    m_channel->emitRecord({QDateTime::currentDateTime(), level, msg, trace});
 }
 
 void Logger::info(const QString &msg)
@@ -247,7 +252,7 @@ void Logger::error(const QString &msg, const std::exception_ptr &exception)
     QString trace = describeException(exception).trace;
     if (trace.endsWith(QLatin1Char('\n')))
         trace.chop(1);
-    write(LogLevel::Error, msg + QLatin1Char('\n') + trace);
+    write(LogLevel::Error, msg, trace);
 }
 
 } // namespace cadmora

@@ -52,7 +52,7 @@ public:
 
 private:
     Logger(const QString &fileName, bool printConsole);
-    void write(LogLevel level, const QString &msg);
+    void write(LogLevel level, const QString &msg, const QString &trace = QString());
 
     QString m_name;
     QString m_logFile;

@@ -35,7 +35,10 @@ QString readFile(const QString &filePath)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     const QByteArray bytes = file.readAll();
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // Strict UTF-8 that keeps a leading byte-order mark as text, as the
+    // callers' formats expect (Qt would drop it by default).
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
         throw UnicodeDecodeError(QStringLiteral("%1 is not valid UTF-8").arg(filePath).toStdString());

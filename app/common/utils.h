@@ -38,7 +38,8 @@ public:
 // removed. May answer empty text.
 QString adjustFileName(const QString &name);
 
-// The file's content decoded as UTF-8; empty for a file that cannot be read.
+// The file's content decoded as UTF-8 (a byte-order mark stays in the text);
+// empty for a file that cannot be read.
 // Throws UnicodeDecodeError for invalid UTF-8.
 QString readFile(const QString &filePath);
 

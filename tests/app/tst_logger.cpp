@@ -205,20 +205,37 @@ private slots:
         QVERIFY(lines[1].endsWith(" - WARNING - now"));
     }
 
+    // The file cleans the message of colour sequences, never the trace.
+    void errorWithException_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("what");
+        QTest::addColumn<QString>("inFile");
+        QTest::addColumn<QString>("traceEnd");
+        QTest::newRow("plain") << "caught" << QByteArray("bad input") << "caught"
+                               << "invalid_argument: bad input";
+        QTest::newRow("colours") << "\x1b[1mcaught\x1b[0m" << QByteArray("\x1b[31mbad\x1b[0m input") << "caught"
+                                 << "invalid_argument: \x1b[31mbad\x1b[0m input";
+    }
     void errorWithException()
     {
-        std::shared_ptr<Logger> logger = Logger::get(QStringLiteral("traced"), false);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, what);
+        QFETCH(QString, inFile);
+        QFETCH(QString, traceEnd);
+        std::shared_ptr<Logger> logger =
+            Logger::get(QStringLiteral("traced_") + QString::fromLatin1(QTest::currentDataTag()), false);
         try {
-            throw std::invalid_argument("bad input");
+            throw std::invalid_argument(what.toStdString());
         } catch (...) {
-            logger->error(QStringLiteral("caught"), true);
+            logger->error(message, true);
         }
         logger->error(QStringLiteral("no info"), false);
 
         const QStringList lines = fileLines(logger->logFile());
         QVERIFY(lines.size() >= 3);
-        QVERIFY(lines.first().endsWith(" - ERROR - caught"));
-        QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("invalid_argument: bad input"));
+        QVERIFY(lines.first().endsWith(" - ERROR - " + inFile));
+        QCOMPARE(lines.at(lines.size() - 2), traceEnd);
         QVERIFY(lines.last().endsWith(" - ERROR - no info"));
         const QRegularExpression stamped('^' + fileStamp);
         for (int i = 1; i < lines.size() - 1; ++i)

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -298,6 +299,40 @@ private slots:
         config.themeMode.setValue(QVariant::fromValue(Theme::AUTO));
         config.load(dir.filePath("config.json"));
         QCOMPARE(config.theme(), Theme::DARK);
+    }
+
+    // Proxy credentials and request headers are stored, never reported:
+    // loading beside rejected entries and saving leave no trace of them in
+    // Qt's messages or in any log file.
+    void secretsNeverReported()
+    {
+        static QStringList messages;
+        messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { messages << text; });
+        testsupport::ScopedWorkDir dir;
+        QVERIFY(writeText(dir.filePath("config.json"),
+                          json("{'Z3I8ZE': {'CustomProxy': 'http://user:hunter2@proxy:8080', "
+                               "'HttpHeader': 'Authorization: Bearer tok-42', 'ThreadCount': 'many', "
+                               "'SpeedUnit': 7}, 'MainWindow': {'Language': 'xx_YY'}}")));
+        Config config;
+        config.load(dir.filePath("config.json"));
+        QVERIFY(config.set(config.retryCount, 9));
+        qInstallMessageHandler(previous);
+
+        QCOMPARE(config.customProxy.value().toString(), QStringLiteral("http://user:hunter2@proxy:8080"));
+        QVERIFY(!messages.isEmpty()); // the unreadable language was reported
+        for (const QString &message : std::as_const(messages)) {
+            QVERIFY2(!message.contains("hunter2") && !message.contains("tok-42"), qPrintable(message));
+        }
+        QDirIterator logs(CONFIG_FOLDER(), QDir::Files, QDirIterator::Subdirectories);
+        while (logs.hasNext()) {
+            QFile file(logs.next());
+            if (file.fileName().endsWith(".json") || !file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = file.readAll();
+            QVERIFY2(!text.contains("hunter2") && !text.contains("tok-42"), qPrintable(file.fileName()));
+        }
     }
 
 private:

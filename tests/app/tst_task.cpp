@@ -78,33 +78,40 @@ void tst_Task::identifiersDiffer()
 
 void tst_Task::videoPath_data()
 {
+    QTest::addColumn<QString>("fileName");
     QTest::addColumn<bool>("isLive");
     QTest::addColumn<bool>("realTimeMerge");
     QTest::addColumn<bool>("binaryMerge");
-    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("expected");
 
-    QTest::newRow("on demand") << false << false << false << ".mp4";
-    QTest::newRow("on demand, real-time flag ignored") << false << true << false << ".mp4";
-    QTest::newRow("on demand, binary merge") << false << true << true << ".ts";
-    QTest::newRow("live") << true << false << false << ".mp4";
-    QTest::newRow("live, binary flag ignored") << true << false << true << ".mp4";
-    QTest::newRow("live, real-time merge") << true << true << false << ".ts";
+    QTest::newRow("on demand") << "show.part.1" << false << false << false << "/videos/show.part.1.mp4";
+    QTest::newRow("on demand, real-time flag ignored")
+        << "show.part.1" << false << true << false << "/videos/show.part.1.mp4";
+    QTest::newRow("on demand, binary merge") << "show.part.1" << false << true << true << "/videos/show.part.1.ts";
+    QTest::newRow("live") << "show.part.1" << true << false << false << "/videos/show.part.1.mp4";
+    QTest::newRow("live, binary flag ignored") << "show.part.1" << true << false << true << "/videos/show.part.1.mp4";
+    QTest::newRow("live, real-time merge") << "show.part.1" << true << true << false << "/videos/show.part.1.ts";
+    // Still inside the save folder, never the sibling "/videos.mp4".
+    QTest::newRow("empty name") << "" << false << false << false << "/videos/.mp4";
 }
 
 void tst_Task::videoPath()
 {
+    QFETCH(QString, fileName);
     QFETCH(bool, isLive);
     QFETCH(bool, realTimeMerge);
     QFETCH(bool, binaryMerge);
-    QFETCH(QString, suffix);
+    QFETCH(QString, expected);
 
     Task task;
     task.saveFolder = QStringLiteral("/videos");
-    task.fileName = QStringLiteral("show.part.1");
+    task.fileName = fileName;
     task.isLive = isLive;
     task.isLiveRealTimeMerge = realTimeMerge;
     task.isBinaryMerge = binaryMerge;
-    QCOMPARE(task.videoPath(), QStringLiteral("/videos/show.part.1") + suffix);
+    QCOMPARE(task.videoPath(), expected);
+    // The existence check looks at the same two names inside the folder.
+    QCOMPARE(task.availableVideoPath(), expected);
 }
 
 void tst_Task::availableVideoPath_data()

@@ -99,6 +99,9 @@ private slots:
         QCOMPARE(cadmora::readFile(dir.filePath("utf8.txt")), QStringLiteral("名字,http://a/b.m3u8\n"));
         QVERIFY(writeBytes(dir.filePath("latin1.txt"), QByteArray("caf\xe9")));
         QVERIFY_THROWS_EXCEPTION(UnicodeDecodeError, cadmora::readFile(dir.filePath("latin1.txt")));
+        // A byte-order mark is text like any other: it is not skipped.
+        QVERIFY(writeBytes(dir.filePath("bom.txt"), QByteArray("\xef\xbb\xbfname,url")));
+        QCOMPARE(cadmora::readFile(dir.filePath("bom.txt")), QStringLiteral("\ufeffname,url"));
     }
 
     void loadJsonData_data()
@@ -117,6 +120,7 @@ private slots:
         QTest::newRow("two values") << QByteArray("1, 2") << QJsonValue() << true;
         QTest::newRow("malformed") << QByteArray("{\"a\":") << QJsonValue() << true;
         QTest::newRow("bracket trick") << QByteArray("1], [2") << QJsonValue() << true;
+        QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf{}") << QJsonValue() << true;
     }
     void loadJsonData()
     {

@@ -133,7 +133,8 @@ QList<EntityPtr> DaoBase::listBySql(const QString &sql)
     return iterRecords();
 }
 
-void DaoBase::_prepareSelectBy(const ConditionMap &condition)
+void DaoBase::prepareSelect(const ConditionMap &condition, const QString &where, const QString &term,
+                            const QString &joiner, const std::function<QVariant(const QVariant &)> &bound)
 {
     if (condition.isEmpty())
         throw InvalidArgumentError(QStringLiteral("At least one condition must be passed in"));
@@ -143,34 +144,29 @@ void DaoBase::_prepareSelectBy(const ConditionMap &condition)
         QStringList terms;
         for (const QString &key : keys) {
             checkField(key);
-            terms << key + QStringLiteral(" = ?");
+            terms << key + term;
         }
-        sql += QStringLiteral(" WHERE  ") + terms.join(QStringLiteral(" AND "));
+        sql += where + terms.join(joiner);
     }
     sql = _addConditionToSql(sql, condition);
     m_query->prepare(sql);
     for (const QString &key : keys)
-        m_query->addBindValue(condition.value(key));
+        m_query->addBindValue(bound(condition.value(key)));
+}
+
+void DaoBase::_prepareSelectBy(const ConditionMap &condition)
+{
+    // The two blanks after WHERE belong to the statement's agreed text.
+    prepareSelect(condition, QStringLiteral(" WHERE  "), QStringLiteral(" = ?"), QStringLiteral(" AND "),
+                  [](const QVariant &value) { return value; });
 }
 
 void DaoBase::_prepareSelectLike(const ConditionMap &condition)
 {
-    if (condition.isEmpty())
-        throw InvalidArgumentError(QStringLiteral("At least one condition must be passed in"));
-    QString sql = QStringLiteral("SELECT * FROM ") + table();
-    const QStringList keys = plainKeys(condition);
-    if (!keys.isEmpty()) {
-        QStringList terms;
-        for (const QString &key : keys) {
-            checkField(key);
-            terms << key + QStringLiteral(" like ?");
-        }
-        sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" OR "));
-    }
-    sql = _addConditionToSql(sql, condition);
-    m_query->prepare(sql);
-    for (const QString &key : keys)
-        m_query->addBindValue(QLatin1Char('%') + condition.value(key).toString() + QLatin1Char('%'));
+    prepareSelect(condition, QStringLiteral(" WHERE "), QStringLiteral(" like ?"), QStringLiteral(" OR "),
+                  [](const QVariant &value) {
+                      return QVariant(QLatin1Char('%') + value.toString() + QLatin1Char('%'));
+                  });
 }
 
 QString DaoBase::_addConditionToSql(const QString &sql, const ConditionMap &condition) const

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -95,6 +96,11 @@ private:
         return result;
     }
 
+    // The condition select: "SELECT * FROM table" + where + the plain keys,
+    // each followed by `term` and joined by `joiner`, then order and limit;
+    // each plain key's value is bound through `bound`.
+    void prepareSelect(const ConditionMap &condition, const QString &where, const QString &term,
+                       const QString &joiner, const std::function<QVariant(const QVariant &)> &bound);
     void checkField(const QString &field) const;
     QStringList plainKeys(const ConditionMap &condition) const;
     QList<EntityPtr> runListRead();

@@ -38,25 +38,26 @@ Task::Task()
 {
 }
 
-QString Task::videoBasePath() const
+QString Task::videoFilePath(const QString &suffix) const
 {
     if (saveFolder.isNull() || fileName.isNull())
         throw std::invalid_argument("The task has no save folder or file name");
     // The suffix is appended, never substituted: a name with dots keeps them.
-    return QDir(saveFolder).filePath(fileName);
+    // It joins before the folder does, so that an empty name still gives a
+    // file inside the save folder, not a sibling of it.
+    return QDir(saveFolder).filePath(fileName + suffix);
 }
 
 QString Task::videoPath() const
 {
     const bool ts = isLive ? isLiveRealTimeMerge : isBinaryMerge;
-    return videoBasePath() + (ts ? QStringLiteral(".ts") : QStringLiteral(".mp4"));
+    return videoFilePath(ts ? QStringLiteral(".ts") : QStringLiteral(".mp4"));
 }
 
 QString Task::availableVideoPath() const
 {
-    const QString base = videoBasePath();
     for (const QString &suffix : {QStringLiteral(".mp4"), QStringLiteral(".ts")}) {
-        const QFileInfo candidate(base + suffix);
+        const QFileInfo candidate(videoFilePath(suffix));
         if (candidate.exists() || candidate.isSymLink())
             return candidate.filePath();
     }

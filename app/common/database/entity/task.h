@@ -64,7 +64,8 @@ public:
     bool operator!=(const Task &other) const { return !(*this == other); }
 
 private:
-    QString videoBasePath() const;
+    // The save folder joined with the file name followed by `suffix`.
+    QString videoFilePath(const QString &suffix) const;
 };
 
 } // namespace cadmora
