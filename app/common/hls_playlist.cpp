@@ -160,7 +160,7 @@ Playlist parsePlaylist(QStringView text)
                 const QStringView attributes = line.size() > kStreamInf.size() ? line.sliced(kStreamInf.size() + 1) : QStringView();
                 pending = readStreamInf(attributes, lineNumber);
                 pendingLine = lineNumber;
-            } else if (line.startsWith(kEndList)) {
+            } else if (line == kEndList) {
                 playlist.endList = true;
             }
             continue;

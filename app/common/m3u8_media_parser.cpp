@@ -47,22 +47,13 @@ void M3U8MediaParser::_parse()
 
 bool M3U8MediaParser::isLoaded() const
 {
-    QMutexLocker lock(&loadMutex());
-    return m_m3u8 != nullptr;
-}
-
-std::shared_ptr<const M3U8MediaParser::Loaded> M3U8MediaParser::loaded()
-{
-    QMutexLocker lock(&loadMutex());
-    if (!m_m3u8)
-        _parse();
-    return m_m3u8;
+    return isSourceLoaded(m_m3u8);
 }
 
 QList<StreamInfo> M3U8MediaParser::getStreamInfos()
 {
     return exceptionTracebackHandler(QStringLiteral("download"), QList<StreamInfo>()).call([this] {
-        const auto source = loaded();
+        const auto source = loadOnce(m_m3u8);
         QList<StreamInfo> infos;
         infos.reserve(source->playlist.variants.size());
         for (const hls::VariantStream &variant : source->playlist.variants)
@@ -74,7 +65,7 @@ QList<StreamInfo> M3U8MediaParser::getStreamInfos()
 bool M3U8MediaParser::isLive()
 {
     return exceptionTracebackHandler(QStringLiteral("download"), false).call([this] {
-        const auto source = loaded();
+        const auto source = loadOnce(m_m3u8);
         if (!source->playlist.isMultivariant())
             return !source->playlist.endList;
         const std::optional<bool> endList = firstVariantEndList(*source);

@@ -45,7 +45,6 @@ private:
         bool fromNetwork = false;
     };
 
-    std::shared_ptr<const Loaded> loaded();
     std::optional<bool> firstVariantEndList(const Loaded &source);
 
     std::shared_ptr<const Loaded> m_m3u8;

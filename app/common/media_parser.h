@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QMutex>
+#include <QMutexLocker>
 #include <QString>
 #include <QStringList>
 
@@ -119,6 +120,24 @@ protected:
 
     // Held by a parser kind around its load-on-first-need step.
     QMutex &loadMutex() const { return m_loadMutex; }
+
+    // Load on first need: runs _parse() under the load lock unless `source`
+    // (the kind's loaded-source member, set by _parse()) is already loaded,
+    // and answers it. A failed load leaves the member empty.
+    template<typename Source>
+    std::shared_ptr<const Source> loadOnce(const std::shared_ptr<const Source> &source)
+    {
+        QMutexLocker lock(&m_loadMutex);
+        if (!source)
+            _parse();
+        return source;
+    }
+    template<typename Source>
+    bool isSourceLoaded(const std::shared_ptr<const Source> &source) const
+    {
+        QMutexLocker lock(&m_loadMutex);
+        return source != nullptr;
+    }
 
 private:
     QString m_url;

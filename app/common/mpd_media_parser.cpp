@@ -4,7 +4,6 @@
 #include "app/common/logger.h"
 #include "app/common/network_fetch.h"
 
-#include <QMutexLocker>
 
 namespace cadmora {
 
@@ -50,26 +49,17 @@ void MPDMediaParser::_parse()
 
 bool MPDMediaParser::isLoaded() const
 {
-    QMutexLocker lock(&loadMutex());
-    return m_mpd != nullptr;
-}
-
-std::shared_ptr<const dash::Manifest> MPDMediaParser::loaded()
-{
-    QMutexLocker lock(&loadMutex());
-    if (!m_mpd)
-        _parse();
-    return m_mpd;
+    return isSourceLoaded(m_mpd);
 }
 
 QList<StreamInfo> MPDMediaParser::getStreamInfos()
 {
-    return exceptionTracebackHandler(QStringLiteral("download"), QList<StreamInfo>()).call([this] { return streamInfosOf(*loaded()); });
+    return exceptionTracebackHandler(QStringLiteral("download"), QList<StreamInfo>()).call([this] { return streamInfosOf(*loadOnce(m_mpd)); });
 }
 
 bool MPDMediaParser::isLive()
 {
-    return exceptionTracebackHandler(QStringLiteral("download"), false).call([this] { return loaded()->type == QLatin1String("dynamic"); });
+    return exceptionTracebackHandler(QStringLiteral("download"), false).call([this] { return loadOnce(m_mpd)->type == QLatin1String("dynamic"); });
 }
 
 QList<StreamInfo> MPDMediaParser::streamInfosOf(const dash::Manifest &manifest)

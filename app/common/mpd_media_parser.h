@@ -45,8 +45,6 @@ protected:
     static bool _isVideo(const dash::AdaptationSet &adaptationSet, const dash::Representation &represent);
 
 private:
-    std::shared_ptr<const dash::Manifest> loaded();
-
     std::shared_ptr<const dash::Manifest> m_mpd;
 };
 

@@ -43,8 +43,10 @@ QList<BatchEntry> readBatchFile(const QString &path)
     const QByteArray bytes = file.readAll();
     file.close();
 
-    // A byte-order mark is kept: it belongs to the first file name.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    // A byte-order mark is kept: it belongs to the first file name. Stateless,
+    // so that a character cut off at the end of the file counts as invalid.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())
         throw BatchFileError(QStringLiteral("%1 is not valid UTF-8").arg(path).toStdString());

@@ -24,9 +24,6 @@ namespace {
 
 const QString kDownloadLog = QStringLiteral("download");
 const QString kTimeStampFormat = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
-// Only covers a start that the system refuses outright (missing file, no
-// permission, wrong format); a started downloader is never waited for.
-constexpr int kStartTimeoutMs = 30000;
 
 bool beginsWithAddress(const QStringList &options)
 {
@@ -184,16 +181,29 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
             [this, process, task, taskLogger] { _onDownloadMessage(process, task, taskLogger); });
     connect(process, &QProcess::finished, this, [this, process, task](int code, QProcess::ExitStatus status) {
         _onDownloadFinished(process, task, code, status);
-        m_processTasks.remove(process);
-        m_decoders.remove(process);
-        process->deleteLater();
+        releaseProcess(process);
     });
 
     process->start(downloaderPath(), toProcessArguments(options));
-    if (!process->waitForStarted(kStartTimeoutMs) || process->processId() <= 0) {
+    if (process->state() == QProcess::NotRunning || process->processId() <= 0) {
+        // Refused before a child existed: there is no process id to register.
+        emit downloadCreated(task);
         failStart(process, task);
         return;
     }
+    // Whether the program could be run is only known once the child has
+    // tried; waiting for that here would block the GUI thread. A refusal
+    // then ends the task like a failed download (no finished signal follows).
+    connect(process, &QProcess::errorOccurred, this, [this, process, task](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        if (registeredProcess(task) != process) {
+            releaseProcess(process); // already terminated or cleared
+            return;
+        }
+        m_processMap.remove(*task->pid);
+        failStart(process, task);
+    });
 
     task->pid = process->processId();
     m_processMap.insert(*task->pid, process);
@@ -203,17 +213,21 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
 void Z3I8ZEService::failStart(QProcess *process, const TaskPtr &task)
 {
     const QString error = process->errorString();
-    m_logger->error(QStringLiteral("Failed to start %1: %2").arg(downloaderPath(), error));
+    m_logger->error(QStringLiteral("Failed to start %1: %2").arg(process->program(), error));
+    releaseProcess(process);
+
+    // Shown like any other task that ended in failure, with the reason.
+    emit downloadFinished(task, false, error);
+    task->error();
+    storeTask(task);
+}
+
+void Z3I8ZEService::releaseProcess(QProcess *process)
+{
     m_processTasks.remove(process);
     m_decoders.remove(process);
     process->disconnect(this);
     process->deleteLater();
-
-    // Shown like any other task that ended in failure, with the reason.
-    emit downloadCreated(task);
-    emit downloadFinished(task, false, error);
-    task->error();
-    storeTask(task);
 }
 
 void Z3I8ZEService::_onDownloadMessage(QProcess *process, const TaskPtr &task,
@@ -252,13 +266,10 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
                                         QProcess::ExitStatus status)
 {
     Q_UNUSED(code)
-    if (!task->pid)
-        return;
     // Only the process that is registered for this task may end it.
-    const auto it = m_processMap.constFind(*task->pid);
-    if (it == m_processMap.constEnd() || it.value() != process)
+    if (!process || registeredProcess(task) != process)
         return;
-    m_processMap.erase(it);
+    m_processMap.remove(*task->pid);
 
     if (status == QProcess::NormalExit) {
         if (task->hasAvailableVideo()) {
@@ -295,12 +306,18 @@ void Z3I8ZEService::terminateProcessGroup(QProcess *process)
     process->terminate();
 }
 
-void Z3I8ZEService::terminateTask(const TaskPtr &task)
+QProcess *Z3I8ZEService::registeredProcess(const TaskPtr &task) const
 {
     if (!task->pid)
-        return;
+        return nullptr;
     QProcess *process = m_processMap.value(*task->pid);
-    if (!process || m_processTasks.value(process) != task)
+    return process && m_processTasks.value(process) == task ? process : nullptr;
+}
+
+void Z3I8ZEService::terminateTask(const TaskPtr &task)
+{
+    QProcess *process = registeredProcess(task);
+    if (!process)
         return;
     m_processMap.remove(*task->pid);
     terminateProcessGroup(process);
@@ -308,10 +325,8 @@ void Z3I8ZEService::terminateTask(const TaskPtr &task)
 
 void Z3I8ZEService::stopLiveTask(const TaskPtr &task)
 {
-    if (!task->pid)
-        return;
-    QProcess *process = m_processMap.value(*task->pid);
-    if (!process || m_processTasks.value(process) != task)
+    QProcess *process = registeredProcess(task);
+    if (!process)
         return;
     QPointer<QProcess> guard(process);
     _onDownloadFinished(process, task, 0, QProcess::NormalExit);

@@ -31,7 +31,8 @@ public:
 
     // Extends `options` in place with the fixed options. False when the
     // downloader is missing, the list does not begin with an address, or any
-    // step fails (logged to "download").
+    // step fails (logged to "download"). A downloader that turns out not to
+    // run is reported later, as the task's failed end.
     bool download(QStringList &options, std::shared_ptr<MediaParser> parser = nullptr);
     bool download(QStringList &&options, std::shared_ptr<MediaParser> parser = nullptr);
 
@@ -69,7 +70,11 @@ private:
     void probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
     void startProcess(const QStringList &options, const TaskPtr &task, const std::shared_ptr<Logger> &taskLogger);
     void failStart(QProcess *process, const TaskPtr &task);
+    // Forgets a process whose end has been handled and deletes it later.
+    void releaseProcess(QProcess *process);
     void storeTask(const TaskPtr &task);
+    // The task's own process while it is registered, else nullptr.
+    QProcess *registeredProcess(const TaskPtr &task) const;
     // Ends the downloader and everything it started (its process group).
     static void terminateProcessGroup(QProcess *process);
     void logCurrentException();

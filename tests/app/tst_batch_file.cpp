@@ -63,6 +63,7 @@ void tst_BatchFile::faults_data()
     QTest::newRow("comma in address") << QByteArray("a,http://h/x.m3u8?a=1,2\n");
     QTest::newRow("no comma") << QByteArray("a,u\nhttp://h/x.m3u8\n");
     QTest::newRow("invalid UTF-8") << QByteArray("a\xFF,u\n");
+    QTest::newRow("character cut off at the end") << QByteArray("a,u\nb,caf\xC3");
 }
 
 void tst_BatchFile::faults()

@@ -9,7 +9,6 @@
 #include "stream_info_printer.h"
 #include "test_support.h"
 
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>
@@ -21,18 +20,6 @@ namespace {
 
 const QString kHttp = QStringLiteral("http");
 const QString kFile = QStringLiteral("file");
-
-bool copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
 
 const QString kCodecsHigh = QStringLiteral("avc1.42c00d,mp4a.40.2");
 const QString kCodecsLow = QStringLiteral("avc1.42c00c,mp4a.40.2");
@@ -79,7 +66,7 @@ void tst_M3U8MediaParser::initTestCase()
     QVERIFY(m_streams.isValid());
     const QString error = testsupport::makeStreamFixtures(m_streams.path());
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QVERIFY(copyTree(testsupport::sourceDataDir() + QStringLiteral("/app/data/hls"), m_streams.filePath("hand")));
+    QVERIFY(testsupport::copyTree(testsupport::sourceDataDir() + QStringLiteral("/app/data/hls"), m_streams.filePath("hand")));
     m_server.setRootFolder(m_streams.path());
     QVERIFY(m_server.start());
 }
@@ -151,6 +138,7 @@ void tst_M3U8MediaParser::isLive_data()
         row("media playlist with EXT-X-ENDLIST") << transport << StreamFixtures::hlsVod << false << "";
         row("media playlist without EXT-X-ENDLIST") << transport << StreamFixtures::hlsLive << true << "";
         row("multivariant of on-demand variants") << transport << StreamFixtures::hlsMaster << false << "";
+        row("a longer tag is not EXT-X-ENDLIST") << transport << "hand/endlist_lookalike.m3u8" << true << "";
         row("multivariant whose first variant is live") << transport << "hand/live_master.m3u8" << true << "";
         row("multivariant whose first variant is missing")
             << transport << "hand/missing_variant_master.m3u8" << true << "Cannot read the first variant playlist";

@@ -9,7 +9,6 @@
 #include "stream_info_printer.h"
 #include "test_support.h"
 
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -20,18 +19,6 @@ namespace {
 
 const QString kHttp = QStringLiteral("http");
 const QString kFile = QStringLiteral("file");
-
-bool copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -72,7 +59,7 @@ void tst_MPDMediaParser::initTestCase()
     QVERIFY(m_streams.isValid());
     const QString error = testsupport::makeStreamFixtures(m_streams.path());
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QVERIFY(copyTree(testsupport::sourceDataDir() + QStringLiteral("/app/data/dash"), m_streams.filePath("hand")));
+    QVERIFY(testsupport::copyTree(testsupport::sourceDataDir() + QStringLiteral("/app/data/dash"), m_streams.filePath("hand")));
     m_server.setRootFolder(m_streams.path());
     QVERIFY(m_server.start());
 }

@@ -111,6 +111,7 @@ private slots:
     void nameClash();
     void refusals_data();
     void refusals();
+    void downloaderThatCannotStart_data();
     void downloaderThatCannotStart();
     void environmentAndFolder_data();
     void environmentAndFolder();
@@ -466,27 +467,61 @@ void tst_Z3I8ZEService::refusals()
         QCOMPARE(options, given);
 }
 
+void tst_Z3I8ZEService::downloaderThatCannotStart_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("removedAtOnce");
+    QTest::newRow("plain text file") << "file" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("removed before the refusal arrives") << "file" << true;
+}
+
 void tst_Z3I8ZEService::downloaderThatCannotStart()
 {
-    const QString notExecutable = m_work.filePath("not-executable");
-    QFile f(notExecutable);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("plain text");
-    f.close();
+    QFETCH(QString, kind);
+    QFETCH(bool, removedAtOnce);
+    const QString notExecutable = m_work.filePath("not-executable-" + kind);
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(notExecutable));
+    } else {
+        QFile f(notExecutable);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("plain text");
+        f.close();
+    }
     cfg().set(cfg().z3i8zePath, notExecutable);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
 
+    // The start is not waited for: the refusal arrives as the task's end.
     const bool started = m3u8Service()->download(baseOptions(m_localVideo, "never"));
     cfg().set(cfg().z3i8zePath, kStandin);
-    QVERIFY(!started);
-    QCOMPARE(finished.count(), 1);
-    const TaskPtr task = finished.at(0).at(0).value<TaskPtr>();
+    QVERIFY(started);
+    QCOMPARE(created.count(), 1);
+    const TaskPtr task = created.at(0).at(0).value<TaskPtr>();
+    QVERIFY(task->pid && *task->pid > 0);
+    QVERIFY(!m3u8Service()->processMap().contains(0));
+    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    QVERIFY(process);
+
+    if (removedAtOnce) {
+        downloadTaskService()->removeDownloadingTask(task);
+        QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(task->status, TaskStatus::RUNNING);
+        QCOMPARE(storedStatus(task->id), -1);
+        return;
+    }
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QCOMPARE(finished.at(0).at(0).value<TaskPtr>(), task);
     QCOMPARE(finished.at(0).at(1).toBool(), false);
     QVERIFY(!finished.at(0).at(2).toString().isEmpty());
     QCOMPARE(task->status, TaskStatus::FAILED);
-    QVERIFY(!m3u8Service()->processMap().contains(0));
+    QVERIFY(!m3u8Service()->processMap().contains(*task->pid));
+    QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
+    QCOMPARE(finished.count(), 1);
 }
 
 void tst_Z3I8ZEService::environmentAndFolder_data()

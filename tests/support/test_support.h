@@ -8,6 +8,9 @@ namespace testsupport {
 // Folder of the checked-in test data (tests/).
 QString sourceDataDir();
 
+// Copies every file below `from` into `to`, keeping the sub-folders.
+bool copyTree(const QString &from, const QString &to);
+
 // A fresh temporary folder that is also made the working directory for the
 // lifetime of the object, so relative data folders ("AppData") land inside it.
 class ScopedWorkDir
