@@ -1,9 +1,12 @@
 // Program entry. The application's windows have not landed yet: the program
-// runs its start-up initialisation and exits with status 0.
+// runs its start-up initialisation, opens the task database and exits with
+// status 0.
 #include "app/common/app_init.h"
+#include "app/common/database/db_initializer.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSqlDatabase>
 
 int main(int argc, char *argv[])
 {
@@ -17,5 +20,11 @@ int main(int argc, char *argv[])
         return 1;
 
     QCoreApplication app(argc, argv);
-    return 0;
+
+    // Without its task store the program could not keep a single result, so
+    // it ends here rather than open a window that would lose them.
+    const bool opened = cadmora::DBInitializer::init();
+    QSqlDatabase::database(cadmora::DBInitializer::CONNECTION_NAME, false).close();
+    QSqlDatabase::removeDatabase(cadmora::DBInitializer::CONNECTION_NAME);
+    return opened ? 0 : 1;
 }

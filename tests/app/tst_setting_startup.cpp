@@ -51,7 +51,27 @@ private slots:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
         QVERIFY(QFileInfo(work.filePath("app/AppData/Cover")).isDir());
+        QVERIFY(QFileInfo(work.filePath("app/AppData/database.db")).isFile());
         QVERIFY(!QFileInfo::exists(work.filePath("elsewhere/AppData")));
+    }
+
+    // A task store that cannot be opened ends the program with a failure
+    // status and the log entry, before any window.
+    void unopenableDatabaseEndsTheProgram()
+    {
+        testsupport::ScopedWorkDir work;
+        QVERIFY(QDir().mkpath(work.filePath("app/AppData/database.db")));
+        const QString program = work.filePath("app/Cadmora");
+        QVERIFY(QFile::copy(QStringLiteral(CADMORA_EXE), program));
+
+        QProcess process;
+        process.start(program, {});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QFile log(work.filePath("app/AppData/Log/database.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains(" - ERROR - Database connection failed"));
     }
 };
 
