@@ -541,6 +541,8 @@ void tst_Animation::animationCurves()
     const QEasingCurve expected = SorvelAnimation::createBezierCurve(points[0], points[1], points[2], points[3]);
     const QEasingCurve curve = animation->easingCurve();
     QCOMPARE(curve.type(), QEasingCurve::BezierSpline);
+    // One cubic segment from (0, 0) through the class's control points to (1, 1).
+    QCOMPARE(curve.toCubicSpline(), (QList<QPointF>{{points[0], points[1]}, {points[2], points[3]}, {1, 1}}));
     for (double t : {0.1, 0.25, 0.5, 0.75, 0.9})
         QCOMPARE(curve.valueForProgress(t), expected.valueForProgress(t));
     QCOMPARE(curve.valueForProgress(1.0), 1.0);
