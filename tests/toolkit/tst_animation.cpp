@@ -14,6 +14,11 @@ Q_DECLARE_METATYPE(lumetta::SorvelAnimationType)
 Q_DECLARE_METATYPE(lumetta::SorvelAnimationSpeed)
 Q_DECLARE_METATYPE(lumetta::SorvelAnimationProperty)
 
+// The timings the widgets are designed around.
+static_assert(TranslateYAnimation::PRESS_DURATION == 150 && TranslateYAnimation::RELEASE_DURATION == 500);
+static_assert(BackgroundAnimationWidget<QWidget>::BACKGROUND_DURATION == 120);
+static_assert(DropShadowAnimation::DURATION == 150 && DropShadowAnimation::DEFAULT_BLUR_RADIUS == 38);
+
 namespace {
 
 void setDarkTheme(bool dark)

@@ -13,6 +13,11 @@ Q_DECLARE_METATYPE(lumetta::RgbColor)
 Q_DECLARE_METATYPE(lumetta::HsvColor)
 Q_DECLARE_METATYPE(std::optional<QSize>)
 
+static_assert(GAUSSIAN_BLUR_RADIUS == 18);
+static_assert(DominantColor::FALLBACK_COLOR[0] == 24 && DominantColor::FALLBACK_COLOR[1] == 24
+              && DominantColor::FALLBACK_COLOR[2] == 24);
+static_assert(DominantColor::ANALYSIS_SIZE == 400 && DominantColor::PALETTE_QUALITY == 9);
+
 namespace {
 
 QImage solid(QSize size, const QColor &color, QImage::Format format = QImage::Format_RGB32)
