@@ -14,6 +14,9 @@ using namespace lumetta;
 
 Q_DECLARE_METATYPE(lumetta::PathIndexes)
 
+// Disabled and selected icons are dimmed by these opacities.
+static_assert(SorvelIconEngine::DISABLED_OPACITY == 0.5 && SorvelIconEngine::SELECTED_OPACITY == 0.7);
+
 namespace {
 
 void setDarkTheme(bool dark)
