@@ -5,6 +5,7 @@
 
 #include <QLoggingCategory>
 #include <QWidget>
+#include <QWindow>
 
 Q_LOGGING_CATEGORY(lcNativeEffects, "bezelle.effects")
 
@@ -110,6 +111,8 @@ void LinuxNativeWindow::setStyleMask(quint64 mask)
     // Content over the whole frame means no window-manager decoration here. The
     // override keeps the native window (and so its id) instead of recreating it.
     m_window->overrideWindowFlags(m_window->windowFlags() | Qt::FramelessWindowHint);
+    if (QWindow *handle = m_window->windowHandle())
+        handle->setFlags(m_window->windowFlags());
     if (!m_edgeResizer)
         m_edgeResizer = new FramelessEdgeResizer(m_window);
 }
