@@ -79,7 +79,10 @@ QRect PointerDragTracker::resizedGeometry(const QRect &start, const QPoint &delt
 
 bool PointerDragTracker::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_finished || !watched->isWidgetType())
+    // Watches the native window as well as widgets: after a press taken at a
+    // window edge no widget grabs the pointer. Seeing one move twice is harmless,
+    // as every step is measured from the start.
+    if (m_finished || !(watched->isWidgetType() || watched->isWindowType()))
         return QObject::eventFilter(watched, event);
     if (!m_window) {
         finish();
