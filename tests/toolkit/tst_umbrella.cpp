@@ -1,0 +1,35 @@
+#include <QtTest>
+
+#include "toolkit/lumetta.h"
+
+// Everything here must be reachable through the one top-level include.
+class tst_Umbrella : public QObject
+{
+    Q_OBJECT
+private slots:
+    void version();
+    void commonNames();
+};
+
+void tst_Umbrella::version()
+{
+    QCOMPARE(QString::fromLatin1(LUMETTA_VERSION), QStringLiteral("1.7.6"));
+}
+
+void tst_Umbrella::commonNames()
+{
+    QCOMPARE(lumetta::qconfig().themeMode.key(), QStringLiteral("Lumetta.ThemeMode"));
+    QVERIFY(!lumetta::isDarkTheme());
+    QCOMPARE(lumetta::theme(), lumetta::Theme::LIGHT);
+    QCOMPARE(lumetta::getFont().pixelSize(), 14);
+    const lumetta::SorvelTranslator translator{QLocale(QStringLiteral("zh_CN"))};
+    QVERIFY(!translator.isEmpty());
+    QCOMPARE(lumetta::value(lumetta::SorvelThemeColor::GOLD), QStringLiteral("#FF8C00"));
+    QCOMPARE(lumetta::themeColor().name(), QStringLiteral("#009faa"));
+    lumetta::SystemThemeListener listener;
+    QVERIFY(!listener.isRunning());
+    QVERIFY(!lumetta::exceptionHandler()([] { throw 1; return 0; })().has_value());
+}
+
+QTEST_MAIN(tst_Umbrella)
+#include "tst_umbrella.moc"

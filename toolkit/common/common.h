@@ -1,0 +1,9 @@
+#pragma once
+
+// The toolkit's common layer in one include.
+#include "toolkit/common/config.h"
+#include "toolkit/common/exception_handler.h"
+#include "toolkit/common/font.h"
+#include "toolkit/common/translator.h"
+#include "toolkit/common/color.h"
+#include "toolkit/common/theme_listener.h"

@@ -1,1 +1,0 @@
-namespace lumetta_placeholder { int unused = 0; }
