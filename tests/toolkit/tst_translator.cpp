@@ -104,9 +104,13 @@ void tst_Translator::defaultLocale()
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     const SorvelTranslator t;
+    QObject owner;
+    const auto *owned = new SorvelTranslator(&owner);
     QLocale::setDefault(previous);
     QCOMPARE(t.filePath(), QStringLiteral(":/lumetta/i18n/lumetta.zh_CN.qm"));
     QCOMPARE(t.translate("MessageBox", "OK"), QStringLiteral("确认"));
+    QCOMPARE(owned->parent(), &owner);
+    QCOMPARE(owned->filePath(), t.filePath());
 }
 
 void tst_Translator::reloadWithoutCatalogueDropsMessages()

@@ -268,6 +268,23 @@ struct ConfigGroup
 };
 using ConfigDict = QList<ConfigGroup>;
 
+// Settings object. A subclass adds items shared by all its objects, e.g.
+//
+//   class Config : public lumetta::QConfig {
+//   public:
+//       static lumetta::RangeConfigItem &threadCount() {
+//           static lumetta::RangeConfigItem item("Z3I8ZE", "ThreadCount", 8,
+//                                                std::make_unique<lumetta::RangeValidator>(1, 1000));
+//           return item;
+//       }
+//   protected:
+//       QList<Entry> declaredItems() const override {
+//           return QConfig::declaredItems() + QList<Entry>{{"threadCount", &threadCount()}};
+//       }
+//   };
+//
+// and hands an object to qconfig().load(file, &config), after which qconfig()
+// saves, loads and signals on that object.
 class QConfig : public QObject
 {
     Q_OBJECT

@@ -11,6 +11,7 @@ class SorvelTranslator : public QTranslator
     Q_OBJECT
 public:
     explicit SorvelTranslator(const QLocale &locale = QLocale(), QObject *parent = nullptr);
+    explicit SorvelTranslator(QObject *parent) : SorvelTranslator(QLocale(), parent) {}
 
     // Replaces the messages with the catalogue of locale; a locale without one leaves none.
     void load(const QLocale &locale);
