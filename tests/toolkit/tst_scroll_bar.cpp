@@ -54,8 +54,8 @@ private slots:
     void grooveConstruction_data();
     void grooveConstruction();
     void fades();
-    void pieceColours_data();
-    void pieceColours();
+    void grooveAndHandleColours_data();
+    void grooveAndHandleColours();
     void arrowGlyph();
     void construction_data();
     void construction();
@@ -136,7 +136,7 @@ void tst_ScrollBar::fades()
     QCOMPARE(clicked.count(), 1);
 }
 
-void tst_ScrollBar::pieceColours_data()
+void tst_ScrollBar::grooveAndHandleColours_data()
 {
     QTest::addColumn<lumetta::Theme>("theme");
     QTest::addColumn<QColor>("groove");
@@ -145,7 +145,7 @@ void tst_ScrollBar::pieceColours_data()
     QTest::newRow("dark") << lumetta::Theme::DARK << QColor(44, 44, 44, 245) << QColor(255, 255, 255, 139);
 }
 
-void tst_ScrollBar::pieceColours()
+void tst_ScrollBar::grooveAndHandleColours()
 {
     QFETCH(lumetta::Theme, theme);
     QFETCH(QColor, groove);
