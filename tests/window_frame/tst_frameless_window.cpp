@@ -69,17 +69,27 @@ private slots:
 void tst_FramelessWindow::newWindow_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("window") << "window";
-    QTest::newRow("main window") << "main";
-    QTest::newRow("dialog") << "dialog";
+    QTest::addColumn<bool>("parented");
+    QTest::addColumn<Qt::WindowType>("type");
+    QTest::newRow("window") << "window" << false << Qt::Window;
+    QTest::newRow("main window") << "main" << false << Qt::Window;
+    QTest::newRow("dialog") << "dialog" << false << Qt::Dialog;
+    QTest::newRow("dialog with parent") << "dialog" << true << Qt::Dialog;
 }
 
 void tst_FramelessWindow::newWindow()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, parented);
+    QFETCH(Qt::WindowType, type);
+    QWidget owner;
     std::unique_ptr<QWidget> window;
     bezelle::MacFramelessWindowBase *base = nullptr;
-    if (kind == "window") {
+    if (parented) {
+        auto *w = new FramelessDialog(&owner);
+        base = w;
+        window.reset(w);
+    } else if (kind == "window") {
         auto *w = new FramelessWindow;
         base = w;
         window.reset(w);
@@ -94,8 +104,11 @@ void tst_FramelessWindow::newWindow()
     }
 
     QCOMPARE(window->size(), QSize(500, 500));
+    QCOMPARE(window->parentWidget(), parented ? &owner : nullptr);
     QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
-    QVERIFY(window->windowFlags() & Qt::Window);
+    // The frameless hint is added; the window keeps the type of its Qt class.
+    QCOMPARE(window->windowType(), type);
+    QVERIFY(!(owner.windowFlags() & Qt::FramelessWindowHint));
     QVERIFY(window->windowHandle()->flags() & Qt::FramelessWindowHint);
     QVERIFY(!base->isSystemButtonVisible());
     QVERIFY(base->titleBar);
