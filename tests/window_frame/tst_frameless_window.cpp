@@ -60,6 +60,8 @@ private slots:
     void stateChangeAndPaintReapplyVisibility();
     void standInButtonsFollowPlacement();
     void standInButtonsAct();
+    void standInButtonsStayAboveNewTitleBar_data();
+    void standInButtonsStayAboveNewTitleBar();
     void setTitleBar();
     void dialog();
     void acrylicWindow();
@@ -275,6 +277,44 @@ void tst_FramelessWindow::standInButtonsAct()
     QTRY_VERIFY(window.isMinimized());
     window.showNormal();
     QTest::mouseClick(strip->button(StandInWindowButton::Kind::CLOSE), Qt::LeftButton);
+    QTRY_VERIFY(!window.isVisible());
+}
+
+void tst_FramelessWindow::standInButtonsStayAboveNewTitleBar_data()
+{
+    QTest::addColumn<bool>("barMadeForWindow");
+    QTest::addColumn<bool>("shownFirst");
+    QTest::newRow("parentless bar, window shown") << false << true;
+    QTest::newRow("bar made for the window, window shown") << true << true;
+    QTest::newRow("bar made for the window, before show") << true << false;
+}
+
+void tst_FramelessWindow::standInButtonsStayAboveNewTitleBar()
+{
+    QFETCH(bool, barMadeForWindow);
+    QFETCH(bool, shownFirst);
+
+    FramelessWindow window;
+    window.setSystemTitleBarButtonVisible(true);
+    if (shownFirst) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    StandInButtonStrip *strip = bezelle::LinuxNativeWindow::of(&window)->buttonStrip();
+    StandInWindowButton *close = strip->button(StandInWindowButton::Kind::CLOSE);
+
+    // A bar installed later is raised over everything, yet must not cover the buttons;
+    // a click there reaches the stand-in close button, not the bar's drag.
+    auto *bar = new TitleBar(barMadeForWindow ? &window : nullptr);
+    window.setTitleBar(bar);
+    bar->show();
+    if (!shownFirst) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    window.resize(600, 500);
+    QTRY_COMPARE(window.childAt(QPoint(17, 13)), close);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(17, 13));
     QTRY_VERIFY(!window.isVisible());
 }
 
