@@ -1,0 +1,292 @@
+#include "toolkit/components/widgets/scroll_area.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QtTest>
+
+#include <memory>
+
+using lumetta::SmoothMode;
+
+namespace {
+
+QWheelEvent wheel(QPoint angle)
+{
+    return QWheelEvent(QPointF(50, 50), QPointF(150, 150), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+}
+
+// Content of the given size inside a 300 x 300 area.
+template <typename Area>
+std::unique_ptr<Area> makeArea(QSize content, Area *area)
+{
+    std::unique_ptr<Area> owner(area);
+    auto *widget = new QWidget;
+    widget->setFixedSize(content);
+    owner->setWidget(widget);
+    owner->resize(300, 300);
+    owner->show();
+    return owner;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(SmoothMode)
+
+class tst_ScrollArea : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scrollAreaOverlayMirrorsNative();
+    void scrollAreaWheel_data();
+    void scrollAreaWheel();
+    void scrollAreaPolicies_data();
+    void scrollAreaPolicies();
+    void singleDirectionWheel_data();
+    void singleDirectionWheel();
+    void singleDirectionKeys_data();
+    void singleDirectionKeys();
+    void smoothScrollAreaWheelAndAnimation();
+    void transparentBackground_data();
+    void transparentBackground();
+};
+
+void tst_ScrollArea::scrollAreaOverlayMirrorsNative()
+{
+    auto area = makeArea(QSize(280, 2000), new ScrollArea);
+    QVERIFY(QTest::qWaitForWindowExposed(area.get()));
+    SmoothScrollBar *bar = area->scrollDelagate->vScrollBar;
+    QScrollBar *native = area->verticalScrollBar();
+    QCOMPARE(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QTRY_VERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->maximum(), native->maximum());
+    QVERIFY(bar->isVisible());
+    QVERIFY(!area->scrollDelagate->hScrollBar->isVisible());
+    QCOMPARE(bar->parentWidget(), area.get());
+
+    native->setValue(300);
+    QCOMPARE(bar->value(), 300);
+    QCOMPARE(area->widget()->y(), -300);
+
+    // Paging by the arrows runs the other way, animated.
+    QTest::mouseClick(bar->groove->downButton, Qt::LeftButton);
+    QTRY_COMPARE(native->value(), 350);
+    QTest::mouseClick(bar->groove->upButton, Qt::LeftButton);
+    QTRY_COMPARE(native->value(), 300);
+    QCOMPARE(area->widget()->y(), -300);
+}
+
+void tst_ScrollArea::scrollAreaWheel_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QPoint>("angle");
+    QTest::addColumn<QString>("outcome");
+
+    QTest::newRow("down from the top glides") << 0 << QPoint(0, -120) << "glide down";
+    QTest::newRow("up at the top is left to the parents") << 0 << QPoint(0, 120) << "propagates";
+    QTest::newRow("up from the middle glides") << 500 << QPoint(0, 120) << "glide up";
+    // No horizontal range: the ordinary handling takes the turn, unsmoothed.
+    QTest::newRow("diagonal without horizontal range") << 500 << QPoint(-30, -120) << "at once";
+}
+
+void tst_ScrollArea::scrollAreaWheel()
+{
+    QFETCH(int, start);
+    QFETCH(QPoint, angle);
+    QFETCH(QString, outcome);
+
+    auto area = makeArea(QSize(280, 2000), new ScrollArea);
+    QVERIFY(QTest::qWaitForWindowExposed(area.get()));
+    QScrollBar *native = area->verticalScrollBar();
+    native->setValue(start);
+
+    QWheelEvent e = wheel(angle);
+    QApplication::sendEvent(area->viewport(), &e);
+    lumetta::SmoothScroll &glide = *area->scrollDelagate->verticalSmoothScroll;
+    const bool glides = outcome.startsWith("glide");
+    QCOMPARE(glide.smoothMoveTimer->isActive(), glides);
+    QCOMPARE(e.isAccepted(), outcome != "propagates");
+    if (glides) {
+        QCOMPARE(native->value(), start);
+        QTRY_VERIFY_WITH_TIMEOUT(!glide.smoothMoveTimer->isActive(), 3000);
+        QVERIFY(outcome == "glide down" ? native->value() > start : native->value() < start);
+    } else if (outcome == "at once") {
+        QVERIFY(native->value() > start);
+    } else {
+        QCOMPARE(native->value(), start);
+    }
+    QCOMPARE(area->scrollDelagate->vScrollBar->value(), native->value());
+}
+
+void tst_ScrollArea::scrollAreaPolicies_data()
+{
+    QTest::addColumn<Qt::ScrollBarPolicy>("policy");
+    QTest::addColumn<QSize>("content");
+    QTest::addColumn<bool>("overlayVisible");
+    QTest::newRow("always off with wide content") << Qt::ScrollBarAlwaysOff << QSize(2000, 200) << false;
+    QTest::newRow("always on with wide content") << Qt::ScrollBarAlwaysOn << QSize(2000, 200) << true;
+    QTest::newRow("always on without overflow") << Qt::ScrollBarAlwaysOn << QSize(200, 200) << false;
+    QTest::newRow("as needed with wide content") << Qt::ScrollBarAsNeeded << QSize(2000, 200) << true;
+}
+
+void tst_ScrollArea::scrollAreaPolicies()
+{
+    QFETCH(Qt::ScrollBarPolicy, policy);
+    QFETCH(QSize, content);
+    QFETCH(bool, overlayVisible);
+
+    auto area = makeArea(content, new ScrollArea);
+    area->setHorizontalScrollBarPolicy(policy);
+    QVERIFY(QTest::qWaitForWindowExposed(area.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(area->QAbstractScrollArea::horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QCOMPARE(area->scrollDelagate->hScrollBar->isVisible(), overlayVisible);
+
+    // The same through the animated area.
+    auto smooth = makeArea(content, new SmoothScrollArea);
+    smooth->setHorizontalScrollBarPolicy(policy);
+    QCoreApplication::processEvents();
+    QCOMPARE(smooth->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(smooth->delegate->hScrollBar->isVisible(), overlayVisible);
+}
+
+void tst_ScrollArea::singleDirectionWheel_data()
+{
+    QTest::addColumn<Qt::Orientation>("orient");
+    QTest::addColumn<SmoothMode>("mode");
+    QTest::addColumn<QPoint>("angle");
+    QTest::addColumn<QString>("outcome");
+
+    QTest::newRow("notch glides") << Qt::Vertical << SmoothMode::LINEAR << QPoint(0, -120) << "glide";
+    QTest::newRow("horizontal component drops the turn") << Qt::Vertical << SmoothMode::LINEAR << QPoint(30, -120)
+                                                         << "nothing";
+    QTest::newRow("fine turn scrolls at once") << Qt::Vertical << SmoothMode::LINEAR << QPoint(0, -60) << "at once";
+    QTest::newRow("no smoothing scrolls at once") << Qt::Vertical << SmoothMode::NO_SMOOTH << QPoint(0, -120)
+                                                  << "at once";
+    QTest::newRow("at the end still accepted") << Qt::Vertical << SmoothMode::LINEAR << QPoint(0, 60) << "nothing";
+    QTest::newRow("horizontal area: vertical notch glides") << Qt::Horizontal << SmoothMode::LINEAR
+                                                            << QPoint(0, -120) << "glide";
+    QTest::newRow("horizontal area: horizontal turn does nothing") << Qt::Horizontal << SmoothMode::LINEAR
+                                                                   << QPoint(-120, 0) << "nothing";
+}
+
+void tst_ScrollArea::singleDirectionWheel()
+{
+    QFETCH(Qt::Orientation, orient);
+    QFETCH(SmoothMode, mode);
+    QFETCH(QPoint, angle);
+    QFETCH(QString, outcome);
+
+    auto area = makeArea(QSize(2000, 2000), new SingleDirectionScrollArea(nullptr, orient));
+    QVERIFY(QTest::qWaitForWindowExposed(area.get()));
+    area->setSmoothMode(mode);
+    QScrollBar *native = orient == Qt::Vertical ? area->verticalScrollBar() : area->horizontalScrollBar();
+    QScrollBar *other = orient == Qt::Vertical ? area->horizontalScrollBar() : area->verticalScrollBar();
+    QVERIFY(area->vScrollBar->isVisible());
+    QVERIFY(area->hScrollBar->isVisible());
+
+    // Wheel events arrive accepted; none of these may reach the parents.
+    QWheelEvent e = wheel(angle);
+    QApplication::sendEvent(area->viewport(), &e);
+    QVERIFY(e.isAccepted());
+    QCOMPARE(area->smoothScroll->smoothMoveTimer->isActive(), outcome == "glide");
+    if (outcome == "at once")
+        QVERIFY(native->value() > 0);
+    else
+        QCOMPARE(native->value(), 0);
+    if (outcome == "glide") {
+        QTRY_VERIFY_WITH_TIMEOUT(!area->smoothScroll->smoothMoveTimer->isActive(), 3000);
+        QVERIFY(native->value() > 0);
+    }
+    QCOMPARE(other->value(), 0);
+    SmoothScrollBar *overlay = orient == Qt::Vertical ? area->vScrollBar : area->hScrollBar;
+    QCOMPARE(overlay->value(), native->value());
+}
+
+void tst_ScrollArea::singleDirectionKeys_data()
+{
+    QTest::addColumn<Qt::Orientation>("orient");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("left") << Qt::Vertical << int(Qt::Key_Left) << false << false;
+    QTest::newRow("right") << Qt::Horizontal << int(Qt::Key_Right) << false << false;
+    QTest::newRow("down") << Qt::Vertical << int(Qt::Key_Down) << true << true;
+    QTest::newRow("page down") << Qt::Horizontal << int(Qt::Key_PageDown) << true << true;
+}
+
+void tst_ScrollArea::singleDirectionKeys()
+{
+    QFETCH(Qt::Orientation, orient);
+    QFETCH(int, key);
+    QFETCH(bool, vertical);
+    QFETCH(bool, moves);
+
+    auto area = makeArea(QSize(2000, 2000), new SingleDirectionScrollArea(nullptr, orient));
+    QVERIFY(QTest::qWaitForWindowExposed(area.get()));
+    area->horizontalScrollBar()->setValue(100);
+    area->verticalScrollBar()->setValue(100);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    press.setAccepted(false);
+    QApplication::sendEvent(area.get(), &press);
+    QScrollBar *bar = vertical ? area->verticalScrollBar() : area->horizontalScrollBar();
+    QCOMPARE(bar->value() != 100, moves);
+    QCOMPARE(area->horizontalScrollBar()->value(), 100);
+}
+
+void tst_ScrollArea::smoothScrollAreaWheelAndAnimation()
+{
+    auto area = makeArea(QSize(2000, 2000), new SmoothScrollArea);
+    QVERIFY(QTest::qWaitForWindowExposed(area.get()));
+    area->setScrollAnimation(Qt::Vertical, 300, QEasingCurve::Linear);
+    QCOMPARE(area->delegate->vScrollBar->duration, 300);
+    QCOMPARE(area->delegate->vScrollBar->ani->easingCurve().type(), QEasingCurve::Linear);
+    QCOMPARE(area->delegate->hScrollBar->duration, 500);
+    QCOMPARE(area->delegate->hScrollBar->ani->easingCurve().type(), QEasingCurve::OutCubic);
+
+    QWheelEvent e = wheel(QPoint(0, -120));
+    QApplication::sendEvent(area->viewport(), &e);
+    QVERIFY(e.isAccepted());
+    QCOMPARE(area->delegate->vScrollBar->targetValue(), 120);
+    QTRY_COMPARE(area->verticalScrollBar()->value(), 120);
+
+    QWheelEvent h = wheel(QPoint(-120, 0));
+    QApplication::sendEvent(area->viewport(), &h);
+    QTRY_COMPARE(area->horizontalScrollBar()->value(), 120);
+    QCOMPARE(area->verticalScrollBar()->value(), 120);
+}
+
+void tst_ScrollArea::transparentBackground_data()
+{
+    QTest::addColumn<bool>("withContent");
+    QTest::newRow("with content") << true;
+    QTest::newRow("without content") << false;
+}
+
+void tst_ScrollArea::transparentBackground()
+{
+    QFETCH(bool, withContent);
+    ScrollArea area;
+    SingleDirectionScrollArea single;
+    SmoothScrollArea smooth;
+    if (withContent) {
+        area.setWidget(new QWidget);
+        single.setWidget(new QWidget);
+        smooth.setWidget(new QWidget);
+    }
+    area.enableTransparentBackground();
+    single.enableTransparentBackground();
+    smooth.enableTransparentBackground();
+    for (QScrollArea *a : {static_cast<QScrollArea *>(&area), static_cast<QScrollArea *>(&single),
+                           static_cast<QScrollArea *>(&smooth)}) {
+        QCOMPARE(a->styleSheet(), QString("QScrollArea{border: none; background: transparent}"));
+        if (withContent)
+            QCOMPARE(a->widget()->styleSheet(), QString("QWidget{background: transparent}"));
+    }
+}
+
+QTEST_MAIN(tst_ScrollArea)
+#include "tst_scroll_area.moc"

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "toolkit/common/smooth_scroll.h"
+#include "toolkit/components/widgets/scroll_bar.h"
+
+#include <QEasingCurve>
+#include <QScrollArea>
+
+#include <memory>
+
+namespace lumetta {
+// Shared by the toolkit's scroll areas.
+void enableTransparentScrollAreaBackground(QScrollArea *area);
+} // namespace lumetta
+
+// A scroll area with overlay bars whose wheel notches glide.
+class ScrollArea : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit ScrollArea(QWidget *parent = nullptr);
+
+    void enableTransparentBackground();
+    // Qt's setters are not virtual: these take their place for callers of this class.
+    void setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy);
+    void setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy);
+
+    lumetta::SmoothScrollDelegate *scrollDelagate;
+};
+
+// A scroll area whose wheel scrolls one direction only.
+class SingleDirectionScrollArea : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit SingleDirectionScrollArea(QWidget *parent = nullptr, Qt::Orientation orient = Qt::Vertical);
+    ~SingleDirectionScrollArea() override;
+
+    void setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy);
+    void setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy);
+    void setSmoothMode(lumetta::SmoothMode mode);
+    void enableTransparentBackground();
+
+    Qt::Orientation orient;
+    std::unique_ptr<lumetta::SmoothScroll> smoothScroll;
+    SmoothScrollBar *vScrollBar;
+    SmoothScrollBar *hScrollBar;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+};
+
+// A scroll area whose wheel turns move the overlay bars through their animation.
+class SmoothScrollArea : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit SmoothScrollArea(QWidget *parent = nullptr);
+
+    void setScrollAnimation(Qt::Orientation orient, int duration,
+                            const QEasingCurve &easing = QEasingCurve::OutCubic);
+    void enableTransparentBackground();
+    void setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy);
+    void setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy);
+
+    lumetta::SmoothScrollDelegate *delegate;
+};

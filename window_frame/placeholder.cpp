@@ -1,1 +1,0 @@
-namespace bezelle_placeholder { int unused = 0; }
