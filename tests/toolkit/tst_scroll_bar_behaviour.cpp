@@ -65,6 +65,8 @@ private slots:
     void drag();
     void dragNeverAnimates();
     void shortHoverNeverExpands();
+    void handleThickness_data();
+    void handleThickness();
     void builtOnScrolledHost();
 
     void smoothDuration_data();
@@ -72,6 +74,8 @@ private slots:
     void smoothTarget_data();
     void smoothTarget();
     void smoothPressKeepsTarget();
+    void smoothSetValueDuringGlide_data();
+    void smoothSetValueDuringGlide();
 
     void delegateWheel_data();
     void delegateWheel();
@@ -228,6 +232,56 @@ void tst_ScrollBarBehaviour::shortHoverNeverExpands()
     QVERIFY(bar->isExpanded());
 }
 
+void tst_ScrollBarBehaviour::handleThickness_data()
+{
+    QTest::addColumn<Qt::Orientation>("orient");
+    QTest::addColumn<int>("time");
+    QTest::addColumn<int>("thickness");
+
+    // A 3000 ms fade from 0 to 1: the time in ms is the opacity in thousandths of three.
+    for (Qt::Orientation o : {Qt::Vertical, Qt::Horizontal}) {
+        const char *name = o == Qt::Vertical ? "vertical" : "horizontal";
+        QTest::addRow("%s: transparent", name) << o << 0 << 3;
+        QTest::addRow("%s: just below a third", name) << o << 999 << 3;
+        QTest::addRow("%s: a third", name) << o << 1000 << 4;
+        QTest::addRow("%s: just below two thirds", name) << o << 1999 << 4;
+        QTest::addRow("%s: two thirds", name) << o << 2000 << 5;
+        QTest::addRow("%s: almost opaque", name) << o << 2990 << 5;
+        QTest::addRow("%s: opaque", name) << o << 3000 << 6;
+    }
+}
+
+void tst_ScrollBarBehaviour::handleThickness()
+{
+    QFETCH(Qt::Orientation, orient);
+    QFETCH(int, time);
+    QFETCH(int, thickness);
+
+    Host host(orient);
+    auto *bar = host.bar<ScrollBar>(1000);
+    host.partner()->setValue(500);
+    QPropertyAnimation *fade = bar->groove->opacityAni;
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->setDuration(3000);
+    // A stopped animation writes no property: hold it paused at the moment wanted.
+    fade->start();
+    fade->pause();
+    // Every step of the fade thickens the thumb, truncated, and keeps its outer side 3 px in.
+    fade->setCurrentTime(time);
+    QCOMPARE(bar->groove->getOpacity(), time / 3000.0);
+    const QRect thumb = bar->handle->geometry();
+    if (orient == Qt::Vertical) {
+        QCOMPARE(thumb.width(), thickness);
+        QCOMPARE(thumb.right(), ScrollBar::THICKNESS - ScrollBar::HANDLE_GAP - 1);
+        QCOMPARE(thumb.top(), 14 + 157);
+    } else {
+        QCOMPARE(thumb.height(), thickness);
+        QCOMPARE(thumb.bottom(), ScrollBar::THICKNESS - ScrollBar::HANDLE_GAP - 1);
+        QCOMPARE(thumb.left(), 14 + 157);
+    }
+}
+
 void tst_ScrollBarBehaviour::builtOnScrolledHost()
 {
     QAbstractScrollArea area;
@@ -335,6 +389,51 @@ void tst_ScrollBarBehaviour::smoothPressKeepsTarget()
     QCOMPARE(bar->targetValue(), 100);
     QTRY_COMPARE(bar->value(), int((400 - 156 - 14) / 314.0 * 1000));
     QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(2, 400));
+}
+
+void tst_ScrollBarBehaviour::smoothSetValueDuringGlide_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("useAni");
+    QTest::addColumn<bool>("stillGliding");
+    QTest::addColumn<int>("valueAfter");
+    QTest::addColumn<int>("signalsAfter");
+    QTest::addColumn<int>("finalValue");
+
+    // -1: the value the bar holds at that moment.
+    QTest::newRow("the current value leaves the glide running") << -1 << true << true << 0 << 0 << 600;
+    QTest::newRow("the current value without animation") << -1 << false << true << 0 << 0 << 600;
+    QTest::newRow("without animation: stops and jumps, clamped") << 1200 << false << false << 1000 << 1 << 1000;
+    QTest::newRow("without animation: stops and jumps inside") << 300 << false << false << 300 << 1 << 300;
+    QTest::newRow("animated: restarts toward the new value") << 200 << true << true << 0 << 0 << 200;
+}
+
+void tst_ScrollBarBehaviour::smoothSetValueDuringGlide()
+{
+    QFETCH(int, target);
+    QFETCH(bool, useAni);
+    QFETCH(bool, stillGliding);
+    QFETCH(int, valueAfter);
+    QFETCH(int, signalsAfter);
+    QFETCH(int, finalValue);
+
+    Host host(Qt::Vertical);
+    auto *bar = host.bar<SmoothScrollBar>(1000);
+    bar->setValue(600);
+    QCOMPARE(bar->ani->state(), QAbstractAnimation::Running);
+    QCOMPARE(bar->value(), 0);
+
+    QSignalSpy changed(bar, &ScrollBar::valueChanged);
+    bar->setValue(target < 0 ? bar->value() : target, useAni);
+    QCOMPARE(bar->ani->state() == QAbstractAnimation::Running, stillGliding);
+    QCOMPARE(bar->value(), valueAfter);
+    QCOMPARE(changed.count(), signalsAfter);
+    if (signalsAfter)
+        QCOMPARE(changed.first().first().toInt(), valueAfter);
+
+    QTRY_COMPARE(bar->ani->state(), QAbstractAnimation::Stopped);
+    QCOMPARE(bar->value(), finalValue);
+    QCOMPARE(host.partner()->value(), finalValue);
 }
 
 // ------------------------------------------------------------------- delegate

@@ -79,6 +79,8 @@ private slots:
     void modeChangeWhileGliding_data();
     void modeChangeWhileGliding();
     void timerDiesWithObject();
+    void areaDestroyedMidGlide_data();
+    void areaDestroyedMidGlide();
 };
 
 void tst_SmoothScroll::workedExample_data()
@@ -321,6 +323,56 @@ void tst_SmoothScroll::timerDiesWithObject()
     area2.reset();
     QVERIFY(!scroll.smoothMoveTimer);
     QVERIFY(!scroll.widget);
+}
+
+void tst_SmoothScroll::areaDestroyedMidGlide_data()
+{
+    QTest::addColumn<bool>("ownedByArea");
+    QTest::newRow("glide owned by a child of the area") << true;
+    QTest::newRow("glide outlives the area") << false;
+}
+
+void tst_SmoothScroll::areaDestroyedMidGlide()
+{
+    QFETCH(bool, ownedByArea);
+
+    // A child of the area that owns the glide, as a delegate does.
+    struct Holder : QObject
+    {
+        using QObject::QObject;
+        std::unique_ptr<SmoothScroll> scroll;
+    };
+
+    auto area = std::make_unique<QScrollArea>();
+    std::unique_ptr<SmoothScroll> outside;
+    SmoothScroll *scroll = nullptr;
+    if (ownedByArea) {
+        auto *holder = new Holder(area.get());
+        holder->scroll = std::make_unique<SmoothScroll>(area.get());
+        scroll = holder->scroll.get();
+    } else {
+        outside = std::make_unique<SmoothScroll>(area.get());
+        scroll = outside.get();
+    }
+    const QPointer<QTimer> timer = scroll->smoothMoveTimer;
+
+    // The receiver of the third tick destroys the area, and with it the bar being sent to.
+    auto *recorder = new WheelRecorder(area->verticalScrollBar());
+    int received = 0;
+    recorder->afterEvent = [&] {
+        if (++received == 3)
+            area.reset();
+    };
+    QWheelEvent e = wheel(QPoint(0, 120));
+    scroll->wheelEvent(&e);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!timer, 3000);
+    QCOMPARE(received, 3);
+    if (!ownedByArea) {
+        QVERIFY(!outside->widget);
+        QVERIFY(!outside->smoothMoveTimer);
+    }
+    delete recorder;
 }
 
 QTEST_MAIN(tst_SmoothScroll)

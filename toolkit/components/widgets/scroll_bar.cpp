@@ -266,7 +266,7 @@ void ScrollBar::setForceHidden(bool isHidden)
 
 void ScrollBar::expand()
 {
-    if (_isExpanded || !_isEnter)
+    if (_isExpanded || !isEnter)
         return;
     _isExpanded = true;
     groove->fadeIn();
@@ -274,7 +274,7 @@ void ScrollBar::expand()
 
 void ScrollBar::collapse()
 {
-    if (!_isExpanded || _isEnter)
+    if (!_isExpanded || isEnter)
         return;
     _isExpanded = false;
     groove->fadeOut();
@@ -282,7 +282,7 @@ void ScrollBar::collapse()
 
 void ScrollBar::enterEvent(QEnterEvent *)
 {
-    _isEnter = true;
+    isEnter = true;
     timer->stop();
     // One-shot calls of their own: an earlier one still runs, the flags decide.
     QTimer::singleShot(HOVER_DELAY, this, &ScrollBar::expand);
@@ -290,7 +290,7 @@ void ScrollBar::enterEvent(QEnterEvent *)
 
 void ScrollBar::leaveEvent(QEvent *)
 {
-    _isEnter = false;
+    isEnter = false;
     timer->stop();
     QTimer::singleShot(HOVER_DELAY, this, &ScrollBar::collapse);
 }

@@ -140,6 +140,8 @@ public:
     ScrollBarHandle *handle;
     QTimer *timer;
     QScrollBar *partnerBar = nullptr;
+    // The pointer is over the bar; the delayed expand and collapse consult it.
+    bool isEnter = false;
 
 signals:
     void rangeChanged(QPair<int, int> range);
@@ -180,7 +182,6 @@ protected:
     int _maximum = 0;
     int _value = 0;
     bool _isPressed = false;
-    bool _isEnter = false;
     bool _isExpanded = false;
     QPoint _pressedPos;
     bool _isForceHidden = false;
