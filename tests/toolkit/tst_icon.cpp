@@ -4,6 +4,7 @@
 #include <QDomDocument>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QToolButton>
 
 #include "support/test_support.h"
 #include "toolkit/common/config.h"
@@ -152,6 +153,7 @@ private slots:
     void engineFollowsTheme_data();
     void engineFollowsTheme();
     void enginePixmapAndClone();
+    void toolButtonFollowsTheme();
     void svgEngine();
     void actionConstructors();
     void actionThemedIcon();
@@ -574,6 +576,10 @@ void tst_Icon::engineFollowsTheme()
 
 void tst_Icon::enginePixmapAndClone()
 {
+    // Widgets skip null icons: a theme-following icon must not look null.
+    QVERIFY(!SorvelIcon::ADD.qicon().isNull());
+    QVERIFY(!SorvelIcon::ADD.icon(Theme::AUTO, Qt::red).isNull());
+
     SorvelIconEngine engine(SorvelIcon::ADD);
     const QImage pixmap = engine.pixmap(QSize(32, 32), QIcon::Normal, QIcon::Off).toImage();
     QCOMPARE(pixmap.size(), QSize(32, 32));
@@ -582,6 +588,33 @@ void tst_Icon::enginePixmapAndClone()
 
     std::unique_ptr<QIconEngine> copy(engine.clone());
     QCOMPARE(copy->pixmap(QSize(32, 32), QIcon::Normal, QIcon::Off).toImage(), pixmap);
+}
+
+void tst_Icon::toolButtonFollowsTheme()
+{
+    QToolButton button;
+    button.setStyleSheet(QStringLiteral("QToolButton { background: rgb(128, 128, 128); border: none; }"));
+    button.setIconSize(QSize(32, 32));
+    button.setFixedSize(48, 48);
+    button.setIcon(SorvelIcon::ADD.qicon());
+
+    // The darkest and the lightest pixel of the button: only the glyph leaves the grey.
+    const auto extremes = [&button] {
+        const QImage image = button.grab().toImage();
+        int lo = 255, hi = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int v = qGray(image.pixel(x, y));
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        return std::make_pair(lo, hi);
+    };
+    auto [lo, hi] = extremes();
+    QVERIFY2(lo < 10 && hi < 140, qPrintable(QStringLiteral("%1 %2").arg(lo).arg(hi)));
+    setDarkTheme(true);
+    std::tie(lo, hi) = extremes();
+    QVERIFY2(lo > 120 && hi > 245, qPrintable(QStringLiteral("%1 %2").arg(lo).arg(hi)));
 }
 
 void tst_Icon::svgEngine()

@@ -23,6 +23,7 @@ private slots:
     void styleSheetFoldersMatchTheFamilies();
     void styleSheetFormat_data();
     void styleSheetFormat();
+    void sheetImagesExist();
     void svgGlyphs_data();
     void svgGlyphs();
     void pictures_data();
@@ -81,6 +82,7 @@ void tst_Resource::folderCounts_data()
     QTest::newRow("controls") << "images/controls" << 73;
     QTest::newRow("images (logo only)") << "images" << 1;
     QTest::newRow("icons") << "images/icons" << 348;
+    QTest::newRow("i18n") << "i18n" << 6;
 }
 
 void tst_Resource::folderCounts()
@@ -88,8 +90,8 @@ void tst_Resource::folderCounts()
     QFETCH(QString, folder);
     QFETCH(int, count);
     const QString path = QStringLiteral(":/lumetta/") + folder;
-    if (folder == QLatin1String("images/icons") && !QDir(path).exists())
-        QSKIP("the built-in icon set is not part of this build");
+    if ((folder == QLatin1String("images/icons") || folder == QLatin1String("i18n")) && !QDir(path).exists())
+        QSKIP("this part of the tree is not in this build");
     QVERIFY2(QDir(path).exists(), qPrintable(path));
     QCOMPARE(entries(path).size(), count);
 }
@@ -161,6 +163,29 @@ void tst_Resource::styleSheetFormat()
     }
     QCOMPARE(depth, 0);
     QVERIFY(rules > 0);
+}
+
+void tst_Resource::sheetImagesExist()
+{
+    // Every glyph a sheet names is in the tree, black for light and white for dark.
+    static const QRegularExpression url(QStringLiteral("url\\(([^)]+)\\)"));
+    int seen = 0;
+    for (const char *theme : {"light", "dark"}) {
+        for (const lumetta::SorvelStyleSheet *member : lumetta::SorvelStyleSheet::members()) {
+            QFile file(QStringLiteral(":/lumetta/qss/%1/%2.qss").arg(QLatin1String(theme), member->value()));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            auto it = url.globalMatch(QString::fromUtf8(file.readAll()));
+            while (it.hasNext()) {
+                const QString path = it.next().captured(1);
+                QVERIFY2(QFile::exists(path), qPrintable(path));
+                QVERIFY(path.endsWith(qstrcmp(theme, "light") == 0 ? QLatin1String("_black.svg")
+                                                                   : QLatin1String("_white.svg")));
+                ++seen;
+            }
+        }
+    }
+    // Branch arrows (2 rules) and sort arrows (2 rules) of two families, both themes.
+    QCOMPARE(seen, 2 * (2 + 2 + 2));
 }
 
 void tst_Resource::svgGlyphs_data()

@@ -29,6 +29,10 @@ void tst_Umbrella::commonNames()
     lumetta::SystemThemeListener listener;
     QVERIFY(!listener.isRunning());
     QVERIFY(!lumetta::exceptionHandler()([] { throw 1; return 0; })().has_value());
+    QCOMPARE(lumetta::SorvelStyleSheet::MENU.value(), QStringLiteral("menu"));
+    bool (*setTheme)(lumetta::Theme, bool, bool) = &lumetta::setTheme;
+    QVERIFY(setTheme);
+    QVERIFY(!lumetta::SorvelIcon::ADD.path().isEmpty());
 }
 
 QTEST_MAIN(tst_Umbrella)

@@ -1,9 +1,11 @@
 #pragma once
 
-// The toolkit's common layer in one include.
+// The toolkit's common layer in one include, unit by unit.
 #include "toolkit/common/config.h"
 #include "toolkit/common/exception_handler.h"
 #include "toolkit/common/font.h"
+#include "toolkit/common/icon.h"
+#include "toolkit/common/style_sheet.h"
 #include "toolkit/common/translator.h"
 #include "toolkit/common/color.h"
 #include "toolkit/common/theme_listener.h"

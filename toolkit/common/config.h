@@ -201,6 +201,7 @@ public:
     bool setValue(const QVariant &value);
 
     QString key() const;
+    // The stored form; throws ConfigError when the serializer cannot handle the value.
     QVariant serialize() const;
     // False (with a warning) when the stored form cannot be read back or corrected.
     bool deserializeFrom(const QVariant &value);
@@ -307,6 +308,7 @@ public:
     QVariant get(const ConfigItem &item) const;
     // Reports failure by its result and a warning, never by throwing.
     bool set(ConfigItem &item, const QVariant &value, bool save = true, bool copy = true);
+    // Throws ConfigError when a serializer fails; save() catches it.
     ConfigDict toDict(bool serialize = true) const;
     bool save();
     // Never fails: an unreadable file counts as empty, an unreadable entry is skipped.

@@ -291,8 +291,7 @@ QString getStyleSheetFromFile(const QString &file)
 {
     QFile f(file);
     // A file that does not open reads as nothing, which renders as "".
-    f.open(QIODevice::ReadOnly);
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     f.close();
 
     // Stateless: a sequence cut off at the end is an error, not pending state.
@@ -545,6 +544,11 @@ bool setThemeColor(Qt::GlobalColor color, bool save, bool lazy)
 bool setThemeColor(const QString &color, bool save, bool lazy)
 {
     return setThemeColor(QColor::fromString(color), save, lazy);
+}
+
+bool setThemeColor(const char *color, bool save, bool lazy)
+{
+    return setThemeColor(QString::fromUtf8(color), save, lazy);
 }
 
 } // namespace lumetta

@@ -288,5 +288,7 @@ bool toggleTheme(bool save = false, bool lazy = false);
 bool setThemeColor(const QColor &color, bool save = false, bool lazy = false);
 bool setThemeColor(Qt::GlobalColor color, bool save = false, bool lazy = false);
 bool setThemeColor(const QString &color, bool save = false, bool lazy = false);
+// A literal would convert to both QColor and QString.
+bool setThemeColor(const char *color, bool save = false, bool lazy = false);
 
 } // namespace lumetta
