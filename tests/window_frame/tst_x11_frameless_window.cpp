@@ -78,6 +78,13 @@ void tst_X11FramelessWindow::dragMovesWithoutWindowManager()
     QTRY_COMPARE(window.pos(), QPoint(100, 100));
 
     TitleBar *bar = window.titleBar;
+    // A click that barely travels, as in a double-click, moves nothing.
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(100, 10));
+    QTest::mouseMove(bar, QPoint(101, 11));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(101, 11));
+    QCoreApplication::processEvents();
+    QCOMPARE(window.pos(), QPoint(100, 100));
+
     QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(100, 10));
     QTest::mouseMove(bar, QPoint(150, 40));
     QTRY_COMPARE(window.pos(), QPoint(150, 130));

@@ -20,11 +20,9 @@ QWindow *handleOf(QWidget *window)
 
 void LinuxMoveResize::startSystemMove(QWidget *window, const QPoint &globalPos)
 {
-    QWindow *handle = handleOf(window);
-    if (!handle)
+    if (!handleOf(window))
         return;
-    if (!handle->startSystemMove())
-        new PointerDragTracker(window->window(), globalPos, {});
+    new PointerDragTracker(window->window(), globalPos, {}, true);
 }
 
 void LinuxMoveResize::startSystemResize(QWidget *window, const QPoint &globalPos, Qt::Edges edges)
@@ -36,12 +34,14 @@ void LinuxMoveResize::startSystemResize(QWidget *window, const QPoint &globalPos
         new PointerDragTracker(window->window(), globalPos, edges);
 }
 
-PointerDragTracker::PointerDragTracker(QWidget *window, const QPoint &globalStart, Qt::Edges edges)
+PointerDragTracker::PointerDragTracker(QWidget *window, const QPoint &globalStart, Qt::Edges edges,
+                                       bool systemMovePending)
     : QObject(window)
     , m_window(window)
     , m_globalStart(globalStart)
     , m_startGeometry(window->geometry())
     , m_edges(edges)
+    , m_systemMovePending(systemMovePending && !edges)
 {
     qApp->installEventFilter(this);
 }
@@ -95,6 +95,16 @@ bool PointerDragTracker::eventFilter(QObject *watched, QEvent *event)
             return false;
         }
         const QPoint delta = mouse->globalPosition().toPoint() - m_globalStart;
+        if (m_systemMovePending) {
+            if (delta.manhattanLength() < QApplication::startDragDistance())
+                return QObject::eventFilter(watched, event);
+            m_systemMovePending = false;
+            QWindow *handle = handleOf(m_window);
+            if (handle && handle->startSystemMove()) {
+                finish();
+                return QObject::eventFilter(watched, event);
+            }
+        }
         if (!m_edges)
             m_window->move(m_startGeometry.topLeft() + delta);
         else

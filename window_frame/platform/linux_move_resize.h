@@ -14,6 +14,9 @@ namespace bezelle {
 
 // Hands moves and resizes to the window manager; where it refuses (no window
 // manager, as under a bare X server), follows the pointer until release instead.
+// A move is handed over only once the pointer has travelled the drag distance:
+// a window manager that grabs the pointer at the press would swallow the
+// release and so the double-click that maximises.
 class LinuxMoveResize final : public SystemMoveResize
 {
 public:
@@ -22,12 +25,14 @@ public:
 };
 
 // Moves (no edges) or resizes (edges) a top-level widget by the pointer's travel
-// from the start position until every mouse button is released.
+// from the start position until every mouse button is released. With a pending
+// system move it first offers the move to the window manager, once the pointer
+// has travelled the drag distance.
 class PointerDragTracker final : public QObject
 {
     Q_OBJECT
 public:
-    PointerDragTracker(QWidget *window, const QPoint &globalStart, Qt::Edges edges);
+    PointerDragTracker(QWidget *window, const QPoint &globalStart, Qt::Edges edges, bool systemMovePending = false);
     ~PointerDragTracker() override;
 
     static QRect resizedGeometry(const QRect &start, const QPoint &delta, Qt::Edges edges,
@@ -43,6 +48,7 @@ private:
     QPoint m_globalStart;
     QRect m_startGeometry;
     Qt::Edges m_edges;
+    bool m_systemMovePending;
     bool m_finished = false;
 };
 
