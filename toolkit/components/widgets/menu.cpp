@@ -364,6 +364,13 @@ void RoundMenu::initWidgets()
 
     connect(view, &QListWidget::itemClicked, this, &RoundMenu::_onItemClicked);
     connect(view, &QListWidget::itemEntered, this, &RoundMenu::_onItemEntered);
+    // Keys stay with QMenu, which never paints: its active action shows as the current row.
+    connect(this, &QMenu::hovered, this, [this](QAction *action) {
+        if (!_actions.contains(action))
+            return;
+        if (auto *item = action->property(kMenuItemProperty).value<QListWidgetItem *>())
+            view->setCurrentItem(item);
+    });
 }
 
 void RoundMenu::setMaxVisibleItems(int num)

@@ -271,6 +271,8 @@ signals:
 public slots:
     virtual void _onItemClicked(QListWidgetItem *item);
     void _onItemEntered(QListWidgetItem *item);
+    void _showSubMenu(QListWidgetItem *item);
+    void _onShowMenuTimeOut();
 
 protected:
     QListWidgetItem *_createActionItem(QAction *action, QAction *before = nullptr);
@@ -293,8 +295,6 @@ protected:
 
 protected slots:
     void _onActionChanged();
-    void _showSubMenu(QListWidgetItem *item);
-    void _onShowMenuTimeOut();
 
 private:
     void initWidgets();
