@@ -84,6 +84,8 @@ private slots:
     void editingErrors_data();
     void editingErrors();
     void deletedActionDropsRow();
+    void actionSharedByTwoMenus();
+    void translucentMargins();
 };
 
 // ------------------------------------------------------------------ list
@@ -598,6 +600,47 @@ void tst_Menu::deletedActionDropsRow()
     QCOMPARE(menu.menuActions(), QList<QAction *>{&keep});
     menu.clear();
     QCOMPARE(menu.view->count(), 0);
+}
+
+void tst_Menu::actionSharedByTwoMenus()
+{
+    RoundMenu first, second;
+    QAction shared(QStringLiteral("Shared")), other(QStringLiteral("Other"));
+    first.addActions({&shared, &other});
+    second.addAction(&shared);
+
+    shared.setText(QStringLiteral("Renamed"));
+    QCOMPARE(first.view->item(0)->text(), QStringLiteral("Renamed"));
+    QCOMPARE(second.view->item(0)->text(), QStringLiteral("Renamed"));
+
+    // Each menu takes out its own row only.
+    first.removeAction(&shared);
+    QCOMPARE(first.view->count(), 1);
+    QCOMPARE(second.view->count(), 1);
+    QCOMPARE(second.view->item(0)->text(), QStringLiteral("Renamed"));
+    first.insertAction(&other, &shared);
+    QCOMPARE(first.menuActions(), (QList<QAction *>{&shared, &other}));
+    second.removeAction(&shared);
+    QCOMPARE(second.view->count(), 0);
+    QCOMPARE(first.view->count(), 2);
+    first.setDefaultAction(&shared);
+    QCOMPARE(first.view->currentRow(), 0);
+}
+
+void tst_Menu::translucentMargins()
+{
+    RoundMenu menu;
+    QAction action(QStringLiteral("Action"));
+    menu.addAction(&action);
+    menu.exec(QPoint(100, 100), true, MenuAnimationType::NONE);
+    const QImage image = menu.grab().toImage();
+    // The margins left for the shadow show through, the list is painted.
+    QCOMPARE(image.pixelColor(1, 1).alpha(), 0);
+    QCOMPARE(image.pixelColor(image.width() - 2, 2).alpha(), 0);
+    const QColor inside = image.pixelColor(menu.view->geometry().center() + QPoint(menu.view->width() / 3, 0));
+    QCOMPARE(inside.alpha(), 255);
+    QCOMPARE(inside.rgb(), QColor(249, 249, 249).rgb());
+    menu.close();
 }
 
 QTEST_MAIN(tst_Menu)

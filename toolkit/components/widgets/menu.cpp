@@ -368,7 +368,7 @@ void RoundMenu::initWidgets()
     connect(this, &QMenu::hovered, this, [this](QAction *action) {
         if (!_actions.contains(action))
             return;
-        if (auto *item = action->property(kMenuItemProperty).value<QListWidgetItem *>())
+        if (QListWidgetItem *item = rowOf(action))
             view->setCurrentItem(item);
     });
 }
@@ -538,8 +538,8 @@ void RoundMenu::_onActionChanged()
     auto *action = qobject_cast<QAction *>(sender());
     if (!action)
         return;
-    auto *item = action->property(kMenuItemProperty).value<QListWidgetItem *>();
-    if (!item || !_actions.contains(action))
+    QListWidgetItem *item = _actions.contains(action) ? rowOf(action) : nullptr;
+    if (!item)
         return;
 
     item->setIcon(_createItemIcon(action));
@@ -580,7 +580,7 @@ void RoundMenu::insertAction(QAction *before, QAction *action)
 {
     if (!before || !_actions.contains(before))
         return;
-    auto *beforeItem = before->property(kMenuItemProperty).value<QListWidgetItem *>();
+    QListWidgetItem *beforeItem = rowOf(before);
     if (!beforeItem)
         return;
     const int index = view->row(beforeItem);
@@ -593,6 +593,27 @@ void RoundMenu::insertActions(QAction *before, const QList<QAction *> &actions)
 {
     for (QAction *action : actions)
         insertAction(before, action);
+}
+
+QListWidgetItem *RoundMenu::rowOf(QAction *action) const
+{
+    // The property names the row of the menu that added the action last; an
+    // action shared by several menus is found in this view by its row data.
+    auto *item = action->property(kMenuItemProperty).value<QListWidgetItem *>();
+    if (item && item->listWidget() == view)
+        return item;
+    for (int i = 0; i < view->count(); ++i) {
+        if (rowObject(view->item(i)->data(Qt::UserRole)) == action)
+            return view->item(i);
+    }
+    return nullptr;
+}
+
+void RoundMenu::releaseRow(QAction *action, QListWidgetItem *item)
+{
+    auto *named = action->property(kMenuItemProperty).value<QListWidgetItem *>();
+    if (!named || named == item)
+        action->setProperty(kMenuItemProperty, QVariant());
 }
 
 void RoundMenu::forgetRow(QListWidgetItem *item)
@@ -608,9 +629,9 @@ void RoundMenu::removeAction(QAction *action)
     const int index = _actions.indexOf(action);
     if (!action || index < 0)
         return;
-    auto *item = action->property(kMenuItemProperty).value<QListWidgetItem *>();
+    QListWidgetItem *item = rowOf(action);
     _actions.removeAt(index);
-    action->setProperty(kMenuItemProperty, QVariant());
+    releaseRow(action, item);
     if (!item)
         return;
     _removeItem(item);
@@ -668,7 +689,7 @@ void RoundMenu::setDefaultAction(QAction *action)
 {
     if (!action || !_actions.contains(action))
         return;
-    if (auto *item = action->property(kMenuItemProperty).value<QListWidgetItem *>())
+    if (QListWidgetItem *item = rowOf(action))
         view->setCurrentItem(item);
 }
 
@@ -691,7 +712,7 @@ void RoundMenu::insertMenu(QAction *before, QMenu *menu)
     if (!before || !_actions.contains(before))
         throw std::invalid_argument("`before` should be in menu action list");
     auto [item, w] = _createSubMenuItem(round);
-    view->insertItem(view->row(before->property(kMenuItemProperty).value<QListWidgetItem *>()), item);
+    view->insertItem(view->row(rowOf(before)), item);
     view->setItemWidget(item, w);
     adjustSize();
 }
@@ -748,9 +769,9 @@ void RoundMenu::actionEvent(QActionEvent *e)
     const int index = _actions.indexOf(action);
     if (index < 0)
         return;
-    auto *item = action->property(kMenuItemProperty).value<QListWidgetItem *>();
+    QListWidgetItem *item = rowOf(action);
     _actions.removeAt(index);
-    action->setProperty(kMenuItemProperty, QVariant());
+    releaseRow(action, item);
     if (item) {
         _removeItem(item);
         forgetRow(item);

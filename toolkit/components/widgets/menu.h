@@ -300,6 +300,8 @@ private:
     void initWidgets();
     QIcon itemIcon(const lumetta::IconValue &icon) const;
     int textWidth(const QString &text) const;
+    QListWidgetItem *rowOf(QAction *action) const;
+    void releaseRow(QAction *action, QListWidgetItem *item);
     void forgetRow(QListWidgetItem *item);
 
     // Taken sub-menu rows stay valid while their sub-menu may still name them.
