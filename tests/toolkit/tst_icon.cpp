@@ -241,6 +241,7 @@ void tst_Icon::builtInFiles()
 {
     const QDir folder(QStringLiteral(":/lumetta/images/icons"));
     QCOMPARE(folder.entryList(QDir::Files).size(), 348);
+    QVERIFY(QFile::exists(QStringLiteral(":/lumetta/licenses/phosphor-icons-core.txt")));
 
     for (const SorvelIcon *member : SorvelIcon::members()) {
         for (Theme theme : {Theme::LIGHT, Theme::DARK}) {
@@ -497,8 +498,8 @@ void tst_Icon::engineOpacityAndState_data()
     QTest::addColumn<qreal>("opacity");
     QTest::newRow("normal") << QIcon::Normal << QIcon::Off << 0.9;
     QTest::newRow("active") << QIcon::Active << QIcon::Off << 0.9;
-    QTest::newRow("disabled") << QIcon::Disabled << QIcon::Off << 0.5;
-    QTest::newRow("selected, on") << QIcon::Selected << QIcon::On << 0.7;
+    QTest::newRow("disabled") << QIcon::Disabled << QIcon::Off << SorvelIconEngine::DISABLED_OPACITY;
+    QTest::newRow("selected, on") << QIcon::Selected << QIcon::On << SorvelIconEngine::SELECTED_OPACITY;
 }
 
 void tst_Icon::engineOpacityAndState()

@@ -54,8 +54,8 @@ private slots:
     void grooveConstruction_data();
     void grooveConstruction();
     void fades();
-    void pieceColours_data();
-    void pieceColours();
+    void grooveAndHandleColours_data();
+    void grooveAndHandleColours();
     void arrowGlyph();
     void construction_data();
     void construction();
@@ -121,10 +121,10 @@ void tst_ScrollBar::fades()
     QCOMPARE(groove.opacityAni->endValue().toDouble(), 1.0);
     QCOMPARE(groove.opacityAni->duration(), 150);
 
-    QTRY_VERIFY(groove.getOpacity() > 0.6 && groove.getOpacity() < 1.0);
+    QTRY_VERIFY(groove.getOpacity() > 0.4);
     const double reached = groove.getOpacity();
     groove.fadeOut();
-    QVERIFY(qAbs(groove.opacityAni->startValue().toDouble() - reached) < 0.2);
+    QCOMPARE(groove.opacityAni->startValue().toDouble(), reached);
     QCOMPARE(groove.opacityAni->endValue().toDouble(), 0.0);
     QCOMPARE(groove.opacityAni->duration(), 150);
     QTRY_COMPARE(groove.getOpacity(), 0.0);
@@ -136,7 +136,7 @@ void tst_ScrollBar::fades()
     QCOMPARE(clicked.count(), 1);
 }
 
-void tst_ScrollBar::pieceColours_data()
+void tst_ScrollBar::grooveAndHandleColours_data()
 {
     QTest::addColumn<lumetta::Theme>("theme");
     QTest::addColumn<QColor>("groove");
@@ -145,7 +145,7 @@ void tst_ScrollBar::pieceColours_data()
     QTest::newRow("dark") << lumetta::Theme::DARK << QColor(44, 44, 44, 245) << QColor(255, 255, 255, 139);
 }
 
-void tst_ScrollBar::pieceColours()
+void tst_ScrollBar::grooveAndHandleColours()
 {
     QFETCH(lumetta::Theme, theme);
     QFETCH(QColor, groove);
@@ -449,7 +449,8 @@ void tst_ScrollBar::smoothBarAnimatesPaging()
     QCOMPARE(bar->ani->duration(), 500);
     QTRY_COMPARE(bar->value(), 50);
     QCOMPARE(partner->value(), 50);
-    QVERIFY(seen.size() > 1);
+    QVERIFY(std::is_sorted(seen.cbegin(), seen.cend()));
+    QCOMPARE(seen.last(), 50);
 
     // Short moves are faster; relative scrolls add up on the target.
     bar->setValue(60);

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using State = bezelle::TitleBarButtonState;
@@ -15,17 +16,38 @@ namespace {
 
 enum class Kind { Minimize, Maximize, Close };
 
-std::unique_ptr<TitleBarButton> makeButton(Kind kind)
+// Reaches the colours a button paints with.
+template <typename Button>
+class Probe : public Button
+{
+public:
+    using TitleBarButton::_getColors;
+};
+
+struct ProbedButton
+{
+    std::unique_ptr<TitleBarButton> button;
+    std::function<QPair<QColor, QColor>()> colors;
+};
+
+template <typename Button>
+ProbedButton probe()
+{
+    auto *b = new Probe<Button>;
+    return {std::unique_ptr<TitleBarButton>(b), [b] { return b->_getColors(); }};
+}
+
+ProbedButton makeButton(Kind kind)
 {
     switch (kind) {
     case Kind::Minimize:
-        return std::make_unique<MinimizeButton>();
+        return probe<MinimizeButton>();
     case Kind::Maximize:
-        return std::make_unique<MaximizeButton>();
+        return probe<MaximizeButton>();
     case Kind::Close:
-        return std::make_unique<CloseButton>();
+        return probe<CloseButton>();
     }
-    return nullptr;
+    return {};
 }
 
 void enter(QWidget *w)
@@ -109,20 +131,21 @@ void tst_TitleBarButtons::colorsPerState()
     QFETCH(QColor, glyph);
     QFETCH(QColor, background);
 
-    auto button = makeButton(kind);
+    ProbedButton probed = makeButton(kind);
+    TitleBarButton *button = probed.button.get();
     QCOMPARE(button->size(), QSize(46, 32));
     QCOMPARE(button->cursor().shape(), Qt::ArrowCursor);
     for (const QString &step : action.split(',')) {
         if (step == "enter")
-            enter(button.get());
+            enter(button);
         else if (step == "leave")
-            leave(button.get());
+            leave(button);
         else if (step == "press")
-            QTest::mousePress(button.get(), Qt::LeftButton);
+            QTest::mousePress(button, Qt::LeftButton);
         else if (step == "click")
-            QTest::mouseClick(button.get(), Qt::LeftButton);
+            QTest::mouseClick(button, Qt::LeftButton);
     }
-    const auto colors = button->_getColors();
+    const auto colors = probed.colors();
     QCOMPARE(colors.first, glyph);
     QCOMPARE(colors.second, background);
 }

@@ -301,9 +301,9 @@ void SorvelIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode m
 {
     painter->save();
     if (mode == QIcon::Disabled)
-        painter->setOpacity(0.5);
+        painter->setOpacity(DISABLED_OPACITY);
     else if (mode == QIcon::Selected)
-        painter->setOpacity(0.7);
+        painter->setOpacity(SELECTED_OPACITY);
 
     Theme theme = Theme::AUTO;
     if (m_isThemeReversed)

@@ -172,6 +172,9 @@ void drawIcon(const IconValue &icon, QPainter *painter, const QRectF &rect,
 class SorvelIconEngine : public QIconEngine
 {
 public:
+    static constexpr qreal DISABLED_OPACITY = 0.5;
+    static constexpr qreal SELECTED_OPACITY = 0.7;
+
     explicit SorvelIconEngine(const IconValue &icon, bool reverse = false);
 
     const IconValue &icon() const { return m_icon; }

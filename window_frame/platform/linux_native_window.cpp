@@ -152,13 +152,19 @@ std::optional<NativeRect> LinuxNativeWindow::contentViewFrame() const
 
 void LinuxNativeWindow::setHasShadow(bool hasShadow)
 {
-    qCInfo(lcNativeEffects) << "native window shadow is not drawn on this platform; recorded" << hasShadow;
+    if (!m_shadowNoted) {
+        qCInfo(lcNativeEffects) << "the native window shadow is not drawn on this platform; the setting is kept";
+        m_shadowNoted = true;
+    }
     m_hasShadow = hasShadow;
 }
 
 void LinuxNativeWindow::addEffectViewBelowAll(const VisualEffectView &view)
 {
-    qCInfo(lcNativeEffects) << "behind-window blur is not drawn on this platform; recorded";
+    if (!m_effectNoted) {
+        qCInfo(lcNativeEffects) << "the behind-window blur is not drawn on this platform; the request is kept";
+        m_effectNoted = true;
+    }
     m_effectViews.prepend(view);
 }
 

@@ -65,6 +65,9 @@ private:
     bool m_movable = true;
     bool m_showsToolbarButton = true;
     bool m_hasShadow = true;
+    // One log note per window and effect, not one per call.
+    bool m_shadowNoted = false;
+    bool m_effectNoted = false;
     QList<VisualEffectView> m_effectViews;
     QPointer<StandInButtonStrip> m_strip;
     std::unique_ptr<Button> m_buttons[3];

@@ -54,10 +54,10 @@ public:
     void setHoverBackgroundColor(const QColor &color);
     void setPressedBackgroundColor(const QColor &color);
 
+protected:
     // (glyph colour, background colour) of the current state.
     QPair<QColor, QColor> _getColors() const;
 
-protected:
     void enterEvent(QEnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;

@@ -7,9 +7,9 @@ namespace bezelle {
 QList<int> parseVersion(const QString &text)
 {
     QList<int> parts;
-    const QStringList pieces = text.split(QLatin1Char('.'));
-    for (const QString &piece : pieces)
-        parts.append(piece.toInt());
+    const QStringList fields = text.split(QLatin1Char('.'));
+    for (const QString &field : fields)
+        parts.append(field.toInt());
     return parts;
 }
 

@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QEnterEvent>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWheelEvent>
@@ -306,6 +307,57 @@ void ScrollBar::wheelEvent(QWheelEvent *e)
         QApplication::sendEvent(a->viewport(), e);
 }
 
+void ScrollBar::mousePressEvent(QMouseEvent *e)
+{
+    QWidget::mousePressEvent(e);
+    // The base handler ignores the press; it is the bar's, not the scroll area's.
+    e->accept();
+    const QPoint pos = e->position().toPoint();
+    _isPressed = true;
+    _pressedPos = pos;
+    _dragCarry = 0;
+    if (childAt(pos) == handle || !_isSlideResion(pos))
+        return;
+
+    const bool vertical = _orientation == Qt::Vertical;
+    const int along = vertical ? pos.y() : pos.x();
+    const QRect thumb = handle->geometry();
+    const int thumbEnd = vertical ? thumb.bottom() : thumb.right();
+    const int thumbLength = vertical ? thumb.height() : thumb.width();
+    // Past the thumb its far end comes to the pointer, before it its near end.
+    const int offset = along > thumbEnd ? along - thumbLength - _padding : along - _padding;
+    const int value = minimum() + int(double(offset) / std::max(_slideLength(), 1) * (maximum() - minimum()));
+    setValue(value);
+    emit sliderPressed();
+}
+
+void ScrollBar::mouseMoveEvent(QMouseEvent *e)
+{
+    const QPoint pos = e->position().toPoint();
+    const int d = _orientation == Qt::Vertical ? pos.y() - _pressedPos.y() : pos.x() - _pressedPos.x();
+    // d / slide × span in whole numbers, the truncated rest carried to the next step.
+    const qint64 slide = std::max(_slideLength(), 1);
+    if (slide != _dragSlide) {
+        _dragCarry = 0;
+        _dragSlide = slide;
+    }
+    const qint64 exact = qint64(d) * (qint64(maximum()) - minimum()) + _dragCarry;
+    const int dv = int(exact / slide);
+    _dragCarry = exact - qint64(dv) * slide;
+    // Never the animated override: a drag follows the pointer at once.
+    ScrollBar::setValue(value() + dv);
+    _pressedPos = pos;
+    emit sliderMoved();
+}
+
+void ScrollBar::mouseReleaseEvent(QMouseEvent *e)
+{
+    QWidget::mouseReleaseEvent(e);
+    e->accept();
+    _isPressed = false;
+    emit sliderReleased();
+}
+
 void ScrollBar::_adjustPos(const QSize &size)
 {
     if (_orientation == Qt::Vertical) {
@@ -415,6 +467,21 @@ void SmoothScrollBar::scrollTo(int value, bool useAni)
 void SmoothScrollBar::resetValue(int value)
 {
     m_target = value;
+}
+
+void SmoothScrollBar::mousePressEvent(QMouseEvent *e)
+{
+    ani->stop();
+    ScrollBar::mousePressEvent(e);
+    // A jump just started has not moved the value yet: the target stays put.
+    m_target = value();
+}
+
+void SmoothScrollBar::mouseMoveEvent(QMouseEvent *e)
+{
+    ani->stop();
+    ScrollBar::mouseMoveEvent(e);
+    m_target = value();
 }
 
 void SmoothScrollBar::setScrollAnimation(int newDuration, const QEasingCurve &easing)

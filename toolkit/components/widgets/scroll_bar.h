@@ -159,6 +159,11 @@ protected:
     void leaveEvent(QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
+    // A press on the track jumps the thumb to the pointer; on the thumb or in
+    // the end zones it only prepares a drag.
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
 
     void _adjustPos(const QSize &size);
     void _adjustHandleSize();
@@ -179,6 +184,12 @@ protected:
     bool _isExpanded = false;
     QPoint _pressedPos;
     bool _isForceHidden = false;
+
+private:
+    // What the drag's truncation has left over so far, in units of 1/_dragSlide
+    // of a value step: a slow drag must keep up with the pointer.
+    qint64 _dragCarry = 0;
+    qint64 _dragSlide = 1;
 
 private:
     void initWidget(QAbstractScrollArea *parent);
@@ -208,6 +219,10 @@ public:
 
     int duration = DEFAULT_DURATION;
     QPropertyAnimation *ani;
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
     int m_target = 0;
