@@ -1,4 +1,5 @@
 #include "toolkit/components/widgets/menu.h"
+#include "toolkit/components/widgets/tool_tip.h"
 
 #include <QCursor>
 #include <QSignalSpy>
@@ -56,6 +57,7 @@ private slots:
     void pressOutside_data();
     void pressOutside();
     void keyboard();
+    void rowToolTips();
 };
 
 void tst_MenuEvents::clickRows_data()
@@ -335,6 +337,40 @@ void tst_MenuEvents::keyboard()
     QTest::keyClick(&menu, Qt::Key_Escape);
     QVERIFY(!menu.isVisible());
     QCOMPARE(firstSpy.size() + secondSpy.size(), 1);
+}
+
+void tst_MenuEvents::rowToolTips()
+{
+    RoundMenu menu;
+    QAction hinted(QStringLiteral("Hinted")), plain(QStringLiteral("Plain"));
+    hinted.setToolTip(QStringLiteral("A longer hint"));
+    menu.addActions({&hinted, &plain});
+    menu.exec(QPoint(100, 100), true, MenuAnimationType::NONE);
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+    auto *delegate = qobject_cast<lumetta::MenuItemDelegate *>(menu.view->itemDelegate());
+    QVERIFY(delegate);
+    QVERIFY(!delegate->tooltipDelegate);
+    QWidget *viewport = menu.view->viewport();
+    auto help = [&](QAction *action) {
+        const QPoint pos = rowCenter(menu, rowOf(action));
+        QHelpEvent event(QEvent::ToolTip, pos, viewport->mapToGlobal(pos));
+        QApplication::sendEvent(viewport, &event);
+    };
+
+    help(&hinted);
+    QPointer<lumetta::ItemViewToolTipDelegate> first = delegate->tooltipDelegate.data();
+    QVERIFY(first);
+    QCOMPARE(first->parent(), menu.view);
+    QCOMPARE(first->tooltipType, lumetta::ItemViewToolTipType::LIST);
+    QCOMPARE(first->toolTipDelay(), 100);
+    QTRY_VERIFY(first->toolTipWindow() && first->toolTipWindow()->isVisible());
+    QCOMPARE(first->toolTipWindow()->text(), QStringLiteral("A longer hint"));
+
+    // A row without its own hint shows nothing and hides the shown one.
+    help(&plain);
+    QCOMPARE(delegate->tooltipDelegate.data(), first.data());
+    QTRY_VERIFY(!first->toolTipWindow()->isVisible());
 }
 
 QTEST_MAIN(tst_MenuEvents)

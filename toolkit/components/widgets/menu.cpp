@@ -5,6 +5,7 @@
 #include "toolkit/common/screen.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/scroll_bar.h"
+#include "toolkit/components/widgets/tool_tip.h"
 #include "window_frame/mac/window_effect.h"
 
 #include <QActionEvent>
@@ -86,10 +87,15 @@ void MenuItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->restore();
 }
 
-bool MenuItemDelegate::helpEvent(QHelpEvent *, QAbstractItemView *, const QStyleOptionViewItem &, const QModelIndex &)
+bool MenuItemDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index)
 {
     // Qt's own tooltip never shows on menu rows.
-    return false;
+    if (!view)
+        return false;
+    if (!tooltipDelegate)
+        tooltipDelegate = new ItemViewToolTipDelegate(view, kMenuToolTipDelay, ItemViewToolTipType::LIST);
+    return tooltipDelegate->helpEvent(event, view, option, index);
 }
 
 void ShortcutMenuItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

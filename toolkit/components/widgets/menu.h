@@ -35,6 +35,7 @@ class MacWindowEffect;
 namespace lumetta {
 
 class SmoothScrollDelegate;
+class ItemViewToolTipDelegate;
 
 constexpr int kMenuItemHeight = 28;
 constexpr int kMenuSeparatorHeight = 9;
@@ -48,6 +49,7 @@ constexpr int kMenuMarginBottom = 20;
 constexpr int kMenuListMarginTop = 6;
 constexpr int kMenuListMarginBottom = 6;
 constexpr int kCheckableMenuExtraWidth = 26;
+constexpr int kMenuToolTipDelay = 100;
 
 // The marker a separator row carries under Qt::DecorationRole.
 inline const QString kMenuSeparatorMarker = QStringLiteral("seperator");
@@ -76,7 +78,7 @@ public:
     static bool _isSeparator(const QModelIndex &index);
 
     // Made on the first help event, for that event's view (and its child).
-    QPointer<QObject> tooltipDelegate;
+    QPointer<ItemViewToolTipDelegate> tooltipDelegate;
 };
 
 // Also writes the action's shortcut at the right end of the row.
