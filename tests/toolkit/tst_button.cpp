@@ -130,6 +130,10 @@ private slots:
     void panelColours_data();
     void panelColours();
     void accentChangeFollows();
+    void glyphColour_data();
+    void glyphColour();
+    void toggleByClick_data();
+    void toggleByClick();
 };
 
 void tst_Button::pushConstructionForms_data()
@@ -650,6 +654,73 @@ void tst_Button::accentChangeFollows()
     QVERIFY(probe::near(probe::pixel(&host, QPoint(20, 20)), after));
     lumetta::setThemeColor(before);
     QVERIFY(probe::near(probe::pixel(&host, QPoint(20, 20)), before));
+}
+
+void tst_Button::glyphColour_data()
+{
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QString>("glyph"); // "black" or "white"
+    QTest::newRow("push light") << "PushButton" << false << false << "black";
+    QTest::newRow("push dark") << "PushButton" << true << false << "white";
+    QTest::newRow("primary light") << "PrimaryPushButton" << false << false << "white";
+    QTest::newRow("primary dark") << "PrimaryPushButton" << true << false << "black";
+    QTest::newRow("toggle unchecked light") << "ToggleButton" << false << false << "black";
+    QTest::newRow("toggle checked light") << "ToggleButton" << false << true << "white";
+    QTest::newRow("primary tool light") << "PrimaryToolButton" << false << false << "white";
+    QTest::newRow("toggle tool checked dark") << "ToggleToolButton" << true << true << "black";
+}
+
+void tst_Button::glyphColour()
+{
+    QFETCH(QString, cls);
+    QFETCH(bool, dark);
+    QFETCH(bool, checked);
+    QFETCH(QString, glyph);
+    probe::ThemeScope scope(dark);
+    probe::Host host;
+    host.resize(140, 40);
+    auto b = makeButton(cls, IconValue(SorvelIcon::ADD));
+    b->setParent(&host);
+    b->setGeometry(0, 0, 120, 32);
+    b->setChecked(checked);
+    const QImage image = host.grab().toImage();
+    const bool tool = cls.contains("Tool");
+    // The 16 x 16 icon: centred in a tool button, 12 pixels in (plus half the extra width) in a push button.
+    const int left = tool ? 52 : 12 + (120 - b->minimumSizeHint().width()) / 2;
+    int low = 255, high = 0;
+    for (int y = 8; y < 24; ++y)
+        for (int x = left; x < left + 16; ++x) {
+            low = qMin(low, image.pixelColor(x, y).lightness());
+            high = qMax(high, image.pixelColor(x, y).lightness());
+        }
+    // A thin antialiased glyph never reaches pure black or white: compare with the panel beside it.
+    const int panel = image.pixelColor(left - 3, 16).lightness();
+    if (glyph == "black")
+        QVERIFY2(low < panel - 100, qPrintable(QString("%1 vs %2").arg(low).arg(panel)));
+    else
+        QVERIFY2(high > panel + 80, qPrintable(QString("%1 vs %2").arg(high).arg(panel)));
+}
+
+void tst_Button::toggleByClick_data()
+{
+    QTest::addColumn<QString>("cls");
+    for (const char *c : {"ToggleButton", "TransparentTogglePushButton", "ToggleToolButton", "TransparentToggleToolButton"})
+        QTest::newRow(c) << QString::fromLatin1(c);
+}
+
+void tst_Button::toggleByClick()
+{
+    QFETCH(QString, cls);
+    auto b = makeButton(cls, IconValue());
+    b->resize(60, 32);
+    QSignalSpy toggled(b.get(), &QAbstractButton::toggled);
+    QTest::mouseClick(b.get(), Qt::LeftButton);
+    QVERIFY(b->isChecked());
+    QTest::mouseClick(b.get(), Qt::LeftButton);
+    QVERIFY(!b->isChecked());
+    QCOMPARE(toggled.count(), 2);
 }
 
 QTEST_MAIN(tst_Button)
