@@ -85,6 +85,7 @@ private slots:
     void editingErrors();
     void deletedActionDropsRow();
     void actionSharedByTwoMenus();
+    void deletedSubMenuDropsRow();
     void translucentMargins();
 };
 
@@ -625,6 +626,30 @@ void tst_Menu::actionSharedByTwoMenus()
     QCOMPARE(first.view->count(), 2);
     first.setDefaultAction(&shared);
     QCOMPARE(first.view->currentRow(), 0);
+}
+
+void tst_Menu::deletedSubMenuDropsRow()
+{
+    RoundMenu menu;
+    QAction action(QStringLiteral("Action"));
+    auto *sub = new RoundMenu(QStringLiteral("Sub"));
+    menu.addMenu(sub);
+    menu.addAction(&action);
+    menu._onItemEntered(sub->menuItem);
+    delete sub;
+    QCOMPARE(menu.view->count(), 1);
+    QVERIFY(menu._subMenus.isEmpty());
+    QCOMPARE(menu.lastHoverItem, nullptr);
+    menu._onShowMenuTimeOut();
+    menu._onItemEntered(menu.view->item(0));
+    QCOMPARE(menu.lastHoverItem, menu.view->item(0));
+
+    // A removed sub-menu that goes later leaves the rows alone.
+    auto *removed = new RoundMenu(QStringLiteral("Removed"));
+    menu.addMenu(removed);
+    menu.removeMenu(removed);
+    delete removed;
+    QCOMPARE(menu.view->count(), 1);
 }
 
 void tst_Menu::translucentMargins()

@@ -739,8 +739,24 @@ std::pair<QListWidgetItem *, SubMenuItemWidget *> RoundMenu::_createSubMenuItem(
     item->setData(Qt::UserRole, rowData(menu));
     auto *widget = new SubMenuItemWidget(menu, item, this);
     connect(widget, &SubMenuItemWidget::showMenuSig, this, &RoundMenu::_showSubMenu);
+    connect(menu, &QObject::destroyed, this, &RoundMenu::onSubMenuDestroyed, Qt::UniqueConnection);
     widget->resize(item->sizeHint());
     return {item, widget};
+}
+
+void RoundMenu::onSubMenuDestroyed(QObject *menu)
+{
+    // A widget's guards are still set while it announces its destruction: compare by identity.
+    _subMenus.removeIf([menu](const QPointer<RoundMenu> &m) { return m.data() == menu || m.isNull(); });
+    for (int i = view->count() - 1; i >= 0; --i) {
+        QListWidgetItem *item = view->item(i);
+        auto *widget = qobject_cast<SubMenuItemWidget *>(view->itemWidget(item));
+        if (!widget || widget->menu.data() != menu)
+            continue;
+        _removeItem(item);
+        forgetRow(item);
+        delete item;
+    }
 }
 
 void RoundMenu::addSeparator()
