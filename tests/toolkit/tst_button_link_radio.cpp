@@ -56,6 +56,7 @@ private slots:
     void radioIndicator();
     void radioTextColour();
     void radioIndicatorMoves();
+    void radioDisabledCaption();
 
 private:
     UrlCatcher m_catcher;
@@ -294,6 +295,30 @@ void tst_ButtonLinkRadio::radioIndicatorMoves()
     b->indicatorPos = QPoint(60, 12);
     QVERIFY(probe::near(probe::pixel(&host, QPoint(60, 12)), Qt::white));
     QVERIFY(probe::near(probe::pixel(&host, QPoint(11, 12)), QColor(128, 128, 128)));
+}
+
+void tst_ButtonLinkRadio::radioDisabledCaption()
+{
+    // The caption starts at x 29 and is dimmed to 0.36 when disabled; the indicator is not.
+    const QColor hostColour(255, 255, 255);
+    auto darkest = [&](bool enabled, int from, int to) {
+        probe::Host host(hostColour);
+        host.resize(160, 24);
+        auto *b = new RadioButton(QStringLiteral("MMMMMM"), &host);
+        b->setGeometry(0, 0, 160, 24);
+        b->setEnabled(enabled);
+        const QImage image = host.grab().toImage();
+        int low = 255;
+        for (int y = 0; y < 24; ++y)
+            for (int x = from; x < to; ++x)
+                low = qMin(low, image.pixelColor(x, y).red());
+        return low;
+    };
+    QVERIFY(darkest(true, 22, 29) == 255); // nothing between the indicator and the caption
+    const int enabled = darkest(true, 29, 160);
+    const int disabled = darkest(false, 29, 160);
+    const int expected = qRound(255 - 0.36 * (255 - enabled));
+    QVERIFY2(qAbs(disabled - expected) <= 4, qPrintable(QString("%1 vs %2").arg(disabled).arg(expected)));
 }
 
 QTEST_MAIN(tst_ButtonLinkRadio)

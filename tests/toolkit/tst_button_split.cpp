@@ -64,6 +64,8 @@ private slots:
     void setTextResizes();
     void toolForms_data();
     void toolForms();
+    void splitPanels_data();
+    void splitPanels();
 };
 
 void tst_ButtonSplit::dropButtonDrawing_data()
@@ -420,6 +422,64 @@ void tst_ButtonSplit::toolForms()
     QCOMPARE(b->button->objectName(), QStringLiteral("splitToolButton"));
     QCOMPARE(int(b->button->storedIcon().kind()), kind);
     QCOMPARE(b->icon().isNull(), form == 0);
+}
+
+void tst_ButtonSplit::splitPanels_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("check");
+    QTest::newRow("drop half keeps its dark bottom border") << "drop" << "bottom";
+    QTest::newRow("primary drop half: first darker shade") << "primaryDrop" << "bottom";
+    QTest::newRow("plain button: round corner") << "push" << "corner";
+    QTest::newRow("main half: square corner") << "main" << "corner";
+}
+
+void tst_ButtonSplit::splitPanels()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, check);
+    const QColor hostColour(128, 128, 128);
+    probe::Host host(hostColour);
+    host.resize(200, 40);
+    auto *plain = new PushButton(&host);
+    plain->setGeometry(0, 0, 60, 32);
+    QAbstractButton *b = nullptr;
+    if (what == "drop") {
+        b = new SplitDropButton(&host);
+    } else if (what == "primaryDrop") {
+        b = new PrimarySplitDropButton(&host);
+    } else if (what == "push") {
+        b = plain;
+    } else {
+        auto *split = new SplitPushButton(&host);
+        split->move(100, 0);
+        split->resize(100, 32);
+        split->hBoxLayout->activate();
+        b = split->button;
+    }
+    if (b != plain && what != "main")
+        b->setGeometry(100, 0, 60, 32);
+    const auto pixel = [&](QWidget *w, const QPoint &p) { return host.grab().toImage().pixelColor(w->mapTo(&host, p)); };
+
+    if (check == "bottom") {
+        plain->setDown(true);
+        b->setDown(true);
+        const QColor plainBottom = pixel(plain, QPoint(30, 31));
+        const QColor bottom = pixel(b, QPoint(30, 31));
+        if (what == "drop") {
+            // rgba(0, 0, 0, 0.183) stays where a pressed plain button shows rgba(0, 0, 0, 0.073).
+            QVERIFY2(bottom.lightness() < plainBottom.lightness() - 10,
+                     qPrintable(bottom.name() + " vs " + plainBottom.name()));
+        } else {
+            QVERIFY2(probe::near(bottom, lumetta::color(lumetta::ThemeColor::DARK_1), 3), qPrintable(bottom.name()));
+        }
+        return;
+    }
+    // Top-right corner pixel against the top row further in.
+    const QColor corner = pixel(b, QPoint(b->width() - 2, 1));
+    const QColor inside = pixel(b, QPoint(b->width() / 2, 1));
+    QVERIFY2(probe::near(corner, inside, 3) == (what == "main"),
+             qPrintable(corner.name() + " vs " + inside.name() + QString(" at width %1").arg(b->width())));
 }
 
 QTEST_MAIN(tst_ButtonSplit)
