@@ -638,7 +638,7 @@ void tst_Menu::deletedSubMenuDropsRow()
     menu._onItemEntered(sub->menuItem);
     delete sub;
     QCOMPARE(menu.view->count(), 1);
-    QVERIFY(menu._subMenus.isEmpty());
+    QTRY_VERIFY(menu._subMenus.isEmpty());
     QCOMPARE(menu.lastHoverItem, nullptr);
     menu._onShowMenuTimeOut();
     menu._onItemEntered(menu.view->item(0));

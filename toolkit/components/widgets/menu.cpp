@@ -739,24 +739,21 @@ std::pair<QListWidgetItem *, SubMenuItemWidget *> RoundMenu::_createSubMenuItem(
     item->setData(Qt::UserRole, rowData(menu));
     auto *widget = new SubMenuItemWidget(menu, item, this);
     connect(widget, &SubMenuItemWidget::showMenuSig, this, &RoundMenu::_showSubMenu);
-    connect(menu, &QObject::destroyed, this, &RoundMenu::onSubMenuDestroyed, Qt::UniqueConnection);
+    connect(menu, &QObject::destroyed, this, [this, item] { onSubMenuDestroyed(item); });
     widget->resize(item->sizeHint());
     return {item, widget};
 }
 
-void RoundMenu::onSubMenuDestroyed(QObject *menu)
+void RoundMenu::onSubMenuDestroyed(QListWidgetItem *item)
 {
-    // A widget's guards are still set while it announces its destruction: compare by identity.
-    _subMenus.removeIf([menu](const QPointer<RoundMenu> &m) { return m.data() == menu || m.isNull(); });
-    for (int i = view->count() - 1; i >= 0; --i) {
-        QListWidgetItem *item = view->item(i);
-        auto *widget = qobject_cast<SubMenuItemWidget *>(view->itemWidget(item));
-        if (!widget || widget->menu.data() != menu)
-            continue;
+    // Only the row is touched here: guards of a widget being destroyed still
+    // point at it, so the list of sub-menus is purged once it is gone.
+    if (view->row(item) >= 0) {
         _removeItem(item);
         forgetRow(item);
         delete item;
     }
+    QMetaObject::invokeMethod(this, [this] { _subMenus.removeAll(QPointer<RoundMenu>()); }, Qt::QueuedConnection);
 }
 
 void RoundMenu::addSeparator()

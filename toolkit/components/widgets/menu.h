@@ -305,7 +305,7 @@ private:
     QListWidgetItem *rowOf(QAction *action) const;
     void releaseRow(QAction *action, QListWidgetItem *item);
     void forgetRow(QListWidgetItem *item);
-    void onSubMenuDestroyed(QObject *menu);
+    void onSubMenuDestroyed(QListWidgetItem *item);
 
     // Taken sub-menu rows stay valid while their sub-menu may still name them.
     std::vector<std::unique_ptr<QListWidgetItem>> m_takenItems;
