@@ -2,6 +2,7 @@
 #include "toolkit/components/widgets/scroll_bar.h"
 
 #include "toolkit/common/font.h"
+#include "toolkit/common/style_sheet.h"
 
 #include <QCursor>
 #include <QPointer>
@@ -87,6 +88,7 @@ private slots:
     void actionSharedByTwoMenus();
     void deletedSubMenuDropsRow();
     void translucentMargins();
+    void themeChanges();
 };
 
 // ------------------------------------------------------------------ list
@@ -666,6 +668,47 @@ void tst_Menu::translucentMargins()
     QCOMPARE(inside.alpha(), 255);
     QCOMPARE(inside.rgb(), QColor(249, 249, 249).rgb());
     menu.close();
+}
+
+namespace {
+
+// The mean colour of the painted pixels of an icon.
+QColor inkOf(const QIcon &icon)
+{
+    const QImage image = icon.pixmap(14, 14).toImage();
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 128) {
+                r += c.red(), g += c.green(), b += c.blue(), ++n;
+            }
+        }
+    return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+} // namespace
+
+void tst_Menu::themeChanges()
+{
+    lumetta::setTheme(lumetta::Theme::LIGHT);
+    RoundMenu menu;
+    lumetta::Action themed(lumetta::SorvelIcon::COPY, QStringLiteral("Themed"));
+    menu.addAction(&themed);
+    QVERIFY(lumetta::styleSheetManager().contains(&menu));
+    const QIcon rowIcon = menu.view->item(0)->icon();
+    QVERIFY(inkOf(rowIcon).isValid());
+    QVERIFY(inkOf(rowIcon).lightness() < 60);
+
+    lumetta::setTheme(lumetta::Theme::DARK);
+    // The same row icon now draws the white glyph, and the list its dark background.
+    QVERIFY(inkOf(rowIcon).lightness() > 200);
+    menu.exec(QPoint(100, 100), true, MenuAnimationType::NONE);
+    const QImage image = menu.grab().toImage();
+    const QPoint inside = menu.view->geometry().center() + QPoint(menu.view->width() / 3, 0);
+    QCOMPARE(image.pixelColor(inside).rgb(), QColor(43, 43, 43).rgb());
+    menu.close();
+    lumetta::setTheme(lumetta::Theme::LIGHT);
 }
 
 QTEST_MAIN(tst_Menu)
