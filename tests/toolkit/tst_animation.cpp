@@ -14,6 +14,11 @@ Q_DECLARE_METATYPE(lumetta::SorvelAnimationType)
 Q_DECLARE_METATYPE(lumetta::SorvelAnimationSpeed)
 Q_DECLARE_METATYPE(lumetta::SorvelAnimationProperty)
 
+// The timings the widgets are designed around.
+static_assert(TranslateYAnimation::PRESS_DURATION == 150 && TranslateYAnimation::RELEASE_DURATION == 500);
+static_assert(BackgroundAnimationWidget<QWidget>::BACKGROUND_DURATION == 120);
+static_assert(DropShadowAnimation::DURATION == 150 && DropShadowAnimation::DEFAULT_BLUR_RADIUS == 38);
+
 namespace {
 
 void setDarkTheme(bool dark)
@@ -339,8 +344,24 @@ void tst_Animation::dropShadowHoverAndLeave()
     QTest::mousePress(&widget, Qt::LeftButton);
     QTest::mousePress(&widget, Qt::LeftButton);
     QTRY_COMPARE(widget.graphicsEffect(), nullptr);
+
+    // A second enter while shown replaces the effect and runs from the normal colour again.
     sendEnter(&widget);
+    QTRY_COMPARE(animation->state(), QAbstractAnimation::Stopped);
+    QPointer<QGraphicsEffect> shown = widget.graphicsEffect();
+    sendEnter(&widget);
+    QVERIFY(!shown);
     QVERIFY(widget.graphicsEffect());
+    QCOMPARE(animation->startValue().value<QColor>(), QColor(0, 0, 0, 0));
+
+    // Back over the widget during a leave run: no fresh effect, and the run still removes it.
+    QTRY_COMPARE(animation->state(), QAbstractAnimation::Stopped);
+    sendLeave(&widget);
+    QGraphicsEffect *leaving = widget.graphicsEffect();
+    sendEnter(&widget);
+    QCOMPARE(widget.graphicsEffect(), leaving);
+    QVERIFY(animation->isHover);
+    QTRY_COMPARE(widget.graphicsEffect(), nullptr);
 }
 
 void tst_Animation::dropShadowForeignEffectAndDisabled()
@@ -525,6 +546,8 @@ void tst_Animation::animationCurves()
     const QEasingCurve expected = SorvelAnimation::createBezierCurve(points[0], points[1], points[2], points[3]);
     const QEasingCurve curve = animation->easingCurve();
     QCOMPARE(curve.type(), QEasingCurve::BezierSpline);
+    // One cubic segment from (0, 0) through the class's control points to (1, 1).
+    QCOMPARE(curve.toCubicSpline(), (QList<QPointF>{{points[0], points[1]}, {points[2], points[3]}, {1, 1}}));
     for (double t : {0.1, 0.25, 0.5, 0.75, 0.9})
         QCOMPARE(curve.valueForProgress(t), expected.valueForProgress(t));
     QCOMPARE(curve.valueForProgress(1.0), 1.0);

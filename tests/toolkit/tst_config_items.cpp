@@ -97,6 +97,12 @@ void tst_ConfigItems::rangeCorrect_data()
     QTest::newRow("inside") << QVariant(-1) << QVariant(1000000000) << QVariant(-1) << QVariant(-1) << true;
     QTest::newRow("real inside") << QVariant(1) << QVariant(10) << QVariant(2.5) << QVariant(2.5) << true;
     QTest::newRow("min above max gives max") << QVariant(10) << QVariant(5) << QVariant(7) << QVariant(5) << false;
+    QTest::newRow("real at the upper bound stays real") << QVariant(1) << QVariant(1000) << QVariant(1000.0)
+                                                        << QVariant(1000.0) << true;
+    QTest::newRow("real at the lower bound gives min") << QVariant(1) << QVariant(1000) << QVariant(1.0)
+                                                       << QVariant(1) << true;
+    QTest::newRow("real above gives max") << QVariant(1) << QVariant(1000) << QVariant(1000.5) << QVariant(1000)
+                                          << false;
 }
 
 void tst_ConfigItems::rangeCorrect()
@@ -110,6 +116,8 @@ void tst_ConfigItems::rangeCorrect()
     QCOMPARE(v.validate(input), valid);
     const QVariant corrected = v.correct(input);
     QVERIFY2(sameValue(corrected, expected), qPrintable(valueText(corrected)));
+    // Whole numbers and reals are written apart in the settings file.
+    QCOMPARE(corrected.metaType(), expected.metaType());
 }
 
 void tst_ConfigItems::rangeRejectsNonNumbers_data()

@@ -179,6 +179,7 @@ private slots:
     void setBehaviour_data();
     void setBehaviour();
     void saveFailure();
+    void unstorableValueKeepsEarlierFile();
     void autoTheme_data();
     void autoTheme();
     void loadThemeMode();
@@ -471,6 +472,22 @@ void tst_ConfigSettings::saveFailure()
     QVERIFY(!qconfig().set(qconfig().themeMode, themeVar(Theme::DARK)));
     QCOMPARE(themeChanged.count(), 0);
     QCOMPARE(theme(), Theme::LIGHT);
+}
+
+void tst_ConfigSettings::unstorableValueKeepsEarlierFile()
+{
+    ValueConfig cfg;
+    cfg.setFile(QStringLiteral("value.json"));
+    ValueConfig::value().setValue(5);
+    QVERIFY(cfg.save());
+    const QByteArray before = readFile(QStringLiteral("value.json"));
+    QCOMPARE(before, QByteArray("{\n    \"Value\": 5\n}"));
+
+    // The document is built before the file is touched: a failure leaves the old settings.
+    ValueConfig::value().setValue(QPoint(1, 2));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Settings not saved"));
+    QVERIFY(!cfg.save());
+    QCOMPARE(readFile(QStringLiteral("value.json")), before);
 }
 
 void tst_ConfigSettings::autoTheme_data()

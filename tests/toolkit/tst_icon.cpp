@@ -14,6 +14,9 @@ using namespace lumetta;
 
 Q_DECLARE_METATYPE(lumetta::PathIndexes)
 
+// Disabled and selected icons are dimmed by these opacities.
+static_assert(SorvelIconEngine::DISABLED_OPACITY == 0.5 && SorvelIconEngine::SELECTED_OPACITY == 0.7);
+
 namespace {
 
 void setDarkTheme(bool dark)
@@ -263,14 +266,26 @@ void tst_Icon::builtInFiles()
 
 void tst_Icon::builtInGlyphRecolours()
 {
+    // Every glyph takes the colour wherever it draws and leaves the rest transparent.
     const QColor red(255, 0, 0);
-    for (const SorvelIcon *member : {&SorvelIcon::ADD, &SorvelIcon::CARE_UP_SOLID, &SorvelIcon::MUSIC_FOLDER}) {
+    for (const SorvelIcon *member : SorvelIcon::members()) {
         QImage image = blankImage(32, 32);
         QPainter painter(&image);
         member->render(&painter, QRectF(0, 0, 32, 32), Theme::DARK, std::nullopt, {{"fill", red.name()}});
         painter.end();
-        QCOMPARE(opaqueColor(image), red);
-        QVERIFY(transparentPixels(image) > 32 * 32 / 4);
+        const QImage plain = image.convertToFormat(QImage::Format_ARGB32);
+        int drawn = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const QColor c = plain.pixelColor(x, y);
+                if (c.alpha() == 0)
+                    continue;
+                ++drawn;
+                QVERIFY2(c.red() >= 250 && c.green() <= 5 && c.blue() <= 5,
+                         qPrintable(member->value() + QStringLiteral(" at %1,%2").arg(x).arg(y)));
+            }
+        }
+        QVERIFY2(drawn > 20 && drawn < 32 * 32 * 3 / 4, qPrintable(member->value()));
     }
 }
 
@@ -647,6 +662,9 @@ void tst_Icon::actionConstructors()
     QCOMPARE(bare.parent(), nullptr);
     QCOMPARE(bare.icon().kind(), IconValue::Kind::QIcon);
     QVERIFY(bare.icon().qicon().isNull());
+
+    Action nullParent(nullptr);
+    QCOMPARE(nullParent.parent(), nullptr);
 
     Action text(QStringLiteral("Open"), &parent);
     QCOMPARE(text.text(), QStringLiteral("Open"));

@@ -13,6 +13,11 @@ Q_DECLARE_METATYPE(lumetta::RgbColor)
 Q_DECLARE_METATYPE(lumetta::HsvColor)
 Q_DECLARE_METATYPE(std::optional<QSize>)
 
+static_assert(GAUSSIAN_BLUR_RADIUS == 18);
+static_assert(DominantColor::FALLBACK_COLOR[0] == 24 && DominantColor::FALLBACK_COLOR[1] == 24
+              && DominantColor::FALLBACK_COLOR[2] == 24);
+static_assert(DominantColor::ANALYSIS_SIZE == 400 && DominantColor::PALETTE_QUALITY == 9);
+
 namespace {
 
 QImage solid(QSize size, const QColor &color, QImage::Format format = QImage::Format_RGB32)
@@ -271,6 +276,9 @@ void tst_ImageUtils::pickFromPalette_data()
                                 << RgbColor{0, 0, 0};
     QTest::newRow("muted red removed") << palette({{200, 50, 50}, {60, 180, 75}}) << RgbColor{56, 171, 71};
     QTest::newRow("value between 0.7 and 0.8") << palette({{10, 200, 30}}) << RgbColor{9, 189, 28};
+    QTest::newRow("value of exactly 0.8 takes 0.95") << palette({{0, 204, 0}}) << RgbColor{0, 193, 0};
+    QTest::newRow("value between 0.8 and 0.9") << palette({{0, 220, 0}}) << RgbColor{0, 198, 0};
+    QTest::newRow("value up to 0.7 stays") << palette({{0, 150, 0}}) << RgbColor{0, 150, 0};
     QTest::newRow("sixth never competes")
         << palette({{90, 100, 110}, {100, 110, 90}, {110, 90, 100}, {95, 100, 105}, {100, 105, 95}, {0, 255, 0}})
         << RgbColor{110, 90, 100};

@@ -123,6 +123,8 @@ private slots:
 
     void indeterminateStates_data();
     void indeterminateStates();
+    void indeterminatePositionsKept_data();
+    void indeterminatePositionsKept();
     void indeterminateTiming_data();
     void indeterminateTiming();
     void indeterminateSegments_data();
@@ -385,6 +387,42 @@ void tst_ProgressBar::indeterminateStates()
         QCOMPARE(bar.isError(), isError);
         QCOMPARE(bar.barColor(), expectedColor(color, dark));
     }
+}
+
+void tst_ProgressBar::indeterminatePositionsKept_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("pause freezes") << "pause" << true;
+    QTest::newRow("error freezes") << "error" << true;
+    QTest::newRow("stop resets") << "stop" << false;
+    QTest::newRow("start on a running bar zeroes, the cycle goes on") << "start" << false;
+    QTest::newRow("setError(false) restarts from 0") << "setError(false)" << false;
+}
+
+void tst_ProgressBar::indeterminatePositionsKept()
+{
+    QFETCH(QString, op);
+    QFETCH(bool, kept);
+
+    IndeterminateProgressBar bar;
+    bar.aniGroup->setCurrentTime(1000);
+    const double shortPos = bar.shortPos();
+    const double longPos = bar.longPos();
+    QVERIFY(shortPos > 0 && longPos > 0);
+    apply(bar, {op});
+    if (kept) {
+        QCOMPARE(bar.shortPos(), shortPos);
+        QCOMPARE(bar.longPos(), longPos);
+    } else {
+        QCOMPARE(bar.shortPos(), 0.0);
+        QCOMPARE(bar.longPos(), 0.0);
+    }
+    if (op == QLatin1String("pause"))
+        bar.resume();
+    if (op == QLatin1String("pause") || op == QLatin1String("start"))
+        QCOMPARE(bar.aniGroup->currentTime(), 1000);
 }
 
 void tst_ProgressBar::indeterminateTiming_data()

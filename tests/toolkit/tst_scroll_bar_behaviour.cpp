@@ -15,8 +15,8 @@ using lumetta::SmoothScrollDelegate;
 namespace {
 
 // A shown scroll area. Vertical: 300 x 500, so the bar is 12 x 498; horizontal: 500 x 300.
-// The partner's range is set once the bar exists: the thumb length is computed
-// on range changes only, and the set-up sizes the bar after its first range.
+// The partner's range is set once the bar exists, as hosts that build their bars
+// in their constructors see it.
 struct Host
 {
     explicit Host(Qt::Orientation orient)
@@ -65,6 +65,7 @@ private slots:
     void drag();
     void dragNeverAnimates();
     void shortHoverNeverExpands();
+    void builtOnScrolledHost();
 
     void smoothDuration_data();
     void smoothDuration();
@@ -225,6 +226,19 @@ void tst_ScrollBarBehaviour::shortHoverNeverExpands()
     probe.start(ScrollBar::HOVER_DELAY + 50);
     QVERIFY(fired.wait());
     QVERIFY(bar->isExpanded());
+}
+
+void tst_ScrollBarBehaviour::builtOnScrolledHost()
+{
+    QAbstractScrollArea area;
+    area.resize(300, 500);
+    area.verticalScrollBar()->setRange(0, 1000);
+    area.show();
+    auto *bar = new ScrollBar(Qt::Vertical, &area);
+    // The thumb has the length of the placed bar, not of its first size.
+    QCOMPARE(bar->handle->geometry(), QRect(6, 14, 3, 156));
+    area.verticalScrollBar()->setValue(500);
+    QCOMPARE(bar->handle->geometry(), QRect(6, 14 + 157, 3, 156));
 }
 
 // ---------------------------------------------------------------- smooth bar

@@ -76,6 +76,8 @@ private slots:
     void entryDelta_data();
     void entryDelta();
     void overlappingGlides();
+    void modeChangeWhileGliding_data();
+    void modeChangeWhileGliding();
     void timerDiesWithObject();
 };
 
@@ -262,6 +264,40 @@ void tst_SmoothScroll::overlappingGlides()
     QCOMPARE(recorder.events.size(), 30);
     QCOMPARE(recorder.events.at(6).angle.x(), 16);   // 8 + 8.5 -> 16 (half to even)
     QCOMPARE(recorder.events.last().angle.x(), 8);   // 8.5 alone -> 8
+}
+
+void tst_SmoothScroll::modeChangeWhileGliding_data()
+{
+    QTest::addColumn<SmoothMode>("switchTo");
+    QTest::addColumn<QList<int>>("deltas");
+
+    // Six constant ticks, then the pending entry's remaining ticks in the new profile.
+    QTest::newRow("no smoothing: the entry runs out with empty ticks")
+        << SmoothMode::NO_SMOOTH << QList<int>(6, 8) + QList<int>(18, 0);
+    QTest::newRow("cosine: the rest follows the new profile")
+        << SmoothMode::COSINE
+        << QList<int>(6, 8) + QList<int>{8, 10, 12, 14, 15, 16, 16, 16, 15, 14, 12, 10, 8, 6, 4, 2, 1, 0};
+}
+
+void tst_SmoothScroll::modeChangeWhileGliding()
+{
+    QFETCH(SmoothMode, switchTo);
+    QFETCH(QList<int>, deltas);
+
+    QScrollArea area;
+    WheelRecorder recorder(area.verticalScrollBar());
+    SmoothScroll scroll(&area);
+    scroll.setSmoothMode(SmoothMode::CONSTANT);
+    recorder.afterEvent = [&] {
+        if (recorder.events.size() == 6)
+            scroll.setSmoothMode(switchTo);
+    };
+    QWheelEvent e = wheel(QPoint(0, 120));
+    scroll.wheelEvent(&e);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!scroll.smoothMoveTimer->isActive(), 3000);
+    QCOMPARE(xs(recorder.events), deltas);
+    QVERIFY(scroll.stepsLeftQueue.empty());
 }
 
 void tst_SmoothScroll::timerDiesWithObject()

@@ -54,6 +54,8 @@ private slots:
     void setThemeColor();
     void lazyRestyleOfHiddenWidget();
     void failingSheetStopsUpdate();
+    void unsavedSettingsStopTheChange_data();
+    void unsavedSettingsStopTheChange();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -816,6 +818,41 @@ void tst_StyleSheet::failingSheetStopsUpdate()
     QCOMPARE(first.styleSheet(), rendered(kSheet) + QLatin1Char('\n'));
     QCOMPARE(last.styleSheet(), QStringLiteral("old"));
     QCOMPARE(qconfig().theme(), Theme::DARK);
+}
+
+void tst_StyleSheet::unsavedSettingsStopTheChange_data()
+{
+    QTest::addColumn<bool>("accent"); // false: setTheme, true: setThemeColor
+    QTest::newRow("theme") << false;
+    QTest::newRow("accent colour") << true;
+}
+
+void tst_StyleSheet::unsavedSettingsStopTheChange()
+{
+    QFETCH(bool, accent);
+    // A file where the settings folder should be: the save fails.
+    const QString blocker = writeFile(QStringLiteral("blocker"), "x");
+    QVERIFY(!blocker.isEmpty());
+    qconfig().setFile(blocker + QStringLiteral("/config.json"));
+
+    const QString path = writeFile(QStringLiteral("unsaved.qss"), kSheet);
+    QWidget widget;
+    setStyleSheet(&widget, path);
+    widget.setStyleSheet(QStringLiteral("stale"));
+
+    QSignalSpy finished(&qconfig(), &QConfig::themeChangedFinished);
+    QSignalSpy themeChanged(&qconfig(), &QConfig::themeChanged);
+    QSignalSpy colorChanged(qconfig().target(), &QConfig::themeColorChanged);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Settings not saved")));
+    const bool ok = accent ? lumetta::setThemeColor(QColor(Qt::red), true) : setTheme(Theme::DARK, true);
+    qconfig().setFile(QString());
+
+    QVERIFY(!ok);
+    QCOMPARE(widget.styleSheet(), QStringLiteral("stale"));
+    QCOMPARE(finished.size(), 0);
+    QCOMPARE(themeChanged.size(), 0);
+    QCOMPARE(colorChanged.size(), 0);
+    QCOMPARE(qconfig().theme(), Theme::LIGHT);
 }
 
 QTEST_MAIN(tst_StyleSheet)

@@ -33,6 +33,9 @@ void tst_Umbrella::commonNames()
     bool (*setTheme)(lumetta::Theme, bool, bool) = &lumetta::setTheme;
     QVERIFY(setTheme);
     QVERIFY(!lumetta::SorvelIcon::ADD.path().isEmpty());
+    QCOMPARE(int(lumetta::SmoothMode::QUADRATI), 3);
+    void (lumetta::SmoothScroll::*setSmoothMode)(lumetta::SmoothMode) = &lumetta::SmoothScroll::setSmoothMode;
+    QVERIFY(setSmoothMode);
 }
 
 QTEST_MAIN(tst_Umbrella)

@@ -60,6 +60,8 @@ private slots:
     void stateChangeAndPaintReapplyVisibility();
     void standInButtonsFollowPlacement();
     void standInButtonsAct();
+    void standInButtonsStayAboveNewTitleBar_data();
+    void standInButtonsStayAboveNewTitleBar();
     void setTitleBar();
     void dialog();
     void acrylicWindow();
@@ -69,17 +71,27 @@ private slots:
 void tst_FramelessWindow::newWindow_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("window") << "window";
-    QTest::newRow("main window") << "main";
-    QTest::newRow("dialog") << "dialog";
+    QTest::addColumn<bool>("parented");
+    QTest::addColumn<Qt::WindowType>("type");
+    QTest::newRow("window") << "window" << false << Qt::Window;
+    QTest::newRow("main window") << "main" << false << Qt::Window;
+    QTest::newRow("dialog") << "dialog" << false << Qt::Dialog;
+    QTest::newRow("dialog with parent") << "dialog" << true << Qt::Dialog;
 }
 
 void tst_FramelessWindow::newWindow()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, parented);
+    QFETCH(Qt::WindowType, type);
+    QWidget owner;
     std::unique_ptr<QWidget> window;
     bezelle::MacFramelessWindowBase *base = nullptr;
-    if (kind == "window") {
+    if (parented) {
+        auto *w = new FramelessDialog(&owner);
+        base = w;
+        window.reset(w);
+    } else if (kind == "window") {
         auto *w = new FramelessWindow;
         base = w;
         window.reset(w);
@@ -94,8 +106,11 @@ void tst_FramelessWindow::newWindow()
     }
 
     QCOMPARE(window->size(), QSize(500, 500));
+    QCOMPARE(window->parentWidget(), parented ? &owner : nullptr);
     QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
-    QVERIFY(window->windowFlags() & Qt::Window);
+    // The frameless hint is added; the window keeps the type of its Qt class.
+    QCOMPARE(window->windowType(), type);
+    QVERIFY(!(owner.windowFlags() & Qt::FramelessWindowHint));
     QVERIFY(window->windowHandle()->flags() & Qt::FramelessWindowHint);
     QVERIFY(!base->isSystemButtonVisible());
     QVERIFY(base->titleBar);
@@ -262,6 +277,44 @@ void tst_FramelessWindow::standInButtonsAct()
     QTRY_VERIFY(window.isMinimized());
     window.showNormal();
     QTest::mouseClick(strip->button(StandInWindowButton::Kind::CLOSE), Qt::LeftButton);
+    QTRY_VERIFY(!window.isVisible());
+}
+
+void tst_FramelessWindow::standInButtonsStayAboveNewTitleBar_data()
+{
+    QTest::addColumn<bool>("barMadeForWindow");
+    QTest::addColumn<bool>("shownFirst");
+    QTest::newRow("parentless bar, window shown") << false << true;
+    QTest::newRow("bar made for the window, window shown") << true << true;
+    QTest::newRow("bar made for the window, before show") << true << false;
+}
+
+void tst_FramelessWindow::standInButtonsStayAboveNewTitleBar()
+{
+    QFETCH(bool, barMadeForWindow);
+    QFETCH(bool, shownFirst);
+
+    FramelessWindow window;
+    window.setSystemTitleBarButtonVisible(true);
+    if (shownFirst) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    StandInButtonStrip *strip = bezelle::LinuxNativeWindow::of(&window)->buttonStrip();
+    StandInWindowButton *close = strip->button(StandInWindowButton::Kind::CLOSE);
+
+    // A bar installed later is raised over everything, yet must not cover the buttons;
+    // a click there reaches the stand-in close button, not the bar's drag.
+    auto *bar = new TitleBar(barMadeForWindow ? &window : nullptr);
+    window.setTitleBar(bar);
+    bar->show();
+    if (!shownFirst) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    window.resize(600, 500);
+    QTRY_COMPARE(window.childAt(QPoint(17, 13)), close);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(17, 13));
     QTRY_VERIFY(!window.isVisible());
 }
 

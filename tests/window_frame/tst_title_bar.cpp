@@ -2,6 +2,7 @@
 
 #include "window_frame/titlebar/title_bar.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
@@ -13,8 +14,13 @@ class Window : public QWidget
 {
 public:
     int stateChanges = 0;
+    int mouseEvents = 0;
 
 protected:
+    void mousePressEvent(QMouseEvent *) override { ++mouseEvents; }
+    void mouseMoveEvent(QMouseEvent *) override { ++mouseEvents; }
+    void mouseDoubleClickEvent(QMouseEvent *) override { ++mouseEvents; }
+
     void changeEvent(QEvent *e) override
     {
         if (e->type() == QEvent::WindowStateChange)
@@ -54,6 +60,8 @@ private slots:
     void pressedButtonBlocksDrag();
     void doubleClick_data();
     void doubleClick();
+    void mouseEventsStayInBar_data();
+    void mouseEventsStayInBar();
     void maxButtonFollowsWindowState();
     void buttonsActOnWindow();
     void standardTitleBarFollowsWindow();
@@ -182,6 +190,47 @@ void tst_TitleBar::doubleClick()
 
     QTest::mouseDClick(f.bar, mouseButton, {}, QPoint(300, 10));
     QTRY_COMPARE(f.window.isMaximized(), endMaximized);
+}
+
+void tst_TitleBar::mouseEventsStayInBar_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("moves");
+
+    QTest::newRow("drag move") << "move" << 300 << 0;
+    QTest::newRow("press in region") << "press" << 300 << 1;
+    QTest::newRow("press at x = 0") << "press" << 0 << 0;
+    // Only the double-click event itself: it must not run the press handling.
+    QTest::newRow("double-click event") << "dclick" << 300 << 0;
+    // Real delivery: press, release, double-click, release; only the first press moves.
+    QTest::newRow("double-click on the window") << "window dclick" << 300 << 1;
+}
+
+void tst_TitleBar::mouseEventsStayInBar()
+{
+    QFETCH(QString, gesture);
+    QFETCH(int, x);
+    QFETCH(int, moves);
+
+    Fixture f;
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    const QPoint pos(x, 10);
+    if (gesture == "move") {
+        QMouseEvent move(QEvent::MouseMove, QPointF(pos), QPointF(f.bar->mapToGlobal(pos)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.bar, &move);
+    } else if (gesture == "press") {
+        QTest::mousePress(f.bar, Qt::LeftButton, {}, pos);
+        QTest::mouseRelease(f.bar, Qt::LeftButton, {}, pos);
+    } else if (gesture == "dclick") {
+        QTest::mouseDClick(f.bar, Qt::LeftButton, {}, pos);
+    } else {
+        QTest::mouseDClick(f.window.windowHandle(), Qt::LeftButton, {}, f.bar->mapTo(&f.window, pos));
+    }
+    QCOMPARE(f.moveResize.moves.size(), moves);
+    QCOMPARE(f.window.mouseEvents, 0);
 }
 
 void tst_TitleBar::maxButtonFollowsWindowState()

@@ -287,6 +287,16 @@ void tst_TitleBarButtons::paintedGlyphPixels()
     QCOMPARE(square.pixelColor(28, 21), QColor(0, 0, 0));
     QCOMPARE(square.pixelColor(17, 11).alpha(), 0);
     QCOMPARE(square.pixelColor(23, 16).alpha(), 0);
+
+    // Restore: front square (18, 13)-(26, 21) and the open back outline
+    // (20, 13) -> (20, 11) -> (28, 11) -> (28, 19) -> (26, 19).
+    maximize.setMaxState(true);
+    const QImage restore = paintToImage(&maximize);
+    for (const QPoint &p : {QPoint(18, 13), QPoint(26, 21), QPoint(20, 12), QPoint(24, 11), QPoint(28, 11),
+                            QPoint(28, 19), QPoint(27, 19)})
+        QCOMPARE(restore.pixelColor(p), QColor(0, 0, 0));
+    for (const QPoint &p : {QPoint(28, 21), QPoint(18, 11), QPoint(19, 11), QPoint(28, 20), QPoint(22, 17)})
+        QCOMPARE(restore.pixelColor(p).alpha(), 0);
 }
 
 void tst_TitleBarButtons::setMaxStateResetsStateOnlyOnChange()

@@ -267,27 +267,14 @@ void PositionObject::setPosition(const QPoint &pos)
     requestRepaint();
 }
 
-ScaleObject::ScaleObject(QObject *parent) : SorvelAnimationProperObject(parent) {}
-
-void ScaleObject::setScale(double scale)
+RealPropertyObject::RealPropertyObject(QObject *parent, double initial)
+    : SorvelAnimationProperObject(parent), m_value(initial)
 {
-    _scale = scale;
-    requestRepaint();
 }
 
-AngleObject::AngleObject(QObject *parent) : SorvelAnimationProperObject(parent) {}
-
-void AngleObject::setAngle(double angle)
+void RealPropertyObject::setReal(double value)
 {
-    _angle = angle;
-    requestRepaint();
-}
-
-OpacityObject::OpacityObject(QObject *parent) : SorvelAnimationProperObject(parent) {}
-
-void OpacityObject::setOpacity(double opacity)
-{
-    _opacity = opacity;
+    m_value = value;
     requestRepaint();
 }
 

@@ -288,49 +288,51 @@ private:
     QPoint _position;
 };
 
-class ScaleObject : public SorvelAnimationProperObject
+// The scale, angle and opacity objects: one real number, stored unchecked.
+class RealPropertyObject : public SorvelAnimationProperObject
+{
+    Q_OBJECT
+public:
+    QVariant getValue() const override { return m_value; }
+    void setValue(const QVariant &value) override { setReal(value.toDouble()); }
+
+protected:
+    RealPropertyObject(QObject *parent, double initial);
+    double real() const { return m_value; }
+    void setReal(double value);
+
+private:
+    double m_value;
+};
+
+class ScaleObject : public RealPropertyObject
 {
     Q_OBJECT
     Q_PROPERTY(double scale READ scale WRITE setScale)
 public:
-    explicit ScaleObject(QObject *parent = nullptr);
-    double scale() const { return _scale; }
-    void setScale(double scale);
-    QVariant getValue() const override { return _scale; }
-    void setValue(const QVariant &value) override { setScale(value.toDouble()); }
-
-private:
-    double _scale = 1;
+    explicit ScaleObject(QObject *parent = nullptr) : RealPropertyObject(parent, 1) {}
+    double scale() const { return real(); }
+    void setScale(double scale) { setReal(scale); }
 };
 
-class AngleObject : public SorvelAnimationProperObject
+class AngleObject : public RealPropertyObject
 {
     Q_OBJECT
     Q_PROPERTY(double angle READ angle WRITE setAngle)
 public:
-    explicit AngleObject(QObject *parent = nullptr);
-    double angle() const { return _angle; }
-    void setAngle(double angle);
-    QVariant getValue() const override { return _angle; }
-    void setValue(const QVariant &value) override { setAngle(value.toDouble()); }
-
-private:
-    double _angle = 0;
+    explicit AngleObject(QObject *parent = nullptr) : RealPropertyObject(parent, 0) {}
+    double angle() const { return real(); }
+    void setAngle(double angle) { setReal(angle); }
 };
 
-class OpacityObject : public SorvelAnimationProperObject
+class OpacityObject : public RealPropertyObject
 {
     Q_OBJECT
     Q_PROPERTY(double opacity READ opacity WRITE setOpacity)
 public:
-    explicit OpacityObject(QObject *parent = nullptr);
-    double opacity() const { return _opacity; }
-    void setOpacity(double opacity);
-    QVariant getValue() const override { return _opacity; }
-    void setValue(const QVariant &value) override { setOpacity(value.toDouble()); }
-
-private:
-    double _opacity = 0;
+    explicit OpacityObject(QObject *parent = nullptr) : RealPropertyObject(parent, 0) {}
+    double opacity() const { return real(); }
+    void setOpacity(double opacity) { setReal(opacity); }
 };
 
 // ---------------------------------------------------------------- Bezier family

@@ -199,6 +199,26 @@ QVariant fromJson(const Json &j)
     }
 }
 
+// The error of a validator or serializer that cannot handle a value at all.
+[[noreturn]] void reject(const char *what, const QVariant &value)
+{
+    throw ConfigError(what + valueText(value).toStdString());
+}
+
+// Runs one step of an item's write; an error is reported by a warning and gives nothing.
+template <typename Step>
+std::optional<QVariant> guarded(const ConfigItem &item, const char *failure, Step step)
+{
+    try {
+        return step();
+    } catch (const std::exception &e) {
+        qWarning("Settings item %s: %s: %s", qUtf8Printable(item.key()), failure, e.what());
+    } catch (...) {
+        qWarning("Settings item %s: %s", qUtf8Printable(item.key()), failure);
+    }
+    return std::nullopt;
+}
+
 // Absolute form without resolving: "." segments, doubled and trailing separators go,
 // ".." and symbolic links stay.
 QString absoluteForm(const QString &path)
@@ -216,7 +236,7 @@ QString absoluteForm(const QString &path)
 QString pathOf(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QString)
-        throw ConfigError(std::string("not a path: ") + valueText(value).toStdString());
+        reject("not a path: ", value);
     const QString path = value.toString();
     return path.isEmpty() ? QStringLiteral(".") : path;
 }
@@ -224,7 +244,7 @@ QString pathOf(const QVariant &value)
 QStringList pathListOf(const QVariant &value)
 {
     if (!isList(value))
-        throw ConfigError(std::string("not a list of paths: ") + valueText(value).toStdString());
+        reject("not a list of paths: ", value);
     QStringList paths;
     for (const QVariant &e : value.toList())
         paths.append(pathOf(e));
@@ -339,7 +359,7 @@ QVariant EnumType::valueOf(const QVariant &member) const
         if (sameValue(m.member, member))
             return m.value;
     }
-    throw ConfigError(std::string("not a member: ") + valueText(member).toStdString());
+    reject("not a member: ", member);
 }
 
 QVariant EnumType::memberOf(const QVariant &value) const
@@ -348,7 +368,7 @@ QVariant EnumType::memberOf(const QVariant &value) const
         if (sameValue(m.value, value))
             return m.member;
     }
-    throw ConfigError(std::string("no member carries the value ") + valueText(value).toStdString());
+    reject("no member carries the value ", value);
 }
 
 const EnumType &themeEnum()
@@ -381,9 +401,10 @@ bool RangeValidator::validate(const QVariant &value) const
 QVariant RangeValidator::correct(const QVariant &value) const
 {
     if (!isNumber(value))
-        throw ConfigError(std::string("not a number: ") + valueText(value).toStdString());
+        reject("not a number: ", value);
+    // Ties keep min below and the value above, so 1000.0 within (1, 1000) stays a real.
     const QVariant atLeastMin = compareNumbers(value, m_min) > 0 ? value : m_min;
-    return compareNumbers(atLeastMin, m_max) < 0 ? atLeastMin : m_max;
+    return compareNumbers(atLeastMin, m_max) <= 0 ? atLeastMin : m_max;
 }
 
 OptionsValidator::OptionsValidator(const QVariantList &options) : m_options(options)
@@ -488,7 +509,7 @@ QVariant ColorSerializer::serialize(const QVariant &value) const
 {
     const std::optional<QColor> c = makeColor(value);
     if (!c)
-        throw ConfigError(std::string("not a colour: ") + valueText(value).toStdString());
+        reject("not a colour: ", value);
     return c->name(QColor::HexArgb);
 }
 
@@ -499,7 +520,7 @@ QVariant ColorSerializer::deserialize(const QVariant &value) const
     if (!isList(value)) {
         if (const std::optional<QColor> c = makeColor(value))
             return *c;
-        throw ConfigError(std::string("not a colour: ") + valueText(value).toStdString());
+        reject("not a colour: ", value);
     }
     const QVariantList parts = value.toList();
     if (parts.isEmpty())
@@ -547,20 +568,14 @@ ConfigItem::~ConfigItem() = default;
 
 bool ConfigItem::setValue(const QVariant &value)
 {
-    QVariant corrected;
-    try {
-        corrected = m_validator->correct(value);
-    } catch (const std::exception &e) {
-        qWarning("Settings item %s: value rejected: %s", qUtf8Printable(key()), e.what());
+    const std::optional<QVariant> corrected =
+        guarded(*this, "value rejected", [&] { return m_validator->correct(value); });
+    if (!corrected)
         return false;
-    } catch (...) {
-        qWarning("Settings item %s: value rejected", qUtf8Printable(key()));
-        return false;
-    }
     const QVariant old = m_value;
-    m_value = corrected;
-    if (!sameValue(old, corrected))
-        emit valueChanged(corrected);
+    m_value = *corrected;
+    if (!sameValue(old, *corrected))
+        emit valueChanged(*corrected);
     return true;
 }
 
@@ -576,17 +591,9 @@ QVariant ConfigItem::serialize() const
 
 bool ConfigItem::deserializeFrom(const QVariant &value)
 {
-    QVariant restored;
-    try {
-        restored = m_serializer->deserialize(value);
-    } catch (const std::exception &e) {
-        qWarning("Settings item %s: stored value unreadable: %s", qUtf8Printable(key()), e.what());
-        return false;
-    } catch (...) {
-        qWarning("Settings item %s: stored value unreadable", qUtf8Printable(key()));
-        return false;
-    }
-    return setValue(restored);
+    const std::optional<QVariant> restored =
+        guarded(*this, "stored value unreadable", [&] { return m_serializer->deserialize(value); });
+    return restored && setValue(*restored);
 }
 
 QString ConfigItem::className() const
@@ -773,17 +780,16 @@ ConfigDict QConfig::toDict(bool serialize) const
         if (index < 0) {
             dict.append(ConfigGroup{group, false, QVariant(), {}});
             index = dict.size() - 1;
-            dict[index].isObject = !name.isEmpty();
-            dict[index].value = name.isEmpty() ? v : QVariant();
-        } else if (isFalsy(dict.at(index))) {
-            dict[index].isObject = !name.isEmpty();
-            dict[index].value = name.isEmpty() ? v : QVariant();
-            dict[index].members.clear();
+        }
+        ConfigGroup &g = dict[index];
+        if (isFalsy(g)) { // a new group is empty, so it takes this item's form here
+            g.isObject = !name.isEmpty();
+            g.value = name.isEmpty() ? v : QVariant();
+            g.members.clear();
         }
         if (name.isEmpty())
             continue;
 
-        ConfigGroup &g = dict[index];
         if (!g.isObject) { // a group mixing a nameless item with named ones: the named ones win
             g.isObject = true;
             g.value = QVariant();

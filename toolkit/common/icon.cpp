@@ -23,11 +23,17 @@ bool isSvgPath(const QString &path)
 // A do-nothing deleter for icons that outlive every handle.
 void keepAlive(const SorvelIconBase *) {}
 
-QPixmap transparentPixmap(const QSize &size)
+// A pixmap of exactly size device pixels, transparent where the engine's
+// paint draws nothing.
+QPixmap paintedPixmap(QIconEngine *engine, const QSize &size, QIcon::Mode mode, QIcon::State state)
 {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    return QPixmap::fromImage(image, Qt::NoFormatConversion);
+    QPixmap pixmap = QPixmap::fromImage(image, Qt::NoFormatConversion);
+    QPainter painter(&pixmap);
+    engine->paint(&painter, QRect(0, 0, size.width(), size.height()), mode, state);
+    painter.end();
+    return pixmap;
 }
 
 } // namespace
@@ -325,21 +331,12 @@ void SorvelIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode m
 
 QPixmap SorvelIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state)
 {
-    QPixmap pixmap = transparentPixmap(size);
-    QPainter painter(&pixmap);
-    paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-    painter.end();
-    return pixmap;
+    return paintedPixmap(this, size, mode, state);
 }
 
 QIconEngine *SorvelIconEngine::clone() const
 {
     return new SorvelIconEngine(m_icon, m_isThemeReversed);
-}
-
-QString SorvelIconEngine::key() const
-{
-    return QStringLiteral("SorvelIconEngine");
 }
 
 SvgIconEngine::SvgIconEngine(const QString &svg) : m_svg(svg) {}
@@ -351,21 +348,12 @@ void SvgIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIc
 
 QPixmap SvgIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state)
 {
-    QPixmap pixmap = transparentPixmap(size);
-    QPainter painter(&pixmap);
-    paint(&painter, QRect(0, 0, size.width(), size.height()), mode, state);
-    painter.end();
-    return pixmap;
+    return paintedPixmap(this, size, mode, state);
 }
 
 QIconEngine *SvgIconEngine::clone() const
 {
     return new SvgIconEngine(m_svg);
-}
-
-QString SvgIconEngine::key() const
-{
-    return QStringLiteral("SvgIconEngine");
 }
 
 // ---------------------------------------------------------------- built-in set

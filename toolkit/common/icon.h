@@ -185,7 +185,6 @@ public:
     // and item views need a transparent one.
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
     QIconEngine *clone() const override;
-    QString key() const override;
 
 private:
     IconValue m_icon;
@@ -203,7 +202,6 @@ public:
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override;
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
     QIconEngine *clone() const override;
-    QString key() const override;
 
 private:
     QString m_svg;

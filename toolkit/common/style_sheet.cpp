@@ -30,6 +30,17 @@ bool isNameChar(QChar c)
     return isNameStart(c) || (c.unicode() >= '0' && c.unicode() <= '9');
 }
 
+// Watchers restyle from inside Qt's event delivery, which no exception may unwind.
+template <typename Restyle>
+void restyleInEvent(QWidget *widget, Restyle restyle)
+{
+    try {
+        restyle();
+    } catch (const std::exception &e) {
+        qWarning("lumetta: cannot restyle %s: %s", widget->metaObject()->className(), e.what());
+    }
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ errors
@@ -322,12 +333,8 @@ bool CustomStyleSheetWatcher::eventFilter(QObject *watched, QEvent *event)
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && (name == QLatin1String(CustomStyleSheet::LIGHT_QSS_KEY)
                        || name == QLatin1String(CustomStyleSheet::DARK_QSS_KEY))) {
-            // Exceptions must not unwind through Qt's event delivery.
-            try {
-                addStyleSheet(widget, *std::make_shared<const CustomStyleSheet>(widget));
-            } catch (const std::exception &e) {
-                qWarning("lumetta: cannot restyle %s: %s", widget->metaObject()->className(), e.what());
-            }
+            restyleInEvent(widget,
+                           [widget] { addStyleSheet(widget, *std::make_shared<const CustomStyleSheet>(widget)); });
         }
     }
     return QObject::eventFilter(watched, event);
@@ -339,13 +346,8 @@ bool DirtyStyleSheetWatcher::eventFilter(QObject *watched, QEvent *event)
     if (widget && event->type() == QEvent::Paint && widget->property(kDirtyQssKey).toBool()) {
         widget->setProperty(kDirtyQssKey, false);
         StyleSheetManager &manager = styleSheetManager();
-        if (manager.contains(widget)) {
-            try {
-                widget->setStyleSheet(getStyleSheet(*manager.source(widget)));
-            } catch (const std::exception &e) {
-                qWarning("lumetta: cannot restyle %s: %s", widget->metaObject()->className(), e.what());
-            }
-        }
+        if (manager.contains(widget))
+            restyleInEvent(widget, [&] { widget->setStyleSheet(getStyleSheet(*manager.source(widget))); });
     }
     return QObject::eventFilter(watched, event);
 }
@@ -517,7 +519,9 @@ bool updateStyleSheet(bool lazy)
 bool setTheme(Theme theme, bool save, bool lazy)
 {
     QConfig &config = qconfig();
-    config.set(config.themeMode, QVariant::fromValue(theme), save);
+    // A mode that could not be saved ends the change: no restyle, no themeChangedFinished.
+    if (!config.set(config.themeMode, QVariant::fromValue(theme), save))
+        return false;
     if (!updateStyleSheet(lazy))
         return false;
     emit config.themeChangedFinished();
@@ -532,7 +536,8 @@ bool toggleTheme(bool save, bool lazy)
 bool setThemeColor(const QColor &color, bool save, bool lazy)
 {
     QConfig &config = qconfig();
-    config.set(config.themeColor, QVariant(color), save);
+    if (!config.set(config.themeColor, QVariant(color), save))
+        return false;
     return updateStyleSheet(lazy);
 }
 

@@ -280,11 +280,13 @@ void addStyleSheet(QWidget *widget, const QString &path, Theme theme = Theme::AU
 bool updateStyleSheet(bool lazy = false);
 
 // Changes the theme mode, restyles and emits qconfig's themeChangedFinished.
-// False (with a warning, and no themeChangedFinished) when the restyle failed.
+// False (with a warning, and no themeChangedFinished) when the settings could
+// not be saved (nothing is restyled then) or the restyle failed.
 bool setTheme(Theme theme, bool save = false, bool lazy = false);
 bool toggleTheme(bool save = false, bool lazy = false);
 
-// Changes the accent colour (any form QColor accepts) and restyles.
+// Changes the accent colour (any form QColor accepts) and restyles; false as
+// for setTheme.
 bool setThemeColor(const QColor &color, bool save = false, bool lazy = false);
 bool setThemeColor(Qt::GlobalColor color, bool save = false, bool lazy = false);
 bool setThemeColor(const QString &color, bool save = false, bool lazy = false);

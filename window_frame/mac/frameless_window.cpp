@@ -134,34 +134,14 @@ void MacFramelessWindowBase::changeEvent(QEvent *event)
 } // namespace bezelle
 
 MacFramelessWindow::MacFramelessWindow(QWidget *parent)
-    : QWidget(parent)
-    , MacFramelessWindowBase(this)
+    : FramelessWindowHost(parent)
 {
     _initFrameless();
 }
 
 MacFramelessWindow::MacFramelessWindow(QWidget *parent, DeferInit)
-    : QWidget(parent)
-    , MacFramelessWindowBase(this)
+    : FramelessWindowHost(parent)
 {
-}
-
-void MacFramelessWindow::resizeEvent(QResizeEvent *e)
-{
-    MacFramelessWindowBase::resizeEvent(e);
-}
-
-void MacFramelessWindow::changeEvent(QEvent *e)
-{
-    // Qt's own handling (repaint on style, font and palette changes) is kept.
-    QWidget::changeEvent(e);
-    MacFramelessWindowBase::changeEvent(e);
-}
-
-void MacFramelessWindow::paintEvent(QPaintEvent *e)
-{
-    QWidget::paintEvent(e);
-    setSystemTitleBarButtonVisible(isSystemButtonVisible());
 }
 
 AcrylicWindow::AcrylicWindow(QWidget *parent)
@@ -179,53 +159,16 @@ void AcrylicWindow::_initFrameless()
 }
 
 MacFramelessMainWindow::MacFramelessMainWindow(QWidget *parent)
-    : QMainWindow(parent)
-    , MacFramelessWindowBase(this)
+    : FramelessWindowHost(parent)
 {
     _initFrameless();
 }
 
-void MacFramelessMainWindow::resizeEvent(QResizeEvent *e)
-{
-    QMainWindow::resizeEvent(e);
-    MacFramelessWindowBase::resizeEvent(e);
-}
-
-void MacFramelessMainWindow::changeEvent(QEvent *e)
-{
-    QMainWindow::changeEvent(e);
-    MacFramelessWindowBase::changeEvent(e);
-}
-
-void MacFramelessMainWindow::paintEvent(QPaintEvent *e)
-{
-    QMainWindow::paintEvent(e);
-    setSystemTitleBarButtonVisible(isSystemButtonVisible());
-}
-
 MacFramelessDialog::MacFramelessDialog(QWidget *parent)
-    : QDialog(parent)
-    , MacFramelessWindowBase(this)
+    : FramelessWindowHost(parent)
 {
     _initFrameless();
     titleBar->minBtn->hide();
     titleBar->maxBtn->hide();
     titleBar->setDoubleClickEnabled(false);
-}
-
-void MacFramelessDialog::resizeEvent(QResizeEvent *e)
-{
-    MacFramelessWindowBase::resizeEvent(e);
-}
-
-void MacFramelessDialog::changeEvent(QEvent *e)
-{
-    QDialog::changeEvent(e);
-    MacFramelessWindowBase::changeEvent(e);
-}
-
-void MacFramelessDialog::paintEvent(QPaintEvent *e)
-{
-    QDialog::paintEvent(e);
-    setSystemTitleBarButtonVisible(isSystemButtonVisible());
 }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <type_traits>
 
 namespace bezelle {
 
@@ -56,9 +57,43 @@ private:
     NativeWindow *m_nsWindow = nullptr;
 };
 
+// The Qt side of a frameless window of the Qt class QtWindow, which the base
+// comes second to: its resize, change and paint handlers feed the base.
+template <typename QtWindow>
+class FramelessWindowHost : public QtWindow, public MacFramelessWindowBase
+{
+protected:
+    explicit FramelessWindowHost(QWidget *parent)
+        : QtWindow(parent)
+        , MacFramelessWindowBase(this)
+    {
+    }
+
+    void resizeEvent(QResizeEvent *e) override
+    {
+        // Only a main window lays out its own children first; the others just widen the bar.
+        if constexpr (std::is_base_of_v<QMainWindow, QtWindow>)
+            QtWindow::resizeEvent(e);
+        MacFramelessWindowBase::resizeEvent(e);
+    }
+
+    void changeEvent(QEvent *e) override
+    {
+        // Qt's own handling (repaint on style, font and palette changes) is kept.
+        QtWindow::changeEvent(e);
+        MacFramelessWindowBase::changeEvent(e);
+    }
+
+    void paintEvent(QPaintEvent *e) override
+    {
+        QtWindow::paintEvent(e);
+        setSystemTitleBarButtonVisible(isSystemButtonVisible());
+    }
+};
+
 } // namespace bezelle
 
-class MacFramelessWindow : public QWidget, public bezelle::MacFramelessWindowBase
+class MacFramelessWindow : public bezelle::FramelessWindowHost<QWidget>
 {
     Q_OBJECT
 public:
@@ -70,10 +105,6 @@ protected:
     struct DeferInit {};
     // For subclasses whose own set-up must run instead of the base one.
     MacFramelessWindow(QWidget *parent, DeferInit);
-
-    void resizeEvent(QResizeEvent *e) override;
-    void changeEvent(QEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
 };
 
 class AcrylicWindow : public MacFramelessWindow
@@ -86,26 +117,16 @@ protected:
     void _initFrameless() override;
 };
 
-class MacFramelessMainWindow : public QMainWindow, public bezelle::MacFramelessWindowBase
+class MacFramelessMainWindow : public bezelle::FramelessWindowHost<QMainWindow>
 {
     Q_OBJECT
 public:
     explicit MacFramelessMainWindow(QWidget *parent = nullptr);
-
-protected:
-    void resizeEvent(QResizeEvent *e) override;
-    void changeEvent(QEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
 };
 
-class MacFramelessDialog : public QDialog, public bezelle::MacFramelessWindowBase
+class MacFramelessDialog : public bezelle::FramelessWindowHost<QDialog>
 {
     Q_OBJECT
 public:
     explicit MacFramelessDialog(QWidget *parent = nullptr);
-
-protected:
-    void resizeEvent(QResizeEvent *e) override;
-    void changeEvent(QEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
 };

@@ -31,39 +31,9 @@ bool TitleBarButton::isPressed() const
     return _state == State::PRESSED;
 }
 
-void TitleBarButton::setNormalColor(const QColor &color)
+void TitleBarButton::storeColor(QColor &field, const QColor &color)
 {
-    _normalColor = color;
-    update();
-}
-
-void TitleBarButton::setHoverColor(const QColor &color)
-{
-    _hoverColor = color;
-    update();
-}
-
-void TitleBarButton::setPressedColor(const QColor &color)
-{
-    _pressedColor = color;
-    update();
-}
-
-void TitleBarButton::setNormalBackgroundColor(const QColor &color)
-{
-    _normalBgColor = color;
-    update();
-}
-
-void TitleBarButton::setHoverBackgroundColor(const QColor &color)
-{
-    _hoverBgColor = color;
-    update();
-}
-
-void TitleBarButton::setPressedBackgroundColor(const QColor &color)
-{
-    _pressedBgColor = color;
+    field = color;
     update();
 }
 
@@ -107,6 +77,16 @@ void TitleBarButton::paintBackground(QPainter &painter, const QColor &background
     painter.drawRect(rect());
 }
 
+void TitleBarButton::paintLineGlyphBase(QPainter &painter)
+{
+    const auto [color, background] = _getColors();
+    paintBackground(painter, background);
+    painter.setBrush(Qt::NoBrush);
+    QPen pen(color, 1);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+}
+
 SvgTitleBarButton::SvgTitleBarButton(const QString &iconPath, QWidget *parent)
     : TitleBarButton(parent)
 {
@@ -142,13 +122,7 @@ void SvgTitleBarButton::paintEvent(QPaintEvent *)
 void MinimizeButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const auto [color, background] = _getColors();
-    paintBackground(painter, background);
-
-    painter.setBrush(Qt::NoBrush);
-    QPen pen(color, 1);
-    pen.setCosmetic(true);
-    painter.setPen(pen);
+    paintLineGlyphBase(painter);
     painter.drawLine(18, 16, 28, 16);
 }
 
@@ -186,13 +160,7 @@ MaximizeButton::Glyph MaximizeButton::glyphGeometry(bool isMax, qreal r)
 void MaximizeButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const auto [color, background] = _getColors();
-    paintBackground(painter, background);
-
-    painter.setBrush(Qt::NoBrush);
-    QPen pen(color, 1);
-    pen.setCosmetic(true);
-    painter.setPen(pen);
+    paintLineGlyphBase(painter);
 
     const qreal r = devicePixelRatioF();
     painter.scale(1 / r, 1 / r);

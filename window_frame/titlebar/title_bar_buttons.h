@@ -47,12 +47,12 @@ public:
     QColor getHoverBackgroundColor() const { return _hoverBgColor; }
     QColor getPressedBackgroundColor() const { return _pressedBgColor; }
 
-    void setNormalColor(const QColor &color);
-    void setHoverColor(const QColor &color);
-    void setPressedColor(const QColor &color);
-    void setNormalBackgroundColor(const QColor &color);
-    void setHoverBackgroundColor(const QColor &color);
-    void setPressedBackgroundColor(const QColor &color);
+    void setNormalColor(const QColor &color) { storeColor(_normalColor, color); }
+    void setHoverColor(const QColor &color) { storeColor(_hoverColor, color); }
+    void setPressedColor(const QColor &color) { storeColor(_pressedColor, color); }
+    void setNormalBackgroundColor(const QColor &color) { storeColor(_normalBgColor, color); }
+    void setHoverBackgroundColor(const QColor &color) { storeColor(_hoverBgColor, color); }
+    void setPressedBackgroundColor(const QColor &color) { storeColor(_pressedBgColor, color); }
 
 protected:
     // (glyph colour, background colour) of the current state.
@@ -63,6 +63,12 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     // Paints the background of the current state; subclasses add the glyph.
     void paintBackground(QPainter &painter, const QColor &background);
+    // The background, then a pen one device pixel wide in the glyph colour, for
+    // the line glyphs (drawn without antialiasing).
+    void paintLineGlyphBase(QPainter &painter);
+
+    // Every colour setter repaints, also when the colour is unchanged.
+    void storeColor(QColor &field, const QColor &color);
 
     State _state = State::NORMAL;
     QColor _normalColor;

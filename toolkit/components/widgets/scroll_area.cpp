@@ -3,12 +3,16 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
+namespace lumetta {
+
 void enableTransparentScrollAreaBackground(QScrollArea *area)
 {
     area->setStyleSheet(QStringLiteral("QScrollArea{border: none; background: transparent}"));
     if (QWidget *content = area->widget())
         content->setStyleSheet(QStringLiteral("QWidget{background: transparent}"));
 }
+
+} // namespace lumetta
 
 ScrollArea::ScrollArea(QWidget *parent)
     : QScrollArea(parent)
@@ -18,7 +22,7 @@ ScrollArea::ScrollArea(QWidget *parent)
 
 void ScrollArea::enableTransparentBackground()
 {
-    enableTransparentScrollAreaBackground(this);
+    lumetta::enableTransparentScrollAreaBackground(this);
 }
 
 void ScrollArea::setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy)
@@ -77,7 +81,7 @@ void SingleDirectionScrollArea::wheelEvent(QWheelEvent *e)
 
 void SingleDirectionScrollArea::enableTransparentBackground()
 {
-    enableTransparentScrollAreaBackground(this);
+    lumetta::enableTransparentScrollAreaBackground(this);
 }
 
 SmoothScrollArea::SmoothScrollArea(QWidget *parent)
@@ -94,7 +98,7 @@ void SmoothScrollArea::setScrollAnimation(Qt::Orientation orient, int duration, 
 
 void SmoothScrollArea::enableTransparentBackground()
 {
-    enableTransparentScrollAreaBackground(this);
+    lumetta::enableTransparentScrollAreaBackground(this);
 }
 
 void SmoothScrollArea::setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy)

@@ -8,8 +8,10 @@
 
 #include <memory>
 
+namespace lumetta {
 // Shared by the toolkit's scroll areas.
 void enableTransparentScrollAreaBackground(QScrollArea *area);
+} // namespace lumetta
 
 // A scroll area with overlay bars whose wheel notches glide.
 class ScrollArea : public QScrollArea

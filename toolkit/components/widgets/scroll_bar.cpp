@@ -166,6 +166,12 @@ void ScrollBar::initWidget(QAbstractScrollArea *parent)
     setRange(partnerBar->minimum(), partnerBar->maximum());
     setVisible(maximum() > 0 && !_isForceHidden);
     _adjustPos(parent->size());
+    // On a host that already scrolls, the range above sized the thumb before the
+    // bar had its length.
+    if (maximum() > minimum()) {
+        _adjustHandleSize();
+        _adjustHandlePos();
+    }
 }
 
 QAbstractScrollArea *ScrollBar::area() const
