@@ -75,6 +75,7 @@ std::unique_ptr<QAbstractButton> makeButton(const QString &cls, const IconValue 
     else if (cls == "TransparentPushButton") push(new TransparentPushButton);
     else if (cls == "ToggleButton") push(new ToggleButton);
     else if (cls == "TransparentTogglePushButton") push(new TransparentTogglePushButton);
+    else if (cls == "HyperlinkButton") push(new HyperlinkButton);
     else if (cls == "ToolButton") tool(new ToolButton);
     else if (cls == "PrimaryToolButton") tool(new PrimaryToolButton);
     else if (cls == "TransparentToolButton") tool(new TransparentToolButton);
@@ -591,6 +592,13 @@ void tst_Button::panelColours_data()
     QTest::newRow("push light hover") << "PushButton" << false << "hover" << "#f9f9f9" << 128;
     QTest::newRow("push light pressed") << "PushButton" << false << "pressed" << "#f9f9f9" << 77;
     QTest::newRow("tool dark hover") << "ToolButton" << true << "hover" << "#ffffff" << 21;
+    QTest::newRow("push light disabled") << "PushButton" << false << "disabled" << "#f9f9f9" << 77;
+    QTest::newRow("tool dark disabled") << "ToolButton" << true << "disabled" << "#ffffff" << 11;
+    QTest::newRow("tool dark pressed") << "ToolButton" << true << "pressed" << "#ffffff" << 8;
+    QTest::newRow("hyperlink light") << "HyperlinkButton" << false << "" << "#000000" << 0;
+    QTest::newRow("hyperlink light hover") << "HyperlinkButton" << false << "hover" << "#000000" << 10;
+    QTest::newRow("hyperlink dark pressed") << "HyperlinkButton" << true << "pressed" << "#ffffff" << 7;
+    QTest::newRow("hyperlink dark disabled") << "HyperlinkButton" << true << "disabled" << "#000000" << 0;
     QTest::newRow("primary light") << "PrimaryPushButton" << false << "" << "PRIMARY" << 255;
     QTest::newRow("primary dark") << "PrimaryPushButton" << true << "" << "PRIMARY" << 255;
     QTest::newRow("primary light hover") << "PrimaryToolButton" << false << "hover" << "LIGHT_1" << 255;

@@ -19,6 +19,40 @@ public slots:
     void open(const QUrl &url) { opened.append(url); }
 };
 
+// Subclasses that record what construction looked like when their own hook ran.
+class ProbeRadioButton : public RadioButton
+{
+    LUMETTA_RADIO_BUTTON_FORMS(ProbeRadioButton, RadioButton)
+    int postInits = 0;
+    QString textAtPostInit = QStringLiteral("unset");
+    bool styledAtPostInit = false;
+
+protected:
+    void _postInit() override
+    {
+        ++postInits;
+        textAtPostInit = text();
+        styledAtPostInit = lumetta::styleSheetManager().contains(this) && !testAttribute(Qt::WA_MacShowFocusRect);
+    }
+};
+
+class ProbeHyperlinkButton : public HyperlinkButton
+{
+    LUMETTA_HYPERLINK_BUTTON_FORMS(ProbeHyperlinkButton, HyperlinkButton)
+    int postInits = 0;
+    QString textAtPostInit = QStringLiteral("unset");
+    bool styledAtPostInit = false;
+
+protected:
+    void _postInit() override
+    {
+        ++postInits;
+        textAtPostInit = text();
+        styledAtPostInit = getUrl().isEmpty() && cursor().shape() == Qt::PointingHandCursor
+            && !property("hasIcon").toBool();
+    }
+};
+
 } // namespace
 
 class tst_ButtonLinkRadio : public QObject
@@ -50,6 +84,9 @@ private slots:
     void hyperlinkIcon_data();
     void hyperlinkIcon();
     void hyperlinkTopPadding();
+
+    void subclassPostInit_data();
+    void subclassPostInit();
 
     void radioForms();
     void radioIndicator_data();
@@ -148,6 +185,8 @@ void tst_ButtonLinkRadio::hyperlinkIcon_data()
     QTest::newRow("themed disabled light") << "themed" << false << false << false << "render:light" << 0.36;
     QTest::newRow("themed disabled dark") << "themed" << true << false << true << "render:dark" << 0.3628;
     QTest::newRow("plain") << "plain" << false << true << false << "engine:plain" << 1.0;
+    QTest::newRow("plain disabled light") << "plain" << false << false << false << "engine:plain" << 0.36;
+    QTest::newRow("plain disabled dark") << "plain" << true << false << false << "engine:plain" << 0.3628;
     QTest::newRow("Icon not recoloured") << "Icon" << false << true << false << "render:light" << 1.0;
 }
 
@@ -191,6 +230,47 @@ void tst_ButtonLinkRadio::hyperlinkTopPadding()
     probe::ThemeScope scope(true);
     HyperlinkButton b(QStringLiteral("https://example.org"), QStringLiteral("Go"));
     QCOMPARE(light - b.sizeHint().height(), 1);
+}
+
+void tst_ButtonLinkRadio::subclassPostInit_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("radio parent") << 0 << "";
+    QTest::newRow("radio text") << 1 << "Option";
+    QTest::newRow("hyperlink parent") << 2 << "";
+    QTest::newRow("hyperlink address first") << 3 << "Docs";
+    QTest::newRow("hyperlink themed first") << 4 << "Docs";
+}
+
+void tst_ButtonLinkRadio::subclassPostInit()
+{
+    // The subclass's own hook runs once, after the base set-up and before the caption.
+    QFETCH(int, form);
+    QFETCH(QString, text);
+    const QString url = QStringLiteral("https://example.org");
+    int postInits = 0;
+    QString textAtPostInit;
+    bool styled = false;
+    QString shownText;
+    auto take = [&](auto *b) {
+        postInits = b->postInits;
+        textAtPostInit = b->textAtPostInit;
+        styled = b->styledAtPostInit;
+        shownText = b->text();
+        delete b;
+    };
+    switch (form) {
+    case 0: take(new ProbeRadioButton); break;
+    case 1: take(new ProbeRadioButton(text)); break;
+    case 2: take(new ProbeHyperlinkButton); break;
+    case 3: take(new ProbeHyperlinkButton(url, text)); break;
+    case 4: take(new ProbeHyperlinkButton(SorvelIcon::LINK, url, text)); break;
+    }
+    QCOMPARE(postInits, 1);
+    QCOMPARE(textAtPostInit, QString());
+    QVERIFY(styled);
+    QCOMPARE(shownText, text);
 }
 
 void tst_ButtonLinkRadio::radioForms()

@@ -168,15 +168,17 @@ void tst_ButtonSplit::flyoutAnchor_data()
 {
     QTest::addColumn<bool>("menu");
     QTest::addColumn<int>("popupWidth");
-    QTest::newRow("popup, odd width") << false << 201;
-    QTest::newRow("popup, even width") << false << 144;
-    QTest::newRow("narrow menu") << true << 0;
+    QTest::addColumn<int>("x"); // for a plain pop-up on a 120-pixel control
+    QTest::newRow("popup, odd width") << false << 201 << -41;
+    QTest::newRow("popup, even width") << false << 144 << -12;
+    QTest::newRow("narrow menu") << true << 0 << 0;
 }
 
 void tst_ButtonSplit::flyoutAnchor()
 {
     QFETCH(bool, menu);
     QFETCH(int, popupWidth);
+    QFETCH(int, x);
     QWidget window;
     window.setGeometry(100, 200, 200, 40);
     auto *w = new SplitWidgetBase(&window);
@@ -194,14 +196,14 @@ void tst_ButtonSplit::flyoutAnchor()
         QCOMPARE(m.opened.size(), 1);
         // Narrow items: the list is exactly as wide as the control.
         QCOMPARE(m.view->width(), 120);
-        const int x = lumetta::floorHalf(-m.width()) + m.layout()->contentsMargins().left() + 60;
-        QCOMPARE(m.opened.first(), origin + QPoint(x, 32));
+        const int menuX = lumetta::floorHalf(-m.width()) + m.layout()->contentsMargins().left() + 60;
+        QCOMPARE(m.opened.first(), origin + QPoint(menuX, 32));
     } else {
         ProbePopup p(popupWidth);
         w->setFlyout(&p);
         w->dropButton->click();
         QCOMPARE(p.opened.size(), 1);
-        QCOMPARE(p.opened.first(), origin + QPoint(lumetta::floorHalf(-popupWidth) + 60, 32));
+        QCOMPARE(p.opened.first(), origin + QPoint(x, 32));
         QCOMPARE(p.width(), popupWidth); // not resized
     }
     QCOMPARE(dropped.count(), 1);
