@@ -96,7 +96,7 @@ void setUpPainter(QPainter &painter)
 
 // ---------------------------------------------------------------- push button
 
-PushButton::PushButton(QWidget *parent, DeferInit) : QPushButton(parent)
+PushButton::PushButton(QWidget *parent, DeferInit) : IconButtonBase(parent)
 {
     SorvelStyleSheet::BUTTON.apply(this);
     isPressed = false;
@@ -104,11 +104,6 @@ PushButton::PushButton(QWidget *parent, DeferInit) : QPushButton(parent)
     setIconSize(QSize(kButtonIconSize, kButtonIconSize));
     setIcon();
     lumetta::setFont(this);
-}
-
-void PushButton::_finishInit()
-{
-    _postInit();
 }
 
 void PushButton::_finishInit(const QString &text, const IconValue &icon)
@@ -125,49 +120,6 @@ void PushButton::setIcon(const IconValue &icon)
     setStyle(QApplication::style());
     _icon = storedPushIcon(icon);
     update();
-}
-
-QIcon PushButton::icon() const
-{
-    return toQIcon(_icon).qicon();
-}
-
-bool PushButton::setProperty(const char *name, const QVariant &value)
-{
-    if (qstrcmp(name, "icon") == 0) {
-        setIcon(iconValueFromVariant(value));
-        return true;
-    }
-    return QPushButton::setProperty(name, value);
-}
-
-void PushButton::mousePressEvent(QMouseEvent *e)
-{
-    isPressed = true;
-    QPushButton::mousePressEvent(e);
-}
-
-void PushButton::mouseReleaseEvent(QMouseEvent *e)
-{
-    isPressed = false;
-    QPushButton::mouseReleaseEvent(e);
-}
-
-void PushButton::enterEvent(QEnterEvent *)
-{
-    isHover = true;
-    update();
-}
-
-void PushButton::leaveEvent(QEvent *)
-{
-    isHover = false;
-    update();
-}
-
-void PushButton::_drawIcon(const IconValue &icon, QPainter *painter, const QRectF &rect, QIcon::State state)
-{
-    drawIcon(icon, painter, rect, state);
 }
 
 void PushButton::paintEvent(QPaintEvent *e)
@@ -187,12 +139,10 @@ void PushButton::paintEvent(QPaintEvent *e)
     const int h = iconSize().height();
     const double y = (height() - h) / 2.0;
     const int mw = minimumSizeHint().width();
-    // Floor division: a button narrower than its hint moves the icon left.
+    // A button narrower than its hint moves the icon left.
     int x = kPushIconLeft;
-    if (mw > 0) {
-        const int extra = width() - mw;
-        x += extra >= 0 ? extra / 2 : -((-extra + 1) / 2);
-    }
+    if (mw > 0)
+        x += floorHalf(width() - mw);
     if (isRightToLeft())
         x = width() - w - x;
     _drawIcon(_icon, &painter, QRectF(x, y, w, h));
@@ -220,7 +170,7 @@ void ToggleButton::_drawIcon(const IconValue &icon, QPainter *painter, const QRe
 
 // ---------------------------------------------------------------- tool button
 
-ToolButton::ToolButton(QWidget *parent, DeferInit) : QToolButton(parent)
+ToolButton::ToolButton(QWidget *parent, DeferInit) : IconButtonBase(parent)
 {
     SorvelStyleSheet::BUTTON.apply(this);
     isPressed = false;
@@ -228,11 +178,6 @@ ToolButton::ToolButton(QWidget *parent, DeferInit) : QToolButton(parent)
     setIconSize(QSize(kButtonIconSize, kButtonIconSize));
     setIcon(QIcon());
     lumetta::setFont(this);
-}
-
-void ToolButton::_finishInit()
-{
-    _postInit();
 }
 
 void ToolButton::_finishInit(const IconValue &icon)
@@ -245,49 +190,6 @@ void ToolButton::setIcon(const IconValue &icon)
 {
     _icon = icon;
     update();
-}
-
-QIcon ToolButton::icon() const
-{
-    return toQIcon(_icon).qicon();
-}
-
-bool ToolButton::setProperty(const char *name, const QVariant &value)
-{
-    if (qstrcmp(name, "icon") == 0) {
-        setIcon(iconValueFromVariant(value));
-        return true;
-    }
-    return QToolButton::setProperty(name, value);
-}
-
-void ToolButton::mousePressEvent(QMouseEvent *e)
-{
-    isPressed = true;
-    QToolButton::mousePressEvent(e);
-}
-
-void ToolButton::mouseReleaseEvent(QMouseEvent *e)
-{
-    isPressed = false;
-    QToolButton::mouseReleaseEvent(e);
-}
-
-void ToolButton::enterEvent(QEnterEvent *)
-{
-    isHover = true;
-    update();
-}
-
-void ToolButton::leaveEvent(QEvent *)
-{
-    isHover = false;
-    update();
-}
-
-void ToolButton::_drawIcon(const IconValue &icon, QPainter *painter, const QRectF &rect, QIcon::State state)
-{
-    drawIcon(icon, painter, rect, state);
 }
 
 void ToolButton::paintEvent(QPaintEvent *e)

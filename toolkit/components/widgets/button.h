@@ -13,6 +13,8 @@
 
 #include "toolkit/common/icon.h"
 
+class QEnterEvent;
+class QMouseEvent;
 class QPainter;
 
 namespace lumetta {
@@ -40,6 +42,12 @@ constexpr double kHyperlinkDisabledOpacityLight = 0.36;
 constexpr int kButtonIconSize = 16;
 // Left edge of a push button's icon at the button's minimum width.
 constexpr int kPushIconLeft = 12;
+
+// Half of a value rounded toward negative infinity, also for negative values.
+constexpr int floorHalf(int value)
+{
+    return value >= 0 ? value / 2 : -((-value + 1) / 2);
+}
 
 } // namespace lumetta
 
@@ -113,41 +121,86 @@ public:
 
 // ---------------------------------------------------------------- push buttons
 
-// A text button whose panel comes from the button style sheet; it paints its
-// optional icon itself, left of the caption.
-class PushButton : public QPushButton
-{
-    Q_OBJECT
-    LUMETTA_PUSH_BUTTON_PUBLIC_FORMS(PushButton, PushButton)
+namespace lumetta {
 
-    void setIcon(const lumetta::IconValue &icon = lumetta::IconValue());
-    QIcon icon() const;
+// What the push and tool buttons share over their Qt base: the press and hover
+// flags, the icon as given, the "icon" property and the two hooks. Self is the
+// button whose own setIcon the property reaches.
+template <class Self, class QtButton>
+class IconButtonBase : public QtButton
+{
+public:
+    QIcon icon() const { return toQIcon(_icon).qicon(); }
     // "icon" goes to setIcon; every other name to QObject.
-    bool setProperty(const char *name, const QVariant &value);
+    bool setProperty(const char *name, const QVariant &value)
+    {
+        if (qstrcmp(name, "icon") == 0) {
+            static_cast<Self *>(this)->setIcon(iconValueFromVariant(value));
+            return true;
+        }
+        return QtButton::setProperty(name, value);
+    }
 
     // The icon as last given, unconverted.
-    const lumetta::IconValue &storedIcon() const { return _icon; }
+    const IconValue &storedIcon() const { return _icon; }
 
     bool isPressed = false;
     bool isHover = false;
 
 protected:
-    PushButton(QWidget *parent, lumetta::DeferInit);
+    explicit IconButtonBase(QWidget *parent) : QtButton(parent) {}
 
     virtual void _postInit() {}
-    virtual void _drawIcon(const lumetta::IconValue &icon, QPainter *painter, const QRectF &rect,
-                           QIcon::State state = QIcon::Off);
+    virtual void _drawIcon(const IconValue &icon, QPainter *painter, const QRectF &rect,
+                           QIcon::State state = QIcon::Off)
+    {
+        drawIcon(icon, painter, rect, state);
+    }
 
-    void _finishInit();
+    void _finishInit() { _postInit(); }
+
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        isPressed = true;
+        QtButton::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        isPressed = false;
+        QtButton::mouseReleaseEvent(e);
+    }
+    void enterEvent(QEnterEvent *) override
+    {
+        isHover = true;
+        this->update();
+    }
+    void leaveEvent(QEvent *) override
+    {
+        isHover = false;
+        this->update();
+    }
+
+    IconValue _icon;
+};
+
+} // namespace lumetta
+
+// A text button whose panel comes from the button style sheet; it paints its
+// optional icon itself, left of the caption.
+class PushButton : public lumetta::IconButtonBase<PushButton, QPushButton>
+{
+    Q_OBJECT
+    LUMETTA_PUSH_BUTTON_PUBLIC_FORMS(PushButton, PushButton)
+
+    void setIcon(const lumetta::IconValue &icon = lumetta::IconValue());
+
+protected:
+    PushButton(QWidget *parent, lumetta::DeferInit);
+
+    using IconButtonBase::_finishInit;
     void _finishInit(const QString &text, const lumetta::IconValue &icon);
 
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void enterEvent(QEnterEvent *e) override;
-    void leaveEvent(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
-
-    lumetta::IconValue _icon;
 };
 
 // Accent panel; a themed icon is drawn in the opposite theme's glyph.
@@ -191,37 +244,20 @@ class TransparentTogglePushButton : public TogglePushButton
 // ---------------------------------------------------------------- tool buttons
 
 // An icon-only button; the icon is centred in the whole button.
-class ToolButton : public QToolButton
+class ToolButton : public lumetta::IconButtonBase<ToolButton, QToolButton>
 {
     Q_OBJECT
     LUMETTA_TOOL_BUTTON_PUBLIC_FORMS(ToolButton, ToolButton)
 
     void setIcon(const lumetta::IconValue &icon = lumetta::IconValue());
-    QIcon icon() const;
-    bool setProperty(const char *name, const QVariant &value);
-
-    const lumetta::IconValue &storedIcon() const { return _icon; }
-
-    bool isPressed = false;
-    bool isHover = false;
 
 protected:
     ToolButton(QWidget *parent, lumetta::DeferInit);
 
-    virtual void _postInit() {}
-    virtual void _drawIcon(const lumetta::IconValue &icon, QPainter *painter, const QRectF &rect,
-                           QIcon::State state = QIcon::Off);
-
-    void _finishInit();
+    using IconButtonBase::_finishInit;
     void _finishInit(const lumetta::IconValue &icon);
 
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void enterEvent(QEnterEvent *e) override;
-    void leaveEvent(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
-
-    lumetta::IconValue _icon;
 };
 
 class TransparentToolButton : public ToolButton

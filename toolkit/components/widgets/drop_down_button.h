@@ -18,12 +18,6 @@ constexpr const char *kArrowLightFill = "#646464";
 // A drop-down tool button's icon leaves the right end to the arrow.
 constexpr int kDropDownToolIconLeft = 12;
 
-// Floor division, also for negative numerators.
-constexpr int floorHalf(int value)
-{
-    return value >= 0 ? value / 2 : -((-value + 1) / 2);
-}
-
 // Where a drop-down button's arrow goes, sunk by the press animation's offset.
 QRectF dropDownArrowRect(const QWidget *button, double offset);
 // The down chevron: grey in the light theme, white in the dark one; primary

@@ -13,6 +13,19 @@ QColor separatorColor(bool dark)
 
 } // namespace lumetta
 
+namespace {
+
+// The colour is read at every paint: a theme change shows at the next repaint.
+void paintSeparatorLine(QWidget *separator, const QLine &line)
+{
+    QPainter painter(separator);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(lumetta::separatorColor(lumetta::isDarkTheme()));
+    painter.drawLine(line);
+}
+
+} // namespace
+
 HorizontalSeparator::HorizontalSeparator(QWidget *parent) : QWidget(parent)
 {
     setFixedHeight(lumetta::kSeparatorThickness);
@@ -20,10 +33,7 @@ HorizontalSeparator::HorizontalSeparator(QWidget *parent) : QWidget(parent)
 
 void HorizontalSeparator::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(lumetta::separatorColor(lumetta::isDarkTheme()));
-    painter.drawLine(0, 1, width(), 1);
+    paintSeparatorLine(this, QLine(0, 1, width(), 1));
 }
 
 VerticalSeparator::VerticalSeparator(QWidget *parent) : QWidget(parent)
@@ -33,8 +43,5 @@ VerticalSeparator::VerticalSeparator(QWidget *parent) : QWidget(parent)
 
 void VerticalSeparator::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(lumetta::separatorColor(lumetta::isDarkTheme()));
-    painter.drawLine(1, 0, 1, height());
+    paintSeparatorLine(this, QLine(1, 0, 1, height()));
 }

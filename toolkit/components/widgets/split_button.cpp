@@ -37,6 +37,17 @@ void retire(QLayout *layout, QWidget *widget)
     widget->deleteLater();
 }
 
+// Puts a new main button in place of the split button's current one.
+template <class Split, class Button>
+void replaceMainButton(Split *split, Button *&current, Button *next, const QString &objectName)
+{
+    retire(split->hBoxLayout, current);
+    current = next;
+    current->setObjectName(objectName);
+    QObject::connect(current, &QAbstractButton::clicked, split, &Split::clicked);
+    split->setWidget(current);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- drop halves
@@ -152,11 +163,7 @@ void SplitPushButton::_finishInit(const QString &text, const IconValue &icon)
 
 void SplitPushButton::_replaceButton(PushButton *newButton, const QString &objectName)
 {
-    retire(hBoxLayout, button);
-    button = newButton;
-    button->setObjectName(objectName);
-    connect(button, &QAbstractButton::clicked, this, &SplitPushButton::clicked);
-    setWidget(button);
+    replaceMainButton(this, button, newButton, objectName);
 }
 
 QString SplitPushButton::text() const
@@ -206,11 +213,7 @@ void SplitToolButton::_finishInit(const IconValue &icon)
 
 void SplitToolButton::_replaceButton(ToolButton *newButton, const QString &objectName)
 {
-    retire(hBoxLayout, button);
-    button = newButton;
-    button->setObjectName(objectName);
-    connect(button, &QAbstractButton::clicked, this, &SplitToolButton::clicked);
-    setWidget(button);
+    replaceMainButton(this, button, newButton, objectName);
 }
 
 QIcon SplitToolButton::icon() const
