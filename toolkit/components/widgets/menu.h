@@ -1,0 +1,450 @@
+#pragma once
+
+#include <QAction>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyledItemDelegate>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "toolkit/common/icon.h"
+#include "toolkit/components/widgets/menu_animation.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTextEdit;
+class RoundMenu;
+
+// An action's dynamic property "item" names its row.
+Q_DECLARE_METATYPE(QListWidgetItem *)
+
+namespace bezelle {
+class MacWindowEffect;
+}
+
+namespace lumetta {
+
+class SmoothScrollDelegate;
+class ItemViewToolTipDelegate;
+
+constexpr int kMenuItemHeight = 28;
+constexpr int kMenuSeparatorHeight = 9;
+constexpr int kSubMenuDelay = 400;
+constexpr int kMenuIconSize = 14;
+// left, top, right, bottom
+constexpr int kMenuMarginLeft = 12;
+constexpr int kMenuMarginTop = 8;
+constexpr int kMenuMarginRight = 12;
+constexpr int kMenuMarginBottom = 20;
+constexpr int kMenuListMarginTop = 6;
+constexpr int kMenuListMarginBottom = 6;
+constexpr int kCheckableMenuExtraWidth = 26;
+constexpr int kMenuToolTipDelay = 100;
+
+// The marker a separator row carries under Qt::DecorationRole.
+inline const QString kMenuSeparatorMarker = QStringLiteral("seperator");
+constexpr const char *kMenuItemProperty = "item";
+constexpr const char *kMenuSelectableProperty = "selectable";
+
+enum class MenuIndicatorType { CHECK = 0, RADIO = 1 };
+
+// What a menu row stands for: the action of an action or widget row, the
+// sub-menu of a sub-menu row, or null (separators, foreign rows, gone objects).
+QAction *menuRowAction(const QModelIndex &index);
+QAction *menuRowAction(const QListWidgetItem *item);
+RoundMenu *menuRowMenu(const QListWidgetItem *item);
+
+// Plain rows through Qt's styled painting, separators as one thin line.
+class MenuItemDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit MenuItemDelegate(QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
+    static bool _isSeparator(const QModelIndex &index);
+
+    // Made on the first help event, for that event's view (and its child).
+    QPointer<ItemViewToolTipDelegate> tooltipDelegate;
+};
+
+// Also writes the action's shortcut at the right end of the row.
+class ShortcutMenuItemDelegate : public MenuItemDelegate
+{
+    Q_OBJECT
+public:
+    using MenuItemDelegate::MenuItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+// An accent bar at the left of the selected row.
+class IndicatorMenuItemDelegate : public MenuItemDelegate
+{
+    Q_OBJECT
+public:
+    using MenuItemDelegate::MenuItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+// A mark in front of every row whose action is checked.
+class CheckableMenuItemDelegate : public ShortcutMenuItemDelegate
+{
+    Q_OBJECT
+public:
+    using ShortcutMenuItemDelegate::ShortcutMenuItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+protected:
+    virtual void _drawIndicator(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const = 0;
+};
+
+class RadioIndicatorMenuItemDelegate : public CheckableMenuItemDelegate
+{
+    Q_OBJECT
+public:
+    using CheckableMenuItemDelegate::CheckableMenuItemDelegate;
+
+protected:
+    void _drawIndicator(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+class CheckIndicatorMenuItemDelegate : public CheckableMenuItemDelegate
+{
+    Q_OBJECT
+public:
+    using CheckableMenuItemDelegate::CheckableMenuItemDelegate;
+
+protected:
+    void _drawIndicator(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+// A new painter without parent; throws std::domain_error for another value
+// ("`7` is not a valid menu indicator type.").
+CheckableMenuItemDelegate *createCheckableMenuItemDelegate(MenuIndicatorType style);
+
+// Answers a chosen small-icon size; everything else as the base style.
+class CustomMenuStyle : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    explicit CustomMenuStyle(int iconSize = kMenuIconSize);
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override;
+
+    int iconSize;
+};
+
+} // namespace lumetta
+
+// The chevron of a sub-menu row; announces the pointer's entry.
+class SubMenuItemWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    SubMenuItemWidget(QMenu *menu, QListWidgetItem *item, QWidget *parent = nullptr);
+
+    QPointer<QMenu> menu;
+    QListWidgetItem *item;
+
+signals:
+    void showMenuSig(QListWidgetItem *item);
+
+protected:
+    void enterEvent(QEnterEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+};
+
+// The list that shows a menu's rows and fixes its own size from them.
+class MenuActionListWidget : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit MenuActionListWidget(QWidget *parent = nullptr);
+
+    // Each of these re-sizes the list for the NONE room.
+    void insertItem(int row, QListWidgetItem *item);
+    virtual void addItem(QListWidgetItem *item);
+    QListWidgetItem *takeItem(int row);
+
+    // pos may be left out only for NONE; a type without manager throws and
+    // leaves the size as it was.
+    void adjustSize(const QPoint &pos = QPoint(), lumetta::MenuAnimationType aniType = lumetta::MenuAnimationType::NONE);
+    virtual void setItemHeight(int height);
+    void setMaxVisibleItems(int num);
+    int maxVisibleItems() const { return _maxVisibleItems; }
+    int heightForAnimation(const QPoint &pos, lumetta::MenuAnimationType aniType) const;
+    int itemsHeight() const;
+    // Public: menus read the list's margins to size and place themselves.
+    QMargins viewportMargins() const { return QListWidget::viewportMargins(); }
+
+    // Qt's setters are not virtual: these reach the delegate for every caller of this class.
+    void setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy);
+    void setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy);
+
+    lumetta::SmoothScrollDelegate *scrollDelegate;
+
+protected:
+    int _itemHeight = lumetta::kMenuItemHeight;
+    int _maxVisibleItems = -1;
+};
+
+class RoundMenu : public QMenu
+{
+    Q_OBJECT
+public:
+    explicit RoundMenu(const QString &title = QString(), QWidget *parent = nullptr);
+    explicit RoundMenu(QWidget *parent) : RoundMenu(QString(), parent) {}
+    ~RoundMenu() override;
+
+    void setMaxVisibleItems(int num);
+    void setItemHeight(int height);
+    void setShadowEffect(qreal blurRadius = 30, const QPointF &offset = QPointF(0, 8),
+                         const QColor &color = QColor(0, 0, 0, 30));
+    void _setParentMenu(RoundMenu *parent, QListWidgetItem *item);
+    void adjustSize();
+
+    QIcon icon() const { return _icon.qicon(); }
+    // Keeps a themed icon themed, for the rows that show this menu.
+    const lumetta::IconValue &iconValue() const { return _icon; }
+    void setIcon(const lumetta::IconValue &icon);
+    QString title() const { return _title; }
+    void setTitle(const QString &title);
+
+    void addAction(QAction *action);
+    void addActions(const QList<QAction *> &actions);
+    void insertAction(QAction *before, QAction *action);
+    void insertActions(QAction *before, const QList<QAction *> &actions);
+    void removeAction(QAction *action);
+    void addWidget(QWidget *widget, bool selectable = true, std::function<void()> onClick = {});
+    // Throws std::invalid_argument for a menu that is not a RoundMenu.
+    void addMenu(QMenu *menu);
+    void insertMenu(QAction *before, QMenu *menu);
+    void removeMenu(QMenu *menu);
+    void setDefaultAction(QAction *action);
+    void addSeparator();
+    QList<QAction *> menuActions() const;
+    void clear();
+
+    // Shows the menu for the screen point and returns at once; ani is not
+    // read. Throws std::invalid_argument for a type without manager.
+    virtual void exec(const QPoint &pos, bool ani = true,
+                      lumetta::MenuAnimationType aniType = lumetta::MenuAnimationType::DROP_DOWN);
+    void exec_(const QPoint &pos, bool ani = true,
+               lumetta::MenuAnimationType aniType = lumetta::MenuAnimationType::DROP_DOWN);
+    void adjustPosition();
+
+    QHBoxLayout *layout() const { return hBoxLayout; }
+
+    // Public, as the menu family reads and writes them directly.
+    QString _title;
+    lumetta::IconValue _icon;
+    QList<QPointer<QAction>> _actions;
+    QList<QPointer<RoundMenu>> _subMenus;
+    bool isSubMenu = false;
+    QPointer<RoundMenu> parentMenu;
+    QListWidgetItem *menuItem = nullptr;
+    QListWidgetItem *lastHoverItem = nullptr;
+    QListWidgetItem *lastHoverSubMenuItem = nullptr;
+    bool isHideBySystem = true;
+    int itemHeight = lumetta::kMenuItemHeight;
+    QHBoxLayout *hBoxLayout = nullptr;
+    MenuActionListWidget *view = nullptr;
+    std::unique_ptr<lumetta::MenuAnimationManager> aniManager;
+    QTimer *timer = nullptr;
+    QPointer<QGraphicsDropShadowEffect> shadowEffect;
+
+signals:
+    void closedSignal();
+
+public slots:
+    virtual void _onItemClicked(QListWidgetItem *item);
+    void _onItemEntered(QListWidgetItem *item);
+    void _showSubMenu(QListWidgetItem *item);
+    void _onShowMenuTimeOut();
+
+protected:
+    QListWidgetItem *_createActionItem(QAction *action, QAction *before = nullptr);
+    bool _hasItemIcon() const;
+    virtual int _adjustItemText(QListWidgetItem *item, QAction *action);
+    int _longestShortcutWidth() const;
+    QIcon _createItemIcon(QAction *action) const;
+    QIcon _createItemIcon(RoundMenu *menu) const;
+    std::pair<QListWidgetItem *, SubMenuItemWidget *> _createSubMenuItem(RoundMenu *menu);
+    void _removeItem(QListWidgetItem *item);
+    void _closeParentMenu();
+    void _hideMenu(bool isHideBySystem = false);
+
+    void paintEvent(QPaintEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void actionEvent(QActionEvent *e) override;
+
+protected slots:
+    void _onActionChanged();
+
+private:
+    void initWidgets();
+    QIcon itemIcon(const lumetta::IconValue &icon) const;
+    int textWidth(const QString &text) const;
+    QListWidgetItem *rowOf(QAction *action) const;
+    void releaseRow(QAction *action, QListWidgetItem *item);
+    void forgetRow(QListWidgetItem *item);
+    void onSubMenuDestroyed(QListWidgetItem *item);
+
+    // Taken sub-menu rows stay valid while their sub-menu may still name them.
+    std::vector<std::unique_ptr<QListWidgetItem>> m_takenItems;
+};
+
+// Marks the checked state of its actions with a check or a dot.
+class CheckableMenu : public RoundMenu
+{
+    Q_OBJECT
+public:
+    explicit CheckableMenu(const QString &title = QString(), QWidget *parent = nullptr,
+                           lumetta::MenuIndicatorType indicatorType = lumetta::MenuIndicatorType::CHECK);
+
+    void exec(const QPoint &pos, bool ani = true,
+              lumetta::MenuAnimationType aniType = lumetta::MenuAnimationType::DROP_DOWN) override;
+
+protected:
+    int _adjustItemText(QListWidgetItem *item, QAction *action) override;
+};
+
+// Tray menus count the right margin as 5 px and leave the bottom one out.
+class SystemTrayMenu : public RoundMenu
+{
+    Q_OBJECT
+public:
+    using RoundMenu::RoundMenu;
+    QSize sizeHint() const override;
+};
+
+class CheckableSystemTrayMenu : public CheckableMenu
+{
+    Q_OBJECT
+public:
+    using CheckableMenu::CheckableMenu;
+    QSize sizeHint() const override;
+};
+
+// Cut, copy, paste, undo and select all on the parent editor, offering only
+// what applies at each opening. Deletes itself once hidden: editors make one per request.
+class EditMenu : public RoundMenu
+{
+    Q_OBJECT
+public:
+    void createActions();
+
+    void exec(const QPoint &pos, bool ani = true,
+              lumetta::MenuAnimationType aniType = lumetta::MenuAnimationType::DROP_DOWN) override;
+
+    QAction *cutAct = nullptr;
+    QAction *copyAct = nullptr;
+    QAction *pasteAct = nullptr;
+    QAction *cancelAct = nullptr;
+    QAction *selectAllAct = nullptr;
+    QList<QAction *> action_list;
+
+protected:
+    EditMenu(const char *context, const QString &title, QWidget *parent);
+
+    virtual QString _parentText() const = 0;
+    virtual QString _parentSelectedText() const = 0;
+    void hideEvent(QHideEvent *e) override;
+
+private:
+    const char *m_context;
+};
+
+class LineEditMenu : public EditMenu
+{
+    Q_OBJECT
+public:
+    explicit LineEditMenu(QLineEdit *parent);
+
+    void exec(const QPoint &pos, bool ani = true,
+              lumetta::MenuAnimationType aniType = lumetta::MenuAnimationType::DROP_DOWN) override;
+    void _onItemClicked(QListWidgetItem *item) override;
+
+    int selectionStart;
+    int selectionLength;
+
+protected:
+    QString _parentText() const override;
+    QString _parentSelectedText() const override;
+};
+
+class TextEditMenu : public EditMenu
+{
+    Q_OBJECT
+public:
+    explicit TextEditMenu(QTextEdit *parent);
+    explicit TextEditMenu(QPlainTextEdit *parent);
+
+    void exec(const QPoint &pos, bool ani = true,
+              lumetta::MenuAnimationType aniType = lumetta::MenuAnimationType::DROP_DOWN) override;
+    void _onItemClicked(QListWidgetItem *item) override;
+
+    int selectionStart = 0;
+    int selectionLength = 0;
+
+protected:
+    QString _parentText() const override;
+    QString _parentSelectedText() const override;
+
+private:
+    QTextCursor textCursor() const;
+    void setTextCursor(const QTextCursor &cursor);
+};
+
+// Copy and select all for a text label. Deletes itself once hidden.
+class LabelContextMenu : public RoundMenu
+{
+    Q_OBJECT
+public:
+    explicit LabelContextMenu(QLabel *parent);
+
+    void exec(const QPoint &pos, bool ani = true,
+              lumetta::MenuAnimationType aniType = lumetta::MenuAnimationType::DROP_DOWN) override;
+    QLabel *label() const;
+
+    QString selectedText;
+    QAction *copyAct;
+    QAction *selectAllAct;
+
+public slots:
+    void _onCopy();
+    void _onSelectAll();
+
+protected:
+    void hideEvent(QHideEvent *e) override;
+};
+
+// A plain Qt-drawn menu with the platform's window shadow.
+class DWMMenu : public QMenu
+{
+    Q_OBJECT
+public:
+    explicit DWMMenu(const QString &title = QString(), QWidget *parent = nullptr);
+    ~DWMMenu() override;
+
+    bool event(QEvent *e) override;
+
+    std::unique_ptr<bezelle::MacWindowEffect> windowEffect;
+};

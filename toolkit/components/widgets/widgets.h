@@ -1,0 +1,99 @@
+#pragma once
+
+// The widgets package: the widget modules present, in package order, with
+// their exported names gathered in lumetta::components::widgets. Names a
+// module keeps to itself (the drop-down and pill mix-ins, the split drop
+// buttons) are reachable only through that module's own header.
+
+#include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/drop_down_button.h"
+#include "toolkit/components/widgets/split_button.h"
+#include "toolkit/components/widgets/icon_widget.h"
+#include "toolkit/components/widgets/menu.h"
+#include "toolkit/components/widgets/menu_animation.h"
+#include "toolkit/components/widgets/scroll_area.h"
+#include "toolkit/components/widgets/state_tool_tip.h"
+#include "toolkit/components/widgets/tool_tip.h"
+#include "toolkit/components/widgets/progress_bar.h"
+#include "toolkit/components/widgets/progress_ring.h"
+#include "toolkit/components/widgets/scroll_bar.h"
+#include "toolkit/components/widgets/separator.h"
+
+namespace lumetta::components::widgets {
+
+// button
+using ::DropDownPushButton;
+using ::DropDownToolButton;
+using ::PrimaryPushButton;
+using ::PushButton;
+using ::RadioButton;
+using ::HyperlinkButton;
+using ::ToolButton;
+using ::TransparentToolButton;
+using ::ToggleButton;
+using ::SplitWidgetBase;
+using ::SplitPushButton;
+using ::SplitToolButton;
+using ::PrimaryToolButton;
+using ::PrimarySplitPushButton;
+using ::PrimarySplitToolButton;
+using ::PrimaryDropDownPushButton;
+using ::PrimaryDropDownToolButton;
+using ::TogglePushButton;
+using ::ToggleToolButton;
+using ::TransparentPushButton;
+using ::TransparentTogglePushButton;
+using ::TransparentToggleToolButton;
+using ::TransparentDropDownPushButton;
+using ::TransparentDropDownToolButton;
+using ::PillPushButton;
+using ::PillToolButton;
+
+// icon_widget
+using ::IconWidget;
+
+// menu
+using ::DWMMenu;
+using ::LineEditMenu;
+using ::RoundMenu;
+using lumetta::MenuAnimationManager;
+using lumetta::MenuAnimationType;
+using lumetta::IndicatorMenuItemDelegate;
+using lumetta::MenuItemDelegate;
+using lumetta::ShortcutMenuItemDelegate;
+using ::CheckableMenu;
+using lumetta::MenuIndicatorType;
+using ::SystemTrayMenu;
+using ::CheckableSystemTrayMenu;
+
+// scroll_area
+using ::SingleDirectionScrollArea;
+using ::SmoothScrollArea;
+using ::ScrollArea;
+
+// state_tool_tip
+using ::StateToolTip;
+
+// tool_tip
+using ::ToolTip;
+using lumetta::ToolTipFilter;
+using lumetta::ToolTipPosition;
+
+// progress_bar
+using ::IndeterminateProgressBar;
+using ::ProgressBar;
+
+// progress_ring
+using ::ProgressRing;
+using ::IndeterminateProgressRing;
+
+// scroll_bar
+using ::ScrollBar;
+using ::SmoothScrollBar;
+using lumetta::SmoothScrollDelegate;
+
+// separator
+using ::HorizontalSeparator;
+using ::VerticalSeparator;
+
+} // namespace lumetta::components::widgets
