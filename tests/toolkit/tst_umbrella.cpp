@@ -9,6 +9,7 @@ class tst_Umbrella : public QObject
 private slots:
     void version();
     void commonNames();
+    void componentNames();
 };
 
 void tst_Umbrella::version()
@@ -36,6 +37,14 @@ void tst_Umbrella::commonNames()
     QCOMPARE(int(lumetta::SmoothMode::QUADRATI), 3);
     void (lumetta::SmoothScroll::*setSmoothMode)(lumetta::SmoothMode) = &lumetta::SmoothScroll::setSmoothMode;
     QVERIFY(setSmoothMode);
+}
+
+void tst_Umbrella::componentNames()
+{
+    lumetta::components::PushButton button(QStringLiteral("OK"));
+    QCOMPARE(button.text(), QStringLiteral("OK"));
+    lumetta::components::RoundMenu menu;
+    QVERIFY(menu.actions().isEmpty());
 }
 
 QTEST_MAIN(tst_Umbrella)
