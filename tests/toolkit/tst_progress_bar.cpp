@@ -320,24 +320,44 @@ void tst_ProgressBar::paintedLength()
 
 void tst_ProgressBar::customColors_data()
 {
+    QTest::addColumn<bool>("indeterminate");
     QTest::addColumn<bool>("dark");
     QTest::addColumn<Expect>("expected");
 
-    QTest::newRow("light takes the valid custom colour") << false << Expect::Custom;
-    QTest::newRow("dark falls back to the theme colour") << true << Expect::Normal;
+    QTest::newRow("light takes the valid custom colour") << false << false << Expect::Custom;
+    QTest::newRow("dark falls back to the theme colour") << false << true << Expect::Normal;
+    QTest::newRow("indeterminate: light takes the valid custom colour") << true << false << Expect::Custom;
+    QTest::newRow("indeterminate: dark falls back to the theme colour") << true << true << Expect::Normal;
 }
 
-void tst_ProgressBar::customColors()
+// Custom colours give way to the paused and the error colour.
+template <typename Bar>
+void checkCustomColors(Bar &bar, bool dark, Expect expected)
 {
-    QFETCH(bool, dark);
-    QFETCH(Expect, expected);
-
-    setDarkTheme(dark);
-    ProgressBar bar(nullptr, false);
     bar.setCustomBarColor(QStringLiteral("red"), QStringLiteral("not a colour"));
     QCOMPARE(bar.barColor(), expectedColor(expected, dark));
     bar.pause();
     QCOMPARE(bar.barColor(), expectedColor(Expect::Paused, dark));
+    bar.resume();
+    QCOMPARE(bar.barColor(), expectedColor(expected, dark));
+    bar.error();
+    QCOMPARE(bar.barColor(), expectedColor(Expect::Error, dark));
+}
+
+void tst_ProgressBar::customColors()
+{
+    QFETCH(bool, indeterminate);
+    QFETCH(bool, dark);
+    QFETCH(Expect, expected);
+
+    setDarkTheme(dark);
+    if (indeterminate) {
+        IndeterminateProgressBar bar;
+        checkCustomColors(bar, dark, expected);
+        return;
+    }
+    ProgressBar bar(nullptr, false);
+    checkCustomColors(bar, dark, expected);
 
     bar.setCustomBackgroundColor(Qt::green, QColor(0, 0, 255));
     QCOMPARE(dark ? bar.darkBackgroundColor : bar.lightBackgroundColor,

@@ -15,6 +15,16 @@ QColor customOrThemeColor(const QColor &custom)
     return custom.isValid() ? custom : themeColor();
 }
 
+QColor pausedColor()
+{
+    return isDarkTheme() ? kPausedDarkColor : kPausedLightColor;
+}
+
+QColor errorColor()
+{
+    return isDarkTheme() ? kErrorDarkColor : kErrorLightColor;
+}
+
 } // namespace lumetta
 
 namespace {
@@ -126,12 +136,11 @@ void ProgressBar::setError(bool isError)
 
 QColor ProgressBar::barColor() const
 {
-    const bool dark = lumetta::isDarkTheme();
     if (isPaused())
-        return dark ? lumetta::kPausedDarkColor : lumetta::kPausedLightColor;
+        return lumetta::pausedColor();
     if (isError())
-        return dark ? lumetta::kErrorDarkColor : lumetta::kErrorLightColor;
-    return dark ? darkBarColor() : lightBarColor();
+        return lumetta::errorColor();
+    return lumetta::isDarkTheme() ? darkBarColor() : lightBarColor();
 }
 
 QString ProgressBar::valText() const
@@ -296,12 +305,11 @@ void IndeterminateProgressBar::setError(bool isError)
 
 QColor IndeterminateProgressBar::barColor() const
 {
-    const bool dark = lumetta::isDarkTheme();
     if (isError())
-        return dark ? lumetta::kErrorDarkColor : lumetta::kErrorLightColor;
+        return lumetta::errorColor();
     if (isPaused())
-        return dark ? lumetta::kPausedDarkColor : lumetta::kPausedLightColor;
-    return dark ? darkBarColor() : lightBarColor();
+        return lumetta::pausedColor();
+    return lumetta::isDarkTheme() ? darkBarColor() : lightBarColor();
 }
 
 void IndeterminateProgressBar::paintEvent(QPaintEvent *)

@@ -16,6 +16,9 @@ constexpr QColor kErrorDarkColor{255, 153, 164};
 
 // A custom colour while it is valid, else the accent colour of the moment.
 QColor customOrThemeColor(const QColor &custom);
+// The paused and error colours of the current theme.
+QColor pausedColor();
+QColor errorColor();
 
 } // namespace lumetta
 

@@ -19,9 +19,13 @@ QRectF ringRect(const QSize &size, int strokeWidth)
 
 namespace {
 
-QPen ringPen(const QColor &color, int width)
+// Draws the full-circle track and hands back its pen: the arc is the same pen recoloured.
+QPen drawRingTrack(QPainter &painter, const QRectF &rc, const QColor &color, int width)
 {
-    return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.drawArc(rc, 0, lumetta::kFullCircle);
+    return pen;
 }
 
 } // namespace
@@ -65,9 +69,8 @@ void ProgressRing::paintEvent(QPaintEvent *)
     painter.setRenderHints(QPainter::Antialiasing);
 
     const QRectF rc = lumetta::ringRect(size(), _strokeWidth);
-    QPen pen = ringPen(lumetta::isDarkTheme() ? darkBackgroundColor : lightBackgroundColor, _strokeWidth);
-    painter.setPen(pen);
-    painter.drawArc(rc, 0, lumetta::kFullCircle);
+    QPen pen = drawRingTrack(painter, rc, lumetta::isDarkTheme() ? darkBackgroundColor : lightBackgroundColor,
+                             _strokeWidth);
 
     if (maximum() <= minimum())
         return;
@@ -192,9 +195,8 @@ void IndeterminateProgressRing::paintEvent(QPaintEvent *)
     painter.setRenderHints(QPainter::Antialiasing);
 
     const QRectF rc = lumetta::ringRect(size(), _strokeWidth);
-    QPen pen = ringPen(lumetta::isDarkTheme() ? darkBackgroundColor : lightBackgroundColor, _strokeWidth);
-    painter.setPen(pen);
-    painter.drawArc(rc, 0, lumetta::kFullCircle);
+    QPen pen = drawRingTrack(painter, rc, lumetta::isDarkTheme() ? darkBackgroundColor : lightBackgroundColor,
+                             _strokeWidth);
 
     pen.setColor(lumetta::isDarkTheme() ? darkBarColor() : lightBarColor());
     painter.setPen(pen);
