@@ -340,6 +340,8 @@ RoundMenu::RoundMenu(const QString &title, QWidget *parent)
 
 RoundMenu::~RoundMenu()
 {
+    for (const QMetaObject::Connection &watch : m_subMenuWatches)
+        disconnect(watch);
     // Sub-menus may outlive this menu: their rows go with it.
     for (const QPointer<RoundMenu> &menu : std::as_const(_subMenus)) {
         if (menu && menu->parentMenu == this)
@@ -739,7 +741,7 @@ std::pair<QListWidgetItem *, SubMenuItemWidget *> RoundMenu::_createSubMenuItem(
     item->setData(Qt::UserRole, rowData(menu));
     auto *widget = new SubMenuItemWidget(menu, item, this);
     connect(widget, &SubMenuItemWidget::showMenuSig, this, &RoundMenu::_showSubMenu);
-    connect(menu, &QObject::destroyed, this, [this, item] { onSubMenuDestroyed(item); });
+    m_subMenuWatches.push_back(connect(menu, &QObject::destroyed, this, [this, item] { onSubMenuDestroyed(item); }));
     widget->resize(item->sizeHint());
     return {item, widget};
 }
@@ -808,10 +810,12 @@ void RoundMenu::_onItemClicked(QListWidgetItem *item)
     if (view->itemWidget(item) && !action->property(kMenuSelectableProperty).toBool())
         return;
 
-    // Receivers of the closings may delete the action.
+    // Receivers of the closings may delete the action, and those of a
+    // top-level menu's closedSignal the menu itself.
     QPointer<QAction> guard(action);
+    const bool subMenu = isSubMenu;
     _hideMenu(false);
-    if (isSubMenu)
+    if (subMenu)
         _closeParentMenu();
     if (guard)
         guard->trigger();
