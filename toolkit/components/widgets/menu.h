@@ -391,6 +391,9 @@ public:
 protected:
     QString _parentText() const override;
     QString _parentSelectedText() const override;
+
+private:
+    QLineEdit *lineEdit() const;
 };
 
 class TextEditMenu : public EditMenu
@@ -412,6 +415,7 @@ protected:
     QString _parentSelectedText() const override;
 
 private:
+    TextEditMenu(QWidget *editor, const QTextCursor &cursor);
     QTextCursor textCursor() const;
     void setTextCursor(const QTextCursor &cursor);
 };
