@@ -87,6 +87,8 @@ private slots:
     void deletedActionDropsRow();
     void actionSharedByTwoMenus();
     void deletedSubMenuDropsRow();
+    void menuDeletedWithItsSubMenus_data();
+    void menuDeletedWithItsSubMenus();
     void translucentMargins();
     void themeChanges();
 };
@@ -652,6 +654,39 @@ void tst_Menu::deletedSubMenuDropsRow()
     menu.removeMenu(removed);
     delete removed;
     QCOMPARE(menu.view->count(), 1);
+}
+
+void tst_Menu::menuDeletedWithItsSubMenus_data()
+{
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<bool>("opened");
+
+    QTest::newRow("row kept") << false << false;
+    QTest::newRow("row removed") << true << false;
+    QTest::newRow("sub-menu open") << false << true;
+}
+
+void tst_Menu::menuDeletedWithItsSubMenus()
+{
+    QFETCH(bool, removed);
+    QFETCH(bool, opened);
+
+    // Sub-menus made as children of their menu die after its list.
+    auto *menu = new RoundMenu;
+    QPointer<RoundMenu> sub = new RoundMenu(QStringLiteral("Sub"), menu);
+    QPointer<RoundMenu> other = new RoundMenu(QStringLiteral("Other"), menu);
+    QAction action(QStringLiteral("Action"));
+    sub->addAction(&action);
+    menu->addMenu(sub);
+    menu->addMenu(other);
+    if (removed)
+        menu->removeMenu(sub);
+    if (opened) {
+        menu->exec(QPoint(100, 100), true, MenuAnimationType::NONE);
+        sub->exec(QPoint(300, 100), true, MenuAnimationType::NONE);
+    }
+    delete menu;
+    QVERIFY(!sub && !other);
 }
 
 void tst_Menu::translucentMargins()

@@ -91,6 +91,17 @@ public:
     using LineEditMenu::LineEditMenu;
 };
 
+// Answers every text with the context it was looked up in.
+class ContextTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        return QString::fromLatin1(context) + QLatin1Char('/') + QString::fromUtf8(sourceText);
+    }
+};
+
 } // namespace
 
 class tst_MenuContext : public QObject
@@ -115,6 +126,8 @@ private slots:
     void textEditSelectionRestored_data();
     void textEditSelectionRestored();
     void translations();
+    void translationContexts_data();
+    void translationContexts();
 
     void labelMenu();
 
@@ -396,6 +409,57 @@ void tst_MenuContext::translations()
     auto *labelMenu = new LabelContextMenu(&label);
     QCOMPARE(labelMenu->copyAct->text(), QCoreApplication::translate("LabelContextMenu", "Copy"));
     QVERIFY(labelMenu->copyAct->text() != QStringLiteral("Copy"));
+    QCoreApplication::removeTranslator(&translator);
+}
+
+void tst_MenuContext::translationContexts_data()
+{
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QString>("context");
+
+    QTest::newRow("line edit") << "line" << "LineEditMenu";
+    QTest::newRow("menu derived from the line edit's") << "derived" << "LineEditMenu";
+    QTest::newRow("text edit") << "text" << "TextEditMenu";
+    QTest::newRow("plain text edit") << "plain" << "TextEditMenu";
+    QTest::newRow("label") << "label" << "LabelContextMenu";
+}
+
+void tst_MenuContext::translationContexts()
+{
+    QFETCH(QString, owner);
+    QFETCH(QString, context);
+
+    ContextTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    setClipboard("text");
+    QLineEdit line(QStringLiteral("abc"));
+    line.selectAll();
+    QTextEdit text(QStringLiteral("abc"));
+    text.selectAll();
+    QPlainTextEdit plain(QStringLiteral("abc"));
+    plain.selectAll();
+    QLabel label(QStringLiteral("abc"));
+
+    RoundMenu *menu = nullptr;
+    QStringList texts{"Cut", "Copy", "Paste", "Cancel", "Select all"};
+    if (owner == "line")
+        menu = new LineEditMenu(&line);
+    else if (owner == "derived")
+        menu = new DerivedLineEditMenu(&line);
+    else if (owner == "text")
+        menu = new TextEditMenu(&text);
+    else if (owner == "plain")
+        menu = new TextEditMenu(&plain);
+    else {
+        menu = new LabelContextMenu(&label);
+        texts = QStringList{"Select all"};
+    }
+    // exec_ reaches each menu's own exec, as the spin boxes open theirs.
+    menu->exec_(QPoint(100, 100));
+    for (QString &t : texts)
+        t.prepend(context + QLatin1Char('/'));
+    QCOMPARE(rowTexts(*menu), texts);
+    menu->close();
     QCoreApplication::removeTranslator(&translator);
 }
 

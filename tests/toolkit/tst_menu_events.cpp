@@ -49,6 +49,8 @@ private slots:
     void clickRows_data();
     void clickRows();
     void clickInSubMenuChain();
+    void closingDeletesMenu_data();
+    void closingDeletesMenu();
     void subMenuOpensOnHover();
     void hoverMovesOnBeforeTimeout();
     void closedDuringDelay();
@@ -154,6 +156,48 @@ void tst_MenuEvents::clickInSubMenuChain()
     clickRow(c, rowOf(&inC));
     QCOMPARE(log, (QStringList{"C:closed", "B:closed", "A:closed", "triggered"}));
     QVERIFY(QApplication::activePopupWidget() == nullptr);
+}
+
+void tst_MenuEvents::closingDeletesMenu_data()
+{
+    QTest::addColumn<bool>("inSubMenu");
+    QTest::addColumn<QString>("deleted");
+
+    QTest::newRow("top-level menu deleted by its closing") << false << "menu";
+    QTest::newRow("sub-menu deleted by its closing") << true << "sub";
+    QTest::newRow("parent deleted by its closing") << true << "menu";
+}
+
+void tst_MenuEvents::closingDeletesMenu()
+{
+    QFETCH(bool, inSubMenu);
+    QFETCH(QString, deleted);
+
+    // Receivers of closedSignal may delete the menu there and then.
+    QPointer<RoundMenu> menu = new RoundMenu;
+    QPointer<RoundMenu> sub = new RoundMenu(QStringLiteral("Sub"));
+    QAction inMenu(QStringLiteral("in menu")), inSub(QStringLiteral("in sub"));
+    menu->addAction(&inMenu);
+    menu->addMenu(sub);
+    sub->addAction(&inSub);
+    RoundMenu *victim = deleted == "menu" ? menu.data() : sub.data();
+    connect(victim, &RoundMenu::closedSignal, victim, [victim] { delete victim; });
+    QSignalSpy triggered(inSubMenu ? &inSub : &inMenu, &QAction::triggered);
+
+    menu->exec(QPoint(100, 100), true, MenuAnimationType::NONE);
+    if (inSubMenu)
+        sub->exec(QPoint(300, 100), true, MenuAnimationType::NONE);
+    RoundMenu *clicked = inSubMenu ? sub.data() : menu.data();
+    clicked->_onItemClicked(clicked->view->item(0));
+
+    QCOMPARE(triggered.size(), 1);
+    QVERIFY(deleted == "menu" ? !menu : !sub);
+    for (RoundMenu *left : {menu.data(), sub.data()}) {
+        if (left)
+            QVERIFY(!left->isVisible());
+    }
+    delete menu;
+    delete sub;
 }
 
 void tst_MenuEvents::subMenuOpensOnHover()

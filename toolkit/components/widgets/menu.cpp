@@ -340,6 +340,8 @@ RoundMenu::RoundMenu(const QString &title, QWidget *parent)
 
 RoundMenu::~RoundMenu()
 {
+    for (const QMetaObject::Connection &watch : m_subMenuWatches)
+        disconnect(watch);
     // Sub-menus may outlive this menu: their rows go with it.
     for (const QPointer<RoundMenu> &menu : std::as_const(_subMenus)) {
         if (menu && menu->parentMenu == this)
@@ -739,7 +741,7 @@ std::pair<QListWidgetItem *, SubMenuItemWidget *> RoundMenu::_createSubMenuItem(
     item->setData(Qt::UserRole, rowData(menu));
     auto *widget = new SubMenuItemWidget(menu, item, this);
     connect(widget, &SubMenuItemWidget::showMenuSig, this, &RoundMenu::_showSubMenu);
-    connect(menu, &QObject::destroyed, this, [this, item] { onSubMenuDestroyed(item); });
+    m_subMenuWatches.push_back(connect(menu, &QObject::destroyed, this, [this, item] { onSubMenuDestroyed(item); }));
     widget->resize(item->sizeHint());
     return {item, widget};
 }
@@ -808,10 +810,12 @@ void RoundMenu::_onItemClicked(QListWidgetItem *item)
     if (view->itemWidget(item) && !action->property(kMenuSelectableProperty).toBool())
         return;
 
-    // Receivers of the closings may delete the action.
+    // Receivers of the closings may delete the action, and those of a
+    // top-level menu's closedSignal the menu itself.
     QPointer<QAction> guard(action);
+    const bool subMenu = isSubMenu;
     _hideMenu(false);
-    if (isSubMenu)
+    if (subMenu)
         _closeParentMenu();
     if (guard)
         guard->trigger();
@@ -1069,40 +1073,59 @@ void LineEditMenu::exec(const QPoint &pos, bool ani, MenuAnimationType aniType)
     EditMenu::exec(pos, ani, aniType);
 }
 
+QLineEdit *LineEditMenu::lineEdit() const
+{
+    return qobject_cast<QLineEdit *>(parentWidget());
+}
+
 QString LineEditMenu::_parentText() const
 {
-    auto *edit = qobject_cast<QLineEdit *>(parentWidget());
-    return edit ? edit->text() : QString();
+    return lineEdit() ? lineEdit()->text() : QString();
 }
 
 QString LineEditMenu::_parentSelectedText() const
 {
-    auto *edit = qobject_cast<QLineEdit *>(parentWidget());
-    return edit ? edit->selectedText() : QString();
+    return lineEdit() ? lineEdit()->selectedText() : QString();
 }
 
 void LineEditMenu::_onItemClicked(QListWidgetItem *item)
 {
-    auto *edit = qobject_cast<QLineEdit *>(parentWidget());
+    QLineEdit *edit = lineEdit();
     if (edit && selectionStart >= 0)
         edit->setSelection(selectionStart, selectionLength);
     RoundMenu::_onItemClicked(item);
 }
 
-TextEditMenu::TextEditMenu(QTextEdit *parent)
-    : EditMenu("TextEditMenu", QString(), parent)
+namespace {
+
+// Runs f on the editor as whichever of the two text editors it is; both offer
+// the operations the menu needs under the same names.
+template<class F>
+void withTextEditor(QWidget *editor, F &&f)
 {
-    const QTextCursor cursor = parent->textCursor();
-    selectionStart = cursor.selectionStart();
-    selectionLength = cursor.selectionEnd() - selectionStart;
+    if (auto *edit = qobject_cast<QTextEdit *>(editor))
+        f(edit);
+    else if (auto *edit = qobject_cast<QPlainTextEdit *>(editor))
+        f(edit);
+}
+
+} // namespace
+
+TextEditMenu::TextEditMenu(QTextEdit *parent)
+    : TextEditMenu(parent, parent->textCursor())
+{
 }
 
 TextEditMenu::TextEditMenu(QPlainTextEdit *parent)
-    : EditMenu("TextEditMenu", QString(), parent)
+    : TextEditMenu(parent, parent->textCursor())
 {
-    const QTextCursor cursor = parent->textCursor();
-    selectionStart = cursor.selectionStart();
-    selectionLength = cursor.selectionEnd() - selectionStart;
+}
+
+TextEditMenu::TextEditMenu(QWidget *editor, const QTextCursor &cursor)
+    : EditMenu("TextEditMenu", QString(), editor)
+    , selectionStart(cursor.selectionStart())
+    , selectionLength(cursor.selectionEnd() - cursor.selectionStart())
+{
 }
 
 void TextEditMenu::exec(const QPoint &pos, bool ani, MenuAnimationType aniType)
@@ -1112,28 +1135,21 @@ void TextEditMenu::exec(const QPoint &pos, bool ani, MenuAnimationType aniType)
 
 QTextCursor TextEditMenu::textCursor() const
 {
-    if (auto *edit = qobject_cast<QTextEdit *>(parentWidget()))
-        return edit->textCursor();
-    if (auto *edit = qobject_cast<QPlainTextEdit *>(parentWidget()))
-        return edit->textCursor();
-    return QTextCursor();
+    QTextCursor cursor;
+    withTextEditor(parentWidget(), [&cursor](auto *edit) { cursor = edit->textCursor(); });
+    return cursor;
 }
 
 void TextEditMenu::setTextCursor(const QTextCursor &cursor)
 {
-    if (auto *edit = qobject_cast<QTextEdit *>(parentWidget()))
-        edit->setTextCursor(cursor);
-    else if (auto *edit = qobject_cast<QPlainTextEdit *>(parentWidget()))
-        edit->setTextCursor(cursor);
+    withTextEditor(parentWidget(), [&cursor](auto *edit) { edit->setTextCursor(cursor); });
 }
 
 QString TextEditMenu::_parentText() const
 {
-    if (auto *edit = qobject_cast<QTextEdit *>(parentWidget()))
-        return edit->toPlainText();
-    if (auto *edit = qobject_cast<QPlainTextEdit *>(parentWidget()))
-        return edit->toPlainText();
-    return QString();
+    QString text;
+    withTextEditor(parentWidget(), [&text](auto *edit) { text = edit->toPlainText(); });
+    return text;
 }
 
 QString TextEditMenu::_parentSelectedText() const

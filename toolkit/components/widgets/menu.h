@@ -309,6 +309,9 @@ private:
 
     // Taken sub-menu rows stay valid while their sub-menu may still name them.
     std::vector<std::unique_ptr<QListWidgetItem>> m_takenItems;
+    // Sub-menus that are this menu's children die after its list: their
+    // destruction must not reach it.
+    std::vector<QMetaObject::Connection> m_subMenuWatches;
 };
 
 // Marks the checked state of its actions with a check or a dot.
@@ -388,6 +391,9 @@ public:
 protected:
     QString _parentText() const override;
     QString _parentSelectedText() const override;
+
+private:
+    QLineEdit *lineEdit() const;
 };
 
 class TextEditMenu : public EditMenu
@@ -409,6 +415,7 @@ protected:
     QString _parentSelectedText() const override;
 
 private:
+    TextEditMenu(QWidget *editor, const QTextCursor &cursor);
     QTextCursor textCursor() const;
     void setTextCursor(const QTextCursor &cursor);
 };

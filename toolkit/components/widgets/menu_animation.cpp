@@ -26,19 +26,14 @@ constexpr int floorDiv(int a, int b)
 
 std::map<MenuAnimationType, MenuAnimationManager::Factory> &registry()
 {
-    static std::map<MenuAnimationType, MenuAnimationManager::Factory> managers = [] {
-        std::map<MenuAnimationType, MenuAnimationManager::Factory> m;
-        auto add = [&m](MenuAnimationType type, auto tag) {
-            using Manager = typename decltype(tag)::type;
-            m.emplace(type, [](QWidget *menu) { return std::unique_ptr<MenuAnimationManager>(new Manager(menu)); });
-        };
-        add(MenuAnimationType::NONE, std::common_type<DummyMenuAnimationManager>());
-        add(MenuAnimationType::DROP_DOWN, std::common_type<DropDownMenuAnimationManager>());
-        add(MenuAnimationType::PULL_UP, std::common_type<PullUpMenuAnimationManager>());
-        add(MenuAnimationType::FADE_IN_DROP_DOWN, std::common_type<FadeInDropDownMenuAnimationManager>());
-        add(MenuAnimationType::FADE_IN_PULL_UP, std::common_type<FadeInPullUpMenuAnimationManager>());
-        return m;
-    }();
+    using M = MenuAnimationManager;
+    static std::map<MenuAnimationType, M::Factory> managers{
+        {MenuAnimationType::NONE, M::factoryOf<DummyMenuAnimationManager>()},
+        {MenuAnimationType::DROP_DOWN, M::factoryOf<DropDownMenuAnimationManager>()},
+        {MenuAnimationType::PULL_UP, M::factoryOf<PullUpMenuAnimationManager>()},
+        {MenuAnimationType::FADE_IN_DROP_DOWN, M::factoryOf<FadeInDropDownMenuAnimationManager>()},
+        {MenuAnimationType::FADE_IN_PULL_UP, M::factoryOf<FadeInPullUpMenuAnimationManager>()},
+    };
     return managers;
 }
 
@@ -47,6 +42,33 @@ QMargins menuMargins(const QWidget *menu)
     if (auto *round = qobject_cast<const RoundMenu *>(menu))
         return round->layout()->contentsMargins();
     return {};
+}
+
+int menuHeight(const QWidget *menu)
+{
+    return menu ? menu->height() : 0;
+}
+
+// Every manager puts the list's left edge at the point, moved left only as far
+// as the menu's right edge, plus 5 px, must stay on the screen.
+int endX(const QWidget *menu, const QPoint &pos, const QRect &screen)
+{
+    const int w = menu ? menu->width() : 0;
+    return std::min(pos.x() - menuMargins(menu).left(), screen.right() - (w + 5));
+}
+
+// The menu's bottom edge ends `below` px under the point, its top edge no
+// higher than 4 px inside the screen's top.
+QPoint pullUpEnd(const QWidget *menu, const QPoint &pos, int below)
+{
+    const QRect ss = getCurrentScreenGeometry();
+    return {endX(menu, pos, ss), std::max(pos.y() - menuHeight(menu) + below, ss.top() + 4)};
+}
+
+QSize dropDownRoom(const QPoint &pos)
+{
+    const QRect ss = getCurrentScreenGeometry();
+    return {ss.width() - 100, std::max(ss.bottom() - pos.y() - 10, 1)};
 }
 
 } // namespace
@@ -104,11 +126,7 @@ QSize MenuAnimationManager::availableViewSize(const QPoint &) const
 QPoint MenuAnimationManager::_endPosition(const QPoint &pos) const
 {
     const QRect ss = getCurrentScreenGeometry();
-    const int w = m_menu ? m_menu->width() : 0;
-    const int h = m_menu ? m_menu->height() : 0;
-    const int x = std::min(pos.x() - menuMargins(m_menu).left(), ss.right() - (w + 5));
-    const int y = std::min(pos.y() - 4, ss.bottom() - h + 10);
-    return {x, y};
+    return {endX(m_menu, pos, ss), std::min(pos.y() - 4, ss.bottom() - menuHeight(m_menu) + 10)};
 }
 
 QSize MenuAnimationManager::_menuSize() const
@@ -172,8 +190,7 @@ void DropDownMenuAnimationManager::exec(const QPoint &pos)
 
 QSize DropDownMenuAnimationManager::availableViewSize(const QPoint &pos) const
 {
-    const QRect ss = getCurrentScreenGeometry();
-    return {ss.width() - 100, std::max(ss.bottom() - pos.y() - 10, 1)};
+    return dropDownRoom(pos);
 }
 
 void DropDownMenuAnimationManager::_onValueChanged()
@@ -184,12 +201,7 @@ void DropDownMenuAnimationManager::_onValueChanged()
 
 QPoint PullUpMenuAnimationManager::_endPosition(const QPoint &pos) const
 {
-    const QRect ss = getCurrentScreenGeometry();
-    const int w = m_menu ? m_menu->width() : 0;
-    const int h = m_menu ? m_menu->height() : 0;
-    const int x = std::min(pos.x() - menuMargins(m_menu).left(), ss.right() - (w + 5));
-    const int y = std::max(pos.y() - h + 10, ss.top() + 4);
-    return {x, y};
+    return pullUpEnd(m_menu, pos, 10);
 }
 
 void PullUpMenuAnimationManager::exec(const QPoint &pos)
@@ -239,18 +251,12 @@ void FadeInDropDownMenuAnimationManager::exec(const QPoint &pos)
 
 QSize FadeInDropDownMenuAnimationManager::availableViewSize(const QPoint &pos) const
 {
-    const QRect ss = getCurrentScreenGeometry();
-    return {ss.width() - 100, std::max(ss.bottom() - pos.y() - 10, 1)};
+    return dropDownRoom(pos);
 }
 
 QPoint FadeInPullUpMenuAnimationManager::_endPosition(const QPoint &pos) const
 {
-    const QRect ss = getCurrentScreenGeometry();
-    const int w = m_menu ? m_menu->width() : 0;
-    const int h = m_menu ? m_menu->height() : 0;
-    const int x = std::min(pos.x() - menuMargins(m_menu).left(), ss.right() - (w + 5));
-    const int y = std::max(pos.y() - h + 15, ss.top() + 4);
-    return {x, y};
+    return pullUpEnd(m_menu, pos, 15);
 }
 
 void FadeInPullUpMenuAnimationManager::exec(const QPoint &pos)

@@ -46,7 +46,12 @@ public:
     template<class Manager>
     static void register_(MenuAnimationType type)
     {
-        register_(type, [](QWidget *menu) { return std::unique_ptr<MenuAnimationManager>(new Manager(menu)); });
+        register_(type, factoryOf<Manager>());
+    }
+    template<class Manager>
+    static Factory factoryOf()
+    {
+        return [](QWidget *menu) { return std::unique_ptr<MenuAnimationManager>(new Manager(menu)); };
     }
     // A new manager at every call; throws std::invalid_argument for a type
     // without a class ("`MenuAnimationType.X` is an invalid menu animation type.").
