@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstring>
 #include <type_traits>
 
 namespace cadmora {
@@ -81,8 +82,13 @@ public:
     // All members in declaration order.
     static QList<Z3I8ZECommand> members();
 
-    friend bool operator==(const Z3I8ZECommand &a, const Z3I8ZECommand &b) { return a.m_text == b.m_text; }
-    friend bool operator!=(const Z3I8ZECommand &a, const Z3I8ZECommand &b) { return a.m_text != b.m_text; }
+    // By text, not by pointer: the compiler may fold a member's literal into
+    // each translation unit, so two copies of one member can point apart.
+    friend bool operator==(const Z3I8ZECommand &a, const Z3I8ZECommand &b)
+    {
+        return std::strcmp(a.m_text, b.m_text) == 0;
+    }
+    friend bool operator!=(const Z3I8ZECommand &a, const Z3I8ZECommand &b) { return !(a == b); }
 
 private:
     constexpr Z3I8ZECommand(const char *name, const char *text) : m_name(name), m_text(text) {}
