@@ -39,6 +39,17 @@ int storedRows()
     return query.exec(QStringLiteral("SELECT COUNT(*) FROM tbl_task")) && query.next() ? query.value(0).toInt() : -1;
 }
 
+// Hands the database thread's signals to the test's thread before they are
+// spied on: QSignalSpy records on the emitting thread and is not thread-safe.
+class Relay : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void answered(const cadmora::SqlResponse &response);
+    void refused(const QString &message);
+};
+
 } // namespace
 
 class tst_Database : public QObject
@@ -59,11 +70,15 @@ private slots:
     void failingOperationGetsNoAnswer();
     void slotDroppedWithItsContext();
     void destructionServesQueuedRequests();
+    void recordsCopiedWhenRequested_data();
+    void recordsCopiedWhenRequested();
+    void workerKeepsToItsOwnConnection();
 
 private:
     std::unique_ptr<testsupport::ScopedWorkDir> m_workDir;
     std::unique_ptr<DatabaseThread> m_thread;
     std::unique_ptr<QObject> m_receiver;
+    std::unique_ptr<Relay> m_relay;
 };
 
 void tst_Database::initTestCase()
@@ -103,6 +118,10 @@ void tst_Database::init()
     QVERIFY(QSqlDatabase::database(DBInitializer::CONNECTION_NAME).isOpen());
     QSqlQuery(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)).exec(QStringLiteral("DELETE FROM tbl_task"));
     m_thread = std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+    // Connected first, so that a spy has its entry once the answer's slot has run.
+    m_relay = std::make_unique<Relay>();
+    connect(sqlSignalBus(), &SqlSignalBus::dataFetched, m_relay.get(), &Relay::answered);
+    connect(m_thread.get(), &DatabaseThread::errorOccurred, m_relay.get(), &Relay::refused);
     m_receiver = std::make_unique<QObject>();
     // Stands in for the main window's answer handler.
     connect(sqlSignalBus(), &SqlSignalBus::dataFetched, m_receiver.get(),
@@ -113,6 +132,7 @@ void tst_Database::cleanup()
 {
     m_receiver.reset();
     m_thread.reset();
+    m_relay.reset();
 }
 
 void tst_Database::requestsAnsweredInOrder()
@@ -143,7 +163,7 @@ void tst_Database::requestsAnsweredInOrder()
 
 void tst_Database::answerWithoutSlotAndListBy()
 {
-    QSignalSpy answers(sqlSignalBus(), &SqlSignalBus::dataFetched);
+    QSignalSpy answers(m_relay.get(), &Relay::answered);
     const QDateTime base(QDate(2026, 2, 1), QTime(8, 0, 0, 250));
     sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("late", TaskStatus::SUCCESS, base.addSecs(60)))}});
     sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("failed", TaskStatus::FAILED, base))}});
@@ -179,8 +199,8 @@ void tst_Database::unknownNamesRefused()
     QFETCH(QString, service);
     QFETCH(QString, method);
 
-    QSignalSpy errors(m_thread.get(), &DatabaseThread::errorOccurred);
-    QSignalSpy answers(sqlSignalBus(), &SqlSignalBus::dataFetched);
+    QSignalSpy errors(m_relay.get(), &Relay::refused);
+    QSignalSpy answers(m_relay.get(), &Relay::answered);
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Database request refused"));
     bool called = false;
     sqlRequest(service, method, [&](const QVariant &) { called = true; });
@@ -211,8 +231,8 @@ void tst_Database::failingOperationGetsNoAnswer()
     QFETCH(NamedParams, params);
     QFETCH(QString, message);
 
-    QSignalSpy errors(m_thread.get(), &DatabaseThread::errorOccurred);
-    QSignalSpy answers(sqlSignalBus(), &SqlSignalBus::dataFetched);
+    QSignalSpy errors(m_relay.get(), &Relay::refused);
+    QSignalSpy answers(m_relay.get(), &Relay::answered);
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape(message)));
     bool failedCalled = false;
     sqlRequest("taskService", method, [&](const QVariant &) { failedCalled = true; }, params);
@@ -228,7 +248,7 @@ void tst_Database::failingOperationGetsNoAnswer()
 
 void tst_Database::slotDroppedWithItsContext()
 {
-    QSignalSpy answers(sqlSignalBus(), &SqlSignalBus::dataFetched);
+    QSignalSpy answers(m_relay.get(), &Relay::answered);
     auto context = std::make_unique<QObject>();
     bool called = false;
     sqlRequest(context.get(), "taskService", "count", [&](const QVariant &) { called = true; });
@@ -244,6 +264,50 @@ void tst_Database::destructionServesQueuedRequests()
     m_thread.reset();
     QCOMPARE(storedRows(), 3);
     QVERIFY(QSqlDatabase::database(DBInitializer::CONNECTION_NAME).isOpen());
+}
+
+void tst_Database::recordsCopiedWhenRequested_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("one record") << false;
+    QTest::newRow("record list") << true;
+}
+
+void tst_Database::recordsCopiedWhenRequested()
+{
+    QFETCH(bool, batch);
+
+    const TaskPtr task = makeTask(QStringLiteral("asked"), TaskStatus::RUNNING);
+    bool stored = false;
+    const auto slot = [&stored](const QVariant &data) { stored = data.toBool(); };
+    if (batch)
+        sqlRequest("taskService", "addBatch", slot, {{"users", QVariant::fromValue(QList<TaskPtr>{task})}});
+    else
+        sqlRequest("taskService", "add", slot, {{"task", QVariant::fromValue(task)}});
+    // The requester goes on with its own record while the request waits.
+    task->fileName = QStringLiteral("changed later");
+    task->success();
+    QTRY_VERIFY(stored);
+
+    QSqlQuery query(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+    QVERIFY(query.exec(QStringLiteral("SELECT fileName, status FROM tbl_task")));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("asked"));
+    QCOMPARE(query.value(1).toInt(), TaskStatus::RUNNING);
+    QVERIFY(!query.next());
+}
+
+void tst_Database::workerKeepsToItsOwnConnection()
+{
+    QVariant counted;
+    sqlRequest("taskService", "count", [&](const QVariant &data) { counted = data; });
+    QTRY_VERIFY(counted.isValid());
+    // The registry of the requester's thread is never pointed at the worker's connection.
+    QCOMPARE(m_thread->database()->taskService()->taskDao()->connectionName(), DBInitializer::CONNECTION_NAME);
+    QCOMPARE(m_thread->database()->taskService()->count(), 0);
+
+    m_thread.reset();
+    QCOMPARE(QSqlDatabase::connectionNames(), QStringList{DBInitializer::CONNECTION_NAME});
 }
 
 QTEST_GUILESS_MAIN(tst_Database)

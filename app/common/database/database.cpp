@@ -7,6 +7,52 @@
 
 namespace cadmora {
 
+namespace {
+
+// The requester keeps its records and may change them while the request
+// waits: the worker gets copies taken now.
+QVariant detachedRecords(const QVariant &value)
+{
+    const auto copyOf = [](const auto &record) {
+        return record ? std::static_pointer_cast<typename std::decay_t<decltype(record)>::element_type>(record->copy())
+                      : record;
+    };
+    const QMetaType type = value.metaType();
+    if (type == QMetaType::fromType<TaskPtr>())
+        return QVariant::fromValue(copyOf(value.value<TaskPtr>()));
+    if (type == QMetaType::fromType<EntityPtr>())
+        return QVariant::fromValue(copyOf(value.value<EntityPtr>()));
+    if (type == QMetaType::fromType<QList<TaskPtr>>()) {
+        QList<TaskPtr> copies;
+        for (const TaskPtr &task : value.value<QList<TaskPtr>>())
+            copies << copyOf(task);
+        return QVariant::fromValue(copies);
+    }
+    if (type == QMetaType::fromType<QList<EntityPtr>>()) {
+        QList<EntityPtr> copies;
+        for (const EntityPtr &entity : value.value<QList<EntityPtr>>())
+            copies << copyOf(entity);
+        return QVariant::fromValue(copies);
+    }
+    if (type == QMetaType::fromType<QVariantList>()) {
+        QVariantList copies;
+        for (const QVariant &item : value.toList())
+            copies << detachedRecords(item);
+        return copies;
+    }
+    return value;
+}
+
+NamedParams detachedParams(const NamedParams &params)
+{
+    NamedParams copies;
+    for (const NamedParams::Entry &entry : params)
+        copies.insert(entry.first, detachedRecords(entry.second));
+    return copies;
+}
+
+} // namespace
+
 SqlRequest::SqlRequest(QString service, QString method, SqlSlot slot, NamedParams params,
                        const QObject *context)
     : service(std::move(service))
@@ -112,8 +158,10 @@ void DatabaseThread::onFetchData(const SqlRequest &request)
                    .arg(request.service, request.method));
         return;
     }
+    SqlRequest queued = request;
+    queued.params = detachedParams(request.params);
     QMutexLocker locker(&m_mutex);
-    m_tasks.enqueue({service->operation(request.method), request});
+    m_tasks.enqueue(std::move(queued));
     if (!m_started) {
         m_started = true;
         start();
@@ -123,8 +171,10 @@ void DatabaseThread::onFetchData(const SqlRequest &request)
 
 void DatabaseThread::run()
 {
-    // A connection is tied to the thread that opened it: the worker clones the
-    // given one and opens the clone here.
+    // A connection is tied to the thread that opened it, and so are the
+    // queries made on it: the worker clones the given connection, opens the
+    // clone here and serves through a registry of its own on it, so that no
+    // query of the requester's connection is made or dropped on this thread.
     const QString sourceName = m_source.isValid() ? m_source.connectionName()
                                                   : QString::fromLatin1(QSqlDatabase::defaultConnection);
     const QString workerName = QStringLiteral("%1@worker-%2").arg(sourceName).arg(quintptr(this), 0, 16);
@@ -136,34 +186,35 @@ void DatabaseThread::run()
                 qCritical().noquote() << "The database thread could not open its connection:"
                                       << db.lastError().text();
         }
-        m_database->setDatabase(db);
-        if (db.isOpen())
-            m_database->taskService()->createTable();
+        {
+            Database worker(db);
+            if (db.isOpen())
+                worker.taskService()->createTable();
 
-        for (;;) {
-            Job job;
-            {
-                QMutexLocker locker(&m_mutex);
-                while (m_tasks.isEmpty() && !m_stopping)
-                    m_wakeUp.wait(&m_mutex);
-                if (m_tasks.isEmpty())
-                    break;
-                job = m_tasks.dequeue();
+            for (;;) {
+                SqlRequest request;
+                {
+                    QMutexLocker locker(&m_mutex);
+                    while (m_tasks.isEmpty() && !m_stopping)
+                        m_wakeUp.wait(&m_mutex);
+                    if (m_tasks.isEmpty())
+                        break;
+                    request = m_tasks.dequeue();
+                }
+                try {
+                    const QVariant result = worker.service(request.service)->call(request.method, request.params);
+                    emit sqlSignalBus()->dataFetched(
+                        SqlResponse(result, request.slot, request.context, request.hasContext));
+                } catch (const std::exception &e) {
+                    report(QStringLiteral("Database operation `%1.%2` failed: %3")
+                               .arg(request.service, request.method, QString::fromUtf8(e.what())));
+                } catch (...) {
+                    report(QStringLiteral("Database operation `%1.%2` failed")
+                               .arg(request.service, request.method));
+                }
             }
-            try {
-                const QVariant result = job.operation(job.request.params);
-                emit sqlSignalBus()->dataFetched(
-                    SqlResponse(result, job.request.slot, job.request.context, job.request.hasContext));
-            } catch (const std::exception &e) {
-                report(QStringLiteral("Database operation `%1.%2` failed: %3")
-                           .arg(job.request.service, job.request.method, QString::fromUtf8(e.what())));
-            } catch (...) {
-                report(QStringLiteral("Database operation `%1.%2` failed")
-                           .arg(job.request.service, job.request.method));
-            }
+            // The registry and its queries go before the connection closes.
         }
-        // Drop every query on the worker's connection before closing it.
-        m_database->setDatabase(m_source);
         db.close();
     }
     QSqlDatabase::removeDatabase(workerName);

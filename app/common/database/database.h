@@ -97,7 +97,11 @@ private:
 // Runs the requested operations one at a time, in arrival order, on one
 // worker thread with a connection of its own (a clone of the given one,
 // opened inside the worker; the task table is made sure of before the first
-// request). The GUI thread never waits for it, except when the object is
+// request). The worker serves them through a registry of its own, made and
+// dropped inside it; database() is the requester's registry, used to check
+// names, and stays on the given connection. Records among the parameters are
+// copied when the request is made, so the requester may go on changing its
+// own. The GUI thread never waits for the worker, except when the object is
 // destroyed: then the queued requests are served and the worker ends.
 class DatabaseThread : public QThread
 {
@@ -122,19 +126,13 @@ protected:
     void run() override;
 
 private:
-    struct Job
-    {
-        ServiceBase::Operation operation;
-        SqlRequest request;
-    };
-
     void report(const QString &message);
 
     Database *m_database;
     QSqlDatabase m_source;
     QMutex m_mutex;
     QWaitCondition m_wakeUp;
-    QQueue<Job> m_tasks;
+    QQueue<SqlRequest> m_tasks;
     bool m_started = false;
     bool m_stopping = false;
 };
