@@ -29,11 +29,13 @@ public:
     // The configured FFmpeg program, read at every use.
     QString path() const;
 
-    // Blocks until FFmpeg has ended; run it on a pool thread. Throws
-    // FFmpegError when FFmpeg cannot start, times out or fails.
+    // Blocks until FFmpeg has ended. Throws FFmpegError when FFmpeg cannot
+    // start, times out or fails. Reads the setting, which belongs to the GUI
+    // thread: a pool thread uses the overload below with the program read
+    // beforehand.
     void saveVideoCover(const QString &videoPath, const QString &savePath) const;
 
-    // The same with an explicit program.
+    // The same with an explicit program; touches no setting, so it may run on a pool thread.
     static void saveVideoCover(const QString &program, const QString &videoPath, const QString &savePath,
                                int timeoutMs);
 

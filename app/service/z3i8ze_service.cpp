@@ -275,7 +275,11 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
         if (task->hasAvailableVideo()) {
             const QString video = task->availableVideoPath();
             const QString cover = task->coverPath();
-            FuturePtr future = TaskExecutor::runTask([video, cover] { ffmpegService()->saveVideoCover(video, cover); });
+            // The setting is read here: the GUI thread may change it while the pool runs FFmpeg.
+            const QString program = ffmpegService()->path();
+            FuturePtr future = TaskExecutor::runTask([program, video, cover] {
+                FFmpegService::saveVideoCover(program, video, cover, FFmpegService::kCoverTimeoutMs);
+            });
             future->then(
                 this, [this, task](const QVariant &) { emit coverSaved(task); },
                 [this](const FutureFailed &failure) { m_logger->error(failure.toString()); });

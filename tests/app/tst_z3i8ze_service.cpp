@@ -122,6 +122,8 @@ private slots:
     void givenParserDecidesLiveness_data();
     void givenParserDecidesLiveness();
     void failedCoverIsLogged();
+    void coverUsesProgramSetWhenDownloadEnds_data();
+    void coverUsesProgramSetWhenDownloadEnds();
     void removeStoredTasks_data();
     void removeStoredTasks();
 
@@ -166,7 +168,6 @@ void tst_Z3I8ZEService::initTestCase()
 
     QVERIFY(DBInitializer::init());
     m_dbThread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
-    connect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, m_dbThread, &DatabaseThread::onFetchData);
     connect(sqlSignalBus(), &SqlSignalBus::dataFetched, this, [](const SqlResponse &r) { r.invoke(); });
 
     m_argsFile = m_work.filePath(QStringLiteral("args.txt"));
@@ -670,6 +671,45 @@ void tst_Z3I8ZEService::failedCoverIsLogged()
     cfg().set(cfg().ffmpegPath, testsupport::ffmpegProgram());
     QCOMPARE(covered.count(), 0);
     QCOMPARE(task->status, TaskStatus::SUCCESS);
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+}
+
+void tst_Z3I8ZEService::coverUsesProgramSetWhenDownloadEnds_data()
+{
+    QTest::addColumn<bool>("workingAtEnd");
+    QTest::newRow("working program, changed afterwards") << true;
+    QTest::newRow("missing program, mended afterwards") << false;
+}
+
+void tst_Z3I8ZEService::coverUsesProgramSetWhenDownloadEnds()
+{
+    QFETCH(bool, workingAtEnd);
+    const QString working = testsupport::ffmpegProgram();
+    const QString missing = m_work.filePath("no-ffmpeg");
+
+    Scenario standin("vod");
+    cfg().set(cfg().ffmpegPath, workingAtEnd ? working : missing);
+    const QString log = m3u8Service()->logger()->logFile();
+    const int before = errorEntries(log);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    // The setting changes as soon as the end is announced, while the cover is still being cut.
+    auto c = connect(m3u8Service(), &Z3I8ZEService::downloadFinished, this,
+                     [&] { cfg().set(cfg().ffmpegPath, workingAtEnd ? missing : working); });
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, workingAtEnd ? "cover kept" : "cover lost"), created);
+    QVERIFY(task);
+    QVERIFY(finished.wait(30000));
+    disconnect(c);
+    if (workingAtEnd) {
+        QVERIFY(covered.count() == 1 || covered.wait(30000));
+        QVERIFY(isJpeg(task->coverPath()));
+        QCOMPARE(errorEntries(log), before);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(errorEntries(log) - before, 1, 30000);
+        QCOMPARE(covered.count(), 0);
+    }
+    cfg().set(cfg().ffmpegPath, working);
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
 }
 
