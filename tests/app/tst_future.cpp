@@ -36,6 +36,8 @@ private slots:
     void equality();
     void gatherInOrderOfChildren();
     void gatherWithFailedChild();
+    void childCompletedByPartialHandler_data();
+    void childCompletedByPartialHandler();
     void gatherAlreadyDone();
     void gatherEmpty();
     void gatherNested();
@@ -284,6 +286,38 @@ void tst_Future::gatherWithFailedChild()
     QCOMPARE(inner->failures().first().first.data(), b.get());
     QCOMPARE(inner->failures().first().second.toString(), QStringLiteral("FutureFailed(boom)"));
     QCOMPARE(gathered->getResult().toList(), (QVariantList{1, QVariant()}));
+}
+
+void tst_Future::childCompletedByPartialHandler_data()
+{
+    QTest::addColumn<bool>("failSibling");
+    QTest::newRow("sibling succeeds") << false;
+    QTest::newRow("sibling fails") << true;
+}
+
+void tst_Future::childCompletedByPartialHandler()
+{
+    QFETCH(bool, failSibling);
+    const FuturePtr a = Future::create();
+    const FuturePtr b = Future::create();
+    const FuturePtr gathered = Future::gather({a, b});
+    // A receiver that settles the rest once the first child is in.
+    connect(gathered.get(), &Future::partialDone, this, [&](Future *child) {
+        if (child != a.get())
+            return;
+        if (failSibling)
+            b->setFailed(boom());
+        else
+            b->setResult(2);
+    });
+    int completions = 0;
+    gathered->then([&](const QVariant &) { ++completions; }, [&](const FutureFailed &) { ++completions; });
+
+    a->setResult(1);
+    QVERIFY(gathered->isDone());
+    QCOMPARE(completions, 1);
+    QCOMPARE(gathered->isFailed(), failSibling);
+    QCOMPARE(gathered->getResult().toList(), (QVariantList{1, failSibling ? QVariant() : QVariant(2)}));
 }
 
 void tst_Future::gatherAlreadyDone()

@@ -173,21 +173,28 @@ void Future::setChildren(const QList<FuturePtr> &children)
 
 void Future::onChildDone(Future *childFuture)
 {
+    if (!childFuture->m_idx)
+        throw std::runtime_error("Invalid child future: please ensure that the child future is "
+                                 "created by method 'Future.setChildren'");
     {
         QMutexLocker locker(&m_mutex);
         if (childFuture->isFailed())
             m_failed = true;
         ++m_counter;
-        emit partialDone(childFuture);
-        if (!childFuture->m_idx)
-            throw std::runtime_error("Invalid child future: please ensure that the child future is "
-                                     "created by method 'Future.setChildren'");
+    }
+    // Not under the lock: a receiver may complete another child at once,
+    // which comes back here on this thread.
+    emit partialDone(childFuture);
+    {
+        QMutexLocker locker(&m_mutex);
         QVariantList results = m_result.toList();
         results[*childFuture->m_idx] = childFuture->m_result;
         m_result = results;
+        // Whoever stores the last value completes: with a nested completion
+        // the outer call stores its value after the inner one.
+        if (++m_stored != m_children.size())
+            return;
     }
-    if (m_counter != m_children.size())
-        return;
     if (m_failed) {
         QList<GatheredFutureFailed::Failure> failures;
         for (const FuturePtr &child : std::as_const(m_children)) {

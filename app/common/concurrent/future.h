@@ -194,6 +194,8 @@ private:
     std::optional<FutureFailed> m_exception;
     QList<FuturePtr> m_children;
     int m_counter = 0;
+    // Children whose value has been stored; the gathered future completes on the last.
+    int m_stored = 0;
     QPointer<Future> m_parent;
     std::function<void(const QVariant &)> m_callback;
     QMutex m_mutex;
