@@ -5,14 +5,17 @@
 
 #include "app/common/logger.h"
 
+#include <QMutex>
 #include <QUrl>
 
 namespace cadmora {
 
 namespace {
 
+// Read from pool threads (parse, canParse) while a kind may still be added.
 struct Registry
 {
+    QMutex lock;
     QList<const MediaParserKind *> kinds;
     QStringList formats;
 };
@@ -25,6 +28,7 @@ Registry &rawRegistry()
 
 void addKind(Registry &registry, const MediaParserKind *kind)
 {
+    QMutexLocker locker(&registry.lock);
     if (!kind || registry.kinds.contains(kind))
         return;
     registry.kinds.append(kind);
@@ -98,7 +102,7 @@ bool MediaParser::isLive()
 
 bool MediaParser::canParse(const QString &url)
 {
-    return fileNameHasSuffix(url, registry().formats);
+    return fileNameHasSuffix(url, formats());
 }
 
 const MediaParserKind *MediaParser::registerParser(const MediaParserKind *kind)
@@ -109,7 +113,7 @@ const MediaParserKind *MediaParser::registerParser(const MediaParserKind *kind)
 
 std::shared_ptr<MediaParser> MediaParser::parse(const QString &url)
 {
-    for (const MediaParserKind *kind : std::as_const(registry().kinds)) {
+    for (const MediaParserKind *kind : parsers()) {
         if (kind->canParse(url))
             return kind->create(url);
     }
@@ -119,12 +123,16 @@ std::shared_ptr<MediaParser> MediaParser::parse(const QString &url)
 
 QList<const MediaParserKind *> MediaParser::parsers()
 {
-    return registry().kinds;
+    Registry &reg = registry();
+    QMutexLocker locker(&reg.lock);
+    return reg.kinds;
 }
 
 QStringList MediaParser::formats()
 {
-    return registry().formats;
+    Registry &reg = registry();
+    QMutexLocker locker(&reg.lock);
+    return reg.formats;
 }
 
 } // namespace cadmora

@@ -7,7 +7,11 @@
 #include "log_tail.h"
 #include "test_support.h"
 
+#include <QThread>
 #include <QtTest>
+
+#include <deque>
+#include <memory>
 
 using namespace cadmora;
 
@@ -23,6 +27,7 @@ private slots:
     void parse_data();
     void parse();
     void registerParser();
+    void registerWhileParsing();
 
 private:
     QString downloadLog() const { return Logger::get(QStringLiteral("download"))->logFile(); }
@@ -146,6 +151,34 @@ void tst_MediaParser::registerParser()
     QVERIFY(MediaParser::canParse(QStringLiteral("a.xyz")));
     // The first kind that accepts a suffix wins.
     QVERIFY(dynamic_cast<M3U8MediaParser *>(MediaParser::parse(QStringLiteral("a.m3u8")).get()));
+}
+
+// Runs after registerParser: it adds kinds too.
+void tst_MediaParser::registerWhileParsing()
+{
+    constexpr int kKinds = 50;
+    static std::deque<MediaParserKind> kinds;
+    for (int i = 0; i < kKinds; ++i)
+        kinds.emplace_back(QStringLiteral("Late%1").arg(i), QStringList{QStringLiteral(".late%1").arg(i)}, &makeNothing);
+    const int before = int(MediaParser::parsers().size());
+
+    // The download page asks from pool threads while a kind may be added.
+    std::unique_ptr<QThread> adder(QThread::create([] {
+        for (const MediaParserKind &kind : kinds)
+            MediaParser::registerParser(&kind);
+    }));
+    adder->start();
+    int asked = 0;
+    while (!adder->isFinished() || asked == 0) {
+        QVERIFY(dynamic_cast<M3U8MediaParser *>(MediaParser::parse(QStringLiteral("a.m3u8")).get()));
+        QVERIFY(MediaParser::canParse(QStringLiteral("b.mpd")));
+        ++asked;
+    }
+    QVERIFY(adder->wait());
+
+    QCOMPARE(int(MediaParser::parsers().size()), before + kKinds);
+    QCOMPARE(MediaParser::parsers().last(), &kinds.back());
+    QVERIFY(MediaParser::canParse(QStringLiteral("c.late%1").arg(kKinds - 1)));
 }
 
 QTEST_GUILESS_MAIN(tst_MediaParser)
