@@ -125,14 +125,15 @@ QList<const MediaParserKind *> MediaParser::parsers()
 {
     Registry &reg = registry();
     QMutexLocker locker(&reg.lock);
-    return reg.kinds;
+    // A copy of its own, not one sharing the buffer that a registration may grow in place.
+    return QList<const MediaParserKind *>(reg.kinds.cbegin(), reg.kinds.cend());
 }
 
 QStringList MediaParser::formats()
 {
     Registry &reg = registry();
     QMutexLocker locker(&reg.lock);
-    return reg.formats;
+    return QStringList(reg.formats.cbegin(), reg.formats.cend());
 }
 
 } // namespace cadmora
