@@ -6,6 +6,7 @@
 // buttons) are reachable only through that module's own header.
 
 #include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/card_widget.h"
 #include "toolkit/components/widgets/drop_down_button.h"
 #include "toolkit/components/widgets/split_button.h"
 #include "toolkit/components/widgets/icon_widget.h"
@@ -48,6 +49,13 @@ using ::TransparentDropDownPushButton;
 using ::TransparentDropDownToolButton;
 using ::PillPushButton;
 using ::PillToolButton;
+
+// card_widget
+using ::CardWidget;
+using ::SimpleCardWidget;
+using ::ElevatedCardWidget;
+using ::CardSeparator;
+using ::HeaderCardWidget;
 
 // icon_widget
 using ::IconWidget;
