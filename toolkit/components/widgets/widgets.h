@@ -19,6 +19,7 @@
 #include "toolkit/components/widgets/progress_ring.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/separator.h"
+#include "toolkit/components/widgets/flyout.h"
 
 namespace lumetta::components::widgets {
 
@@ -103,5 +104,11 @@ using lumetta::SmoothScrollDelegate;
 // separator
 using ::HorizontalSeparator;
 using ::VerticalSeparator;
+
+// flyout
+using ::Flyout;
+using ::FlyoutViewBase;
+using lumetta::FlyoutAnimationManager;
+using lumetta::FlyoutAnimationType;
 
 } // namespace lumetta::components::widgets
