@@ -18,6 +18,7 @@
 #include "toolkit/components/widgets/progress_ring.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/separator.h"
+#include "toolkit/components/widgets/stacked_widget.h"
 
 namespace lumetta::components::widgets {
 
@@ -95,5 +96,9 @@ using lumetta::SmoothScrollDelegate;
 // separator
 using ::HorizontalSeparator;
 using ::VerticalSeparator;
+
+// stacked_widget
+using ::OpacityAniStackedWidget;
+using ::PopUpAniStackedWidget;
 
 } // namespace lumetta::components::widgets
