@@ -6,6 +6,7 @@
 // buttons) are reachable only through that module's own header.
 
 #include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/card_widget.h"
 #include "toolkit/components/widgets/drop_down_button.h"
 #include "toolkit/components/widgets/split_button.h"
 #include "toolkit/components/widgets/icon_widget.h"
@@ -19,6 +20,7 @@
 #include "toolkit/components/widgets/progress_ring.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/separator.h"
+#include "toolkit/components/widgets/flyout.h"
 
 namespace lumetta::components::widgets {
 
@@ -49,6 +51,13 @@ using ::TransparentDropDownPushButton;
 using ::TransparentDropDownToolButton;
 using ::PillPushButton;
 using ::PillToolButton;
+
+// card_widget
+using ::CardWidget;
+using ::SimpleCardWidget;
+using ::ElevatedCardWidget;
+using ::CardSeparator;
+using ::HeaderCardWidget;
 
 // icon_widget
 using ::IconWidget;
@@ -107,5 +116,11 @@ using lumetta::SmoothScrollDelegate;
 // separator
 using ::HorizontalSeparator;
 using ::VerticalSeparator;
+
+// flyout
+using ::Flyout;
+using ::FlyoutViewBase;
+using lumetta::FlyoutAnimationManager;
+using lumetta::FlyoutAnimationType;
 
 } // namespace lumetta::components::widgets
