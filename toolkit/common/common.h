@@ -11,3 +11,4 @@
 #include "toolkit/common/translator.h"
 #include "toolkit/common/color.h"
 #include "toolkit/common/theme_listener.h"
+#include "toolkit/common/auto_wrap.h"

@@ -10,6 +10,7 @@
 #include "toolkit/components/widgets/drop_down_button.h"
 #include "toolkit/components/widgets/split_button.h"
 #include "toolkit/components/widgets/icon_widget.h"
+#include "toolkit/components/widgets/label.h"
 #include "toolkit/components/widgets/menu.h"
 #include "toolkit/components/widgets/menu_animation.h"
 #include "toolkit/components/widgets/scroll_area.h"
@@ -61,6 +62,17 @@ using ::HeaderCardWidget;
 
 // icon_widget
 using ::IconWidget;
+
+// label
+using ::SorvelLabelBase;
+using ::CaptionLabel;
+using ::BodyLabel;
+using ::StrongBodyLabel;
+using ::SubtitleLabel;
+using ::TitleLabel;
+using ::LargeTitleLabel;
+using ::DisplayLabel;
+using ::ImageLabel;
 
 // menu
 using ::DWMMenu;
