@@ -10,6 +10,7 @@
 #include "toolkit/components/widgets/drop_down_button.h"
 #include "toolkit/components/widgets/split_button.h"
 #include "toolkit/components/widgets/icon_widget.h"
+#include "toolkit/components/widgets/label.h"
 #include "toolkit/components/widgets/menu.h"
 #include "toolkit/components/widgets/menu_animation.h"
 #include "toolkit/components/widgets/scroll_area.h"
@@ -19,6 +20,7 @@
 #include "toolkit/components/widgets/progress_ring.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/separator.h"
+#include "toolkit/components/widgets/stacked_widget.h"
 #include "toolkit/components/widgets/flyout.h"
 
 namespace lumetta::components::widgets {
@@ -60,6 +62,17 @@ using ::HeaderCardWidget;
 
 // icon_widget
 using ::IconWidget;
+
+// label
+using ::SorvelLabelBase;
+using ::CaptionLabel;
+using ::BodyLabel;
+using ::StrongBodyLabel;
+using ::SubtitleLabel;
+using ::TitleLabel;
+using ::LargeTitleLabel;
+using ::DisplayLabel;
+using ::ImageLabel;
 
 // menu
 using ::DWMMenu;
@@ -104,6 +117,10 @@ using lumetta::SmoothScrollDelegate;
 // separator
 using ::HorizontalSeparator;
 using ::VerticalSeparator;
+
+// stacked_widget
+using ::OpacityAniStackedWidget;
+using ::PopUpAniStackedWidget;
 
 // flyout
 using ::Flyout;
