@@ -19,6 +19,7 @@
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/separator.h"
 #include "toolkit/components/widgets/flyout.h"
+#include "toolkit/components/widgets/command_bar.h"
 
 namespace lumetta::components::widgets {
 
@@ -102,5 +103,10 @@ using ::Flyout;
 using ::FlyoutViewBase;
 using lumetta::FlyoutAnimationManager;
 using lumetta::FlyoutAnimationType;
+
+// command_bar
+using ::CommandBar;
+using ::CommandButton;
+using ::CommandBarView;
 
 } // namespace lumetta::components::widgets
