@@ -319,11 +319,7 @@ void tst_CommandBarView::barWithoutView()
 
 void tst_CommandBarView::taskPageBar_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::addColumn<QColor>("fill");
-    QTest::addColumn<QColor>("border");
-    QTest::newRow("light") << false << QColor(248, 248, 248) << QColor(233, 233, 233);
-    QTest::newRow("dark") << true << QColor(40, 40, 40) << QColor(56, 56, 56);
+    panelColours_data();
 }
 
 void tst_CommandBarView::taskPageBar()

@@ -517,17 +517,22 @@ QPoint CommandBar::_menuPosition(const RoundMenu *menu, int y) const
     return moreButton->mapToGlobal(QPoint(x, y));
 }
 
-void CommandBar::_showMoreActionsMenu()
+template<class Menu>
+Menu *CommandBar::_newMenu()
 {
     moreButton->clearState();
     const QList<QAction *> actions = _overflowActions();
-
-    auto *menu = new CommandMenu(this);
+    auto *menu = new Menu(this);
     // A new menu per opening: it goes once closed. A row's action runs right
     // after the close, before the deferred deletion.
     connect(menu, &RoundMenu::closedSignal, menu, &QObject::deleteLater);
     menu->addActions(actions);
+    return menu;
+}
 
+void CommandBar::_showMoreActionsMenu()
+{
+    auto *menu = _newMenu<CommandMenu>();
     const int y = _menuAnimation == MenuAnimationType::DROP_DOWN ? moreButton->height() : kMenuPullUpY;
     menu->exec(_menuPosition(menu, y), true, _menuAnimation);
 }
@@ -575,13 +580,7 @@ void CommandViewBar::_showMoreActionsMenu()
         return;
     }
 
-    moreButton->clearState();
-    const QList<QAction *> actions = _overflowActions();
-
-    auto *menu = new CommandViewMenu(this);
-    connect(menu, &RoundMenu::closedSignal, menu, &QObject::deleteLater);
-    menu->addActions(actions);
-
+    auto *menu = _newMenu<CommandViewMenu>();
     view->setMenuVisible(true);
     connect(menu, &RoundMenu::closedSignal, view, [view] { view->setMenuVisible(false); });
 

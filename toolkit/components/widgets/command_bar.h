@@ -183,6 +183,10 @@ protected:
 
     // The hidden buttons' actions in bar order, then the hidden actions.
     QList<QAction *> _overflowActions();
+    // A new overflow menu of that class, child of the bar, holding the overflow
+    // actions; it deletes itself once closed.
+    template<class Menu>
+    Menu *_newMenu();
     // The menu's screen point: its right edge meets the more button's end.
     QPoint _menuPosition(const RoundMenu *menu, int y) const;
 
