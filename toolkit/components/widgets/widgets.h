@@ -18,6 +18,9 @@
 #include "toolkit/components/widgets/progress_ring.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/separator.h"
+#include "toolkit/components/widgets/switch_button.h"
+#include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/cycle_list_widget.h"
 
 namespace lumetta::components::widgets {
 
@@ -95,5 +98,20 @@ using lumetta::SmoothScrollDelegate;
 // separator
 using ::HorizontalSeparator;
 using ::VerticalSeparator;
+
+// switch_button
+using ::Indicator;
+using ::SwitchButton;
+using lumetta::IndicatorPosition;
+
+// combo_box
+using ::ComboItem;
+using ::ComboBoxBase;
+using ::ComboBoxMenu;
+using ::ComboBox;
+
+// cycle_list_widget
+using ::CycleListWidget;
+using ::ScrollButton;
 
 } // namespace lumetta::components::widgets
