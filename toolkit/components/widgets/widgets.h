@@ -144,6 +144,7 @@ using ::PopUpAniStackedWidget;
 // flyout
 using ::Flyout;
 using ::FlyoutViewBase;
+using ::FlyoutView;
 using lumetta::FlyoutAnimationManager;
 using lumetta::FlyoutAnimationType;
 
