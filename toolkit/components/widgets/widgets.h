@@ -18,6 +18,7 @@
 #include "toolkit/components/widgets/progress_ring.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/separator.h"
+#include "toolkit/components/widgets/info_bar.h"
 
 namespace lumetta::components::widgets {
 
@@ -95,5 +96,12 @@ using lumetta::SmoothScrollDelegate;
 // separator
 using ::HorizontalSeparator;
 using ::VerticalSeparator;
+
+// info_bar
+using ::InfoBar;
+using lumetta::InfoBarIcon;
+using lumetta::InfoBarPosition;
+using lumetta::InfoBarManager;
+using lumetta::InfoBarOptions;
 
 } // namespace lumetta::components::widgets
