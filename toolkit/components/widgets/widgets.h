@@ -19,6 +19,7 @@
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/separator.h"
 #include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/info_badge.h"
 
 namespace lumetta::components::widgets {
 
@@ -103,5 +104,13 @@ using lumetta::InfoBarIcon;
 using lumetta::InfoBarPosition;
 using lumetta::InfoBarManager;
 using lumetta::InfoBarOptions;
+
+// info_badge
+using ::InfoBadge;
+using ::DotInfoBadge;
+using ::IconInfoBadge;
+using lumetta::InfoLevel;
+using lumetta::InfoBadgePosition;
+using lumetta::InfoBadgeManager;
 
 } // namespace lumetta::components::widgets
