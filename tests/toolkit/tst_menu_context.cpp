@@ -121,7 +121,11 @@ private slots:
     void editMenuRows();
     void editMenuGlyphsAndShortcuts();
     void editMenuOpensAfresh();
-    void editMenuDeletedWhenClosed();
+    void contextMenuKeptByItsOwner_data();
+    void contextMenuKeptByItsOwner();
+    void transientContextMenuFreed_data();
+    void transientContextMenuFreed();
+    void transientContextMenuFailedOpen();
     void lineEditSelectionRestored();
     void textEditSelectionRestored_data();
     void textEditSelectionRestored();
@@ -257,33 +261,120 @@ void tst_MenuContext::editMenuOpensAfresh()
     QVERIFY(menu->pasteAct != firstPaste);
 }
 
-void tst_MenuContext::editMenuDeletedWhenClosed()
+namespace {
+
+// A context menu of the named kind on an editor or label of the fixture; "idle"
+// is a line-edit menu with nothing to offer, which never opens.
+struct MenuFixture
 {
-    setClipboard("none");
+    QLineEdit line{QStringLiteral("abc")};
+    QLineEdit idleLine;
+    QTextEdit text{QStringLiteral("abc")};
+    QLabel label{QStringLiteral("text")};
+
+    MenuFixture()
+    {
+        idleLine.setReadOnly(true);
+        line.selectAll();
+    }
+
+    RoundMenu *make(const QString &kind)
+    {
+        if (kind == "line")
+            return new LineEditMenu(&line);
+        if (kind == "idle")
+            return new LineEditMenu(&idleLine);
+        if (kind == "text")
+            return new TextEditMenu(&text);
+        return new LabelContextMenu(&label);
+    }
+};
+
+void closeMenu(RoundMenu *menu, const QString &how)
+{
+    if (how == "click outside")
+        QTest::mousePress(menu, Qt::LeftButton, {}, QPoint(1, 1));
+    else if (how == "escape")
+        QTest::keyClick(menu->view, Qt::Key_Escape);
+    else if (how == "row")
+        clickRow(*menu, "Select all");
+    else if (how == "close")
+        menu->close();
+}
+
+void closings_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("how");
+
+    QTest::newRow("line edit, click outside") << "line" << "click outside";
+    QTest::newRow("line edit, escape") << "line" << "escape";
+    QTest::newRow("line edit, row chosen") << "line" << "row";
+    QTest::newRow("line edit, nothing to offer") << "idle" << "";
+    QTest::newRow("text edit, click outside") << "text" << "click outside";
+    QTest::newRow("label, row chosen") << "label" << "row";
+    QTest::newRow("label, closed") << "label" << "close";
+}
+
+} // namespace
+
+void tst_MenuContext::contextMenuKeptByItsOwner_data()
+{
+    closings_data();
+}
+
+void tst_MenuContext::contextMenuKeptByItsOwner()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, how);
+
+    setClipboard("text");
+    MenuFixture fixture;
+    // Held by its caller: closing must not free it behind the caller's back.
+    std::unique_ptr<RoundMenu> menu(fixture.make(kind));
+    QPointer<RoundMenu> alive(menu.get());
+    menu->exec(QPoint(100, 100));
+    QCOMPARE(menu->isVisible(), kind != "idle");
+    closeMenu(menu.get(), how);
+    QVERIFY(!menu->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(alive);
+    menu.reset();
+    QVERIFY(!alive);
+}
+
+void tst_MenuContext::transientContextMenuFreed_data()
+{
+    closings_data();
+}
+
+void tst_MenuContext::transientContextMenuFreed()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, how);
+
+    setClipboard("text");
+    MenuFixture fixture;
+    QPointer<RoundMenu> menu = fixture.make(kind);
+    lumetta::execTransientMenu(menu, QPoint(100, 100));
+    if (kind != "idle") {
+        QVERIFY(menu->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(menu, "an open menu stays");
+        closeMenu(menu, how);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!menu);
+}
+
+void tst_MenuContext::transientContextMenuFailedOpen()
+{
     QLineEdit edit(QStringLiteral("abc"));
-    QPointer<LineEditMenu> opened = new LineEditMenu(&edit);
-    opened->exec(QPoint(100, 100));
-    QVERIFY(opened->isVisible());
-    QTest::mousePress(opened, Qt::LeftButton, {}, QPoint(1, 1));
-    QVERIFY(!opened->isVisible());
+    QPointer<RoundMenu> menu = new LineEditMenu(&edit);
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             lumetta::execTransientMenu(menu, QPoint(100, 100), true, MenuAnimationType(99)));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!opened);
-
-    // A menu with nothing to offer never shows and goes too.
-    QLineEdit empty;
-    empty.setReadOnly(true);
-    QPointer<LineEditMenu> idle = new LineEditMenu(&empty);
-    idle->exec(QPoint(100, 100));
-    QVERIFY(idle && !idle->isVisible());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!idle);
-
-    QLabel label(QStringLiteral("text"));
-    QPointer<LabelContextMenu> labelMenu = new LabelContextMenu(&label);
-    labelMenu->exec(QPoint(100, 100));
-    labelMenu->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!labelMenu);
+    QVERIFY(!menu);
 }
 
 void tst_MenuContext::lineEditSelectionRestored()

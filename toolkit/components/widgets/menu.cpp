@@ -1043,22 +1043,13 @@ void EditMenu::exec(const QPoint &pos, bool ani, MenuAnimationType aniType)
         rows = {pasteAct};
     }
 
-    if (rows.isEmpty()) {
-        // Nothing to offer: this menu never shows, and nobody else frees it.
-        deleteLater();
+    if (rows.isEmpty())
         return;
-    }
     if (rows.size() == 1)
         addAction(rows.first());
     else
         addActions(rows);
     RoundMenu::exec(pos, ani, aniType);
-}
-
-void EditMenu::hideEvent(QHideEvent *e)
-{
-    RoundMenu::hideEvent(e);
-    deleteLater();
 }
 
 LineEditMenu::LineEditMenu(QLineEdit *parent)
@@ -1209,10 +1200,23 @@ void LabelContextMenu::exec(const QPoint &pos, bool ani, MenuAnimationType aniTy
     RoundMenu::exec(pos, ani, aniType);
 }
 
-void LabelContextMenu::hideEvent(QHideEvent *e)
+// ------------------------------------------------------------------ per-request menus
+
+void lumetta::execTransientMenu(RoundMenu *menu, const QPoint &pos, bool ani, MenuAnimationType aniType)
 {
-    RoundMenu::hideEvent(e);
-    deleteLater();
+    if (!menu)
+        return;
+    QObject::connect(menu, &RoundMenu::closedSignal, menu, &QObject::deleteLater, Qt::UniqueConnection);
+    QPointer<RoundMenu> guard(menu);
+    try {
+        menu->exec(pos, ani, aniType);
+    } catch (...) {
+        if (guard)
+            guard->deleteLater();
+        throw;
+    }
+    if (guard && !guard->isVisible())
+        guard->deleteLater();
 }
 
 // ------------------------------------------------------------------ native-shadow menu

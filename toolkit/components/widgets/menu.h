@@ -190,6 +190,11 @@ public:
     int itemsHeight() const;
     // Public: menus read the list's margins to size and place themselves.
     QMargins viewportMargins() const { return QListWidget::viewportMargins(); }
+    // Public for the menus that give their list other margins (the combo box's list).
+    void setViewportMargins(int left, int top, int right, int bottom)
+    {
+        QListWidget::setViewportMargins(left, top, right, bottom);
+    }
 
     // Qt's setters are not virtual: these reach the delegate for every caller of this class.
     void setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy);
@@ -347,7 +352,8 @@ public:
 };
 
 // Cut, copy, paste, undo and select all on the parent editor, offering only
-// what applies at each opening. Deletes itself once hidden: editors make one per request.
+// what applies at each opening. It never deletes itself: its owner does (see
+// lumetta::execTransientMenu for a menu made per request).
 class EditMenu : public RoundMenu
 {
     Q_OBJECT
@@ -369,7 +375,6 @@ protected:
 
     virtual QString _parentText() const = 0;
     virtual QString _parentSelectedText() const = 0;
-    void hideEvent(QHideEvent *e) override;
 
 private:
     const char *m_context;
@@ -420,7 +425,7 @@ private:
     void setTextCursor(const QTextCursor &cursor);
 };
 
-// Copy and select all for a text label. Deletes itself once hidden.
+// Copy and select all for a text label. Like the edit menus, it never deletes itself.
 class LabelContextMenu : public RoundMenu
 {
     Q_OBJECT
@@ -438,10 +443,17 @@ public:
 public slots:
     void _onCopy();
     void _onSelectAll();
-
-protected:
-    void hideEvent(QHideEvent *e) override;
 };
+
+namespace lumetta {
+
+// Opens a menu made for a single request (a right-click) and frees it once it
+// has closed, or at once when its exec chose to leave it closed. A menu the
+// caller keeps is opened with its own exec instead.
+void execTransientMenu(RoundMenu *menu, const QPoint &pos, bool ani = true,
+                       MenuAnimationType aniType = MenuAnimationType::DROP_DOWN);
+
+} // namespace lumetta
 
 // A plain Qt-drawn menu with the platform's window shadow.
 class DWMMenu : public QMenu

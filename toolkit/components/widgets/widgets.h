@@ -6,9 +6,11 @@
 // buttons) are reachable only through that module's own header.
 
 #include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/card_widget.h"
 #include "toolkit/components/widgets/drop_down_button.h"
 #include "toolkit/components/widgets/split_button.h"
 #include "toolkit/components/widgets/icon_widget.h"
+#include "toolkit/components/widgets/label.h"
 #include "toolkit/components/widgets/menu.h"
 #include "toolkit/components/widgets/menu_animation.h"
 #include "toolkit/components/widgets/scroll_area.h"
@@ -20,6 +22,11 @@
 #include "toolkit/components/widgets/separator.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/info_badge.h"
+#include "toolkit/components/widgets/switch_button.h"
+#include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/cycle_list_widget.h"
+#include "toolkit/components/widgets/stacked_widget.h"
+#include "toolkit/components/widgets/flyout.h"
 
 namespace lumetta::components::widgets {
 
@@ -51,8 +58,26 @@ using ::TransparentDropDownToolButton;
 using ::PillPushButton;
 using ::PillToolButton;
 
+// card_widget
+using ::CardWidget;
+using ::SimpleCardWidget;
+using ::ElevatedCardWidget;
+using ::CardSeparator;
+using ::HeaderCardWidget;
+
 // icon_widget
 using ::IconWidget;
+
+// label
+using ::SorvelLabelBase;
+using ::CaptionLabel;
+using ::BodyLabel;
+using ::StrongBodyLabel;
+using ::SubtitleLabel;
+using ::TitleLabel;
+using ::LargeTitleLabel;
+using ::DisplayLabel;
+using ::ImageLabel;
 
 // menu
 using ::DWMMenu;
@@ -112,5 +137,30 @@ using ::IconInfoBadge;
 using lumetta::InfoLevel;
 using lumetta::InfoBadgePosition;
 using lumetta::InfoBadgeManager;
+
+// switch_button
+using ::Indicator;
+using ::SwitchButton;
+using lumetta::IndicatorPosition;
+
+// combo_box
+using ::ComboItem;
+using ::ComboBoxBase;
+using ::ComboBoxMenu;
+using ::ComboBox;
+
+// cycle_list_widget
+using ::CycleListWidget;
+using ::ScrollButton;
+
+// stacked_widget
+using ::OpacityAniStackedWidget;
+using ::PopUpAniStackedWidget;
+
+// flyout
+using ::Flyout;
+using ::FlyoutViewBase;
+using lumetta::FlyoutAnimationManager;
+using lumetta::FlyoutAnimationType;
 
 } // namespace lumetta::components::widgets
