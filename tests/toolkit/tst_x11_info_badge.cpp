@@ -1,4 +1,5 @@
-#include "toolkit/common/style_sheet.h"
+#include "x11_shot.h"
+
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_badge.h"
 
@@ -20,20 +21,15 @@ private slots:
 
 void tst_X11InfoBadge::badges_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    shot::themeRows();
 }
 
 void tst_X11InfoBadge::badges()
 {
     QFETCH(bool, dark);
-    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
     QWidget window;
-    window.setAutoFillBackground(true);
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, dark ? QColor(32, 32, 32) : QColor(243, 243, 243));
-    window.setPalette(palette);
+    window.setObjectName(QStringLiteral("page"));
+    QVERIFY(shot::preparePage(&window, dark, QStringLiteral("QWidget#page")));
     window.resize(560, 200);
 
     const InfoLevel levels[] = {InfoLevel::INFOAMTION, InfoLevel::SUCCESS, InfoLevel::ATTENTION, InfoLevel::WARNING,
@@ -61,8 +57,7 @@ void tst_X11InfoBadge::badges()
     QCOMPARE(first->pos(), QPoint(20 + 89 - first->width() / 2, 30 - first->height() / 2));
     QVERIFY(first->isVisible());
 
-    const QImage shot = window.grab().toImage();
-    QVERIFY(shot.save(dark ? QStringLiteral("info_badge_dark.png") : QStringLiteral("info_badge_light.png")));
+    QVERIFY(!shot::grabSaved(&window, QStringLiteral("info_badge"), dark).isNull());
     lumetta::setTheme(lumetta::Theme::LIGHT);
 }
 

@@ -1,4 +1,5 @@
-#include "toolkit/common/style_sheet.h"
+#include "x11_shot.h"
+
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
 
@@ -22,20 +23,15 @@ private slots:
 
 void tst_X11InfoBar::page_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    shot::themeRows();
 }
 
 void tst_X11InfoBar::page()
 {
     QFETCH(bool, dark);
-    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
     QWidget window;
-    window.setAutoFillBackground(true);
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, dark ? QColor(32, 32, 32) : QColor(243, 243, 243));
-    window.setPalette(palette);
+    window.setObjectName(QStringLiteral("page"));
+    QVERIFY(shot::preparePage(&window, dark, QStringLiteral("QWidget#page")));
     window.resize(900, 600);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -70,8 +66,8 @@ void tst_X11InfoBar::page()
     const QColor pink = dark ? QColor(68, 39, 38) : QColor(253, 231, 233);
     QCOMPARE(bar.pixelColor(bar.width() - 3, bar.height() / 2), pink);
 
-    const QImage shot = window.grab().toImage();
-    QVERIFY(shot.save(dark ? QStringLiteral("info_bar_dark.png") : QStringLiteral("info_bar_light.png")));
+    const QImage screen = shot::grabSaved(&window, QStringLiteral("info_bar"), dark);
+    QVERIFY(!screen.isNull());
     lumetta::setTheme(lumetta::Theme::LIGHT);
 }
 
