@@ -21,6 +21,7 @@
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/separator.h"
 #include "toolkit/components/widgets/stacked_widget.h"
+#include "toolkit/components/widgets/check_box.h"
 #include "toolkit/components/widgets/flyout.h"
 
 namespace lumetta::components::widgets {
@@ -121,6 +122,9 @@ using ::VerticalSeparator;
 // stacked_widget
 using ::OpacityAniStackedWidget;
 using ::PopUpAniStackedWidget;
+
+// check_box
+using ::CheckBox;
 
 // flyout
 using ::Flyout;
