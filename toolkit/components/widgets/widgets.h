@@ -11,6 +11,7 @@
 #include "toolkit/components/widgets/split_button.h"
 #include "toolkit/components/widgets/icon_widget.h"
 #include "toolkit/components/widgets/label.h"
+#include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/menu.h"
 #include "toolkit/components/widgets/menu_animation.h"
 #include "toolkit/components/widgets/scroll_area.h"
@@ -72,6 +73,17 @@ using ::TitleLabel;
 using ::LargeTitleLabel;
 using ::DisplayLabel;
 using ::ImageLabel;
+
+// line_edit
+using ::LineEditButton;
+using ::LineEdit;
+using ::CompleterMenu;
+using ::SearchLineEdit;
+using ::PasswordLineEdit;
+using ::EditLayer;
+using ::TextEdit;
+using ::PlainTextEdit;
+using ::TextBrowser;
 
 // menu
 using ::DWMMenu;
