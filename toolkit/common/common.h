@@ -5,6 +5,7 @@
 #include "toolkit/common/exception_handler.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/icon.h"
+#include "toolkit/common/router.h"
 #include "toolkit/common/smooth_scroll.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/common/translator.h"
