@@ -102,6 +102,10 @@ private:
 template <class Base>
 class BackgroundAnimationWidget : public Base
 {
+    // Without these the forwarding constructor below would pass for a copy or
+    // move constructor, and a Q_OBJECT host would not compile.
+    Q_DISABLE_COPY_MOVE(BackgroundAnimationWidget)
+
 public:
     static constexpr int BACKGROUND_DURATION = 120;
 

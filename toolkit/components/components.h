@@ -4,7 +4,11 @@
 // every name they export can be named as lumetta::components::Name.
 
 #include "toolkit/components/widgets/widgets.h"
+#include "toolkit/components/layout/layout.h"
+#include "toolkit/components/dialog_box/dialog_box.h"
 
 namespace lumetta::components {
 using namespace lumetta::components::widgets;
+using namespace lumetta::components::layout;
+using namespace lumetta::components::dialog_box;
 } // namespace lumetta::components

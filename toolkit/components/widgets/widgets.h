@@ -6,9 +6,11 @@
 // buttons) are reachable only through that module's own header.
 
 #include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/card_widget.h"
 #include "toolkit/components/widgets/drop_down_button.h"
 #include "toolkit/components/widgets/split_button.h"
 #include "toolkit/components/widgets/icon_widget.h"
+#include "toolkit/components/widgets/label.h"
 #include "toolkit/components/widgets/menu.h"
 #include "toolkit/components/widgets/menu_animation.h"
 #include "toolkit/components/widgets/scroll_area.h"
@@ -18,6 +20,12 @@
 #include "toolkit/components/widgets/progress_ring.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/separator.h"
+#include "toolkit/components/widgets/switch_button.h"
+#include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/cycle_list_widget.h"
+#include "toolkit/components/widgets/stacked_widget.h"
+#include "toolkit/components/widgets/flyout.h"
+#include "toolkit/components/widgets/command_bar.h"
 
 namespace lumetta::components::widgets {
 
@@ -49,8 +57,26 @@ using ::TransparentDropDownToolButton;
 using ::PillPushButton;
 using ::PillToolButton;
 
+// card_widget
+using ::CardWidget;
+using ::SimpleCardWidget;
+using ::ElevatedCardWidget;
+using ::CardSeparator;
+using ::HeaderCardWidget;
+
 // icon_widget
 using ::IconWidget;
+
+// label
+using ::SorvelLabelBase;
+using ::CaptionLabel;
+using ::BodyLabel;
+using ::StrongBodyLabel;
+using ::SubtitleLabel;
+using ::TitleLabel;
+using ::LargeTitleLabel;
+using ::DisplayLabel;
+using ::ImageLabel;
 
 // menu
 using ::DWMMenu;
@@ -95,5 +121,35 @@ using lumetta::SmoothScrollDelegate;
 // separator
 using ::HorizontalSeparator;
 using ::VerticalSeparator;
+
+// switch_button
+using ::Indicator;
+using ::SwitchButton;
+using lumetta::IndicatorPosition;
+
+// combo_box
+using ::ComboItem;
+using ::ComboBoxBase;
+using ::ComboBoxMenu;
+using ::ComboBox;
+
+// cycle_list_widget
+using ::CycleListWidget;
+using ::ScrollButton;
+
+// stacked_widget
+using ::OpacityAniStackedWidget;
+using ::PopUpAniStackedWidget;
+
+// flyout
+using ::Flyout;
+using ::FlyoutViewBase;
+using lumetta::FlyoutAnimationManager;
+using lumetta::FlyoutAnimationType;
+
+// command_bar
+using ::CommandBar;
+using ::CommandButton;
+using ::CommandBarView;
 
 } // namespace lumetta::components::widgets

@@ -58,23 +58,23 @@
     </message>
     <message>
         <source>Red</source>
-        <translation>أحمر</translation>
+        <translation>احمر</translation>
     </message>
     <message>
         <source>Green</source>
-        <translation>أخضر</translation>
+        <translation>اخضر</translation>
     </message>
     <message>
         <source>Blue</source>
-        <translation>أزرق</translation>
+        <translation>ازرق</translation>
     </message>
     <message>
         <source>Opacity</source>
-        <translation>العتامة</translation>
+        <translation>الشفافية</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation>موافق</translation>
+        <translation>حسنا</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -107,7 +107,7 @@
     <name>Dialog</name>
     <message>
         <source>OK</source>
-        <translation>موافق</translation>
+        <translation>حسنا</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -118,7 +118,7 @@
     <name>MessageBox</name>
     <message>
         <source>OK</source>
-        <translation>موافق</translation>
+        <translation>حسنا</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -129,7 +129,7 @@
     <name>MessageDialog</name>
     <message>
         <source>OK</source>
-        <translation>موافق</translation>
+        <translation>حسنا</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -140,7 +140,7 @@
     <name>FolderListDialog</name>
     <message>
         <source>Choose folder</source>
-        <translation>اختر مجلدًا</translation>
+        <translation>إختر الملف</translation>
     </message>
     <message>
         <source>Done</source>
@@ -152,11 +152,11 @@
     </message>
     <message>
         <source>If you delete the </source>
-        <translation>إذا حذفت المجلد </translation>
+        <translation>إذا قمت بحذف </translation>
     </message>
     <message>
         <source> folder and remove it from the list, the folder will no longer appear in the list, but will not be deleted.</source>
-        <translation> وأزلته من القائمة، فلن يظهر المجلد في القائمة بعد الآن، ولكن لن يتم حذفه.</translation>
+        <translation> المجلد وإزالته من القائمة، فلن يظهر المجلد مرة أخرى في القائمة، ولكن لن يتم حذفه.</translation>
     </message>
 </context>
 <context>

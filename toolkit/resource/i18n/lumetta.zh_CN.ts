@@ -248,7 +248,7 @@
     </message>
     <message>
         <source>Opacity</source>
-        <translation>不透明度</translation>
+        <translation>透明度</translation>
     </message>
     <message>
         <source>OK</source>
@@ -337,7 +337,7 @@
     </message>
     <message>
         <source>Are you sure you want to delete the folder?</source>
-        <translation>确定要删除该文件夹吗？</translation>
+        <translation>是否确认删除此文件夹？</translation>
     </message>
     <message>
         <source>If you delete the </source>

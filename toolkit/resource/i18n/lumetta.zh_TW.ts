@@ -248,7 +248,7 @@
     </message>
     <message>
         <source>Opacity</source>
-        <translation>不透明度</translation>
+        <translation>透明度</translation>
     </message>
     <message>
         <source>OK</source>
@@ -337,7 +337,7 @@
     </message>
     <message>
         <source>Are you sure you want to delete the folder?</source>
-        <translation>確定要刪除該文件夾嗎？</translation>
+        <translation>是否確認刪除此文件夾？</translation>
     </message>
     <message>
         <source>If you delete the </source>

@@ -1,0 +1,292 @@
+#include "toolkit/components/widgets/label.h"
+
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation> // menu.h holds animations by QPointer
+
+#include <stdexcept>
+
+#include "toolkit/common/config.h"
+#include "toolkit/common/exception_handler.h"
+#include "toolkit/common/font.h"
+#include "toolkit/common/style_sheet.h"
+#include "toolkit/components/widgets/menu.h"
+
+using namespace lumetta;
+
+namespace lumetta {
+
+void execContextMenu(RoundMenu *menu, const QPoint &globalPos)
+{
+    QObject::connect(menu, &RoundMenu::closedSignal, menu, &QObject::deleteLater);
+    QPointer<RoundMenu> guard(menu);
+    menu->exec(globalPos);
+    if (guard && !guard->isVisible())
+        guard->deleteLater();
+}
+
+} // namespace lumetta
+
+namespace {
+
+QColor validColor(const QColor &color)
+{
+    if (!color.isValid())
+        throw std::invalid_argument("not a colour");
+    return color;
+}
+
+QString labelColorQss(const QColor &color)
+{
+    return QStringLiteral("SorvelLabelBase{color:%1}").arg(color.name(QColor::HexArgb));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- label base
+
+SorvelLabelBase::SorvelLabelBase(QWidget *parent, DeferInit) : QLabel(parent) {}
+
+void SorvelLabelBase::_init()
+{
+    // Registered first, so that the custom texts below re-render the composed sheet.
+    SorvelStyleSheet::LABEL.apply(this);
+    QLabel::setFont(getFont());
+    setTextColor();
+    connect(&qconfig(), &QConfig::themeChanged, this, [this] { setTextColor(_lightColor, _darkColor); });
+    connect(this, &QWidget::customContextMenuRequested, this, &SorvelLabelBase::_onContextMenuRequested);
+}
+
+void SorvelLabelBase::setTextColor(const QColor &light, const QColor &dark)
+{
+    exceptionHandler()([this](const QColor &l, const QColor &d) {
+        _lightColor = validColor(l);
+        _darkColor = validColor(d);
+        setCustomStyleSheet(this, labelColorQss(_lightColor), labelColorQss(_darkColor));
+    })(light, dark);
+}
+
+void SorvelLabelBase::setPixelFontSize(int size)
+{
+    QFont f = font();
+    f.setPixelSize(size);
+    QLabel::setFont(f);
+}
+
+void SorvelLabelBase::setStrikeOut(bool isStrikeOut)
+{
+    QFont f = font();
+    f.setStrikeOut(isStrikeOut);
+    QLabel::setFont(f);
+}
+
+void SorvelLabelBase::setUnderline(bool isUnderline)
+{
+    QFont f = font();
+    f.setUnderline(isUnderline);
+    QLabel::setFont(f);
+}
+
+void SorvelLabelBase::_onContextMenuRequested(const QPoint &pos)
+{
+    execContextMenu(new LabelContextMenu(this), mapToGlobal(pos));
+}
+
+QFont CaptionLabel::getFont() const { return lumetta::getFont(12); }
+QFont BodyLabel::getFont() const { return lumetta::getFont(14); }
+QFont StrongBodyLabel::getFont() const { return lumetta::getFont(14, QFont::DemiBold); }
+QFont SubtitleLabel::getFont() const { return lumetta::getFont(20, QFont::DemiBold); }
+QFont TitleLabel::getFont() const { return lumetta::getFont(28, QFont::DemiBold); }
+QFont LargeTitleLabel::getFont() const { return lumetta::getFont(40, QFont::DemiBold); }
+QFont DisplayLabel::getFont() const { return lumetta::getFont(68, QFont::DemiBold); }
+
+// ---------------------------------------------------------------- image label
+
+ImageLabel::ImageLabel(QWidget *parent, DeferInit) : QLabel(parent)
+{
+    image = QImage();
+    setBorderRadius(0, 0, 0, 0);
+}
+
+void ImageLabel::setBorderRadius(int topLeft, int topRight, int bottomLeft, int bottomRight)
+{
+    _topLeftRadius = topLeft;
+    _topRightRadius = topRight;
+    _bottomLeftRadius = bottomLeft;
+    _bottomRightRadius = bottomRight;
+    update();
+}
+
+void ImageLabel::setTopLeftRadius(int radius)
+{
+    setBorderRadius(radius, _topRightRadius, _bottomLeftRadius, _bottomRightRadius);
+}
+
+void ImageLabel::setTopRightRadius(int radius)
+{
+    setBorderRadius(_topLeftRadius, radius, _bottomLeftRadius, _bottomRightRadius);
+}
+
+void ImageLabel::setBottomLeftRadius(int radius)
+{
+    setBorderRadius(_topLeftRadius, _topRightRadius, radius, _bottomRightRadius);
+}
+
+void ImageLabel::setBottomRightRadius(int radius)
+{
+    setBorderRadius(_topLeftRadius, _topRightRadius, _bottomLeftRadius, radius);
+}
+
+void ImageLabel::setImage()
+{
+    setImage(QImage());
+}
+
+void ImageLabel::setImage(const QString &path)
+{
+    QImageReader reader(path);
+    if (reader.supportsAnimation()) {
+        auto *movie = new QMovie(path, QByteArray(), this);
+        setMovie(movie);
+        _ownsMovie = true;
+    } else {
+        _detachMovie();
+        image = reader.read();
+    }
+    _fixToImage();
+}
+
+void ImageLabel::setImage(const QImage &picture)
+{
+    _detachMovie();
+    image = picture;
+    _fixToImage();
+}
+
+void ImageLabel::setImage(const QPixmap &picture)
+{
+    _detachMovie();
+    image = picture.toImage();
+    _fixToImage();
+}
+
+void ImageLabel::_fixToImage()
+{
+    setFixedSize(image.size());
+    update();
+}
+
+QPixmap ImageLabel::pixmap() const
+{
+    return QPixmap::fromImage(image);
+}
+
+void ImageLabel::setMovie(QMovie *movie)
+{
+    if (movie == _movie) {
+        if (movie)
+            movie->start();
+        return;
+    }
+    _detachMovie();
+    if (!movie)
+        return;
+
+    QLabel::setMovie(movie);
+    _movie = movie;
+    _ownsMovie = false;
+    movie->start();
+    image = movie->currentImage();
+    _frameConnection = connect(movie, &QMovie::frameChanged, this, &ImageLabel::_onFrameChanged);
+}
+
+void ImageLabel::_detachMovie()
+{
+    if (!_movie)
+        return;
+    disconnect(_frameConnection);
+    QMovie *old = _movie;
+    _movie = nullptr;
+    old->stop();
+    // QLabel::setMovie(nullptr) would also clear the label's text.
+    if (_ownsMovie)
+        old->deleteLater();
+    _ownsMovie = false;
+}
+
+void ImageLabel::_onFrameChanged(int)
+{
+    if (_movie)
+        image = _movie->currentImage();
+    update();
+}
+
+void ImageLabel::scaledToWidth(int width)
+{
+    if (isNull())
+        return;
+    const int h = int(double(width) / image.width() * image.height());
+    setFixedSize(width, h);
+    if (_movie)
+        _movie->setScaledSize(QSize(width, h));
+}
+
+void ImageLabel::scaledToHeight(int height)
+{
+    if (isNull())
+        return;
+    const int w = int(double(height) / image.height() * image.width());
+    setFixedSize(w, height);
+    if (_movie)
+        _movie->setScaledSize(QSize(w, height));
+}
+
+void ImageLabel::setScaledSize(const QSize &size)
+{
+    if (isNull())
+        return;
+    setFixedSize(size);
+    if (_movie)
+        _movie->setScaledSize(size);
+}
+
+void ImageLabel::mouseReleaseEvent(QMouseEvent *e)
+{
+    QLabel::mouseReleaseEvent(e);
+    emit clicked();
+}
+
+void ImageLabel::paintEvent(QPaintEvent *)
+{
+    if (isNull())
+        return;
+
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing);
+
+    const qreal w = width();
+    const qreal h = height();
+    const qreal tl = topLeftRadius();
+    const qreal tr = topRightRadius();
+    const qreal bl = bottomLeftRadius();
+    const qreal br = bottomRightRadius();
+
+    QPainterPath path;
+    path.moveTo(tl, 0);
+    path.lineTo(w - tr, 0);
+    path.arcTo(QRectF(w - 2 * tr, 0, 2 * tr, 2 * tr), 90, -90);
+    path.lineTo(w, h - br);
+    path.arcTo(QRectF(w - 2 * br, h - 2 * br, 2 * br, 2 * br), 0, -90);
+    path.lineTo(bl, h);
+    path.arcTo(QRectF(0, h - 2 * bl, 2 * bl, 2 * bl), -90, -90);
+    path.lineTo(0, tl);
+    path.arcTo(QRectF(0, 0, 2 * tl, 2 * tl), -180, -90);
+
+    const QImage scaled = image.scaled(size() * devicePixelRatioF(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    painter.setPen(Qt::NoPen);
+    painter.setClipPath(path);
+    painter.drawImage(rect(), scaled);
+}
