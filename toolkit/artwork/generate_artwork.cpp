@@ -65,17 +65,17 @@ QImage noise()
     return image;
 }
 
-// Hue runs from red at the left edge back to red at the right edge;
-// saturation falls from full at the top to none (white) at the bottom.
+// Hue runs from red at the left edge back to red at the right edge, sampled at
+// the pixel centres as the panel picks them; saturation falls from full at the
+// top to none (white) at the bottom, one step per row.
 QImage huePanel()
 {
     QImage image(kHuePanelSize, kHuePanelSize, QImage::Format_ARGB32);
-    const int last = kHuePanelSize - 1;
     for (int y = 0; y < kHuePanelSize; ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        const double saturation = 1.0 - double(y) / last;
+        const double saturation = (255.0 - y) / 255.0;
         for (int x = 0; x < kHuePanelSize; ++x) {
-            const double hue = std::fmod(double(x) / last, 1.0);
+            const double hue = (x + 0.5) / kHuePanelSize;
             line[x] = QColor::fromHsvF(float(hue), float(saturation), 1.0f).rgba();
         }
     }
@@ -92,17 +92,40 @@ void strokeLines(QImage &image, const QColor &color, double width, const QList<Q
         painter.drawLine(line);
 }
 
-QImage plus(const QColor &color)
+// A plus of two 2 px bars across the whole image; the first pixel column of
+// each bar is a grey edge (dark for the black glyph, light for the white one).
+QImage plus(const QColor &color, const QColor &edge)
 {
     QImage image = blank(28, 28);
-    strokeLines(image, color, 2.0, {QLineF(14, 4, 14, 24), QLineF(4, 14, 24, 14)});
+    for (int i = 0; i < 28; ++i) {
+        image.setPixelColor(13, i, edge);
+        image.setPixelColor(14, i, color);
+    }
+    for (int i = 0; i < 28; ++i) {
+        image.setPixelColor(i, 13, i == 0 ? edge : color);
+        image.setPixelColor(i, 14, i == 0 ? edge : color);
+    }
     return image;
 }
 
+// A diagonal cross from corner to corner whose smoothed edges are opaque greys
+// between the glyph colour and its opposite.
 QImage closeCross(const QColor &color)
 {
+    QImage coverage = blank(15, 15);
+    strokeLines(coverage, Qt::black, 1.5, {QLineF(0.5, 0.5, 14.5, 14.5), QLineF(14.5, 0.5, 0.5, 14.5)});
+    const QColor opposite = color == QColor(Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
     QImage image = blank(15, 15);
-    strokeLines(image, color, 1.5, {QLineF(3, 3, 12, 12), QLineF(12, 3, 3, 12)});
+    for (int y = 0; y < 15; ++y) {
+        for (int x = 0; x < 15; ++x) {
+            const double c = coverage.pixelColor(x, y).alphaF();
+            if (c <= 0)
+                continue;
+            auto mix = [c](int from, int to) { return int(std::lround(from + (to - from) * c)); };
+            image.setPixelColor(x, y, QColor(mix(opposite.red(), color.red()), mix(opposite.green(), color.green()),
+                                             mix(opposite.blue(), color.blue())));
+        }
+    }
     return image;
 }
 
@@ -212,8 +235,8 @@ QImage paint(const QString &relative)
         {QStringLiteral("images/logo.png"), logo},
         {QStringLiteral("images/acrylic/noise.png"), noise},
         {QStringLiteral("images/color_dialog/HuePanel.png"), huePanel},
-        {QStringLiteral("images/folder_list_dialog/Add_black.png"), [] { return plus(Qt::black); }},
-        {QStringLiteral("images/folder_list_dialog/Add_white.png"), [] { return plus(Qt::white); }},
+        {QStringLiteral("images/folder_list_dialog/Add_black.png"), [] { return plus(Qt::black, QColor(69, 69, 69)); }},
+        {QStringLiteral("images/folder_list_dialog/Add_white.png"), [] { return plus(Qt::white, QColor(186, 186, 186)); }},
         {QStringLiteral("images/folder_list_dialog/Close_black.png"), [] { return closeCross(Qt::black); }},
         {QStringLiteral("images/folder_list_dialog/Close_white.png"), [] { return closeCross(Qt::white); }},
     };

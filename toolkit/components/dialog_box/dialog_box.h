@@ -3,12 +3,15 @@
 // The dialogs package: the masked dialogs and the frameless message dialog,
 // gathered in lumetta::components::dialog_box.
 
+#include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/dialog_box/mask_dialog_base.h"
 #include "toolkit/components/dialog_box/message_box_base.h"
 
 namespace lumetta::components::dialog_box {
 
+using ::Dialog;
 using ::MaskDialogBase;
+using ::MessageBox;
 using ::MessageBoxBase;
 
 } // namespace lumetta::components::dialog_box

@@ -11,6 +11,7 @@
 #include "toolkit/components/widgets/split_button.h"
 #include "toolkit/components/widgets/icon_widget.h"
 #include "toolkit/components/widgets/label.h"
+#include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/menu.h"
 #include "toolkit/components/widgets/menu_animation.h"
 #include "toolkit/components/widgets/scroll_area.h"
@@ -20,9 +21,13 @@
 #include "toolkit/components/widgets/progress_ring.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/separator.h"
+#include "toolkit/components/widgets/switch_button.h"
+#include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/cycle_list_widget.h"
 #include "toolkit/components/widgets/stacked_widget.h"
 #include "toolkit/components/widgets/check_box.h"
 #include "toolkit/components/widgets/flyout.h"
+#include "toolkit/components/widgets/command_bar.h"
 
 namespace lumetta::components::widgets {
 
@@ -75,6 +80,17 @@ using ::LargeTitleLabel;
 using ::DisplayLabel;
 using ::ImageLabel;
 
+// line_edit
+using ::LineEditButton;
+using ::LineEdit;
+using ::CompleterMenu;
+using ::SearchLineEdit;
+using ::PasswordLineEdit;
+using ::EditLayer;
+using ::TextEdit;
+using ::PlainTextEdit;
+using ::TextBrowser;
+
 // menu
 using ::DWMMenu;
 using ::LineEditMenu;
@@ -119,6 +135,21 @@ using lumetta::SmoothScrollDelegate;
 using ::HorizontalSeparator;
 using ::VerticalSeparator;
 
+// switch_button
+using ::Indicator;
+using ::SwitchButton;
+using lumetta::IndicatorPosition;
+
+// combo_box
+using ::ComboItem;
+using ::ComboBoxBase;
+using ::ComboBoxMenu;
+using ::ComboBox;
+
+// cycle_list_widget
+using ::CycleListWidget;
+using ::ScrollButton;
+
 // stacked_widget
 using ::OpacityAniStackedWidget;
 using ::PopUpAniStackedWidget;
@@ -131,5 +162,10 @@ using ::Flyout;
 using ::FlyoutViewBase;
 using lumetta::FlyoutAnimationManager;
 using lumetta::FlyoutAnimationType;
+
+// command_bar
+using ::CommandBar;
+using ::CommandButton;
+using ::CommandBarView;
 
 } // namespace lumetta::components::widgets

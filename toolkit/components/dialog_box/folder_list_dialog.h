@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class QPainter;
+
+// A fixed-size painted card that reports a left-button release as a click.
+// The click is the last thing the release handler does: a slot may run a
+// modal dialog whose event loop deletes the card.
+class ClickableWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int CARD_WIDTH = 292;
+    static constexpr int CARD_HEIGHT = 72;
+    static constexpr int CORNER_RADIUS = 4;
+    static constexpr int PRESSED_CORNER_RADIUS = 2;
+    static constexpr int HOVER_BORDER_WIDTH = 2;
+    // Greys of the background: base, hovered and pressed, per theme.
+    static constexpr int DARK_BASE_GREY = 51;
+    static constexpr int LIGHT_BASE_GREY = 204;
+    static constexpr int DARK_HOVER_GREY = 24;
+    static constexpr int LIGHT_HOVER_GREY = 230;
+    static constexpr int PRESSED_GREY = 153;
+
+    explicit ClickableWindow(QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void enterEvent(QEnterEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+    bool _isPressed = false;
+    bool _isEnter = false;
+};
+
+// One folder of the list: its name, its path and a close glyph.
+class FolderCard : public ClickableWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int CLOSE_ICON_SIZE = 12;
+    static constexpr int NAME_BASELINE = 30;
+    static constexpr int PATH_TOP = 37;
+    static constexpr int PATH_HEIGHT = 18;
+
+    explicit FolderCard(const QString &folderPath, QWidget *parent = nullptr);
+
+    QString folderPath;
+    // The text after the path's last "/".
+    QString folderName;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    void drawText(QPainter *painter, int x1, int fontSize1, int x2, int fontSize2);
+
+    QPixmap m_closeIcon;
+};
+
+// The card that asks for a further folder: a plus glyph that shrinks while pressed.
+class AddFolderCard : public ClickableWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int ICON_SIZE = 22;
+    static constexpr int PRESSED_SHRINK = 4;
+
+    explicit AddFolderCard(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QPixmap m_iconPix;
+};
