@@ -73,6 +73,10 @@ public:
     // allocated icons (enumeration members) hand out non-owning handles.
     virtual SorvelIconPtr share() const;
 
+    // The member's value when this icon is a member of an icon enumeration
+    // ("Close", "Success"); nothing for any other icon.
+    virtual std::optional<QString> memberValue() const { return std::nullopt; }
+
 protected:
     constexpr SorvelIconBase() = default;
     SorvelIconBase(const SorvelIconBase &) = default;
@@ -85,7 +89,8 @@ public:
     ColoredSorvelIcon(SorvelIconPtr icon, const QColor &lightColor, const QColor &darkColor);
     ColoredSorvelIcon(const SorvelIconBase &icon, const QColor &lightColor, const QColor &darkColor);
 
-    const SorvelIconBase &sorvelIcon() const { return *m_icon; }
+    // Made from a null pointer, the icon has no glyph: an empty path, nothing drawn.
+    const SorvelIconBase &sorvelIcon() const;
     QColor lightColor() const { return m_lightColor; }
     QColor darkColor() const { return m_darkColor; }
 
@@ -108,9 +113,11 @@ class Icon : public QIcon
 {
 public:
     explicit Icon(const SorvelIconBase &sorvelIcon);
+    // A null pointer makes an empty icon with no themed icon behind it.
     explicit Icon(SorvelIconPtr sorvelIcon);
 
-    const SorvelIconBase &sorvelIcon() const { return *m_sorvelIcon; }
+    // Without a themed icon: one with no glyph.
+    const SorvelIconBase &sorvelIcon() const;
     SorvelIconPtr sorvelIconPtr() const { return m_sorvelIcon; }
 
 private:
@@ -239,6 +246,7 @@ public:
 
     // ":/lumetta/images/icons/" + value + "_" + getIconColor(theme) + ".svg"
     QString path(Theme theme = Theme::AUTO) const override;
+    std::optional<QString> memberValue() const override { return value(); }
 
     // The 174 members in definition order (the alias is not a member of its own).
     static const QList<const SorvelIcon *> &members();

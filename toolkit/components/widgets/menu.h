@@ -190,6 +190,14 @@ public:
     int itemsHeight() const;
     // Public: menus read the list's margins to size and place themselves.
     QMargins viewportMargins() const { return QListWidget::viewportMargins(); }
+    // Public for the menus that give their list other margins (the combo box's list).
+    void setViewportMargins(int left, int top, int right, int bottom)
+    {
+        QListWidget::setViewportMargins(left, top, right, bottom);
+    }
+    // The list's own event handling, reached directly: a menu that hands on
+    // its key presses must not send them through the event filters again.
+    bool listWidgetEvent(QEvent *e) { return QListWidget::event(e); }
 
     // Qt's setters are not virtual: these reach the delegate for every caller of this class.
     void setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy);

@@ -11,6 +11,7 @@
 #include "toolkit/components/widgets/split_button.h"
 #include "toolkit/components/widgets/icon_widget.h"
 #include "toolkit/components/widgets/label.h"
+#include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/menu.h"
 #include "toolkit/components/widgets/menu_animation.h"
 #include "toolkit/components/widgets/scroll_area.h"
@@ -20,8 +21,15 @@
 #include "toolkit/components/widgets/progress_ring.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/separator.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/info_badge.h"
+#include "toolkit/components/widgets/switch_button.h"
+#include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/cycle_list_widget.h"
 #include "toolkit/components/widgets/stacked_widget.h"
+#include "toolkit/components/widgets/check_box.h"
 #include "toolkit/components/widgets/flyout.h"
+#include "toolkit/components/widgets/command_bar.h"
 
 namespace lumetta::components::widgets {
 
@@ -74,6 +82,17 @@ using ::LargeTitleLabel;
 using ::DisplayLabel;
 using ::ImageLabel;
 
+// line_edit
+using ::LineEditButton;
+using ::LineEdit;
+using ::CompleterMenu;
+using ::SearchLineEdit;
+using ::PasswordLineEdit;
+using ::EditLayer;
+using ::TextEdit;
+using ::PlainTextEdit;
+using ::TextBrowser;
+
 // menu
 using ::DWMMenu;
 using ::LineEditMenu;
@@ -118,14 +137,53 @@ using lumetta::SmoothScrollDelegate;
 using ::HorizontalSeparator;
 using ::VerticalSeparator;
 
+// info_bar
+using ::InfoBar;
+using lumetta::InfoBarIcon;
+using lumetta::InfoBarPosition;
+using lumetta::InfoBarManager;
+using lumetta::InfoBarOptions;
+
+// info_badge
+using ::InfoBadge;
+using ::DotInfoBadge;
+using ::IconInfoBadge;
+using lumetta::InfoLevel;
+using lumetta::InfoBadgePosition;
+using lumetta::InfoBadgeManager;
+
+// switch_button
+using ::Indicator;
+using ::SwitchButton;
+using lumetta::IndicatorPosition;
+
+// combo_box
+using ::ComboItem;
+using ::ComboBoxBase;
+using ::ComboBoxMenu;
+using ::ComboBox;
+
+// cycle_list_widget
+using ::CycleListWidget;
+using ::ScrollButton;
+
 // stacked_widget
 using ::OpacityAniStackedWidget;
 using ::PopUpAniStackedWidget;
 
+// check_box
+using ::CheckBox;
+
 // flyout
 using ::Flyout;
 using ::FlyoutViewBase;
+using ::FlyoutView;
 using lumetta::FlyoutAnimationManager;
 using lumetta::FlyoutAnimationType;
+
+// command_bar
+using ::CommandBar;
+using ::CommandButton;
+using ::CommandBarView;
 
 } // namespace lumetta::components::widgets

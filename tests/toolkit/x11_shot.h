@@ -1,0 +1,53 @@
+#pragma once
+
+// Shared steps of the screenshot cases: one row per theme, a window with the
+// colour of a page behind the widgets, and a grab of the screen saved as a
+// test artifact named after the case and the theme.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QWidget>
+#include <QtTest>
+
+#include "toolkit/common/config.h"
+#include "toolkit/common/style_sheet.h"
+
+namespace shot {
+
+inline void themeRows()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// Sets the theme and gives the window the page colour of that theme, near the
+// screen's top-left corner.
+inline bool preparePage(QWidget *window, bool dark, const QString &selector = QStringLiteral("QWidget"))
+{
+    if (!lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT))
+        return false;
+    window->setStyleSheet(selector + (dark ? "{background:rgb(32,32,32)}" : "{background:rgb(243,243,243)}"));
+    window->move(QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(60, 60));
+    return true;
+}
+
+// The screen in the rectangle (global coordinates; the window's own area when
+// none is given), saved as "<name>_light.png" or "<name>_dark.png". Null when
+// the grab or the save failed.
+inline QImage grabSaved(QWidget *window, const QString &name, bool dark, const QRect &area = QRect())
+{
+    QImage image;
+    const bool grabbed = QTest::qWaitFor([&] {
+        image = area.isNull()
+                  ? window->screen()->grabWindow(window->winId()).toImage()
+                  : window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        return !image.isNull();
+    }, 5000);
+    if (!grabbed || !image.save(name + (dark ? "_dark.png" : "_light.png")))
+        return QImage();
+    return image;
+}
+
+} // namespace shot
