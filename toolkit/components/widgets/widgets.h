@@ -63,6 +63,8 @@ using ::SimpleCardWidget;
 using ::ElevatedCardWidget;
 using ::CardSeparator;
 using ::HeaderCardWidget;
+using ::CardGroupWidget;
+using ::GroupHeaderCardWidget;
 
 // icon_widget
 using ::IconWidget;
