@@ -11,6 +11,7 @@
 #include "toolkit/components/widgets/split_button.h"
 #include "toolkit/components/widgets/icon_widget.h"
 #include "toolkit/components/widgets/label.h"
+#include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/menu.h"
 #include "toolkit/components/widgets/menu_animation.h"
 #include "toolkit/components/widgets/scroll_area.h"
@@ -24,6 +25,7 @@
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/cycle_list_widget.h"
 #include "toolkit/components/widgets/stacked_widget.h"
+#include "toolkit/components/widgets/check_box.h"
 #include "toolkit/components/widgets/flyout.h"
 #include "toolkit/components/widgets/command_bar.h"
 
@@ -79,6 +81,17 @@ using ::TitleLabel;
 using ::LargeTitleLabel;
 using ::DisplayLabel;
 using ::ImageLabel;
+
+// line_edit
+using ::LineEditButton;
+using ::LineEdit;
+using ::CompleterMenu;
+using ::SearchLineEdit;
+using ::PasswordLineEdit;
+using ::EditLayer;
+using ::TextEdit;
+using ::PlainTextEdit;
+using ::TextBrowser;
 
 // menu
 using ::DWMMenu;
@@ -142,6 +155,9 @@ using ::ScrollButton;
 // stacked_widget
 using ::OpacityAniStackedWidget;
 using ::PopUpAniStackedWidget;
+
+// check_box
+using ::CheckBox;
 
 // flyout
 using ::Flyout;
