@@ -78,6 +78,9 @@ using ::TitleLabel;
 using ::LargeTitleLabel;
 using ::DisplayLabel;
 using ::ImageLabel;
+using ::PixmapLabel;
+using ::AvatarWidget;
+using ::HyperlinkLabel;
 
 // line_edit
 using ::LineEditButton;
