@@ -21,7 +21,7 @@ int main(int argc, char **argv)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, random.generate() | 0xff000000u);
 
-    for (int radius : {2, 18, 30, 35}) {
+    for (int radius : {1, 2, 4, 18, 30, 35}) {
         constexpr int runs = 20;
         qint64 best = -1;
         qint64 total = 0;

@@ -6,6 +6,10 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QThreadPool>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -19,8 +23,87 @@ namespace cadmora {
 
 namespace {
 
+constexpr qint64 kMiB = 1024 * 1024;
+// How much Qt's network thread may hold ahead of us: with a bound, a fast
+// sender is slowed down instead of filling the memory.
+constexpr qint64 kReadBufferBytes = kMiB;
+// The longest a quit waits for the pool once the fetches are cancelled.
+constexpr int kQuitPoolWaitMs = 1500;
+
+struct ActiveFetch
+{
+    QNetworkReply *reply = nullptr;
+    // Read and written on the fetch's own thread only.
+    bool cancelled = false;
+};
+
+// Fetches under way on any thread, so that a quit can end them all.
+struct FetchRegistry
+{
+    QMutex mutex;
+    QList<ActiveFetch *> fetches;
+    bool closed = false;
+    QPointer<QCoreApplication> hookedApp;
+};
+
+FetchRegistry &fetchRegistry()
+{
+    static FetchRegistry registry;
+    return registry;
+}
+
+void cancelOnQuit()
+{
+    cancelAllFetches();
+    // A pool thread still inside a fetch would hold up the application's
+    // destructor, which waits for the pool without a bound.
+    QThreadPool::globalInstance()->waitForDone(kQuitPoolWaitMs);
+}
+
+// Keeps a fetch known to cancelAllFetches for as long as it runs.
+class FetchRegistration
+{
+public:
+    FetchRegistration(ActiveFetch *fetch, const QString &address)
+        : m_fetch(fetch)
+    {
+        FetchRegistry &registry = fetchRegistry();
+        QMutexLocker lock(&registry.mutex);
+        if (registry.closed) {
+            throw FetchCancelledError(
+                QStringLiteral("`%1` was not fetched: the program is quitting").arg(address).toStdString());
+        }
+        QCoreApplication *app = QCoreApplication::instance();
+        if (app && registry.hookedApp != app) {
+            registry.hookedApp = app;
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, &cancelOnQuit);
+        }
+        registry.fetches.append(m_fetch);
+    }
+    ~FetchRegistration()
+    {
+        FetchRegistry &registry = fetchRegistry();
+        QMutexLocker lock(&registry.mutex);
+        registry.fetches.removeOne(m_fetch);
+    }
+    FetchRegistration(const FetchRegistration &) = delete;
+    FetchRegistration &operator=(const FetchRegistration &) = delete;
+
+private:
+    ActiveFetch *m_fetch;
+};
+
+NetworkError tooLarge(const QString &address, qint64 maxBytes)
+{
+    return NetworkError(QStringLiteral("`%1` is larger than %2 MiB; refused")
+                            .arg(address)
+                            .arg(double(maxBytes) / double(kMiB))
+                            .toStdString());
+}
+
 FetchedSource fetchOnce(const QUrl &url, const FetchOptions &options)
 {
+    const QString address = url.toDisplayString();
     QNetworkAccessManager manager;
     if (options.proxy)
         manager.setProxy(*options.proxy);
@@ -35,6 +118,31 @@ FetchedSource fetchOnce(const QUrl &url, const FetchOptions &options)
 
     // Declared after the manager so that the reply goes first.
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    reply->setReadBufferSize(kReadBufferBytes);
+    ActiveFetch active{reply.get()};
+    const FetchRegistration registration(&active, address);
+
+    // The body is taken as it arrives, so that its size is known at every step.
+    const qint64 maxBytes = options.maxBodyBytes;
+    QByteArray body;
+    bool refused = false;
+    auto refuse = [&] {
+        refused = true;
+        reply->abort();
+    };
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!refused && maxBytes > 0 && length.isValid() && length.toLongLong() > maxBytes)
+            refuse();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
+        if (refused)
+            return;
+        if (maxBytes > 0 && body.size() + reply->bytesAvailable() > maxBytes)
+            refuse();
+        else
+            body += reply->readAll();
+    });
 
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -54,7 +162,12 @@ FetchedSource fetchOnce(const QUrl &url, const FetchOptions &options)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     deadline.stop();
 
-    const QString address = url.toDisplayString();
+    if (active.cancelled) {
+        throw FetchCancelledError(
+            QStringLiteral("The fetch of `%1` was cancelled: the program is quitting").arg(address).toStdString());
+    }
+    if (refused)
+        throw tooLarge(address, maxBytes);
     if (timedOut) {
         throw NetworkError(QStringLiteral("No answer from `%1` within %2 ms")
                                .arg(address)
@@ -68,10 +181,31 @@ FetchedSource fetchOnce(const QUrl &url, const FetchOptions &options)
     if (reply->error() != QNetworkReply::NoError) {
         throw NetworkError(QStringLiteral("Cannot fetch `%1`: %2").arg(address, reply->errorString()).toStdString());
     }
-    return {reply->readAll(), reply->url()};
+    if (maxBytes > 0 && body.size() + reply->bytesAvailable() > maxBytes)
+        throw tooLarge(address, maxBytes);
+    body += reply->readAll();
+    return {std::move(body), reply->url()};
 }
 
 } // namespace
+
+void cancelAllFetches()
+{
+    FetchRegistry &registry = fetchRegistry();
+    QMutexLocker lock(&registry.mutex);
+    registry.closed = true;
+    for (ActiveFetch *fetch : std::as_const(registry.fetches)) {
+        // Runs on the fetch's own thread, from its waiting loop; a reply that
+        // is gone by then takes the call with it.
+        QMetaObject::invokeMethod(
+            fetch->reply,
+            [fetch] {
+                fetch->cancelled = true;
+                fetch->reply->abort();
+            },
+            Qt::QueuedConnection);
+    }
+}
 
 FetchedSource fetchUrl(const QUrl &url, const FetchOptions &options)
 {
@@ -89,7 +223,7 @@ FetchedSource fetchUrl(const QUrl &url, const FetchOptions &options)
     return fetchOnce(url, options);
 }
 
-FetchedSource readLocalFile(const QString &path)
+FetchedSource readLocalFile(const QString &path, qint64 maxBytes)
 {
     const QFileInfo info(path);
     if (info.isDir())
@@ -97,7 +231,26 @@ FetchedSource readLocalFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileReadError(QStringLiteral("Cannot read `%1`: %2").arg(path, file.errorString()).toStdString());
-    QByteArray body = file.readAll();
+    const auto refuse = [&] {
+        return FileReadError(QStringLiteral("`%1` is larger than %2 MiB; refused")
+                                 .arg(path)
+                                 .arg(double(maxBytes) / double(kMiB))
+                                 .toStdString());
+    };
+    QByteArray body;
+    if (!file.isSequential()) {
+        if (maxBytes > 0 && file.size() > maxBytes)
+            throw refuse();
+        body = file.readAll();
+    } else {
+        // A device or a pipe tells no size and may never end.
+        constexpr qint64 kChunk = 64 * 1024;
+        for (QByteArray chunk = file.read(kChunk); !chunk.isEmpty(); chunk = file.read(kChunk)) {
+            body += chunk;
+            if (maxBytes > 0 && body.size() > maxBytes)
+                throw refuse();
+        }
+    }
     if (file.error() != QFileDevice::NoError)
         throw FileReadError(QStringLiteral("Cannot read `%1`: %2").arg(path, file.errorString()).toStdString());
     return {std::move(body), QUrl::fromLocalFile(info.absoluteFilePath())};

@@ -24,6 +24,17 @@ public:
     using MediaLoadError::MediaLoadError;
 };
 
+// A fetch ended early because the program is quitting.
+class FetchCancelledError : public NetworkError
+{
+public:
+    using NetworkError::NetworkError;
+};
+
+// No playlist, manifest or release answer comes near this; a body that grows
+// past it is refused rather than held in memory.
+constexpr qint64 kMaxFetchBodyBytes = 64 * 1024 * 1024;
+
 struct FetchOptions
 {
     // Bound of the whole exchange, redirects included; 0 means none.
@@ -33,6 +44,8 @@ struct FetchOptions
     QList<QPair<QByteArray, QByteArray>> headers;
     // Absent: the application's proxy settings apply.
     std::optional<QNetworkProxy> proxy;
+    // A larger body (announced or received) fails the fetch.
+    qint64 maxBodyBytes = kMaxFetchBodyBytes;
 };
 
 struct FetchedSource
@@ -45,11 +58,17 @@ struct FetchedSource
 // One blocking GET on the calling thread, with a network manager and event
 // loop of its own, so it may run on a pool thread. Redirects are followed
 // unless they lead from https to http. A transport error, a time-out and a
-// status from 400 to 599 throw NetworkError.
+// status from 400 to 599 throw NetworkError, as does a body larger than the
+// options allow; a cancelled fetch throws FetchCancelledError.
 FetchedSource fetchUrl(const QUrl &url, const FetchOptions &options);
 
-// Reads a whole local file; throws FileReadError.
-FetchedSource readLocalFile(const QString &path);
+// Ends every fetch under way, on any thread, and refuses new ones for the rest
+// of the process. Runs by itself when the application is about to quit, and
+// then waits (within a bound) for the thread pool to finish.
+void cancelAllFetches();
+
+// Reads a whole local file of at most `maxBytes`; throws FileReadError.
+FetchedSource readLocalFile(const QString &path, qint64 maxBytes = kMaxFetchBodyBytes);
 
 // An address with a scheme is fetched, anything else is read from disk.
 FetchedSource loadSource(const QString &address, int timeoutMs);

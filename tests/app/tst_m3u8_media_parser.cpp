@@ -207,6 +207,8 @@ void tst_M3U8MediaParser::failures_data()
 
     QTest::newRow("404") << m_server.url("/gone.m3u8").toString() << "NetworkError";
     QTest::newRow("500") << m_server.url("/broken.m3u8").toString() << "NetworkError";
+    m_server.setEndless(QStringLiteral("/endless.m3u8"));
+    QTest::newRow("endless body") << m_server.url("/endless.m3u8").toString() << "NetworkError";
     QTest::newRow("refused connection") << "http://127.0.0.1:1/index.m3u8" << "NetworkError";
     QTest::newRow("unknown scheme") << "gopher://127.0.0.1/index.m3u8" << "NetworkError";
     QTest::newRow("missing file") << m_streams.filePath("nowhere/index.m3u8") << "FileReadError";

@@ -191,6 +191,8 @@ void tst_MPDMediaParser::failures_data()
     m_server.setStatus(QStringLiteral("/broken.mpd"), 500);
     QTest::newRow("404") << m_server.url("/gone.mpd").toString() << false << "NetworkError";
     QTest::newRow("500") << m_server.url("/broken.mpd").toString() << false << "NetworkError";
+    m_server.setEndless(QStringLiteral("/endless.mpd"));
+    QTest::newRow("endless body") << m_server.url("/endless.mpd").toString() << false << "NetworkError";
     QTest::newRow("missing file") << m_streams.filePath("nowhere.mpd") << false << "FileReadError";
 
     const struct

@@ -153,6 +153,34 @@ void HttpTestServer::setStall(const QString &path)
     setRoute(path, Route{Kind::Stall, 0, {}, {}, {}});
 }
 
+void HttpTestServer::setEndless(const QString &path, qint64 announcedLength, bool sendBody)
+{
+    Route route{Kind::Endless, 200, {}, {}, {}};
+    route.announcedLength = announcedLength;
+    route.sendBody = sendBody;
+    setRoute(path, std::move(route));
+}
+
+void HttpTestServer::streamEndlessly(QTcpSocket *socket, qint64 announcedLength, bool sendBody)
+{
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
+    if (announcedLength >= 0)
+        head += "Content-Length: " + QByteArray::number(announcedLength) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head);
+    if (!sendBody)
+        return;
+    // Refilled whenever the socket has sent most of what it holds, until the client goes.
+    constexpr qint64 kChunk = 256 * 1024;
+    const QByteArray chunk(kChunk, '\0');
+    auto refill = [socket, chunk] {
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * kChunk)
+            socket->write(chunk);
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, refill);
+    refill();
+}
+
 void HttpTestServer::clearRoute(const QString &path)
 {
     QMutexLocker lock(&m_mutex);
@@ -212,6 +240,9 @@ void HttpTestServer::handle(QTcpSocket *socket, const QByteArray &head)
             return;
         case Kind::Body:
             answer(socket, route->status, route->body, route->contentType);
+            return;
+        case Kind::Endless:
+            streamEndlessly(socket, route->announcedLength, route->sendBody);
             return;
         }
     }

@@ -50,6 +50,10 @@ public:
     void setStatus(const QString &path, int status);
     void setRedirect(const QString &path, const QString &location, int status = 302);
     void setStall(const QString &path);
+    // Answers 200 with a body of zero bytes that never ends, as fast as the
+    // client takes it; with `announcedLength` of 0 or more, the header says that
+    // size. Without `sendBody` only the head is sent and the connection stays open.
+    void setEndless(const QString &path, qint64 announcedLength = -1, bool sendBody = true);
     void clearRoute(const QString &path);
 
     // Requests received so far, in arrival order.
@@ -57,7 +61,7 @@ public:
     int hits(const QString &path) const;
 
 private:
-    enum class Kind { Body, Redirect, Stall };
+    enum class Kind { Body, Redirect, Stall, Endless };
     struct Route
     {
         Kind kind = Kind::Body;
@@ -65,12 +69,15 @@ private:
         QByteArray body;
         QByteArray contentType;
         QString location;
+        qint64 announcedLength = -1;
+        bool sendBody = true;
     };
 
     void handle(QTcpSocket *socket, const QByteArray &head);
     void answer(QTcpSocket *socket, int status, const QByteArray &body, const QByteArray &contentType,
                 const QList<QPair<QByteArray, QByteArray>> &extraHeaders = {});
     void setRoute(const QString &path, Route route);
+    static void streamEndlessly(QTcpSocket *socket, qint64 announcedLength, bool sendBody);
 
     mutable QMutex m_mutex;
     QString m_root;

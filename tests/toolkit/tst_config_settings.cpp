@@ -184,6 +184,12 @@ private slots:
     void autoTheme();
     void loadThemeMode();
     void forwarding();
+    void unreadableFileKeptAside_data();
+    void unreadableFileKeptAside();
+    void staleSaveTemporariesRemoved();
+    void fileIsOwnerOnly();
+    void colourComparedByValue_data();
+    void colourComparedByValue();
 
 private:
     std::unique_ptr<testsupport::ScopedWorkDir> m_work;
@@ -595,6 +601,124 @@ void tst_ConfigSettings::forwarding()
     QVERIFY(qconfig().set(cfg.themeColor, QStringLiteral("no-colour")));
     QCOMPARE(cfg.themeColor.value().value<QColor>(), QColor("#009faa"));
     QCOMPARE(cfgColor.last().first().value<QColor>(), QColor("#009faa"));
+}
+
+void tst_ConfigSettings::unreadableFileKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("threadCount"); // after the load
+    QTest::addColumn<bool>("keptAside");
+
+    const int deep = 100000;
+    const QByteArray nested = QByteArray(deep, '[') + QByteArray(deep, ']');
+    QTest::newRow("nested far too deep") << "{\"Other\": " + nested + ", \"Z3I8ZE\": {\"ThreadCount\": 4}}" << 8 << true;
+    QTest::newRow("nested too deep and unclosed") << "{\"Other\": " + QByteArray(deep, '[') << 8 << true;
+    QTest::newRow("ordinary nesting is read")
+        << "{\"Other\": " + QByteArray(10, '[') + QByteArray(10, ']') + ", \"Z3I8ZE\": {\"ThreadCount\": 4}}" << 4
+        << false;
+    QTest::newRow("garbled") << QByteArray("\x13\x8f garbage {{") << 8 << true;
+    QTest::newRow("truncated") << QByteArray("{\"Z3I8ZE\": {\"ThreadCount\": 4") << 8 << true;
+    QTest::newRow("top level list") << QByteArray("[1, 2]") << 8 << true;
+    QTest::newRow("empty file") << QByteArray() << 8 << false;
+}
+
+void tst_ConfigSettings::unreadableFileKeptAside()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, threadCount);
+    QFETCH(bool, keptAside);
+
+    const QString path = m_work->filePath(QStringLiteral("config.json"));
+    const QString backup = path + QStringLiteral(".bak");
+    writeFile(path, content);
+    writeFile(backup, "an older copy");
+    TestConfig cfg;
+    if (content.size() > 100000)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("nests deeper than"));
+    qconfig().load(path, &cfg);
+    QCOMPARE(TestConfig::threadCount().value(), QVariant(threadCount));
+
+    if (keptAside)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be read; it is kept as .*config\\.json\\.bak"));
+    QVERIFY(qconfig().set(TestConfig::threadCount(), 16));
+    QCOMPARE(readFile(backup), keptAside ? content : QByteArray("an older copy"));
+    QVERIFY(readFile(path).contains("\"ThreadCount\": 16"));
+
+    // Only the file as it was is kept: later saves leave the copy alone.
+    QVERIFY(qconfig().set(TestConfig::threadCount(), 20));
+    QCOMPARE(readFile(backup), keptAside ? content : QByteArray("an older copy"));
+}
+
+void tst_ConfigSettings::staleSaveTemporariesRemoved()
+{
+    const QString path = m_work->filePath(QStringLiteral("config.json"));
+    const QStringList stale{"config.json.Ab12Cd", "config.json.zzzzzz"};
+    const QStringList kept{"config.json.bak", "config.json.notes", "other.json.Ab12Cd", "config.json.Ab12Cd.x"};
+    for (const QString &name : stale + kept)
+        writeFile(m_work->filePath(name), "x");
+    writeFile(path, "{}");
+
+    TestConfig cfg;
+    qconfig().load(path, &cfg);
+    for (const QString &name : stale)
+        QVERIFY2(!QFileInfo::exists(m_work->filePath(name)), qPrintable(name));
+    for (const QString &name : kept)
+        QVERIFY2(QFileInfo::exists(m_work->filePath(name)), qPrintable(name));
+    QCOMPARE(readFile(path), QByteArray("{}"));
+}
+
+void tst_ConfigSettings::fileIsOwnerOnly()
+{
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto otherBits = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+    TestConfig cfg;
+    const QString fresh = m_work->filePath(QStringLiteral("fresh/config.json"));
+    qconfig().load(fresh, &cfg);
+    QVERIFY(qconfig().save());
+    QCOMPARE(QFile::permissions(fresh) & otherBits, QFileDevice::Permissions());
+
+    // An older, looser file keeps working and is tightened by the next save.
+    const QString loose = m_work->filePath(QStringLiteral("loose.json"));
+    writeFile(loose, R"({"Z3I8ZE": {"ThreadCount": 4}})");
+    QVERIFY(QFile::setPermissions(loose, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    qconfig().load(loose, &cfg);
+    QCOMPARE(TestConfig::threadCount().value(), QVariant(4));
+    QVERIFY(qconfig().set(TestConfig::threadCount(), 5));
+    QCOMPARE(QFile::permissions(loose) & otherBits, QFileDevice::Permissions());
+    QVERIFY(QFile::permissions(loose) & QFileDevice::ReadOwner);
+}
+
+void tst_ConfigSettings::colourComparedByValue_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("changes");
+
+    QTest::newRow("same colour, HSV form") << QVariant(QColor("#009faa").toHsv()) << false;
+    QTest::newRow("same colour, HSL form") << QVariant(QColor("#009faa").toHsl()) << false;
+    QTest::newRow("same colour, extended RGB") << QVariant(QColor("#009faa").toExtendedRgb()) << false;
+    QTest::newRow("other alpha") << QVariant(QColor(0x00, 0x9f, 0xaa, 0x80)) << true;
+    QTest::newRow("one step off") << QVariant(QColor("#009fab")) << true;
+}
+
+void tst_ConfigSettings::colourComparedByValue()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, changes);
+
+    TestConfig cfg;
+    const QString path = m_work->filePath(QStringLiteral("colour.json"));
+    qconfig().load(path, &cfg);
+    QVERIFY(cfg.themeColor.setValue(QColor("#009faa")));
+    QSignalSpy colourChanged(&cfg, &QConfig::themeColorChanged);
+    QSignalSpy itemChanged(&cfg.themeColor, &ConfigItem::valueChanged);
+
+    QVERIFY(qconfig().set(cfg.themeColor, value));
+    QCOMPARE(QFileInfo::exists(path), changes);
+    QCOMPARE(colourChanged.count(), changes ? 1 : 0);
+    QCOMPARE(itemChanged.count(), changes ? 1 : 0);
+    QCOMPARE(sameValue(QVariant(QColor("#009faa")), value), !changes);
 }
 
 QTEST_GUILESS_MAIN(tst_ConfigSettings)

@@ -160,6 +160,8 @@ private slots:
     void svgEngine();
     void actionConstructors();
     void actionThemedIcon();
+    void nullThemedIcon_data();
+    void nullThemedIcon();
 };
 
 void tst_Icon::iconColor_data()
@@ -708,6 +710,66 @@ void tst_Icon::actionThemedIcon()
     action.setIcon(SorvelIcon::ADD.colored(Qt::red, Qt::blue));
     QVERIFY(action.sorvelIcon());
     QCOMPARE(action.icon().kind(), IconValue::Kind::Icon);
+}
+
+void tst_Icon::nullThemedIcon_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("action made with it") << 0;
+    QTest::newRow("action given it") << 1;
+    QTest::newRow("Icon") << 2;
+    QTest::newRow("coloured icon") << 3;
+}
+
+void tst_Icon::nullThemedIcon()
+{
+    QFETCH(int, kind);
+
+    // Every form ends as "no icon": nothing to show, nothing drawn.
+    const SorvelIconPtr none;
+    IconValue value;
+    switch (kind) {
+    case 0: {
+        Action action(none, QStringLiteral("Open"));
+        QCOMPARE(action.text(), QStringLiteral("Open"));
+        QVERIFY(action.QAction::icon().isNull());
+        value = action.icon();
+        break;
+    }
+    case 1: {
+        Action action(SorvelIcon::ADD, QStringLiteral("Open"));
+        action.setIcon(none);
+        QVERIFY(action.QAction::icon().isNull());
+        value = action.icon();
+        break;
+    }
+    case 2: {
+        const Icon icon(none);
+        QVERIFY(icon.isNull());
+        QCOMPARE(icon.sorvelIconPtr(), nullptr);
+        QCOMPARE(icon.sorvelIcon().path(), QString());
+        value = IconValue(icon);
+        break;
+    }
+    case 3: {
+        const auto colored = std::make_shared<ColoredSorvelIcon>(none, Qt::red, Qt::blue);
+        QCOMPARE(colored->path(), QString());
+        QCOMPARE(colored->path(Theme::DARK), QString());
+        QCOMPARE(colored->sorvelIcon().path(), QString());
+        QVERIFY(colored->icon().isNull());
+        value = IconValue(colored);
+        break;
+    }
+    }
+    QVERIFY(value.qicon().isNull());
+
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    drawIcon(value, &painter, QRectF(0, 0, 16, 16));
+    QIcon(new SorvelIconEngine(value)).paint(&painter, QRect(0, 0, 16, 16));
+    painter.end();
+    QCOMPARE(transparentPixels(image), 16 * 16);
 }
 
 QTEST_MAIN(tst_Icon)

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "toolkit/common/image_utils.h"
@@ -58,6 +59,8 @@ private slots:
     void blurFollowsGaussian_data();
     void blurFollowsGaussian();
     void blurSourcesAndErrors();
+    void absurdRadius_data();
+    void absurdRadius();
     void blurOnWorkerThread();
     void rgbToHsv_data();
     void rgbToHsv();
@@ -192,6 +195,39 @@ void tst_ImageUtils::blurSourcesAndErrors()
     const QImage opaque = fromqpixmap(QPixmap::fromImage(solid({4, 4}, QColor(1, 2, 3))));
     QVERIFY(!opaque.hasAlphaChannel());
     QCOMPARE(opaque.pixelColor(1, 1), QColor(1, 2, 3));
+}
+
+void tst_ImageUtils::absurdRadius_data()
+{
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("ten million") << 10000000 << QSize(40, 30);
+    QTest::newRow("largest int") << std::numeric_limits<int>::max() << QSize(40, 30);
+    QTest::newRow("largest int, one pixel") << std::numeric_limits<int>::max() << QSize(1, 1);
+    QTest::newRow("largest int, one row") << std::numeric_limits<int>::max() << QSize(64, 1);
+    QTest::newRow("wider than the image") << 500 << QSize(40, 30);
+}
+
+void tst_ImageUtils::absurdRadius()
+{
+    QFETCH(int, radius);
+    QFETCH(QSize, size);
+
+    // A flat image stays flat at any radius.
+    const QImage flat = gaussianBlurImage(solid(size, QColor(200, 100, 40)), radius);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            QCOMPARE(flat.pixelColor(x, y), QColor(200, 100, 40));
+
+    // A step stays within its two levels and ordered from dark to light.
+    const QImage step = gaussianBlurImage(stepEdge(size.width(), size.height()), radius);
+    int previous = 0;
+    for (int x = 0; x < size.width(); ++x) {
+        const int v = step.pixelColor(x, 0).red();
+        QVERIFY2(v >= previous && v <= 255, qPrintable(QStringLiteral("%1 at %2").arg(v).arg(x)));
+        previous = v;
+    }
 }
 
 void tst_ImageUtils::blurOnWorkerThread()

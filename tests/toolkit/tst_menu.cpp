@@ -84,6 +84,8 @@ private slots:
     void defaultActionAndClear();
     void editingErrors_data();
     void editingErrors();
+    void nullActionIgnored_data();
+    void nullActionIgnored();
     void deletedActionDropsRow();
     void actionSharedByTwoMenus();
     void deletedSubMenuDropsRow();
@@ -592,6 +594,37 @@ void tst_Menu::editingErrors()
     QCOMPARE(menu.view->count(), 1);
     QVERIFY(menu._subMenus.isEmpty());
     QVERIFY(!sub.isSubMenu);
+}
+
+void tst_Menu::nullActionIgnored_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::newRow("addAction") << 0;
+    QTest::newRow("addActions with a null among others") << 1;
+    QTest::newRow("insertAction") << 2;
+    QTest::newRow("insertActions with a null among others") << 3;
+}
+
+void tst_Menu::nullActionIgnored()
+{
+    QFETCH(int, call);
+
+    RoundMenu menu;
+    QAction a(QStringLiteral("a")), b(QStringLiteral("b"));
+    menu.addAction(&a);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("null action is ignored"));
+    switch (call) {
+    case 0: menu.addAction(nullptr); break;
+    case 1: menu.addActions({nullptr, &b}); break;
+    case 2: menu.insertAction(&a, nullptr); break;
+    case 3: menu.insertActions(&a, {nullptr, &b}); break;
+    }
+    const QList<QAction *> expected = call == 1 ? QList<QAction *>{&a, &b}
+                                    : call == 3 ? QList<QAction *>{&b, &a}
+                                                : QList<QAction *>{&a};
+    QCOMPARE(menu.menuActions(), expected);
+    QCOMPARE(menu.view->count(), expected.size());
+    QCOMPARE(menu.actions().size(), expected.size());
 }
 
 void tst_Menu::deletedActionDropsRow()

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -274,6 +275,61 @@ ColorConfigItem &sharedThemeColor()
     return item;
 }
 
+// Settings files are a few levels deep. A deeper document is refused while it
+// is parsed: the readers that walk it afterwards recurse once per level.
+constexpr int kMaxDocumentDepth = 64;
+
+// Parses a settings document; discarded when it is not JSON or nests too deep.
+Json parseDocument(const QByteArray &bytes, const QString &path)
+{
+    bool tooDeep = false;
+    const Json::parser_callback_t limit = [&tooDeep](int depth, Json::parse_event_t, Json &) {
+        tooDeep = tooDeep || depth > kMaxDocumentDepth;
+        return !tooDeep;
+    };
+    Json parsed = Json::parse(bytes.cbegin(), bytes.cend(), limit, false);
+    if (!tooDeep)
+        return parsed;
+    qWarning("Settings file %s nests deeper than %d levels and is not read; the defaults apply",
+             qUtf8Printable(path), kMaxDocumentDepth);
+    return Json(Json::value_t::discarded);
+}
+
+// A save killed between writing and renaming leaves "config.json.XXXXXX" behind.
+void removeStaleSaveTemporaries(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString prefix = info.fileName() + QLatin1Char('.');
+    const QDir folder = info.absoluteDir();
+    const QStringList found = folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : found) {
+        const QStringView suffix = QStringView(name).mid(prefix.size());
+        const bool temporary = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+            return c.isLetterOrNumber() && c.unicode() < 128;
+        });
+        if (temporary && !QFile::remove(folder.filePath(name)))
+            qWarning("Cannot remove the stale settings temporary %s", qUtf8Printable(folder.filePath(name)));
+    }
+}
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Keeps an unreadable settings file as "<file>.bak", replacing an older copy.
+bool keepUnreadableCopy(const QString &path)
+{
+    const QString backup = path + QStringLiteral(".bak");
+    QFile::remove(backup);
+    if (!QFile::copy(path, backup)) {
+        qWarning("Settings not saved: the unreadable file %s could not be kept as %s", qUtf8Printable(path),
+                 qUtf8Printable(backup));
+        return false;
+    }
+    QFile::setPermissions(backup, kOwnerOnly);
+    qWarning("Settings file %s could not be read; it is kept as %s before it is saved over",
+             qUtf8Printable(path), qUtf8Printable(backup));
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- values
@@ -320,6 +376,12 @@ bool sameValue(const QVariant &a, const QVariant &b)
                 return false;
         }
         return true;
+    }
+    // QColor's own comparison also weighs the colour spec: the same colour in
+    // HSV form would count as a change and rewrite the file.
+    if (a.typeId() == QMetaType::QColor && b.typeId() == QMetaType::QColor) {
+        const QColor x = a.value<QColor>(), y = b.value<QColor>();
+        return x.isValid() == y.isValid() && (!x.isValid() || x.rgba() == y.rgba());
     }
     return a.metaType() == b.metaType() && a == b;
 }
@@ -810,7 +872,8 @@ ConfigDict QConfig::toDict(bool serialize) const
 
 bool QConfig::save()
 {
-    const QString path = target()->m_file;
+    QConfig *cfg = target();
+    const QString path = cfg->m_file;
     std::string text;
     try {
         Json doc = Json::object();
@@ -835,8 +898,15 @@ bool QConfig::save()
         qWarning("Settings not saved: cannot create the folder %s", qUtf8Printable(folder));
         return false;
     }
+    if (!cfg->m_unreadableFile.isEmpty() && cfg->m_unreadableFile == path && QFile::exists(path)) {
+        if (!keepUnreadableCopy(path))
+            return false;
+    }
+    cfg->m_unreadableFile.clear();
+
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)
+    // Owner only, set before any byte is written: the file may hold proxy credentials.
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(kOwnerOnly)
         || out.write(text.data(), qint64(text.size())) != qint64(text.size()) || !out.commit()) {
         qWarning("Settings not saved to %s: %s", qUtf8Printable(path), qUtf8Printable(out.errorString()));
         return false;
@@ -862,11 +932,16 @@ void QConfig::load(const QString &file, QConfig *config)
 void QConfig::loadDocument()
 {
     QConfig *cfg = target();
+    removeStaleSaveTemporaries(cfg->m_file);
+    cfg->m_unreadableFile.clear();
     Json doc = Json::object();
     QFile in(cfg->m_file);
     if (in.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = in.readAll();
-        Json parsed = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
+        Json parsed = parseDocument(bytes, cfg->m_file);
+        // What the user had there must survive the next save.
+        if ((parsed.is_discarded() || !parsed.is_object()) && !bytes.trimmed().isEmpty())
+            cfg->m_unreadableFile = cfg->m_file;
         if (!parsed.is_discarded())
             doc = std::move(parsed);
     }

@@ -348,6 +348,8 @@ private:
     ConfigItem *itemForMember(const QString &member) const;
 
     QString m_file;
+    // The file as load found it when it could not be read: kept aside at the next save.
+    QString m_unreadableFile;
     std::atomic<int> m_theme;
     QPointer<QConfig> m_cfg;
 };

@@ -160,6 +160,24 @@ SorvelIconPtr SorvelIconBase::share() const
     return SorvelIconPtr(this, &keepAlive);
 }
 
+namespace {
+
+// Stands in where a reference to a themed icon is asked of an icon made from a null pointer.
+class NoGlyph final : public SorvelIconBase
+{
+public:
+    QString path(Theme) const override { return QString(); }
+    void render(QPainter *, const QRectF &, Theme, const PathIndexes &, const SvgAttributes &) const override {}
+};
+
+const SorvelIconBase &noGlyph()
+{
+    static const NoGlyph icon;
+    return icon;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- coloured icon
 
 ColoredSorvelIcon::ColoredSorvelIcon(SorvelIconPtr icon, const QColor &lightColor, const QColor &darkColor)
@@ -172,14 +190,21 @@ ColoredSorvelIcon::ColoredSorvelIcon(const SorvelIconBase &icon, const QColor &l
 {
 }
 
+const SorvelIconBase &ColoredSorvelIcon::sorvelIcon() const
+{
+    return m_icon ? *m_icon : noGlyph();
+}
+
 QString ColoredSorvelIcon::path(Theme theme) const
 {
-    return m_icon->path(theme);
+    return m_icon ? m_icon->path(theme) : QString();
 }
 
 void ColoredSorvelIcon::render(QPainter *painter, const QRectF &rect, Theme theme,
                                const PathIndexes &indexes, const SvgAttributes &attributes) const
 {
+    if (!m_icon)
+        return;
     const QString iconPath = path(theme);
     if (!isSvgPath(iconPath)) {
         m_icon->render(painter, rect, theme, indexes, attributes);
@@ -217,8 +242,13 @@ SorvelIconPtr ColoredSorvelIcon::share() const
 Icon::Icon(const SorvelIconBase &sorvelIcon) : Icon(sorvelIcon.share()) {}
 
 Icon::Icon(SorvelIconPtr sorvelIcon)
-    : QIcon(sorvelIcon->path(Theme::AUTO)), m_sorvelIcon(std::move(sorvelIcon))
+    : QIcon(sorvelIcon ? QIcon(sorvelIcon->path(Theme::AUTO)) : QIcon()), m_sorvelIcon(std::move(sorvelIcon))
 {
+}
+
+const SorvelIconBase &Icon::sorvelIcon() const
+{
+    return m_sorvelIcon ? *m_sorvelIcon : noGlyph();
 }
 
 // ---------------------------------------------------------------- icon values
@@ -226,8 +256,9 @@ Icon::Icon(SorvelIconPtr sorvelIcon)
 IconValue::IconValue(const QIcon &icon) : m_kind(Kind::QIcon), m_icon(icon) {}
 
 IconValue::IconValue(const Icon &icon)
-    : m_kind(Kind::Icon), m_icon(icon), m_sorvelIcon(icon.sorvelIconPtr())
+    : m_kind(icon.sorvelIconPtr() ? Kind::Icon : Kind::QIcon), m_icon(icon), m_sorvelIcon(icon.sorvelIconPtr())
 {
+    // An Icon without a themed icon is the plain (empty) QIcon it holds.
 }
 
 IconValue::IconValue(const QString &path) : m_kind(Kind::Path), m_path(path) {}
@@ -598,7 +629,7 @@ Action::Action(const SorvelIconBase &icon, const QString &text, QObject *parent)
 }
 
 Action::Action(SorvelIconPtr icon, const QString &text, QObject *parent)
-    : QAction(icon->icon(), text, parent), m_sorvelIcon(std::move(icon))
+    : QAction(icon ? icon->icon() : QIcon(), text, parent), m_sorvelIcon(std::move(icon))
 {
 }
 

@@ -85,7 +85,8 @@ public:
     ColoredSorvelIcon(SorvelIconPtr icon, const QColor &lightColor, const QColor &darkColor);
     ColoredSorvelIcon(const SorvelIconBase &icon, const QColor &lightColor, const QColor &darkColor);
 
-    const SorvelIconBase &sorvelIcon() const { return *m_icon; }
+    // Made from a null pointer, the icon has no glyph: an empty path, nothing drawn.
+    const SorvelIconBase &sorvelIcon() const;
     QColor lightColor() const { return m_lightColor; }
     QColor darkColor() const { return m_darkColor; }
 
@@ -108,9 +109,11 @@ class Icon : public QIcon
 {
 public:
     explicit Icon(const SorvelIconBase &sorvelIcon);
+    // A null pointer makes an empty icon with no themed icon behind it.
     explicit Icon(SorvelIconPtr sorvelIcon);
 
-    const SorvelIconBase &sorvelIcon() const { return *m_sorvelIcon; }
+    // Without a themed icon: one with no glyph.
+    const SorvelIconBase &sorvelIcon() const;
     SorvelIconPtr sorvelIconPtr() const { return m_sorvelIcon; }
 
 private:

@@ -11,8 +11,8 @@ namespace lumetta {
 
 namespace {
 
-// Below this deviation a sampled kernel is cheap; above it three box passes
-// approximate the Gaussian in constant time per pixel.
+// Below this deviation a short sampled kernel is cheap and exact; above it
+// three box passes approximate the Gaussian in constant time per pixel.
 constexpr double EXACT_KERNEL_MAX_SIGMA = 2.0;
 
 QImage loadSource(const BlurSource &source)
@@ -31,15 +31,15 @@ QImage loadSource(const BlurSource &source)
 
 using Plane = std::vector<std::uint8_t>;
 
-// Rounded division by the (odd) box width as a multiplication: for sums of
-// 8-bit samples the error of the truncated inverse stays far below one half,
-// and an odd width never gives an exact tie.
+// Rounded division by the (odd) box width as a multiplication. The product
+// stays below 255 * 2^32 whatever the width, and for sums of 8-bit samples the
+// error of the truncated inverse stays far below one half.
 struct Divider
 {
-    explicit Divider(int d) : inverse((std::uint64_t(1) << 32) / std::uint64_t(d)) {}
-    std::uint8_t operator()(std::uint32_t sum) const
+    explicit Divider(std::uint64_t d) : inverse((std::uint64_t(1) << 32) / d) {}
+    std::uint8_t operator()(std::uint64_t sum) const
     {
-        return std::uint8_t((std::uint64_t(sum) * inverse + (std::uint64_t(1) << 31)) >> 32);
+        return std::uint8_t((sum * inverse + (std::uint64_t(1) << 31)) >> 32);
     }
     std::uint64_t inverse;
 };
@@ -47,16 +47,16 @@ struct Divider
 // Box of radius r along rows, edges replicated, rounded to the nearest value.
 void boxRows(const Plane &src, Plane &dst, int w, int h, int r)
 {
-    const Divider divide(2 * r + 1);
+    const Divider divide(2 * std::uint64_t(r) + 1);
     for (int y = 0; y < h; ++y) {
         const std::uint8_t *in = src.data() + std::size_t(y) * w;
         std::uint8_t *out = dst.data() + std::size_t(y) * w;
-        int acc = (r + 1) * in[0];
+        std::int64_t acc = (std::int64_t(r) + 1) * in[0];
         for (int i = 1; i <= r; ++i)
             acc += in[std::min(i, w - 1)];
         for (int x = 0; x < w; ++x) {
-            out[x] = divide(std::uint32_t(acc));
-            acc += in[std::min(x + r + 1, w - 1)] - in[std::max(x - r, 0)];
+            out[x] = divide(std::uint64_t(acc));
+            acc += in[std::min<std::int64_t>(std::int64_t(x) + r + 1, w - 1)] - in[std::max(x - r, 0)];
         }
     }
 }
@@ -64,20 +64,20 @@ void boxRows(const Plane &src, Plane &dst, int w, int h, int r)
 // Box of radius r along columns, all columns at once to stay cache friendly.
 void boxColumns(const Plane &src, Plane &dst, int w, int h, int r)
 {
-    const Divider divide(2 * r + 1);
-    std::vector<int> acc(w);
+    const Divider divide(2 * std::uint64_t(r) + 1);
+    std::vector<std::int64_t> acc(w);
     for (int x = 0; x < w; ++x) {
-        int sum = (r + 1) * src[x];
+        std::int64_t sum = (std::int64_t(r) + 1) * src[x];
         for (int i = 1; i <= r; ++i)
             sum += src[std::size_t(std::min(i, h - 1)) * w + x];
         acc[x] = sum;
     }
     for (int y = 0; y < h; ++y) {
-        const std::uint8_t *add = src.data() + std::size_t(std::min(y + r + 1, h - 1)) * w;
+        const std::uint8_t *add = src.data() + std::size_t(std::min<std::int64_t>(std::int64_t(y) + r + 1, h - 1)) * w;
         const std::uint8_t *sub = src.data() + std::size_t(std::max(y - r, 0)) * w;
         std::uint8_t *out = dst.data() + std::size_t(y) * w;
         for (int x = 0; x < w; ++x) {
-            out[x] = divide(std::uint32_t(acc[x]));
+            out[x] = divide(std::uint64_t(acc[x]));
             acc[x] += add[x] - sub[x];
         }
     }
@@ -100,65 +100,82 @@ std::array<int, 3> boxRadii(double sigma)
     return radii;
 }
 
+// Fixed-point weights of a Gaussian over ±3σ, summing to exactly 2^16.
+std::vector<std::uint32_t> integerKernel(double sigma)
+{
+    const int radius = std::max(1, int(std::ceil(3 * sigma)));
+    std::vector<double> weights(2 * radius + 1);
+    double total = 0;
+    for (int i = -radius; i <= radius; ++i)
+        total += weights[i + radius] = std::exp(-0.5 * i * i / (sigma * sigma));
+    std::vector<std::uint32_t> kernel(weights.size());
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i)
+        sum += kernel[i] = std::uint32_t(std::lround(weights[i] / total * 65536));
+    // The rounding remainder goes to the centre, so a flat area stays flat.
+    kernel[radius] += 65536 - sum;
+    return kernel;
+}
+
+// Separable sampled Gaussian in fixed point: rows keep eight extra bits for the columns.
 void sampledGaussian(Plane &plane, int w, int h, double sigma)
 {
-    const int radius = int(4 * sigma + 0.5);
-    const int taps = 2 * radius + 1;
-    std::vector<float> kernel(taps);
-    float total = 0;
-    for (int i = -radius; i <= radius; ++i) {
-        kernel[i + radius] = float(std::exp(-0.5 * i * i / (sigma * sigma)));
-        total += kernel[i + radius];
-    }
-    for (float &k : kernel)
-        k /= total;
+    const std::vector<std::uint32_t> kernel = integerKernel(sigma);
+    const int taps = int(kernel.size());
+    const int radius = taps / 2;
 
-    // Rows padded with replicated edges, so the inner loops need no bounds checks.
-    std::vector<float> padded(std::size_t(w) + 2 * radius);
-    std::vector<float> rows(plane.size());
+    // Tap by tap over a whole row, like the column pass: the inner loops vectorise.
+    std::vector<std::uint32_t> padded(std::size_t(w) + 2 * radius);
+    std::vector<std::uint32_t> sums(w);
+    std::vector<std::uint16_t> rows(plane.size());
     for (int y = 0; y < h; ++y) {
         const std::uint8_t *in = plane.data() + std::size_t(y) * w;
         for (int x = -radius; x < w + radius; ++x)
             padded[x + radius] = in[std::clamp(x, 0, w - 1)];
-        float *out = rows.data() + std::size_t(y) * w;
-        for (int x = 0; x < w; ++x) {
-            const float *window = padded.data() + x;
-            float sum = 0;
-            for (int i = 0; i < taps; ++i)
-                sum += kernel[i] * window[i];
-            out[x] = sum;
-        }
-    }
-    std::vector<float> sums(w);
-    for (int y = 0; y < h; ++y) {
-        std::fill(sums.begin(), sums.end(), 0.0f);
+        std::fill(sums.begin(), sums.end(), 0u);
         for (int i = 0; i < taps; ++i) {
-            const float k = kernel[i];
-            const float *in = rows.data() + std::size_t(std::clamp(y + i - radius, 0, h - 1)) * w;
+            const std::uint32_t k = kernel[i];
+            const std::uint32_t *window = padded.data() + i;
             for (int x = 0; x < w; ++x)
-                sums[x] += k * in[x];
+                sums[x] += k * window[x];
+        }
+        std::uint16_t *out = rows.data() + std::size_t(y) * w;
+        for (int x = 0; x < w; ++x)
+            out[x] = std::uint16_t((sums[x] + 128) >> 8); // at most 255 * 256
+    }
+    for (int y = 0; y < h; ++y) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int i = 0; i < taps; ++i) {
+            const std::uint32_t k = kernel[i];
+            const std::uint16_t *in = rows.data() + std::size_t(std::clamp(y + i - radius, 0, h - 1)) * w;
+            for (int x = 0; x < w; ++x)
+                sums[x] += k * in[x]; // at most 2^16 * 255 * 256: fits
         }
         std::uint8_t *out = plane.data() + std::size_t(y) * w;
         for (int x = 0; x < w; ++x)
-            out[x] = std::uint8_t(std::clamp(int(sums[x] + 0.5f), 0, 255));
+            out[x] = std::uint8_t((std::uint64_t(sums[x]) + (1u << 23)) >> 24);
     }
 }
 
 void blurPlane(Plane &plane, int w, int h, double sigma)
 {
-    if (sigma <= 0)
+    if (!(sigma > 0) || w <= 0 || h <= 0)
         return;
+    // Beyond the image's own size a wider Gaussian only spreads the replicated
+    // edges further; clamping keeps the box arithmetic in range.
+    sigma = std::min(sigma, double(std::max(w, h)));
     if (sigma <= EXACT_KERNEL_MAX_SIGMA) {
         sampledGaussian(plane, w, h, sigma);
         return;
     }
     Plane scratch(plane.size());
-    for (int r : boxRadii(sigma)) {
-        boxRows(plane, scratch, w, h, r);
+    const std::array<int, 3> radii = boxRadii(sigma);
+    for (int r : radii) {
+        boxRows(plane, scratch, w, h, std::min(r, w));
         plane.swap(scratch);
     }
-    for (int r : boxRadii(sigma)) {
-        boxColumns(plane, scratch, w, h, r);
+    for (int r : radii) {
+        boxColumns(plane, scratch, w, h, std::min(r, h));
         plane.swap(scratch);
     }
 }
@@ -205,6 +222,9 @@ QImage gaussianBlurImage(const BlurSource &source, int blurRadius, double bright
     const int h = image.height();
     const int channels = alpha ? 4 : 3;
     Plane plane(std::size_t(w) * h);
+    std::array<uchar, 256> bright{};
+    for (int v = 0; v < 256; ++v)
+        bright[v] = uchar(std::clamp(std::lround(v * brightFactor), 0L, 255L));
     for (int c = 0; c < 3; ++c) {
         for (int y = 0; y < h; ++y) {
             const uchar *line = image.constScanLine(y);
@@ -214,10 +234,8 @@ QImage gaussianBlurImage(const BlurSource &source, int blurRadius, double bright
         blurPlane(plane, w, h, blurRadius);
         for (int y = 0; y < h; ++y) {
             uchar *line = image.scanLine(y);
-            for (int x = 0; x < w; ++x) {
-                const double v = plane[std::size_t(y) * w + x] * brightFactor;
-                line[x * channels + c] = uchar(std::clamp(std::lround(v), 0L, 255L));
-            }
+            for (int x = 0; x < w; ++x)
+                line[x * channels + c] = bright[plane[std::size_t(y) * w + x]];
         }
     }
     return image;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QGraphicsDropShadowEffect>
 #include <QPoint>
 #include <QPointF>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QString>
 #include <QWidget>
 
@@ -12,10 +14,8 @@
 #include <stdexcept>
 #include <variant>
 
-class QGraphicsDropShadowEffect;
 class QHBoxLayout;
 class QParallelAnimationGroup;
-class QPropertyAnimation;
 class Flyout;
 
 namespace lumetta {

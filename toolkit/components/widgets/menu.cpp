@@ -443,6 +443,10 @@ int RoundMenu::textWidth(const QString &text) const
 
 void RoundMenu::addAction(QAction *action)
 {
+    if (!action) {
+        qWarning("RoundMenu::addAction: a null action is ignored");
+        return;
+    }
     QListWidgetItem *item = _createActionItem(action);
     view->addItem(item);
     adjustSize();
@@ -586,6 +590,10 @@ void RoundMenu::addActions(const QList<QAction *> &actions)
 
 void RoundMenu::insertAction(QAction *before, QAction *action)
 {
+    if (!action) {
+        qWarning("RoundMenu::insertAction: a null action is ignored");
+        return;
+    }
     if (!before || !_actions.contains(before))
         return;
     QListWidgetItem *beforeItem = rowOf(before);

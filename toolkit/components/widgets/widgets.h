@@ -11,6 +11,7 @@
 #include "toolkit/components/widgets/split_button.h"
 #include "toolkit/components/widgets/icon_widget.h"
 #include "toolkit/components/widgets/label.h"
+#include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/menu.h"
 #include "toolkit/components/widgets/menu_animation.h"
 #include "toolkit/components/widgets/scroll_area.h"
@@ -25,6 +26,7 @@
 #include "toolkit/components/widgets/cycle_list_widget.h"
 #include "toolkit/components/widgets/stacked_widget.h"
 #include "toolkit/components/widgets/flyout.h"
+#include "toolkit/components/widgets/command_bar.h"
 
 namespace lumetta::components::widgets {
 
@@ -76,6 +78,17 @@ using ::TitleLabel;
 using ::LargeTitleLabel;
 using ::DisplayLabel;
 using ::ImageLabel;
+
+// line_edit
+using ::LineEditButton;
+using ::LineEdit;
+using ::CompleterMenu;
+using ::SearchLineEdit;
+using ::PasswordLineEdit;
+using ::EditLayer;
+using ::TextEdit;
+using ::PlainTextEdit;
+using ::TextBrowser;
 
 // menu
 using ::DWMMenu;
@@ -145,5 +158,10 @@ using ::Flyout;
 using ::FlyoutViewBase;
 using lumetta::FlyoutAnimationManager;
 using lumetta::FlyoutAnimationType;
+
+// command_bar
+using ::CommandBar;
+using ::CommandButton;
+using ::CommandBarView;
 
 } // namespace lumetta::components::widgets
