@@ -43,8 +43,13 @@ void tst_X11ComboBox::clickOpensAndSelects()
     placeholder->setPlaceholderText("Choose a stream");
     placeholder->addItem("Default");
     placeholder->setCurrentIndex(-1);
+    auto *editable = new EditableComboBox(&window);
+    editable->setFixedWidth(220);
+    editable->addItems({"FFmpeg", "MP4Decrypt"});
+    editable->setText("Shaka Packager");
     layout->addWidget(box);
     layout->addWidget(placeholder);
+    layout->addWidget(editable);
     layout->addStretch(1);
     window.resize(260, 300);
     window.show();
