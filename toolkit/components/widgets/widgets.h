@@ -21,10 +21,13 @@
 #include "toolkit/components/widgets/progress_ring.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/separator.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/info_badge.h"
 #include "toolkit/components/widgets/switch_button.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/cycle_list_widget.h"
 #include "toolkit/components/widgets/stacked_widget.h"
+#include "toolkit/components/widgets/check_box.h"
 #include "toolkit/components/widgets/flyout.h"
 #include "toolkit/components/widgets/command_bar.h"
 
@@ -137,6 +140,21 @@ using lumetta::SmoothScrollDelegate;
 using ::HorizontalSeparator;
 using ::VerticalSeparator;
 
+// info_bar
+using ::InfoBar;
+using lumetta::InfoBarIcon;
+using lumetta::InfoBarPosition;
+using lumetta::InfoBarManager;
+using lumetta::InfoBarOptions;
+
+// info_badge
+using ::InfoBadge;
+using ::DotInfoBadge;
+using ::IconInfoBadge;
+using lumetta::InfoLevel;
+using lumetta::InfoBadgePosition;
+using lumetta::InfoBadgeManager;
+
 // switch_button
 using ::Indicator;
 using ::SwitchButton;
@@ -147,6 +165,7 @@ using ::ComboItem;
 using ::ComboBoxBase;
 using ::ComboBoxMenu;
 using ::ComboBox;
+using ::EditableComboBox;
 
 // cycle_list_widget
 using ::CycleListWidget;
@@ -156,9 +175,13 @@ using ::ScrollButton;
 using ::OpacityAniStackedWidget;
 using ::PopUpAniStackedWidget;
 
+// check_box
+using ::CheckBox;
+
 // flyout
 using ::Flyout;
 using ::FlyoutViewBase;
+using ::FlyoutView;
 using lumetta::FlyoutAnimationManager;
 using lumetta::FlyoutAnimationType;
 
