@@ -21,6 +21,8 @@
 #include "toolkit/components/widgets/progress_ring.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/separator.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/info_badge.h"
 #include "toolkit/components/widgets/switch_button.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/cycle_list_widget.h"
@@ -84,6 +86,9 @@ using ::TitleLabel;
 using ::LargeTitleLabel;
 using ::DisplayLabel;
 using ::ImageLabel;
+using ::PixmapLabel;
+using ::AvatarWidget;
+using ::HyperlinkLabel;
 
 // line_edit
 using ::LineEditButton;
@@ -140,6 +145,21 @@ using lumetta::SmoothScrollDelegate;
 using ::HorizontalSeparator;
 using ::VerticalSeparator;
 
+// info_bar
+using ::InfoBar;
+using lumetta::InfoBarIcon;
+using lumetta::InfoBarPosition;
+using lumetta::InfoBarManager;
+using lumetta::InfoBarOptions;
+
+// info_badge
+using ::InfoBadge;
+using ::DotInfoBadge;
+using ::IconInfoBadge;
+using lumetta::InfoLevel;
+using lumetta::InfoBadgePosition;
+using lumetta::InfoBadgeManager;
+
 // switch_button
 using ::Indicator;
 using ::SwitchButton;
@@ -150,6 +170,7 @@ using ::ComboItem;
 using ::ComboBoxBase;
 using ::ComboBoxMenu;
 using ::ComboBox;
+using ::EditableComboBox;
 
 // cycle_list_widget
 using ::CycleListWidget;
@@ -165,6 +186,7 @@ using ::CheckBox;
 // flyout
 using ::Flyout;
 using ::FlyoutViewBase;
+using ::FlyoutView;
 using lumetta::FlyoutAnimationManager;
 using lumetta::FlyoutAnimationType;
 
