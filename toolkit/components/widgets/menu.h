@@ -195,6 +195,9 @@ public:
     {
         QListWidget::setViewportMargins(left, top, right, bottom);
     }
+    // The list's own event handling, reached directly: a menu that hands on
+    // its key presses must not send them through the event filters again.
+    bool listWidgetEvent(QEvent *e) { return QListWidget::event(e); }
 
     // Qt's setters are not virtual: these reach the delegate for every caller of this class.
     void setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy);

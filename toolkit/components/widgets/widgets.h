@@ -11,6 +11,7 @@
 #include "toolkit/components/widgets/split_button.h"
 #include "toolkit/components/widgets/icon_widget.h"
 #include "toolkit/components/widgets/label.h"
+#include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/menu.h"
 #include "toolkit/components/widgets/menu_animation.h"
 #include "toolkit/components/widgets/scroll_area.h"
@@ -20,12 +21,18 @@
 #include "toolkit/components/widgets/progress_ring.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/separator.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/info_badge.h"
 #include "toolkit/components/widgets/switch_button.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/cycle_list_widget.h"
 #include "toolkit/components/widgets/stacked_widget.h"
+#include "toolkit/components/widgets/check_box.h"
 #include "toolkit/components/widgets/flyout.h"
 #include "toolkit/components/widgets/command_bar.h"
+#include "toolkit/components/widgets/table_view.h"
+#include "toolkit/components/widgets/list_view.h"
+#include "toolkit/components/widgets/tree_view.h"
 
 namespace lumetta::components::widgets {
 
@@ -63,6 +70,8 @@ using ::SimpleCardWidget;
 using ::ElevatedCardWidget;
 using ::CardSeparator;
 using ::HeaderCardWidget;
+using ::CardGroupWidget;
+using ::GroupHeaderCardWidget;
 
 // icon_widget
 using ::IconWidget;
@@ -77,6 +86,20 @@ using ::TitleLabel;
 using ::LargeTitleLabel;
 using ::DisplayLabel;
 using ::ImageLabel;
+using ::PixmapLabel;
+using ::AvatarWidget;
+using ::HyperlinkLabel;
+
+// line_edit
+using ::LineEditButton;
+using ::LineEdit;
+using ::CompleterMenu;
+using ::SearchLineEdit;
+using ::PasswordLineEdit;
+using ::EditLayer;
+using ::TextEdit;
+using ::PlainTextEdit;
+using ::TextBrowser;
 
 // menu
 using ::DWMMenu;
@@ -122,6 +145,21 @@ using lumetta::SmoothScrollDelegate;
 using ::HorizontalSeparator;
 using ::VerticalSeparator;
 
+// info_bar
+using ::InfoBar;
+using lumetta::InfoBarIcon;
+using lumetta::InfoBarPosition;
+using lumetta::InfoBarManager;
+using lumetta::InfoBarOptions;
+
+// info_badge
+using ::InfoBadge;
+using ::DotInfoBadge;
+using ::IconInfoBadge;
+using lumetta::InfoLevel;
+using lumetta::InfoBadgePosition;
+using lumetta::InfoBadgeManager;
+
 // switch_button
 using ::Indicator;
 using ::SwitchButton;
@@ -132,6 +170,7 @@ using ::ComboItem;
 using ::ComboBoxBase;
 using ::ComboBoxMenu;
 using ::ComboBox;
+using ::EditableComboBox;
 
 // cycle_list_widget
 using ::CycleListWidget;
@@ -141,9 +180,13 @@ using ::ScrollButton;
 using ::OpacityAniStackedWidget;
 using ::PopUpAniStackedWidget;
 
+// check_box
+using ::CheckBox;
+
 // flyout
 using ::Flyout;
 using ::FlyoutViewBase;
+using ::FlyoutView;
 using lumetta::FlyoutAnimationManager;
 using lumetta::FlyoutAnimationType;
 
@@ -151,5 +194,20 @@ using lumetta::FlyoutAnimationType;
 using ::CommandBar;
 using ::CommandButton;
 using ::CommandBarView;
+
+// table_view
+using ::TableItemDelegate;
+using ::TableWidget;
+using ::TableView;
+
+// list_view
+using ::ListItemDelegate;
+using ::ListWidget;
+using ::ListView;
+
+// tree_view
+using ::TreeItemDelegate;
+using ::TreeWidget;
+using ::TreeView;
 
 } // namespace lumetta::components::widgets
