@@ -17,7 +17,6 @@
 #include "toolkit/common/font.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/button.h"
-#include "toolkit/components/widgets/label.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/tool_tip.h"
 
@@ -274,7 +273,7 @@ void LineEdit::_showCompleterMenu()
 
 void LineEdit::contextMenuEvent(QContextMenuEvent *e)
 {
-    execContextMenu(new LineEditMenu(this), e->globalPos());
+    execTransientMenu(new LineEditMenu(this), e->globalPos());
 }
 
 void LineEdit::paintEvent(QPaintEvent *e)
@@ -526,7 +525,7 @@ TextEditorBase<QtEditor>::TextEditorBase(QWidget *parent) : QtEditor(parent)
 template <class QtEditor>
 void TextEditorBase<QtEditor>::contextMenuEvent(QContextMenuEvent *e)
 {
-    execContextMenu(new TextEditMenu(static_cast<QtEditor *>(this)), e->globalPos());
+    execTransientMenu(new TextEditMenu(static_cast<QtEditor *>(this)), e->globalPos());
 }
 
 template class TextEditorBase<QTextEdit>;
