@@ -30,6 +30,9 @@
 #include "toolkit/components/widgets/check_box.h"
 #include "toolkit/components/widgets/flyout.h"
 #include "toolkit/components/widgets/command_bar.h"
+#include "toolkit/components/widgets/table_view.h"
+#include "toolkit/components/widgets/list_view.h"
+#include "toolkit/components/widgets/tree_view.h"
 
 namespace lumetta::components::widgets {
 
@@ -67,6 +70,8 @@ using ::SimpleCardWidget;
 using ::ElevatedCardWidget;
 using ::CardSeparator;
 using ::HeaderCardWidget;
+using ::CardGroupWidget;
+using ::GroupHeaderCardWidget;
 
 // icon_widget
 using ::IconWidget;
@@ -189,5 +194,20 @@ using lumetta::FlyoutAnimationType;
 using ::CommandBar;
 using ::CommandButton;
 using ::CommandBarView;
+
+// table_view
+using ::TableItemDelegate;
+using ::TableWidget;
+using ::TableView;
+
+// list_view
+using ::ListItemDelegate;
+using ::ListWidget;
+using ::ListView;
+
+// tree_view
+using ::TreeItemDelegate;
+using ::TreeWidget;
+using ::TreeView;
 
 } // namespace lumetta::components::widgets
