@@ -150,11 +150,11 @@ void tst_FolderCards::background_data()
 
     QTest::newRow("light normal") << Theme::LIGHT << false << false << 204 << 204 << 204;
     QTest::newRow("light hovered") << Theme::LIGHT << true << false << 204 << 230 << 230;
-    QTest::newRow("light hovered and pressed") << Theme::LIGHT << true << true << 204 << -1 << 153;
+    QTest::newRow("light hovered and pressed") << Theme::LIGHT << true << true << 204 << -1 << 230;
     QTest::newRow("light pressed, pointer away") << Theme::LIGHT << false << true << 204 << 204 << 204;
     QTest::newRow("dark normal") << Theme::DARK << false << false << 51 << 51 << 51;
     QTest::newRow("dark hovered") << Theme::DARK << true << false << 51 << 24 << 24;
-    QTest::newRow("dark hovered and pressed") << Theme::DARK << true << true << 51 << -1 << 153;
+    QTest::newRow("dark hovered and pressed") << Theme::DARK << true << true << 51 << -1 << 102;
 }
 
 void tst_FolderCards::background()

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -74,6 +75,8 @@ private slots:
     void selectionBarScreenshot_data();
     void selectionBarScreenshot();
     void outsideClickCloses();
+    void flyoutViewScreenshot_data();
+    void flyoutViewScreenshot();
 };
 
 void tst_X11Flyout::selectionBarScreenshot_data()
@@ -161,6 +164,49 @@ void tst_X11Flyout::outsideClickCloses()
     // Through the window, so Qt's pop-up routing sees it as a user's click.
     QTest::mouseClick(page.windowHandle(), Qt::LeftButton, {}, QPoint(20, 280));
     QTRY_COMPARE(closed.count(), 1);
+    QTRY_VERIFY(!flyout);
+}
+
+void tst_X11Flyout::flyoutViewScreenshot_data()
+{
+    selectionBarScreenshot_data();
+}
+
+void tst_X11Flyout::flyoutViewScreenshot()
+{
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+    QCursor::setPos(300, 300);
+
+    // A picture with a soft gradient, so scaling and the rounded top show.
+    QImage picture(320, 120, QImage::Format_RGB32);
+    {
+        QPainter p(&picture);
+        QLinearGradient g(0, 0, 320, 120);
+        g.setColorAt(0, QColor(0, 120, 212));
+        g.setColorAt(1, QColor(0, 180, 150));
+        p.fillRect(picture.rect(), g);
+    }
+
+    const QString content = QStringLiteral(
+        "Downloads keep running in the background while this window is hidden. Open the task page to follow "
+        "their progress, and reveal finished videos in the file manager.");
+    QPointer<Flyout> flyout(Flyout::create(QStringLiteral("Downloads continue in the background"), content,
+                                           SorvelIcon::INFO, picture, true, QPoint(200, 200), nullptr,
+                                           FlyoutAnimationType::NONE));
+    QVERIFY(flyout);
+    QVERIFY(QTest::qWaitForWindowExposed(flyout));
+    auto *view = qobject_cast<FlyoutView *>(flyout->view);
+    QVERIFY(view);
+
+    // The 1280-wide screen gives limits of 90 and 100 columns.
+    for (const QString &line : view->contentLabel->text().split(QLatin1Char('\n')))
+        QVERIFY(line.size() <= 100);
+    QVERIFY(view->contentLabel->text().contains(QLatin1Char('\n')));
+
+    const QString name = QStringLiteral("flyout_view_%1.png").arg(dark ? "dark" : "light");
+    QVERIFY(view->grab().save(name));
+    flyout->close();
     QTRY_VERIFY(!flyout);
 }
 

@@ -73,6 +73,10 @@ public:
     // allocated icons (enumeration members) hand out non-owning handles.
     virtual SorvelIconPtr share() const;
 
+    // The member's value when this icon is a member of an icon enumeration
+    // ("Close", "Success"); nothing for any other icon.
+    virtual std::optional<QString> memberValue() const { return std::nullopt; }
+
 protected:
     constexpr SorvelIconBase() = default;
     SorvelIconBase(const SorvelIconBase &) = default;
@@ -242,6 +246,7 @@ public:
 
     // ":/lumetta/images/icons/" + value + "_" + getIconColor(theme) + ".svg"
     QString path(Theme theme = Theme::AUTO) const override;
+    std::optional<QString> memberValue() const override { return value(); }
 
     // The 174 members in definition order (the alias is not a member of its own).
     static const QList<const SorvelIcon *> &members();

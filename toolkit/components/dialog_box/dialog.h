@@ -1,18 +1,18 @@
 #pragma once
 
 #include "toolkit/components/dialog_box/mask_dialog_base.h"
+#include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/frameless_window.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QString>
+#include <QVBoxLayout>
 
 class BodyLabel;
-class PrimaryPushButton;
 class QDialog;
-class QFrame;
-class QHBoxLayout;
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
 
 // The content of the two message dialogs: a title, a text wrapped to the width
 // at hand and a button bar with OK and Cancel. No QObject of its own: the host

@@ -2,9 +2,23 @@
 
 #include "toolkit/common/config.h"
 #include "toolkit/common/icon.h"
+#include "toolkit/common/style_sheet.h"
+#include "toolkit/components/dialog_box/dialog.h"
+#include "toolkit/components/widgets/scroll_area.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +32,202 @@ QPixmap cardGlyph(const QString &stem, int size)
 }
 
 } // namespace
+
+// ------------------------------------------------------------ FolderListDialog
+
+FolderListDialog::FolderListDialog(const QStringList &paths, const QString &titleText, const QString &contentText,
+                                   QWidget *parent)
+    : MaskDialogBase(parent)
+    , title(titleText)
+    , content(contentText)
+    , folderPaths(paths)
+    , vBoxLayout(new QVBoxLayout(widget))
+    , titleLabel(new QLabel(titleText, widget))
+    , contentLabel(new QLabel(contentText, widget))
+    , scrollArea(new SingleDirectionScrollArea(widget))
+    , scrollWidget(new QWidget(scrollArea))
+    , completeButton(new QPushButton(tr("Done"), widget))
+    , addFolderCard(new AddFolderCard(scrollWidget))
+    , m_originalPaths(paths)
+    , m_folderChooser([](QWidget *owner, const QString &caption, const QString &dir) {
+        return QFileDialog::getExistingDirectory(owner, caption, dir);
+    })
+{
+    for (const QString &path : paths)
+        folderCards << new FolderCard(path, scrollWidget);
+    initWidget();
+}
+
+void FolderListDialog::setFolderChooser(FolderChooser chooser)
+{
+    m_folderChooser = std::move(chooser);
+}
+
+void FolderListDialog::initWidget()
+{
+    // The labels take their style-sheet fonts before they are measured.
+    setQss();
+    widget->setFixedWidth(std::max({titleLabel->width() + 2 * LAYOUT_MARGIN,
+                                    contentLabel->width() + 2 * LAYOUT_MARGIN, MIN_WIDTH}));
+
+    scrollArea->resize(SCROLL_AREA_WIDTH, ClickableWindow::CARD_HEIGHT);
+    scrollWidget->resize(SCROLL_WIDGET_WIDTH, ClickableWindow::CARD_HEIGHT);
+    scrollArea->setFixedWidth(SCROLL_AREA_WIDTH);
+    scrollWidget->setFixedWidth(SCROLL_WIDGET_WIDTH);
+    scrollArea->setMaximumHeight(MAX_SCROLL_HEIGHT);
+    scrollArea->setViewportMargins(0, 0, 0, 0);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setWidget(scrollWidget);
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea->hScrollBar->setForceHidden(true);
+
+    initLayout();
+
+    connect(addFolderCard, &ClickableWindow::clicked, this, &FolderListDialog::showFileDialog);
+    connect(completeButton, &QPushButton::clicked, this, &FolderListDialog::onButtonClicked);
+    for (FolderCard *card : std::as_const(folderCards))
+        connectCard(card);
+}
+
+void FolderListDialog::setQss()
+{
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    contentLabel->setObjectName(QStringLiteral("contentLabel"));
+    completeButton->setObjectName(QStringLiteral("completeButton"));
+    scrollWidget->setObjectName(QStringLiteral("scrollWidget"));
+    lumetta::SorvelStyleSheet::FOLDER_LIST_DIALOG.apply(this);
+    setStyle(QApplication::style());
+    titleLabel->adjustSize();
+    contentLabel->adjustSize();
+    completeButton->adjustSize();
+}
+
+void FolderListDialog::initLayout()
+{
+    vBoxLayout->setContentsMargins(LAYOUT_MARGIN, LAYOUT_MARGIN, LAYOUT_MARGIN, LAYOUT_MARGIN);
+    vBoxLayout->setSizeConstraint(QLayout::SetFixedSize);
+    vBoxLayout->setAlignment(Qt::AlignTop);
+    vBoxLayout->setSpacing(0);
+
+    auto *textLayout = new QVBoxLayout;
+    textLayout->setContentsMargins(0, 0, 0, 0);
+    textLayout->setSpacing(6);
+    textLayout->addWidget(titleLabel, 0, Qt::AlignTop);
+    textLayout->addWidget(contentLabel, 0, Qt::AlignTop);
+    vBoxLayout->addLayout(textLayout, 0);
+    vBoxLayout->addSpacing(12);
+
+    auto *scrollRow = new QHBoxLayout;
+    scrollRow->setAlignment(Qt::AlignCenter);
+    scrollRow->setContentsMargins(4, 0, 4, 0);
+    scrollRow->addWidget(scrollArea, 0, Qt::AlignCenter);
+    vBoxLayout->addLayout(scrollRow, 1);
+    vBoxLayout->addSpacing(24);
+
+    scrollLayout = new QVBoxLayout(scrollWidget);
+    scrollLayout->setAlignment(Qt::AlignTop);
+    scrollLayout->setContentsMargins(0, 0, 0, 0);
+    scrollLayout->setSpacing(CARD_SPACING);
+    scrollLayout->addWidget(addFolderCard, 0, Qt::AlignTop);
+    for (FolderCard *card : std::as_const(folderCards))
+        scrollLayout->addWidget(card, 0, Qt::AlignTop);
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(completeButton);
+    vBoxLayout->addLayout(buttonRow, 0);
+
+    adjustWidgetSize();
+}
+
+void FolderListDialog::adjustWidgetSize()
+{
+    const int n = int(folderCards.size());
+    const int h = ClickableWindow::CARD_HEIGHT * (n + 1) + CARD_SPACING * n;
+    scrollArea->setFixedHeight(std::min(h, MAX_SCROLL_HEIGHT));
+}
+
+void FolderListDialog::connectCard(FolderCard *card)
+{
+    connect(card, &ClickableWindow::clicked, this, [this, card] { showDeleteFolderCardDialog(card); });
+}
+
+bool FolderListDialog::isListed(const QString &path) const
+{
+    // "/a/b/" and "/a//b" name "/a/b"; letter case still counts.
+    const QString clean = QDir::cleanPath(path);
+    return std::any_of(folderPaths.cbegin(), folderPaths.cend(),
+                       [&clean](const QString &listed) { return QDir::cleanPath(listed) == clean; });
+}
+
+void FolderListDialog::showFileDialog()
+{
+    // The chooser runs an event loop of its own, in which this dialog may be deleted.
+    QPointer<FolderListDialog> self(this);
+    const QString path = m_folderChooser(this, tr("Choose folder"), QStringLiteral("./"));
+    if (!self || path.isEmpty() || isListed(path))
+        return;
+
+    auto *card = new FolderCard(path, scrollWidget);
+    scrollLayout->addWidget(card, 0, Qt::AlignTop);
+    connectCard(card);
+    card->show();
+    folderPaths << path;
+    folderCards << card;
+    adjustWidgetSize();
+}
+
+void FolderListDialog::showDeleteFolderCardDialog(FolderCard *card)
+{
+    const QString question = tr("Are you sure you want to delete the folder?");
+    const QString text = tr("If you delete the ") + QLatin1Char('"') + card->folderName + QLatin1Char('"')
+        + tr(" folder and remove it from the list, the folder will no longer appear in the list, but will not be deleted.");
+
+    // The confirmation's event loop may delete this dialog, the card or the
+    // window; each is looked at again only through its guard.
+    QPointer<FolderListDialog> self(this);
+    QPointer<FolderCard> cardGuard(card);
+    QPointer<Dialog> confirmation = new Dialog(question, text, window());
+    connect(confirmation, &Dialog::yesSignal, this, [this, cardGuard] {
+        if (cardGuard)
+            deleteFolderCard(cardGuard);
+    });
+    confirmation->exec();
+    if (confirmation)
+        confirmation->deleteLater();
+}
+
+void FolderListDialog::deleteFolderCard(FolderCard *card)
+{
+    const int index = int(folderCards.indexOf(card));
+    if (index < 0)
+        return;
+    scrollLayout->removeWidget(card);
+    folderCards.removeAt(index);
+    folderPaths.removeAt(index);
+    card->deleteLater();
+    adjustWidgetSize();
+}
+
+void FolderListDialog::onButtonClicked()
+{
+    QStringList before = m_originalPaths;
+    QStringList after = folderPaths;
+    before.sort();
+    after.sort();
+    if (before != after) {
+        setEnabled(false);
+        QPointer<FolderListDialog> self(this);
+        QApplication::processEvents();
+        if (!self)
+            return;
+        emit folderChanged(folderPaths);
+        if (!self)
+            return;
+    }
+    close();
+}
 
 // ------------------------------------------------------------- ClickableWindow
 
@@ -79,7 +289,8 @@ void ClickableWindow::paintEvent(QPaintEvent *)
         painter.setBrush(QColor(hover, hover, hover));
         painter.drawRect(2, 2, w - 4, h - 4);
     } else {
-        painter.setBrush(QColor(PRESSED_GREY, PRESSED_GREY, PRESSED_GREY));
+        const int pressed = dark ? DARK_PRESSED_GREY : LIGHT_PRESSED_GREY;
+        painter.setBrush(QColor(pressed, pressed, pressed));
         painter.drawRoundedRect(5, 1, w - 10, h - 2, PRESSED_CORNER_RADIUS, PRESSED_CORNER_RADIUS);
     }
 }

@@ -1,10 +1,76 @@
 #pragma once
 
+#include "toolkit/components/dialog_box/mask_dialog_base.h"
+
+#include <QLabel>
+#include <QList>
 #include <QPixmap>
+#include <QPushButton>
 #include <QString>
+#include <QStringList>
+#include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
+
+class AddFolderCard;
+class FolderCard;
 class QPainter;
+class SingleDirectionScrollArea;
+
+// A masked dialog that edits a list of folders: an add card on top, one card
+// per folder below, and "Done", which reports a changed list. Removing a
+// folder only takes it out of the list; nothing on disk is touched.
+class FolderListDialog : public MaskDialogBase
+{
+    Q_OBJECT
+public:
+    // Asks for a folder: (parent, caption, start folder) -> the chosen folder, or "" when cancelled.
+    using FolderChooser = std::function<QString(QWidget *, const QString &, const QString &)>;
+
+    static constexpr int MIN_WIDTH = 352;
+    static constexpr int LAYOUT_MARGIN = 24;
+    static constexpr int SCROLL_AREA_WIDTH = 294;
+    static constexpr int SCROLL_WIDGET_WIDTH = 292;
+    static constexpr int MAX_SCROLL_HEIGHT = 400;
+    static constexpr int CARD_SPACING = 8;
+
+    FolderListDialog(const QStringList &folderPaths, const QString &title, const QString &content, QWidget *parent);
+
+    // The platform's folder chooser unless replaced.
+    void setFolderChooser(FolderChooser chooser);
+
+    QString title;
+    QString content;
+    QStringList folderPaths;
+    QList<FolderCard *> folderCards;
+    QVBoxLayout *vBoxLayout;
+    QLabel *titleLabel;
+    QLabel *contentLabel;
+    SingleDirectionScrollArea *scrollArea;
+    QWidget *scrollWidget;
+    QVBoxLayout *scrollLayout = nullptr;
+    QPushButton *completeButton;
+    AddFolderCard *addFolderCard;
+
+signals:
+    void folderChanged(const QStringList &folderPaths);
+
+private:
+    void initWidget();
+    void setQss();
+    void initLayout();
+    void adjustWidgetSize();
+    void showFileDialog();
+    void showDeleteFolderCardDialog(FolderCard *card);
+    void deleteFolderCard(FolderCard *card);
+    void onButtonClicked();
+    void connectCard(FolderCard *card);
+    bool isListed(const QString &path) const;
+
+    QStringList m_originalPaths;
+    FolderChooser m_folderChooser;
+};
 
 // A fixed-size painted card that reports a left-button release as a click.
 // The click is the last thing the release handler does: a slot may run a
@@ -23,7 +89,8 @@ public:
     static constexpr int LIGHT_BASE_GREY = 204;
     static constexpr int DARK_HOVER_GREY = 24;
     static constexpr int LIGHT_HOVER_GREY = 230;
-    static constexpr int PRESSED_GREY = 153;
+    static constexpr int DARK_PRESSED_GREY = 102;
+    static constexpr int LIGHT_PRESSED_GREY = 230;
 
     explicit ClickableWindow(QWidget *parent = nullptr);
 

@@ -2,11 +2,11 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QPointF>
 #include <QPointer>
 
-class QFrame;
-class QHBoxLayout;
 class QPropertyAnimation;
 
 // A modal dialog drawn inside its parent's window: a translucent mask over the

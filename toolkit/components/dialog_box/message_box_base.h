@@ -1,12 +1,12 @@
 #pragma once
 
 #include "toolkit/components/dialog_box/mask_dialog_base.h"
+#include "toolkit/components/widgets/button.h"
 
-class PrimaryPushButton;
-class QFrame;
-class QHBoxLayout;
-class QPushButton;
-class QVBoxLayout;
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 // A masked dialog for content of the caller's own: subclasses fill viewLayout
 // and may refuse OK by overriding validate(). The dialog style sheet styles

@@ -1,17 +1,24 @@
 #include "toolkit/components/widgets/flyout.h"
 
+#include "toolkit/common/auto_wrap.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/screen.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/label.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <map>
@@ -50,6 +57,18 @@ QPoint pullUpPosition(QWidget *target, const QSize &hint, const QMargins &margin
 }
 
 } // namespace
+
+void FlyoutImage::applyTo(ImageLabel *label) const
+{
+    std::visit(
+        [label](const auto &image) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(image)>, std::monostate>)
+                label->setImage();
+            else
+                label->setImage(image);
+        },
+        m_image);
+}
 
 QString toString(FlyoutAnimationType type)
 {
@@ -348,4 +367,147 @@ void Flyout::showEvent(QShowEvent *e)
 {
     activateWindow();
     QWidget::showEvent(e);
+}
+
+// ---------------------------------------------------------------- default view
+
+namespace {
+
+constexpr int kIconWidgetWidth = 36;
+constexpr int kIconWidgetHeight = 54;
+constexpr int kIconWidgetShortHeight = 36;
+constexpr int kIconSize = 20;
+constexpr int kIconLeft = 8;
+constexpr int kCloseButtonSize = 32;
+constexpr int kCloseIconSize = 12;
+constexpr int kAddedWidgetSpacing = 8;
+
+// Nothing, an empty path or a null QIcon: there is nothing to paint.
+bool isEmptyIcon(const IconValue &icon)
+{
+    switch (icon.kind()) {
+    case IconValue::Kind::None: return true;
+    case IconValue::Kind::Path: return icon.path().isEmpty();
+    case IconValue::Kind::QIcon: return icon.qicon().isNull();
+    default: return false;
+    }
+}
+
+// The wrapping limit in columns for a width w: w / divisor, kept within 30 to 120.
+int columnLimit(int w, int divisor)
+{
+    return std::max(30, std::min(120, w / divisor));
+}
+
+} // namespace
+
+FlyoutIconWidget::FlyoutIconWidget(const IconValue &icon, QWidget *parent) : QWidget(parent), icon(icon)
+{
+    setFixedSize(kIconWidgetWidth, kIconWidgetHeight);
+}
+
+void FlyoutIconWidget::paintEvent(QPaintEvent *)
+{
+    if (isEmptyIcon(icon))
+        return;
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    drawIcon(icon, &painter, QRectF(kIconLeft, (height() - kIconSize) / 2.0, kIconSize, kIconSize));
+}
+
+FlyoutView::FlyoutView(const QString &title, const QString &content, const IconValue &icon,
+                       const FlyoutImage &image, bool isClosable, QWidget *parent)
+    : FlyoutView(title, content, icon, image, isClosable, parent, DeferInit{})
+{
+    _adjustImage();
+    _addImageToLayout();
+}
+
+FlyoutView::FlyoutView(const QString &title, const QString &content, const IconValue &icon,
+                       const FlyoutImage &image, bool isClosable, QWidget *parent, DeferInit)
+    : FlyoutViewBase(parent)
+    , icon(icon)
+    , title(title)
+    , image(image)
+    , content(content)
+    , isClosable(isClosable)
+{
+    vBoxLayout = new QVBoxLayout(this);
+    viewLayout = new QHBoxLayout;
+    widgetLayout = new QVBoxLayout;
+
+    titleLabel = new QLabel(title, this);
+    contentLabel = new QLabel(content, this);
+    iconWidget = new FlyoutIconWidget(icon, this);
+    imageLabel = new ImageLabel(this);
+    closeButton = new TransparentToolButton(SorvelIcon::CLOSE, this);
+
+    image.applyTo(imageLabel);
+    closeButton->setFixedSize(kCloseButtonSize, kCloseButtonSize);
+    closeButton->setIconSize(QSize(kCloseIconSize, kCloseIconSize));
+    closeButton->setVisible(isClosable);
+    titleLabel->setVisible(!title.isEmpty());
+    contentLabel->setVisible(!content.isEmpty());
+    iconWidget->setHidden(icon.isNone());
+    connect(closeButton, &QAbstractButton::clicked, this, &FlyoutView::closed);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    contentLabel->setObjectName(QStringLiteral("contentLabel"));
+    SorvelStyleSheet::TEACHING_TIP.apply(this);
+
+    vBoxLayout->setContentsMargins(1, 1, 1, 1);
+    widgetLayout->setContentsMargins(0, 8, 0, 8);
+    viewLayout->setSpacing(4);
+    widgetLayout->setSpacing(0);
+    vBoxLayout->setSpacing(0);
+    if (title.isEmpty() || content.isEmpty())
+        iconWidget->setFixedHeight(kIconWidgetShortHeight);
+
+    vBoxLayout->addLayout(viewLayout);
+    viewLayout->addWidget(iconWidget, 0, Qt::AlignTop);
+    _adjustText();
+    widgetLayout->addWidget(titleLabel);
+    widgetLayout->addWidget(contentLabel);
+    viewLayout->addLayout(widgetLayout);
+    viewLayout->addWidget(closeButton, 0, Qt::AlignRight | Qt::AlignTop);
+
+    const int left = isEmptyIcon(icon) ? 20 : 5;
+    const int right = isClosable ? 6 : 20;
+    viewLayout->setContentsMargins(left, 5, right, 5);
+}
+
+void FlyoutView::addWidget(QWidget *widget, int stretch, Qt::Alignment align)
+{
+    widgetLayout->addSpacing(kAddedWidgetSpacing);
+    widgetLayout->addWidget(widget, stretch, align);
+}
+
+void FlyoutView::_adjustText()
+{
+    // With no screen under the pointer: the primary screen, else the fallback.
+    QScreen *screen = QApplication::screenAt(QCursor::pos());
+    const int screenWidth = screen ? screen->geometry().width() : getCurrentScreenGeometry(false).width();
+    const int w = std::min(900, screenWidth - 200);
+
+    titleLabel->setText(TextWrap::wrap(title, columnLimit(w, 10), false).first);
+    contentLabel->setText(TextWrap::wrap(content, columnLimit(w, 9), false).first);
+}
+
+void FlyoutView::_adjustImage()
+{
+    const int w = vBoxLayout->sizeHint().width() - 2;
+    imageLabel->scaledToWidth(w);
+}
+
+void FlyoutView::_addImageToLayout()
+{
+    imageLabel->setBorderRadius(8, 8, 0, 0);
+    imageLabel->setHidden(imageLabel->isNull());
+    vBoxLayout->insertWidget(0, imageLabel);
+}
+
+void FlyoutView::showEvent(QShowEvent *e)
+{
+    FlyoutViewBase::showEvent(e);
+    _adjustImage();
+    adjustSize();
 }

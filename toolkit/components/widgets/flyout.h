@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QGraphicsDropShadowEffect>
+#include <QImage>
+#include <QPixmap>
 #include <QPoint>
 #include <QPointF>
 #include <QPointer>
@@ -14,7 +16,13 @@
 #include <stdexcept>
 #include <variant>
 
+#include "toolkit/common/icon.h"
+#include "toolkit/components/widgets/button.h"
+
+class ImageLabel;
+class QLabel;
 class QHBoxLayout;
+class QVBoxLayout;
 class QParallelAnimationGroup;
 class Flyout;
 
@@ -65,6 +73,26 @@ public:
 
 private:
     std::variant<std::monostate, QWidget *, QPoint> m_target;
+};
+
+// The picture of a flyout view: nothing, an image file path, a QImage or a QPixmap.
+class FlyoutImage
+{
+public:
+    FlyoutImage() = default;
+    FlyoutImage(std::nullptr_t) {}
+    FlyoutImage(const QString &path) : m_image(path) {}
+    FlyoutImage(const char *path) : m_image(QString::fromUtf8(path)) {}
+    FlyoutImage(const QImage &image) : m_image(image) {}
+    FlyoutImage(const QPixmap &image) : m_image(image) {}
+
+    bool isNone() const { return std::holds_alternative<std::monostate>(m_image); }
+    const std::variant<std::monostate, QString, QImage, QPixmap> &value() const { return m_image; }
+    // Hands the picture to the label's matching setImage; nothing gives a null image.
+    void applyTo(ImageLabel *label) const;
+
+private:
+    std::variant<std::monostate, QString, QImage, QPixmap> m_image;
 };
 
 // Places one flyout on the current screen and brings it in. Made per showing
@@ -220,6 +248,15 @@ public:
         return w;
     }
 
+    // Builds a FlyoutView and an F around it (as make does); the view's close
+    // button closes the flyout.
+    template<class F = Flyout>
+    static F *create(const QString &title, const QString &content, const lumetta::IconValue &icon = {},
+                     const lumetta::FlyoutImage &image = {}, bool isClosable = false,
+                     const lumetta::FlyoutTarget &target = {}, QWidget *parent = nullptr,
+                     lumetta::FlyoutAnimationType aniType = lumetta::FlyoutAnimationType::PULL_UP,
+                     bool isDeleteOnClose = true);
+
     // Fades the window out, then closes it.
     void fadeOut();
 
@@ -241,3 +278,78 @@ protected:
     void _showAt(const lumetta::FlyoutTarget &target, lumetta::FlyoutAnimationType aniType);
     static void requireManager(lumetta::FlyoutAnimationType aniType);
 };
+
+// Paints the flyout view's icon, 20 x 20, 8 px from the left and centred
+// vertically. Private to this module: the package does not export it.
+class FlyoutIconWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FlyoutIconWidget(const lumetta::IconValue &icon, QWidget *parent = nullptr);
+
+    lumetta::IconValue icon;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+};
+
+// The ready-made flyout content: an optional picture across the top, then an
+// icon, a bold title, a wrapped content text (and added widgets) and an
+// optional close button.
+class FlyoutView : public FlyoutViewBase
+{
+    Q_OBJECT
+public:
+    FlyoutView(const QString &title, const QString &content, const lumetta::IconValue &icon = {},
+               const lumetta::FlyoutImage &image = {}, bool isClosable = false, QWidget *parent = nullptr);
+
+    // Below the content (and earlier widgets), 8 px under the item above.
+    void addWidget(QWidget *widget, int stretch = 0, Qt::Alignment align = Qt::AlignLeft) override;
+
+    lumetta::IconValue icon;
+    QString title;
+    lumetta::FlyoutImage image;
+    QString content;
+    bool isClosable;
+    QVBoxLayout *vBoxLayout;
+    QHBoxLayout *viewLayout;
+    QVBoxLayout *widgetLayout;
+    QLabel *titleLabel;
+    QLabel *contentLabel;
+    FlyoutIconWidget *iconWidget;
+    ImageLabel *imageLabel;
+    TransparentToolButton *closeButton;
+
+signals:
+    // At every click of the close button.
+    void closed();
+
+protected:
+    // Everything but the two image hooks: the most derived constructor ends
+    // with _adjustImage(); _addImageToLayout(); so that its overrides run.
+    FlyoutView(const QString &title, const QString &content, const lumetta::IconValue &icon,
+               const lumetta::FlyoutImage &image, bool isClosable, QWidget *parent, lumetta::DeferInit);
+
+    // Wraps title and content for the screen under the pointer, once.
+    void _adjustText();
+    // Scales the picture to the row's width.
+    virtual void _adjustImage();
+    // Puts the picture above the row.
+    virtual void _addImageToLayout();
+
+    void showEvent(QShowEvent *e) override;
+};
+
+template<class F>
+F *Flyout::create(const QString &title, const QString &content, const lumetta::IconValue &icon,
+                  const lumetta::FlyoutImage &image, bool isClosable, const lumetta::FlyoutTarget &target,
+                  QWidget *parent, lumetta::FlyoutAnimationType aniType, bool isDeleteOnClose)
+{
+    // Checked before the view exists, so a failure leaves nothing behind.
+    if (!target.isNone())
+        requireManager(aniType);
+    auto *view = new FlyoutView(title, content, icon, image, isClosable);
+    F *w = make<F>(view, target, parent, aniType, isDeleteOnClose);
+    QObject::connect(view, &FlyoutView::closed, w, &QWidget::close);
+    return w;
+}

@@ -40,6 +40,8 @@ public:
     void setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy);
     void setSmoothMode(lumetta::SmoothMode mode);
     void enableTransparentBackground();
+    // Dialogs that hold the area set its margins from outside.
+    using QAbstractScrollArea::setViewportMargins;
 
     Qt::Orientation orient;
     std::unique_ptr<lumetta::SmoothScroll> smoothScroll;

@@ -21,6 +21,8 @@
 #include "toolkit/components/widgets/progress_ring.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/separator.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/info_badge.h"
 #include "toolkit/components/widgets/switch_button.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/cycle_list_widget.h"
@@ -29,6 +31,9 @@
 #include "toolkit/components/widgets/slider.h"
 #include "toolkit/components/widgets/flyout.h"
 #include "toolkit/components/widgets/command_bar.h"
+#include "toolkit/components/widgets/table_view.h"
+#include "toolkit/components/widgets/list_view.h"
+#include "toolkit/components/widgets/tree_view.h"
 
 namespace lumetta::components::widgets {
 
@@ -66,6 +71,8 @@ using ::SimpleCardWidget;
 using ::ElevatedCardWidget;
 using ::CardSeparator;
 using ::HeaderCardWidget;
+using ::CardGroupWidget;
+using ::GroupHeaderCardWidget;
 
 // icon_widget
 using ::IconWidget;
@@ -80,6 +87,9 @@ using ::TitleLabel;
 using ::LargeTitleLabel;
 using ::DisplayLabel;
 using ::ImageLabel;
+using ::PixmapLabel;
+using ::AvatarWidget;
+using ::HyperlinkLabel;
 
 // line_edit
 using ::LineEditButton;
@@ -136,6 +146,21 @@ using lumetta::SmoothScrollDelegate;
 using ::HorizontalSeparator;
 using ::VerticalSeparator;
 
+// info_bar
+using ::InfoBar;
+using lumetta::InfoBarIcon;
+using lumetta::InfoBarPosition;
+using lumetta::InfoBarManager;
+using lumetta::InfoBarOptions;
+
+// info_badge
+using ::InfoBadge;
+using ::DotInfoBadge;
+using ::IconInfoBadge;
+using lumetta::InfoLevel;
+using lumetta::InfoBadgePosition;
+using lumetta::InfoBadgeManager;
+
 // switch_button
 using ::Indicator;
 using ::SwitchButton;
@@ -146,6 +171,7 @@ using ::ComboItem;
 using ::ComboBoxBase;
 using ::ComboBoxMenu;
 using ::ComboBox;
+using ::EditableComboBox;
 
 // cycle_list_widget
 using ::CycleListWidget;
@@ -166,6 +192,7 @@ using lumetta::HollowHandleStyle;
 // flyout
 using ::Flyout;
 using ::FlyoutViewBase;
+using ::FlyoutView;
 using lumetta::FlyoutAnimationManager;
 using lumetta::FlyoutAnimationType;
 
@@ -173,5 +200,20 @@ using lumetta::FlyoutAnimationType;
 using ::CommandBar;
 using ::CommandButton;
 using ::CommandBarView;
+
+// table_view
+using ::TableItemDelegate;
+using ::TableWidget;
+using ::TableView;
+
+// list_view
+using ::ListItemDelegate;
+using ::ListWidget;
+using ::ListView;
+
+// tree_view
+using ::TreeItemDelegate;
+using ::TreeWidget;
+using ::TreeView;
 
 } // namespace lumetta::components::widgets

@@ -1,0 +1,595 @@
+#include "button_probe.h"
+
+#include "toolkit/common/color.h"
+#include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/info_bar.h"
+
+#include <QBoxLayout>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QSvgRenderer>
+#include <QWindowStateChangeEvent>
+
+using lumetta::IconValue;
+using lumetta::InfoBarIcon;
+using lumetta::InfoBarPosition;
+using lumetta::Theme;
+
+Q_DECLARE_METATYPE(const InfoBarIcon *)
+
+namespace {
+
+// A run without blanks is cut into pieces of exactly the budget.
+QString longRun()
+{
+    return QString(300, QLatin1Char('x'));
+}
+
+int firstLineLength(const QLabel *label)
+{
+    return int(label->text().section(QLatin1Char('\n'), 0, 0).size());
+}
+
+// A point of the bar's 6-px margin, away from the border, icon and button.
+QColor marginPixel(QWidget *bar)
+{
+    return probe::render(bar).pixelColor(bar->width() - 3, bar->height() / 2);
+}
+
+QIcon solidIcon(const QColor &color)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(color);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+// The bar itself: severity icons, construction, text fitting, looks and closing.
+class tst_InfoBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { lumetta::setTheme(Theme::LIGHT); }
+
+    void iconPaths_data();
+    void iconPaths();
+    void iconPathFollowsTheme();
+    void positions_data();
+    void positions();
+    void iconWidgetPaints_data();
+    void iconWidgetPaints();
+
+    void defaults();
+    void typeProperty_data();
+    void typeProperty();
+    void layoutTree_data();
+    void layoutTree();
+    void hiddenParts_data();
+    void hiddenParts();
+    void budgets_data();
+    void budgets();
+    void rewrapsOnParentChange_data();
+    void rewrapsOnParentChange();
+    void addWidget_data();
+    void addWidget();
+    void background_data();
+    void background();
+    void customBackground_data();
+    void customBackground();
+
+    void closeButtonCloses();
+    void fadesAfterDuration_data();
+    void fadesAfterDuration();
+    void negativeDurationStays();
+    void unregisteredPositionRefused();
+    void noneIsNotManaged();
+};
+
+void tst_InfoBar::iconPaths_data()
+{
+    QTest::addColumn<const InfoBarIcon *>("icon");
+    QTest::addColumn<Theme>("theme");
+    QTest::addColumn<QString>("path");
+    const QString root = QStringLiteral(":/lumetta/images/info_bar/");
+    for (const InfoBarIcon *icon : InfoBarIcon::members()) {
+        QTest::addRow("%s light", qPrintable(icon->name()))
+            << icon << Theme::LIGHT << root + icon->value() + QStringLiteral("_light.svg");
+        QTest::addRow("%s dark", qPrintable(icon->name()))
+            << icon << Theme::DARK << root + icon->value() + QStringLiteral("_dark.svg");
+    }
+}
+
+void tst_InfoBar::iconPaths()
+{
+    QFETCH(const InfoBarIcon *, icon);
+    QFETCH(Theme, theme);
+    QFETCH(QString, path);
+    QCOMPARE(icon->path(theme), path);
+    QVERIFY(QFile::exists(path));
+    QSvgRenderer renderer(path);
+    QVERIFY(renderer.isValid());
+    QCOMPARE(renderer.defaultSize(), QSize(16, 16));
+}
+
+void tst_InfoBar::iconPathFollowsTheme()
+{
+    QCOMPARE(InfoBarIcon::SUCCESS.path(Theme::LIGHT), QStringLiteral(":/lumetta/images/info_bar/Success_light.svg"));
+    QCOMPARE(InfoBarIcon::INFORMATION.path(), QStringLiteral(":/lumetta/images/info_bar/Info_light.svg"));
+    lumetta::setTheme(Theme::DARK);
+    QCOMPARE(InfoBarIcon::INFORMATION.path(), QStringLiteral(":/lumetta/images/info_bar/Info_dark.svg"));
+    QCOMPARE(InfoBarIcon::ERROR.path(Theme::LIGHT), QStringLiteral(":/lumetta/images/info_bar/Error_light.svg"));
+}
+
+void tst_InfoBar::positions_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("TOP") << 0 << "InfoBarPosition.TOP";
+    QTest::newRow("BOTTOM") << 1 << "InfoBarPosition.BOTTOM";
+    QTest::newRow("TOP_LEFT") << 2 << "InfoBarPosition.TOP_LEFT";
+    QTest::newRow("TOP_RIGHT") << 3 << "InfoBarPosition.TOP_RIGHT";
+    QTest::newRow("BOTTOM_LEFT") << 4 << "InfoBarPosition.BOTTOM_LEFT";
+    QTest::newRow("BOTTOM_RIGHT") << 5 << "InfoBarPosition.BOTTOM_RIGHT";
+    QTest::newRow("NONE") << 6 << "InfoBarPosition.NONE";
+    QTest::newRow("out of range") << 9 << "9";
+}
+
+void tst_InfoBar::positions()
+{
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    QCOMPARE(lumetta::toString(static_cast<InfoBarPosition>(value)), text);
+}
+
+void tst_InfoBar::iconWidgetPaints_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QColor>("disc");  // invalid: the accent colour at paint time
+    QTest::addColumn<QColor>("glyph"); // invalid: not checked
+    const QColor none;
+    QTest::newRow("INFORMATION light") << 0 << false << none << QColor(Qt::white);
+    QTest::newRow("INFORMATION dark") << 0 << true << none << QColor(Qt::black);
+    QTest::newRow("SUCCESS light") << 1 << false << QColor(0x0F, 0x7B, 0x0F) << none;
+    QTest::newRow("SUCCESS dark") << 1 << true << QColor(0x6C, 0xCB, 0x5F) << none;
+    QTest::newRow("WARNING light") << 2 << false << QColor(0x9D, 0x5D, 0x00) << none;
+    QTest::newRow("ERROR dark") << 3 << true << QColor(0xFF, 0x99, 0xA4) << none;
+    // Only the member itself is recoloured: an Icon made from it keeps the file's disc.
+    QTest::newRow("Icon of INFORMATION") << 4 << false << QColor(0x00, 0xb7, 0xc3) << QColor(Qt::white);
+    QTest::newRow("QIcon") << 5 << false << QColor(Qt::red) << QColor(Qt::red);
+}
+
+void tst_InfoBar::iconWidgetPaints()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, dark);
+    QFETCH(QColor, disc);
+    QFETCH(QColor, glyph);
+    probe::ThemeScope scope(dark);
+    // A colour no glyph file carries, so a recoloured disc cannot pass by chance.
+    const QColor accentBefore = lumetta::themeColor();
+    lumetta::setThemeColor(QColor(200, 40, 160));
+
+    const IconValue icons[] = {InfoBarIcon::INFORMATION, InfoBarIcon::SUCCESS, InfoBarIcon::WARNING,
+                               InfoBarIcon::ERROR, lumetta::Icon(InfoBarIcon::INFORMATION), solidIcon(Qt::red)};
+    InfoIconWidget widget(icons[kind]);
+    widget.resize(80, 80);
+    QCOMPARE(widget.size(), QSize(36, 36));
+
+    // Without the window background, so that unpainted pixels stay transparent.
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    if (!disc.isValid())
+        disc = lumetta::themeColor();
+    QVERIFY2(probe::near(image.pixelColor(11, 17), disc), qPrintable(image.pixelColor(11, 17).name()));
+    if (glyph.isValid())
+        QVERIFY2(probe::near(image.pixelColor(17, 18), glyph), qPrintable(image.pixelColor(17, 18).name()));
+    // Nothing outside the 15 x 15 rectangle at (10, 10).
+    for (const QPoint p : {QPoint(5, 5), QPoint(9, 17), QPoint(26, 17), QPoint(17, 30)})
+        QCOMPARE(image.pixelColor(p).alpha(), 0);
+    lumetta::setThemeColor(accentBefore);
+}
+
+void tst_InfoBar::defaults()
+{
+    QWidget parent;
+    parent.resize(800, 600);
+    InfoBar bar(InfoBarIcon::SUCCESS, QStringLiteral("T"), QStringLiteral("C"), &parent);
+    QCOMPARE(QString::fromLatin1(bar.metaObject()->className()), QStringLiteral("InfoBar"));
+    QCOMPARE(bar.orient, Qt::Horizontal);
+    QVERIFY(bar.isClosable);
+    QCOMPARE(bar.duration, 1000);
+    QVERIFY(bar.position == InfoBarPosition::TOP_RIGHT);
+    QCOMPARE(bar.parentWidget(), &parent);
+    QCOMPARE(bar.closeButton->size(), QSize(36, 36));
+    QCOMPARE(bar.closeButton->iconSize(), QSize(12, 12));
+    QCOMPARE(bar.closeButton->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(bar.closeButton->isVisibleTo(&bar));
+    QCOMPARE(bar.titleLabel->objectName(), QStringLiteral("titleLabel"));
+    QCOMPARE(bar.contentLabel->objectName(), QStringLiteral("contentLabel"));
+    QCOMPARE(bar.titleLabel->text(), QStringLiteral("T"));
+    QCOMPARE(bar.iconWidget->parentWidget(), &bar);
+    QCOMPARE(bar.graphicsEffect(), bar.opacityEffect);
+    QCOMPARE(bar.opacityEffect->opacity(), 1.0);
+    QVERIFY(!bar.isVisible());
+}
+
+void tst_InfoBar::typeProperty_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QVariant>("type");
+    QTest::newRow("INFORMATION") << 0 << QVariant(QStringLiteral("Info"));
+    QTest::newRow("SUCCESS") << 1 << QVariant(QStringLiteral("Success"));
+    QTest::newRow("WARNING") << 2 << QVariant(QStringLiteral("Warning"));
+    QTest::newRow("ERROR") << 3 << QVariant(QStringLiteral("Error"));
+    QTest::newRow("SorvelIcon.INFO") << 4 << QVariant(QStringLiteral("Info"));
+    QTest::newRow("SorvelIcon.ADD") << 5 << QVariant(QStringLiteral("Add"));
+    QTest::newRow("Icon") << 6 << QVariant();
+    QTest::newRow("QIcon") << 7 << QVariant();
+    QTest::newRow("path") << 8 << QVariant();
+    QTest::newRow("coloured") << 9 << QVariant();
+}
+
+void tst_InfoBar::typeProperty()
+{
+    QFETCH(int, kind);
+    QFETCH(QVariant, type);
+    const auto colored = lumetta::SorvelIcon::ADD.colored(Qt::red, Qt::blue);
+    const IconValue icons[] = {InfoBarIcon::INFORMATION,
+                               InfoBarIcon::SUCCESS,
+                               InfoBarIcon::WARNING,
+                               InfoBarIcon::ERROR,
+                               lumetta::SorvelIcon::INFO,
+                               lumetta::SorvelIcon::ADD,
+                               lumetta::Icon(InfoBarIcon::SUCCESS),
+                               solidIcon(Qt::red),
+                               InfoBarIcon::SUCCESS.path(Theme::LIGHT),
+                               colored};
+    InfoBar bar(icons[kind], QStringLiteral("T"), QStringLiteral("C"));
+    QCOMPARE(bar.property("type"), type);
+}
+
+void tst_InfoBar::layoutTree_data()
+{
+    QTest::addColumn<Qt::Orientation>("orient");
+    QTest::newRow("horizontal") << Qt::Horizontal;
+    QTest::newRow("vertical") << Qt::Vertical;
+}
+
+void tst_InfoBar::layoutTree()
+{
+    QFETCH(Qt::Orientation, orient);
+    InfoBar bar(InfoBarIcon::INFORMATION, QStringLiteral("T"), QStringLiteral("C"), orient);
+    const bool horizontal = orient == Qt::Horizontal;
+    QCOMPARE(bar.layout(), bar.hBoxLayout);
+    QCOMPARE(bar.hBoxLayout->contentsMargins(), QMargins(6, 6, 6, 6));
+    QCOMPARE(bar.textLayout->contentsMargins(), QMargins(1, 8, 0, 8));
+    QCOMPARE(bar.textLayout->direction(), horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    QCOMPARE(bar.widgetLayout->direction(), bar.textLayout->direction());
+
+    QHBoxLayout *row = bar.hBoxLayout;
+    QCOMPARE(row->count(), horizontal ? 5 : 4);
+    QCOMPARE(row->itemAt(0)->widget(), bar.iconWidget);
+    QCOMPARE(row->itemAt(0)->alignment(), Qt::AlignTop | Qt::AlignLeft);
+    QCOMPARE(row->itemAt(1)->layout(), bar.textLayout);
+    if (horizontal) {
+        QCOMPARE(row->itemAt(2)->layout(), bar.widgetLayout);
+        QCOMPARE(bar.widgetLayout->spacing(), 10);
+    }
+    QCOMPARE(row->itemAt(row->count() - 2)->spacerItem()->sizeHint().width(), 12);
+    QCOMPARE(row->itemAt(row->count() - 1)->widget(), bar.closeButton);
+
+    QBoxLayout *text = bar.textLayout;
+    QCOMPARE(text->count(), 3);
+    QCOMPARE(text->itemAt(0)->widget(), bar.titleLabel);
+    if (horizontal) {
+        QCOMPARE(text->itemAt(1)->spacerItem()->sizeHint().width(), 7);
+        QCOMPARE(text->itemAt(2)->widget(), bar.contentLabel);
+    } else {
+        QCOMPARE(text->itemAt(1)->widget(), bar.contentLabel);
+        QCOMPARE(text->itemAt(2)->layout(), bar.widgetLayout);
+    }
+}
+
+void tst_InfoBar::hiddenParts_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("closable");
+    QTest::newRow("all shown") << "T" << "C" << true;
+    QTest::newRow("no title") << "" << "C" << true;
+    QTest::newRow("no content") << "T" << "" << true;
+    QTest::newRow("not closable") << "T" << "C" << false;
+}
+
+void tst_InfoBar::hiddenParts()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, content);
+    QFETCH(bool, closable);
+    QWidget parent;
+    parent.resize(800, 600);
+    auto *bar = new InfoBar(InfoBarIcon::INFORMATION, title, content, Qt::Horizontal, closable, -1,
+                            InfoBarPosition::NONE, &parent);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QCOMPARE(bar->titleLabel->isVisible(), !title.isEmpty());
+    QCOMPARE(bar->contentLabel->isVisible(), !content.isEmpty());
+    QCOMPARE(bar->closeButton->isVisible(), closable);
+    // A hidden part leaves its spacers in place.
+    QCOMPARE(bar->textLayout->count(), 3);
+    QCOMPARE(bar->hBoxLayout->count(), 5);
+}
+
+void tst_InfoBar::budgets_data()
+{
+    QTest::addColumn<int>("parentWidth"); // -1: no parent
+    QTest::addColumn<int>("titleBudget");
+    QTest::addColumn<int>("contentBudget");
+    QTest::newRow("1250") << 1250 << 120 << 120;
+    QTest::newRow("1600") << 1600 << 120 << 120;
+    QTest::newRow("1130") << 1130 << 108 << 120;
+    QTest::newRow("800") << 800 << 75 << 83;
+    QTest::newRow("350") << 350 << 30 << 33;
+    QTest::newRow("320") << 320 << 30 << 30;
+    QTest::newRow("100") << 100 << 30 << 30;
+    QTest::newRow("no parent") << -1 << 90 << 100;
+}
+
+void tst_InfoBar::budgets()
+{
+    QFETCH(int, parentWidth);
+    QFETCH(int, titleBudget);
+    QFETCH(int, contentBudget);
+    QWidget parent;
+    parent.resize(qMax(parentWidth, 1), 600);
+    InfoBar bar(InfoBarIcon::INFORMATION, longRun(), longRun(), Qt::Horizontal, true, 1000, InfoBarPosition::TOP_RIGHT,
+                parentWidth < 0 ? nullptr : &parent);
+    QCOMPARE(firstLineLength(bar.titleLabel), titleBudget);
+    QCOMPARE(firstLineLength(bar.contentLabel), contentBudget);
+    // The stored texts stay as given.
+    QCOMPARE(bar.title, longRun());
+    QCOMPARE(bar.content, longRun());
+}
+
+void tst_InfoBar::rewrapsOnParentChange_data()
+{
+    QTest::addColumn<int>("eventType");
+    QTest::newRow("resize") << int(QEvent::Resize);
+    QTest::newRow("window state") << int(QEvent::WindowStateChange);
+}
+
+void tst_InfoBar::rewrapsOnParentChange()
+{
+    QFETCH(int, eventType);
+    QWidget parent;
+    parent.resize(800, 600);
+    auto *bar = new InfoBar(InfoBarIcon::INFORMATION, longRun(), longRun(), Qt::Horizontal, true, -1,
+                            InfoBarPosition::NONE, &parent);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QCOMPARE(firstLineLength(bar->titleLabel), 75);
+
+    if (eventType == QEvent::Resize) {
+        parent.resize(1250, 600);
+    } else {
+        // The parent grew while the bar was not listening; the state change alone re-fits.
+        parent.removeEventFilter(bar);
+        parent.resize(1250, 600);
+        QCOMPARE(firstLineLength(bar->titleLabel), 75);
+        parent.installEventFilter(bar);
+        QWindowStateChangeEvent e(Qt::WindowNoState);
+        QApplication::sendEvent(&parent, &e);
+    }
+    QCOMPARE(firstLineLength(bar->titleLabel), 120);
+    QCOMPARE(firstLineLength(bar->contentLabel), 120);
+    // The filter never stops the event.
+    QCOMPARE(parent.width(), 1250);
+}
+
+void tst_InfoBar::addWidget_data()
+{
+    QTest::addColumn<Qt::Orientation>("orient");
+    QTest::newRow("horizontal") << Qt::Horizontal;
+    QTest::newRow("vertical") << Qt::Vertical;
+}
+
+void tst_InfoBar::addWidget()
+{
+    QFETCH(Qt::Orientation, orient);
+    QWidget parent;
+    parent.resize(800, 600);
+    auto *bar = new InfoBar(InfoBarIcon::INFORMATION, QStringLiteral("Title"), QStringLiteral("Content"), orient,
+                            true, -1, InfoBarPosition::NONE, &parent);
+    auto *button = new PushButton(QStringLiteral("Check"));
+    bar->addWidget(button);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+    QCOMPARE(bar->widgetLayout->count(), 2);
+    QCOMPARE(bar->widgetLayout->itemAt(0)->spacerItem()->sizeHint(),
+             orient == Qt::Horizontal ? QSize(6, 0) : QSize(0, 6));
+    QCOMPARE(bar->widgetLayout->itemAt(1)->widget(), button);
+    const Qt::Alignment expected =
+        Qt::AlignLeft | (orient == Qt::Vertical ? Qt::AlignTop : Qt::AlignVCenter);
+    QCOMPARE(bar->widgetLayout->itemAt(1)->alignment(), expected);
+    QTRY_VERIFY(button->isVisible());
+    QCOMPARE(button->parentWidget(), bar);
+
+    const QRect content = bar->contentLabel->geometry();
+    if (orient == Qt::Horizontal)
+        QVERIFY(button->geometry().left() > content.right());
+    else
+        QVERIFY(button->geometry().top() > content.bottom());
+    QVERIFY(button->geometry().right() < bar->closeButton->geometry().left());
+}
+
+void tst_InfoBar::background_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QColor>("color");
+    QTest::newRow("Info light") << 0 << false << QColor(244, 244, 244);
+    QTest::newRow("Info dark") << 0 << true << QColor(39, 39, 39);
+    QTest::newRow("Success light") << 1 << false << QColor(223, 246, 221);
+    QTest::newRow("Success dark") << 1 << true << QColor(57, 61, 27);
+    QTest::newRow("Warning light") << 2 << false << QColor(255, 244, 206);
+    QTest::newRow("Warning dark") << 2 << true << QColor(67, 53, 25);
+    QTest::newRow("Error light") << 3 << false << QColor(253, 231, 233);
+    QTest::newRow("Error dark") << 3 << true << QColor(68, 39, 38);
+    // No "type": the plain background, the same colours as Info.
+    QTest::newRow("QIcon light") << 4 << false << QColor(244, 244, 244);
+    QTest::newRow("QIcon dark") << 4 << true << QColor(39, 39, 39);
+    QTest::newRow("SorvelIcon.ADD light") << 5 << false << QColor(244, 244, 244);
+}
+
+void tst_InfoBar::background()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, dark);
+    QFETCH(QColor, color);
+    const IconValue icons[] = {InfoBarIcon::INFORMATION, InfoBarIcon::SUCCESS, InfoBarIcon::WARNING,
+                               InfoBarIcon::ERROR, solidIcon(Qt::red), lumetta::SorvelIcon::ADD};
+    // Built in the light theme: the switch must restyle it.
+    InfoBar bar(icons[kind], QStringLiteral("Title"), QStringLiteral("Content"));
+    probe::ThemeScope scope(dark);
+    const QColor actual = marginPixel(&bar);
+    QVERIFY2(probe::near(actual, color, 1), qPrintable(actual.name()));
+    // The 1-px border.
+    const QColor border = dark ? QColor(29, 29, 29) : QColor(229, 229, 229);
+    QVERIFY(probe::near(probe::render(&bar).pixelColor(0, bar.height() / 2), border, 1));
+}
+
+void tst_InfoBar::customBackground_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void tst_InfoBar::customBackground()
+{
+    QFETCH(bool, dark);
+    probe::ThemeScope scope(dark);
+    InfoBar bar(InfoBarIcon::ERROR, QStringLiteral("Title"), QStringLiteral("Content"));
+    const QColor sheet = dark ? QColor(68, 39, 38) : QColor(253, 231, 233);
+    QVERIFY(probe::near(marginPixel(&bar), sheet, 1));
+
+    bar.setCustomBackgroundColor(QStringLiteral("#ff0000"), Qt::blue);
+    QVERIFY(probe::near(marginPixel(&bar), dark ? QColor(Qt::blue) : QColor(Qt::red), 1));
+    // Painted 1 px inside the border, which keeps its colour.
+    const QColor border = dark ? QColor(29, 29, 29) : QColor(229, 229, 229);
+    QVERIFY(probe::near(probe::render(&bar).pixelColor(0, bar.height() / 2), border, 1));
+}
+
+void tst_InfoBar::closeButtonCloses()
+{
+    QWidget parent;
+    parent.resize(800, 600);
+    QPointer<InfoBar> bar = new InfoBar(InfoBarIcon::INFORMATION, QStringLiteral("T"), QStringLiteral("C"),
+                                        Qt::Horizontal, true, -1, InfoBarPosition::TOP_RIGHT, &parent);
+    QSignalSpy closed(bar.data(), &InfoBar::closedSignal);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+    QTest::mouseClick(bar->closeButton, Qt::LeftButton);
+    QCOMPARE(closed.count(), 1);
+    // The close event is ignored: the bar stays until its deferred deletion.
+    QVERIFY(bar);
+    QVERIFY(bar->isVisible());
+    QTRY_VERIFY(bar.isNull());
+    QCOMPARE(closed.count(), 1);
+
+    auto *second = new InfoBar(InfoBarIcon::INFORMATION, QStringLiteral("T"), QStringLiteral("C"), Qt::Horizontal,
+                               true, -1, InfoBarPosition::TOP_RIGHT, &parent);
+    second->show();
+    QPointer<InfoBar> guard(second);
+    QVERIFY(!second->close());
+    QTRY_VERIFY(guard.isNull());
+}
+
+void tst_InfoBar::fadesAfterDuration_data()
+{
+    QTest::addColumn<int>("duration");
+    QTest::newRow("0") << 0;
+    QTest::newRow("default") << 1000;
+}
+
+void tst_InfoBar::fadesAfterDuration()
+{
+    QFETCH(int, duration);
+    QWidget parent;
+    parent.resize(800, 600);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+    QElapsedTimer clock;
+    clock.start();
+    QPointer<InfoBar> bar = InfoBar::success(QStringLiteral("T"), QStringLiteral("C"), Qt::Horizontal, true,
+                                             duration, InfoBarPosition::TOP_RIGHT, &parent);
+    QSignalSpy closed(bar.data(), &InfoBar::closedSignal);
+    QVERIFY(closed.wait(duration + 5000));
+    const qint64 elapsed = clock.elapsed();
+    // The 200-ms fade comes after the display time.
+    QVERIFY2(elapsed >= duration + 150, qPrintable(QString::number(elapsed)));
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(bar->opacityEffect->opacity(), 0.0);
+    QTRY_VERIFY(bar.isNull());
+}
+
+void tst_InfoBar::negativeDurationStays()
+{
+    QWidget parent;
+    parent.resize(800, 600);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QPointer<InfoBar> lasting = InfoBar::error(QStringLiteral("Stays"), QStringLiteral("C"), Qt::Horizontal, true,
+                                               -1, InfoBarPosition::BOTTOM, &parent);
+    // A bar that closes after 3 s is the clock.
+    QPointer<InfoBar> clock = InfoBar::info(QStringLiteral("Clock"), QStringLiteral("C"), Qt::Horizontal, true,
+                                            2800, InfoBarPosition::TOP, &parent);
+    QSignalSpy clockClosed(clock.data(), &InfoBar::closedSignal);
+    QVERIFY(clockClosed.wait(10000));
+    QTRY_VERIFY(clock.isNull());
+    QVERIFY(lasting);
+    QVERIFY(lasting->isVisible());
+    QCOMPARE(lasting->opacityEffect->opacity(), 1.0);
+}
+
+void tst_InfoBar::unregisteredPositionRefused()
+{
+    QWidget parent;
+    try {
+        new InfoBar(InfoBarIcon::ERROR, QStringLiteral("T"), QStringLiteral("C"), Qt::Horizontal, true, 1000,
+                    static_cast<InfoBarPosition>(9), &parent);
+        QFAIL("no exception");
+    } catch (const std::invalid_argument &e) {
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("`9` is an invalid animation type."));
+    }
+    // Refused before anything was built: no half bar among the children.
+    QVERIFY(parent.children().isEmpty());
+}
+
+void tst_InfoBar::noneIsNotManaged()
+{
+    QWidget parent;
+    parent.resize(800, 600);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    InfoBar *bar = InfoBar::info(QStringLiteral("T"), QStringLiteral("C"), Qt::Horizontal, true, -1,
+                                 InfoBarPosition::NONE, &parent);
+    bar->move(33, 44);
+    QVERIFY(bar->isVisible());
+    for (int p = 0; p < 6; ++p)
+        QVERIFY(!lumetta::InfoBarManager::make(static_cast<InfoBarPosition>(p))->infoBars(&parent).contains(bar));
+    parent.resize(900, 700);
+    QCOMPARE(bar->pos(), QPoint(33, 44));
+}
+
+QTEST_MAIN(tst_InfoBar)
+#include "tst_info_bar.moc"

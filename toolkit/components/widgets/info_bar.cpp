@@ -1,0 +1,699 @@
+#include "toolkit/components/widgets/info_bar.h"
+
+#include "toolkit/common/auto_wrap.h"
+#include "toolkit/common/color.h"
+#include "toolkit/common/style_sheet.h"
+#include "toolkit/components/widgets/button.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace lumetta {
+
+// ---------------------------------------------------------------- icons and positions
+
+const InfoBarIcon InfoBarIcon::INFORMATION("INFORMATION", "Info");
+const InfoBarIcon InfoBarIcon::SUCCESS("SUCCESS", "Success");
+const InfoBarIcon InfoBarIcon::WARNING("WARNING", "Warning");
+const InfoBarIcon InfoBarIcon::ERROR("ERROR", "Error");
+
+QString InfoBarIcon::path(Theme theme) const
+{
+    QString color;
+    if (theme == Theme::AUTO)
+        color = isDarkTheme() ? QStringLiteral("dark") : QStringLiteral("light");
+    else
+        color = theme == Theme::DARK ? QStringLiteral("dark") : QStringLiteral("light");
+    return QStringLiteral(":/lumetta/images/info_bar/") + value() + QLatin1Char('_') + color + QStringLiteral(".svg");
+}
+
+const QList<const InfoBarIcon *> &InfoBarIcon::members()
+{
+    static const QList<const InfoBarIcon *> all = {&INFORMATION, &SUCCESS, &WARNING, &ERROR};
+    return all;
+}
+
+QString toString(InfoBarPosition position)
+{
+    switch (position) {
+    case InfoBarPosition::TOP: return QStringLiteral("InfoBarPosition.TOP");
+    case InfoBarPosition::BOTTOM: return QStringLiteral("InfoBarPosition.BOTTOM");
+    case InfoBarPosition::TOP_LEFT: return QStringLiteral("InfoBarPosition.TOP_LEFT");
+    case InfoBarPosition::TOP_RIGHT: return QStringLiteral("InfoBarPosition.TOP_RIGHT");
+    case InfoBarPosition::BOTTOM_LEFT: return QStringLiteral("InfoBarPosition.BOTTOM_LEFT");
+    case InfoBarPosition::BOTTOM_RIGHT: return QStringLiteral("InfoBarPosition.BOTTOM_RIGHT");
+    case InfoBarPosition::NONE: return QStringLiteral("InfoBarPosition.NONE");
+    }
+    return QString::number(static_cast<int>(position));
+}
+
+// ---------------------------------------------------------------- manager
+
+namespace {
+
+template<class Manager>
+InfoBarManager *instanceOf()
+{
+    return InfoBarManager::instance<Manager>();
+}
+
+std::map<InfoBarPosition, InfoBarManager::Factory> &registry()
+{
+    static std::map<InfoBarPosition, InfoBarManager::Factory> managers{
+        {InfoBarPosition::TOP, &instanceOf<TopInfoBarManager>},
+        {InfoBarPosition::TOP_RIGHT, &instanceOf<TopRightInfoBarManager>},
+        {InfoBarPosition::BOTTOM_RIGHT, &instanceOf<BottomRightInfoBarManager>},
+        {InfoBarPosition::TOP_LEFT, &instanceOf<TopLeftInfoBarManager>},
+        {InfoBarPosition::BOTTOM_LEFT, &instanceOf<BottomLeftInfoBarManager>},
+        {InfoBarPosition::BOTTOM, &instanceOf<BottomInfoBarManager>},
+    };
+    return managers;
+}
+
+std::invalid_argument invalidPosition(InfoBarPosition position)
+{
+    return std::invalid_argument(
+        QStringLiteral("`%1` is an invalid animation type.").arg(toString(position)).toStdString());
+}
+
+} // namespace
+
+InfoBarManager::InfoBarManager() : QObject(nullptr) {}
+
+void InfoBarManager::register_(InfoBarPosition position, Factory factory)
+{
+    if (factory)
+        registry().emplace(position, factory);
+}
+
+bool InfoBarManager::isRegistered(InfoBarPosition position)
+{
+    return registry().count(position) != 0;
+}
+
+InfoBarManager *InfoBarManager::make(InfoBarPosition position)
+{
+    if (InfoBarManager *manager = find(position))
+        return manager;
+    throw invalidPosition(position);
+}
+
+InfoBarManager *InfoBarManager::find(InfoBarPosition position)
+{
+    const auto &managers = registry();
+    const auto it = managers.find(position);
+    return it == managers.end() ? nullptr : it->second();
+}
+
+void InfoBarManager::add(InfoBar *infoBar)
+{
+    QWidget *parent = infoBar ? infoBar->parentWidget() : nullptr;
+    if (!parent)
+        return;
+
+    auto it = m_stacks.find(parent);
+    if (it == m_stacks.end()) {
+        parent->installEventFilter(this);
+        connect(parent, &QObject::destroyed, this, [this](QObject *obj) { forgetParent(obj); });
+        Stack stack;
+        stack.group = new QParallelAnimationGroup(this);
+        it = m_stacks.insert(parent, stack);
+    }
+    Stack &stack = *it;
+    prune(stack);
+    for (const Held &held : std::as_const(stack.bars)) {
+        if (held.bar == infoBar)
+            return;
+    }
+
+    Held held;
+    held.bar = infoBar;
+    if (!stack.bars.isEmpty()) {
+        // The group adopts it; its values are set at the next removal.
+        auto *drop = new QPropertyAnimation(infoBar, "pos");
+        drop->setDuration(kInfoBarDropDuration);
+        stack.group->addAnimation(drop);
+        m_dropAnis.append(drop);
+        infoBar->setProperty("dropAni", QVariant::fromValue(drop));
+        held.dropAni = drop;
+    }
+    // In the list before the slide is made, so that it ends at the stack's end.
+    stack.bars.append(held);
+
+    QPropertyAnimation *slide = createSlideAni(infoBar);
+    m_slideAnis.append(slide);
+    infoBar->setProperty("slideAni", QVariant::fromValue(slide));
+    stack.bars.last().slideAni = slide;
+
+    connect(infoBar, &InfoBar::closedSignal, this, [this, bar = QPointer<InfoBar>(infoBar)] { remove(bar); });
+    slide->start();
+}
+
+void InfoBarManager::remove(InfoBar *infoBar)
+{
+    QWidget *parent = infoBar ? infoBar->parentWidget() : nullptr;
+    const auto it = m_stacks.find(parent);
+    if (!parent || it == m_stacks.end())
+        return;
+
+    Stack &stack = *it;
+    prune(stack);
+    const auto held = std::find_if(stack.bars.begin(), stack.bars.end(),
+                                   [infoBar](const Held &h) { return h.bar == infoBar; });
+    if (held == stack.bars.end())
+        return;
+    const Held taken = *held;
+    stack.bars.erase(held);
+
+    if (taken.dropAni) {
+        // Taking it out of the group leaves it without parent: the bar keeps it.
+        stack.group->removeAnimation(taken.dropAni);
+        taken.dropAni->setParent(infoBar);
+        m_dropAnis.removeAll(taken.dropAni);
+    }
+    if (taken.slideAni)
+        m_slideAnis.removeAll(taken.slideAni);
+
+    updateDropAni(parent);
+    stack.group->start();
+}
+
+QPropertyAnimation *InfoBarManager::createSlideAni(InfoBar *infoBar)
+{
+    auto *ani = new QPropertyAnimation(infoBar, "pos", infoBar);
+    ani->setEasingCurve(QEasingCurve::OutQuad);
+    ani->setDuration(kInfoBarSlideDuration);
+    ani->setStartValue(slideStartPos(infoBar));
+    ani->setEndValue(pos(infoBar));
+    return ani;
+}
+
+void InfoBarManager::updateDropAni(QWidget *parent)
+{
+    const auto it = m_stacks.find(parent);
+    if (it == m_stacks.end())
+        return;
+    prune(*it);
+    for (const Held &held : std::as_const(it->bars)) {
+        if (!held.dropAni)
+            continue;
+        held.dropAni->setStartValue(held.bar->pos());
+        held.dropAni->setEndValue(pos(held.bar));
+    }
+}
+
+bool InfoBarManager::eventFilter(QObject *obj, QEvent *e)
+{
+    const auto it = m_stacks.find(obj);
+    if (it == m_stacks.end())
+        return false;
+
+    if (e->type() == QEvent::Resize || e->type() == QEvent::WindowStateChange) {
+        std::optional<QSize> size;
+        if (e->type() == QEvent::Resize)
+            size = static_cast<QResizeEvent *>(e)->size();
+        prune(*it);
+        for (const Held &held : std::as_const(it->bars))
+            held.bar->move(pos(held.bar, size));
+    }
+    return QObject::eventFilter(obj, e);
+}
+
+QList<InfoBar *> InfoBarManager::infoBars(const QWidget *parent) const
+{
+    QList<InfoBar *> bars;
+    const auto it = m_stacks.constFind(parent);
+    if (it != m_stacks.constEnd()) {
+        for (const Held &held : it->bars) {
+            if (held.bar)
+                bars.append(held.bar);
+        }
+    }
+    return bars;
+}
+
+QParallelAnimationGroup *InfoBarManager::aniGroup(const QWidget *parent) const
+{
+    const auto it = m_stacks.constFind(parent);
+    return it == m_stacks.constEnd() ? nullptr : it->group;
+}
+
+namespace {
+
+QList<QPropertyAnimation *> living(const QList<QPointer<QPropertyAnimation>> &anis)
+{
+    QList<QPropertyAnimation *> result;
+    for (const auto &ani : anis) {
+        if (ani)
+            result.append(ani);
+    }
+    return result;
+}
+
+} // namespace
+
+QList<QPropertyAnimation *> InfoBarManager::slideAnis() const
+{
+    return living(m_slideAnis);
+}
+
+QList<QPropertyAnimation *> InfoBarManager::dropAnis() const
+{
+    return living(m_dropAnis);
+}
+
+std::optional<InfoBarManager::Slot> InfoBarManager::slotOf(InfoBar *infoBar, const std::optional<QSize> &parentSize) const
+{
+    QWidget *parent = infoBar ? infoBar->parentWidget() : nullptr;
+    const auto it = m_stacks.constFind(parent);
+    if (!parent || it == m_stacks.constEnd())
+        return std::nullopt;
+
+    int above = 0;
+    for (const Held &held : it->bars) {
+        if (!held.bar)
+            continue;
+        if (held.bar == infoBar) {
+            const QSize size = parentSize.value_or(parent->size());
+            return Slot{size.width(), size.height(), infoBar->width(), infoBar->height(), above};
+        }
+        above += held.bar->height() + spacing;
+    }
+    return std::nullopt;
+}
+
+void InfoBarManager::prune(Stack &stack)
+{
+    for (qsizetype i = stack.bars.size() - 1; i >= 0; --i) {
+        if (stack.bars.at(i).bar)
+            continue;
+        if (QPropertyAnimation *drop = stack.bars.at(i).dropAni) {
+            stack.group->removeAnimation(drop);
+            delete drop;
+        }
+        stack.bars.removeAt(i);
+    }
+    const auto dead = [](const QPointer<QPropertyAnimation> &ani) { return ani.isNull(); };
+    m_slideAnis.removeIf(dead);
+    m_dropAnis.removeIf(dead);
+}
+
+void InfoBarManager::forgetParent(const QObject *parent)
+{
+    const auto it = m_stacks.find(parent);
+    if (it == m_stacks.end())
+        return;
+    delete it->group;
+    m_stacks.erase(it);
+    const auto dead = [](const QPointer<QPropertyAnimation> &ani) { return ani.isNull(); };
+    m_slideAnis.removeIf(dead);
+    m_dropAnis.removeIf(dead);
+}
+
+// ---------------------------------------------------------------- placements
+
+QPoint TopInfoBarManager::pos(InfoBar *infoBar, const std::optional<QSize> &parentSize) const
+{
+    const auto s = slotOf(infoBar, parentSize);
+    return s ? QPoint(floorHalf(s->W - s->w), margin + s->D) : QPoint();
+}
+
+QPoint TopInfoBarManager::slideStartPos(InfoBar *infoBar) const
+{
+    return slotOf(infoBar) ? pos(infoBar) - QPoint(0, kInfoBarSlideOffset) : QPoint();
+}
+
+QPoint TopRightInfoBarManager::pos(InfoBar *infoBar, const std::optional<QSize> &parentSize) const
+{
+    const auto s = slotOf(infoBar, parentSize);
+    return s ? QPoint(s->W - s->w - margin, margin + s->D) : QPoint();
+}
+
+QPoint TopRightInfoBarManager::slideStartPos(InfoBar *infoBar) const
+{
+    return slotOf(infoBar) ? QPoint(infoBar->parentWidget()->width(), pos(infoBar).y()) : QPoint();
+}
+
+QPoint BottomRightInfoBarManager::pos(InfoBar *infoBar, const std::optional<QSize> &parentSize) const
+{
+    const auto s = slotOf(infoBar, parentSize);
+    return s ? QPoint(s->W - s->w - margin, s->H - s->h - margin - s->D) : QPoint();
+}
+
+QPoint BottomRightInfoBarManager::slideStartPos(InfoBar *infoBar) const
+{
+    return slotOf(infoBar) ? QPoint(infoBar->parentWidget()->width(), pos(infoBar).y()) : QPoint();
+}
+
+QPoint TopLeftInfoBarManager::pos(InfoBar *infoBar, const std::optional<QSize> &parentSize) const
+{
+    const auto s = slotOf(infoBar, parentSize);
+    return s ? QPoint(margin, margin + s->D) : QPoint();
+}
+
+QPoint TopLeftInfoBarManager::slideStartPos(InfoBar *infoBar) const
+{
+    return slotOf(infoBar) ? QPoint(-infoBar->width(), pos(infoBar).y()) : QPoint();
+}
+
+QPoint BottomLeftInfoBarManager::pos(InfoBar *infoBar, const std::optional<QSize> &parentSize) const
+{
+    const auto s = slotOf(infoBar, parentSize);
+    return s ? QPoint(margin, s->H - s->h - margin - s->D) : QPoint();
+}
+
+QPoint BottomLeftInfoBarManager::slideStartPos(InfoBar *infoBar) const
+{
+    return slotOf(infoBar) ? QPoint(-infoBar->width(), pos(infoBar).y()) : QPoint();
+}
+
+QPoint BottomInfoBarManager::pos(InfoBar *infoBar, const std::optional<QSize> &parentSize) const
+{
+    const auto s = slotOf(infoBar, parentSize);
+    return s ? QPoint(floorHalf(s->W - s->w), s->H - s->h - margin - s->D) : QPoint();
+}
+
+QPoint BottomInfoBarManager::slideStartPos(InfoBar *infoBar) const
+{
+    return slotOf(infoBar) ? pos(infoBar) + QPoint(0, kInfoBarSlideOffset) : QPoint();
+}
+
+} // namespace lumetta
+
+using namespace lumetta;
+
+// ---------------------------------------------------------------- icon widget
+
+InfoIconWidget::InfoIconWidget(const IconValue &icon, QWidget *parent) : QWidget(parent), icon(icon)
+{
+    setFixedSize(SIZE, SIZE);
+}
+
+void InfoIconWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    if (icon.isThemed() && icon.sorvelIcon() == &InfoBarIcon::INFORMATION) {
+        // Only the disc (the first path) takes the accent colour.
+        drawIcon(icon, &painter, ICON_RECT, QIcon::Off, {{QStringLiteral("fill"), themeColor().name()}},
+                 QList<int>{0});
+    } else {
+        drawIcon(icon, &painter, ICON_RECT);
+    }
+}
+
+// ---------------------------------------------------------------- desktop view
+
+DesktopInfoBarView::DesktopInfoBarView(QWidget *parent) : QWidget(parent)
+{
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::WindowTransparentForInput);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    if (QScreen *screen = QApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+}
+
+// ---------------------------------------------------------------- bar
+
+namespace {
+
+// Refuses an unregistered position before the frame exists, so that a failed
+// construction leaves nothing behind in the parent.
+QWidget *checkedParent(InfoBarPosition position, QWidget *parent)
+{
+    if (position != InfoBarPosition::NONE && !InfoBarManager::isRegistered(position))
+        throw invalidPosition(position);
+    return parent;
+}
+
+QBoxLayout *makeBoxLayout(Qt::Orientation orient)
+{
+    if (orient == Qt::Horizontal)
+        return new QHBoxLayout;
+    return new QVBoxLayout;
+}
+
+} // namespace
+
+InfoBar::InfoBar(const IconValue &icon, const QString &title, const QString &content, Qt::Orientation orient,
+                 bool isClosable, int duration, Position position, QWidget *parent)
+    : QFrame(checkedParent(position, parent))
+    , title(title)
+    , content(content)
+    , orient(orient)
+    , icon(icon)
+    , duration(duration)
+    , isClosable(isClosable)
+    , position(position)
+    , titleLabel(new QLabel(this))
+    , contentLabel(new QLabel(this))
+    , closeButton(new TransparentToolButton(SorvelIcon::CLOSE, this))
+    , iconWidget(new InfoIconWidget(icon))
+    , hBoxLayout(new QHBoxLayout(this))
+    , textLayout(makeBoxLayout(orient))
+    , widgetLayout(makeBoxLayout(orient))
+    , opacityEffect(new QGraphicsOpacityEffect(this))
+    , opacityAni(new QPropertyAnimation(opacityEffect, "opacity", this))
+{
+    initWidget();
+}
+
+InfoBar::InfoBar(const IconValue &icon, const QString &title, const QString &content, const Options &options)
+    : InfoBar(icon, title, content, options.orient, options.isClosable, options.duration, options.position,
+              options.parent)
+{
+}
+
+void InfoBar::initWidget()
+{
+    opacityEffect->setOpacity(1);
+    setGraphicsEffect(opacityEffect);
+
+    closeButton->setFixedSize(CLOSE_BUTTON_SIZE, CLOSE_BUTTON_SIZE);
+    closeButton->setIconSize(QSize(CLOSE_ICON_SIZE, CLOSE_ICON_SIZE));
+    closeButton->setCursor(Qt::PointingHandCursor);
+    closeButton->setVisible(isClosable);
+
+    setQss();
+    initLayout();
+
+    connect(closeButton, &QAbstractButton::clicked, this, &QWidget::close);
+}
+
+void InfoBar::setQss()
+{
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    contentLabel->setObjectName(QStringLiteral("contentLabel"));
+    // Set before the sheet, so that the first polish already sees it. Only a
+    // member of an icon enumeration names a severity; a QIcon (an Icon too) does not.
+    if (icon.isThemed()) {
+        if (const auto value = icon.sorvelIcon()->memberValue())
+            setProperty("type", *value);
+    }
+    SorvelStyleSheet::INFO_BAR.apply(this);
+}
+
+void InfoBar::initLayout()
+{
+    hBoxLayout->setContentsMargins(6, 6, 6, 6);
+    hBoxLayout->setSizeConstraint(QLayout::SetMinimumSize);
+    textLayout->setSizeConstraint(QLayout::SetMinimumSize);
+    textLayout->setAlignment(Qt::AlignTop);
+    textLayout->setContentsMargins(1, 8, 0, 8);
+
+    hBoxLayout->setSpacing(0);
+    textLayout->setSpacing(5);
+
+    hBoxLayout->addWidget(iconWidget, 0, Qt::AlignTop | Qt::AlignLeft);
+
+    textLayout->addWidget(titleLabel, 1, Qt::AlignTop);
+    titleLabel->setVisible(!title.isEmpty());
+
+    if (orient == Qt::Horizontal)
+        textLayout->addSpacing(7);
+
+    textLayout->addWidget(contentLabel, 1, Qt::AlignTop);
+    contentLabel->setVisible(!content.isEmpty());
+    hBoxLayout->addLayout(textLayout);
+
+    if (orient == Qt::Horizontal) {
+        hBoxLayout->addLayout(widgetLayout);
+        widgetLayout->setSpacing(10);
+    } else {
+        textLayout->addLayout(widgetLayout);
+    }
+
+    hBoxLayout->addSpacing(12);
+    hBoxLayout->addWidget(closeButton, 0, Qt::AlignTop | Qt::AlignLeft);
+
+    adjustText();
+}
+
+void InfoBar::adjustText()
+{
+    const double w = parentWidget() ? parentWidget()->width() - 50 : PARENTLESS_WIDTH;
+
+    const double titleBudget = std::max(std::min(w / 10, 120.0), 30.0);
+    titleLabel->setText(TextWrap::wrap(title, titleBudget, false).first);
+
+    const double contentBudget = std::max(std::min(w / 9, 120.0), 30.0);
+    contentLabel->setText(TextWrap::wrap(content, contentBudget, false).first);
+
+    adjustSize();
+}
+
+void InfoBar::addWidget(QWidget *widget, int stretch)
+{
+    widgetLayout->addSpacing(6);
+    const Qt::Alignment align = orient == Qt::Vertical ? Qt::AlignTop : Qt::AlignVCenter;
+    widgetLayout->addWidget(widget, stretch, Qt::AlignLeft | align);
+}
+
+void InfoBar::setCustomBackgroundColor(const QColor &light, const QColor &dark)
+{
+    lightBackgroundColor = light;
+    darkBackgroundColor = dark;
+    update();
+}
+
+bool InfoBar::eventFilter(QObject *obj, QEvent *e)
+{
+    if (obj == parent() && (e->type() == QEvent::Resize || e->type() == QEvent::WindowStateChange))
+        adjustText();
+    return QFrame::eventFilter(obj, e);
+}
+
+void InfoBar::closeEvent(QCloseEvent *e)
+{
+    QPointer<InfoBar> guard(this);
+    emit closedSignal();
+    if (!guard)
+        return;
+    deleteLater();
+    // The bar stays on screen until the deferred deletion takes it.
+    e->ignore();
+}
+
+void InfoBar::showEvent(QShowEvent *e)
+{
+    adjustText();
+    QFrame::showEvent(e);
+
+    // Precise: a coarse timer may fire 5 % early, cutting a long display short.
+    if (duration >= 0)
+        QTimer::singleShot(duration, Qt::PreciseTimer, this, &InfoBar::fadeOut);
+
+    // The manager's filter goes on the parent first: Qt runs the newest filter
+    // first, so on a resize the bar re-wraps before its manager places it.
+    if (position != Position::NONE) {
+        if (InfoBarManager *manager = InfoBarManager::find(position))
+            manager->add(this);
+    }
+    if (QWidget *parent = parentWidget())
+        parent->installEventFilter(this);
+}
+
+void InfoBar::paintEvent(QPaintEvent *e)
+{
+    QFrame::paintEvent(e);
+    if (!lightBackgroundColor)
+        return;
+
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(isDarkTheme() ? darkBackgroundColor.value_or(QColor()) : *lightBackgroundColor);
+    painter.drawRoundedRect(rect().adjusted(1, 1, -1, -1), CUSTOM_RADIUS, CUSTOM_RADIUS);
+}
+
+void InfoBar::fadeOut()
+{
+    opacityAni->setDuration(kInfoBarFadeDuration);
+    opacityAni->setStartValue(1.0);
+    opacityAni->setEndValue(0.0);
+    connect(opacityAni, &QAbstractAnimation::finished, this, &QWidget::close);
+    opacityAni->start();
+}
+
+InfoBar *InfoBar::new_(const IconValue &icon, const QString &title, const QString &content, Qt::Orientation orient,
+                       bool isClosable, int duration, Position position, QWidget *parent)
+{
+    auto *bar = new InfoBar(icon, title, content, orient, isClosable, duration, position, parent);
+    bar->show();
+    return bar;
+}
+
+InfoBar *InfoBar::new_(const IconValue &icon, const QString &title, const QString &content, const Options &options)
+{
+    return new_(icon, title, content, options.orient, options.isClosable, options.duration, options.position,
+                options.parent);
+}
+
+InfoBar *InfoBar::info(const QString &title, const QString &content, Qt::Orientation orient, bool isClosable,
+                       int duration, Position position, QWidget *parent)
+{
+    return new_(InfoBarIcon::INFORMATION, title, content, orient, isClosable, duration, position, parent);
+}
+
+InfoBar *InfoBar::info(const QString &title, const QString &content, const Options &options)
+{
+    return new_(InfoBarIcon::INFORMATION, title, content, options);
+}
+
+InfoBar *InfoBar::success(const QString &title, const QString &content, Qt::Orientation orient, bool isClosable,
+                          int duration, Position position, QWidget *parent)
+{
+    return new_(InfoBarIcon::SUCCESS, title, content, orient, isClosable, duration, position, parent);
+}
+
+InfoBar *InfoBar::success(const QString &title, const QString &content, const Options &options)
+{
+    return new_(InfoBarIcon::SUCCESS, title, content, options);
+}
+
+InfoBar *InfoBar::warning(const QString &title, const QString &content, Qt::Orientation orient, bool isClosable,
+                          int duration, Position position, QWidget *parent)
+{
+    return new_(InfoBarIcon::WARNING, title, content, orient, isClosable, duration, position, parent);
+}
+
+InfoBar *InfoBar::warning(const QString &title, const QString &content, const Options &options)
+{
+    return new_(InfoBarIcon::WARNING, title, content, options);
+}
+
+InfoBar *InfoBar::error(const QString &title, const QString &content, Qt::Orientation orient, bool isClosable,
+                        int duration, Position position, QWidget *parent)
+{
+    return new_(InfoBarIcon::ERROR, title, content, orient, isClosable, duration, position, parent);
+}
+
+InfoBar *InfoBar::error(const QString &title, const QString &content, const Options &options)
+{
+    return new_(InfoBarIcon::ERROR, title, content, options);
+}
+
+DesktopInfoBarView *InfoBar::desktopView()
+{
+    // Shared by every bar of the run; rebuilt only if something destroyed it.
+    static QPointer<DesktopInfoBarView> view;
+    if (!view) {
+        view = new DesktopInfoBarView;
+        view->show();
+    }
+    return view;
+}

@@ -1,0 +1,355 @@
+#pragma once
+
+#include <QFrame>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+#include "toolkit/common/icon.h"
+
+class QBoxLayout;
+class QGraphicsOpacityEffect;
+class QHBoxLayout;
+class QLabel;
+class QParallelAnimationGroup;
+class QPropertyAnimation;
+class InfoBar;
+class TransparentToolButton;
+
+namespace lumetta {
+
+// The four severities of a bar; each member is also a themed icon whose value
+// is the bar's "type" for the style sheet. Members are statically allocated
+// singletons, compared by identity.
+class InfoBarIcon final : public SorvelIconBase
+{
+public:
+    static const InfoBarIcon INFORMATION, SUCCESS, WARNING, ERROR;
+
+    QString name() const { return QString::fromLatin1(m_name); }
+    QString value() const { return QString::fromLatin1(m_value); }
+
+    // ":/lumetta/images/info_bar/" + value + "_light.svg" or "_dark.svg"
+    QString path(Theme theme = Theme::AUTO) const override;
+    std::optional<QString> memberValue() const override { return value(); }
+
+    static const QList<const InfoBarIcon *> &members();
+
+    InfoBarIcon(const InfoBarIcon &) = delete;
+    InfoBarIcon &operator=(const InfoBarIcon &) = delete;
+
+private:
+    constexpr InfoBarIcon(const char *name, const char *value) : m_name(name), m_value(value) {}
+
+    const char *m_name;
+    const char *m_value;
+};
+
+// Where on its parent a bar is shown; NONE: its owner places it.
+enum class InfoBarPosition { TOP = 0, BOTTOM = 1, TOP_LEFT = 2, TOP_RIGHT = 3, BOTTOM_LEFT = 4, BOTTOM_RIGHT = 5, NONE = 6 };
+
+// "InfoBarPosition.TOP_RIGHT"; a value outside the members as its number.
+QString toString(InfoBarPosition position);
+
+constexpr int kInfoBarDuration = 1000;
+constexpr int kInfoBarFadeDuration = 200;
+constexpr int kInfoBarSlideDuration = 200;
+constexpr int kInfoBarDropDuration = 200;
+constexpr int kInfoBarSlideOffset = 16;
+
+// The defaulted arguments of the bar and its factories, for callers that set
+// only a few of them: InfoBarOptions().setDuration(-1).setPosition(BOTTOM).setParent(w).
+// A bare parent converts, so InfoBar::success(title, content, parent) works too.
+struct InfoBarOptions
+{
+    InfoBarOptions() = default;
+    InfoBarOptions(QWidget *parent) : parent(parent) {}
+
+    InfoBarOptions &setOrient(Qt::Orientation value) { orient = value; return *this; }
+    InfoBarOptions &setClosable(bool value) { isClosable = value; return *this; }
+    InfoBarOptions &setDuration(int value) { duration = value; return *this; }
+    InfoBarOptions &setPosition(InfoBarPosition value) { position = value; return *this; }
+    InfoBarOptions &setParent(QWidget *value) { parent = value; return *this; }
+
+    Qt::Orientation orient = Qt::Horizontal;
+    bool isClosable = true;
+    int duration = kInfoBarDuration;
+    InfoBarPosition position = InfoBarPosition::TOP_RIGHT;
+    QWidget *parent = nullptr;
+};
+
+// Stacks the bars shown at one position of their parents, slides each new bar
+// in, drops the others into place when one closes and re-places them all when
+// the parent is resized. One object per placement class, never deleted.
+class InfoBarManager : public QObject
+{
+    Q_OBJECT
+public:
+    using Factory = InfoBarManager *(*)();
+
+    static constexpr int SPACING = 16;
+    static constexpr int MARGIN = 24;
+
+    // The one object of a class; made on first use and kept to the end of the
+    // run (a static object would outlive the application object).
+    template<class Manager>
+    static Manager *instance()
+    {
+        static Manager *const manager = new Manager;
+        return manager;
+    }
+
+    // "register" is a reserved word. The first class registered under a
+    // position serves it; later registrations are ignored.
+    static void register_(InfoBarPosition position, Factory factory);
+    template<class Manager>
+    static void register_(InfoBarPosition position)
+    {
+        register_(position, +[]() -> InfoBarManager * { return instance<Manager>(); });
+    }
+    static bool isRegistered(InfoBarPosition position);
+    // Throws std::invalid_argument for a position without a class
+    // ("`InfoBarPosition.NONE` is an invalid animation type.").
+    static InfoBarManager *make(InfoBarPosition position);
+    // The same, but null for an unregistered position.
+    static InfoBarManager *find(InfoBarPosition position);
+
+    // Ignores a bar without parent and a bar already held.
+    void add(InfoBar *infoBar);
+    // Ignores a bar it does not hold, so a second closedSignal is harmless.
+    void remove(InfoBar *infoBar);
+
+    // Resting point of a held bar for the parent's size (or the size given);
+    // QPoint() for a bar this manager does not hold.
+    virtual QPoint pos(InfoBar *infoBar, const std::optional<QSize> &parentSize = std::nullopt) const = 0;
+    virtual QPoint slideStartPos(InfoBar *infoBar) const = 0;
+
+    bool eventFilter(QObject *obj, QEvent *e) override;
+
+    // The bars held for a parent, oldest first; the parent's drop group (null
+    // before its first bar); the animations of the bars held.
+    QList<InfoBar *> infoBars(const QWidget *parent) const;
+    QParallelAnimationGroup *aniGroup(const QWidget *parent) const;
+    QList<QPropertyAnimation *> slideAnis() const;
+    QList<QPropertyAnimation *> dropAnis() const;
+
+    int spacing = SPACING;
+    int margin = MARGIN;
+
+protected:
+    InfoBarManager();
+
+    QPropertyAnimation *createSlideAni(InfoBar *infoBar);
+    void updateDropAni(QWidget *parent);
+
+    // What the placements compute with, for a held bar: the parent's size (or
+    // the one given), the bar's size and the heights plus spacing above it.
+    struct Slot
+    {
+        int W, H, w, h, D;
+    };
+    std::optional<Slot> slotOf(InfoBar *infoBar, const std::optional<QSize> &parentSize = std::nullopt) const;
+
+private:
+    struct Held
+    {
+        QPointer<InfoBar> bar;
+        QPointer<QPropertyAnimation> slideAni;
+        QPointer<QPropertyAnimation> dropAni;
+    };
+    struct Stack
+    {
+        QList<Held> bars;
+        QParallelAnimationGroup *group = nullptr;
+    };
+
+    // Bars deleted without closing never reach remove: forget them here.
+    void prune(Stack &stack);
+    void forgetParent(const QObject *parent);
+
+    // Keyed by address only; an entry goes when its parent is destroyed.
+    QHash<const QObject *, Stack> m_stacks;
+    QList<QPointer<QPropertyAnimation>> m_slideAnis;
+    QList<QPointer<QPropertyAnimation>> m_dropAnis;
+};
+
+class TopInfoBarManager : public InfoBarManager
+{
+    Q_OBJECT
+public:
+    QPoint pos(InfoBar *infoBar, const std::optional<QSize> &parentSize = std::nullopt) const override;
+    QPoint slideStartPos(InfoBar *infoBar) const override;
+};
+
+class TopRightInfoBarManager : public InfoBarManager
+{
+    Q_OBJECT
+public:
+    QPoint pos(InfoBar *infoBar, const std::optional<QSize> &parentSize = std::nullopt) const override;
+    QPoint slideStartPos(InfoBar *infoBar) const override;
+};
+
+class BottomRightInfoBarManager : public InfoBarManager
+{
+    Q_OBJECT
+public:
+    QPoint pos(InfoBar *infoBar, const std::optional<QSize> &parentSize = std::nullopt) const override;
+    QPoint slideStartPos(InfoBar *infoBar) const override;
+};
+
+class TopLeftInfoBarManager : public InfoBarManager
+{
+    Q_OBJECT
+public:
+    QPoint pos(InfoBar *infoBar, const std::optional<QSize> &parentSize = std::nullopt) const override;
+    QPoint slideStartPos(InfoBar *infoBar) const override;
+};
+
+class BottomLeftInfoBarManager : public InfoBarManager
+{
+    Q_OBJECT
+public:
+    QPoint pos(InfoBar *infoBar, const std::optional<QSize> &parentSize = std::nullopt) const override;
+    QPoint slideStartPos(InfoBar *infoBar) const override;
+};
+
+class BottomInfoBarManager : public InfoBarManager
+{
+    Q_OBJECT
+public:
+    QPoint pos(InfoBar *infoBar, const std::optional<QSize> &parentSize = std::nullopt) const override;
+    QPoint slideStartPos(InfoBar *infoBar) const override;
+};
+
+} // namespace lumetta
+
+// The severity icon at the left of a bar. The information glyph's disc takes
+// the accent colour at every paint; every other icon paints as it is.
+class InfoIconWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int SIZE = 36;
+    static constexpr QRectF ICON_RECT{10, 10, 15, 15};
+
+    explicit InfoIconWidget(const lumetta::IconValue &icon, QWidget *parent = nullptr);
+
+    lumetta::IconValue icon;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+};
+
+// An invisible top-level window over the primary screen's work area that
+// lets input through: the parent of bars meant for the whole desktop.
+class DesktopInfoBarView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DesktopInfoBarView(QWidget *parent = nullptr);
+};
+
+// An in-window notification: severity icon, bold title, wrapped content,
+// optional extra widgets and close button. Shown, it goes to the manager of
+// its position; after its duration (unless negative) it fades out and closes,
+// and a closed bar deletes itself at the next pass of the event loop.
+class InfoBar : public QFrame
+{
+    Q_OBJECT
+public:
+    using Options = lumetta::InfoBarOptions;
+    using Position = lumetta::InfoBarPosition;
+
+    static constexpr int CLOSE_BUTTON_SIZE = 36;
+    static constexpr int CLOSE_ICON_SIZE = 12;
+    static constexpr int CUSTOM_RADIUS = 6;
+    // Without a parent the texts are fitted to this width.
+    static constexpr int PARENTLESS_WIDTH = 900;
+
+    // Throws std::invalid_argument for a position without a manager, before
+    // anything is built.
+    InfoBar(const lumetta::IconValue &icon, const QString &title, const QString &content,
+            Qt::Orientation orient = Qt::Horizontal, bool isClosable = true, int duration = lumetta::kInfoBarDuration,
+            Position position = Position::TOP_RIGHT, QWidget *parent = nullptr);
+    InfoBar(const lumetta::IconValue &icon, const QString &title, const QString &content, const Options &options);
+
+    // "new" is a reserved word. Builds the bar, shows it and answers it.
+    static InfoBar *new_(const lumetta::IconValue &icon, const QString &title, const QString &content,
+                         Qt::Orientation orient = Qt::Horizontal, bool isClosable = true,
+                         int duration = lumetta::kInfoBarDuration, Position position = Position::TOP_RIGHT,
+                         QWidget *parent = nullptr);
+    static InfoBar *new_(const lumetta::IconValue &icon, const QString &title, const QString &content,
+                         const Options &options);
+
+    static InfoBar *info(const QString &title, const QString &content, Qt::Orientation orient = Qt::Horizontal,
+                         bool isClosable = true, int duration = lumetta::kInfoBarDuration,
+                         Position position = Position::TOP_RIGHT, QWidget *parent = nullptr);
+    static InfoBar *info(const QString &title, const QString &content, const Options &options);
+    static InfoBar *success(const QString &title, const QString &content, Qt::Orientation orient = Qt::Horizontal,
+                            bool isClosable = true, int duration = lumetta::kInfoBarDuration,
+                            Position position = Position::TOP_RIGHT, QWidget *parent = nullptr);
+    static InfoBar *success(const QString &title, const QString &content, const Options &options);
+    static InfoBar *warning(const QString &title, const QString &content, Qt::Orientation orient = Qt::Horizontal,
+                            bool isClosable = true, int duration = lumetta::kInfoBarDuration,
+                            Position position = Position::TOP_RIGHT, QWidget *parent = nullptr);
+    static InfoBar *warning(const QString &title, const QString &content, const Options &options);
+    static InfoBar *error(const QString &title, const QString &content, Qt::Orientation orient = Qt::Horizontal,
+                          bool isClosable = true, int duration = lumetta::kInfoBarDuration,
+                          Position position = Position::TOP_RIGHT, QWidget *parent = nullptr);
+    static InfoBar *error(const QString &title, const QString &content, const Options &options);
+
+    // The desktop container, built and shown at the first call (and again
+    // after something destroyed it).
+    static DesktopInfoBarView *desktopView();
+
+    void addWidget(QWidget *widget, int stretch = 0);
+    void setCustomBackgroundColor(const QColor &light, const QColor &dark);
+
+    QString title;
+    QString content;
+    Qt::Orientation orient;
+    lumetta::IconValue icon;
+    int duration;
+    bool isClosable;
+    Position position;
+
+    QLabel *titleLabel;
+    QLabel *contentLabel;
+    TransparentToolButton *closeButton;
+    InfoIconWidget *iconWidget;
+    QHBoxLayout *hBoxLayout;
+    QBoxLayout *textLayout;
+    QBoxLayout *widgetLayout;
+    QGraphicsOpacityEffect *opacityEffect;
+    QPropertyAnimation *opacityAni;
+    std::optional<QColor> lightBackgroundColor;
+    std::optional<QColor> darkBackgroundColor;
+
+signals:
+    void closedSignal();
+
+protected:
+    // Re-fits both texts to the parent's width and resizes the bar.
+    void adjustText();
+
+    bool eventFilter(QObject *obj, QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private slots:
+    void fadeOut();
+
+private:
+    void initWidget();
+    void setQss();
+    void initLayout();
+};
