@@ -156,6 +156,60 @@ void SwitchSettingCard::_onCheckedChanged(bool isChecked)
         emit checkedChanged(isChecked);
 }
 
+// ---------------------------------------------------------------- range
+
+RangeSettingCard::RangeSettingCard(RangeConfigItem *configItem, const IconValue &icon, const QString &title,
+                                   const QString &content, QWidget *parent)
+    : SettingCard(icon, title, content, parent)
+    , configItem(configItem)
+    , slider(new Slider(Qt::Horizontal, this))
+    , valueLabel(new QLabel(this))
+{
+    slider->setMinimumWidth(kRangeSliderMinimumWidth);
+    slider->setSingleStep(1);
+    const auto range = configItem->range();
+    slider->setRange(range.first.toInt(), range.second.toInt());
+    slider->setValue(configItem->value().toInt());
+    valueLabel->setNum(configItem->value().toInt());
+
+    hBoxLayout->addStretch(1);
+    hBoxLayout->addWidget(valueLabel, 0, Qt::AlignRight);
+    hBoxLayout->addSpacing(kRangeValueSpacing);
+    _addControl(slider);
+
+    valueLabel->setObjectName(QStringLiteral("valueLabel"));
+    connect(configItem, &ConfigItem::valueChanged, this, &SettingCard::setValue);
+    connect(slider, &QSlider::valueChanged, this, &RangeSettingCard::_onValueChanged);
+}
+
+void RangeSettingCard::setValue(const QVariant &value)
+{
+    setValue(value.toInt());
+}
+
+void RangeSettingCard::setValue(int value)
+{
+    // As the switch card: a refused value puts the slider back without a signal.
+    std::optional<QSignalBlocker> quiet;
+    if (!qconfig().set(*configItem, value)) {
+        const int held = qconfig().get(*configItem).toInt();
+        if (held != value) {
+            quiet.emplace(slider);
+            value = held;
+        }
+    }
+    valueLabel->setNum(value);
+    valueLabel->adjustSize();
+    slider->setValue(value);
+}
+
+void RangeSettingCard::_onValueChanged(int value)
+{
+    setValue(value);
+    if (slider->value() == value)
+        emit valueChanged(value);
+}
+
 // ---------------------------------------------------------------- push and link
 
 PushSettingCard::PushSettingCard(const QString &text, const IconValue &icon, const QString &title,

@@ -19,6 +19,7 @@
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/icon_widget.h"
+#include "toolkit/components/widgets/slider.h"
 #include "toolkit/components/widgets/switch_button.h"
 
 namespace lumetta {
@@ -30,6 +31,8 @@ constexpr int kSettingCardMargin = 16;
 constexpr int kSettingCardSpacing = 16;
 constexpr double kSettingCardRadius = 6;
 constexpr double kSettingIconDisabledOpacity = 0.36;
+constexpr int kRangeSliderMinimumWidth = 268;
+constexpr int kRangeValueSpacing = 6;
 
 constexpr QColor kSettingCardBackgroundLight{255, 255, 255, 170};
 constexpr QColor kSettingCardBackgroundDark{255, 255, 255, 13};
@@ -101,6 +104,28 @@ signals:
 
 private:
     void _onCheckedChanged(bool isChecked);
+};
+
+// A slider bound to a range settings item, with the current number beside it.
+class RangeSettingCard : public SettingCard
+{
+    Q_OBJECT
+public:
+    RangeSettingCard(lumetta::RangeConfigItem *configItem, const lumetta::IconValue &icon, const QString &title,
+                     const QString &content = QString(), QWidget *parent = nullptr);
+
+    void setValue(const QVariant &value) override;
+    void setValue(int value);
+
+    lumetta::RangeConfigItem *configItem;
+    Slider *slider;
+    QLabel *valueLabel;
+
+signals:
+    void valueChanged(int value);
+
+private:
+    void _onValueChanged(int value);
 };
 
 // A card with a push button that reports each click.
