@@ -1,6 +1,8 @@
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/dialog_box/color_dialog.h"
 
+#include <QFocusEvent>
+#include <QValidator>
 #include <QtTest>
 
 using namespace lumetta;
@@ -47,6 +49,16 @@ private slots:
 
     void cardCheckerboard_data();
     void cardCheckerboard();
+
+    void channelField_data();
+    void channelField();
+    void channelFieldClearButton();
+    void nonAsciiDigits();
+    void hexField_data();
+    void hexField();
+    void opacityField_data();
+    void opacityField();
+    void opacitySuffixFollowsText();
 };
 
 void tst_ColorControls::init()
@@ -254,6 +266,207 @@ void tst_ColorControls::cardCheckerboard()
     QVERIFY2(qAbs(clear.red() - 191) <= 2 && qAbs(clear.green() - 64) <= 2, qPrintable(clear.name()));
     const int delta = tinted.green() - clear.green();
     QCOMPARE(delta == 0 ? 0 : (delta < 0 ? -1 : 1), difference);
+}
+
+namespace {
+
+// Selects everything, types `keys` (a "\b" is one Backspace), and reports what came out.
+void typeInto(QLineEdit &field, const QString &keys, bool replace = true)
+{
+    if (replace)
+        field.selectAll();
+    else
+        field.end(false);
+    for (const QChar c : keys) {
+        if (c == QLatin1Char('\b'))
+            QTest::keyClick(&field, Qt::Key_Backspace);
+        else
+            QTest::sendKeyEvent(QTest::KeyAction::Click, &field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+enum class Leave { FocusOut, Return };
+
+void leave(QLineEdit &field, Leave how)
+{
+    if (how == Leave::Return) {
+        QTest::keyClick(&field, Qt::Key_Return);
+    } else {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(&field, &out);
+    }
+}
+
+} // namespace
+
+void tst_ColorControls::channelField_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("reported");
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<QString>("afterLeaving");
+
+    QTest::newRow("a value") << "30" << QStringList{"3", "30"} << false << "30";
+    // Still being typed: it stays in the field, reports nothing, and is put back.
+    QTest::newRow("above 255") << "300" << QStringList{"3", "30"} << true << "30";
+    QTest::newRow("emptied") << "\b" << QStringList() << true << "7";
+    QTest::newRow("letters refused") << "a1b" << QStringList{"1"} << false << "1";
+    QTest::newRow("255") << "255" << QStringList{"2", "25", "255"} << false << "255";
+}
+
+void tst_ColorControls::channelField()
+{
+    QFETCH(QString, keys);
+    QFETCH(QStringList, reported);
+    QFETCH(bool, error);
+    QFETCH(QString, afterLeaving);
+
+    for (Leave how : {Leave::FocusOut, Leave::Return}) {
+        ColorLineEdit field(7);
+        QCOMPARE(field.text(), QStringLiteral("7"));
+        QCOMPARE(field.size(), QSize(136, 33));
+        QVERIFY(field.isClearButtonEnabled());
+        QSignalSpy changed(&field, &ColorLineEdit::valueChanged);
+        typeInto(field, keys);
+        QStringList seen;
+        for (const QList<QVariant> &args : std::as_const(changed))
+            seen << args.at(0).toString();
+        QCOMPARE(seen, reported);
+        QCOMPARE(field.isError(), error);
+
+        leave(field, how);
+        QCOMPARE(field.text(), afterLeaving);
+        QVERIFY(!field.isError());
+        QCOMPARE(changed.count(), reported.size());
+    }
+}
+
+void tst_ColorControls::channelFieldClearButton()
+{
+    ColorLineEdit field(42);
+    QSignalSpy changed(&field, &ColorLineEdit::valueChanged);
+    field.setText(QStringLiteral("12"));
+    QCOMPARE(changed.count(), 0);
+    field.clearButton->click();
+    QCOMPARE(field.text(), QString());
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(field.isError());
+    leave(field, Leave::FocusOut);
+    QCOMPARE(field.text(), QStringLiteral("12"));
+}
+
+void tst_ColorControls::nonAsciiDigits()
+{
+    ColorLineEdit field(0);
+    const_cast<QValidator *>(field.validator())->setLocale(QLocale(QLocale::Arabic, QLocale::Egypt));
+    QSignalSpy changed(&field, &ColorLineEdit::valueChanged);
+    // Arabic-Indic one, two, three.
+    const QString digits = QString::fromUtf8("\u0661\u0662\u0663");
+    typeInto(field, digits);
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(changed.last().at(0).toString(), digits);
+    QCOMPARE(field.valueOf(digits), 123);
+    QCOMPARE(field.valueOf(QStringLiteral("45")), 45);
+}
+
+void tst_ColorControls::hexField_data()
+{
+    QTest::addColumn<bool>("alpha");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QStringList>("reported");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("afterLeaving");
+
+    QTest::newRow("six digits") << false << "ABCDEF" << true << QStringList{"ABCDEF"} << "ABCDEF" << "ABCDEF";
+    QTest::newRow("five digits") << false << "abcde" << true << QStringList() << "abcde" << "ff0000";
+    QTest::newRow("# and g refused") << false << "#g12" << true << QStringList() << "12" << "ff0000";
+    QTest::newRow("a seventh digit refused") << false << "1" << false << QStringList() << "ff0000" << "ff0000";
+    QTest::newRow("backspace") << false << "\b" << false << QStringList() << "ff000" << "ff0000";
+    QTest::newRow("alpha: six digits") << true << "abcdef" << true << QStringList() << "abcdef" << "ffff0000";
+    QTest::newRow("alpha: eight digits") << true << "80abcdef" << true << QStringList{"80abcdef"} << "80abcdef" << "80abcdef";
+}
+
+void tst_ColorControls::hexField()
+{
+    QFETCH(bool, alpha);
+    QFETCH(QString, keys);
+    QFETCH(bool, replace);
+    QFETCH(QStringList, reported);
+    QFETCH(QString, shown);
+    QFETCH(QString, afterLeaving);
+
+    HexColorLineEdit field(QColor(255, 0, 0), nullptr, alpha);
+    QCOMPARE(field.text(), alpha ? QStringLiteral("ffff0000") : QStringLiteral("ff0000"));
+    QCOMPARE(field.prefixLabel->text(), QStringLiteral("#"));
+    QCOMPARE(field.prefixLabel->pos(), QPoint(7, 2));
+    QCOMPARE(field.textMargins(), QMargins(4, 0, 33, 0));
+    QSignalSpy changed(&field, &ColorLineEdit::valueChanged);
+    typeInto(field, keys, replace);
+    QStringList seen;
+    for (const QList<QVariant> &args : std::as_const(changed))
+        seen << args.at(0).toString();
+    QCOMPARE(seen, reported);
+    QCOMPARE(field.text(), shown);
+    QCOMPARE(field.isError(), shown.size() != (alpha ? 8 : 6));
+    leave(field, Leave::FocusOut);
+    QCOMPARE(field.text(), afterLeaving);
+
+    field.setColor(QColor(1, 2, 3, 4));
+    QCOMPARE(field.text(), alpha ? QStringLiteral("04010203") : QStringLiteral("010203"));
+    QCOMPARE(changed.count(), reported.size());
+}
+
+void tst_ColorControls::opacityField_data()
+{
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("reported");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("255 is 100") << 255 << "100" << "" << QStringList() << "100";
+    QTest::newRow("128 is 50") << 128 << "50" << "" << QStringList() << "50";
+    QTest::newRow("127 is 49") << 127 << "49" << "" << QStringList() << "49";
+    QTest::newRow("2 is 0") << 2 << "0" << "" << QStringList() << "0";
+    QTest::newRow("101 refused") << 255 << "100" << "101" << QStringList{"1", "10"} << "10";
+    QTest::newRow("leading zero") << 255 << "100" << "05" << QStringList{"0", "05"} << "05";
+    QTest::newRow("100") << 0 << "0" << "100" << QStringList{"1", "10", "100"} << "100";
+}
+
+void tst_ColorControls::opacityField()
+{
+    QFETCH(int, alpha);
+    QFETCH(QString, initial);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, reported);
+    QFETCH(QString, shown);
+
+    OpacityLineEdit field(alpha, nullptr, true);
+    QCOMPARE(field.text(), initial);
+    QSignalSpy changed(&field, &ColorLineEdit::valueChanged);
+    if (!keys.isEmpty())
+        typeInto(field, keys);
+    QStringList seen;
+    for (const QList<QVariant> &args : std::as_const(changed))
+        seen << args.at(0).toString();
+    QCOMPARE(seen, reported);
+    QCOMPARE(field.text(), shown);
+}
+
+void tst_ColorControls::opacitySuffixFollowsText()
+{
+    Ground ground;
+    auto *field = new OpacityLineEdit(128, &ground);
+    ground.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ground));
+    QCOMPARE(field->suffixLabel->text(), QStringLiteral("%"));
+    auto expectedX = [field] { return field->fontMetrics().boundingRect(field->text()).width() + 18; };
+    QCOMPARE(field->suffixLabel->pos(), QPoint(expectedX(), 2));
+    field->setText(QStringLiteral("100"));
+    QCOMPARE(field->suffixLabel->pos(), QPoint(expectedX(), 2));
+    field->clear();
+    QCOMPARE(field->suffixLabel->pos(), QPoint(18, 2));
 }
 
 QTEST_MAIN(tst_ColorControls)

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "toolkit/components/widgets/line_edit.h"
+
 #include <QColor>
+#include <QLabel>
 #include <QPixmap>
 #include <QPoint>
+#include <QString>
 #include <QWidget>
+
+class QValidator;
 
 // The square field of hues (across) and saturations (down) at full brightness,
 // with a ring on the current choice. It holds and reports colours of HSV value
@@ -72,4 +78,79 @@ public:
 protected:
     QPixmap _createTitledBackground() const;
     void paintEvent(QPaintEvent *e) override;
+};
+
+// A field for one colour channel, 0 to 255. It reports only text its
+// validator accepts in full; other text shows the error look, changes
+// nothing, and is replaced by the last accepted text on Return or focus loss.
+class ColorLineEdit : public LineEdit
+{
+    Q_OBJECT
+public:
+    static constexpr int FIELD_WIDTH = 136;
+    static constexpr int FIELD_HEIGHT = 33;
+
+    explicit ColorLineEdit(int value, QWidget *parent = nullptr);
+
+    // The number in acceptable text, with the digits the validator accepts
+    // (which need not be ASCII).
+    int valueOf(const QString &text) const;
+
+signals:
+    void valueChanged(const QString &text);
+
+protected:
+    // The derived fields pass ready text, shown as it is.
+    ColorLineEdit(const QString &text, QWidget *parent);
+
+    // Replaces the validator; the one replaced is deleted.
+    void replaceValidator(QValidator *validator);
+    bool isAcceptable(const QString &text) const;
+
+    void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+protected slots:
+    void _onTextEdited(const QString &text);
+
+private:
+    void onTextChanged(const QString &text);
+    // Puts the last accepted text back when the field holds anything else.
+    void revertUnaccepted();
+
+    QString m_lastAccepted;
+};
+
+// The colour in hexadecimal (six digits, or eight with the alpha first),
+// behind a fixed "#".
+class HexColorLineEdit : public ColorLineEdit
+{
+    Q_OBJECT
+public:
+    static constexpr QPoint PREFIX_POS{7, 2};
+
+    explicit HexColorLineEdit(const QColor &color, QWidget *parent = nullptr, bool enableAlpha = false);
+
+    void setColor(const QColor &color);
+
+    QColor::NameFormat colorFormat;
+    QLabel *prefixLabel;
+};
+
+// The opacity in percent, 0 to 100, with a "%" that follows the text.
+class OpacityLineEdit : public ColorLineEdit
+{
+    Q_OBJECT
+public:
+    static constexpr int SUFFIX_GAP = 18;
+    static constexpr int SUFFIX_TOP = 2;
+
+    // value: an alpha, 0 to 255. The alpha flag changes nothing.
+    explicit OpacityLineEdit(int value, QWidget *parent = nullptr, bool enableAlpha = false);
+
+    QLabel *suffixLabel;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void _adjustSuffixPos();
 };
