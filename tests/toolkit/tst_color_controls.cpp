@@ -1,26 +1,14 @@
+#include "dialog_fixture.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/dialog_box/color_dialog.h"
 
-#include <QFocusEvent>
 #include <QValidator>
 #include <QtTest>
 
 using namespace lumetta;
+using namespace dialogtest;
 
 namespace {
-
-class Ground : public QWidget
-{
-public:
-    explicit Ground(const QColor &colour = Qt::white)
-    {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, colour);
-        setPalette(p);
-        resize(300, 300);
-    }
-};
 
 QImage imageOf(QWidget &ground, QWidget *child)
 {
@@ -149,7 +137,7 @@ void tst_ColorControls::panelPick()
 
 void tst_ColorControls::panelDragAndHover()
 {
-    Ground ground;
+    PlainWindow ground(Qt::white, QSize(300, 300));
     auto *panel = new HuePanel(QColor(255, 0, 0), &ground);
     panel->move(20, 20);
     ground.show();
@@ -217,7 +205,7 @@ void tst_ColorControls::panelRingColour()
     QFETCH(int, saturation);
     QFETCH(bool, black);
 
-    Ground ground;
+    PlainWindow ground(Qt::white, QSize(300, 300));
     auto *panel = new HuePanel(QColor(255, 0, 0), &ground);
     panel->setColor(QColor::fromHsv(hue, saturation, 255));
     const QImage image = imageOf(ground, panel);
@@ -252,7 +240,7 @@ void tst_ColorControls::cardCheckerboard()
     QFETCH(int, difference);
 
     QVERIFY(setTheme(theme));
-    Ground ground(QColor(128, 128, 128));
+    PlainWindow ground(QColor(128, 128, 128), QSize(300, 300));
     auto *card = new ColorCard(QColor(255, 0, 0, 128), &ground, enableAlpha);
     card->move(10, 10);
     QCOMPARE(card->size(), QSize(44, 128));
@@ -281,7 +269,7 @@ void typeInto(QLineEdit &field, const QString &keys, bool replace = true)
         if (c == QLatin1Char('\b'))
             QTest::keyClick(&field, Qt::Key_Backspace);
         else
-            QTest::sendKeyEvent(QTest::KeyAction::Click, &field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            typeText(&field, QString(c));
     }
 }
 
@@ -292,8 +280,7 @@ void leave(QLineEdit &field, Leave how)
     if (how == Leave::Return) {
         QTest::keyClick(&field, Qt::Key_Return);
     } else {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(&field, &out);
+        sendFocusOut(&field);
     }
 }
 
@@ -456,7 +443,7 @@ void tst_ColorControls::opacityField()
 
 void tst_ColorControls::opacitySuffixFollowsText()
 {
-    Ground ground;
+    PlainWindow ground(Qt::white, QSize(300, 300));
     auto *field = new OpacityLineEdit(128, &ground);
     ground.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ground));

@@ -1,3 +1,4 @@
+#include "dialog_fixture.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/common/translator.h"
 #include "toolkit/components/dialog_box/dialog.h"
@@ -14,27 +15,9 @@
 #include <QtTest>
 
 using namespace lumetta;
+using namespace dialogtest;
 
 namespace {
-
-class PlainWindow : public QWidget
-{
-public:
-    explicit PlainWindow(int width = 800, int height = 600)
-    {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, Qt::white);
-        setPalette(p);
-        resize(width, height);
-    }
-};
-
-bool showAndSettle(QDialog &dialog)
-{
-    dialog.show();
-    return QTest::qWaitFor([&] { return dialog.graphicsEffect() == nullptr; }, 5000);
-}
 
 QList<int> lineLengths(const QString &text)
 {
@@ -212,7 +195,7 @@ void tst_MessageBox::wrapsToWindow()
     QFETCH(bool, wide);
     QFETCH(int, perLine);
 
-    PlainWindow window(width, 500);
+    PlainWindow window(QSize(width, 500));
     const QString content(150, wide ? QChar(0x4E2D) : QLatin1Char('a'));
     MessageBox box("T", content, &window);
     QCOMPARE(lineLengths(box.contentLabel->text()), expectedLengths(150, perLine));
@@ -221,7 +204,7 @@ void tst_MessageBox::wrapsToWindow()
 
 void tst_MessageBox::rewrapsOnResize()
 {
-    PlainWindow window(600, 500);
+    PlainWindow window(QSize(600, 500));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     MessageBox box("T", QString(150, QLatin1Char('a')), &window);
@@ -250,14 +233,14 @@ void tst_MessageBox::lineRules()
 {
     QFETCH(QString, content);
     QFETCH(QString, shown);
-    PlainWindow window(600, 500);
+    PlainWindow window(QSize(600, 500));
     MessageBox box("T", content, &window);
     QCOMPARE(box.contentLabel->text(), shown);
 }
 
 void tst_MessageBox::shownCardFromLayout()
 {
-    PlainWindow window(900, 700);
+    PlainWindow window(QSize(900, 700));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     MessageBox box("Stop recording", "Are you sure to stop recording the live stream?", &window);
@@ -298,7 +281,7 @@ void tst_MessageBox::closeOnlyNotice()
     QFETCH(int, result);
     QFETCH(int, slotCalls);
 
-    PlainWindow window(900, 700);
+    PlainWindow window(QSize(900, 700));
     window.show();
     MessageBox box("Unhandled exception occurred",
                    "The error message has been written to the paste board and log. Do you want to report?", &window);
@@ -335,7 +318,7 @@ void tst_MessageBox::deleteOnCloseAndGuardedOpener()
 {
     QFETCH(bool, ok);
 
-    PlainWindow window(900, 700);
+    PlainWindow window(QSize(900, 700));
     window.show();
     // The live card that asks; something deletes it while the question is open.
     auto *card = new QWidget(&window);
@@ -444,15 +427,12 @@ void tst_MessageBox::looksPerTheme()
     // Switched while open: the box takes the other theme's sheet; the mask stays.
     QVERIFY(setTheme(theme));
 
-    auto near = [](const QColor &c, int grey) {
-        return qAbs(c.red() - grey) <= 1 && qAbs(c.green() - grey) <= 1 && qAbs(c.blue() - grey) <= 1;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(near(window.grab().toImage().pixelColor(box.buttonGroup->mapTo(&window, QPoint(10, 40))), bar),
+    QTRY_VERIFY_WITH_TIMEOUT(nearGrey(window.grab().toImage().pixelColor(box.buttonGroup->mapTo(&window, QPoint(10, 40))), bar),
                              5000);
     const QImage image = window.grab().toImage();
-    QVERIFY(near(image.pixelColor(box.widget->mapTo(&window, QPoint(box.widget->width() - 10, 10))), card));
+    QVERIFY(nearGrey(image.pixelColor(box.widget->mapTo(&window, QPoint(box.widget->width() - 10, 10))), card));
     const QColor mask = image.pixelColor(5, 5);
-    QVERIFY2(near(mask, 179), qPrintable(mask.name()));
+    QVERIFY2(nearGrey(mask, 179), qPrintable(mask.name()));
 }
 
 void tst_MessageBox::dialogBudget_data()
@@ -472,7 +452,7 @@ void tst_MessageBox::dialogBudget()
     QFETCH(int, parentWidth);
     QFETCH(int, budget);
 
-    PlainWindow window(qMax(parentWidth, 100), 500);
+    PlainWindow window(QSize(qMax(parentWidth, 100), 500));
     const QString content(300, QLatin1Char('a'));
     Dialog dialog("T", content, parentWidth ? &window : nullptr);
     QVERIFY(dialog.isWindow());
