@@ -4,6 +4,7 @@
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/label.h"
+#include "toolkit/lumetta.h"
 
 #include <QElapsedTimer>
 #include <QFrame>
@@ -84,6 +85,7 @@ private slots:
     void dialogAnswers_data();
     void dialogAnswers();
     void dialogWindow();
+    void packageNames();
 };
 
 void tst_MessageBox::init()
@@ -518,6 +520,21 @@ void tst_MessageBox::dialogWindow()
     QVERIFY(dialog.titleLabel->isVisible());
     dialog.setTitleBarVisible(true);
     QVERIFY(dialog.windowTitleLabel->isVisible());
+}
+
+void tst_MessageBox::packageNames()
+{
+    // The application takes the dialogs from the toolkit's namespaces.
+    static_assert(std::is_same_v<lumetta::components::MessageBox, ::MessageBox>);
+    static_assert(std::is_same_v<lumetta::components::MessageBoxBase, ::MessageBoxBase>);
+    static_assert(std::is_same_v<lumetta::components::Dialog, ::Dialog>);
+    static_assert(std::is_same_v<lumetta::components::MaskDialogBase, ::MaskDialogBase>);
+    static_assert(std::is_same_v<lumetta::components::MessageDialog, ::MessageDialog>);
+    static_assert(std::is_same_v<lumetta::components::FolderListDialog, ::FolderListDialog>);
+    static_assert(std::is_same_v<lumetta::components::dialog_box::MessageBox, ::MessageBox>);
+    // The style sheets select these classes by the names Qt reports.
+    QCOMPARE(QString::fromLatin1(MessageBox::staticMetaObject.className()), QStringLiteral("MessageBox"));
+    QCOMPARE(QString::fromLatin1(Dialog::staticMetaObject.className()), QStringLiteral("Dialog"));
 }
 
 QTEST_MAIN(tst_MessageBox)
