@@ -106,6 +106,8 @@ private slots:
     void rerunKeepsQuotedValuesWhole();
     void outcomes_data();
     void outcomes();
+    void helpersEndWithTheirDownloader_data();
+    void helpersEndWithTheirDownloader();
     void stopLiveRecording();
     void removeDownloadingTask();
     void nameClash();
@@ -335,6 +337,39 @@ void tst_Z3I8ZEService::outcomes()
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
     if (success)
         QVERIFY(covered.wait(60000));
+}
+
+void tst_Z3I8ZEService::helpersEndWithTheirDownloader_data()
+{
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::addColumn<bool>("success");
+
+    QTest::newRow("downloader ends normally") << QByteArray("vod") << true;
+    QTest::newRow("downloader fails") << QByteArray("fail") << false;
+    QTest::newRow("downloader crashes") << QByteArray("crash") << false;
+}
+
+void tst_Z3I8ZEService::helpersEndWithTheirDownloader()
+{
+    QFETCH(QByteArray, scenario);
+    QFETCH(bool, success);
+
+    // A helper the downloader started (a merger) outlives it unless the service ends it.
+    const QString grandchild = m_work.filePath(QStringLiteral("helper-%1.pid").arg(QString::fromLatin1(scenario)));
+    Scenario standin(scenario, {{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, "helper " + QString::fromLatin1(scenario)), created);
+    QVERIFY(task);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grandchild) && !readText(grandchild).trimmed().isEmpty(), 10000);
+    const qint64 helperPid = readText(grandchild).trimmed().toLongLong();
+    QVERIFY(helperPid > 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    QCOMPARE(finished.at(0).at(1).toBool(), success);
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(helperPid), 10000);
+    if (success)
+        QSignalSpy(m3u8Service(), &Z3I8ZEService::coverSaved).wait(60000);
 }
 
 void tst_Z3I8ZEService::stopLiveRecording()

@@ -13,6 +13,7 @@ class tst_ImageLabelDpr : public QObject
 
 private slots:
     void imageLabelPaintsDevicePixels();
+    void avatarCutsDevicePixels();
 };
 
 namespace {
@@ -42,6 +43,21 @@ void tst_ImageLabelDpr::imageLabelPaintsDevicePixels()
     QCOMPARE(shot.size(), QSize(200, 100));
     for (int x = 20; x < 30; ++x)
         QCOMPARE(shot.pixelColor(x, 40), x % 2 ? QColor(Qt::white) : QColor(Qt::black));
+}
+
+void tst_ImageLabelDpr::avatarCutsDevicePixels()
+{
+    // Radius 48 at ratio 2: a 192 x 192 square of device pixels, drawn 1:1.
+    QWidget host;
+    auto *avatar = new AvatarWidget(stripes(192, 192), &host);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QCOMPARE(avatar->size(), QSize(96, 96));
+
+    const QImage shot = fixtures::paintedOnly(avatar);
+    QCOMPARE(shot.size(), QSize(192, 192));
+    for (int x = 90; x < 100; ++x)
+        QCOMPARE(shot.pixelColor(x, 96), x % 2 ? QColor(Qt::white) : QColor(Qt::black));
 }
 
 int main(int argc, char *argv[])

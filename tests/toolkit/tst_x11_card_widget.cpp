@@ -1,5 +1,7 @@
 #include "toolkit/common/config.h"
 #include "toolkit/common/style_sheet.h"
+#include "toolkit/common/icon.h"
+#include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/card_widget.h"
 
 #include <QApplication>
@@ -42,6 +44,16 @@ public:
         content = new QLabel(QStringLiteral("Content of the card"));
         header->viewLayout->addWidget(content);
         layout->addWidget(header);
+
+        group = new GroupHeaderCardWidget(QStringLiteral("Group header card"));
+        group->setBorderRadius(8);
+        group->addGroup(SorvelIcon::FOLDER, QStringLiteral("Save folder"), QStringLiteral("/home/user/Videos"),
+                        new PushButton(QStringLiteral("Choose")));
+        group->addGroup(SorvelIcon::SPEED_HIGH, QStringLiteral("Threads"), QStringLiteral("Parallel downloads"),
+                        new PushButton(QStringLiteral("Eight")));
+        group->addGroup(SorvelIcon::INFO, QStringLiteral("Details"), QStringLiteral("The last row has no line"),
+                        new PushButton(QStringLiteral("Show")));
+        layout->addWidget(group);
         layout->addStretch(1);
         applyTheme();
     }
@@ -60,6 +72,7 @@ public:
     SimpleCardWidget *simple;
     ElevatedCardWidget *elevated;
     HeaderCardWidget *header;
+    GroupHeaderCardWidget *group;
     QLabel *content;
 };
 
@@ -88,12 +101,12 @@ void tst_X11CardWidget::pointerFadesBackground()
     QFETCH(bool, dark);
     setTheme(dark ? Theme::DARK : Theme::LIGHT);
     CardPage page;
-    page.resize(600, 320);
+    page.resize(600, 560);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QCOMPARE(page.card->backgroundColor(), dark ? kCardNormalDark : kCardNormalLight);
 
-    QTest::mouseMove(&page, QPoint(590, 310));
+    QTest::mouseMove(&page, QPoint(590, 550));
     QTest::mouseMove(page.card, page.card->rect().center());
     QTRY_VERIFY(page.card->isHover);
     QTRY_COMPARE(page.card->backgroundColor(), dark ? kCardHoverDark : kCardHoverLight);

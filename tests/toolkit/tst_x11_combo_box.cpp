@@ -1,3 +1,5 @@
+// Clicks go through the window system layer, popup handling included.
+#define QTEST_QPA_MOUSE_HANDLING
 #include "x11_shot.h"
 
 #include "toolkit/components/widgets/combo_box.h"
@@ -41,8 +43,13 @@ void tst_X11ComboBox::clickOpensAndSelects()
     placeholder->setPlaceholderText("Choose a stream");
     placeholder->addItem("Default");
     placeholder->setCurrentIndex(-1);
+    auto *editable = new EditableComboBox(&window);
+    editable->setFixedWidth(220);
+    editable->addItems({"FFmpeg", "MP4Decrypt"});
+    editable->setText("Shaka Packager");
     layout->addWidget(box);
     layout->addWidget(placeholder);
+    layout->addWidget(editable);
     layout->addStretch(1);
     window.resize(260, 300);
     window.show();
@@ -72,6 +79,23 @@ void tst_X11ComboBox::clickOpensAndSelects()
     QCOMPARE(box->text(), QStringLiteral("854 x 480"));
     QVERIFY(!box->dropMenu);
     QTRY_VERIFY(!menu);
+
+    // A click on the box while its list is open closes the list for good, and
+    // so does a click outside it.
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+    QPointer<RoundMenu> second(box->dropMenu);
+    QVERIFY(second);
+    QVERIFY(QTest::qWaitForWindowExposed(second));
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+    QVERIFY(!box->dropMenu);
+    QTRY_VERIFY(!second);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+    QPointer<RoundMenu> third(box->dropMenu);
+    QVERIFY(QTest::qWaitForWindowExposed(third));
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(window.width() - 5, 5));
+    QTRY_VERIFY(!third);
+    QVERIFY(!box->dropMenu);
+    QCOMPARE(box->currentIndex(), 2);
 }
 
 QTEST_MAIN(tst_X11ComboBox)

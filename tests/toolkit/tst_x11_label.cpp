@@ -69,7 +69,31 @@ void tst_X11Label::screenshot()
     images->addStretch(1);
     layout->addLayout(images);
 
-    window.resize(640, 560);
+    auto *others = new QHBoxLayout;
+    others->setSpacing(16);
+    auto *link = new HyperlinkLabel(QUrl(QStringLiteral("https://example.org")), QStringLiteral("Example link"), &window);
+    auto *underlined = new HyperlinkLabel(QStringLiteral("Underlined link"), &window);
+    underlined->setUnderlineVisible(true);
+    auto *letter = new AvatarWidget(&window);
+    letter->setText(QStringLiteral("zoe"));
+    letter->setRadius(24);
+    auto *small = new AvatarWidget(&window);
+    small->setText(QStringLiteral("Mia"));
+    small->setRadius(12);
+    auto *face = new AvatarWidget(fixtures::twoColourImage(300, 200, QColor("#ff8c00"), QColor("#009faa")), &window);
+    face->setRadius(24);
+    auto *pixmap = new PixmapLabel(&window);
+    pixmap->setPixmap(QPixmap::fromImage(fixtures::twoColourImage(48, 24, QColor("#6b4c9a"), QColor("#c42b1c"))));
+    others->addWidget(link);
+    others->addWidget(underlined);
+    others->addWidget(letter);
+    others->addWidget(small);
+    others->addWidget(face);
+    others->addWidget(pixmap);
+    others->addStretch(1);
+    layout->addLayout(others);
+
+    window.resize(640, 640);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(square->size(), QSize(120, 120));

@@ -10,6 +10,8 @@
 #include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/style_sheet.h"
+#include "toolkit/components/widgets/icon_widget.h"
+#include "toolkit/components/widgets/label.h"
 
 using namespace lumetta;
 
@@ -244,4 +246,119 @@ QString HeaderCardWidget::getTitle() const
 void HeaderCardWidget::setTitle(const QString &title)
 {
     headerLabel->setText(title);
+}
+
+// ---------------------------------------------------------------- CardGroupWidget
+
+CardGroupWidget::CardGroupWidget(const IconValue &icon, const QString &title, const QString &content,
+                                 QWidget *parent)
+    : QWidget(parent)
+{
+    vBoxLayout = new QVBoxLayout(this);
+    hBoxLayout = new QHBoxLayout;
+    iconWidget = new IconWidget;
+    iconWidget->setIcon(icon);
+    titleLabel = new BodyLabel(title);
+    contentLabel = new CaptionLabel(content);
+    textLayout = new QVBoxLayout;
+    separator = new CardSeparator;
+
+    separator->hide();
+    iconWidget->setFixedSize(kCardGroupIconSize, kCardGroupIconSize);
+    contentLabel->setTextColor(kCardGroupContentLight, kCardGroupContentDark);
+
+    vBoxLayout->setSpacing(0);
+    vBoxLayout->setContentsMargins(0, 0, 0, 0);
+    vBoxLayout->addLayout(hBoxLayout);
+    vBoxLayout->addWidget(separator);
+
+    textLayout->addWidget(titleLabel);
+    textLayout->addWidget(contentLabel);
+
+    hBoxLayout->addWidget(iconWidget);
+    hBoxLayout->addLayout(textLayout);
+    hBoxLayout->addStretch(1);
+    hBoxLayout->setSpacing(kCardGroupSpacing);
+    hBoxLayout->setContentsMargins(kHeaderCardViewMargin, 10, kHeaderCardViewMargin, 10);
+
+    textLayout->setContentsMargins(0, 0, 0, 0);
+    textLayout->setSpacing(0);
+    hBoxLayout->setAlignment(Qt::AlignLeft);
+    textLayout->setAlignment(Qt::AlignCenter);
+}
+
+QString CardGroupWidget::title() const
+{
+    return titleLabel->text();
+}
+
+void CardGroupWidget::setTitle(const QString &text)
+{
+    titleLabel->setText(text);
+}
+
+QString CardGroupWidget::content() const
+{
+    return contentLabel->text();
+}
+
+void CardGroupWidget::setContent(const QString &text)
+{
+    contentLabel->setText(text);
+}
+
+QIcon CardGroupWidget::icon() const
+{
+    return iconWidget->getIcon();
+}
+
+void CardGroupWidget::setIcon(const IconValue &icon)
+{
+    iconWidget->setIcon(icon);
+}
+
+void CardGroupWidget::setIconSize(const QSize &size)
+{
+    iconWidget->setFixedSize(size);
+}
+
+void CardGroupWidget::setSeparatorVisible(bool isVisible)
+{
+    separator->setVisible(isVisible);
+}
+
+bool CardGroupWidget::isSeparatorVisible() const
+{
+    return separator->isVisible();
+}
+
+void CardGroupWidget::addWidget(QWidget *widget, int stretch)
+{
+    hBoxLayout->addWidget(widget, stretch);
+}
+
+// ---------------------------------------------------------------- GroupHeaderCardWidget
+
+void GroupHeaderCardWidget::_postInit()
+{
+    HeaderCardWidget::_postInit();
+    groupWidgets.clear();
+    groupLayout = new QVBoxLayout;
+    groupLayout->setSpacing(0);
+    // The rows span the content area; their own left margin lines up with the title.
+    viewLayout->setContentsMargins(0, 0, 0, 0);
+    groupLayout->setContentsMargins(0, 0, 0, 0);
+    viewLayout->addLayout(groupLayout);
+}
+
+CardGroupWidget *GroupHeaderCardWidget::addGroup(const IconValue &icon, const QString &title,
+                                                 const QString &content, QWidget *widget, int stretch)
+{
+    auto *group = new CardGroupWidget(icon, title, content, this);
+    group->addWidget(widget, stretch);
+    if (!groupWidgets.isEmpty())
+        groupWidgets.last()->setSeparatorVisible(true);
+    groupLayout->addWidget(group);
+    groupWidgets.append(group);
+    return group;
 }

@@ -7,8 +7,12 @@
 #include <QWidget>
 
 #include "toolkit/common/animation.h"
+#include "toolkit/common/icon.h"
 #include "toolkit/components/widgets/button.h"
 
+class BodyLabel;
+class CaptionLabel;
+class IconWidget;
 class QHBoxLayout;
 class QLabel;
 class QPropertyAnimation;
@@ -29,6 +33,10 @@ constexpr int kCardSeparatorHeight = 3;
 constexpr int kHeaderCardHeaderHeight = 48;
 constexpr int kHeaderCardTitleSize = 15;
 constexpr int kHeaderCardViewMargin = 24;
+constexpr int kCardGroupIconSize = 20;
+constexpr int kCardGroupSpacing = 15;
+constexpr QColor kCardGroupContentLight{96, 96, 96};
+constexpr QColor kCardGroupContentDark{206, 206, 206};
 
 // Background colours of the clickable card, by theme.
 constexpr QColor kCardNormalLight{255, 255, 255, 170};
@@ -178,4 +186,54 @@ protected:
     HeaderCardWidget(QWidget *parent, lumetta::DeferInit);
 
     virtual void _postInit() {}
+};
+
+// One row of a grouped card: an icon, a title over a grey content line, the
+// row's widgets at its right end, and a line under it shown on request.
+class CardGroupWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    CardGroupWidget(const lumetta::IconValue &icon, const QString &title, const QString &content,
+                    QWidget *parent = nullptr);
+
+    QString title() const;
+    void setTitle(const QString &text);
+    QString content() const;
+    void setContent(const QString &text);
+    QIcon icon() const;
+    void setIcon(const lumetta::IconValue &icon);
+    void setIconSize(const QSize &size);
+    void setSeparatorVisible(bool isVisible);
+    // Qt's effective visibility: false while the row is not shown.
+    bool isSeparatorVisible() const;
+    // Right of the stretch and of the widgets added before.
+    void addWidget(QWidget *widget, int stretch = 0);
+
+    QVBoxLayout *vBoxLayout = nullptr;
+    QHBoxLayout *hBoxLayout = nullptr;
+    IconWidget *iconWidget = nullptr;
+    BodyLabel *titleLabel = nullptr;
+    CaptionLabel *contentLabel = nullptr;
+    QVBoxLayout *textLayout = nullptr;
+    CardSeparator *separator = nullptr;
+};
+
+// A header card whose content area is a stack of rows without gaps, each
+// separated from the next by a line.
+class GroupHeaderCardWidget : public HeaderCardWidget
+{
+    Q_OBJECT
+    LUMETTA_HEADER_CARD_FORMS(GroupHeaderCardWidget, HeaderCardWidget)
+
+    // Adds a row at the bottom and answers it; the row before it shows its line.
+    CardGroupWidget *addGroup(const lumetta::IconValue &icon, const QString &title, const QString &content,
+                              QWidget *widget, int stretch = 0);
+    int groupCount() const { return int(groupWidgets.size()); }
+
+    QList<CardGroupWidget *> groupWidgets;
+    QVBoxLayout *groupLayout = nullptr;
+
+protected:
+    void _postInit() override;
 };

@@ -422,3 +422,124 @@ void ComboBox::paintEvent(QPaintEvent *e)
         painter.setOpacity(kArrowPressedOpacity);
     drawDropDownArrow(&painter, dropDownArrowRect(this, arrowAni->getY()), false);
 }
+
+// ---------------------------------------------------------------- editable combo box
+
+EditableComboBox::EditableComboBox(QWidget *parent) : LineEdit(parent)
+{
+    _setUpUi();
+    dropButton = new LineEditButton(SorvelIcon::ARROW_DOWN, this);
+    setTextMargins(0, 0, kEditableComboTextRightMargin, 0);
+    dropButton->setFixedSize(kComboDropButtonWidth, kComboDropButtonHeight);
+    hBoxLayout->addWidget(dropButton, 0, Qt::AlignRight);
+
+    connect(dropButton, &QToolButton::clicked, this, [this] { _toggleComboMenu(); });
+    connect(this, &QLineEdit::textChanged, this, &EditableComboBox::_onComboTextChanged);
+    connect(this, &QLineEdit::returnPressed, this, &EditableComboBox::_onReturnPressed);
+    SorvelStyleSheet::LINE_EDIT.apply(this);
+
+    // The line edit clears its text from this button; here the index must be
+    // forgotten too, and clear() would take the items.
+    disconnect(clearButton, &QToolButton::clicked, nullptr, nullptr);
+    connect(clearButton, &QToolButton::clicked, this, &EditableComboBox::_onClearButtonClicked);
+}
+
+void EditableComboBox::setCurrentIndex(int index)
+{
+    if (index >= count() || index == currentIndex())
+        return;
+    if (index < 0) {
+        _currentIndex = -1;
+        _setComboText(QString());
+        setPlaceholderText(_placeholderText);
+    } else {
+        _currentIndex = index;
+        _setComboText(items.at(index).text);
+    }
+}
+
+void EditableComboBox::setPlaceholderText(const QString &text)
+{
+    _placeholderText = text;
+    QLineEdit::setPlaceholderText(text);
+}
+
+void EditableComboBox::setCompleterMenu(CompleterMenu *menu)
+{
+    LineEdit::setCompleterMenu(menu);
+    if (menu)
+        connect(menu, &CompleterMenu::activated, this, &EditableComboBox::_onActivated);
+}
+
+bool EditableComboBox::eventFilter(QObject *obj, QEvent *e)
+{
+    if (obj == this) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            isPressed = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            isPressed = false;
+            break;
+        case QEvent::Enter:
+            isHover = true;
+            break;
+        case QEvent::Leave:
+            isHover = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return LineEdit::eventFilter(obj, e);
+}
+
+void EditableComboBox::_onComboTextChanged(const QString &text)
+{
+    _currentIndex = -1;
+    QPointer<EditableComboBox> guard(this);
+    emit currentTextChanged(text);
+    if (!guard)
+        return;
+    const int index = findText(text);
+    if (index >= 0) {
+        _currentIndex = index;
+        emit currentIndexChanged(index);
+    }
+}
+
+void EditableComboBox::_onReturnPressed()
+{
+    const QString typed = text();
+    if (typed.isEmpty())
+        return;
+    const int index = findText(typed);
+    if (index >= 0 && index != currentIndex()) {
+        _currentIndex = index;
+        emit currentIndexChanged(index);
+    } else if (index == -1) {
+        // The text stays as it is, so neither step reports anything.
+        addItem(typed);
+        setCurrentIndex(count() - 1);
+    }
+}
+
+void EditableComboBox::_onClearButtonClicked()
+{
+    QPointer<EditableComboBox> guard(this);
+    QLineEdit::clear();
+    if (guard)
+        _currentIndex = -1;
+}
+
+void EditableComboBox::_onDropMenuClosed()
+{
+    dropMenu = nullptr;
+}
+
+void EditableComboBox::_onActivated(const QString &text)
+{
+    const int index = findText(text);
+    if (index >= 0)
+        setCurrentIndex(index);
+}

@@ -10,6 +10,7 @@
 
 #include "toolkit/common/animation.h"
 #include "toolkit/common/icon.h"
+#include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/menu.h"
 
 namespace lumetta {
@@ -17,6 +18,10 @@ namespace lumetta {
 constexpr int kComboMenuItemHeight = 33;
 constexpr int kComboMenuListMarginTop = 2;
 constexpr int kComboMenuListMarginBottom = 6;
+constexpr int kComboDropButtonWidth = 30;
+constexpr int kComboDropButtonHeight = 25;
+// Keeps an editable box's text clear of its drop button.
+constexpr int kEditableComboTextRightMargin = 29;
 
 } // namespace lumetta
 
@@ -163,4 +168,49 @@ protected:
     void _emitCurrentTextChanged(const QString &text) override { emit currentTextChanged(text); }
     void _emitActivated(int index) override { emit activated(index); }
     void _emitTextActivated(const QString &text) override { emit textActivated(text); }
+};
+
+// A line edit with a drop button that opens the item list. The current index
+// follows the text: the text of an item makes that item current, any other
+// text none; Return on a new text appends it as an item.
+class EditableComboBox : public LineEdit, public ComboBoxBase
+{
+    Q_OBJECT
+public:
+    explicit EditableComboBox(QWidget *parent = nullptr);
+
+    // The field's text, also when it is no item's text.
+    QString currentText() const override { return text(); }
+    // Emits nothing itself: the change of the text does.
+    void setCurrentIndex(int index) override;
+    // Removes the items; the text alone is cleared by QLineEdit::clear.
+    void clear() override { ComboBoxBase::clear(); }
+    void setPlaceholderText(const QString &text);
+    void setCompleterMenu(CompleterMenu *menu) override;
+
+    bool eventFilter(QObject *obj, QEvent *e) override;
+
+    LineEditButton *dropButton = nullptr;
+
+signals:
+    void currentIndexChanged(int index);
+    void currentTextChanged(const QString &text);
+    void activated(int index);
+    void textActivated(const QString &text);
+
+protected:
+    void _onComboTextChanged(const QString &text);
+    void _onReturnPressed();
+    void _onClearButtonClicked();
+    void _onDropMenuClosed() override;
+
+    QWidget *_comboWidget() override { return this; }
+    void _setComboText(const QString &text) override { QLineEdit::setText(text); }
+    void _emitCurrentIndexChanged(int index) override { emit currentIndexChanged(index); }
+    void _emitCurrentTextChanged(const QString &text) override { emit currentTextChanged(text); }
+    void _emitActivated(int index) override { emit activated(index); }
+    void _emitTextActivated(const QString &text) override { emit textActivated(text); }
+
+private:
+    void _onActivated(const QString &text);
 };

@@ -1,5 +1,7 @@
 #include "toolkit/components/widgets/label.h"
 
+#include <QApplication>
+#include <QDesktopServices>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QMovie>
@@ -16,19 +18,6 @@
 #include "toolkit/components/widgets/menu.h"
 
 using namespace lumetta;
-
-namespace lumetta {
-
-void execContextMenu(RoundMenu *menu, const QPoint &globalPos)
-{
-    QObject::connect(menu, &RoundMenu::closedSignal, menu, &QObject::deleteLater);
-    QPointer<RoundMenu> guard(menu);
-    menu->exec(globalPos);
-    if (guard && !guard->isVisible())
-        guard->deleteLater();
-}
-
-} // namespace lumetta
 
 namespace {
 
@@ -92,7 +81,7 @@ void SorvelLabelBase::setUnderline(bool isUnderline)
 
 void SorvelLabelBase::_onContextMenuRequested(const QPoint &pos)
 {
-    execContextMenu(new LabelContextMenu(this), mapToGlobal(pos));
+    execTransientMenu(new LabelContextMenu(this), mapToGlobal(pos));
 }
 
 QFont CaptionLabel::getFont() const { return lumetta::getFont(12); }
@@ -289,4 +278,135 @@ void ImageLabel::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setClipPath(path);
     painter.drawImage(rect(), scaled);
+}
+
+// ---------------------------------------------------------------- pixmap label
+
+PixmapLabel::PixmapLabel(QWidget *parent) : QLabel(parent) {}
+
+void PixmapLabel::setPixmap(const QPixmap &pixmap)
+{
+    _pixmap = pixmap;
+    setFixedSize(pixmap.size());
+    update();
+}
+
+void PixmapLabel::paintEvent(QPaintEvent *e)
+{
+    if (_pixmap.isNull()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::NoPen);
+    painter.drawPixmap(rect(), _pixmap);
+}
+
+// ---------------------------------------------------------------- avatar
+
+void AvatarWidget::_postInit()
+{
+    setRadius(kDefaultRadius);
+    lightBackgroundColor = QColor(0, 0, 0, 50);
+    darkBackgroundColor = QColor(255, 255, 255, 50);
+}
+
+void AvatarWidget::setRadius(int radius)
+{
+    _radius = radius;
+    lumetta::setFont(this, radius);
+    setFixedSize(2 * radius, 2 * radius);
+    update();
+}
+
+void AvatarWidget::setBackgroundColor(const QColor &light, const QColor &dark)
+{
+    lightBackgroundColor = QColor(light);
+    darkBackgroundColor = QColor(dark);
+    update();
+}
+
+void AvatarWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing);
+    if (!isNull())
+        _drawImageAvatar(&painter);
+    else
+        _drawTextAvatar(&painter);
+}
+
+void AvatarWidget::_drawImageAvatar(QPainter *painter)
+{
+    // Cut in device pixels, drawn in logical ones: sharp at any pixel ratio.
+    const qreal dpr = devicePixelRatioF();
+    QImage scaled = image.scaled(size() * dpr, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const qreal iw = scaled.width();
+    const qreal ih = scaled.height();
+    const qreal d = getRadius() * 2 * dpr;
+    const qreal x = (iw - d) / 2;
+    const qreal y = (ih - d) / 2;
+    scaled = scaled.copy(int(x), int(y), int(d), int(d));
+
+    QPainterPath path;
+    path.addEllipse(QRectF(rect()));
+    painter->setPen(Qt::NoPen);
+    painter->setClipPath(path);
+    painter->drawImage(rect(), scaled);
+}
+
+void AvatarWidget::_drawTextAvatar(QPainter *painter)
+{
+    const QString text = this->text();
+    if (text.isEmpty())
+        return;
+    const bool dark = isDarkTheme();
+    painter->setBrush(dark ? darkBackgroundColor : lightBackgroundColor);
+    painter->setPen(Qt::NoPen);
+    painter->drawEllipse(QRectF(rect()));
+
+    // One whole code point, also outside the BMP.
+    const int units = text.size() >= 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate() ? 2 : 1;
+    painter->setFont(font());
+    painter->setPen(dark ? Qt::white : Qt::black);
+    painter->drawText(rect(), Qt::AlignCenter, text.left(units).toUpper());
+}
+
+// ---------------------------------------------------------------- hyperlink label
+
+HyperlinkLabel::HyperlinkLabel(QWidget *parent) : QPushButton(parent)
+{
+    _url = QUrl();
+    lumetta::setFont(this, 14);
+    setUnderlineVisible(false);
+    SorvelStyleSheet::LABEL.apply(this);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QPushButton::clicked, this, &HyperlinkLabel::_onClicked);
+}
+
+HyperlinkLabel::HyperlinkLabel(const QString &text, QWidget *parent) : HyperlinkLabel(parent)
+{
+    setText(text);
+}
+
+HyperlinkLabel::HyperlinkLabel(const QUrl &url, const QString &text, QWidget *parent) : HyperlinkLabel(parent)
+{
+    setText(text);
+    _url = url;
+}
+
+void HyperlinkLabel::setUnderlineVisible(bool isVisible)
+{
+    _isUnderlineVisible = isVisible;
+    setProperty("underline", isVisible);
+    // The attribute selectors are evaluated again only on a re-polish.
+    setStyle(QApplication::style());
+}
+
+void HyperlinkLabel::_onClicked()
+{
+    if (!getUrl().isValid())
+        return;
+    QDesktopServices::openUrl(getUrl());
 }

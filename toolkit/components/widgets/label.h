@@ -8,22 +8,16 @@
 #include <QMovie>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QSize>
 #include <QString>
+#include <QUrl>
 
 #include "toolkit/components/widgets/button.h"
 
 class QMouseEvent;
 class QPaintEvent;
-class RoundMenu;
-
-namespace lumetta {
-
-// Shows a context menu made for one request at the screen point and frees it
-// once it has closed, or at once when it decided not to open.
-void execContextMenu(RoundMenu *menu, const QPoint &globalPos);
-
-} // namespace lumetta
+class QPainter;
 
 // Constructor forms of the text labels. Every label class, also outside this
 // module, starts its declaration with this macro (after Q_OBJECT) so that its
@@ -244,4 +238,84 @@ private:
     QPointer<QMovie> _movie;
     bool _ownsMovie = false;
     QMetaObject::Connection _frameConnection;
+};
+
+// ---------------------------------------------------------------- pixmap label
+
+// Shows a pixmap at its size in pixels, drawn smoothly over the whole label.
+// Without a pixmap it paints as a plain label.
+class PixmapLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit PixmapLabel(QWidget *parent = nullptr);
+
+    // Fixes the label to the pixmap's pixel size (its device pixel ratio is not applied).
+    void setPixmap(const QPixmap &pixmap);
+    QPixmap pixmap() const { return _pixmap; }
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QPixmap _pixmap;
+};
+
+// ---------------------------------------------------------------- avatar
+
+// A round avatar: the image cut to a circle, or else the first letter of the
+// text on a translucent disc. A square of twice the radius.
+class AvatarWidget : public ImageLabel
+{
+    Q_OBJECT
+    Q_PROPERTY(int radius READ getRadius WRITE setRadius)
+    LUMETTA_IMAGE_LABEL_FORMS(AvatarWidget, ImageLabel)
+
+    static constexpr int kDefaultRadius = 48;
+
+    int getRadius() const { return _radius; }
+    void setRadius(int radius);
+    void setBackgroundColor(const QColor &light, const QColor &dark);
+
+    // Written directly, they show at the next repaint.
+    QColor lightBackgroundColor{0, 0, 0, 50};
+    QColor darkBackgroundColor{255, 255, 255, 50};
+
+protected:
+    void _postInit() override;
+    void paintEvent(QPaintEvent *e) override;
+    void _drawImageAvatar(QPainter *painter);
+    void _drawTextAvatar(QPainter *painter);
+
+private:
+    int _radius = kDefaultRadius;
+};
+
+// ---------------------------------------------------------------- hyperlink label
+
+// A flat button that reads as link text and opens its address when clicked.
+class HyperlinkLabel : public QPushButton
+{
+    Q_OBJECT
+    Q_PROPERTY(QUrl url READ getUrl WRITE setUrl)
+    Q_PROPERTY(bool underlineVisible READ isUnderlineVisible WRITE setUnderlineVisible)
+public:
+    explicit HyperlinkLabel(QWidget *parent = nullptr);
+    explicit HyperlinkLabel(const QString &text, QWidget *parent = nullptr);
+    HyperlinkLabel(const QUrl &url, const QString &text, QWidget *parent = nullptr);
+    // A text converts to an address and would pick the address form.
+    HyperlinkLabel(const QString &, const QString &, QWidget * = nullptr) = delete;
+
+    virtual QUrl getUrl() const { return _url; }
+    void setUrl(const QUrl &url) { _url = url; }
+    void setUrl(const QString &url) { _url = QUrl(url); }
+    bool isUnderlineVisible() const { return _isUnderlineVisible; }
+    void setUnderlineVisible(bool isVisible);
+
+private slots:
+    void _onClicked();
+
+private:
+    QUrl _url;
+    bool _isUnderlineVisible = false;
 };

@@ -17,7 +17,6 @@
 #include "toolkit/common/font.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/button.h"
-#include "toolkit/components/widgets/label.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/tool_tip.h"
 
@@ -27,15 +26,23 @@ namespace {
 
 constexpr int kLineEditButtonTooltipDelay = 700;
 
-// A bar along the bottom edge of a box of the given width whose lower corners
-// follow the box's 5-pixel rounding; `height` of it shows.
-QPainterPath focusBand(qreal left, qreal width, qreal bottom, qreal height)
+// Fills a bar `height` high along the bottom edge of the widget, inside its
+// contents margins, whose lower corners follow the box's 5-pixel rounding.
+void paintFocusBand(QWidget *widget, qreal height, const QColor &color)
 {
+    QPainter painter(widget);
+    painter.setRenderHints(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QMargins m = widget->contentsMargins();
+    const qreal left = m.left();
+    const qreal width = widget->width() - m.left() - m.right();
+    const qreal bottom = widget->height();
+
     QPainterPath path;
     path.addRoundedRect(QRectF(left, bottom - 10, width, 10), 5, 5);
     QPainterPath cut;
     cut.addRect(QRectF(left, bottom - 10, width, 10 - height));
-    return path.subtracted(cut);
+    painter.fillPath(path.subtracted(cut), color);
 }
 
 } // namespace
@@ -274,21 +281,14 @@ void LineEdit::_showCompleterMenu()
 
 void LineEdit::contextMenuEvent(QContextMenuEvent *e)
 {
-    execContextMenu(new LineEditMenu(this), e->globalPos());
+    execTransientMenu(new LineEditMenu(this), e->globalPos());
 }
 
 void LineEdit::paintEvent(QPaintEvent *e)
 {
     QLineEdit::paintEvent(e);
-    if (!hasFocus())
-        return;
-
-    QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const QMargins m = contentsMargins();
-    const qreal w = width() - m.left() - m.right();
-    painter.fillPath(focusBand(m.left(), w, height(), 2), focusedBorderColor());
+    if (hasFocus())
+        paintFocusBand(this, kLineEditFocusBandHeight, focusedBorderColor());
 }
 
 // ---------------------------------------------------------------- completer menu
@@ -502,14 +502,8 @@ bool EditLayer::eventFilter(QObject *obj, QEvent *e)
 
 void EditLayer::paintEvent(QPaintEvent *)
 {
-    if (!parentWidget()->hasFocus())
-        return;
-    QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const QMargins m = contentsMargins();
-    const qreal w = width() - m.left() - m.right();
-    painter.fillPath(focusBand(m.left(), w, height(), 2.5), themeColor());
+    if (parentWidget()->hasFocus())
+        paintFocusBand(this, kTextEditFocusBandHeight, themeColor());
 }
 
 namespace lumetta {
@@ -526,7 +520,7 @@ TextEditorBase<QtEditor>::TextEditorBase(QWidget *parent) : QtEditor(parent)
 template <class QtEditor>
 void TextEditorBase<QtEditor>::contextMenuEvent(QContextMenuEvent *e)
 {
-    execContextMenu(new TextEditMenu(static_cast<QtEditor *>(this)), e->globalPos());
+    execTransientMenu(new TextEditMenu(static_cast<QtEditor *>(this)), e->globalPos());
 }
 
 template class TextEditorBase<QTextEdit>;

@@ -28,8 +28,12 @@
 #include "toolkit/components/widgets/cycle_list_widget.h"
 #include "toolkit/components/widgets/stacked_widget.h"
 #include "toolkit/components/widgets/check_box.h"
+#include "toolkit/components/widgets/slider.h"
 #include "toolkit/components/widgets/flyout.h"
 #include "toolkit/components/widgets/command_bar.h"
+#include "toolkit/components/widgets/table_view.h"
+#include "toolkit/components/widgets/list_view.h"
+#include "toolkit/components/widgets/tree_view.h"
 
 namespace lumetta::components::widgets {
 
@@ -67,6 +71,8 @@ using ::SimpleCardWidget;
 using ::ElevatedCardWidget;
 using ::CardSeparator;
 using ::HeaderCardWidget;
+using ::CardGroupWidget;
+using ::GroupHeaderCardWidget;
 
 // icon_widget
 using ::IconWidget;
@@ -81,6 +87,9 @@ using ::TitleLabel;
 using ::LargeTitleLabel;
 using ::DisplayLabel;
 using ::ImageLabel;
+using ::PixmapLabel;
+using ::AvatarWidget;
+using ::HyperlinkLabel;
 
 // line_edit
 using ::LineEditButton;
@@ -162,6 +171,7 @@ using ::ComboItem;
 using ::ComboBoxBase;
 using ::ComboBoxMenu;
 using ::ComboBox;
+using ::EditableComboBox;
 
 // cycle_list_widget
 using ::CycleListWidget;
@@ -174,6 +184,11 @@ using ::PopUpAniStackedWidget;
 // check_box
 using ::CheckBox;
 
+// slider
+using ::Slider;
+using ::ClickableSlider;
+using lumetta::HollowHandleStyle;
+
 // flyout
 using ::Flyout;
 using ::FlyoutViewBase;
@@ -185,5 +200,20 @@ using lumetta::FlyoutAnimationType;
 using ::CommandBar;
 using ::CommandButton;
 using ::CommandBarView;
+
+// table_view
+using ::TableItemDelegate;
+using ::TableWidget;
+using ::TableView;
+
+// list_view
+using ::ListItemDelegate;
+using ::ListWidget;
+using ::ListView;
+
+// tree_view
+using ::TreeItemDelegate;
+using ::TreeWidget;
+using ::TreeView;
 
 } // namespace lumetta::components::widgets
