@@ -38,6 +38,11 @@ private slots:
     void cardCheckerboard_data();
     void cardCheckerboard();
 
+    void sliderBuiltQuietly();
+    void sliderSetColor_data();
+    void sliderSetColor();
+    void sliderByKeyAndPress();
+
     void channelField_data();
     void channelField();
     void channelFieldClearButton();
@@ -454,6 +459,71 @@ void tst_ColorControls::opacitySuffixFollowsText()
     QCOMPARE(field->suffixLabel->pos(), QPoint(expectedX(), 2));
     field->clear();
     QCOMPARE(field->suffixLabel->pos(), QPoint(18, 2));
+}
+
+void tst_ColorControls::sliderBuiltQuietly()
+{
+    BrightnessSlider slider(QColor(255, 0, 0));
+    QCOMPARE(slider.value(), 255);
+    QCOMPARE(slider.orientation(), Qt::Horizontal);
+    QCOMPARE(slider.maximum(), 255);
+    QCOMPARE(slider.singleStep(), 1);
+    QVERIFY(slider.styleSheet().contains(QStringLiteral("stop:0 hsv(0, 255, 0), stop:1 hsv(0, 255, 255)")));
+}
+
+void tst_ColorControls::sliderSetColor_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("reports");
+    QTest::addColumn<QString>("stops");
+
+    QTest::newRow("other value") << QColor::fromHsv(120, 200, 90, 50) << 1 << "stop:0 hsv(120, 200, 0), stop:1 hsv(120, 200, 255)";
+    QTest::newRow("same value") << QColor::fromHsv(240, 100, 255) << 0 << "stop:0 hsv(240, 100, 0), stop:1 hsv(240, 100, 255)";
+    QTest::newRow("grey") << QColor(128, 128, 128) << 1 << "stop:0 hsv(-1, 0, 0), stop:1 hsv(-1, 0, 255)";
+}
+
+void tst_ColorControls::sliderSetColor()
+{
+    QFETCH(QColor, colour);
+    QFETCH(int, reports);
+    QFETCH(QString, stops);
+
+    BrightnessSlider slider(QColor(255, 0, 0));
+    QSignalSpy changed(&slider, &BrightnessSlider::colorChanged);
+    slider.setColor(colour);
+    QCOMPARE(changed.count(), reports);
+    if (reports) {
+        const QColor c = changed.at(0).at(0).value<QColor>();
+        QCOMPARE(c.hue(), colour.hue());
+        QCOMPARE(c.saturation(), colour.saturation());
+        QCOMPARE(c.value(), colour.value());
+        QCOMPARE(c.alpha(), colour.alpha());
+    }
+    QCOMPARE(slider.value(), colour.value());
+    QVERIFY2(slider.styleSheet().contains(stops), qPrintable(stops));
+}
+
+void tst_ColorControls::sliderByKeyAndPress()
+{
+    PlainWindow ground(Qt::white, QSize(400, 100));
+    auto *slider = new BrightnessSlider(QColor::fromHsv(30, 200, 100, 77), &ground);
+    ground.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ground));
+    QCOMPARE(slider->width(), 332);
+    QSignalSpy changed(slider, &BrightnessSlider::colorChanged);
+
+    QTest::keyClick(slider, Qt::Key_Right);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.last().at(0).value<QColor>().value(), 101);
+    QCOMPARE(changed.last().at(0).value<QColor>().alpha(), 77);
+
+    const int x = 83;
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(x, slider->height() / 2));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(x, slider->height() / 2));
+    const int expected = int(double(x) / slider->width() * 255);
+    QCOMPARE(slider->value(), expected);
+    QCOMPARE(changed.last().at(0).value<QColor>().value(), expected);
+    QCOMPARE(changed.last().at(0).value<QColor>().hue(), 30);
 }
 
 QTEST_MAIN(tst_ColorControls)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "toolkit/components/dialog_box/mask_dialog_base.h"
+#include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/line_edit.h"
+#include "toolkit/components/widgets/slider.h"
 
 #include <QColor>
 #include <QLabel>
@@ -10,6 +13,8 @@
 #include <QWidget>
 
 class QValidator;
+class QVBoxLayout;
+class SingleDirectionScrollArea;
 
 // The square field of hues (across) and saturations (down) at full brightness,
 // with a ring on the current choice. It holds and reports colours of HSV value
@@ -52,6 +57,27 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+};
+
+// A slider for the HSV value of a colour; its groove runs from black to the
+// colour at full brightness. Only a move of the slider is reported.
+class BrightnessSlider : public ClickableSlider
+{
+    Q_OBJECT
+public:
+    explicit BrightnessSlider(const QColor &color, QWidget *parent = nullptr);
+
+    // Moves the slider to the colour's value (reported when it moves) and
+    // rebuilds the groove from its hue and saturation.
+    void setColor(const QColor &color);
+
+    QColor color;
+
+signals:
+    void colorChanged(const QColor &color);
+
+private:
+    void onValueChanged(int value);
 };
 
 // A swatch of one colour, over a faint checkerboard when alpha is in use.
@@ -153,4 +179,75 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void _adjustSuffixPos();
+};
+
+// The colour picker: hue and saturation panel, brightness slider, swatches of
+// the new and the starting colour, and hexadecimal, channel and opacity
+// fields, all kept in step. OK reports the colour when it differs from the
+// starting one; Cancel and Escape report nothing.
+class ColorDialog : public MaskDialogBase
+{
+    Q_OBJECT
+public:
+    static constexpr int FRAME_WIDTH = 488;
+    static constexpr int FRAME_HEIGHT = 696;
+    static constexpr int CONTENT_WIDTH = 440;
+    static constexpr int CONTENT_HEIGHT = 560;
+    // What the opacity row adds to the frame and to the content.
+    static constexpr int ALPHA_ROW_HEIGHT = 40;
+    static constexpr int BUTTON_GROUP_WIDTH = 486;
+    static constexpr int BUTTON_GROUP_HEIGHT = 81;
+    static constexpr int BUTTON_WIDTH = 216;
+    static constexpr QColor DIALOG_SHADOW_COLOR{0, 0, 0, 80};
+
+    ColorDialog(const QColor &color, const QString &title, QWidget *parent = nullptr, bool enableAlpha = false);
+
+    // Shows the colour in every control but the opacity field and the old swatch.
+    void setColor(const QColor &color, bool movePicker = true);
+    void updateStyle();
+
+    bool enableAlpha;
+    QColor oldColor;
+    QColor color;
+    SingleDirectionScrollArea *scrollArea;
+    QWidget *scrollWidget;
+    QFrame *buttonGroup;
+    PrimaryPushButton *yesButton;
+    QPushButton *cancelButton;
+    QLabel *titleLabel;
+    HuePanel *huePanel;
+    ColorCard *newColorCard;
+    ColorCard *oldColorCard;
+    BrightnessSlider *brightSlider;
+    QLabel *editLabel;
+    QLabel *redLabel;
+    QLabel *blueLabel;
+    QLabel *greenLabel;
+    QLabel *opacityLabel;
+    HexColorLineEdit *hexLineEdit;
+    ColorLineEdit *redLineEdit;
+    ColorLineEdit *greenLineEdit;
+    ColorLineEdit *blueLineEdit;
+    OpacityLineEdit *opacityLineEdit;
+    QVBoxLayout *vBoxLayout;
+
+signals:
+    void colorChanged(const QColor &color);
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void initWidget();
+    void initLayout();
+    void setQss();
+    void connectSignalToSlot();
+    void onHueChanged(const QColor &c);
+    void onBrightnessChanged(const QColor &c);
+    void onRedChanged(const QString &text);
+    void onBlueChanged(const QString &text);
+    void onGreenChanged(const QString &text);
+    void onOpacityChanged(const QString &text);
+    void onHexColorChanged(const QString &text);
+    void onYesButtonClicked();
 };
