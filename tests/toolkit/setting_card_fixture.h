@@ -4,9 +4,12 @@
 // in a temporary folder, with a counter of the file's saves.
 
 #include <QDir>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "support/file_write_counter.h"
@@ -128,5 +131,23 @@ private:
     QString m_file;
     std::unique_ptr<testsupport::FileWriteCounter> m_saves;
 };
+
+// Runs the step on the first dialog of the type that opens as a child of the
+// window, from inside its event loop. Arm it before the click that opens it.
+template <class D>
+void whenOpen(QWidget *window, std::function<void(D *)> step)
+{
+    auto *timer = new QTimer(window);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, window, [timer, window, step] {
+        D *dialog = window->findChild<D *>();
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step(dialog);
+    });
+    timer->start();
+}
 
 } // namespace cards

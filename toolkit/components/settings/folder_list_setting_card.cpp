@@ -75,9 +75,11 @@ bool FolderListSettingCard::_isListed(const QString &folder) const
 
 void FolderListSettingCard::_showFolderDialog()
 {
-    // The chooser runs an event loop of its own, in which the card may be deleted.
+    // The chooser runs an event loop of its own, in which the card may be deleted:
+    // it is called through a copy, so that it outlives the card.
     QPointer<FolderListSettingCard> self(this);
-    const QString folder = m_folderChooser(this, tr("Choose folder"), _dialogDirectory);
+    const FolderChooser chooser = m_folderChooser;
+    const QString folder = chooser(this, tr("Choose folder"), _dialogDirectory);
     if (!self || folder.isEmpty() || _isListed(folder))
         return;
 

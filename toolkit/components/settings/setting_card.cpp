@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -10,6 +11,7 @@
 #include <stdexcept>
 
 #include "toolkit/common/style_sheet.h"
+#include "toolkit/components/dialog_box/color_dialog.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/switch_button.h"
@@ -232,6 +234,89 @@ HyperlinkCard::HyperlinkCard(const QString &url, const QString &text, const Icon
     : SettingCard(icon, title, content, parent), linkButton(new HyperlinkButton(url, text, this))
 {
     _addControl(linkButton);
+}
+
+// ---------------------------------------------------------------- colour
+
+ColorPickerButton::ColorPickerButton(const QColor &color, const QString &title, QWidget *parent, bool enableAlpha)
+    : QToolButton(parent), title(title), enableAlpha(enableAlpha)
+{
+    setFixedSize(kColorPickerSize);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setColor(color);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QToolButton::clicked, this, &ColorPickerButton::_showColorDialog);
+}
+
+void ColorPickerButton::setColor(const QColor &c)
+{
+    color = c;
+    update();
+}
+
+void ColorPickerButton::_showColorDialog()
+{
+    // The dialog runs its own event loop, in which the button may be deleted:
+    // nothing of it is touched afterwards.
+    QPointer<ColorDialog> dialog(new ColorDialog(color, tr("Choose ") + title, window(), enableAlpha));
+    connect(dialog, &ColorDialog::colorChanged, this, &ColorPickerButton::_onColorChanged);
+    dialog->exec();
+    if (dialog)
+        dialog->deleteLater();
+}
+
+void ColorPickerButton::_onColorChanged(const QColor &c)
+{
+    setColor(c);
+    emit colorChanged(c);
+}
+
+void ColorPickerButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(isDarkTheme() ? kColorPickerBorderDark : kColorPickerBorderLight);
+    QColor fill = color;
+    if (!enableAlpha)
+        fill.setAlpha(255);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(rect().adjusted(1, 1, -1, -1), kColorPickerRadius, kColorPickerRadius);
+}
+
+ColorSettingCard::ColorSettingCard(ConfigItem *configItem, const IconValue &icon, const QString &title,
+                                   const QString &content, QWidget *parent, bool enableAlpha)
+    : SettingCard(icon, title, content, parent)
+    , configItem(configItem)
+    , colorPicker(new ColorPickerButton(qconfig().get(*configItem).value<QColor>(), title, this, enableAlpha))
+{
+    _addControl(colorPicker);
+    connect(colorPicker, &ColorPickerButton::colorChanged, this, &ColorSettingCard::_onColorChanged);
+    connect(configItem, &ConfigItem::valueChanged, this, &SettingCard::setValue);
+}
+
+void ColorSettingCard::setValue(const QVariant &value)
+{
+    setValue(value.value<QColor>());
+}
+
+void ColorSettingCard::setValue(const QColor &c)
+{
+    colorPicker->setColor(c);
+    if (!qconfig().set(*configItem, c))
+        colorPicker->setColor(qconfig().get(*configItem).value<QColor>());
+}
+
+void ColorSettingCard::_onColorChanged(const QColor &c)
+{
+    if (!qconfig().set(*configItem, c)) {
+        // Unsaved, the colour stays in the item; refused, the swatch goes back.
+        const QColor held = qconfig().get(*configItem).value<QColor>();
+        if (!sameValue(held, c)) {
+            colorPicker->setColor(held);
+            return;
+        }
+    }
+    emit colorChanged(c);
 }
 
 // ---------------------------------------------------------------- combo box

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariant>
 
@@ -32,6 +33,10 @@ constexpr int kSettingCardSpacing = 16;
 constexpr double kSettingCardRadius = 6;
 constexpr double kSettingIconDisabledOpacity = 0.36;
 constexpr int kRangeSliderMinimumWidth = 268;
+constexpr QSize kColorPickerSize{96, 32};
+constexpr double kColorPickerRadius = 5;
+constexpr QColor kColorPickerBorderLight{234, 234, 234};
+constexpr QColor kColorPickerBorderDark{255, 255, 255, 10};
 constexpr int kRangeValueSpacing = 6;
 
 constexpr QColor kSettingCardBackgroundLight{255, 255, 255, 170};
@@ -160,6 +165,51 @@ public:
                   const QString &content = QString(), QWidget *parent = nullptr);
 
     HyperlinkButton *linkButton;
+};
+
+// A swatch of a colour; a click lets the user choose another in the colour dialog.
+class ColorPickerButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    ColorPickerButton(const QColor &color, const QString &title, QWidget *parent = nullptr, bool enableAlpha = false);
+
+    void setColor(const QColor &color);
+
+    QString title;
+    bool enableAlpha;
+    QColor color;
+
+signals:
+    void colorChanged(const QColor &color);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    void _showColorDialog();
+    void _onColorChanged(const QColor &color);
+};
+
+// A colour swatch bound to a colour settings item.
+class ColorSettingCard : public SettingCard
+{
+    Q_OBJECT
+public:
+    ColorSettingCard(lumetta::ConfigItem *configItem, const lumetta::IconValue &icon, const QString &title,
+                     const QString &content = QString(), QWidget *parent = nullptr, bool enableAlpha = false);
+
+    void setValue(const QVariant &value) override;
+    void setValue(const QColor &color);
+
+    lumetta::ConfigItem *configItem;
+    ColorPickerButton *colorPicker;
+
+signals:
+    void colorChanged(const QColor &color);
+
+private:
+    void _onColorChanged(const QColor &color);
 };
 
 namespace lumetta {

@@ -8,6 +8,7 @@
 #include "toolkit/components/settings/expand_setting_card.h"
 #include "toolkit/components/settings/folder_list_setting_card.h"
 #include "toolkit/components/settings/options_setting_card.h"
+#include "toolkit/components/settings/custom_color_setting_card.h"
 #include "toolkit/components/settings/setting_card_group.h"
 
 namespace lumetta::components::settings {
@@ -17,8 +18,10 @@ using ::SettingCard;
 using ::SwitchSettingCard;
 using ::RangeSettingCard;
 using ::PushSettingCard;
+using ::ColorSettingCard;
 using ::HyperlinkCard;
 using ::PrimaryPushSettingCard;
+using ::ColorPickerButton;
 using ::ComboBoxSettingCard;
 
 // expand_setting_card
@@ -31,6 +34,9 @@ using ::FolderListSettingCard;
 
 // options_setting_card
 using ::OptionsSettingCard;
+
+// custom_color_setting_card
+using ::CustomColorSettingCard;
 
 // setting_card_group
 using ::SettingCardGroup;
