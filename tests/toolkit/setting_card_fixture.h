@@ -33,6 +33,19 @@ private:
     QVariant m_refused;
 };
 
+// Options X, Y and Z, of which Z is refused outright.
+class PickyOptions : public lumetta::OptionsValidator
+{
+public:
+    PickyOptions() : OptionsValidator(QVariantList{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")}) {}
+    QVariant correct(const QVariant &value) const override
+    {
+        if (lumetta::sameValue(value, QStringLiteral("Z")))
+            throw lumetta::ConfigError("refused");
+        return OptionsValidator::correct(value);
+    }
+};
+
 class CardConfig : public lumetta::QConfig
 {
 public:
@@ -64,6 +77,12 @@ public:
                 QVariantList{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")}));
         return item;
     }
+    static lumetta::OptionsConfigItem &picky()
+    {
+        static lumetta::OptionsConfigItem item(QStringLiteral("Cards"), QStringLiteral("Picky"), QStringLiteral("X"),
+                                               std::make_unique<PickyOptions>());
+        return item;
+    }
     static lumetta::ColorConfigItem &color()
     {
         static lumetta::ColorConfigItem item(QStringLiteral("Cards"), QStringLiteral("Color"), QColor(0, 159, 170));
@@ -78,7 +97,7 @@ public:
 
     static QList<lumetta::ConfigItem *> all()
     {
-        return {&flag(), &stubborn(), &number(), &letter(), &color(), &folders()};
+        return {&flag(), &stubborn(), &number(), &letter(), &picky(), &color(), &folders()};
     }
 
 protected:
@@ -87,7 +106,8 @@ protected:
         return QConfig::declaredItems()
             + QList<Entry>{{QStringLiteral("color"), &color()},     {QStringLiteral("flag"), &flag()},
                            {QStringLiteral("folders"), &folders()}, {QStringLiteral("letter"), &letter()},
-                           {QStringLiteral("number"), &number()},   {QStringLiteral("stubborn"), &stubborn()}};
+                           {QStringLiteral("number"), &number()},   {QStringLiteral("picky"), &picky()},
+                           {QStringLiteral("stubborn"), &stubborn()}};
     }
 };
 

@@ -88,6 +88,7 @@ private slots:
     void optionsClick();
     void optionsFollowItem_data();
     void optionsFollowItem();
+    void optionsRefusedValue();
 
     void folderListBuilt_data();
     void folderListBuilt();
@@ -232,6 +233,26 @@ void tst_ExpandSettingCardBinding::optionsFollowItem()
     QCOMPARE(card.choiceLabel->text(), QStringList({"A", "B", "C"}).at(checked));
     QCOMPARE(optionSpy.count(), 0);
     QCOMPARE(settings.saves(), saves);
+}
+
+void tst_ExpandSettingCardBinding::optionsRefusedValue()
+{
+    cards::Settings settings;
+    Page page;
+    auto *card = new OptionsSettingCard(&CardConfig::picky(), SorvelIcon::BRUSH, QStringLiteral("Picky"), QString(),
+                                        {"A", "B", "C"}, &page.window);
+    QVERIFY(page.show(card));
+    card->setExpand(true);
+    QTRY_COMPARE(card->expandAni->state(), QAbstractAnimation::Stopped);
+    QSignalSpy optionSpy(card, &OptionsSettingCard::optionChanged);
+    RadioButton *third = radios(card).at(2);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused"));
+    QTest::mouseClick(third, Qt::LeftButton, Qt::NoModifier, QPoint(10, third->height() / 2));
+    QCOMPARE(CardConfig::picky().value(), var("X"));
+    QCOMPARE(checkedIndex(card), 0); // the check goes back to what the item holds
+    QCOMPARE(card->choiceLabel->text(), QStringLiteral("A"));
+    QCOMPARE(optionSpy.count(), 0);
+    QCOMPARE(settings.saves(), 0);
 }
 
 void tst_ExpandSettingCardBinding::folderListBuilt_data()

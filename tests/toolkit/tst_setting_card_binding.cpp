@@ -54,6 +54,7 @@ private slots:
     void comboChange_data();
     void comboChange();
     void comboUnsavedChange();
+    void comboRefusedValue();
 
     void rangeBuilt();
     void rangeChange_data();
@@ -321,6 +322,20 @@ void tst_SettingCardBinding::comboUnsavedChange()
     QCOMPARE(CardConfig::letter().value(), var("Z"));
     QCOMPARE(card.comboBox->currentText(), QStringLiteral("C"));
     QCOMPARE(changed.count(), 1);
+}
+
+void tst_SettingCardBinding::comboRefusedValue()
+{
+    cards::Settings settings;
+    ComboBoxSettingCard card(&CardConfig::picky(), SorvelIcon::BRUSH, QStringLiteral("Picky"), QString(),
+                             {"A", "B", "C"});
+    QSignalSpy changed(&CardConfig::picky(), &ConfigItem::valueChanged);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused"));
+    card.comboBox->setCurrentIndex(2);
+    QCOMPARE(CardConfig::picky().value(), var("X"));
+    QCOMPARE(card.comboBox->currentText(), QStringLiteral("A")); // back on what the item holds
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(settings.saves(), 0);
 }
 
 void tst_SettingCardBinding::rangeBuilt()

@@ -42,13 +42,10 @@ void OptionsSettingCard::_onButtonClicked(QAbstractButton *button)
     if (button->text() == choiceLabel->text())
         return;
     const QVariant value = button->property(optionProperty().constData());
-    if (!qconfig().set(*configItem, value)) {
-        // Unsaved, the choice stays in the item; refused, the check goes back.
-        const QVariant held = qconfig().get(*configItem);
-        if (!sameValue(held, value)) {
-            _showValue(held);
-            return;
-        }
+    const QVariant shown = writeSetting(*configItem, value);
+    if (!sameValue(shown, value)) { // refused: the check goes back, nothing is announced
+        _showValue(shown);
+        return;
     }
     choiceLabel->setText(button->text());
     choiceLabel->adjustSize();
@@ -57,7 +54,7 @@ void OptionsSettingCard::_onButtonClicked(QAbstractButton *button)
 
 void OptionsSettingCard::setValue(const QVariant &value)
 {
-    _showValue(qconfig().set(*configItem, value) ? value : qconfig().get(*configItem));
+    _showValue(writeSetting(*configItem, value));
 }
 
 void OptionsSettingCard::_showValue(const QVariant &value)

@@ -18,6 +18,11 @@
 
 using namespace lumetta;
 
+QVariant lumetta::writeSetting(ConfigItem &item, const QVariant &value)
+{
+    return qconfig().set(item, value) ? value : qconfig().get(item);
+}
+
 // ---------------------------------------------------------------- icon
 
 SettingIconWidget::SettingIconWidget(QWidget *parent) : IconWidget(parent) {}
@@ -127,15 +132,13 @@ void SwitchSettingCard::setValue(const QVariant &value)
 
 void SwitchSettingCard::setValue(bool isChecked)
 {
-    // An unsaved value stays in the item and is shown; a refused one leaves the
-    // item as it was, and the switch goes back to it without a signal.
+    // A refused value puts the switch back without a signal.
     std::optional<QSignalBlocker> quiet;
-    if (configItem && !qconfig().set(*configItem, isChecked)) {
-        const bool held = qconfig().get(*configItem).toBool();
-        if (held != isChecked) {
+    if (configItem) {
+        const bool shown = writeSetting(*configItem, isChecked).toBool();
+        if (shown != isChecked)
             quiet.emplace(switchButton);
-            isChecked = held;
-        }
+        isChecked = shown;
     }
     switchButton->setChecked(isChecked);
     switchButton->setText(isChecked ? tr("On") : tr("Off"));
@@ -191,15 +194,12 @@ void RangeSettingCard::setValue(const QVariant &value)
 
 void RangeSettingCard::setValue(int value)
 {
-    // As the switch card: a refused value puts the slider back without a signal.
+    // A refused value puts the slider back without a signal.
     std::optional<QSignalBlocker> quiet;
-    if (!qconfig().set(*configItem, value)) {
-        const int held = qconfig().get(*configItem).toInt();
-        if (held != value) {
-            quiet.emplace(slider);
-            value = held;
-        }
-    }
+    const int shown = writeSetting(*configItem, value).toInt();
+    if (shown != value)
+        quiet.emplace(slider);
+    value = shown;
     valueLabel->setNum(value);
     valueLabel->adjustSize();
     slider->setValue(value);
@@ -302,19 +302,17 @@ void ColorSettingCard::setValue(const QVariant &value)
 void ColorSettingCard::setValue(const QColor &c)
 {
     colorPicker->setColor(c);
-    if (!qconfig().set(*configItem, c))
-        colorPicker->setColor(qconfig().get(*configItem).value<QColor>());
+    const QVariant shown = writeSetting(*configItem, c);
+    if (!sameValue(shown, c))
+        colorPicker->setColor(shown.value<QColor>());
 }
 
 void ColorSettingCard::_onColorChanged(const QColor &c)
 {
-    if (!qconfig().set(*configItem, c)) {
-        // Unsaved, the colour stays in the item; refused, the swatch goes back.
-        const QColor held = qconfig().get(*configItem).value<QColor>();
-        if (!sameValue(held, c)) {
-            colorPicker->setColor(held);
-            return;
-        }
+    const QVariant shown = writeSetting(*configItem, c);
+    if (!sameValue(shown, c)) { // refused: the swatch goes back, nothing is announced
+        colorPicker->setColor(shown.value<QColor>());
+        return;
     }
     emit colorChanged(c);
 }
@@ -372,18 +370,20 @@ void ComboBoxSettingCard::setValue(const QVariant &value)
     if (!text)
         return;
     comboBox->setCurrentText(*text);
-    if (!qconfig().set(*configItem, value))
-        _showHeldValue();
+    _write(value);
 }
 
 void ComboBoxSettingCard::_onCurrentIndexChanged(int index)
 {
-    if (!qconfig().set(*configItem, comboBox->itemData(index)))
-        _showHeldValue();
+    _write(comboBox->itemData(index));
 }
 
-void ComboBoxSettingCard::_showHeldValue()
+void ComboBoxSettingCard::_write(const QVariant &value)
 {
-    if (const std::optional<QString> text = optionToText.text(qconfig().get(*configItem)))
+    // A refused value: the list goes back to what the item holds.
+    const QVariant shown = writeSetting(*configItem, value);
+    if (sameValue(shown, value))
+        return;
+    if (const std::optional<QString> text = optionToText.text(shown))
         comboBox->setCurrentText(*text);
 }

@@ -44,6 +44,11 @@ constexpr QColor kSettingCardBackgroundDark{255, 255, 255, 13};
 constexpr QColor kSettingCardBorderLight{0, 0, 0, 19};
 constexpr QColor kSettingCardBorderDark{0, 0, 0, 50};
 
+// Writes a card's value through qconfig and answers what the card shows: the
+// value itself when the item took it (also when the file could not be saved:
+// the item keeps it), or what the item still holds when it refused it.
+QVariant writeSetting(ConfigItem &item, const QVariant &value);
+
 } // namespace lumetta
 
 // The icon of a setting card: dimmed while the card is disabled.
@@ -252,6 +257,5 @@ protected:
     void _onCurrentIndexChanged(int index);
 
 private:
-    // After a refused write: shows what the item really holds.
-    void _showHeldValue();
+    void _write(const QVariant &value);
 };
