@@ -1,4 +1,5 @@
-#include "toolkit/common/style_sheet.h"
+#include "x11_gallery.h"
+
 #include "toolkit/components/widgets/spin_box.h"
 
 #include <QFormLayout>
@@ -6,8 +7,6 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QtTest>
-
-using lumetta::Theme;
 
 class tst_X11SpinBox : public QObject
 {
@@ -20,23 +19,14 @@ private slots:
 
 void tst_X11SpinBox::clickOpensAndOutsideCloses_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    gallery::addThemeRows();
 }
 
 void tst_X11SpinBox::clickOpensAndOutsideCloses()
 {
     QFETCH(bool, dark);
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    lumetta::setTheme(dark ? Theme::DARK : Theme::LIGHT);
-
-    QWidget window;
-    window.setAutoFillBackground(true);
-    QPalette p = window.palette();
-    p.setColor(QPalette::Window, dark ? QColor(32, 32, 32) : QColor(243, 243, 243));
-    p.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-    window.setPalette(p);
+    gallery::ThemedWindow window(dark);
     auto *form = new QFormLayout(&window);
     form->setContentsMargins(24, 80, 24, 24);
     form->setSpacing(12);
@@ -104,7 +94,6 @@ void tst_X11SpinBox::clickOpensAndOutsideCloses()
     QTest::qWait(100);
     QVERIFY(!flyout->isVisible());
     QCOMPARE(threads->findChildren<Flyout *>().size(), 1);
-    lumetta::setTheme(Theme::LIGHT);
 }
 
 QTEST_MAIN(tst_X11SpinBox)
