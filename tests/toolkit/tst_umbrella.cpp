@@ -49,6 +49,8 @@ void tst_Umbrella::componentNames()
     QVERIFY(bar.buttons().isEmpty());
     lumetta::components::Pivot pivot;
     QVERIFY(!pivot.currentItem());
+    lumetta::components::SettingCardGroup group(QStringLiteral("Group"));
+    QCOMPARE(group.titleLabel->text(), QStringLiteral("Group"));
 }
 
 QTEST_MAIN(tst_Umbrella)

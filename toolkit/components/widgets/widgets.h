@@ -28,6 +28,7 @@
 #include "toolkit/components/widgets/cycle_list_widget.h"
 #include "toolkit/components/widgets/stacked_widget.h"
 #include "toolkit/components/widgets/check_box.h"
+#include "toolkit/components/widgets/slider.h"
 #include "toolkit/components/widgets/flyout.h"
 #include "toolkit/components/widgets/command_bar.h"
 #include "toolkit/components/widgets/table_view.h"
@@ -182,6 +183,11 @@ using ::PopUpAniStackedWidget;
 
 // check_box
 using ::CheckBox;
+
+// slider
+using ::Slider;
+using ::ClickableSlider;
+using lumetta::HollowHandleStyle;
 
 // flyout
 using ::Flyout;
