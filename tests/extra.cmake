@@ -12,7 +12,7 @@ add_executable(standin_downloader "${CMAKE_CURRENT_SOURCE_DIR}/app/standin/stand
 set_target_properties(standin_downloader PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/standin")
 file(GLOB standin_users CONFIGURE_DEPENDS
   "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_z3i8ze*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_download*.cpp"
-  "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_ffmpeg*.cpp")
+  "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_ffmpeg*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_quit*.cpp")
 foreach(src IN LISTS standin_users)
   get_filename_component(name "${src}" NAME_WE)
   if(TARGET app_${name})

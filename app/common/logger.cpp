@@ -67,9 +67,13 @@ public:
     explicit FileHandler(const QString &path)
         : m_file(path)
     {
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append))
+        // Logs quote stream addresses and options: the owner's alone, from
+        // the moment the file exists; an older, looser file is tightened.
+        constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append, ownerOnly))
             throw std::runtime_error(
                 QStringLiteral("Cannot open log file %1: %2").arg(path, m_file.errorString()).toStdString());
+        m_file.setPermissions(ownerOnly);
     }
 
     void handle(const LogRecord &record) override
@@ -122,6 +126,21 @@ Registry &registry()
 {
     static Registry instance;
     return instance;
+}
+
+// A name is a path below the log folder ("Tasks/<time>"): one that climbs
+// out of it or starts at the root keeps only its last part.
+QString confinedName(const QString &name)
+{
+    const QStringList parts = name.split(QLatin1Char('/'));
+    if (!name.startsWith(QLatin1Char('/')) && !parts.contains(QStringLiteral("..")))
+        return name;
+    QString last = parts.last();
+    if (last.isEmpty() || last == QLatin1String(".."))
+        last = QStringLiteral("unnamed");
+    qWarning("Logger name `%s` would leave the log folder; it writes to `%s.log` instead", qUtf8Printable(name),
+             qUtf8Printable(last));
+    return last;
 }
 
 void makePath(const QString &folder)
@@ -177,11 +196,12 @@ std::shared_ptr<Logger> Logger::get(const QString &fileName, bool printConsole)
 Logger::Logger(const QString &fileName, bool printConsole)
     : m_name(fileName)
 {
+    const QString name = confinedName(fileName);
     makePath(LOG_FOLDER());
-    m_logFile = LOG_FOLDER() + QLatin1Char('/') + fileName + QStringLiteral(".log");
+    m_logFile = LOG_FOLDER() + QLatin1Char('/') + name + QStringLiteral(".log");
     makePath(QFileInfo(m_logFile).absolutePath());
 
-    std::shared_ptr<LogChannel> &channel = registry().channels[fileName];
+    std::shared_ptr<LogChannel> &channel = registry().channels[name];
     if (!channel)
         channel = std::make_shared<LogChannel>();
     if (!channel->hasHandlers()) {

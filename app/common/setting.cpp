@@ -1,6 +1,8 @@
 #include "setting.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace cadmora {
 
@@ -37,6 +39,15 @@ QString COVER_FOLDER()
 
 bool initializeDataFolder()
 {
+    // The folder holds the settings, the task database and the logs, with
+    // keys, cookies and proxy passwords among them: the owner's alone.
+    constexpr QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QString folder = dataFolder();
+    if (QFileInfo(folder).isDir())
+        QFile::setPermissions(folder, ownerOnly);
+    else if (!QDir().mkpath(QFileInfo(folder).absolutePath()) || !QDir().mkdir(folder, ownerOnly))
+        return false;
     return QDir().mkpath(COVER_FOLDER());
 }
 

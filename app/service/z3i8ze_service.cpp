@@ -24,6 +24,8 @@ namespace {
 
 const QString kDownloadLog = QStringLiteral("download");
 const QString kTimeStampFormat = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
+// The downloader's process group, as a property of its process object.
+const char kGroupProperty[] = "cadmoraProcessGroup";
 
 bool beginsWithAddress(const QStringList &options)
 {
@@ -121,8 +123,13 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
 
     if (!parser)
         parser = MediaParser::parse(task->url);
-    if (parser)
-        probeLive(task, parser);
+    // A quit ends the probe's loop early too: then nothing may start, since
+    // clearing the tasks at exit would never see this one.
+    if (parser && !probeLive(task, parser)) {
+        m_logger->warning(QStringLiteral("Download of `%1` not started: the program is quitting")
+                              .arg(maskSecrets({task->url}).value(0)));
+        return false;
+    }
 
     const QString timeStamp = task->createTime.toString(kTimeStampFormat);
     if (task->hasAvailableVideo()) {
@@ -134,7 +141,7 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
         for (const QString &item : std::as_const(options))
             renamed.append(item.startsWith(saveName) ? Z3I8ZECommand::SAVE_NAME.command(fileName) : item);
         options = renamed;
-        task->command = options.join(QLatin1Char(' '));
+        task->command = joinStoredCommand(options);
     }
 
     const std::shared_ptr<Logger> taskLogger = Logger::get(QStringLiteral("Tasks/") + timeStamp, false);
@@ -152,15 +159,24 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
     return true;
 }
 
-void Z3I8ZEService::probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser)
+bool Z3I8ZEService::probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser)
 {
     QEventLoop loop;
+    bool answered = false;
     FuturePtr future = TaskExecutor::runTask([parser] { return parser->isLive(); });
     // The failure handler ends the wait as well: a probe that fails leaves the task on-demand.
     future->then(
-        &loop, [this, task, &loop](const QVariant &result) { _onLiveInfoFetched(result.toBool(), task, &loop); },
-        [&loop](const FutureFailed &) { loop.quit(); });
+        &loop,
+        [this, task, &loop, &answered](const QVariant &result) {
+            answered = true;
+            _onLiveInfoFetched(result.toBool(), task, &loop);
+        },
+        [&loop, &answered](const FutureFailed &) {
+            answered = true;
+            loop.quit();
+        });
     loop.exec();
+    return answered;
 }
 
 void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task,
@@ -180,6 +196,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     connect(process, &QProcess::readyRead, this,
             [this, process, task, taskLogger] { _onDownloadMessage(process, task, taskLogger); });
     connect(process, &QProcess::finished, this, [this, process, task](int code, QProcess::ExitStatus status) {
+        endProcessGroup(process);
         _onDownloadFinished(process, task, code, status);
         releaseProcess(process);
     });
@@ -206,6 +223,8 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     });
 
     task->pid = process->processId();
+    // Kept for after the end, when the process no longer tells its id.
+    process->setProperty(kGroupProperty, *task->pid);
     m_processMap.insert(*task->pid, process);
     emit downloadCreated(task);
 }
@@ -300,6 +319,15 @@ void Z3I8ZEService::storeTask(const TaskPtr &task)
 {
     sqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), nullptr,
                {{QStringLiteral("task"), QVariant::fromValue(task)}});
+}
+
+void Z3I8ZEService::endProcessGroup(QProcess *process)
+{
+    // The group keeps its id while a member lives, so the id cannot have been
+    // handed to another process yet; a group with no member left answers ESRCH.
+    const qint64 group = process->property(kGroupProperty).toLongLong();
+    if (group > 0)
+        ::kill(-static_cast<pid_t>(group), SIGTERM);
 }
 
 void Z3I8ZEService::terminateProcessGroup(QProcess *process)

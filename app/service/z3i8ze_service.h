@@ -67,7 +67,8 @@ signals:
 
 private:
     bool downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser);
-    void probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
+    // False when the wait ended without an answer (the application is quitting).
+    bool probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
     void startProcess(const QStringList &options, const TaskPtr &task, const std::shared_ptr<Logger> &taskLogger);
     void failStart(QProcess *process, const TaskPtr &task);
     // Forgets a process whose end has been handled and deletes it later.
@@ -77,6 +78,8 @@ private:
     QProcess *registeredProcess(const TaskPtr &task) const;
     // Ends the downloader and everything it started (its process group).
     static void terminateProcessGroup(QProcess *process);
+    // Ends what is left of a finished downloader's group (helpers it started).
+    static void endProcessGroup(QProcess *process);
     void logCurrentException();
 
     std::shared_ptr<Logger> m_logger;

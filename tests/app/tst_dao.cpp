@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -96,6 +97,8 @@ private slots:
     void batchAbortRollsBack();
     void keyOnlyTable();
     void countAndClear();
+    void readsLeaveNoLock_data();
+    void readsLeaveNoLock();
     void missingTable();
     void deleteByMultiFields_data();
     void deleteByMultiFields();
@@ -529,6 +532,45 @@ void tst_Dao::countAndClear()
     QCOMPARE(m_dao->count(), 0);
     QVERIFY(m_dao->deleteById("absent"));
     QVERIFY(m_dao->update("absent", "status", 2));
+}
+
+void tst_Dao::readsLeaveNoLock_data()
+{
+    QTest::addColumn<int>("read");
+    QTest::newRow("count") << 0;
+    QTest::newRow("selectBy") << 1;
+    QTest::newRow("listBy") << 2;
+    QTest::newRow("listAll") << 3;
+    QTest::newRow("selectBy with an illegal field") << 4;
+}
+
+void tst_Dao::readsLeaveNoLock()
+{
+    QFETCH(int, read);
+
+    QVERIFY(m_dao->insertBatch({makeTask("a", 1), makeTask("b", 2), makeTask("c", 2)}));
+    switch (read) {
+    case 0: QCOMPARE(m_dao->count(), 3); break;
+    case 1: QVERIFY(m_dao->selectBy({{"status", 2}})); break;
+    case 2: QCOMPARE(m_dao->listBy({{"status", 2}}).size(), 2); break;
+    case 3: QCOMPARE(m_dao->listAll().size(), 3); break;
+    case 4: QVERIFY_THROWS_EXCEPTION(InvalidArgumentError, m_dao->selectBy({{"nope", 1}})); break;
+    }
+
+    // Another connection to the same file writes at once: no read is left open.
+    const QString other = QStringLiteral("dao-writer");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        db.setDatabaseName(m_dataDir->filePath(QStringLiteral("database.db")));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        QVERIFY(db.open());
+        QSqlQuery write(db);
+        QVERIFY2(write.exec(QStringLiteral("DELETE FROM tbl_task WHERE fileName = 'a'")),
+                 qPrintable(write.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(other);
+    QCOMPARE(m_dao->count(), 2);
 }
 
 void tst_Dao::missingTable()

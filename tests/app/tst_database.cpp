@@ -58,7 +58,8 @@ class tst_Database : public QObject
 
 private slots:
     void initTestCase();
-    void initFailsWhenFileCannotOpen();
+    void initFailsOnUnusableFile_data();
+    void initFailsOnUnusableFile();
     void initCreatesTable();
     void init();
     void cleanup();
@@ -73,6 +74,8 @@ private slots:
     void recordsCopiedWhenRequested_data();
     void recordsCopiedWhenRequested();
     void workerKeepsToItsOwnConnection();
+    void setDatabaseReachesTheWorker_data();
+    void setDatabaseReachesTheWorker();
 
 private:
     std::unique_ptr<testsupport::ScopedWorkDir> m_workDir;
@@ -87,14 +90,58 @@ void tst_Database::initTestCase()
     QVERIFY(initializeDataFolder());
 }
 
-void tst_Database::initFailsWhenFileCannotOpen()
+void tst_Database::initFailsOnUnusableFile_data()
 {
-    QVERIFY(QDir().mkpath(DBInitializer::CACHE_FILE()));
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("random bytes") << "bytes";
+    QTest::newRow("text") << "text";
+    QTest::newRow("a database cut short") << "truncated";
+}
+
+void tst_Database::initFailsOnUnusableFile()
+{
+    QFETCH(QString, kind);
+
+    const QString path = DBInitializer::CACHE_FILE();
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "truncated") {
+        // A real task store with rows, then cut to its first pages.
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("CREATE TABLE tbl_task(id CHAR(32) PRIMARY KEY, url TEXT)")));
+            for (int i = 0; i < 400; ++i)
+                QVERIFY(query.exec(QStringLiteral("INSERT INTO tbl_task VALUES('%1', '%2')")
+                                       .arg(i)
+                                       .arg(QString(200, QLatin1Char('x')))));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+        QFile file(path);
+        QVERIFY(file.size() > 3 * 4096);
+        QVERIFY(file.resize(2 * 4096));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray content;
+        for (int i = 0; i < 8192; ++i)
+            content += char((i * 7919 + 13) % 251);
+        file.write(kind == "text" ? QByteArray("not a task store\n").repeated(200) : content);
+    }
+
     const QString before = databaseLog();
     QVERIFY(!DBInitializer::init());
     const QString added = databaseLog().mid(before.size());
     QVERIFY2(added.contains(QStringLiteral(" - ERROR - Database connection failed")), qPrintable(added));
-    QVERIFY(QDir().rmdir(DBInitializer::CACHE_FILE()));
+    QVERIFY(!QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false).isOpen());
+    if (kind == "folder")
+        QVERIFY(QDir().rmdir(path));
+    else
+        QVERIFY(QFile::remove(path));
 }
 
 void tst_Database::initCreatesTable()
@@ -308,6 +355,52 @@ void tst_Database::workerKeepsToItsOwnConnection()
 
     m_thread.reset();
     QCOMPARE(QSqlDatabase::connectionNames(), QStringList{DBInitializer::CONNECTION_NAME});
+}
+
+void tst_Database::setDatabaseReachesTheWorker_data()
+{
+    QTest::addColumn<bool>("asRequest");
+    QTest::newRow("the thread's registry re-pointed") << false;
+    QTest::newRow("a setDatabase request") << true;
+}
+
+void tst_Database::setDatabaseReachesTheWorker()
+{
+    QFETCH(bool, asRequest);
+
+    const QString otherName = QStringLiteral("other");
+    QTemporaryDir folder;
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherName);
+    other.setDatabaseName(folder.filePath(QStringLiteral("other.db")));
+    QVERIFY(other.open());
+    QVERIFY(TaskService(other).createTable());
+
+    int answers = 0;
+    const auto counted = [&answers](const QVariant &) { ++answers; };
+    sqlRequest("taskService", "add", counted, {{"task", QVariant::fromValue(makeTask("before", 1))}});
+    if (asRequest)
+        sqlRequest("taskService", "setDatabase", counted, {{"db", QVariant::fromValue(other)}});
+    else
+        m_thread->database()->setDatabase(other);
+    sqlRequest("taskService", "add", counted, {{"task", QVariant::fromValue(makeTask("after", 1))}});
+    QTRY_COMPARE(answers, asRequest ? 3 : 2);
+
+    // Requests made before the change stay with the old database, later ones go to the new one.
+    QCOMPARE(storedRows(), 1);
+    QSqlQuery there(other);
+    QVERIFY(there.exec(QStringLiteral("SELECT fileName FROM tbl_task")));
+    QVERIFY(there.next());
+    QCOMPARE(there.value(0).toString(), QStringLiteral("after"));
+    QVERIFY(!there.next());
+    there.finish();
+    QCOMPARE(m_thread->database()->taskService()->taskDao()->connectionName(), otherName);
+
+    // The worker's own connections are gone with it.
+    m_thread.reset();
+    QCOMPARE(QSqlDatabase::connectionNames().size(), 2);
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(otherName);
 }
 
 QTEST_GUILESS_MAIN(tst_Database)

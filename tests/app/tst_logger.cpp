@@ -279,6 +279,59 @@ private slots:
         QCOMPARE(fileLines(logger->logFile()).size(), 1);
     }
 
+    void nameStaysInTheLogFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file"); // below the log folder
+        QTest::addColumn<bool>("warned");
+
+        QTest::newRow("task logger") << "Tasks/2024-01-31_08-15-02" << "Tasks/2024-01-31_08-15-02.log" << false;
+        QTest::newRow("climbs out") << "../../escaped" << "escaped.log" << true;
+        QTest::newRow("climbs out from a subfolder") << "Tasks/../../../escaped-too" << "escaped-too.log" << true;
+        QTest::newRow("absolute") << "/tmp/cadmora-absolute-log" << "cadmora-absolute-log.log" << true;
+        QTest::newRow("nothing after the climb") << "Tasks/.." << "unnamed.log" << true;
+    }
+
+    void nameStaysInTheLogFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        QFETCH(bool, warned);
+
+        if (warned)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("would leave the log folder"));
+        std::shared_ptr<Logger> logger = Logger::get(name, false);
+        logger->info(QStringLiteral("confined"));
+        const QString expected = cadmora::LOG_FOLDER() + QLatin1Char('/') + file;
+        QCOMPARE(logger->logFile(), expected);
+        QCOMPARE(fileLines(expected).size(), 1);
+        QVERIFY(!QFileInfo::exists(m_work.filePath(QStringLiteral("escaped.log"))));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/cadmora-absolute-log.log")));
+        QFile::remove(expected);
+    }
+
+    void fileIsOwnerOnly()
+    {
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+            | QFileDevice::WriteOther;
+        std::shared_ptr<Logger> fresh = Logger::get(QStringLiteral("private"), false);
+        fresh->info(QStringLiteral("x"));
+        QCOMPARE(QFile::permissions(fresh->logFile()) & others, QFileDevice::Permissions());
+
+        // A log file of an earlier run, readable by all, is tightened and appended to.
+        const QString older = cadmora::LOG_FOLDER() + QStringLiteral("/older.log");
+        QFile file(older);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("earlier\n");
+        file.close();
+        QVERIFY(QFile::setPermissions(older, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                 | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        std::shared_ptr<Logger> again = Logger::get(QStringLiteral("older"), false);
+        again->info(QStringLiteral("now"));
+        QCOMPARE(QFile::permissions(older) & others, QFileDevice::Permissions());
+        QCOMPARE(fileLines(older).size(), 2);
+    }
+
 private:
     testsupport::ScopedWorkDir m_work;
 };

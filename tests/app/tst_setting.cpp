@@ -39,6 +39,22 @@ private slots:
         QVERIFY(QDir(COVER_FOLDER()).isEmpty());
     }
 
+    void dataFolderIsOwnerOnly()
+    {
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QVERIFY(initializeDataFolder());
+        QCOMPARE(QFile::permissions(CONFIG_FOLDER()) & others, QFileDevice::Permissions());
+
+        // A folder of an earlier version, open to all, is tightened and kept.
+        QVERIFY(QFile::setPermissions(CONFIG_FOLDER(), QFile::permissions(CONFIG_FOLDER()) | QFileDevice::ReadOther
+                                                           | QFileDevice::ExeOther));
+        QVERIFY(initializeDataFolder());
+        QCOMPARE(QFile::permissions(CONFIG_FOLDER()) & others, QFileDevice::Permissions());
+        QVERIFY(QFile::permissions(CONFIG_FOLDER()) & QFileDevice::WriteOwner);
+        QVERIFY(QFileInfo(COVER_FOLDER()).isDir());
+    }
+
     void values()
     {
         QCOMPARE(DOC_URL, HELP_URL);

@@ -55,12 +55,33 @@ private slots:
         QVERIFY(!QFileInfo::exists(work.filePath("elsewhere/AppData")));
     }
 
-    // A task store that cannot be opened ends the program with a failure
-    // status and the log entry, before any window.
-    void unopenableDatabaseEndsTheProgram()
+    // A task store that cannot be opened or used ends the program with a
+    // failure status and the log entry, before any window.
+    void unusableDatabaseEndsTheProgram_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("random bytes") << "bytes";
+        QTest::newRow("text") << "text";
+    }
+
+    void unusableDatabaseEndsTheProgram()
+    {
+        QFETCH(QString, kind);
+
         testsupport::ScopedWorkDir work;
-        QVERIFY(QDir().mkpath(work.filePath("app/AppData/database.db")));
+        const QString database = work.filePath("app/AppData/database.db");
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(database));
+        } else {
+            QVERIFY(QDir().mkpath(work.filePath("app/AppData")));
+            QFile file(database);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray content;
+            for (int i = 0; i < 8192; ++i)
+                content += char((i * 7919 + 13) % 251);
+            file.write(kind == "text" ? QByteArray("these are my notes, not a task store\n").repeated(100) : content);
+        }
         const QString program = work.filePath("app/Cadmora");
         QVERIFY(QFile::copy(QStringLiteral(CADMORA_EXE), program));
 
@@ -72,6 +93,27 @@ private slots:
         QFile log(work.filePath("app/AppData/Log/database.log"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains(" - ERROR - Database connection failed"));
+    }
+
+    // The files that hold keys and passwords are the user's alone.
+    void dataFilesAreOwnerOnly()
+    {
+        testsupport::ScopedWorkDir work;
+        const QString program = work.filePath("app/Cadmora");
+        QVERIFY(QDir().mkpath(work.filePath("app")));
+        QVERIFY(QFile::copy(QStringLiteral(CADMORA_EXE), program));
+        QProcess process;
+        process.start(program, {});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        for (const char *name : {"app/AppData", "app/AppData/database.db"}) {
+            const QString path = work.filePath(QString::fromLatin1(name));
+            QVERIFY2(QFileInfo::exists(path), name);
+            QVERIFY2((QFile::permissions(path) & others) == QFileDevice::Permissions(), name);
+        }
     }
 };
 

@@ -104,8 +104,11 @@ private slots:
     void cleanupTestCase();
     void endToEnd();
     void rerunKeepsQuotedValuesWhole();
+    void rerunGivesTheSameArguments();
     void outcomes_data();
     void outcomes();
+    void helpersEndWithTheirDownloader_data();
+    void helpersEndWithTheirDownloader();
     void stopLiveRecording();
     void removeDownloadingTask();
     void nameClash();
@@ -291,6 +294,37 @@ void tst_Z3I8ZEService::rerunKeepsQuotedValuesWhole()
     QVERIFY(receivedArguments().contains("--save-dir=" + saveDir()));
 }
 
+void tst_Z3I8ZEService::rerunGivesTheSameArguments()
+{
+    // A local playlist under a folder with a blank, and a header whose value holds quotes.
+    QVERIFY(QDir().mkpath(m_work.filePath("local lists")));
+    const QString address = m_work.filePath("local lists/source copy.mp4");
+    QVERIFY(QFile::exists(address) || QFile::copy(m_localVideo, address));
+    QStringList options = baseOptions(address, "rerun arguments");
+    const QString header = Z3I8ZECommand::HEADER.command(QStringLiteral("Cookie: pref=\"a b\""));
+    options << header;
+
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    const TaskPtr first = startAndWait(options, created);
+    QVERIFY(first);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    const QStringList before = receivedArguments();
+    QCOMPARE(before.value(0), address);
+    QVERIFY2(before.contains(QStringLiteral("--header=Cookie: pref=\"a b\"")), qPrintable(before.join('|')));
+
+    QVERIFY(downloadTaskService()->redownload(first));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 60000);
+    const QStringList after = receivedArguments();
+    // Every argument comes back whole; only the clashing name changes.
+    QCOMPARE(after.value(0), address);
+    for (const QString &argument : before) {
+        if (!argument.startsWith(QStringLiteral("--save-name=")))
+            QVERIFY2(after.contains(argument), qPrintable(argument));
+    }
+    QSignalSpy(m3u8Service(), &Z3I8ZEService::coverSaved).wait(60000);
+}
+
 void tst_Z3I8ZEService::outcomes_data()
 {
     QTest::addColumn<QByteArray>("scenario");
@@ -335,6 +369,39 @@ void tst_Z3I8ZEService::outcomes()
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
     if (success)
         QVERIFY(covered.wait(60000));
+}
+
+void tst_Z3I8ZEService::helpersEndWithTheirDownloader_data()
+{
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::addColumn<bool>("success");
+
+    QTest::newRow("downloader ends normally") << QByteArray("vod") << true;
+    QTest::newRow("downloader fails") << QByteArray("fail") << false;
+    QTest::newRow("downloader crashes") << QByteArray("crash") << false;
+}
+
+void tst_Z3I8ZEService::helpersEndWithTheirDownloader()
+{
+    QFETCH(QByteArray, scenario);
+    QFETCH(bool, success);
+
+    // A helper the downloader started (a merger) outlives it unless the service ends it.
+    const QString grandchild = m_work.filePath(QStringLiteral("helper-%1.pid").arg(QString::fromLatin1(scenario)));
+    Scenario standin(scenario, {{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, "helper " + QString::fromLatin1(scenario)), created);
+    QVERIFY(task);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grandchild) && !readText(grandchild).trimmed().isEmpty(), 10000);
+    const qint64 helperPid = readText(grandchild).trimmed().toLongLong();
+    QVERIFY(helperPid > 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    QCOMPARE(finished.at(0).at(1).toBool(), success);
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(helperPid), 10000);
+    if (success)
+        QSignalSpy(m3u8Service(), &Z3I8ZEService::coverSaved).wait(60000);
 }
 
 void tst_Z3I8ZEService::stopLiveRecording()

@@ -1,5 +1,7 @@
 #include "toolkit/components/widgets/line_edit.h"
 
+#include "text_widget_probe.h"
+
 #include <QApplication>
 #include <QScreen>
 #include <QSignalSpy>
@@ -32,15 +34,7 @@ struct Field
     }
     ~Field() { delete menu; }
 
-    bool show()
-    {
-        window.show();
-        QApplication::setActiveWindow(&window);
-        if (!QTest::qWaitForWindowActive(&window))
-            return false;
-        edit->setFocus();
-        return QTest::qWaitFor([this] { return edit->hasFocus(); });
-    }
+    bool show() { return textprobe::showActive(&window, edit); }
 
     void open(const QStringList &texts)
     {

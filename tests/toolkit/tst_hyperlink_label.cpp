@@ -3,6 +3,8 @@
 #include "toolkit/common/color.h"
 #include "toolkit/components/widgets/label.h"
 
+#include "text_widget_probe.h"
+
 #include <QDesktopServices>
 #include <QSignalSpy>
 
@@ -27,24 +29,6 @@ public:
     using HyperlinkLabel::HyperlinkLabel;
     QUrl getUrl() const override { return QUrl(QStringLiteral("https://example.net/elsewhere")); }
 };
-
-// The text's colour: the pixel of the grab farthest from the host's grey.
-QColor ink(QWidget *host)
-{
-    const QImage img = host->grab().toImage();
-    QColor best(128, 128, 128);
-    int bestDistance = -1;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const QColor c = img.pixelColor(x, y);
-            const int d = qAbs(c.red() - 128) + qAbs(c.green() - 128) + qAbs(c.blue() - 128);
-            if (d > bestDistance) {
-                bestDistance = d;
-                best = c;
-            }
-        }
-    return best;
-}
 
 } // namespace
 
@@ -216,7 +200,7 @@ void tst_HyperlinkLabel::colours()
         QVERIFY(probe::hover(label));
 
     // Nearest to the expected shade of the three the sheet uses.
-    const QColor got = ink(&host);
+    const QColor got = textprobe::ink(&host);
     auto distance = [&got](ThemeColor s) {
         const QColor c = color(s);
         return qAbs(c.red() - got.red()) + qAbs(c.green() - got.green()) + qAbs(c.blue() - got.blue());
@@ -231,7 +215,7 @@ void tst_HyperlinkLabel::colours()
     if (state == "normal") {
         const QColor before = themeColor();
         QVERIFY(setThemeColor(QColor(200, 40, 40)));
-        QVERIFY(probe::near(ink(&host), themeColor(), 40));
+        QVERIFY(probe::near(textprobe::ink(&host), themeColor(), 40));
         QVERIFY(setThemeColor(before));
     }
 }

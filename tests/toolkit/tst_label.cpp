@@ -4,6 +4,8 @@
 #include "toolkit/components/widgets/label.h"
 #include "toolkit/components/widgets/menu.h"
 
+#include "text_widget_probe.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QVBoxLayout>
@@ -49,33 +51,6 @@ std::unique_ptr<SorvelLabelBase> makeLabel(const QString &cls, const QString &te
 
 QString lightQss(const QWidget *w) { return w->property(CustomStyleSheet::LIGHT_QSS_KEY).toString(); }
 QString darkQss(const QWidget *w) { return w->property(CustomStyleSheet::DARK_QSS_KEY).toString(); }
-
-// The pixel of a grab that lies farthest from the host's grey: the glyph colour.
-QColor inkOf(QWidget *host)
-{
-    const QImage img = host->grab().toImage();
-    const QColor grey(128, 128, 128);
-    QColor best = grey;
-    int bestDistance = -1;
-    for (int y = 0; y < img.height(); ++y) {
-        for (int x = 0; x < img.width(); ++x) {
-            const QColor c = img.pixelColor(x, y);
-            const int d = qAbs(c.red() - 128) + qAbs(c.green() - 128) + qAbs(c.blue() - 128);
-            if (d > bestDistance) {
-                bestDistance = d;
-                best = c;
-            }
-        }
-    }
-    return best;
-}
-
-void rightClick(QWidget *w)
-{
-    const QPoint pos(4, 4);
-    QContextMenuEvent e(QContextMenuEvent::Mouse, pos, w->mapToGlobal(pos));
-    QApplication::sendEvent(w, &e);
-}
 
 } // namespace
 
@@ -257,7 +232,7 @@ void tst_Label::inkFollowsTheme()
     host.resize(160, 40);
     QVERIFY(setTheme(dark ? Theme::DARK : Theme::LIGHT));
 
-    const QColor got = inkOf(&host);
+    const QColor got = textprobe::ink(&host);
     const int tolerance = 40;
     QVERIFY2(qAbs(got.red() - ink.red()) < tolerance && qAbs(got.green() - ink.green()) < tolerance
                  && qAbs(got.blue() - ink.blue()) < tolerance,
@@ -312,7 +287,7 @@ void tst_Label::contextMenu()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    rightClick(label);
+    textprobe::rightClick(label, QPoint(4, 4));
     const QList<LabelContextMenu *> menus = label->findChildren<LabelContextMenu *>();
     if (rows.isEmpty()) {
         QVERIFY(menus.isEmpty());
@@ -321,15 +296,12 @@ void tst_Label::contextMenu()
     QCOMPARE(menus.size(), 1);
     QPointer<LabelContextMenu> menu = menus.first();
     QVERIFY(menu->isVisible());
-    QStringList texts;
-    for (QAction *a : menu->menuActions())
-        texts << a->text();
-    QCOMPARE(texts, rows);
+    QCOMPARE(textprobe::rowTexts(menu), rows);
 
     // Each request has its own menu, gone once it has closed.
     menu->close();
     QTRY_VERIFY(menu.isNull());
-    rightClick(label);
+    textprobe::rightClick(label, QPoint(4, 4));
     QCOMPARE(label->findChildren<LabelContextMenu *>().size(), 1);
 }
 

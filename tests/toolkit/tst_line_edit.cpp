@@ -3,6 +3,8 @@
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/line_edit.h"
 
+#include "text_widget_probe.h"
+
 #include <QApplication>
 #include <QCompleter>
 #include <QContextMenuEvent>
@@ -32,16 +34,7 @@ struct Window
         layout->addWidget(other);
         window.setGeometry(100, y, 300, 100);
     }
-    bool show()
-    {
-        window.show();
-        QApplication::setActiveWindow(&window);
-        if (!QTest::qWaitForWindowActive(&window))
-            return false;
-        // The window gives the first field the focus: start without it.
-        other->setFocus();
-        return QTest::qWaitFor([this] { return other->hasFocus(); });
-    }
+    bool show() { return textprobe::showActive(&window, other); }
 };
 
 QRgb bottomCentre(QWidget *w, int fromBottom)
@@ -498,9 +491,7 @@ void tst_LineEdit::contextMenu()
     Window w;
     w.edit->setText(QStringLiteral("some text"));
     QVERIFY(w.show());
-    const QPoint pos(10, 10);
-    QContextMenuEvent e(QContextMenuEvent::Mouse, pos, w.edit->mapToGlobal(pos));
-    QApplication::sendEvent(w.edit, &e);
+    textprobe::rightClick(w.edit);
     const auto menus = w.edit->findChildren<LineEditMenu *>();
     QCOMPARE(menus.size(), 1);
     QPointer<LineEditMenu> menu = menus.first();

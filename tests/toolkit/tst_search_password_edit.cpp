@@ -1,5 +1,7 @@
 #include "toolkit/components/widgets/line_edit.h"
 
+#include "text_widget_probe.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QSignalSpy>
@@ -196,9 +198,7 @@ void tst_SearchPasswordEdit::noContextMenuNoInputMethod()
     edit->setText(QStringLiteral("secret"));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QPoint pos(10, 10);
-    QContextMenuEvent e(QContextMenuEvent::Mouse, pos, edit->mapToGlobal(pos));
-    QApplication::sendEvent(edit, &e);
+    textprobe::rightClick(edit);
     QVERIFY(edit->findChildren<QMenu *>().isEmpty());
     QVERIFY(QApplication::activePopupWidget() == nullptr);
 

@@ -4,6 +4,8 @@
 #include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 
+#include "text_widget_probe.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -62,15 +64,7 @@ struct Window
         editor.area->setFixedSize(300, 56);
         window.resize(340, 140);
     }
-    bool show()
-    {
-        window.show();
-        QApplication::setActiveWindow(&window);
-        if (!QTest::qWaitForWindowActive(&window))
-            return false;
-        other->setFocus();
-        return QTest::qWaitFor([this] { return other->hasFocus(); });
-    }
+    bool show() { return textprobe::showActive(&window, other); }
     QRgb bottom(int fromBottom, int x = -1)
     {
         const QImage img = window.grab().toImage();
@@ -242,17 +236,13 @@ void tst_TextEdit::contextMenu()
     }
     QVERIFY(w.show());
 
-    const QPoint pos(20, 20);
-    QContextMenuEvent e(QContextMenuEvent::Mouse, pos, w.editor.area->viewport()->mapToGlobal(pos));
-    QApplication::sendEvent(w.editor.area->viewport(), &e);
+    // Mouse context-menu events reach a scroll area through its viewport.
+    textprobe::rightClick(w.editor.area->viewport(), QPoint(20, 20));
     const auto menus = w.editor.area->findChildren<TextEditMenu *>();
     QCOMPARE(menus.size(), 1);
     QPointer<TextEditMenu> menu = menus.first();
     QVERIFY(menu->isVisible());
-    QStringList texts;
-    for (QAction *a : menu->menuActions())
-        texts << a->text();
-    QCOMPARE(texts, rows);
+    QCOMPARE(textprobe::rowTexts(menu), rows);
     menu->close();
     QTRY_VERIFY(menu.isNull());
 }
@@ -272,9 +262,7 @@ void tst_TextEdit::optionsField()
     QCOMPARE(edit->toPlainText(), QStringLiteral("Cookie: a=1"));
     QTRY_COMPARE(w.bottom(0), themeColor().rgb());
 
-    const QPoint pos(20, 20);
-    QContextMenuEvent e(QContextMenuEvent::Mouse, pos, edit->viewport()->mapToGlobal(pos));
-    QApplication::sendEvent(edit->viewport(), &e);
+    textprobe::rightClick(edit->viewport(), QPoint(20, 20));
     QCOMPARE(edit->findChildren<TextEditMenu *>().size(), 1);
     QVERIFY(edit->findChildren<TextEditMenu *>().first()->isVisible());
 }

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <exception>
 
@@ -52,6 +53,50 @@ NamedParams detachedParams(const NamedParams &params)
 }
 
 } // namespace
+
+// What it takes to open another connection to the same database: read on the
+// thread that owns the given connection, used on the worker.
+struct DatabaseConnectionSpec
+{
+    explicit DatabaseConnectionSpec(const QSqlDatabase &db)
+        : valid(db.isValid())
+        , driver(db.driverName())
+        , databaseName(db.databaseName())
+        , userName(db.userName())
+        , password(db.password())
+        , hostName(db.hostName())
+        , connectOptions(db.connectOptions())
+        , port(db.port())
+    {
+    }
+
+    QSqlDatabase open(const QString &name) const
+    {
+        if (!valid)
+            return QSqlDatabase();
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
+        db.setDatabaseName(databaseName);
+        db.setUserName(userName);
+        db.setPassword(password);
+        db.setHostName(hostName);
+        db.setConnectOptions(connectOptions);
+        db.setPort(port);
+        if (!db.open())
+            qCritical().noquote() << "The database thread could not open its connection:" << db.lastError().text();
+        else
+            DBInitializer::tuneConnection(db);
+        return db;
+    }
+
+    bool valid;
+    QString driver;
+    QString databaseName;
+    QString userName;
+    QString password;
+    QString hostName;
+    QString connectOptions;
+    int port;
+};
 
 SqlRequest::SqlRequest(QString service, QString method, SqlSlot slot, NamedParams params,
                        const QObject *context)
@@ -119,6 +164,7 @@ ServiceBase *Database::service(const QString &name) const
 void Database::setDatabase(const QSqlDatabase &db)
 {
     m_taskService->taskDao()->setDatabase(db);
+    emit databaseChanged(db);
 }
 
 DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
@@ -127,6 +173,13 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
     , m_source(db)
 {
     connect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, this, &DatabaseThread::onFetchData,
+            Qt::DirectConnection);
+    // The worker serves through a registry of its own: a change of connection
+    // reaches it in turn, after the requests made before it.
+    connect(m_database, &Database::databaseChanged, this,
+            [this](const QSqlDatabase &changed) {
+                enqueue(Job{SqlRequest(), std::make_shared<const DatabaseConnectionSpec>(changed)});
+            },
             Qt::DirectConnection);
 }
 
@@ -158,10 +211,24 @@ void DatabaseThread::onFetchData(const SqlRequest &request)
                    .arg(request.service, request.method));
         return;
     }
+    if (request.method == QLatin1String("setDatabase")) {
+        // A connection belongs to the thread that opened it: the worker opens its own.
+        const QSqlDatabase db = request.params.value(QStringLiteral("db")).value<QSqlDatabase>();
+        m_database->taskService()->setDatabase(db);
+        SqlRequest answered = request;
+        answered.params = NamedParams();
+        enqueue(Job{std::move(answered), std::make_shared<const DatabaseConnectionSpec>(db)});
+        return;
+    }
     SqlRequest queued = request;
     queued.params = detachedParams(request.params);
+    enqueue(Job{std::move(queued), nullptr});
+}
+
+void DatabaseThread::enqueue(Job job)
+{
     QMutexLocker locker(&m_mutex);
-    m_tasks.enqueue(std::move(queued));
+    m_tasks.enqueue(std::move(job));
     if (!m_started) {
         m_started = true;
         start();
@@ -177,7 +244,9 @@ void DatabaseThread::run()
     // query of the requester's connection is made or dropped on this thread.
     const QString sourceName = m_source.isValid() ? m_source.connectionName()
                                                   : QString::fromLatin1(QSqlDatabase::defaultConnection);
-    const QString workerName = QStringLiteral("%1@worker-%2").arg(sourceName).arg(quintptr(this), 0, 16);
+    const QString baseName = QStringLiteral("%1@worker-%2").arg(sourceName).arg(quintptr(this), 0, 16);
+    QString workerName = baseName;
+    int connections = 0;
     {
         QSqlDatabase db;
         if (QSqlDatabase::contains(sourceName)) {
@@ -185,6 +254,8 @@ void DatabaseThread::run()
             if (!db.open())
                 qCritical().noquote() << "The database thread could not open its connection:"
                                       << db.lastError().text();
+            else
+                DBInitializer::tuneConnection(db);
         }
         {
             Database worker(db);
@@ -192,14 +263,30 @@ void DatabaseThread::run()
                 worker.taskService()->createTable();
 
             for (;;) {
-                SqlRequest request;
+                Job job;
                 {
                     QMutexLocker locker(&m_mutex);
                     while (m_tasks.isEmpty() && !m_stopping)
                         m_wakeUp.wait(&m_mutex);
                     if (m_tasks.isEmpty())
                         break;
-                    request = m_tasks.dequeue();
+                    job = m_tasks.dequeue();
+                }
+                const SqlRequest &request = job.request;
+                if (job.connection) {
+                    const QString name = QStringLiteral("%1-%2").arg(baseName).arg(++connections);
+                    QSqlDatabase next = job.connection->open(name);
+                    // The old connection's queries go with the re-pointing, before it closes.
+                    worker.setDatabase(next);
+                    db.close();
+                    db = QSqlDatabase();
+                    QSqlDatabase::removeDatabase(workerName);
+                    db = next;
+                    workerName = name;
+                    if (!request.method.isEmpty())
+                        emit sqlSignalBus()->dataFetched(
+                            SqlResponse(QVariant(), request.slot, request.context, request.hasContext));
+                    continue;
                 }
                 try {
                     const QVariant result = worker.service(request.service)->call(request.method, request.params);

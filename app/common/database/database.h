@@ -87,12 +87,19 @@ public:
     TaskService *taskService() const { return m_taskService.get(); }
     // The service registered under `name`, or nullptr.
     ServiceBase *service(const QString &name) const;
-    // Re-points the task service's data access to `db`.
+    // Re-points the task service's data access to `db`. A database thread
+    // whose registry this is follows with a connection of its own to the same
+    // database, opened inside the worker.
     void setDatabase(const QSqlDatabase &db);
+
+signals:
+    void databaseChanged(const QSqlDatabase &db);
 
 private:
     std::unique_ptr<TaskService> m_taskService;
 };
+
+struct DatabaseConnectionSpec;
 
 // Runs the requested operations one at a time, in arrival order, on one
 // worker thread with a connection of its own (a clone of the given one,
@@ -114,7 +121,9 @@ public:
     Database *database() const { return m_database; }
 
     // Looks the operation up (on the calling thread) and queues it. A name
-    // that matches nothing is refused: errorOccurred, nothing queued.
+    // that matches nothing is refused: errorOccurred, nothing queued. A
+    // "setDatabase" request re-points both registries; the worker's gets a
+    // connection of its own to that database.
     void onFetchData(const cadmora::SqlRequest &request);
 
 signals:
@@ -126,13 +135,21 @@ protected:
     void run() override;
 
 private:
+    // A request, or a change of connection (answered when it came as a request).
+    struct Job
+    {
+        SqlRequest request;
+        std::shared_ptr<const DatabaseConnectionSpec> connection;
+    };
+
     void report(const QString &message);
+    void enqueue(Job job);
 
     Database *m_database;
     QSqlDatabase m_source;
     QMutex m_mutex;
     QWaitCondition m_wakeUp;
-    QQueue<SqlRequest> m_tasks;
+    QQueue<Job> m_tasks;
     bool m_started = false;
     bool m_stopping = false;
 };

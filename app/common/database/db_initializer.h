@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSqlDatabase;
+
 namespace cadmora {
 
 // Opens the application's one SQLite connection at start-up and makes sure
@@ -13,11 +15,16 @@ public:
     // The database file: DB_PATH() of the data folder.
     static QString CACHE_FILE();
 
-    // Registers and opens the connection CONNECTION_NAME, then creates the
-    // task table when it is missing. On failure to open, writes "Database
-    // connection failed" to the "database" log and answers false, so that the
-    // program can end before any window.
+    // Registers and opens the connection CONNECTION_NAME, checks that the file
+    // is a sound database and creates the task table when it is missing. On
+    // any failure, writes "Database connection failed" to the "database" log,
+    // leaves the connection closed and answers false, so that the program can
+    // end before any window.
     static bool init();
+
+    // Per-connection settings of an open connection: the syncing that suits
+    // the file's journal mode (init puts the task database in WAL mode).
+    static void tuneConnection(const QSqlDatabase &db);
 };
 
 } // namespace cadmora

@@ -26,15 +26,23 @@ namespace {
 
 constexpr int kLineEditButtonTooltipDelay = 700;
 
-// A bar along the bottom edge of a box of the given width whose lower corners
-// follow the box's 5-pixel rounding; `height` of it shows.
-QPainterPath focusBand(qreal left, qreal width, qreal bottom, qreal height)
+// Fills a bar `height` high along the bottom edge of the widget, inside its
+// contents margins, whose lower corners follow the box's 5-pixel rounding.
+void paintFocusBand(QWidget *widget, qreal height, const QColor &color)
 {
+    QPainter painter(widget);
+    painter.setRenderHints(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QMargins m = widget->contentsMargins();
+    const qreal left = m.left();
+    const qreal width = widget->width() - m.left() - m.right();
+    const qreal bottom = widget->height();
+
     QPainterPath path;
     path.addRoundedRect(QRectF(left, bottom - 10, width, 10), 5, 5);
     QPainterPath cut;
     cut.addRect(QRectF(left, bottom - 10, width, 10 - height));
-    return path.subtracted(cut);
+    painter.fillPath(path.subtracted(cut), color);
 }
 
 } // namespace
@@ -279,15 +287,8 @@ void LineEdit::contextMenuEvent(QContextMenuEvent *e)
 void LineEdit::paintEvent(QPaintEvent *e)
 {
     QLineEdit::paintEvent(e);
-    if (!hasFocus())
-        return;
-
-    QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const QMargins m = contentsMargins();
-    const qreal w = width() - m.left() - m.right();
-    painter.fillPath(focusBand(m.left(), w, height(), 2), focusedBorderColor());
+    if (hasFocus())
+        paintFocusBand(this, kLineEditFocusBandHeight, focusedBorderColor());
 }
 
 // ---------------------------------------------------------------- completer menu
@@ -501,14 +502,8 @@ bool EditLayer::eventFilter(QObject *obj, QEvent *e)
 
 void EditLayer::paintEvent(QPaintEvent *)
 {
-    if (!parentWidget()->hasFocus())
-        return;
-    QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const QMargins m = contentsMargins();
-    const qreal w = width() - m.left() - m.right();
-    painter.fillPath(focusBand(m.left(), w, height(), 2.5), themeColor());
+    if (parentWidget()->hasFocus())
+        paintFocusBand(this, kTextEditFocusBandHeight, themeColor());
 }
 
 namespace lumetta {

@@ -30,6 +30,8 @@ constexpr int kLineEditClearMargin = 28;
 constexpr int kCompletionDelay = 50;
 constexpr int kCompleterItemHeight = 33;
 constexpr double kLineEditButtonPressedOpacity = 0.7;
+constexpr double kLineEditFocusBandHeight = 2;
+constexpr double kTextEditFocusBandHeight = 2.5;
 inline const QColor kLineEditButtonLightIcon{0x65, 0x65, 0x65};
 inline const QColor kErrorBorderLight{0xc4, 0x2b, 0x1c};
 inline const QColor kErrorBorderDark{0xff, 0x99, 0xa4};

@@ -28,6 +28,8 @@
 #include "toolkit/components/widgets/cycle_list_widget.h"
 #include "toolkit/components/widgets/stacked_widget.h"
 #include "toolkit/components/widgets/check_box.h"
+#include "toolkit/components/widgets/slider.h"
+#include "toolkit/components/widgets/spin_box.h"
 #include "toolkit/components/widgets/flyout.h"
 #include "toolkit/components/widgets/command_bar.h"
 #include "toolkit/components/widgets/table_view.h"
@@ -182,6 +184,23 @@ using ::PopUpAniStackedWidget;
 
 // check_box
 using ::CheckBox;
+
+// slider
+using ::Slider;
+using ::ClickableSlider;
+using lumetta::HollowHandleStyle;
+
+// spin_box
+using ::SpinBox;
+using ::CompactSpinBox;
+using ::DoubleSpinBox;
+using ::CompactDoubleSpinBox;
+using ::TimeEdit;
+using ::CompactTimeEdit;
+using ::DateTimeEdit;
+using ::CompactDateTimeEdit;
+using ::DateEdit;
+using ::CompactDateEdit;
 
 // flyout
 using ::Flyout;

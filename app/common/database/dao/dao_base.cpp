@@ -409,16 +409,16 @@ bool DaoBase::deleteByIds(const QVariantList &ids)
 
 int DaoBase::count()
 {
-    if (!m_query->exec(QStringLiteral("SELECT COUNT(*) from ") + table()))
-        return 0;
-    if (!m_query->next())
-        return 0;
-    return m_query->value(0).toInt();
+    return finishQuery([&] {
+        if (!m_query->exec(QStringLiteral("SELECT COUNT(*) from ") + table()) || !m_query->next())
+            return 0;
+        return m_query->value(0).toInt();
+    });
 }
 
 bool DaoBase::clearTable()
 {
-    return m_query->exec(QStringLiteral("DELETE FROM ") + table());
+    return finishQuery([&] { return m_query->exec(QStringLiteral("DELETE FROM ") + table()); });
 }
 
 EntityPtr DaoBase::loadFromRecord(const QSqlRecord &record) const

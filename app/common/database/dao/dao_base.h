@@ -91,9 +91,14 @@ private:
     template<class F>
     auto finishQuery(F &&operation) -> decltype(operation())
     {
-        auto result = operation();
-        m_query->finish();
-        return result;
+        // An unfinished statement keeps its read lock on the file, and with it
+        // every other connection's writes out; a throw must finish it too.
+        struct Finisher
+        {
+            SqlQuery *query;
+            ~Finisher() { query->finish(); }
+        } finisher{m_query.get()};
+        return operation();
     }
 
     // The condition select: "SELECT * FROM table" + where + the plain keys,
