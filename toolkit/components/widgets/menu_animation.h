@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QSize>
 #include <QString>
 
@@ -10,7 +11,6 @@
 #include <memory>
 
 class QParallelAnimationGroup;
-class QPropertyAnimation;
 class QWidget;
 
 namespace lumetta {
