@@ -1,8 +1,13 @@
-// Times the HLS and DASH parsers on large generated inputs read from disk and
-// prints milliseconds per parse for growing sizes, so that linear growth can
-// be checked by eye: the per-item cost should stay flat down each table.
+// Times the HLS and DASH readers on large generated inputs. For each input it
+// prints the best time of one parse in memory (the reader alone, with its
+// throughput) and through the parser object reading a file (as the home page
+// loads a local playlist). Sizes grow down each table, so linear growth can be
+// checked by eye: the per-item cost should stay flat.
+#include "app/common/dash_manifest.h"
+#include "app/common/hls_playlist.h"
 #include "app/common/m3u8_media_parser.h"
 #include "app/common/mpd_media_parser.h"
+#include "app/common/network_fetch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,7 +22,7 @@ using namespace cadmora;
 
 namespace {
 
-constexpr int kRepeats = 5;
+constexpr int kRepeats = 7;
 
 QByteArray multivariant(int variants)
 {
@@ -39,11 +44,11 @@ QByteArray mediaPlaylist(int segments)
     return text + "#EXT-X-ENDLIST\n";
 }
 
-QByteArray manifest(int representations)
+QByteArray representations(int count)
 {
     QByteArray text = "<?xml version=\"1.0\"?>\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\">"
                       "<Period id=\"0\"><AdaptationSet contentType=\"video\" mimeType=\"video/mp4\">";
-    for (int i = 0; i < representations; ++i) {
+    for (int i = 0; i < count; ++i) {
         text += "<Representation id=\"" + QByteArray::number(i)
               + "\" codecs=\"avc1.64001f\" bandwidth=\"3000000\" width=\"1280\" height=\"720\" frameRate=\"30000/1001\">"
                 "<SegmentTemplate timescale=\"12800\" media=\"chunk-$Number$.m4s\" initialization=\"init.m4s\">"
@@ -52,7 +57,21 @@ QByteArray manifest(int representations)
     return text + "</AdaptationSet></Period></MPD>\n";
 }
 
-// Best of a few runs, each with a new parser object reading the file.
+// One representation whose segment timeline lists every segment on its own.
+QByteArray timeline(int entries)
+{
+    QByteArray text = "<?xml version=\"1.0\"?>\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"dynamic\">"
+                      "<Period id=\"0\"><AdaptationSet contentType=\"video\" mimeType=\"video/mp4\">"
+                      "<SegmentTemplate timescale=\"90000\" media=\"chunk-$Time$.m4s\" initialization=\"init.m4s\">"
+                      "<SegmentTimeline>";
+    for (int i = 0; i < entries; ++i)
+        text += "<S t=\"" + QByteArray::number(qint64(i) * 540540) + "\" d=\"540540\"/>";
+    return text + "</SegmentTimeline></SegmentTemplate>"
+                  "<Representation id=\"v\" codecs=\"avc1.64001f\" width=\"1920\" height=\"1080\"/>"
+                  "</AdaptationSet></Period></MPD>\n";
+}
+
+// Best of a few runs.
 double bestMs(const std::function<void()> &run)
 {
     double best = 1e300;
@@ -71,21 +90,42 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-void table(const char *title, const char *unit, const QList<int> &sizes, const QTemporaryDir &dir,
-           const char *suffix, QByteArray (*generate)(int), const std::function<void(const QString &)> &parse)
+struct Input
 {
-    std::printf("%s\n  %10s %10s %12s %14s\n", title, unit, "KiB", "ms/parse", "us/1000 items");
-    for (int size : sizes) {
-        const QByteArray bytes = generate(size);
-        const QString path = dir.filePath(QStringLiteral("input-%1%2").arg(size).arg(QLatin1String(suffix)));
+    const char *title;
+    const char *unit;
+    QList<int> sizes;
+    const char *suffix;
+    QByteArray (*generate)(int);
+    // The reader alone, on the bytes in memory.
+    std::function<void(const QByteArray &)> read;
+    // The parser object on a file.
+    std::function<void(const QString &)> parse;
+};
+
+void table(const Input &input, const QTemporaryDir &dir)
+{
+    std::printf("%s\n  %10s %9s %14s %9s %14s %16s\n", input.title, input.unit, "KiB", "in memory ms", "MB/s",
+                "from file ms", "us/1000 items");
+    for (int size : input.sizes) {
+        const QByteArray bytes = input.generate(size);
+        const QString path = dir.filePath(QStringLiteral("input-%1%2").arg(size).arg(QLatin1String(input.suffix)));
         if (!writeFile(path, bytes)) {
             std::printf("  cannot write %s\n", qPrintable(path));
             return;
         }
-        const double ms = bestMs([&] { parse(path); });
-        std::printf("  %10d %10lld %12.2f %14.1f\n", size, qlonglong(bytes.size() / 1024), ms, ms * 1e6 / size);
+        const double memory = bestMs([&] { input.read(bytes); });
+        const double file = bestMs([&] { input.parse(path); });
+        std::printf("  %10d %9lld %14.2f %9.0f %14.2f %16.1f\n", size, qlonglong(bytes.size() / 1024), memory,
+                    double(bytes.size()) / 1e6 / (memory / 1e3), file, memory * 1e6 / size);
     }
     std::printf("\n");
+}
+
+void expect(bool condition, const char *what)
+{
+    if (!condition)
+        std::printf("  unexpected: %s\n", what);
 }
 
 } // namespace
@@ -97,20 +137,22 @@ int main(int argc, char **argv)
     if (!dir.isValid())
         return 1;
 
-    table("HLS multivariant playlist (getStreamInfos)", "variants", {1250, 2500, 5000}, dir, ".m3u8", &multivariant,
-          [](const QString &path) {
-              if (M3U8MediaParser(path).getStreamInfos().isEmpty())
-                  std::printf("  unexpected empty list\n");
-          });
-    table("HLS media playlist (isLive)", "segments", {25000, 50000, 100000}, dir, ".m3u8", &mediaPlaylist,
-          [](const QString &path) {
-              if (M3U8MediaParser(path).isLive())
-                  std::printf("  unexpected live answer\n");
-          });
-    table("DASH manifest (getStreamInfos)", "reps", {250, 500, 1000}, dir, ".mpd", &manifest,
-          [](const QString &path) {
-              if (MPDMediaParser(path).getStreamInfos().isEmpty())
-                  std::printf("  unexpected empty list\n");
-          });
+    const auto hlsText = [](const QByteArray &bytes) { return decodeUtf8Strict(bytes, QStringLiteral("input")); };
+    table({"HLS multivariant playlist", "variants", {1250, 2500, 5000}, ".m3u8", &multivariant,
+           [&](const QByteArray &bytes) { expect(hls::parsePlaylist(hlsText(bytes)).isMultivariant(), "no variants"); },
+           [](const QString &path) { expect(!M3U8MediaParser(path).getStreamInfos().isEmpty(), "empty list"); }},
+          dir);
+    table({"HLS media playlist", "segments", {25000, 50000, 100000}, ".m3u8", &mediaPlaylist,
+           [&](const QByteArray &bytes) { expect(hls::parsePlaylist(hlsText(bytes)).endList, "no end"); },
+           [](const QString &path) { expect(!M3U8MediaParser(path).isLive(), "live answer"); }},
+          dir);
+    table({"DASH manifest, representations", "reps", {250, 500, 1000}, ".mpd", &representations,
+           [](const QByteArray &bytes) { expect(dash::parseManifest(bytes).firstPeriod.has_value(), "no period"); },
+           [](const QString &path) { expect(!MPDMediaParser(path).getStreamInfos().isEmpty(), "empty list"); }},
+          dir);
+    table({"DASH manifest, segment timeline", "entries", {25000, 50000, 100000}, ".mpd", &timeline,
+           [](const QByteArray &bytes) { expect(dash::parseManifest(bytes).firstPeriod.has_value(), "no period"); },
+           [](const QString &path) { expect(MPDMediaParser(path).getStreamInfos().size() == 1, "not one stream"); }},
+          dir);
     return 0;
 }

@@ -1,111 +1,206 @@
 #include "app/common/dash_manifest.h"
 
-#include <QXmlStreamReader>
+#include <expat.h>
 
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace cadmora::dash {
 
 namespace {
 
-[[noreturn]] void fail(const QXmlStreamReader &reader, const QString &message)
+// Expat hands namespaced names as "<uri><separator><local name>"; a byte that
+// XML text cannot hold keeps the two apart.
+constexpr XML_Char kSeparator = '\x01';
+
+// The elements whose children are read; everything else is counted through.
+enum class Scope { Mpd, FirstPeriod, AdaptationSet };
+
+struct Name
 {
-    throw ManifestSyntaxError(
-        QStringLiteral("Line %1, column %2: %3").arg(reader.lineNumber()).arg(reader.columnNumber()).arg(message).toStdString());
+    std::string_view uri;
+    std::string_view local;
+};
+
+Name split(const XML_Char *name)
+{
+    const std::string_view whole(name);
+    const std::size_t at = whole.find(kSeparator);
+    if (at == std::string_view::npos)
+        return {std::string_view(), whole};
+    return {whole.substr(0, at), whole.substr(at + 1)};
 }
 
-std::optional<QString> textAttribute(const QXmlStreamAttributes &attributes, QStringView name)
+// Only attributes without a namespace count (a prefixed one belongs to another vocabulary).
+const XML_Char *attribute(const XML_Char **attributes, const char *name)
 {
-    for (const QXmlStreamAttribute &attribute : attributes) {
-        if (attribute.namespaceUri().isEmpty() && attribute.name() == name)
-            return attribute.value().toString();
+    for (const XML_Char **a = attributes; *a; a += 2) {
+        if (std::strcmp(*a, name) == 0)
+            return a[1];
     }
+    return nullptr;
+}
+
+std::optional<QString> textAttribute(const XML_Char **attributes, const char *name)
+{
+    if (const XML_Char *value = attribute(attributes, name))
+        return QString::fromUtf8(value);
     return std::nullopt;
 }
 
-std::optional<int> integerAttribute(const QXmlStreamReader &reader, QStringView name)
+class ManifestReader
 {
-    const std::optional<QString> text = textAttribute(reader.attributes(), name);
-    if (!text)
-        return std::nullopt;
-    bool ok = false;
-    const int value = QStringView(*text).trimmed().toInt(&ok, 10);
-    if (!ok)
-        fail(reader, QStringLiteral("%1 `%2` is not a whole number").arg(name.toString(), *text));
-    return value;
-}
+public:
+    ManifestReader()
+        : m_parser(XML_ParserCreateNS(nullptr, kSeparator))
+    {
+        XML_SetUserData(m_parser, this);
+        XML_SetElementHandler(m_parser, &ManifestReader::onStart, &ManifestReader::onEnd);
+    }
+    ~ManifestReader() { XML_ParserFree(m_parser); }
+    ManifestReader(const ManifestReader &) = delete;
+    ManifestReader &operator=(const ManifestReader &) = delete;
 
-enum class Scope { Mpd, FirstPeriod, AdaptationSet, Other };
+    Manifest read(const QByteArray &xml)
+    {
+        if (!m_parser)
+            throw ManifestSyntaxError("cannot make an XML reader");
+        const XML_Status status = XML_Parse(m_parser, xml.constData(), int(xml.size()), XML_TRUE);
+        if (!m_failure.isEmpty())
+            throw ManifestSyntaxError(m_failure.toStdString());
+        if (status != XML_STATUS_OK)
+            fail(QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(m_parser))));
+        if (!m_sawRoot)
+            fail(QStringLiteral("the document has no MPD element"));
+        return std::move(m_manifest);
+    }
+
+private:
+    [[noreturn]] void fail(const QString &message) const
+    {
+        throw ManifestSyntaxError(where(message).toStdString());
+    }
+
+    QString where(const QString &message) const
+    {
+        return QStringLiteral("Line %1, column %2: %3")
+            .arg(XML_GetCurrentLineNumber(m_parser))
+            .arg(XML_GetCurrentColumnNumber(m_parser) + 1)
+            .arg(message);
+    }
+
+    // A handler must not throw through the C library: it records the failure and stops the parse.
+    void stop(const QString &message)
+    {
+        m_failure = where(message);
+        XML_StopParser(m_parser, XML_FALSE);
+    }
+
+    std::optional<int> integerAttribute(const XML_Char **attributes, const char *name)
+    {
+        const XML_Char *text = attribute(attributes, name);
+        if (!text)
+            return std::nullopt;
+        bool ok = false;
+        const int value = QByteArray::fromRawData(text, qsizetype(std::strlen(text))).trimmed().toInt(&ok, 10);
+        if (!ok) {
+            stop(QStringLiteral("%1 `%2` is not a whole number")
+                     .arg(QString::fromUtf8(name), QString::fromUtf8(text)));
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    static void XMLCALL onStart(void *data, const XML_Char *name, const XML_Char **attributes)
+    {
+        static_cast<ManifestReader *>(data)->start(name, attributes);
+    }
+
+    static void XMLCALL onEnd(void *data, const XML_Char *)
+    {
+        auto *reader = static_cast<ManifestReader *>(data);
+        if (reader->m_skipped > 0)
+            --reader->m_skipped;
+        else if (!reader->m_scopes.empty())
+            reader->m_scopes.pop_back();
+    }
+
+    void start(const XML_Char *rawName, const XML_Char **attributes)
+    {
+        // Nothing below a skipped element is read: segment templates and
+        // timelines, later periods, other vocabularies.
+        if (m_skipped > 0) {
+            ++m_skipped;
+            return;
+        }
+        const Name name = split(rawName);
+        if (m_scopes.empty()) {
+            // Packagers disagree on the namespace's spelling ("urn:mpeg:DASH:schema:MPD:2011"
+            // among them): the root is known by its name, its children by its namespace.
+            if (name.local != "MPD") {
+                stop(QStringLiteral("the root element is not a DASH MPD"));
+                return;
+            }
+            m_namespace = std::string(name.uri);
+            m_sawRoot = true;
+            m_manifest.type = textAttribute(attributes, "type");
+            m_scopes.push_back(Scope::Mpd);
+            return;
+        }
+        const Scope parent = m_scopes.back();
+        if (name.uri == m_namespace) {
+            if (parent == Scope::Mpd && name.local == "Period") {
+                // Later periods are only counted.
+                if (++m_manifest.periodCount == 1) {
+                    m_manifest.firstPeriod.emplace();
+                    m_scopes.push_back(Scope::FirstPeriod);
+                    return;
+                }
+            } else if (parent == Scope::FirstPeriod && name.local == "AdaptationSet") {
+                auto &sets = m_manifest.firstPeriod->adaptationSets;
+                if (!sets)
+                    sets.emplace();
+                AdaptationSet set;
+                set.contentType = textAttribute(attributes, "contentType");
+                set.mimeType = textAttribute(attributes, "mimeType");
+                sets->append(std::move(set));
+                m_scopes.push_back(Scope::AdaptationSet);
+                return;
+            } else if (parent == Scope::AdaptationSet && name.local == "Representation") {
+                auto &representations = m_manifest.firstPeriod->adaptationSets->last().representations;
+                if (!representations)
+                    representations.emplace();
+                Representation representation;
+                representation.id = textAttribute(attributes, "id");
+                representation.codecs = textAttribute(attributes, "codecs");
+                representation.mimeType = textAttribute(attributes, "mimeType");
+                representation.frameRate = textAttribute(attributes, "frameRate");
+                representation.width = integerAttribute(attributes, "width");
+                representation.height = integerAttribute(attributes, "height");
+                representations->append(std::move(representation));
+            }
+        }
+        m_skipped = 1;
+    }
+
+    XML_Parser m_parser;
+    Manifest m_manifest;
+    std::string m_namespace;
+    bool m_sawRoot = false;
+    // The reader keeps no stack of its own per level: deep documents cost
+    // neither stack nor much memory here.
+    std::vector<Scope> m_scopes;
+    qint64 m_skipped = 0;
+    QString m_failure;
+};
 
 } // namespace
 
 Manifest parseManifest(const QByteArray &xml)
 {
-    QXmlStreamReader reader(xml);
-    Manifest manifest;
-    QString dashNamespace;
-    bool sawRoot = false;
-    // One entry per open element; the reader itself is not recursive, so deep
-    // documents cost memory, not stack.
-    std::vector<Scope> scopes;
-
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            const QStringView name = reader.name();
-            const QStringView ns = reader.namespaceUri();
-            if (scopes.empty()) {
-                if (name != QLatin1String("MPD")
-                    || !(ns.isEmpty() || ns == QLatin1String(kMpdNamespace)))
-                    fail(reader, QStringLiteral("the root element is not a DASH MPD"));
-                dashNamespace = ns.toString();
-                sawRoot = true;
-                manifest.type = textAttribute(reader.attributes(), u"type");
-                scopes.push_back(Scope::Mpd);
-                continue;
-            }
-            const Scope parent = scopes.back();
-            Scope scope = Scope::Other;
-            if (ns == dashNamespace) {
-                if (parent == Scope::Mpd && name == QLatin1String("Period")) {
-                    if (++manifest.periodCount == 1) {
-                        manifest.firstPeriod.emplace();
-                        scope = Scope::FirstPeriod;
-                    }
-                } else if (parent == Scope::FirstPeriod && name == QLatin1String("AdaptationSet")) {
-                    auto &sets = manifest.firstPeriod->adaptationSets;
-                    if (!sets)
-                        sets.emplace();
-                    AdaptationSet set;
-                    set.contentType = textAttribute(reader.attributes(), u"contentType");
-                    set.mimeType = textAttribute(reader.attributes(), u"mimeType");
-                    sets->append(std::move(set));
-                    scope = Scope::AdaptationSet;
-                } else if (parent == Scope::AdaptationSet && name == QLatin1String("Representation")) {
-                    auto &representations = manifest.firstPeriod->adaptationSets->last().representations;
-                    if (!representations)
-                        representations.emplace();
-                    Representation representation;
-                    const QXmlStreamAttributes attributes = reader.attributes();
-                    representation.id = textAttribute(attributes, u"id");
-                    representation.codecs = textAttribute(attributes, u"codecs");
-                    representation.mimeType = textAttribute(attributes, u"mimeType");
-                    representation.frameRate = textAttribute(attributes, u"frameRate");
-                    representation.width = integerAttribute(reader, u"width");
-                    representation.height = integerAttribute(reader, u"height");
-                    representations->append(std::move(representation));
-                }
-            }
-            scopes.push_back(scope);
-        } else if (token == QXmlStreamReader::EndElement) {
-            scopes.pop_back();
-        }
-    }
-    if (reader.hasError())
-        fail(reader, reader.errorString());
-    if (!sawRoot)
-        fail(reader, QStringLiteral("the document has no MPD element"));
-    return manifest;
+    return ManifestReader().read(xml);
 }
 
 } // namespace cadmora::dash

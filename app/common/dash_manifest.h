@@ -10,9 +10,6 @@
 
 namespace cadmora::dash {
 
-// The namespace of real manifests; a manifest without a namespace is read too.
-inline constexpr char kMpdNamespace[] = "urn:mpeg:dash:schema:mpd:2011";
-
 class ManifestSyntaxError : public MediaLoadError
 {
 public:

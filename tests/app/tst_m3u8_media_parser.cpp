@@ -49,6 +49,8 @@ private slots:
     void attributeList_data();
     void attributeList();
     void largeInputs();
+    void variantValueForms_data();
+    void variantValueForms();
 
 private:
     QString address(const QString &transport, const QString &relative) const;
@@ -386,6 +388,57 @@ void tst_M3U8MediaParser::largeInputs()
     line.chop(1);
     QVERIFY_THROWS_EXCEPTION(hls::PlaylistSyntaxError,
                              hls::parsePlaylist(QStringLiteral("#EXTM3U\n") + line + QStringLiteral("\nv.m3u8\n")));
+}
+
+void tst_M3U8MediaParser::variantValueForms_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("frameRate"); // -1: none
+    QTest::addColumn<QSize>("resolution"); // empty: none
+
+    QTest::newRow("whole frame rate") << "FRAME-RATE=25" << true << 25.0 << QSize();
+    QTest::newRow("three decimals") << "FRAME-RATE=29.970" << true << 29.97 << QSize();
+    QTest::newRow("trailing point") << "FRAME-RATE=30." << true << 30.0 << QSize();
+    QTest::newRow("leading point") << "FRAME-RATE=.5" << true << 0.5 << QSize();
+    QTest::newRow("exponent") << "FRAME-RATE=2.5e1" << true << 25.0 << QSize();
+    QTest::newRow("blanks around") << "FRAME-RATE= 50 " << true << 50.0 << QSize();
+    QTest::newRow("many digits") << "FRAME-RATE=000000000000000000000000000000000000060" << true << 60.0 << QSize();
+    QTest::newRow("two points") << "FRAME-RATE=1.2.3" << false << -1.0 << QSize();
+    QTest::newRow("lone point") << "FRAME-RATE=." << false << -1.0 << QSize();
+    QTest::newRow("infinite") << "FRAME-RATE=inf" << false << -1.0 << QSize();
+    QTest::newRow("hexadecimal") << "FRAME-RATE=0x19" << false << -1.0 << QSize();
+    QTest::newRow("last of repeated names wins") << "FRAME-RATE=24,FRAME-RATE=48" << true << 48.0 << QSize();
+    QTest::newRow("resolution") << "RESOLUTION=1280x720" << true << -1.0 << QSize(1280, 720);
+    QTest::newRow("resolution with capital X") << "RESOLUTION=640X360" << true << -1.0 << QSize(640, 360);
+    QTest::newRow("resolution past int") << "RESOLUTION=99999999999x1" << false << -1.0 << QSize();
+    QTest::newRow("resolution with sign") << "RESOLUTION=+640x360" << false << -1.0 << QSize();
+    QTest::newRow("lower-case name is another attribute") << "frame-rate=oops" << true << -1.0 << QSize();
+}
+
+void tst_M3U8MediaParser::variantValueForms()
+{
+    QFETCH(QString, attributes);
+    QFETCH(bool, valid);
+    QFETCH(double, frameRate);
+    QFETCH(QSize, resolution);
+
+    const QString text = QStringLiteral("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,") + attributes + QStringLiteral("\nv.m3u8\n");
+    if (!valid) {
+        QVERIFY_THROWS_EXCEPTION(hls::PlaylistSyntaxError, hls::parsePlaylist(text));
+        return;
+    }
+    const hls::Playlist playlist = hls::parsePlaylist(text);
+    QCOMPARE(playlist.variants.size(), 1);
+    const hls::VariantStream &variant = playlist.variants.first();
+    QCOMPARE(variant.frameRate.has_value(), frameRate >= 0);
+    if (frameRate >= 0)
+        QCOMPARE(*variant.frameRate, frameRate);
+    QCOMPARE(variant.resolution.has_value(), !resolution.isEmpty());
+    if (variant.resolution) {
+        QCOMPARE(variant.resolution->width, resolution.width());
+        QCOMPARE(variant.resolution->height, std::optional<int>(resolution.height()));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_M3U8MediaParser)

@@ -119,6 +119,10 @@ void tst_MPDMediaParser::streamInfos_data()
     }
     QTest::newRow("prefixed namespace") << kFile << "hand/prefixed_namespace.mpd"
                                         << QList<StreamInfo>{{Resolution{640, 360}, QStringLiteral("avc1.4d401e"), std::nullopt}};
+    // Older packagers spell the namespace in capitals; the reader follows the root's own.
+    QTest::newRow("namespace in capitals") << kFile << "hand/upper_case_namespace.mpd"
+                                           << QList<StreamInfo>{{Resolution{1280, 720}, QStringLiteral("avc1.64001f"), 25.0},
+                                                                {Resolution{640, 360}, QStringLiteral("avc1.42c01e"), std::nullopt}};
     QTest::newRow("no namespace") << kFile << "hand/no_namespace.mpd"
                                   << QList<StreamInfo>{{Resolution{256, 144}, std::nullopt, std::nullopt}};
     QTest::newRow("no period") << kFile << "hand/no_period.mpd" << QList<StreamInfo>();
@@ -209,7 +213,8 @@ void tst_MPDMediaParser::failures_data()
         {"frame_rate_fraction_text.mpd", true, "FrameRateError"},
         {"bad_width.mpd", false, "ManifestSyntaxError"},
         {"not_mpd.mpd", false, "ManifestSyntaxError"},
-        {"foreign_namespace.mpd", false, "ManifestSyntaxError"},
+        // Read under its own namespace like any root named MPD: its period has no sets.
+        {"foreign_namespace.mpd", true, "ManifestSyntaxError"},
         {"truncated.mpd", false, "ManifestSyntaxError"},
         {"unterminated_attribute.mpd", false, "ManifestSyntaxError"},
         {"garbage.mpd", false, "ManifestSyntaxError"},

@@ -2,6 +2,7 @@
 
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"
+#include "combo_probe.h"
 
 #include "toolkit/components/components.h"
 
@@ -22,29 +23,7 @@ using lumetta::SorvelIcon;
 
 namespace {
 
-// The box's four signals in the order they arrive, as "text:a", "index:0",
-// "activated:1", "textActivated:b".
-class Recorder
-{
-public:
-    explicit Recorder(ComboBox *box)
-    {
-        QObject::connect(box, &ComboBox::currentTextChanged, box, [this](const QString &t) { log << "text:" + t; });
-        QObject::connect(box, &ComboBox::currentIndexChanged, box,
-                         [this](int i) { log << "index:" + QString::number(i); });
-        QObject::connect(box, &ComboBox::activated, box,
-                         [this](int i) { log << "activated:" + QString::number(i); });
-        QObject::connect(box, &ComboBox::textActivated, box,
-                         [this](const QString &t) { log << "textActivated:" + t; });
-    }
-    QStringList take()
-    {
-        QStringList l = log;
-        log.clear();
-        return l;
-    }
-    QStringList log;
-};
+using Recorder = probe::ComboRecorder<ComboBox>;
 
 // One step on a box, written as "op:arg:arg" so that tables can list them.
 void apply(ComboBox *box, const QString &step)

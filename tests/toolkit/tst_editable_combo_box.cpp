@@ -3,29 +3,14 @@
 #include "toolkit/common/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/combo_box.h"
+#include "combo_probe.h"
 
 #include <QCompleter>
 #include <QScreen>
 
 namespace {
 
-// The box's four signals in the order they arrive.
-class Recorder
-{
-public:
-    explicit Recorder(EditableComboBox *box)
-    {
-        QObject::connect(box, &EditableComboBox::currentTextChanged, box,
-                         [this](const QString &t) { log << "text:" + t; });
-        QObject::connect(box, &EditableComboBox::currentIndexChanged, box,
-                         [this](int i) { log << "index:" + QString::number(i); });
-        QObject::connect(box, &EditableComboBox::activated, box,
-                         [this](int i) { log << "activated:" + QString::number(i); });
-        QObject::connect(box, &EditableComboBox::textActivated, box,
-                         [this](const QString &t) { log << "textActivated:" + t; });
-    }
-    QStringList log;
-};
+using Recorder = probe::ComboRecorder<EditableComboBox>;
 
 // One step, as "type:<text>" (typed over the whole text), "append:<text>",
 // "return", "set:<index>", "clear", "clearButton" or "add:<text>".

@@ -1,3 +1,4 @@
+#include "dialog_fixture.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/dialog_box/folder_list_dialog.h"
 
@@ -5,22 +6,9 @@
 #include <QtTest>
 
 using namespace lumetta;
+using namespace dialogtest;
 
 namespace {
-
-// A plain ground of a known colour behind the translucent cards.
-class Ground : public QWidget
-{
-public:
-    Ground()
-    {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, QColor(0, 128, 0));
-        setPalette(p);
-        resize(400, 200);
-    }
-};
 
 void enter(QWidget *w)
 {
@@ -28,7 +16,7 @@ void enter(QWidget *w)
     QApplication::sendEvent(w, &e);
 }
 
-QImage cardImage(Ground &ground, QWidget *card)
+QImage cardImage(QWidget &ground, QWidget *card)
 {
     return ground.grab(card->geometry()).toImage();
 }
@@ -113,7 +101,7 @@ void tst_FolderCards::clicks()
     QFETCH(bool, releaseOutside);
     QFETCH(int, clicks);
 
-    Ground ground;
+    PlainWindow ground(QColor(0, 128, 0), QSize(400, 200));
     auto *card = new FolderCard("/home/user/Music", &ground);
     card->move(10, 10);
     ground.show();
@@ -128,7 +116,7 @@ void tst_FolderCards::clicks()
 
 void tst_FolderCards::doubleClickEmitsTwice()
 {
-    Ground ground;
+    PlainWindow ground(QColor(0, 128, 0), QSize(400, 200));
     auto *card = new AddFolderCard(&ground);
     card->move(10, 10);
     ground.show();
@@ -167,7 +155,7 @@ void tst_FolderCards::background()
     QFETCH(int, inner);
 
     QVERIFY(setTheme(theme));
-    Ground ground;
+    PlainWindow ground(QColor(0, 128, 0), QSize(400, 200));
     auto *card = new AddFolderCard(&ground);
     card->move(10, 10);
     if (hovered)
@@ -185,7 +173,7 @@ void tst_FolderCards::background()
 
 void tst_FolderCards::addGlyphShrinksWhilePressed()
 {
-    Ground ground;
+    PlainWindow ground(QColor(0, 128, 0), QSize(400, 200));
     auto *card = new AddFolderCard(&ground);
     card->move(10, 10);
     const QRect centre(120, 16, 52, 40);
@@ -198,7 +186,7 @@ void tst_FolderCards::addGlyphShrinksWhilePressed()
 
 void tst_FolderCards::glyphKeepsConstructionTheme()
 {
-    Ground ground;
+    PlainWindow ground(QColor(0, 128, 0), QSize(400, 200));
     auto *card = new FolderCard("/home/user/Music", &ground);
     card->move(10, 10);
     QVERIFY(setTheme(Theme::DARK));

@@ -1,3 +1,4 @@
+#include "dialog_fixture.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/common/translator.h"
 #include "toolkit/components/dialog_box/dialog.h"
@@ -14,14 +15,9 @@
 #include <functional>
 
 using namespace lumetta;
+using namespace dialogtest;
 
 namespace {
-
-class PlainWindow : public QWidget
-{
-public:
-    PlainWindow() { resize(1000, 900); }
-};
 
 // Answers the removal confirmation once it is open: its content goes to
 // `content`, then `answer` runs on it.
@@ -99,7 +95,7 @@ void tst_FolderListDialog::scrollHeight()
     QStringList paths;
     for (int i = 0; i < folders; ++i)
         paths << QStringLiteral("/media/folder%1").arg(i);
-    PlainWindow window;
+    PlainWindow window(QSize(1000, 900));
     window.show();
     FolderListDialog dialog(paths, "Music library", "Show my music from these folders", &window);
     dialog.show();
@@ -116,7 +112,7 @@ void tst_FolderListDialog::scrollHeight()
 
 void tst_FolderListDialog::wideLabelsWidenCard()
 {
-    PlainWindow window;
+    PlainWindow window(QSize(1000, 900));
     const QString longText(120, 'w');
     FolderListDialog dialog({}, "Title", longText, &window);
     QVERIFY(dialog.widget->width() >= dialog.contentLabel->width() + 48);
@@ -142,7 +138,7 @@ void tst_FolderListDialog::addFolder()
     QFETCH(QString, chosen);
     QFETCH(bool, added);
 
-    PlainWindow window;
+    PlainWindow window(QSize(1000, 900));
     window.show();
     const QStringList initial{"/home/u/Music", "/srv/share"};
     FolderListDialog dialog(initial, "Title", "Content", &window);
@@ -191,7 +187,7 @@ void tst_FolderListDialog::removeFolder()
     QFETCH(bool, confirm);
     QFETCH(QStringList, left);
 
-    PlainWindow window;
+    PlainWindow window(QSize(1000, 900));
     window.show();
     FolderListDialog dialog(initial, "Title", "Content", &window);
     dialog.show();
@@ -241,7 +237,7 @@ void tst_FolderListDialog::confirmationText()
 
     SorvelTranslator translator{QLocale(locale)};
     QVERIFY(QCoreApplication::installTranslator(&translator));
-    PlainWindow window;
+    PlainWindow window(QSize(1000, 900));
     window.show();
     FolderListDialog dialog({"/home/u/Music"}, "Title", "Content", &window);
     dialog.show();
@@ -271,7 +267,7 @@ void tst_FolderListDialog::done()
     QFETCH(bool, emits);
     QFETCH(QStringList, reported);
 
-    PlainWindow window;
+    PlainWindow window(QSize(1000, 900));
     window.show();
     FolderListDialog dialog({"/a/Music", "/b/Videos"}, "Title", "Content", &window);
     dialog.setFolderChooser([](QWidget *, const QString &, const QString &) { return QStringLiteral("/c/New"); });
@@ -300,7 +296,7 @@ void tst_FolderListDialog::done()
 
 void tst_FolderListDialog::openerDeletedDuringConfirmation()
 {
-    PlainWindow window;
+    PlainWindow window(QSize(1000, 900));
     window.show();
     QPointer<FolderListDialog> dialog = new FolderListDialog({"/a/Music"}, "Title", "Content", &window);
     dialog->show();

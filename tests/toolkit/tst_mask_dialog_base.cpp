@@ -1,3 +1,4 @@
+#include "dialog_fixture.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/dialog_box/mask_dialog_base.h"
 
@@ -13,22 +14,9 @@
 #include <functional>
 
 using namespace lumetta;
+using namespace dialogtest;
 
 namespace {
-
-// A top-level window of one plain colour that the dialogs open over.
-class PlainWindow : public QWidget
-{
-public:
-    explicit PlainWindow(const QColor &color = Qt::white, const QSize &size = QSize(800, 600))
-    {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, color);
-        setPalette(p);
-        resize(size);
-    }
-};
 
 // The smallest subclass: a bounded centre frame with one button in it.
 class SmallDialog : public MaskDialogBase
@@ -42,13 +30,6 @@ public:
     QPushButton *button;
 };
 
-// Shows the dialog and waits for the fade-in to end.
-bool showAndSettle(QDialog &dialog)
-{
-    dialog.show();
-    return QTest::qWaitFor([&] { return dialog.graphicsEffect() == nullptr; }, 5000);
-}
-
 // Runs exec() with `action` scheduled inside its event loop.
 int execWith(QDialog &dialog, const std::function<void()> &action, int delay = 0)
 {
@@ -59,12 +40,6 @@ int execWith(QDialog &dialog, const std::function<void()> &action, int delay = 0
 QColor pixelAt(QWidget &window, const QPoint &pos)
 {
     return window.grab().toImage().pixelColor(pos);
-}
-
-bool near(const QColor &color, int grey, int tolerance = 1)
-{
-    return qAbs(color.red() - grey) <= tolerance && qAbs(color.green() - grey) <= tolerance
-        && qAbs(color.blue() - grey) <= tolerance;
 }
 
 } // namespace
@@ -148,7 +123,7 @@ void tst_MaskDialogBase::maskByTheme()
     window.show();
     QVERIFY(showAndSettle(dialog));
     const QColor corner = pixelAt(window, QPoint(5, 5));
-    QVERIFY2(near(corner, grey), qPrintable(corner.name()));
+    QVERIFY2(nearGrey(corner, grey), qPrintable(corner.name()));
 }
 
 void tst_MaskDialogBase::resultComesAfterFadeOut_data()

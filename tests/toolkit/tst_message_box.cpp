@@ -1,8 +1,10 @@
+#include "dialog_fixture.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/common/translator.h"
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/label.h"
+#include "toolkit/lumetta.h"
 
 #include <QElapsedTimer>
 #include <QFrame>
@@ -14,27 +16,9 @@
 #include <QtTest>
 
 using namespace lumetta;
+using namespace dialogtest;
 
 namespace {
-
-class PlainWindow : public QWidget
-{
-public:
-    explicit PlainWindow(int width = 800, int height = 600)
-    {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, Qt::white);
-        setPalette(p);
-        resize(width, height);
-    }
-};
-
-bool showAndSettle(QDialog &dialog)
-{
-    dialog.show();
-    return QTest::qWaitFor([&] { return dialog.graphicsEffect() == nullptr; }, 5000);
-}
 
 QList<int> lineLengths(const QString &text)
 {
@@ -101,6 +85,7 @@ private slots:
     void dialogAnswers_data();
     void dialogAnswers();
     void dialogWindow();
+    void packageNames();
 };
 
 void tst_MessageBox::init()
@@ -212,7 +197,7 @@ void tst_MessageBox::wrapsToWindow()
     QFETCH(bool, wide);
     QFETCH(int, perLine);
 
-    PlainWindow window(width, 500);
+    PlainWindow window(QSize(width, 500));
     const QString content(150, wide ? QChar(0x4E2D) : QLatin1Char('a'));
     MessageBox box("T", content, &window);
     QCOMPARE(lineLengths(box.contentLabel->text()), expectedLengths(150, perLine));
@@ -221,7 +206,7 @@ void tst_MessageBox::wrapsToWindow()
 
 void tst_MessageBox::rewrapsOnResize()
 {
-    PlainWindow window(600, 500);
+    PlainWindow window(QSize(600, 500));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     MessageBox box("T", QString(150, QLatin1Char('a')), &window);
@@ -250,14 +235,14 @@ void tst_MessageBox::lineRules()
 {
     QFETCH(QString, content);
     QFETCH(QString, shown);
-    PlainWindow window(600, 500);
+    PlainWindow window(QSize(600, 500));
     MessageBox box("T", content, &window);
     QCOMPARE(box.contentLabel->text(), shown);
 }
 
 void tst_MessageBox::shownCardFromLayout()
 {
-    PlainWindow window(900, 700);
+    PlainWindow window(QSize(900, 700));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     MessageBox box("Stop recording", "Are you sure to stop recording the live stream?", &window);
@@ -298,7 +283,7 @@ void tst_MessageBox::closeOnlyNotice()
     QFETCH(int, result);
     QFETCH(int, slotCalls);
 
-    PlainWindow window(900, 700);
+    PlainWindow window(QSize(900, 700));
     window.show();
     MessageBox box("Unhandled exception occurred",
                    "The error message has been written to the paste board and log. Do you want to report?", &window);
@@ -335,7 +320,7 @@ void tst_MessageBox::deleteOnCloseAndGuardedOpener()
 {
     QFETCH(bool, ok);
 
-    PlainWindow window(900, 700);
+    PlainWindow window(QSize(900, 700));
     window.show();
     // The live card that asks; something deletes it while the question is open.
     auto *card = new QWidget(&window);
@@ -444,15 +429,12 @@ void tst_MessageBox::looksPerTheme()
     // Switched while open: the box takes the other theme's sheet; the mask stays.
     QVERIFY(setTheme(theme));
 
-    auto near = [](const QColor &c, int grey) {
-        return qAbs(c.red() - grey) <= 1 && qAbs(c.green() - grey) <= 1 && qAbs(c.blue() - grey) <= 1;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(near(window.grab().toImage().pixelColor(box.buttonGroup->mapTo(&window, QPoint(10, 40))), bar),
+    QTRY_VERIFY_WITH_TIMEOUT(nearGrey(window.grab().toImage().pixelColor(box.buttonGroup->mapTo(&window, QPoint(10, 40))), bar),
                              5000);
     const QImage image = window.grab().toImage();
-    QVERIFY(near(image.pixelColor(box.widget->mapTo(&window, QPoint(box.widget->width() - 10, 10))), card));
+    QVERIFY(nearGrey(image.pixelColor(box.widget->mapTo(&window, QPoint(box.widget->width() - 10, 10))), card));
     const QColor mask = image.pixelColor(5, 5);
-    QVERIFY2(near(mask, 179), qPrintable(mask.name()));
+    QVERIFY2(nearGrey(mask, 179), qPrintable(mask.name()));
 }
 
 void tst_MessageBox::dialogBudget_data()
@@ -472,7 +454,7 @@ void tst_MessageBox::dialogBudget()
     QFETCH(int, parentWidth);
     QFETCH(int, budget);
 
-    PlainWindow window(qMax(parentWidth, 100), 500);
+    PlainWindow window(QSize(qMax(parentWidth, 100), 500));
     const QString content(300, QLatin1Char('a'));
     Dialog dialog("T", content, parentWidth ? &window : nullptr);
     QVERIFY(dialog.isWindow());
@@ -538,6 +520,21 @@ void tst_MessageBox::dialogWindow()
     QVERIFY(dialog.titleLabel->isVisible());
     dialog.setTitleBarVisible(true);
     QVERIFY(dialog.windowTitleLabel->isVisible());
+}
+
+void tst_MessageBox::packageNames()
+{
+    // The application takes the dialogs from the toolkit's namespaces.
+    static_assert(std::is_same_v<lumetta::components::MessageBox, ::MessageBox>);
+    static_assert(std::is_same_v<lumetta::components::MessageBoxBase, ::MessageBoxBase>);
+    static_assert(std::is_same_v<lumetta::components::Dialog, ::Dialog>);
+    static_assert(std::is_same_v<lumetta::components::MaskDialogBase, ::MaskDialogBase>);
+    static_assert(std::is_same_v<lumetta::components::MessageDialog, ::MessageDialog>);
+    static_assert(std::is_same_v<lumetta::components::FolderListDialog, ::FolderListDialog>);
+    static_assert(std::is_same_v<lumetta::components::dialog_box::MessageBox, ::MessageBox>);
+    // The style sheets select these classes by the names Qt reports.
+    QCOMPARE(QString::fromLatin1(MessageBox::staticMetaObject.className()), QStringLiteral("MessageBox"));
+    QCOMPARE(QString::fromLatin1(Dialog::staticMetaObject.className()), QStringLiteral("Dialog"));
 }
 
 QTEST_MAIN(tst_MessageBox)

@@ -1,3 +1,4 @@
+#include "dialog_fixture.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/common/translator.h"
 #include "toolkit/components/dialog_box/message_box_base.h"
@@ -13,18 +14,9 @@
 #include <QtTest>
 
 using namespace lumetta;
+using namespace dialogtest;
 
 namespace {
-
-class PlainWindow : public QWidget
-{
-public:
-    PlainWindow()
-    {
-        setAutoFillBackground(true);
-        resize(900, 640);
-    }
-};
 
 // Shaped like the application's task-deletion question: a box of title, body
 // and a checked option added to the view layout, and a minimum card width.
@@ -64,12 +56,6 @@ public:
     bool allow = true;
     int validations = 0;
 };
-
-bool showAndSettle(QDialog &dialog)
-{
-    dialog.show();
-    return QTest::qWaitFor([&] { return dialog.graphicsEffect() == nullptr; }, 5000);
-}
 
 } // namespace
 

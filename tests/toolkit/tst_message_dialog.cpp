@@ -1,3 +1,4 @@
+#include "dialog_fixture.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/common/translator.h"
 #include "toolkit/components/dialog_box/message_dialog.h"
@@ -9,16 +10,7 @@
 #include <QtTest>
 
 using namespace lumetta;
-
-namespace {
-
-class PlainWindow : public QWidget
-{
-public:
-    PlainWindow() { resize(1200, 800); }
-};
-
-} // namespace
+using namespace dialogtest;
 
 class tst_MessageDialog : public QObject
 {
@@ -62,7 +54,7 @@ void tst_MessageDialog::wrapsFirstLongLineOnce()
 {
     QFETCH(QString, content);
     QFETCH(QString, shown);
-    PlainWindow window;
+    PlainWindow window(QSize(1200, 800));
     MessageDialog dialog("Title", content, &window);
     QCOMPARE(dialog.contentLabel->text(), shown);
     QCOMPARE(dialog.content, content);
@@ -80,7 +72,7 @@ void tst_MessageDialog::fixedGeometry_data()
 void tst_MessageDialog::fixedGeometry()
 {
     QFETCH(QString, content);
-    PlainWindow window;
+    PlainWindow window(QSize(1200, 800));
     window.show();
     MessageDialog dialog("A title that is much wider than the short message it comes with", content, &window);
     dialog.show();
@@ -105,7 +97,7 @@ void tst_MessageDialog::fixedGeometry()
 void tst_MessageDialog::buttonGapFollowsParity()
 {
     // Messages of growing length until cards of both parities were seen.
-    PlainWindow window;
+    PlainWindow window(QSize(1200, 800));
     QSet<int> gaps;
     for (int n = 20; n < 40 && gaps.size() < 2; ++n) {
         MessageDialog dialog("T", QString(n, 'm'), &window);
@@ -120,7 +112,7 @@ void tst_MessageDialog::buttonGapFollowsParity()
 
 void tst_MessageDialog::okOnceThenDisabled()
 {
-    PlainWindow window;
+    PlainWindow window(QSize(1200, 800));
     window.show();
     MessageDialog dialog("T", "Question?", &window);
     QSignalSpy yes(&dialog, &MessageDialog::yesSignal);
@@ -139,7 +131,7 @@ void tst_MessageDialog::okOnceThenDisabled()
 
 void tst_MessageDialog::cancelBeforeRejecting()
 {
-    PlainWindow window;
+    PlainWindow window(QSize(1200, 800));
     window.show();
     MessageDialog dialog("T", "Question?", &window);
     bool openAtSignal = false;
@@ -155,7 +147,7 @@ void tst_MessageDialog::cancelBeforeRejecting()
 
 void tst_MessageDialog::escapeRejectsSilently()
 {
-    PlainWindow window;
+    PlainWindow window(QSize(1200, 800));
     window.show();
     MessageDialog dialog("T", "Question?", &window);
     QSignalSpy cancel(&dialog, &MessageDialog::cancelSignal);
@@ -168,7 +160,7 @@ void tst_MessageDialog::buttonTexts()
 {
     SorvelTranslator translator{QLocale(QStringLiteral("zh_CN"))};
     QVERIFY(QCoreApplication::installTranslator(&translator));
-    PlainWindow window;
+    PlainWindow window(QSize(1200, 800));
     MessageDialog dialog("T", "C", &window);
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(dialog.yesButton->text(), QStringLiteral("确认"));

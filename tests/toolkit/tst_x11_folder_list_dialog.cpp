@@ -1,3 +1,4 @@
+#include "dialog_fixture.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/dialog_box/folder_list_dialog.h"
 #include "toolkit/components/dialog_box/message_dialog.h"
@@ -8,34 +9,7 @@
 #include <QtTest>
 
 using namespace lumetta;
-
-namespace {
-
-class PlainWindow : public QWidget
-{
-public:
-    PlainWindow()
-    {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, QColor(200, 220, 240));
-        setPalette(p);
-        resize(760, 640);
-    }
-};
-
-bool near(const QColor &a, const QColor &b, int tolerance = 2)
-{
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-        && qAbs(a.blue() - b.blue()) <= tolerance;
-}
-
-QImage screenShot(QWidget &window)
-{
-    return window.screen()->grabWindow(window.winId()).toImage();
-}
-
-} // namespace
+using namespace dialogtest;
 
 // The folder-list dialog and the fixed-layout message dialog on a real X
 // window, in both themes.
@@ -67,7 +41,7 @@ void tst_X11FolderListDialog::folderList()
     QFETCH(int, card);
 
     QVERIFY(setTheme(theme));
-    PlainWindow window;
+    PlainWindow window(QColor(200, 220, 240), QSize(760, 640));
     window.move(30, 30);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -124,7 +98,7 @@ void tst_X11FolderListDialog::messageDialog()
     QFETCH(QColor, button);
 
     QVERIFY(setTheme(theme));
-    PlainWindow window;
+    PlainWindow window(QColor(200, 220, 240), QSize(760, 640));
     window.move(30, 30);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,3 +1,4 @@
+#include "dialog_fixture.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/dialog_box/message_box_base.h"
@@ -11,32 +12,9 @@
 #include <QtTest>
 
 using namespace lumetta;
+using namespace dialogtest;
 
 namespace {
-
-class PlainWindow : public QWidget
-{
-public:
-    PlainWindow()
-    {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, QColor(200, 220, 240));
-        setPalette(p);
-        resize(720, 480);
-    }
-};
-
-bool near(const QColor &a, const QColor &b, int tolerance = 2)
-{
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-        && qAbs(a.blue() - b.blue()) <= tolerance;
-}
-
-QImage screenShot(QWidget &window)
-{
-    return window.screen()->grabWindow(window.winId()).toImage();
-}
 
 // The task-deletion question's shape, for the custom-content box.
 class Question : public MessageBoxBase
@@ -93,7 +71,7 @@ void tst_X11MessageBox::messageBox()
 
     QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
     QVERIFY(setTheme(theme));
-    PlainWindow window;
+    PlainWindow window(QColor(200, 220, 240), QSize(720, 480));
     window.move(30, 30);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -124,7 +102,7 @@ void tst_X11MessageBox::messageBox()
 void tst_X11MessageBox::customContentBox()
 {
     QVERIFY(setTheme(Theme::LIGHT));
-    PlainWindow window;
+    PlainWindow window(QColor(200, 220, 240), QSize(720, 480));
     window.move(30, 30);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -6,11 +6,13 @@
 #include "toolkit/components/widgets/widgets.h"
 #include "toolkit/components/layout/layout.h"
 #include "toolkit/components/dialog_box/dialog_box.h"
+#include "toolkit/components/settings/settings.h"
 #include "toolkit/components/navigation/navigation.h"
 
 namespace lumetta::components {
 using namespace lumetta::components::widgets;
 using namespace lumetta::components::layout;
 using namespace lumetta::components::dialog_box;
+using namespace lumetta::components::settings;
 using namespace lumetta::components::navigation;
 } // namespace lumetta::components

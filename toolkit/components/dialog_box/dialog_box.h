@@ -3,6 +3,7 @@
 // The dialogs package: the masked dialogs and the frameless message dialog,
 // gathered in lumetta::components::dialog_box.
 
+#include "toolkit/components/dialog_box/color_dialog.h"
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/dialog_box/folder_list_dialog.h"
 #include "toolkit/components/dialog_box/mask_dialog_base.h"
@@ -11,6 +12,7 @@
 
 namespace lumetta::components::dialog_box {
 
+using ::ColorDialog;
 using ::Dialog;
 using ::FolderListDialog;
 using ::MaskDialogBase;

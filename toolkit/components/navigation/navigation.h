@@ -1,15 +1,22 @@
 #pragma once
 
-// The navigation package: the items of vertical navigation, gathered in
-// lumetta::components::navigation.
+// The navigation package: the items of vertical navigation, the store-style
+// bar and the pivot, gathered in lumetta::components::navigation. The enums,
+// RouteKeyError and the other helpers are reached through their own files.
 
+#include "toolkit/components/navigation/navigation_bar.h"
 #include "toolkit/components/navigation/navigation_widget.h"
+#include "toolkit/components/navigation/pivot.h"
 
 namespace lumetta::components::navigation {
 
+using ::NavigationBar;
+using ::NavigationBarPushButton;
 using ::NavigationPushButton;
 using ::NavigationSeparator;
 using ::NavigationToolButton;
 using ::NavigationWidget;
+using ::Pivot;
+using ::PivotItem;
 
 } // namespace lumetta::components::navigation

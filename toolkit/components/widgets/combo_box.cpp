@@ -138,6 +138,28 @@ void ComboBoxBase::removeItem(int index)
         clear();
 }
 
+void ComboBoxBase::_trackPointer(QObject *obj, QEvent *e)
+{
+    if (obj != _comboWidget())
+        return;
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        isPressed = true;
+        break;
+    case QEvent::MouseButtonRelease:
+        isPressed = false;
+        break;
+    case QEvent::Enter:
+        isHover = true;
+        break;
+    case QEvent::Leave:
+        isHover = false;
+        break;
+    default:
+        break;
+    }
+}
+
 void ComboBoxBase::clear()
 {
     if (currentIndex() >= 0)
@@ -381,24 +403,7 @@ void ComboBox::_updateTextState(bool isPlaceholder)
 
 bool ComboBox::eventFilter(QObject *obj, QEvent *e)
 {
-    if (obj == this) {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-            isPressed = true;
-            break;
-        case QEvent::MouseButtonRelease:
-            isPressed = false;
-            break;
-        case QEvent::Enter:
-            isHover = true;
-            break;
-        case QEvent::Leave:
-            isHover = false;
-            break;
-        default:
-            break;
-        }
-    }
+    _trackPointer(obj, e);
     return QPushButton::eventFilter(obj, e);
 }
 
@@ -473,24 +478,7 @@ void EditableComboBox::setCompleterMenu(CompleterMenu *menu)
 
 bool EditableComboBox::eventFilter(QObject *obj, QEvent *e)
 {
-    if (obj == this) {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-            isPressed = true;
-            break;
-        case QEvent::MouseButtonRelease:
-            isPressed = false;
-            break;
-        case QEvent::Enter:
-            isHover = true;
-            break;
-        case QEvent::Leave:
-            isHover = false;
-            break;
-        default:
-            break;
-        }
-    }
+    _trackPointer(obj, e);
     return LineEdit::eventFilter(obj, e);
 }
 

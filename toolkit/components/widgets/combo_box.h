@@ -108,6 +108,8 @@ protected:
 
     // Called once by the concrete constructor, after its widget base is built.
     void _setUpUi();
+    // The hover and press flags, from the events the box's filter sees of itself.
+    void _trackPointer(QObject *obj, QEvent *e);
 
     virtual RoundMenu *_createComboMenu();
     void _showComboMenu();
