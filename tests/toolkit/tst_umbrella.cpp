@@ -46,6 +46,10 @@ void tst_Umbrella::componentNames()
     QCOMPARE(button.text(), QStringLiteral("OK"));
     lumetta::components::RoundMenu menu;
     QVERIFY(menu.actions().isEmpty());
+    lumetta::components::NavigationBar bar;
+    QVERIFY(bar.buttons().isEmpty());
+    lumetta::components::Pivot pivot;
+    QVERIFY(!pivot.currentItem());
     lumetta::components::SettingCardGroup group(QStringLiteral("Group"));
     QCOMPARE(group.titleLabel->text(), QStringLiteral("Group"));
 }
