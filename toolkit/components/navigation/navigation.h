@@ -1,15 +1,19 @@
 #pragma once
 
 // The navigation package: the items of vertical navigation, the store-style
-// bar and the pivot, gathered in lumetta::components::navigation. The enums,
-// RouteKeyError and the other helpers are reached through their own files.
+// bar, the pivot and the breadcrumb, gathered in lumetta::components::navigation.
+// The enums, RouteKeyError and the other helpers are reached through their own
+// files.
 
+#include "toolkit/components/navigation/breadcrumb.h"
 #include "toolkit/components/navigation/navigation_bar.h"
 #include "toolkit/components/navigation/navigation_widget.h"
 #include "toolkit/components/navigation/pivot.h"
 
 namespace lumetta::components::navigation {
 
+using ::BreadcrumbBar;
+using ::BreadcrumbItem;
 using ::NavigationBar;
 using ::NavigationBarPushButton;
 using ::NavigationPushButton;
