@@ -1,7 +1,6 @@
 #include "z3i8ze_command.h"
 
 #include <QRegularExpression>
-#include <QUrl>
 
 namespace cadmora {
 
@@ -67,23 +66,96 @@ QStringList toProcessArguments(const QStringList &options)
     return arguments;
 }
 
+namespace {
+
+// Whether an item, joined to others by blanks, is read back as itself by the
+// plain reading (quotes kept, blanks inside quotes kept): commands stored
+// before the quoted form existed were written like that.
+bool readsBackPlain(const QString &item)
+{
+    if (item.isEmpty() || item.startsWith(QLatin1Char('"')))
+        return false;
+    bool quoted = false;
+    for (const QChar c : item) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (c == QLatin1Char(' ') && !quoted)
+            return false;
+    }
+    return !quoted;
+}
+
+// A whole item in double quotes with \" and \\ escaped, from `from`; `next` is
+// the blank after it or the end. False when the text there is no such item.
+bool readQuotedItem(const QString &command, qsizetype from, QString &item, qsizetype &next)
+{
+    const qsizetype size = command.size();
+    if (from >= size || command[from] != QLatin1Char('"'))
+        return false;
+    QString text;
+    for (qsizetype i = from + 1; i < size; ++i) {
+        const QChar c = command[i];
+        if (c == QLatin1Char('\\') && i + 1 < size
+            && (command[i + 1] == QLatin1Char('"') || command[i + 1] == QLatin1Char('\\'))) {
+            text.append(command[++i]);
+        } else if (c == QLatin1Char('"')) {
+            if (i + 1 < size && command[i + 1] != QLatin1Char(' '))
+                return false;
+            item = text;
+            next = i + 1;
+            return true;
+        } else {
+            text.append(c);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QString joinStoredCommand(const QStringList &options)
+{
+    QStringList pieces;
+    pieces.reserve(options.size());
+    for (const QString &item : options) {
+        if (readsBackPlain(item)) {
+            pieces.append(item);
+            continue;
+        }
+        QString escaped = item;
+        escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        escaped.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        pieces.append(QLatin1Char('"') + escaped + QLatin1Char('"'));
+    }
+    return pieces.join(QLatin1Char(' '));
+}
+
 QStringList splitStoredCommand(const QString &command)
 {
     QStringList pieces;
-    QString current;
-    bool quoted = false;
-    for (const QChar c : command) {
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        if (c == QLatin1Char(' ') && !quoted) {
-            pieces.append(current);
-            current.clear();
-        } else {
-            current.append(c);
+    const qsizetype size = command.size();
+    qsizetype from = 0;
+    for (;;) {
+        QString piece;
+        qsizetype next = 0;
+        if (!readQuotedItem(command, from, piece, next)) {
+            // The plain reading: quotes stay, a blank inside them does not split.
+            bool quoted = false;
+            next = from;
+            for (; next < size; ++next) {
+                const QChar c = command[next];
+                if (c == QLatin1Char('"'))
+                    quoted = !quoted;
+                if (c == QLatin1Char(' ') && !quoted)
+                    break;
+                piece.append(c);
+            }
         }
+        pieces.append(piece);
+        if (next >= size)
+            return pieces;
+        from = next + 1;
     }
-    pieces.append(current);
-    return pieces;
 }
 
 QStringList maskSecrets(const QStringList &options)
@@ -110,11 +182,17 @@ QStringList maskSecrets(const QStringList &options)
             }
             masked.append(header + value);
         } else if (item.startsWith(proxy)) {
-            const QString value = unquoteValue(item.mid(proxy.size()));
-            QUrl url(value, QUrl::StrictMode);
-            if (url.isValid() && !url.userInfo().isEmpty()) {
-                url.setUserInfo(kMask);
-                masked.append(proxy + url.toString());
+            // By text, whatever a URL parser makes of it: everything from the
+            // scheme (if any) to the last "@" is the user-info. A password may
+            // hold "@", "#", "%", "/" or a blank, and must never reach a log.
+            const QString raw = item.mid(proxy.size());
+            const QString value = unquoteValue(raw);
+            const qsizetype scheme = value.indexOf(QStringLiteral("://"));
+            const qsizetype start = scheme < 0 ? 0 : scheme + 3;
+            const qsizetype at = value.lastIndexOf(QLatin1Char('@'));
+            if (at >= start) {
+                const QString hidden = value.left(start) + kMask + value.mid(at);
+                masked.append(proxy + (raw != value ? QLatin1Char('"') + hidden + QLatin1Char('"') : hidden));
             } else {
                 masked.append(item);
             }

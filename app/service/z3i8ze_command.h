@@ -116,8 +116,15 @@ QStringList toProcessArguments(const QStringList &options);
 // Removes one surrounding pair of double quotes, if present.
 QString unquoteValue(const QString &value);
 
-// Splits a stored command at blanks, except blanks inside "...", so that a
-// quoted value stays one item. Adjacent blanks still give an empty item.
+// The option list as a task stores it: items joined by blanks. An item that
+// would not read back whole (a blank outside quotes, an odd quote, a leading
+// quote, nothing at all) is written in double quotes with \" and \\ escaped.
+QString joinStoredCommand(const QStringList &options);
+
+// Splits a stored command back into the items joinStoredCommand was given.
+// A command of the older form (items merely joined by blanks) is split at
+// blanks, except blanks inside "...", so that a quoted value stays one item;
+// adjacent blanks give an empty item.
 QStringList splitStoredCommand(const QString &command);
 
 // The option list as it may be written to a log: values of "--key", of

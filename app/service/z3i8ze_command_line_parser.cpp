@@ -175,7 +175,7 @@ ParsedOptions Z3I8ZECommandLineParser::parseOptions(const QStringList &options) 
         parsed.saveFolder = unquoteValue(*values[SaveDir]);
     parsed.isBinaryMerge = values[BinaryMerge] ? str2bool(*values[BinaryMerge]) : false;
     parsed.isLiveRealTimeMerge = values[LiveRealTimeMerge] ? str2bool(*values[LiveRealTimeMerge]) : false;
-    parsed.command = options.join(QLatin1Char(' '));
+    parsed.command = joinStoredCommand(options);
     return parsed;
 }
 

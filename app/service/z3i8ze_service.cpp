@@ -141,7 +141,7 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
         for (const QString &item : std::as_const(options))
             renamed.append(item.startsWith(saveName) ? Z3I8ZECommand::SAVE_NAME.command(fileName) : item);
         options = renamed;
-        task->command = options.join(QLatin1Char(' '));
+        task->command = joinStoredCommand(options);
     }
 
     const std::shared_ptr<Logger> taskLogger = Logger::get(QStringLiteral("Tasks/") + timeStamp, false);

@@ -17,6 +17,8 @@ private slots:
     void splitStoredCommand();
     void maskSecrets_data();
     void maskSecrets();
+    void storedCommandRoundTrip_data();
+    void storedCommandRoundTrip();
 };
 
 void tst_Command::render_data()
@@ -131,6 +133,20 @@ void tst_Command::maskSecrets_data()
     QTest::newRow("proxy without user") << QStringList{"--custom-proxy=http://127.0.0.1:8080"}
                                         << QStringList{"--custom-proxy=http://127.0.0.1:8080"};
     QTest::newRow("key text file path kept") << QStringList{"--key-text-file=/k.txt"} << QStringList{"--key-text-file=/k.txt"};
+    // The user-info is cut by text, however a URL parser would read the address.
+    QTest::newRow("proxy password with an @") << QStringList{"--custom-proxy=http://bob:p@SECRET@127.0.0.1:9"}
+                                             << QStringList{"--custom-proxy=http://***@127.0.0.1:9"};
+    QTest::newRow("proxy password with #") << QStringList{"--custom-proxy=http://bob:SE#CRET@127.0.0.1:9"}
+                                          << QStringList{"--custom-proxy=http://***@127.0.0.1:9"};
+    QTest::newRow("proxy password with %") << QStringList{"--custom-proxy=http://bob:SE%zzCRET@127.0.0.1:9"}
+                                          << QStringList{"--custom-proxy=http://***@127.0.0.1:9"};
+    QTest::newRow("proxy password with /") << QStringList{"--custom-proxy=socks5://bob:SE/CRET@127.0.0.1:9"}
+                                          << QStringList{"--custom-proxy=socks5://***@127.0.0.1:9"};
+    QTest::newRow("proxy password with a blank")
+        << QStringList{Z3I8ZECommand::CUSTOM_PROXY.command(QStringLiteral("http://bob:SE CRET@127.0.0.1:9"))}
+        << QStringList{"--custom-proxy=\"http://***@127.0.0.1:9\""};
+    QTest::newRow("proxy without a scheme") << QStringList{"--custom-proxy=bob:SECRET@127.0.0.1:9"}
+                                           << QStringList{"--custom-proxy=***@127.0.0.1:9"};
 }
 
 void tst_Command::maskSecrets()
@@ -138,6 +154,41 @@ void tst_Command::maskSecrets()
     QFETCH(QStringList, options);
     QFETCH(QStringList, masked);
     QCOMPARE(cadmora::maskSecrets(options), masked);
+    for (const QString &item : cadmora::maskSecrets(options))
+        QVERIFY2(!item.contains(QStringLiteral("SECRET")) && !item.contains(QStringLiteral("CRET")), qPrintable(item));
+}
+
+void tst_Command::storedCommandRoundTrip_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("plain"); // stored exactly as the items joined by blanks
+
+    QTest::newRow("plain options") << QStringList{"https://a/b.m3u8", "--save-name=a", "--no-ansi-color"} << true;
+    QTest::newRow("rendered quoted value")
+        << QStringList{"u", Z3I8ZECommand::SAVE_DIR.command(QStringLiteral("/My Videos")), "--thread-count=8"} << true;
+    QTest::newRow("local playlist path with a blank") << QStringList{"/home/me/My Videos/list.m3u8", "--save-name=a"}
+                                                     << false;
+    QTest::newRow("header with quotes inside")
+        << QStringList{"u", Z3I8ZECommand::HEADER.command(QStringLiteral("Cookie: pref=\"a b\""))} << false;
+    QTest::newRow("backslashes and quotes") << QStringList{"C:\\a b\\", "--header=x\\\"y z"} << false;
+    QTest::newRow("item starting with a quote") << QStringList{"\"quoted\"", "--save-name=a"} << false;
+    QTest::newRow("odd quote") << QStringList{"u", "--header=a\"b"} << false;
+    QTest::newRow("empty item") << QStringList{"u", "", "--save-name=a"} << false;
+    QTest::newRow("nothing") << QStringList{} << true;
+}
+
+void tst_Command::storedCommandRoundTrip()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, plain);
+
+    const QString stored = cadmora::joinStoredCommand(options);
+    QCOMPARE(stored == options.join(QLatin1Char(' ')), plain);
+    const QStringList back = cadmora::splitStoredCommand(stored);
+    // Nothing stored reads back as one empty item, as it always has.
+    QCOMPARE(back, options.isEmpty() ? QStringList{QString()} : options);
+    if (!options.isEmpty())
+        QCOMPARE(cadmora::toProcessArguments(back), cadmora::toProcessArguments(options));
 }
 
 QTEST_GUILESS_MAIN(tst_Command)

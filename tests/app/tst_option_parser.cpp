@@ -85,7 +85,10 @@ void tst_OptionParser::parse()
     QCOMPARE(parsed.saveFolder, saveFolder);
     QCOMPARE(parsed.isBinaryMerge, binaryMerge);
     QCOMPARE(parsed.isLiveRealTimeMerge, realTimeMerge);
-    QCOMPARE(parsed.command, options.join(QLatin1Char(' ')));
+    // The stored form: it splits back into the very items given.
+    QCOMPARE(parsed.command, cadmora::joinStoredCommand(options));
+    if (!options.isEmpty())
+        QCOMPARE(cadmora::splitStoredCommand(parsed.command), options);
 }
 
 void tst_OptionParser::refusals_data()

@@ -104,6 +104,7 @@ private slots:
     void cleanupTestCase();
     void endToEnd();
     void rerunKeepsQuotedValuesWhole();
+    void rerunGivesTheSameArguments();
     void outcomes_data();
     void outcomes();
     void helpersEndWithTheirDownloader_data();
@@ -291,6 +292,37 @@ void tst_Z3I8ZEService::rerunKeepsQuotedValuesWhole()
     QCOMPARE(finished.at(0).at(1).toBool(), true);
     QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(task->fileName + ".mp4")));
     QVERIFY(receivedArguments().contains("--save-dir=" + saveDir()));
+}
+
+void tst_Z3I8ZEService::rerunGivesTheSameArguments()
+{
+    // A local playlist under a folder with a blank, and a header whose value holds quotes.
+    QVERIFY(QDir().mkpath(m_work.filePath("local lists")));
+    const QString address = m_work.filePath("local lists/source copy.mp4");
+    QVERIFY(QFile::exists(address) || QFile::copy(m_localVideo, address));
+    QStringList options = baseOptions(address, "rerun arguments");
+    const QString header = Z3I8ZECommand::HEADER.command(QStringLiteral("Cookie: pref=\"a b\""));
+    options << header;
+
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    const TaskPtr first = startAndWait(options, created);
+    QVERIFY(first);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    const QStringList before = receivedArguments();
+    QCOMPARE(before.value(0), address);
+    QVERIFY2(before.contains(QStringLiteral("--header=Cookie: pref=\"a b\"")), qPrintable(before.join('|')));
+
+    QVERIFY(downloadTaskService()->redownload(first));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 60000);
+    const QStringList after = receivedArguments();
+    // Every argument comes back whole; only the clashing name changes.
+    QCOMPARE(after.value(0), address);
+    for (const QString &argument : before) {
+        if (!argument.startsWith(QStringLiteral("--save-name=")))
+            QVERIFY2(after.contains(argument), qPrintable(argument));
+    }
+    QSignalSpy(m3u8Service(), &Z3I8ZEService::coverSaved).wait(60000);
 }
 
 void tst_Z3I8ZEService::outcomes_data()

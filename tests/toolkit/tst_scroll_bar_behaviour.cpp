@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 using lumetta::SmoothScrollDelegate;
@@ -68,6 +69,8 @@ private slots:
     void handleThickness_data();
     void handleThickness();
     void builtOnScrolledHost();
+    void hugeRanges_data();
+    void hugeRanges();
 
     void smoothDuration_data();
     void smoothDuration();
@@ -296,6 +299,55 @@ void tst_ScrollBarBehaviour::builtOnScrolledHost()
 }
 
 // ---------------------------------------------------------------- smooth bar
+
+void tst_ScrollBarBehaviour::hugeRanges_data()
+{
+    QTest::addColumn<Qt::Orientation>("orient");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (Qt::Orientation o : {Qt::Vertical, Qt::Horizontal}) {
+        const char *name = o == Qt::Vertical ? "vertical" : "horizontal";
+        QTest::addRow("%s: 0 to the largest int", name) << o << 0 << kMax;
+        QTest::addRow("%s: minus to plus two billion", name) << o << -2000000000 << 2000000000;
+        QTest::addRow("%s: the whole int", name) << o << std::numeric_limits<int>::min() << kMax;
+    }
+}
+
+void tst_ScrollBarBehaviour::hugeRanges()
+{
+    QFETCH(Qt::Orientation, orient);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+
+    Host host(orient);
+    auto *bar = new ScrollBar(orient, &host.area);
+    host.partner()->setRange(minimum, maximum);
+    const auto along = [&](const QRect &r) { return orient == Qt::Vertical ? r.y() : r.x(); };
+    const auto length = [&](const QRect &r) { return orient == Qt::Vertical ? r.height() : r.width(); };
+    const int barLength = orient == Qt::Vertical ? bar->height() : bar->width();
+
+    // The thumb keeps its least length and stays inside the bar, in order.
+    QList<int> positions;
+    for (const qint64 value : {qint64(minimum), (qint64(minimum) + maximum) / 2, qint64(maximum)}) {
+        host.partner()->setValue(int(value));
+        QCOMPARE(bar->value(), int(value));
+        const QRect thumb = bar->handle->geometry();
+        QVERIFY2(length(thumb) >= ScrollBar::MIN_HANDLE_LENGTH && length(thumb) < barLength,
+                 qPrintable(QString::number(length(thumb))));
+        QVERIFY2(along(thumb) >= 0 && along(thumb) + length(thumb) <= barLength,
+                 qPrintable(QStringLiteral("%1 + %2").arg(along(thumb)).arg(length(thumb))));
+        positions << along(thumb);
+    }
+    QVERIFY2(positions[0] < positions[1] && positions[1] < positions[2], qPrintable(QString::number(positions[1])));
+
+    // A press on the track past the thumb moves forward, within the range.
+    host.partner()->setValue(minimum);
+    QTest::mousePress(bar, Qt::LeftButton, {}, Host::at(orient, barLength / 2, 2));
+    QVERIFY2(bar->value() > minimum && bar->value() <= maximum, qPrintable(QString::number(bar->value())));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, Host::at(orient, barLength / 2, 2));
+}
 
 void tst_ScrollBarBehaviour::smoothDuration_data()
 {

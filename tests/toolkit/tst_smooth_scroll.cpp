@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 using lumetta::SmoothMode;
@@ -81,7 +82,35 @@ private slots:
     void timerDiesWithObject();
     void areaDestroyedMidGlide_data();
     void areaDestroyedMidGlide();
+    void hugeTickKeepsDirection_data();
+    void hugeTickKeepsDirection();
 };
+
+void tst_SmoothScroll::hugeTickKeepsDirection_data()
+{
+    QTest::addColumn<int>("angle");
+    QTest::newRow("down") << -120;
+    QTest::newRow("up") << 120;
+}
+
+void tst_SmoothScroll::hugeTickKeepsDirection()
+{
+    QFETCH(int, angle);
+
+    QScrollArea area;
+    WheelRecorder recorder(area.verticalScrollBar());
+    SmoothScroll scroll(&area);
+    scroll.setSmoothMode(SmoothMode::CONSTANT);
+    // One share of the glide is far past the int range.
+    scroll.stepRatio = 1e12;
+    QWheelEvent e = wheel(QPoint(0, angle));
+    scroll.wheelEvent(&e);
+    QTRY_VERIFY_WITH_TIMEOUT(!scroll.smoothMoveTimer->isActive(), 3000);
+
+    QVERIFY(!recorder.events.isEmpty());
+    for (const int x : xs(recorder.events))
+        QCOMPARE(x, angle > 0 ? std::numeric_limits<int>::max() : -std::numeric_limits<int>::max());
+}
 
 void tst_SmoothScroll::workedExample_data()
 {

@@ -79,6 +79,7 @@ private slots:
 
     void fadeForward();
     void fadeBackward();
+    void fadeRevealsFadedPageWhole();
     void fadeBadIndex_data();
     void fadeBadIndex();
     void fadeRemoveDropsEffect();
@@ -300,6 +301,25 @@ void tst_StackedWidget::fadeBackward()
     QCOMPARE(changed.at(0).at(0).toInt(), 0);
     QCOMPARE(f.opacity(2), 0.0);
     QVERIFY(f.stack.widget(0)->isVisible());
+}
+
+// 1 fades out on the way back to 0; later, leaving 2 for 1 reveals it.
+void tst_StackedWidget::fadeRevealsFadedPageWhole()
+{
+    FadeFixture f;
+    QSignalSpy changed(&f.stack, &QStackedWidget::currentChanged);
+    f.stack.setCurrentIndex(1);
+    QTRY_COMPARE_WITH_TIMEOUT(f.aniOf(1)->state(), QAbstractAnimation::Stopped, kWait);
+    f.stack.setCurrentIndex(0);
+    QTRY_COMPARE_WITH_TIMEOUT(f.stack.currentIndex(), 0, kWait);
+    QCOMPARE(f.opacity(1), 0.0);
+    f.stack.setCurrentIndex(2);
+    QTRY_COMPARE_WITH_TIMEOUT(f.aniOf(2)->state(), QAbstractAnimation::Stopped, kWait);
+
+    f.stack.setCurrentIndex(1);
+    QTRY_COMPARE_WITH_TIMEOUT(f.stack.currentIndex(), 1, kWait);
+    QCOMPARE(f.opacity(1), 1.0);
+    QVERIFY(f.stack.widget(1)->isVisible());
 }
 
 void tst_StackedWidget::fadeBadIndex_data()

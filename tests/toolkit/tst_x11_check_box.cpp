@@ -1,5 +1,5 @@
-#include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/check_box.h"
+#include "x11_gallery.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -7,20 +7,14 @@
 #include <QWindow>
 #include <QtTest>
 
-using lumetta::Theme;
-
 namespace {
 
 // Every look side by side on a window of the theme's background colour.
-class Gallery : public QWidget
+class Gallery : public gallery::ThemedWindow
 {
 public:
-    explicit Gallery(bool dark)
+    explicit Gallery(bool dark) : ThemedWindow(dark)
     {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, dark ? QColor(32, 32, 32) : QColor(243, 243, 243));
-        setPalette(p);
         auto *grid = new QGridLayout(this);
         grid->setContentsMargins(16, 16, 16, 16);
         grid->setSpacing(12);
@@ -60,16 +54,13 @@ private slots:
 
 void tst_X11CheckBox::screenshot_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    gallery::addThemeRows();
 }
 
 void tst_X11CheckBox::screenshot()
 {
     QFETCH(bool, dark);
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    lumetta::setTheme(dark ? Theme::DARK : Theme::LIGHT);
     Gallery window(dark);
     window.move(40, 40);
     window.show();
@@ -91,7 +82,6 @@ void tst_X11CheckBox::screenshot()
                              5000);
     QVERIFY(shot.save(dark ? QStringLiteral("check_box_dark.png") : QStringLiteral("check_box_light.png")));
     QCOMPARE(window.boxes.last()->size(), QSize(23, 23));
-    lumetta::setTheme(Theme::LIGHT);
 }
 
 QTEST_MAIN(tst_X11CheckBox)

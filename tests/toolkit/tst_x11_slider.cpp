@@ -1,13 +1,11 @@
 #include "toolkit/common/color.h"
-#include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/slider.h"
+#include "x11_gallery.h"
 
 #include <QGridLayout>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
-
-using lumetta::Theme;
 
 class tst_X11Slider : public QObject
 {
@@ -20,22 +18,14 @@ private slots:
 
 void tst_X11Slider::screenshot_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    gallery::addThemeRows();
 }
 
 void tst_X11Slider::screenshot()
 {
     QFETCH(bool, dark);
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    lumetta::setTheme(dark ? Theme::DARK : Theme::LIGHT);
-
-    QWidget window;
-    window.setAutoFillBackground(true);
-    QPalette p = window.palette();
-    p.setColor(QPalette::Window, dark ? QColor(32, 32, 32) : QColor(243, 243, 243));
-    window.setPalette(p);
+    gallery::ThemedWindow window(dark);
     auto *grid = new QGridLayout(&window);
     grid->setContentsMargins(20, 20, 20, 20);
     grid->setSpacing(16);
@@ -87,7 +77,6 @@ void tst_X11Slider::screenshot()
                               !shot.isNull() && shot.pixelColor(fill).rgb() == lumetta::themeColor().rgb()),
                              5000);
     QVERIFY(shot.save(dark ? QStringLiteral("slider_dark.png") : QStringLiteral("slider_light.png")));
-    lumetta::setTheme(Theme::LIGHT);
 }
 
 QTEST_MAIN(tst_X11Slider)

@@ -63,6 +63,8 @@ private slots:
     void standInButtonsStayAboveNewTitleBar_data();
     void standInButtonsStayAboveNewTitleBar();
     void setTitleBar();
+    void takeBackReplacedTitleBar_data();
+    void takeBackReplacedTitleBar();
     void dialog();
     void acrylicWindow();
     void resizeEnabledIsStateOnly();
@@ -343,6 +345,40 @@ void tst_FramelessWindow::setTitleBar()
 
     window.resize(700, 500);
     QTRY_COMPARE(replacement->width(), 700);
+}
+
+void tst_FramelessWindow::takeBackReplacedTitleBar_data()
+{
+    QTest::addColumn<int>("replacements"); // bars installed before the first comes back
+    QTest::newRow("swap straight back") << 1;
+    QTest::newRow("back after two others") << 2;
+}
+
+void tst_FramelessWindow::takeBackReplacedTitleBar()
+{
+    QFETCH(int, replacements);
+
+    FramelessWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPointer<TitleBar> first = window.titleBar.data();
+    QList<QPointer<TitleBar>> others;
+    for (int i = 0; i < replacements; ++i) {
+        others << new StandardTitleBar(nullptr);
+        window.setTitleBar(others.last());
+    }
+    window.setTitleBar(first);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The first bar lives on, shown and installed; the others are gone.
+    QVERIFY(first);
+    QCOMPARE(window.titleBar.data(), first.data());
+    QCOMPARE(first->parentWidget(), &window);
+    QVERIFY(first->isVisible());
+    for (const QPointer<TitleBar> &other : others)
+        QTRY_VERIFY(!other);
+    window.resize(720, 480);
+    QTRY_COMPARE(first->width(), 720);
 }
 
 void tst_FramelessWindow::dialog()

@@ -6,7 +6,9 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lumetta {
 
@@ -77,7 +79,9 @@ void SmoothScroll::smoothMove()
         stepsLeftQueue.pop_front();
 
     // Halves go to the even neighbour; the lost fraction is not carried over.
-    const int t = int(std::nearbyint(totalDelta));
+    // Clamped first: a sum past the int range would convert to INT_MIN and scroll the wrong way.
+    constexpr double kLimit = std::numeric_limits<int>::max();
+    const int t = int(std::nearbyint(std::clamp(totalDelta, -kLimit, kLimit)));
     const QPoint pixelDelta = orient == Qt::Vertical ? QPoint(t, 0) : QPoint(0, t);
     QWheelEvent e(lastWheelPos, lastWheelGlobalPos, pixelDelta, QPoint(t, 0), Qt::LeftButton, Qt::NoModifier,
                   Qt::ScrollBegin, false);

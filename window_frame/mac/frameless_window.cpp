@@ -2,6 +2,7 @@
 
 #include "window_frame/utils/native_utils.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QResizeEvent>
 
@@ -52,13 +53,22 @@ void MacFramelessWindowBase::setTitleBar(TitleBar *bar)
     // Deleting the bar in use (or nothing) would leave the window without one.
     if (!bar || bar == titleBar)
         return;
+    m_retiredBars.removeAll(nullptr);
+    // A bar this window replaced earlier is still waiting for its deletion:
+    // taking it back cancels that, or the window would be left without a bar.
+    const bool takenBack = m_retiredBars.removeAll(bar) > 0;
+    if (takenBack)
+        QCoreApplication::removePostedEvents(bar, QEvent::DeferredDelete);
     if (titleBar) {
         titleBar->deleteLater();
         titleBar->hide();
+        m_retiredBars.append(titleBar);
     }
     titleBar = bar;
     bar->setParent(m_window);
     bar->raise();
+    if (takenBack)
+        bar->show(); // it was hidden when it was replaced
 }
 
 void MacFramelessWindowBase::setResizeEnabled(bool isEnabled)

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QMainWindow>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -55,6 +56,8 @@ protected:
 private:
     QWidget *m_window;
     NativeWindow *m_nsWindow = nullptr;
+    // Bars this window replaced and handed to deleteLater: one of them may still be taken back.
+    QList<QPointer<TitleBar>> m_retiredBars;
 };
 
 // The Qt side of a frameless window of the Qt class QtWindow, which the base

@@ -1,15 +1,26 @@
 #pragma once
 
-// The navigation package: the items of vertical navigation, gathered in
-// lumetta::components::navigation.
+// The navigation package: the items of vertical navigation, the store-style
+// bar, the pivot and the breadcrumb, gathered in lumetta::components::navigation.
+// The enums, RouteKeyError and the other helpers are reached through their own
+// files.
 
+#include "toolkit/components/navigation/breadcrumb.h"
+#include "toolkit/components/navigation/navigation_bar.h"
 #include "toolkit/components/navigation/navigation_widget.h"
+#include "toolkit/components/navigation/pivot.h"
 
 namespace lumetta::components::navigation {
 
+using ::BreadcrumbBar;
+using ::BreadcrumbItem;
+using ::NavigationBar;
+using ::NavigationBarPushButton;
 using ::NavigationPushButton;
 using ::NavigationSeparator;
 using ::NavigationToolButton;
 using ::NavigationWidget;
+using ::Pivot;
+using ::PivotItem;
 
 } // namespace lumetta::components::navigation

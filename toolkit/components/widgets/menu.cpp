@@ -1030,6 +1030,12 @@ void EditMenu::createActions()
 
 void EditMenu::exec(const QPoint &pos, bool ani, MenuAnimationType aniType)
 {
+    if (_createRows())
+        RoundMenu::exec(pos, ani, aniType);
+}
+
+bool EditMenu::_createRows()
+{
     clear();
     createActions();
 
@@ -1052,12 +1058,12 @@ void EditMenu::exec(const QPoint &pos, bool ani, MenuAnimationType aniType)
     }
 
     if (rows.isEmpty())
-        return;
+        return false;
     if (rows.size() == 1)
         addAction(rows.first());
     else
         addActions(rows);
-    RoundMenu::exec(pos, ani, aniType);
+    return true;
 }
 
 LineEditMenu::LineEditMenu(QLineEdit *parent)

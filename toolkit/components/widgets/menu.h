@@ -376,6 +376,10 @@ public:
 protected:
     EditMenu(const char *context, const QString &title, QWidget *parent);
 
+    // Builds the rows that apply to the editor now, sizing the menu; false
+    // when none does, and the menu is then not to be opened.
+    bool _createRows();
+
     virtual QString _parentText() const = 0;
     virtual QString _parentSelectedText() const = 0;
 

@@ -14,6 +14,7 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 ArrowButton::ArrowButton(const lumetta::SorvelIcon &icon, QWidget *parent)
@@ -332,8 +333,10 @@ void ScrollBar::mousePressEvent(QMouseEvent *e)
     const int thumbLength = vertical ? thumb.height() : thumb.width();
     // Past the thumb its far end comes to the pointer, before it its near end.
     const int offset = along > thumbEnd ? along - thumbLength - _padding : along - _padding;
-    const int value = minimum() + int(double(offset) / std::max(_slideLength(), 1) * (maximum() - minimum()));
-    setValue(value);
+    // In 64 bits: a range of the whole int does not fit an int.
+    const double span = double(qint64(maximum()) - minimum());
+    const double value = double(minimum()) + std::trunc(double(offset) / std::max(_slideLength(), 1) * span);
+    setValue(int(std::clamp(value, double(minimum()), double(maximum()))));
     emit sliderPressed();
 }
 
@@ -379,8 +382,8 @@ void ScrollBar::_adjustHandleSize()
 {
     QWidget *p = parentWidget();
     const int extent = _orientation == Qt::Vertical ? p->height() : p->width();
-    const int total = maximum() - minimum() + extent;
-    const int s = int(_grooveLength() * double(extent) / std::max(total, 1));
+    const qint64 total = qint64(maximum()) - minimum() + extent;
+    const int s = int(_grooveLength() * double(extent) / double(std::max<qint64>(total, 1)));
     if (_orientation == Qt::Vertical)
         handle->setFixedHeight(std::max(MIN_HANDLE_LENGTH, s));
     else
@@ -389,8 +392,8 @@ void ScrollBar::_adjustHandleSize()
 
 void ScrollBar::_adjustHandlePos()
 {
-    const int span = std::max(maximum() - minimum(), 1);
-    const int delta = int(double(value() - minimum()) / span * _slideLength());
+    const qint64 span = std::max<qint64>(qint64(maximum()) - minimum(), 1);
+    const int delta = int(double(qint64(value()) - minimum()) / double(span) * _slideLength());
     if (_orientation == Qt::Vertical)
         handle->move(width() - handle->width() - HANDLE_GAP, _padding + delta);
     else

@@ -110,6 +110,11 @@ void OpacityAniStackedWidget::setCurrentWidget(QWidget *w)
 
 void OpacityAniStackedWidget::_onAniFinished()
 {
+    // A page that faded out earlier would come back invisible: the page
+    // revealed here is shown whole, unless its own fade-in is under way.
+    const Fade *target = fadeOf(widget(_nextIndex));
+    if (target && target->effect && (!target->ani || target->ani->state() != QAbstractAnimation::Running))
+        target->effect->setOpacity(1);
     QStackedWidget::setCurrentIndex(_nextIndex);
 }
 

@@ -29,6 +29,7 @@
 #include "toolkit/components/widgets/stacked_widget.h"
 #include "toolkit/components/widgets/check_box.h"
 #include "toolkit/components/widgets/slider.h"
+#include "toolkit/components/widgets/spin_box.h"
 #include "toolkit/components/widgets/flyout.h"
 #include "toolkit/components/widgets/command_bar.h"
 #include "toolkit/components/widgets/table_view.h"
@@ -188,6 +189,18 @@ using ::CheckBox;
 using ::Slider;
 using ::ClickableSlider;
 using lumetta::HollowHandleStyle;
+
+// spin_box
+using ::SpinBox;
+using ::CompactSpinBox;
+using ::DoubleSpinBox;
+using ::CompactDoubleSpinBox;
+using ::TimeEdit;
+using ::CompactTimeEdit;
+using ::DateTimeEdit;
+using ::CompactDateTimeEdit;
+using ::DateEdit;
+using ::CompactDateEdit;
 
 // flyout
 using ::Flyout;

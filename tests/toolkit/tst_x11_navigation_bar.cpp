@@ -1,0 +1,88 @@
+#include "x11_shot.h"
+
+#include "toolkit/common/color.h"
+#include "toolkit/components/navigation/navigation_bar.h"
+
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QtTest>
+
+using lumetta::NavigationItemPosition;
+using lumetta::SorvelIcon;
+
+namespace {
+
+NavigationBar *applicationBar(QWidget *parent)
+{
+    auto *bar = new NavigationBar(parent);
+    bar->addItem("packageInterface", SorvelIcon::HOME, "Home", {}, true, SorvelIcon::HOME_FILL);
+    bar->addItem("Task", SorvelIcon::DOWNLOAD, "Task", {}, true, SorvelIcon::CLOUD_DOWNLOAD);
+    bar->addItem("sponsor", SorvelIcon::HEART, "Sponsor", {}, false, {}, NavigationItemPosition::BOTTOM);
+    bar->addItem("settingInterface", SorvelIcon::SETTING, "Settings", {}, true, {}, NavigationItemPosition::BOTTOM);
+    return bar;
+}
+
+} // namespace
+
+// The store-style bar in a real X window, as the main window shows it: one bar
+// with captions under every tile, one whose selected tile drops its caption.
+class tst_X11NavigationBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { lumetta::setTheme(lumetta::Theme::LIGHT); }
+    void screenshot_data();
+    void screenshot();
+};
+
+void tst_X11NavigationBar::screenshot_data()
+{
+    shot::themeRows();
+}
+
+void tst_X11NavigationBar::screenshot()
+{
+    QFETCH(bool, dark);
+    QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+    QWidget window;
+    QVERIFY(shot::preparePage(&window, dark, "QWidget#page"));
+    window.setObjectName("page");
+    auto *layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(24);
+    NavigationBar *captions = applicationBar(&window);
+    NavigationBar *sliding = applicationBar(&window);
+    sliding->setSelectedTextVisible(false);
+    layout->addWidget(captions);
+    layout->addWidget(sliding);
+    layout->addStretch(1);
+    captions->setCurrentItem("packageInterface");
+    sliding->setCurrentItem("Task");
+    window.resize(240, 420);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // The pointer over the settings tile of the first bar.
+    auto *hovered = static_cast<NavigationBarPushButton *>(captions->widget("settingInterface"));
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), hovered->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(hovered, &enter);
+    auto *task = static_cast<NavigationBarPushButton *>(sliding->widget("Task"));
+    QTRY_COMPARE(task->iconAni->getOffset(), 6.0);
+
+    const QImage image = shot::grabSaved(&window, "navigation_bar", dark);
+    QVERIFY(!image.isNull());
+
+    const NavigationWidget *home = captions->widget("packageInterface");
+    const QColor pill = image.pixelColor(home->mapTo(&window, QPoint(1, 28)));
+    QVERIFY2(qAbs(pill.red() - lumetta::themeColor().red()) < 4 && qAbs(pill.green() - lumetta::themeColor().green()) < 4,
+             qPrintable(pill.name()));
+    const QColor page = dark ? QColor(32, 32, 32) : QColor(243, 243, 243);
+    const QColor plate = image.pixelColor(home->mapTo(&window, QPoint(32, 3)));
+    QVERIFY2(dark ? plate.red() > page.red() + 20 : plate == QColor(255, 255, 255), qPrintable(plate.name()));
+    // Nothing is painted outside the tiles.
+    QCOMPARE(image.pixelColor(captions->mapTo(&window, QPoint(1, 200))), page);
+}
+
+QTEST_MAIN(tst_X11NavigationBar)
+#include "tst_x11_navigation_bar.moc"

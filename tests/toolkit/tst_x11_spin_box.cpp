@@ -1,0 +1,100 @@
+#include "x11_gallery.h"
+
+#include "toolkit/components/widgets/spin_box.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QtTest>
+
+class tst_X11SpinBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clickOpensAndOutsideCloses_data();
+    void clickOpensAndOutsideCloses();
+};
+
+void tst_X11SpinBox::clickOpensAndOutsideCloses_data()
+{
+    gallery::addThemeRows();
+}
+
+void tst_X11SpinBox::clickOpensAndOutsideCloses()
+{
+    QFETCH(bool, dark);
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    gallery::ThemedWindow window(dark);
+    auto *form = new QFormLayout(&window);
+    form->setContentsMargins(24, 80, 24, 24);
+    form->setSpacing(12);
+    auto *threads = new CompactSpinBox(&window);
+    threads->setRange(1, 1000);
+    threads->setValue(32);
+    threads->setFixedWidth(200);
+    auto *timeout = new SpinBox(&window);
+    timeout->setRange(5, 100000);
+    timeout->setValue(100);
+    timeout->setFixedWidth(200);
+    auto *ratio = new DoubleSpinBox(&window);
+    ratio->setValue(1.5);
+    ratio->setFixedWidth(200);
+    auto *readOnly = new CompactTimeEdit(&window);
+    readOnly->setReadOnly(true);
+    readOnly->setFixedWidth(200);
+    auto *date = new DateEdit(&window);
+    date->setDate(QDate(2024, 5, 17));
+    date->setFixedWidth(200);
+    date->setEnabled(false);
+    // The window's first focus goes to a plain field: a compact box opens at every focus-in.
+    auto *name = new QLineEdit(QStringLiteral("video"), &window);
+    form->addRow(QStringLiteral("File name"), name);
+    form->addRow(QStringLiteral("Threads"), threads);
+    form->addRow(QStringLiteral("Time-out"), timeout);
+    form->addRow(QStringLiteral("Ratio"), ratio);
+    form->addRow(QStringLiteral("Read-only"), readOnly);
+    form->addRow(QStringLiteral("Disabled"), date);
+    name->setFocus();
+    window.move(60, 60);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(name->hasFocus());
+    QVERIFY(!threads->spinFlyout->isVisible());
+
+    // Clicks go through the window system, as a user's do.
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      threads->compactSpinButton->mapTo(&window, QPoint(13, 16)));
+    Flyout *flyout = threads->spinFlyout;
+    QTRY_VERIFY(flyout->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(flyout));
+    QTRY_COMPARE_WITH_TIMEOUT(flyout->windowOpacity(), 1.0, 5000);
+    // Above the button: the up button sits over the field's top edge.
+    const QPoint upTop = flyout->view->mapToGlobal(threads->spinFlyoutView->upButton->geometry().topLeft());
+    QVERIFY(upTop.y() < threads->mapToGlobal(QPoint(0, 0)).y());
+    QVERIFY(qAbs(flyout->x() - threads->compactSpinButton->mapToGlobal(QPoint(-12, 0)).x()) <= 1);
+
+    QTest::mouseClick(flyout->windowHandle(), Qt::LeftButton, {},
+                      threads->spinFlyoutView->upButton->mapTo(flyout, QPoint(18, 18)));
+    QTRY_COMPARE(threads->value(), 33);
+
+    const QRect area = window.frameGeometry().united(flyout->frameGeometry());
+    QImage shot;
+    QTRY_VERIFY_WITH_TIMEOUT((shot = window.screen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                                  area.height()).toImage(),
+                              !shot.isNull()),
+                             5000);
+    QVERIFY(shot.save(dark ? QStringLiteral("spin_box_dark.png") : QStringLiteral("spin_box_light.png")));
+
+    // A click outside closes the flyout, and the focus coming back does not reopen it.
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(window.width() - 10, window.height() - 10));
+    QTRY_VERIFY(!flyout->isVisible());
+    QTest::qWait(100);
+    QVERIFY(!flyout->isVisible());
+    QCOMPARE(threads->findChildren<Flyout *>().size(), 1);
+}
+
+QTEST_MAIN(tst_X11SpinBox)
+#include "tst_x11_spin_box.moc"

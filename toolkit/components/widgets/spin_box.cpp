@@ -1,0 +1,119 @@
+#include "toolkit/components/widgets/spin_box.h"
+
+#include <QMouseEvent>
+
+#include "toolkit/common/config.h"
+
+namespace lumetta {
+
+const SpinIcon SpinIcon::UP("UP", "Up");
+const SpinIcon SpinIcon::DOWN("DOWN", "Down");
+
+QString SpinIcon::path(Theme theme) const
+{
+    return QStringLiteral(":/lumetta/images/spin_box/") + value() + QLatin1Char('_') + getIconColor(theme)
+        + QStringLiteral(".svg");
+}
+
+const QList<const SpinIcon *> &SpinIcon::members()
+{
+    static const QList<const SpinIcon *> all = {&UP, &DOWN};
+    return all;
+}
+
+StepRepeatFollower::StepRepeatFollower(QAbstractSpinBox *box, const QList<QAbstractButton *> &buttons)
+    : QObject(box)
+    , m_box(box)
+{
+    for (QAbstractButton *button : buttons)
+        button->installEventFilter(this);
+}
+
+bool StepRepeatFollower::eventFilter(QObject *obj, QEvent *e)
+{
+    // Before the button's own handling, which starts its repeat timer.
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+        if (auto *button = qobject_cast<QAbstractButton *>(obj))
+            button->setAutoRepeat(m_box->isAccelerated());
+    }
+    return false;
+}
+
+} // namespace lumetta
+
+// ---------------------------------------------------------------- step buttons
+
+SpinButton::SpinButton(const lumetta::SpinIcon &icon, QWidget *parent) : QToolButton(parent), _icon(&icon)
+{
+    setFixedSize(31, 23);
+    setIconSize(QSize(10, 10));
+    lumetta::SorvelStyleSheet::SPIN_BOX.apply(this);
+}
+
+void SpinButton::mousePressEvent(QMouseEvent *e)
+{
+    isPressed = true;
+    QToolButton::mousePressEvent(e);
+}
+
+void SpinButton::mouseReleaseEvent(QMouseEvent *e)
+{
+    isPressed = false;
+    QToolButton::mouseReleaseEvent(e);
+}
+
+void SpinButton::paintEvent(QPaintEvent *e)
+{
+    QToolButton::paintEvent(e);
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    if (!isEnabled())
+        painter.setOpacity(kDisabledOpacity);
+    else if (isPressed)
+        painter.setOpacity(kPressedOpacity);
+    _icon->render(&painter, QRectF(10, 6.5, 11, 11));
+}
+
+CompactSpinButton::CompactSpinButton(QWidget *parent) : QToolButton(parent)
+{
+    setFixedSize(26, 33);
+    setCursor(Qt::IBeamCursor);
+}
+
+void CompactSpinButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing);
+    const qreal x = (width() - 10) / 2.0;
+    const qreal half = height() / 2.0;
+    lumetta::SpinIcon::UP.render(&painter, QRectF(x, half - 8, 9, 9));
+    lumetta::SpinIcon::DOWN.render(&painter, QRectF(x, half, 9, 9));
+}
+
+// ---------------------------------------------------------------- flyout view
+
+SpinFlyoutView::SpinFlyoutView(QWidget *parent)
+    : FlyoutViewBase(parent),
+      upButton(new TransparentToolButton(lumetta::SpinIcon::UP, this)),
+      downButton(new TransparentToolButton(lumetta::SpinIcon::DOWN, this)),
+      vBoxLayout(new QVBoxLayout(this))
+{
+    for (TransparentToolButton *button : {upButton, downButton}) {
+        button->setFixedSize(36, 36);
+        button->setIconSize(QSize(13, 13));
+    }
+    vBoxLayout->setContentsMargins(6, 6, 6, 6);
+    vBoxLayout->setSpacing(0);
+    vBoxLayout->addWidget(upButton);
+    vBoxLayout->addWidget(downButton);
+}
+
+void SpinFlyoutView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing);
+    const bool dark = lumetta::isDarkTheme();
+    painter.setBrush(dark ? QColor(46, 46, 46) : QColor(249, 249, 249));
+    painter.setPen(dark ? QColor(0, 0, 0, 51) : QColor(0, 0, 0, 15));
+    painter.drawRoundedRect(rect().adjusted(1, 1, -1, -1), 8, 8);
+}
