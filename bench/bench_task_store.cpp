@@ -1,5 +1,6 @@
 // Store throughput: adds 10,000 tasks through the database thread, one
-// request each, then lists them back with one request. Prints the figures.
+// request each, then lists them back with one request (all of them, and one
+// status ordered by time). Prints the figures and the journal settings.
 #include "app/common/database/database.h"
 #include "app/common/setting.h"
 
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -51,6 +53,16 @@ int main(int argc, char *argv[])
         const qint64 addMs = timer.elapsed();
 
         timer.restart();
+        qsizetype all = 0;
+        sqlRequest("taskService", "listAll",
+                   [&](const QVariant &data) {
+                       all = data.value<QList<TaskPtr>>().size();
+                       loop.quit();
+                   });
+        loop.exec();
+        const qint64 listAllMs = timer.elapsed();
+
+        timer.restart();
         qsizetype listed = 0;
         sqlRequest("taskService", "listBy",
                    [&](const QVariant &data) {
@@ -64,7 +76,13 @@ int main(int argc, char *argv[])
         std::printf("queued %d add requests on the GUI thread in %lld ms\n", taskCount, qint64(queuedMs));
         std::printf("added %d tasks in %lld ms (%.0f tasks/s)\n", taskCount, qint64(addMs),
                     addMs > 0 ? taskCount * 1000.0 / addMs : 0.0);
+        std::printf("listed all %lld tasks back in %lld ms\n", qint64(all), qint64(listAllMs));
         std::printf("listed %lld tasks of one status in %lld ms\n", qint64(listed), qint64(listMs));
+    }
+    {
+        QSqlQuery query(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+        query.exec(QStringLiteral("PRAGMA journal_mode"));
+        std::printf("journal mode %s\n", query.next() ? qPrintable(query.value(0).toString()) : "unknown");
     }
     QSqlDatabase::database(DBInitializer::CONNECTION_NAME).close();
     QSqlDatabase::removeDatabase(DBInitializer::CONNECTION_NAME);

@@ -125,12 +125,8 @@ void tst_Database::initFailsOnUnusableFile()
         QVERIFY(file.size() > 3 * 4096);
         QVERIFY(file.resize(2 * 4096));
     } else {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QByteArray content;
-        for (int i = 0; i < 8192; ++i)
-            content += char((i * 7919 + 13) % 251);
-        file.write(kind == "text" ? QByteArray("not a task store\n").repeated(200) : content);
+        QVERIFY(testsupport::writeFile(path, kind == "text" ? QByteArray("not a task store\n").repeated(200)
+                                                            : testsupport::noiseBytes(8192)));
     }
 
     const QString before = databaseLog();

@@ -75,12 +75,9 @@ private slots:
             QVERIFY(QDir().mkpath(database));
         } else {
             QVERIFY(QDir().mkpath(work.filePath("app/AppData")));
-            QFile file(database);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QByteArray content;
-            for (int i = 0; i < 8192; ++i)
-                content += char((i * 7919 + 13) % 251);
-            file.write(kind == "text" ? QByteArray("these are my notes, not a task store\n").repeated(100) : content);
+            QVERIFY(testsupport::writeFile(database, kind == "text"
+                                                         ? QByteArray("these are my notes, not a task store\n").repeated(100)
+                                                         : testsupport::noiseBytes(8192)));
         }
         const QString program = work.filePath("app/Cadmora");
         QVERIFY(QFile::copy(QStringLiteral(CADMORA_EXE), program));

@@ -24,6 +24,21 @@ bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray noiseBytes(int size)
+{
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (int i = 0; i < size; ++i)
+        bytes += char((i * 7919 + 13) % 251);
+    return bytes;
+}
+
 ScopedWorkDir::ScopedWorkDir()
     : m_previous(QDir::currentPath())
 {

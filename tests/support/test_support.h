@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -10,6 +11,12 @@ QString sourceDataDir();
 
 // Copies every file below `from` into `to`, keeping the sub-folders.
 bool copyTree(const QString &from, const QString &to);
+
+// Writes `content` to `path` (made or replaced); false when it cannot.
+bool writeFile(const QString &path, const QByteArray &content);
+
+// The same `size` bytes every time, with no structure any reader knows.
+QByteArray noiseBytes(int size);
 
 // A fresh temporary folder that is also made the working directory for the
 // lifetime of the object, so relative data folders ("AppData") land inside it.

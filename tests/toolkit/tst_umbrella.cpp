@@ -10,6 +10,7 @@ private slots:
     void version();
     void commonNames();
     void componentNames();
+    void windowNames();
 };
 
 void tst_Umbrella::version()
@@ -51,6 +52,16 @@ void tst_Umbrella::componentNames()
     QVERIFY(!pivot.currentItem());
     lumetta::components::SettingCardGroup group(QStringLiteral("Group"));
     QCOMPARE(group.titleLabel->text(), QStringLiteral("Group"));
+}
+
+void tst_Umbrella::windowNames()
+{
+    QCOMPARE(lumetta::window::SorvelBackgroundTheme::DEFAULT.first, QColor(243, 243, 243));
+    QCOMPARE(lumetta::window::SorvelBackgroundTheme::DEFAULT.second, QColor(32, 32, 32));
+    QCOMPARE(lumetta::window::SorvelBackgroundTheme::DEFAULT_BLUE.first, QColor(240, 244, 249));
+    QCOMPARE(lumetta::window::SorvelBackgroundTheme::DEFAULT_BLUE.second, QColor(25, 33, 42));
+    lumetta::window::SplashScreen splash{QIcon()};
+    QCOMPARE(splash.iconSize(), QSize(96, 96));
 }
 
 QTEST_MAIN(tst_Umbrella)

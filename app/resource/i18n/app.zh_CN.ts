@@ -3,12 +3,260 @@
 <TS version="2.1" language="zh_CN">
 <context>
     <name>AdvanceConfigCard</name>
+    <message>
+        <source>Advance Settings</source>
+        <translation>高级设置</translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation>请求头</translation>
+    </message>
+    <message>
+        <source>Set custom headers for HTTP requests</source>
+        <translation>设置自定义的 Http 请求头</translation>
+    </message>
+    <message>
+        <source>Ad filtering</source>
+        <translation>广告过滤</translation>
+    </message>
+    <message>
+        <source>Set URL keywords for advertising shards</source>
+        <translation>设置广告分片的 URL 关键字</translation>
+    </message>
+    <message>
+        <source>Please enter a regular expression</source>
+        <translation>请输入正则表达式</translation>
+    </message>
+    <message>
+        <source>Max Speed</source>
+        <translation>下载速度</translation>
+    </message>
+    <message>
+        <source>Set maximum download speed, -1 indicates no speed limit</source>
+        <translation>设置最大下载速度，-1 表示不限速</translation>
+    </message>
+    <message>
+        <source>Request Timeout</source>
+        <translation>超时时间</translation>
+    </message>
+    <message>
+        <source>Set timeout for HTTP requests (in seconds)</source>
+        <translation>设置 Http 请求的超时时间（秒）</translation>
+    </message>
+    <message>
+        <source>Retry Count</source>
+        <translation>重试次数</translation>
+    </message>
+    <message>
+        <source>Set the retry count for each shard download exception</source>
+        <translation>每个分片下载异常时的重试次数</translation>
+    </message>
+    <message>
+        <source>Subtitle Format</source>
+        <translation>字幕格式</translation>
+    </message>
+    <message>
+        <source>Set the output type of subtitle</source>
+        <translation>选择输出字幕的格式</translation>
+    </message>
+    <message>
+        <source>Image Segments</source>
+        <translation>字幕分块</translation>
+    </message>
+    <message>
+        <source>Preserve the original files after converting subtitles to images</source>
+        <translation>字幕转换为图片后保留原始文件</translation>
+    </message>
+    <message>
+        <source>Auto Select</source>
+        <translation>自动选择</translation>
+    </message>
+    <message>
+        <source>Automatically select the best track of all types</source>
+        <translation>自动选择所有类型的最佳轨道</translation>
+    </message>
+    <message>
+        <source>Binary Merge</source>
+        <translation>二进制合并</translation>
+    </message>
+    <message>
+        <source>Merge ts files directly through binary copy connections</source>
+        <translation>通过拷贝连接的方式合并 ts 文件</translation>
+    </message>
+    <message>
+        <source>Delete After Done</source>
+        <translation>自动清理</translation>
+    </message>
+    <message>
+        <source>Delete temporary files after downloading is complete</source>
+        <translation>下载完成后自动删除临时文件</translation>
+    </message>
+    <message>
+        <source>Check Segments Count</source>
+        <translation>完整性校验</translation>
+    </message>
+    <message>
+        <source>Check if downloaded shards matches the expected number</source>
+        <translation>检测实际下载的分片数量和预期数量是否匹配</translation>
+    </message>
+    <message>
+        <source>Append URL Params</source>
+        <translation>URL 参数</translation>
+    </message>
+    <message>
+        <source>Adding the Params of the input URL to the shard</source>
+        <translation>将输入 URL 的 Params 添加至分片</translation>
+    </message>
+    <message>
+        <source>Date Info</source>
+        <translation>日期信息</translation>
+    </message>
+    <message>
+        <source>Do not write date information when mixing</source>
+        <translation>混流时不写入日期信息</translation>
+    </message>
+    <message>
+        <source>Concurrent</source>
+        <translation>并发下载</translation>
+    </message>
+    <message>
+        <source>Concurrent download of selected audio, video, and subtitles</source>
+        <translation>并发下载已选择的音频、视频和字幕</translation>
+    </message>
 </context>
 <context>
     <name>BasicConfigCard</name>
+    <message>
+        <source>Basic Settings</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <source>Download URL</source>
+        <translation>下载地址</translation>
+    </message>
+    <message>
+        <source>The path of m3u8, mpd or txt file, support drag and drop txt file</source>
+        <translation>设置 m3u8、mpd 或 txt 文件路径，支持拖拽 txt 文件</translation>
+    </message>
+    <message>
+        <source>File Name</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <source>The name of downloaded file</source>
+        <translation>设置保存的视频文件名</translation>
+    </message>
+    <message>
+        <source>Stream Info</source>
+        <translation>流媒体信息</translation>
+    </message>
+    <message>
+        <source>Select the stream to be downloaded</source>
+        <translation>选择要下载的流媒体</translation>
+    </message>
+    <message>
+        <source>Save Folder</source>
+        <translation>保存目录</translation>
+    </message>
+    <message>
+        <source>Download Threads</source>
+        <translation>下载线程</translation>
+    </message>
+    <message>
+        <source>Set the number of concurrent download threads</source>
+        <translation>并发下载的线程数量，默认为 CPU 数量</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Choose folder</source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认媒体</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Click the download button to start downloading</source>
+        <translation>点击下载按钮以启动下载任务</translation>
+    </message>
+    <message>
+        <source>Please enter the path of m3u8, mpd or txt</source>
+        <translation>请输入 m3u8、mpd 或 txt 文件路径</translation>
+    </message>
+    <message>
+        <source>Please enter the name of downloaded file</source>
+        <translation>请输入下载的文件名，不包含后缀</translation>
+    </message>
+    <message>
+        <source>The format of each line in the txt file is FileName,URL</source>
+        <translation>txt 文件中每一行的格式为：文件名,URL（分隔符为英文逗号）</translation>
+    </message>
+    <message>
+        <source>Resolution: </source>
+        <translation>分辨率：</translation>
+    </message>
+    <message>
+        <source>Codecs: </source>
+        <translation>编码格式：</translation>
+    </message>
+    <message>
+        <source>Fps: </source>
+        <translation>帧率：</translation>
+    </message>
 </context>
 <context>
     <name>DecryptionConfigCard</name>
+    <message>
+        <source>Decryption Settings</source>
+        <translation>解密设置</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Real-time Decryption</source>
+        <translation>实时解密</translation>
+    </message>
+    <message>
+        <source>Real time decryption of MP4 shards</source>
+        <translation>实时解密 MP4 分片</translation>
+    </message>
+    <message>
+        <source>Decryption Engine</source>
+        <translation>解密引擎</translation>
+    </message>
+    <message>
+        <source>Third party program used for decryption</source>
+        <translation>解密时使用的第三方程序</translation>
+    </message>
+    <message>
+        <source>Engine Binary Path</source>
+        <translation>引擎路径</translation>
+    </message>
+    <message>
+        <source>Key Text File</source>
+        <translation>密钥文件</translation>
+    </message>
+    <message>
+        <source>Search for KEY from text file by KID to decrypt</source>
+        <translation>在文件中按 KID 搜寻 KEY 以解密</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>密钥</translation>
+    </message>
+    <message>
+        <source>Use the key to call engine for decryption</source>
+        <translation>设置解密密钥并调用引擎进行解密</translation>
+    </message>
 </context>
 <context>
     <name>DeleteTaskDialog</name>
@@ -21,12 +269,64 @@
 </context>
 <context>
     <name>LiveConfigCard</name>
+    <message>
+        <source>Live Settings</source>
+        <translation>直播设置</translation>
+    </message>
+    <message>
+        <source>Real-time Merge</source>
+        <translation>实时合并</translation>
+    </message>
+    <message>
+        <source>Real-time merging during live streaming recording</source>
+        <translation>录制直播时实时合并</translation>
+    </message>
+    <message>
+        <source>Keep Segments</source>
+        <translation>保留分片</translation>
+    </message>
+    <message>
+        <source>Keep shards when enabling real-time merge</source>
+        <translation>开启实时合并时依然保留分片</translation>
+    </message>
+    <message>
+        <source>Pipe Mux</source>
+        <translation>管道混流</translation>
+    </message>
+    <message>
+        <source>Real-time mixing through pipes and ffmpeg to TS files</source>
+        <translation>通过管道和 FFmpeg 实时混流到 TS 文件</translation>
+    </message>
+    <message>
+        <source>Fix VTT</source>
+        <translation>字幕修复</translation>
+    </message>
+    <message>
+        <source>Correction of VTT subtitles based on the start time of audio file</source>
+        <translation>通过读取音频文件的起始时间修正 VTT 字幕</translation>
+    </message>
+    <message>
+        <source>Record Limit</source>
+        <translation>录制限时</translation>
+    </message>
+    <message>
+        <source>Recording time limit in HH:mm:ss format</source>
+        <translation>录制时长限制，格式为 时:分:秒</translation>
+    </message>
 </context>
 <context>
     <name>LiveDownloadingTaskCard</name>
 </context>
 <context>
     <name>M3U8GroupHeaderCardWidget</name>
+    <message>
+        <source>On</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -44,9 +344,49 @@
 </context>
 <context>
     <name>MuxConfigCard</name>
+    <message>
+        <source>Mux Settings</source>
+        <translation>混流设置</translation>
+    </message>
+    <message>
+        <source>Mux After Done</source>
+        <translation>自动混流</translation>
+    </message>
+    <message>
+        <source>Attempt to mux audio and video when downloads are completed</source>
+        <translation>所有工作完成时尝试混流分离的音视频</translation>
+    </message>
+    <message>
+        <source>Mux Import</source>
+        <translation>外部文件</translation>
+    </message>
+    <message>
+        <source>Introducing external media files during muxing</source>
+        <translation>混流时引入外部媒体文件</translation>
+    </message>
 </context>
 <context>
     <name>ProxyConfigCard</name>
+    <message>
+        <source>Proxy Settings</source>
+        <translation>代理设置</translation>
+    </message>
+    <message>
+        <source>System Proxy</source>
+        <translation>系统代理</translation>
+    </message>
+    <message>
+        <source>Use system default proxy</source>
+        <translation>使用系统默认代理</translation>
+    </message>
+    <message>
+        <source>Custom Proxy</source>
+        <translation>自定义代理</translation>
+    </message>
+    <message>
+        <source>Set the http request proxy to be used</source>
+        <translation>设置自定义的代理地址</translation>
+    </message>
 </context>
 <context>
     <name>SettingInterface</name>

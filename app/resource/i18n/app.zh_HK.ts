@@ -3,12 +3,260 @@
 <TS version="2.1" language="zh_HK">
 <context>
     <name>AdvanceConfigCard</name>
+    <message>
+        <source>Advance Settings</source>
+        <translation>高級設置</translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation>請求頭</translation>
+    </message>
+    <message>
+        <source>Set custom headers for HTTP requests</source>
+        <translation>設置自定義的 Http 請求頭</translation>
+    </message>
+    <message>
+        <source>Ad filtering</source>
+        <translation>廣告過濾</translation>
+    </message>
+    <message>
+        <source>Set URL keywords for advertising shards</source>
+        <translation>設置廣告分片的 URL 關鍵字</translation>
+    </message>
+    <message>
+        <source>Please enter a regular expression</source>
+        <translation>請輸入正則表達式</translation>
+    </message>
+    <message>
+        <source>Max Speed</source>
+        <translation>下載速度</translation>
+    </message>
+    <message>
+        <source>Set maximum download speed, -1 indicates no speed limit</source>
+        <translation>設置最大下載速度，-1 表示不限速</translation>
+    </message>
+    <message>
+        <source>Request Timeout</source>
+        <translation>超時時間</translation>
+    </message>
+    <message>
+        <source>Set timeout for HTTP requests (in seconds)</source>
+        <translation>設置 Http 請求的超時時間（秒）</translation>
+    </message>
+    <message>
+        <source>Retry Count</source>
+        <translation>重試次數</translation>
+    </message>
+    <message>
+        <source>Set the retry count for each shard download exception</source>
+        <translation>每個分片下載異常時的重試次數</translation>
+    </message>
+    <message>
+        <source>Subtitle Format</source>
+        <translation>字幕格式</translation>
+    </message>
+    <message>
+        <source>Set the output type of subtitle</source>
+        <translation>選擇輸出字幕的格式</translation>
+    </message>
+    <message>
+        <source>Image Segments</source>
+        <translation>字幕分塊</translation>
+    </message>
+    <message>
+        <source>Preserve the original files after converting subtitles to images</source>
+        <translation>字幕轉換爲圖片後保留原始文件</translation>
+    </message>
+    <message>
+        <source>Auto Select</source>
+        <translation>自動選擇</translation>
+    </message>
+    <message>
+        <source>Automatically select the best track of all types</source>
+        <translation>自動選擇所有類型的最佳軌道</translation>
+    </message>
+    <message>
+        <source>Binary Merge</source>
+        <translation>二進製合並</translation>
+    </message>
+    <message>
+        <source>Merge ts files directly through binary copy connections</source>
+        <translation>通過拷貝連接的方式合並 ts 文件</translation>
+    </message>
+    <message>
+        <source>Delete After Done</source>
+        <translation>自動清理</translation>
+    </message>
+    <message>
+        <source>Delete temporary files after downloading is complete</source>
+        <translation>下載完成後自動刪除臨時文件</translation>
+    </message>
+    <message>
+        <source>Check Segments Count</source>
+        <translation>完整性校驗</translation>
+    </message>
+    <message>
+        <source>Check if downloaded shards matches the expected number</source>
+        <translation>檢測實際下載的分片數量和預期數量是否匹配</translation>
+    </message>
+    <message>
+        <source>Append URL Params</source>
+        <translation>URL 參數</translation>
+    </message>
+    <message>
+        <source>Adding the Params of the input URL to the shard</source>
+        <translation>將輸入 URL 的 Params 添加至分片</translation>
+    </message>
+    <message>
+        <source>Date Info</source>
+        <translation>日期信息</translation>
+    </message>
+    <message>
+        <source>Do not write date information when mixing</source>
+        <translation>混流時不冩入日期信息</translation>
+    </message>
+    <message>
+        <source>Concurrent</source>
+        <translation>並髮下載</translation>
+    </message>
+    <message>
+        <source>Concurrent download of selected audio, video, and subtitles</source>
+        <translation>並髮下載已選擇的音頻、視頻和字幕</translation>
+    </message>
 </context>
 <context>
     <name>BasicConfigCard</name>
+    <message>
+        <source>Basic Settings</source>
+        <translation>基本設置</translation>
+    </message>
+    <message>
+        <source>Download URL</source>
+        <translation>下載地址</translation>
+    </message>
+    <message>
+        <source>The path of m3u8, mpd or txt file, support drag and drop txt file</source>
+        <translation>設置 m3u8、mpd 或 txt 文件路徑，支持拖拽 txt 文件</translation>
+    </message>
+    <message>
+        <source>File Name</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <source>The name of downloaded file</source>
+        <translation>設置保存的視頻文件名</translation>
+    </message>
+    <message>
+        <source>Stream Info</source>
+        <translation>流媒體信息</translation>
+    </message>
+    <message>
+        <source>Select the stream to be downloaded</source>
+        <translation>選擇要下載的流媒體</translation>
+    </message>
+    <message>
+        <source>Save Folder</source>
+        <translation>保存目錄</translation>
+    </message>
+    <message>
+        <source>Download Threads</source>
+        <translation>下載線程</translation>
+    </message>
+    <message>
+        <source>Set the number of concurrent download threads</source>
+        <translation>並髮下載的線程數量，默認爲 CPU 數量</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>選擇</translation>
+    </message>
+    <message>
+        <source>Choose folder</source>
+        <translation>選擇文件夾</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默認媒體</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下載</translation>
+    </message>
+    <message>
+        <source>Click the download button to start downloading</source>
+        <translation>點擊下載按鈕以啟動下載任務</translation>
+    </message>
+    <message>
+        <source>Please enter the path of m3u8, mpd or txt</source>
+        <translation>請輸入 m3u8、mpd 或 txt 文件路徑</translation>
+    </message>
+    <message>
+        <source>Please enter the name of downloaded file</source>
+        <translation>請輸入下載的文件名，不包含後綴</translation>
+    </message>
+    <message>
+        <source>The format of each line in the txt file is FileName,URL</source>
+        <translation>txt 文件中每一行的格式爲：文件名,URL（分隔符爲英文逗號）</translation>
+    </message>
+    <message>
+        <source>Resolution: </source>
+        <translation>分辨率：</translation>
+    </message>
+    <message>
+        <source>Codecs: </source>
+        <translation>編碼格式：</translation>
+    </message>
+    <message>
+        <source>Fps: </source>
+        <translation>幀率：</translation>
+    </message>
 </context>
 <context>
     <name>DecryptionConfigCard</name>
+    <message>
+        <source>Decryption Settings</source>
+        <translation>解密設置</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>選擇</translation>
+    </message>
+    <message>
+        <source>Real-time Decryption</source>
+        <translation>實時解密</translation>
+    </message>
+    <message>
+        <source>Real time decryption of MP4 shards</source>
+        <translation>實時解密 MP4 分片</translation>
+    </message>
+    <message>
+        <source>Decryption Engine</source>
+        <translation>解密引擎</translation>
+    </message>
+    <message>
+        <source>Third party program used for decryption</source>
+        <translation>解密時使用的第三方程序</translation>
+    </message>
+    <message>
+        <source>Engine Binary Path</source>
+        <translation>引擎路徑</translation>
+    </message>
+    <message>
+        <source>Key Text File</source>
+        <translation>密鑰文件</translation>
+    </message>
+    <message>
+        <source>Search for KEY from text file by KID to decrypt</source>
+        <translation>在文件中按 KID 蒐尋 KEY 以解密</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>密鑰</translation>
+    </message>
+    <message>
+        <source>Use the key to call engine for decryption</source>
+        <translation>設置解密密鑰並調用引擎進行解密</translation>
+    </message>
 </context>
 <context>
     <name>DeleteTaskDialog</name>
@@ -21,12 +269,64 @@
 </context>
 <context>
     <name>LiveConfigCard</name>
+    <message>
+        <source>Live Settings</source>
+        <translation>直播設置</translation>
+    </message>
+    <message>
+        <source>Real-time Merge</source>
+        <translation>實時合並</translation>
+    </message>
+    <message>
+        <source>Real-time merging during live streaming recording</source>
+        <translation>錄製直播時實時合並</translation>
+    </message>
+    <message>
+        <source>Keep Segments</source>
+        <translation>保留分片</translation>
+    </message>
+    <message>
+        <source>Keep shards when enabling real-time merge</source>
+        <translation>開啟實時合並時依然保留分片</translation>
+    </message>
+    <message>
+        <source>Pipe Mux</source>
+        <translation>管道混流</translation>
+    </message>
+    <message>
+        <source>Real-time mixing through pipes and ffmpeg to TS files</source>
+        <translation>通過管道和 FFmpeg 實時混流到 TS 文件</translation>
+    </message>
+    <message>
+        <source>Fix VTT</source>
+        <translation>字幕修複</translation>
+    </message>
+    <message>
+        <source>Correction of VTT subtitles based on the start time of audio file</source>
+        <translation>通過讀取音頻文件的起始時間修正 VTT 字幕</translation>
+    </message>
+    <message>
+        <source>Record Limit</source>
+        <translation>錄製限時</translation>
+    </message>
+    <message>
+        <source>Recording time limit in HH:mm:ss format</source>
+        <translation>錄製時長限製，格式爲 時:分:秒</translation>
+    </message>
 </context>
 <context>
     <name>LiveDownloadingTaskCard</name>
 </context>
 <context>
     <name>M3U8GroupHeaderCardWidget</name>
+    <message>
+        <source>On</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>關閉</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -44,9 +344,49 @@
 </context>
 <context>
     <name>MuxConfigCard</name>
+    <message>
+        <source>Mux Settings</source>
+        <translation>混流設置</translation>
+    </message>
+    <message>
+        <source>Mux After Done</source>
+        <translation>自動混流</translation>
+    </message>
+    <message>
+        <source>Attempt to mux audio and video when downloads are completed</source>
+        <translation>所有工作完成時嚐試混流分離的音視頻</translation>
+    </message>
+    <message>
+        <source>Mux Import</source>
+        <translation>外部文件</translation>
+    </message>
+    <message>
+        <source>Introducing external media files during muxing</source>
+        <translation>混流時引入外部媒體文件</translation>
+    </message>
 </context>
 <context>
     <name>ProxyConfigCard</name>
+    <message>
+        <source>Proxy Settings</source>
+        <translation>代理設置</translation>
+    </message>
+    <message>
+        <source>System Proxy</source>
+        <translation>繫統代理</translation>
+    </message>
+    <message>
+        <source>Use system default proxy</source>
+        <translation>使用繫統默認代理</translation>
+    </message>
+    <message>
+        <source>Custom Proxy</source>
+        <translation>自定義代理</translation>
+    </message>
+    <message>
+        <source>Set the http request proxy to be used</source>
+        <translation>設置自定義的代理地址</translation>
+    </message>
 </context>
 <context>
     <name>SettingInterface</name>

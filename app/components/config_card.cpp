@@ -1,0 +1,868 @@
+#include "app/components/config_card.h"
+
+#include "app/common/concurrent/task_manager.h"
+#include "app/common/config.h"
+#include "app/common/icon.h"
+#include "app/common/media_parser.h"
+#include "app/common/utils.h"
+#include "app/service/batch_m3u8_file_parser.h"
+#include "app/service/z3i8ze_service.h"
+#include "toolkit/common/icon.h"
+#include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/icon_widget.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/label.h"
+#include "toolkit/components/widgets/line_edit.h"
+#include "toolkit/components/widgets/spin_box.h"
+#include "toolkit/components/widgets/switch_button.h"
+#include "toolkit/components/widgets/tool_tip.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace cadmora {
+
+namespace {
+
+constexpr int kCardBorderRadius = 8;
+constexpr int kWideFieldWidth = 300;
+constexpr int kNarrowFieldWidth = 120;
+constexpr QSize kTextBoxSize{300, 56};
+constexpr int kUrlToolTipDuration = 3000;
+
+// The dynamic property that tags a switch with its option text.
+const char *const kCommandProperty = "command";
+const char *const kConfigProperty = "config";
+
+PathChooser platformFolderChooser()
+{
+    return [](QWidget *parent, const QString &caption, const QString &dir) {
+        return QFileDialog::getExistingDirectory(parent, caption, dir);
+    };
+}
+
+PathChooser platformFileChooser()
+{
+    return [](QWidget *parent, const QString &caption, const QString &dir) {
+        return QFileDialog::getOpenFileName(parent, caption, dir);
+    };
+}
+
+// The lines of a multi-line box as typed, without the blank ones: an empty
+// value would reach the downloader as a bare "--header=" or "--key=".
+QStringList nonBlankLines(const QString &text)
+{
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            lines.append(line);
+    return lines;
+}
+
+// "<scheme>://<host>[:port]", optionally with user info; anything else is a
+// proxy the downloader will refuse.
+bool isProxyAddress(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty()
+           && (url.path().isEmpty() || url.path() == QLatin1String("/")) && !url.hasQuery() && !url.hasFragment();
+}
+
+// The integer part of a frame rate, for a rate that has one to give.
+std::optional<int> wholeFrames(const std::optional<double> &frameRate)
+{
+    if (!frameRate || *frameRate == 0 || !std::isfinite(*frameRate))
+        return std::nullopt;
+    const double whole = std::trunc(*frameRate);
+    if (std::abs(whole) > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(whole);
+}
+
+QString streamInfoText(const StreamInfo &info)
+{
+    QStringList parts;
+    if (info.resolution) {
+        QString text
+            = QCoreApplication::translate("BasicConfigCard", "Resolution: ") + QString::number(info.resolution->width);
+        if (info.resolution->height)
+            text += QStringLiteral(" \u00d7 ") + QString::number(*info.resolution->height);
+        parts.append(text);
+    }
+    if (info.codecs && !info.codecs->isEmpty())
+        parts.append(QCoreApplication::translate("BasicConfigCard", "Codecs: ") + *info.codecs);
+    if (info.frame_rate)
+        parts.append(QCoreApplication::translate("BasicConfigCard", "Fps: ")
+                     + QString::number(*info.frame_rate, 'f', 1));
+    return parts.join(QStringLiteral("; "));
+}
+
+// The selection filter of a stream; empty when it states nothing to select by.
+QString streamFilter(const StreamInfo &info)
+{
+    QStringList pieces;
+    if (info.resolution)
+        pieces.append(QStringLiteral("res=\"%1*\"").arg(info.resolution->width));
+    if (const auto frames = wholeFrames(info.frame_rate))
+        pieces.append(QStringLiteral("frame=\"%1*\"").arg(*frames));
+    return pieces.join(QLatin1Char(':'));
+}
+
+void setSpinRange(CompactSpinBox *spinBox, const lumetta::RangeConfigItem &item)
+{
+    const auto range = item.range();
+    spinBox->setRange(range.first.toInt(), range.second.toInt());
+}
+
+QStringList optionTexts(const lumetta::OptionsConfigItem &item)
+{
+    QStringList texts;
+    for (const QVariant &option : item.options())
+        texts.append(option.toString());
+    return texts;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- M3U8GroupHeaderCardWidget
+
+M3U8GroupHeaderCardWidget::M3U8GroupHeaderCardWidget(QWidget *parent)
+    : GroupHeaderCardWidget(parent)
+{}
+
+SwitchButton *M3U8GroupHeaderCardWidget::addSwitchOption(const lumetta::IconValue &icon, const QString &title,
+                                                         const QString &content,
+                                                         const std::optional<Z3I8ZECommand> &command,
+                                                         lumetta::ConfigItem &configItem)
+{
+    // Translated here, under this class, whatever card asks.
+    const QString offText = QCoreApplication::translate("M3U8GroupHeaderCardWidget", "Off");
+    auto *button = new SwitchButton(offText, this, lumetta::IndicatorPosition::RIGHT);
+    button->setOnText(QCoreApplication::translate("M3U8GroupHeaderCardWidget", "On"));
+    button->setOffText(offText);
+    button->setProperty(kCommandProperty, command ? QVariant(command->value()) : QVariant());
+    button->setProperty(kConfigProperty, QVariant::fromValue(&configItem));
+    button->setChecked(cfg().get(configItem).toBool());
+
+    // Connected after the initial state, so building a card saves nothing.
+    lumetta::ConfigItem *item = &configItem;
+    connect(button, &SwitchButton::checkedChanged, this, [item](bool isChecked) { cfg().set(*item, isChecked); });
+
+    addGroup(icon, title, content, button);
+    _switches.append(button);
+    return button;
+}
+
+QStringList M3U8GroupHeaderCardWidget::_switchOptions() const
+{
+    const QList<Z3I8ZECommand> members = Z3I8ZECommand::members();
+    QStringList options;
+    for (const SwitchButton *button : _switches) {
+        const QVariant tag = button->property(kCommandProperty);
+        if (!tag.isValid())
+            continue;
+        for (const Z3I8ZECommand &member : members) {
+            if (member.value() == tag.toString()) {
+                options.append(member.command(button->isChecked()));
+                break;
+            }
+        }
+    }
+    return options;
+}
+
+// ---------------------------------------------------------------- BasicConfigCard
+
+BasicConfigCard::BasicConfigCard(QWidget *parent)
+    : GroupHeaderCardWidget(parent)
+    , _folderChooser(platformFolderChooser())
+{
+    setTitle(QCoreApplication::translate("BasicConfigCard", "Basic Settings"));
+    mediaParser = nullptr;
+
+    urlLineEdit = new LineEdit(this);
+    fileNameLineEdit = new LineEdit(this);
+    saveFolderButton = new PushButton(QCoreApplication::translate("BasicConfigCard", "Choose"), this);
+    threadCountSpinBox = new CompactSpinBox(this);
+    streamInfoComboBox = new ComboBox(this);
+    hintIcon = new IconWidget(lumetta::InfoBarIcon::INFORMATION, this);
+    hintLabel
+        = new BodyLabel(QCoreApplication::translate("BasicConfigCard", "Click the download button to start downloading")
+                        + QStringLiteral(" \U0001F449"));
+    downloadButton = new PrimaryPushButton(QCoreApplication::translate("BasicConfigCard", "Download"), this,
+                                           lumetta::SorvelIcon::PLAY_SOLID);
+    toolBarLayout = new QHBoxLayout;
+
+    _initWidgets();
+}
+
+BasicConfigCard::~BasicConfigCard() = default;
+
+void BasicConfigCard::setFolderChooser(PathChooser chooser)
+{
+    _folderChooser = chooser ? std::move(chooser) : platformFolderChooser();
+}
+
+void BasicConfigCard::_initWidgets()
+{
+    setBorderRadius(kCardBorderRadius);
+
+    streamInfoComboBox->setMinimumWidth(kNarrowFieldWidth);
+    streamInfoComboBox->addItem(QCoreApplication::translate("BasicConfigCard", "Default"));
+
+    downloadButton->setDisabled(true);
+    hintIcon->setFixedSize(16, 16);
+
+    urlLineEdit->setFixedWidth(kWideFieldWidth);
+    fileNameLineEdit->setFixedWidth(kWideFieldWidth);
+    saveFolderButton->setFixedWidth(kNarrowFieldWidth);
+    threadCountSpinBox->setFixedWidth(kNarrowFieldWidth);
+
+    urlLineEdit->setClearButtonEnabled(true);
+    fileNameLineEdit->setClearButtonEnabled(true);
+
+    fileNameLineEdit->setPlaceholderText(
+        QCoreApplication::translate("BasicConfigCard", "Please enter the name of downloaded file"));
+    urlLineEdit->setPlaceholderText(
+        QCoreApplication::translate("BasicConfigCard", "Please enter the path of m3u8, mpd or txt"));
+
+    urlLineEdit->setToolTip(
+        QCoreApplication::translate("BasicConfigCard", "The format of each line in the txt file is FileName,URL"));
+    urlLineEdit->setToolTipDuration(kUrlToolTipDuration);
+    urlLineEdit->installEventFilter(new lumetta::ToolTipFilter(urlLineEdit));
+
+    // Range before value: Qt clamps a value into the range it has at the time.
+    setSpinRange(threadCountSpinBox, cfg().threadCount);
+    threadCountSpinBox->setValue(cfg().get(cfg().threadCount).toInt());
+
+    _initLayout();
+    _connectSignalToSlot();
+}
+
+void BasicConfigCard::_initLayout()
+{
+    addGroup(Logo::GLOBE.icon(), QCoreApplication::translate("BasicConfigCard", "Download URL"),
+             QCoreApplication::translate("BasicConfigCard",
+                                         "The path of m3u8, mpd or txt file, support drag and drop txt file"),
+             urlLineEdit);
+    addGroup(Logo::FILM.icon(), QCoreApplication::translate("BasicConfigCard", "File Name"),
+             QCoreApplication::translate("BasicConfigCard", "The name of downloaded file"), fileNameLineEdit);
+    addGroup(Logo::PROJECTOR.icon(), QCoreApplication::translate("BasicConfigCard", "Stream Info"),
+             QCoreApplication::translate("BasicConfigCard", "Select the stream to be downloaded"), streamInfoComboBox);
+    saveFolderGroup = addGroup(Logo::FOLDER.icon(), QCoreApplication::translate("BasicConfigCard", "Save Folder"),
+                               cfg().get(cfg().saveFolder).toString(), saveFolderButton);
+    CardGroupWidget *threadGroup
+        = addGroup(Logo::KNOT.icon(), QCoreApplication::translate("BasicConfigCard", "Download Threads"),
+                   QCoreApplication::translate("BasicConfigCard", "Set the number of concurrent download threads"),
+                   threadCountSpinBox);
+    threadGroup->setSeparatorVisible(true);
+
+    toolBarLayout->setContentsMargins(24, 15, 24, 20);
+    toolBarLayout->setSpacing(10);
+    toolBarLayout->addWidget(hintIcon, 0, Qt::AlignLeft);
+    toolBarLayout->addWidget(hintLabel, 0, Qt::AlignLeft);
+    toolBarLayout->addStretch(1);
+    toolBarLayout->addWidget(downloadButton, 0, Qt::AlignRight);
+    toolBarLayout->setAlignment(Qt::AlignVCenter);
+    vBoxLayout->addLayout(toolBarLayout);
+}
+
+void BasicConfigCard::_connectSignalToSlot()
+{
+    connect(urlLineEdit, &QLineEdit::textChanged, this, &BasicConfigCard::_onUrlChanged);
+    connect(urlLineEdit, &QLineEdit::textChanged, this, &BasicConfigCard::_onTextChanged);
+    connect(fileNameLineEdit, &QLineEdit::textChanged, this, &BasicConfigCard::_onTextChanged);
+    connect(saveFolderButton, &QPushButton::clicked, this, &BasicConfigCard::_chooseSaveFolder);
+    connect(threadCountSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+            [](int value) { cfg().set(cfg().threadCount, value); });
+}
+
+void BasicConfigCard::_onTextChanged()
+{
+    const QString url = urlLineEdit->text().trimmed();
+    // A name of blanks or dots only would become an empty save name.
+    const bool isSingleTask = m3u8Service()->isSupport(url) && !adjustFileName(fileNameLineEdit->text()).isEmpty();
+    downloadButton->setEnabled(isSingleTask || url.endsWith(QLatin1String(".txt")));
+}
+
+void BasicConfigCard::_onUrlChanged(const QString &text)
+{
+    const QString url = text.trimmed();
+    if (!m3u8Service()->isSupport(url)) {
+        mediaParser = nullptr;
+        _resetStreamInfo();
+        return;
+    }
+
+    mediaParser = MediaParser::parse(url);
+    const std::shared_ptr<MediaParser> parser = mediaParser;
+    if (!parser) {
+        _resetStreamInfo();
+        return;
+    }
+    // The task holds its own reference; an answer for a parser the card has
+    // since replaced (a newer address, an emptied field) is dropped.
+    TaskExecutor::runTask([parser] {
+        return parser->getStreamInfos();
+    })->then(this, [this, parser](const QVariant &result) {
+        if (parser != mediaParser)
+            return;
+        _onStreamInfosFetched(result.value<QList<StreamInfo>>());
+    });
+}
+
+void BasicConfigCard::_onStreamInfosFetched(const QList<StreamInfo> &streamInfos)
+{
+    if (streamInfos.isEmpty()) {
+        _resetStreamInfo();
+        return;
+    }
+    streamInfoComboBox->clear();
+    for (const StreamInfo &info : streamInfos)
+        streamInfoComboBox->addItem(streamInfoText(info), lumetta::IconValue(), QVariant::fromValue(info));
+}
+
+void BasicConfigCard::_chooseSaveFolder()
+{
+    const QString answer = _folderChooser(this, QCoreApplication::translate("BasicConfigCard", "Choose folder"),
+                                          saveFolderGroup->content());
+    if (answer.isEmpty())
+        return;
+    // Only the platform's own separator: a backslash is a legal name character here.
+    const QString folder = QDir::fromNativeSeparators(answer);
+    cfg().set(cfg().saveFolder, folder);
+    saveFolderGroup->setContent(folder);
+}
+
+void BasicConfigCard::_resetStreamInfo()
+{
+    streamInfoComboBox->clear();
+    streamInfoComboBox->addItem(QCoreApplication::translate("BasicConfigCard", "Default"));
+}
+
+QStringList BasicConfigCard::_streamSelection() const
+{
+    if (streamInfoComboBox->count() > 1) {
+        const QVariant data = streamInfoComboBox->currentData();
+        if (data.canConvert<StreamInfo>()) {
+            const QString filter = streamFilter(data.value<StreamInfo>());
+            // A stream without width and frame rate has nothing to filter by.
+            if (!filter.isEmpty())
+                return {Z3I8ZECommand::SELECT_VIDEO.command(), filter};
+        }
+    }
+    return {Z3I8ZECommand::SELECT_VIDEO.command("best")};
+}
+
+QStringList BasicConfigCard::_sharedOptions(const QString &saveName) const
+{
+    const QString folder = saveFolderGroup->content();
+    return QStringList{Z3I8ZECommand::SAVE_NAME.command(saveName), Z3I8ZECommand::SAVE_DIR.command(folder),
+                       Z3I8ZECommand::TMP_DIR.command(folder),
+                       Z3I8ZECommand::THREAD_COUNT.command(threadCountSpinBox->value())}
+           + _streamSelection();
+}
+
+QList<QStringList> BasicConfigCard::parseOptions() const
+{
+    QList<QStringList> result;
+    const QString url = urlLineEdit->text().trimmed();
+    if (url.isEmpty())
+        return result;
+
+    if (m3u8Service()->isSupport(url)) {
+        const QString saveName = adjustFileName(fileNameLineEdit->text());
+        if (!saveName.isEmpty())
+            result.append(QStringList{url} + _sharedOptions(saveName));
+        return result;
+    }
+
+    for (const BatchEntry &entry : BatchM3U8FileParser().parse(url)) {
+        const QString saveName = adjustFileName(entry.first);
+        const QString address = entry.second.trimmed();
+        if (saveName.isEmpty() || address.isEmpty())
+            continue;
+        result.append(QStringList{address} + _sharedOptions(saveName));
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------- AdvanceConfigCard
+
+AdvanceConfigCard::AdvanceConfigCard(QWidget *parent)
+    : M3U8GroupHeaderCardWidget(parent)
+{
+    setTitle(QCoreApplication::translate("AdvanceConfigCard", "Advance Settings"));
+    httpTimeoutSpinBox = new CompactSpinBox(this);
+    httpHeaderEdit = new PlainTextEdit(this);
+    adLineEdit = new LineEdit(this);
+    speedSpinBox = new CompactSpinBox(this);
+    speedComboBox = new ComboBox(this);
+    retryCountSpinBox = new CompactSpinBox(this);
+    subtitleComboBox = new ComboBox(this);
+    _initWidgets();
+}
+
+void AdvanceConfigCard::_initWidgets()
+{
+    Config &config = cfg();
+    setBorderRadius(kCardBorderRadius);
+
+    retryCountSpinBox->setFixedWidth(kNarrowFieldWidth);
+    setSpinRange(retryCountSpinBox, config.retryCount);
+    retryCountSpinBox->setValue(config.get(config.retryCount).toInt());
+
+    setSpinRange(httpTimeoutSpinBox, config.httpRequestTimeout);
+    httpTimeoutSpinBox->setValue(config.get(config.httpRequestTimeout).toInt());
+    httpTimeoutSpinBox->setFixedWidth(kNarrowFieldWidth);
+
+    httpHeaderEdit->setFixedSize(kTextBoxSize);
+    httpHeaderEdit->setPlainText(config.get(config.httpHeader).toString());
+    httpHeaderEdit->setPlaceholderText(QStringLiteral("User-Agent: iOS\nCookie: mycookie"));
+
+    adLineEdit->setFixedWidth(kWideFieldWidth);
+    adLineEdit->setPlaceholderText(
+        QCoreApplication::translate("AdvanceConfigCard", "Please enter a regular expression"));
+
+    setSpinRange(speedSpinBox, config.maxSpeed);
+    speedSpinBox->setValue(config.get(config.maxSpeed).toInt());
+
+    speedComboBox->addItems(optionTexts(config.speedUnit));
+    speedComboBox->setCurrentText(config.get(config.speedUnit).toString());
+
+    subtitleComboBox->setFixedWidth(kNarrowFieldWidth);
+    subtitleComboBox->addItems(optionTexts(config.subtitleFormat));
+    subtitleComboBox->setCurrentText(config.get(config.subtitleFormat).toString());
+
+    _initLayout();
+    _connectSignalToSlot();
+}
+
+void AdvanceConfigCard::_initLayout()
+{
+    Config &config = cfg();
+
+    addGroup(Logo::COOKIE.icon(), QCoreApplication::translate("AdvanceConfigCard", "Header"),
+             QCoreApplication::translate("AdvanceConfigCard", "Set custom headers for HTTP requests"), httpHeaderEdit);
+    addGroup(Logo::SHIELD.icon(), QCoreApplication::translate("AdvanceConfigCard", "Ad filtering"),
+             QCoreApplication::translate("AdvanceConfigCard", "Set URL keywords for advertising shards"), adLineEdit);
+    CardGroupWidget *speedGroup = addGroup(
+        Logo::ROCKET.icon(), QCoreApplication::translate("AdvanceConfigCard", "Max Speed"),
+        QCoreApplication::translate("AdvanceConfigCard", "Set maximum download speed, -1 indicates no speed limit"),
+        speedSpinBox);
+    speedGroup->addWidget(speedComboBox);
+    addGroup(Logo::HOURGLASS.icon(), QCoreApplication::translate("AdvanceConfigCard", "Request Timeout"),
+             QCoreApplication::translate("AdvanceConfigCard", "Set timeout for HTTP requests (in seconds)"),
+             httpTimeoutSpinBox);
+    addGroup(Logo::JOYSTICK.icon(), QCoreApplication::translate("AdvanceConfigCard", "Retry Count"),
+             QCoreApplication::translate("AdvanceConfigCard", "Set the retry count for each shard download exception"),
+             retryCountSpinBox);
+    addGroup(Logo::SCROLL.icon(), QCoreApplication::translate("AdvanceConfigCard", "Subtitle Format"),
+             QCoreApplication::translate("AdvanceConfigCard", "Set the output type of subtitle"), subtitleComboBox);
+
+    // Read by the download service as an environment variable, not an option.
+    addSwitchOption(Logo::PIZZA.icon(), QCoreApplication::translate("AdvanceConfigCard", "Image Segments"),
+                    QCoreApplication::translate("AdvanceConfigCard",
+                                                "Preserve the original files after converting subtitles to images"),
+                    std::nullopt, config.keepImageSegments);
+    addSwitchOption(
+        Logo::ALEMBIC.icon(), QCoreApplication::translate("AdvanceConfigCard", "Auto Select"),
+        QCoreApplication::translate("AdvanceConfigCard", "Automatically select the best track of all types"),
+        Z3I8ZECommand::AUTO_SELECT, config.autoSelect);
+    addSwitchOption(
+        Logo::CARD_FILE_BOX.icon(), QCoreApplication::translate("AdvanceConfigCard", "Binary Merge"),
+        QCoreApplication::translate("AdvanceConfigCard", "Merge ts files directly through binary copy connections"),
+        Z3I8ZECommand::BINARY_MERGE, config.binaryMerge);
+    addSwitchOption(
+        Logo::WASTEBASKET.icon(), QCoreApplication::translate("AdvanceConfigCard", "Delete After Done"),
+        QCoreApplication::translate("AdvanceConfigCard", "Delete temporary files after downloading is complete"),
+        Z3I8ZECommand::DEL_AFTER_DONE, config.delAfterDone);
+    addSwitchOption(
+        Logo::CONTROL.icon(), QCoreApplication::translate("AdvanceConfigCard", "Check Segments Count"),
+        QCoreApplication::translate("AdvanceConfigCard", "Check if downloaded shards matches the expected number"),
+        Z3I8ZECommand::CHECK_SEGMENTS_COUNT, config.checkSegmentsCount);
+    addSwitchOption(Logo::LINK.icon(), QCoreApplication::translate("AdvanceConfigCard", "Append URL Params"),
+                    QCoreApplication::translate("AdvanceConfigCard", "Adding the Params of the input URL to the shard"),
+                    Z3I8ZECommand::APPEND_URL_PARAMS, config.appendURLParams);
+    addSwitchOption(Logo::CALENDAR.icon(), QCoreApplication::translate("AdvanceConfigCard", "Date Info"),
+                    QCoreApplication::translate("AdvanceConfigCard", "Do not write date information when mixing"),
+                    Z3I8ZECommand::NO_DATE_INFO, config.noDateInfo);
+    addSwitchOption(
+        Logo::INBOX.icon(), QCoreApplication::translate("AdvanceConfigCard", "Concurrent"),
+        QCoreApplication::translate("AdvanceConfigCard", "Concurrent download of selected audio, video, and subtitles"),
+        Z3I8ZECommand::CONCURRENT_DOWNLOAD, config.concurrentDownload);
+}
+
+void AdvanceConfigCard::_connectSignalToSlot()
+{
+    Config *config = &cfg();
+    const auto valueChanged = qOverload<int>(&QSpinBox::valueChanged);
+    connect(speedSpinBox, valueChanged, this, [config](int value) { config->set(config->maxSpeed, value); });
+    connect(httpTimeoutSpinBox, valueChanged, this,
+            [config](int value) { config->set(config->httpRequestTimeout, value); });
+    connect(retryCountSpinBox, valueChanged, this, [config](int value) { config->set(config->retryCount, value); });
+    connect(speedComboBox, &ComboBox::currentTextChanged, this,
+            [config](const QString &text) { config->set(config->speedUnit, text); });
+    connect(subtitleComboBox, &ComboBox::currentTextChanged, this,
+            [config](const QString &text) { config->set(config->subtitleFormat, text); });
+    connect(httpHeaderEdit, &QPlainTextEdit::textChanged, this,
+            [this, config] { config->set(config->httpHeader, httpHeaderEdit->toPlainText()); });
+}
+
+QStringList AdvanceConfigCard::parseOptions() const
+{
+    QStringList options{Z3I8ZECommand::HTTP_REQUEST_TIMEOUT.command(httpTimeoutSpinBox->value()),
+                        Z3I8ZECommand::DOWNLOAD_RETRY_COUNT.command(retryCountSpinBox->value()),
+                        Z3I8ZECommand::SUB_FORMAT.command(subtitleComboBox->currentText())};
+
+    for (const QString &header : nonBlankLines(httpHeaderEdit->toPlainText()))
+        options.append(Z3I8ZECommand::HEADER.command(header));
+
+    if (speedSpinBox->value() > 0)
+        options.append(
+            Z3I8ZECommand::MAX_SPEED.command(QString::number(speedSpinBox->value()) + speedComboBox->currentText()));
+
+    const QString adKeyword = adLineEdit->text().trimmed();
+    if (!adKeyword.isEmpty())
+        options.append(Z3I8ZECommand::AD_KEYWORD.command(adKeyword));
+
+    return options + _switchOptions();
+}
+
+// ---------------------------------------------------------------- ProxyConfigCard
+
+ProxyConfigCard::ProxyConfigCard(QWidget *parent)
+    : M3U8GroupHeaderCardWidget(parent)
+{
+    setTitle(QCoreApplication::translate("ProxyConfigCard", "Proxy Settings"));
+    proxyLineEdit = new LineEdit(this);
+    _initWidgets();
+}
+
+void ProxyConfigCard::_initWidgets()
+{
+    setBorderRadius(kCardBorderRadius);
+    proxyLineEdit->setFixedWidth(kWideFieldWidth);
+    proxyLineEdit->setPlaceholderText(QStringLiteral("http://127.0.0.1:8080"));
+    proxyLineEdit->setDisabled(cfg().get(cfg().useSystemProxy).toBool());
+    proxyLineEdit->setText(cfg().get(cfg().customProxy).toString());
+    _updateProxyError();
+
+    _initLayout();
+    _connectSignalToSlot();
+}
+
+void ProxyConfigCard::_initLayout()
+{
+    systemProxyButton
+        = addSwitchOption(Logo::PLANET.icon(), QCoreApplication::translate("ProxyConfigCard", "System Proxy"),
+                          QCoreApplication::translate("ProxyConfigCard", "Use system default proxy"),
+                          Z3I8ZECommand::USE_SYSTEM_PROXY, cfg().useSystemProxy);
+    addGroup(Logo::AIRPLANE.icon(), QCoreApplication::translate("ProxyConfigCard", "Custom Proxy"),
+             QCoreApplication::translate("ProxyConfigCard", "Set the http request proxy to be used"), proxyLineEdit);
+}
+
+void ProxyConfigCard::_connectSignalToSlot()
+{
+    connect(systemProxyButton, &SwitchButton::checkedChanged, proxyLineEdit, &QWidget::setDisabled);
+    connect(proxyLineEdit, &QLineEdit::textChanged, this, &ProxyConfigCard::_updateProxyError);
+}
+
+void ProxyConfigCard::_updateProxyError()
+{
+    // Passed on as typed all the same; the mark tells the user why the downloader refuses it.
+    const QString proxy = proxyLineEdit->text().trimmed();
+    proxyLineEdit->setError(!proxy.isEmpty() && !isProxyAddress(proxy));
+}
+
+QStringList ProxyConfigCard::parseOptions()
+{
+    if (systemProxyButton->isChecked())
+        return {};
+
+    QStringList options{Z3I8ZECommand::USE_SYSTEM_PROXY.command(false)};
+    const QString proxy = proxyLineEdit->text().trimmed();
+    if (proxy.isEmpty())
+        return options;
+
+    options.append(Z3I8ZECommand::CUSTOM_PROXY.command(proxy));
+    cfg().set(cfg().customProxy, proxy);
+    return options;
+}
+
+// ---------------------------------------------------------------- TimeSpinBox
+
+TimeSpinBox::TimeSpinBox(QWidget *parent)
+    : QWidget(parent)
+{
+    hBoxLayout = new QHBoxLayout(this);
+    hourSpinBox = new CompactSpinBox(this);
+    minuteSpinBox = new CompactSpinBox(this);
+    secondsSpinBox = new CompactSpinBox(this);
+    _initWidgets();
+}
+
+void TimeSpinBox::_initWidgets()
+{
+    hourSpinBox->setRange(0, 100000);
+    minuteSpinBox->setRange(0, 59);
+    secondsSpinBox->setRange(0, 59);
+    _initLayout();
+}
+
+void TimeSpinBox::_initLayout()
+{
+    hBoxLayout->addWidget(hourSpinBox);
+    hBoxLayout->addWidget(new BodyLabel(QStringLiteral(":")));
+    hBoxLayout->addWidget(minuteSpinBox);
+    hBoxLayout->addWidget(new BodyLabel(QStringLiteral(":")));
+    hBoxLayout->addWidget(secondsSpinBox);
+    hBoxLayout->setContentsMargins(0, 0, 0, 0);
+    hBoxLayout->setSpacing(5);
+}
+
+QString TimeSpinBox::time() const
+{
+    const int h = hourSpinBox->value();
+    const int m = minuteSpinBox->value();
+    const int s = secondsSpinBox->value();
+    if (h + m + s == 0)
+        return QString();
+    return QStringLiteral("%1:%2:%3")
+        .arg(h, 2, 10, QLatin1Char('0'))
+        .arg(m, 2, 10, QLatin1Char('0'))
+        .arg(s, 2, 10, QLatin1Char('0'));
+}
+
+// ---------------------------------------------------------------- LiveConfigCard
+
+LiveConfigCard::LiveConfigCard(QWidget *parent)
+    : M3U8GroupHeaderCardWidget(parent)
+{
+    setTitle(QCoreApplication::translate("LiveConfigCard", "Live Settings"));
+    timeSpinBox = new TimeSpinBox(this);
+    _initWidgets();
+}
+
+void LiveConfigCard::_initWidgets()
+{
+    setBorderRadius(kCardBorderRadius);
+    _initLayout();
+    _connectSignalToSlot();
+}
+
+void LiveConfigCard::_initLayout()
+{
+    Config &config = cfg();
+    realtimeMergeButton = addSwitchOption(
+        Logo::PUZZLE.icon(), QCoreApplication::translate("LiveConfigCard", "Real-time Merge"),
+        QCoreApplication::translate("LiveConfigCard", "Real-time merging during live streaming recording"),
+        Z3I8ZECommand::LIVE_REAL_TIME_MERGE, config.liveRealTimeMerge);
+    keepSegmentButton
+        = addSwitchOption(Logo::BROOM.icon(), QCoreApplication::translate("LiveConfigCard", "Keep Segments"),
+                          QCoreApplication::translate("LiveConfigCard", "Keep shards when enabling real-time merge"),
+                          Z3I8ZECommand::LIVE_KEEP_SEGMENTS, config.liveKeepSegments);
+    pipeMuxButton = addSwitchOption(
+        Logo::SYRINGE.icon(), QCoreApplication::translate("LiveConfigCard", "Pipe Mux"),
+        QCoreApplication::translate("LiveConfigCard", "Real-time mixing through pipes and ffmpeg to TS files"),
+        Z3I8ZECommand::LIVE_PIPE_MUX, config.livePipeMux);
+    fixVttButton
+        = addSwitchOption(Logo::BANDAGE.icon(), QCoreApplication::translate("LiveConfigCard", "Fix VTT"),
+                          QCoreApplication::translate(
+                              "LiveConfigCard", "Correction of VTT subtitles based on the start time of audio file"),
+                          Z3I8ZECommand::LIVE_FIX_VTT_BY_AUDIO, config.liveFixVtt);
+    addGroup(Logo::TIMER.icon(), QCoreApplication::translate("LiveConfigCard", "Record Limit"),
+             QCoreApplication::translate("LiveConfigCard", "Recording time limit in HH:mm:ss format"), timeSpinBox);
+}
+
+void LiveConfigCard::_connectSignalToSlot() {}
+
+QStringList LiveConfigCard::parseOptions() const
+{
+    QStringList options = _switchOptions();
+    const QString limit = timeSpinBox->time();
+    if (!limit.isEmpty())
+        options.append(Z3I8ZECommand::LIVE_RECORD_LIMIT.command(limit));
+    return options;
+}
+
+// ---------------------------------------------------------------- DecryptionConfigCard
+
+namespace {
+
+struct DecryptionEngine
+{
+    const char *text;
+    const char *data;
+    const lumetta::SorvelIconBase &icon;
+};
+
+const DecryptionEngine kEngines[] = {
+    {"FFmpeg", "FFMPEG", Logo::FFMPEG},
+    {"MP4Decrypt", "MP4DECRYPT", Logo::BENTO},
+    {"Shaka Packager", "SHAKA_PACKAGER", PNG::SHAKA_PACKAGER},
+};
+
+} // namespace
+
+DecryptionConfigCard::DecryptionConfigCard(QWidget *parent)
+    : M3U8GroupHeaderCardWidget(parent)
+    , _fileChooser(platformFileChooser())
+{
+    setTitle(QCoreApplication::translate("DecryptionConfigCard", "Decryption Settings"));
+    keyTextFilePath.reset();
+    keyEdit = new PlainTextEdit(this);
+    engineComboBox = new ComboBox(this);
+    chooseKeyTextFileButton = new PushButton(QCoreApplication::translate("DecryptionConfigCard", "Choose"), this);
+    chooseEngineBinaryButton = new PushButton(QCoreApplication::translate("DecryptionConfigCard", "Choose"), this);
+    _initWidgets();
+}
+
+void DecryptionConfigCard::setFileChooser(PathChooser chooser)
+{
+    _fileChooser = chooser ? std::move(chooser) : platformFileChooser();
+}
+
+void DecryptionConfigCard::_initWidgets()
+{
+    setBorderRadius(kCardBorderRadius);
+    keyEdit->setFixedSize(kTextBoxSize);
+    keyEdit->setPlaceholderText(QStringLiteral("KID1:KEY1\nKID2:KEY2"));
+
+    for (const DecryptionEngine &engine : kEngines)
+        engineComboBox->addItem(QString::fromLatin1(engine.text), lumetta::IconValue(),
+                                QString::fromLatin1(engine.data));
+    engineComboBox->setMinimumWidth(kNarrowFieldWidth);
+    chooseKeyTextFileButton->setFixedWidth(kNarrowFieldWidth);
+    chooseEngineBinaryButton->setFixedWidth(kNarrowFieldWidth);
+
+    _initLayout();
+    _connectSignalToSlot();
+    // After the connection, so a stored engine other than the first sets its icon.
+    engineComboBox->setCurrentText(cfg().get(cfg().decryptionEngine).toString());
+}
+
+void DecryptionConfigCard::_initLayout()
+{
+    Config &config = cfg();
+    mp4RealTimeDecryptionButton = addSwitchOption(
+        Logo::UNLOCKED.icon(), QCoreApplication::translate("DecryptionConfigCard", "Real-time Decryption"),
+        QCoreApplication::translate("DecryptionConfigCard", "Real time decryption of MP4 shards"),
+        Z3I8ZECommand::MP4_REAL_TIME_DECRYPTION, config.mp4RealTimeDecryption);
+    engineGroup = addGroup(
+        Logo::FFMPEG.icon(), QCoreApplication::translate("DecryptionConfigCard", "Decryption Engine"),
+        QCoreApplication::translate("DecryptionConfigCard", "Third party program used for decryption"), engineComboBox);
+    enginePathGroup
+        = addGroup(Logo::GEAR.icon(), QCoreApplication::translate("DecryptionConfigCard", "Engine Binary Path"),
+                   config.get(config.decryptionBinaryPath).toString(), chooseEngineBinaryButton);
+    keyFileGroup = addGroup(
+        Logo::LEDGER.icon(), QCoreApplication::translate("DecryptionConfigCard", "Key Text File"),
+        QCoreApplication::translate("DecryptionConfigCard", "Search for KEY from text file by KID to decrypt"),
+        chooseKeyTextFileButton);
+    addGroup(Logo::KEY.icon(), QCoreApplication::translate("DecryptionConfigCard", "Key"),
+             QCoreApplication::translate("DecryptionConfigCard", "Use the key to call engine for decryption"), keyEdit);
+}
+
+void DecryptionConfigCard::_connectSignalToSlot()
+{
+    connect(engineComboBox, &ComboBox::currentIndexChanged, this, [this] { _onEngineChanged(); });
+    connect(chooseEngineBinaryButton, &QPushButton::clicked, this, [this] { _onChooseEngineButtonClicked(); });
+    connect(chooseKeyTextFileButton, &QPushButton::clicked, this, [this] { _onChooseKeyTextFileButtonClicked(); });
+}
+
+void DecryptionConfigCard::_onEngineChanged()
+{
+    const int index = engineComboBox->currentIndex();
+    if (index < 0 || index >= int(std::size(kEngines)))
+        return;
+    engineGroup->setIcon(kEngines[index].icon.icon());
+    cfg().set(cfg().decryptionEngine, engineComboBox->currentText());
+}
+
+void DecryptionConfigCard::_onChooseEngineButtonClicked()
+{
+    const QString path = _fileChooser(this, QCoreApplication::translate("DecryptionConfigCard", "Choose"), QString());
+    if (path.isEmpty() || path == cfg().get(cfg().decryptionBinaryPath).toString())
+        return;
+    cfg().set(cfg().decryptionBinaryPath, path);
+    enginePathGroup->setContent(path);
+}
+
+void DecryptionConfigCard::_onChooseKeyTextFileButtonClicked()
+{
+    const QString path = _fileChooser(this, QCoreApplication::translate("DecryptionConfigCard", "Choose"), QString());
+    if (path.isEmpty())
+        return;
+    keyTextFilePath = path;
+    keyFileGroup->setContent(path);
+}
+
+QStringList DecryptionConfigCard::parseOptions() const
+{
+    QStringList options{
+        Z3I8ZECommand::MP4_REAL_TIME_DECRYPTION.command(mp4RealTimeDecryptionButton->isChecked()),
+        Z3I8ZECommand::DECRYPTION_ENGINE.command(engineComboBox->currentData().toString()),
+        Z3I8ZECommand::DECRYPTION_BINARY_PATH.command(cfg().get(cfg().decryptionBinaryPath).toString())};
+    if (keyTextFilePath)
+        options.append(Z3I8ZECommand::KEY_TEXT_FILE.command(*keyTextFilePath));
+    for (const QString &key : nonBlankLines(keyEdit->toPlainText()))
+        options.append(Z3I8ZECommand::KEY.command(key));
+    return options;
+}
+
+// ---------------------------------------------------------------- MuxConfigCard
+
+MuxConfigCard::MuxConfigCard(QWidget *parent)
+    : M3U8GroupHeaderCardWidget(parent)
+{
+    setTitle(QCoreApplication::translate("MuxConfigCard", "Mux Settings"));
+    muxAfterDoneLineEdit = new LineEdit(this);
+    muxImportEdit = new PlainTextEdit(this);
+    _initWidgets();
+}
+
+void MuxConfigCard::_initWidgets()
+{
+    setBorderRadius(kCardBorderRadius);
+    muxAfterDoneLineEdit->setFixedWidth(kWideFieldWidth);
+    muxAfterDoneLineEdit->setPlaceholderText(QStringLiteral("format=mp4"));
+    muxAfterDoneLineEdit->setText(cfg().get(cfg().muxAfterDone).toString());
+    muxImportEdit->setFixedSize(kTextBoxSize);
+    muxImportEdit->setPlaceholderText(QStringLiteral("path=\"aud.m4a\":lang=eng:name=\"Audio\"\n"
+                                                     "path=\"eng.vtt\":lang=eng:name=\"English\""));
+    _initLayout();
+}
+
+void MuxConfigCard::_initLayout()
+{
+    addGroup(
+        Logo::CYCLONE.icon(), QCoreApplication::translate("MuxConfigCard", "Mux After Done"),
+        QCoreApplication::translate("MuxConfigCard", "Attempt to mux audio and video when downloads are completed"),
+        muxAfterDoneLineEdit);
+    addGroup(Logo::VIDEOCASSETTE.icon(), QCoreApplication::translate("MuxConfigCard", "Mux Import"),
+             QCoreApplication::translate("MuxConfigCard", "Introducing external media files during muxing"),
+             muxImportEdit);
+}
+
+QStringList MuxConfigCard::parseOptions()
+{
+    QStringList options;
+    const QString muxAfterDone = muxAfterDoneLineEdit->text().trimmed();
+    if (!muxAfterDone.isEmpty()) {
+        cfg().set(cfg().muxAfterDone, muxAfterDone);
+        options.append(Z3I8ZECommand::MUX_AFTER_DONE.command(muxAfterDone));
+    }
+    for (const QString &import : nonBlankLines(muxImportEdit->toPlainText()))
+        options.append(Z3I8ZECommand::MUX_IMPORT.command(import));
+    return options;
+}
+
+} // namespace cadmora

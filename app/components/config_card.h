@@ -1,0 +1,244 @@
+#pragma once
+
+#include "app/service/z3i8ze_command.h"
+#include "toolkit/components/widgets/card_widget.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class BodyLabel;
+class ComboBox;
+class CompactSpinBox;
+class IconWidget;
+class LineEdit;
+class PlainTextEdit;
+class PrimaryPushButton;
+class PushButton;
+class QHBoxLayout;
+class SwitchButton;
+
+namespace lumetta {
+class ConfigItem;
+}
+
+namespace cadmora {
+
+class MediaParser;
+struct StreamInfo;
+
+// Asks the user for a path: (parent, caption, start folder) to the chosen
+// path, empty when cancelled. The cards open the platform's dialogs unless a
+// caller (a test) puts its own in.
+using PathChooser = std::function<QString(QWidget *, const QString &, const QString &)>;
+
+// A group header card whose switch rows are bound to boolean settings items
+// and tagged with the downloader option they turn on or off.
+class M3U8GroupHeaderCardWidget : public GroupHeaderCardWidget
+{
+    Q_OBJECT
+public:
+    explicit M3U8GroupHeaderCardWidget(QWidget *parent = nullptr);
+
+    // The switch starts at the item's value and writes every change back.
+    // Without a command the row stays out of _switchOptions().
+    SwitchButton *addSwitchOption(const lumetta::IconValue &icon, const QString &title, const QString &content,
+                                  const std::optional<Z3I8ZECommand> &command, lumetta::ConfigItem &configItem);
+
+protected:
+    // "--option=True" or "=False" for every switch with a command, in row order.
+    QStringList _switchOptions() const;
+
+private:
+    QList<SwitchButton *> _switches;
+};
+
+// Basic config card
+class BasicConfigCard : public GroupHeaderCardWidget
+{
+    Q_OBJECT
+public:
+    explicit BasicConfigCard(QWidget *parent = nullptr);
+    ~BasicConfigCard() override;
+
+    // Returns the z3i8ze options: one list per task, the address first; empty
+    // when no task can be formed.
+    QList<QStringList> parseOptions() const;
+
+    void setFolderChooser(PathChooser chooser);
+
+    LineEdit *urlLineEdit = nullptr;
+    LineEdit *fileNameLineEdit = nullptr;
+    PushButton *saveFolderButton = nullptr;
+    CompactSpinBox *threadCountSpinBox = nullptr;
+    ComboBox *streamInfoComboBox = nullptr;
+    IconWidget *hintIcon = nullptr;
+    BodyLabel *hintLabel = nullptr;
+    PrimaryPushButton *downloadButton = nullptr;
+    QHBoxLayout *toolBarLayout = nullptr;
+    CardGroupWidget *saveFolderGroup = nullptr;
+    // The parser of the address in the field; null for anything it cannot parse.
+    std::shared_ptr<MediaParser> mediaParser;
+
+protected:
+    void _initWidgets();
+    void _initLayout();
+    void _onTextChanged();
+    void _onUrlChanged(const QString &url);
+    void _onStreamInfosFetched(const QList<StreamInfo> &streamInfos);
+    void _chooseSaveFolder();
+    void _resetStreamInfo();
+    void _connectSignalToSlot();
+
+private:
+    // The save name, the folders, the thread count and the stream selection.
+    QStringList _sharedOptions(const QString &saveName) const;
+    QStringList _streamSelection() const;
+
+    PathChooser _folderChooser;
+};
+
+// Advance config card
+class AdvanceConfigCard : public M3U8GroupHeaderCardWidget
+{
+    Q_OBJECT
+public:
+    explicit AdvanceConfigCard(QWidget *parent = nullptr);
+
+    QStringList parseOptions() const;
+
+    CompactSpinBox *httpTimeoutSpinBox = nullptr;
+    PlainTextEdit *httpHeaderEdit = nullptr;
+    LineEdit *adLineEdit = nullptr;
+    CompactSpinBox *speedSpinBox = nullptr;
+    ComboBox *speedComboBox = nullptr;
+    CompactSpinBox *retryCountSpinBox = nullptr;
+    ComboBox *subtitleComboBox = nullptr;
+
+protected:
+    void _initWidgets();
+    void _initLayout();
+    void _connectSignalToSlot();
+};
+
+// Proxy config card
+class ProxyConfigCard : public M3U8GroupHeaderCardWidget
+{
+    Q_OBJECT
+public:
+    explicit ProxyConfigCard(QWidget *parent = nullptr);
+
+    // Stores the custom proxy when it renders one.
+    QStringList parseOptions();
+
+    LineEdit *proxyLineEdit = nullptr;
+    SwitchButton *systemProxyButton = nullptr;
+
+protected:
+    void _initWidgets();
+    void _initLayout();
+    void _connectSignalToSlot();
+
+private:
+    void _updateProxyError();
+};
+
+// Hours, minutes and seconds side by side.
+class TimeSpinBox : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TimeSpinBox(QWidget *parent = nullptr);
+
+    // "hh:mm:ss" (the hours keep every digit beyond two), empty for 0:0:0.
+    QString time() const;
+
+    QHBoxLayout *hBoxLayout = nullptr;
+    CompactSpinBox *hourSpinBox = nullptr;
+    CompactSpinBox *minuteSpinBox = nullptr;
+    CompactSpinBox *secondsSpinBox = nullptr;
+
+protected:
+    void _initWidgets();
+    void _initLayout();
+};
+
+// Live config card
+class LiveConfigCard : public M3U8GroupHeaderCardWidget
+{
+    Q_OBJECT
+public:
+    explicit LiveConfigCard(QWidget *parent = nullptr);
+
+    QStringList parseOptions() const;
+
+    TimeSpinBox *timeSpinBox = nullptr;
+    SwitchButton *realtimeMergeButton = nullptr;
+    SwitchButton *keepSegmentButton = nullptr;
+    SwitchButton *pipeMuxButton = nullptr;
+    SwitchButton *fixVttButton = nullptr;
+
+protected:
+    void _initWidgets();
+    void _initLayout();
+    void _connectSignalToSlot();
+};
+
+// Decryption config card
+class DecryptionConfigCard : public M3U8GroupHeaderCardWidget
+{
+    Q_OBJECT
+public:
+    explicit DecryptionConfigCard(QWidget *parent = nullptr);
+
+    QStringList parseOptions() const;
+
+    void setFileChooser(PathChooser chooser);
+
+    // Chosen in this run only; never stored.
+    std::optional<QString> keyTextFilePath;
+    PlainTextEdit *keyEdit = nullptr;
+    ComboBox *engineComboBox = nullptr;
+    PushButton *chooseKeyTextFileButton = nullptr;
+    PushButton *chooseEngineBinaryButton = nullptr;
+    SwitchButton *mp4RealTimeDecryptionButton = nullptr;
+    CardGroupWidget *engineGroup = nullptr;
+    CardGroupWidget *enginePathGroup = nullptr;
+    CardGroupWidget *keyFileGroup = nullptr;
+
+protected:
+    void _initWidgets();
+    void _initLayout();
+    void _onEngineChanged();
+    void _onChooseEngineButtonClicked();
+    void _onChooseKeyTextFileButtonClicked();
+    void _connectSignalToSlot();
+
+private:
+    PathChooser _fileChooser;
+};
+
+// Mux config card
+class MuxConfigCard : public M3U8GroupHeaderCardWidget
+{
+    Q_OBJECT
+public:
+    explicit MuxConfigCard(QWidget *parent = nullptr);
+
+    // Stores the mux-after-done value when it renders one.
+    QStringList parseOptions();
+
+    LineEdit *muxAfterDoneLineEdit = nullptr;
+    PlainTextEdit *muxImportEdit = nullptr;
+
+protected:
+    void _initWidgets();
+    void _initLayout();
+};
+
+} // namespace cadmora

@@ -1,2 +1,0 @@
-// Keeps the widget layer a real library while it has no modules yet.
-namespace cadmora_ui_placeholder { int unused = 0; }

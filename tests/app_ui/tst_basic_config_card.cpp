@@ -1,0 +1,426 @@
+#include "app/common/concurrent/task_manager.h"
+#include "app/common/config.h"
+#include "app/common/media_parser.h"
+#include "app/components/config_card.h"
+#include "app/service/z3i8ze_command.h"
+#include "config_card_fixture.h"
+#include "support/http_test_server.h"
+#include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/line_edit.h"
+#include "toolkit/components/widgets/spin_box.h"
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSignalSpy>
+
+#include <memory>
+#include <optional>
+
+using namespace cadmora;
+
+namespace {
+
+// The card with its list filler reachable, to put stream lists in directly.
+class ProbeBasicCard : public BasicConfigCard
+{
+public:
+    using BasicConfigCard::_onStreamInfosFetched;
+};
+
+StreamInfo stream(std::optional<int> width, std::optional<int> height, std::optional<QString> codecs,
+                  std::optional<double> fps)
+{
+    StreamInfo info;
+    if (width)
+        info.resolution = Resolution{*width, height};
+    info.codecs = codecs;
+    info.frame_rate = fps;
+    return info;
+}
+
+bool writeFile(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+// A master playlist of three variants; the first is 1920 wide at 29.97 fps.
+const QByteArray kThreeStreams = "#EXTM3U\n"
+                                 "#EXT-X-STREAM-INF:BANDWIDTH=5000000,RESOLUTION=1920x1080,CODECS=\"avc1.640028\","
+                                 "FRAME-RATE=29.970\n"
+                                 "hd.m3u8\n"
+                                 "#EXT-X-STREAM-INF:BANDWIDTH=2000000,RESOLUTION=1280x720,CODECS=\"avc1.4d401f\"\n"
+                                 "md.m3u8\n"
+                                 "#EXT-X-STREAM-INF:BANDWIDTH=64000,CODECS=\"mp4a.40.2\"\n"
+                                 "audio.m3u8\n";
+
+// Waits for the parser's own load to end: a second reader queues behind the
+// load lock, so when its answer arrives the card's answer has been delivered.
+bool waitForParser(const std::shared_ptr<MediaParser> &parser)
+{
+    const FuturePtr future = TaskExecutor::runTask([parser] { return parser->getStreamInfos(); });
+    QSignalSpy spy(future.get(), &Future::result);
+    return spy.wait(20000);
+}
+
+} // namespace
+
+class tst_BasicConfigCard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_settings.start()); }
+    void init() { m_settings.reset(); }
+
+    void downloadEnabled_data();
+    void downloadEnabled();
+    void singleTaskOptions_data();
+    void singleTaskOptions();
+    void streamItemTexts_data();
+    void streamItemTexts();
+    void batchOptions_data();
+    void batchOptions();
+    void fetchFillsStreamList();
+    void staleAnswerIsDropped();
+    void cardDeletedDuringFetch();
+    void chooseSaveFolder_data();
+    void chooseSaveFolder();
+    void threadCountWrites();
+
+private:
+    cardtest::SettingsFixture m_settings;
+};
+
+void tst_BasicConfigCard::downloadEnabled_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("no name") << "a.m3u8" << "" << false;
+    QTest::newRow("capital suffix with query") << "a.M3U8?x=1" << "n" << true;
+    QTest::newRow("dash with blanks around") << "  http://h/live.mpd  " << "n" << true;
+    QTest::newRow("batch file") << "list.txt" << "" << true;
+    QTest::newRow("batch file in capitals") << "LIST.TXT" << "" << false;
+    QTest::newRow("no known suffix") << "http://h/a" << "n" << false;
+    QTest::newRow("name of blanks") << "a.m3u8" << "  " << false;
+    QTest::newRow("name of dots") << "a.m3u8" << ".." << false;
+    QTest::newRow("empty address") << "" << "n" << false;
+}
+
+void tst_BasicConfigCard::downloadEnabled()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, fileName);
+    QFETCH(bool, enabled);
+
+    BasicConfigCard card;
+    QVERIFY(!card.downloadButton->isEnabled());
+    card.fileNameLineEdit->setText(fileName);
+    card.urlLineEdit->setText(url);
+    QCOMPARE(card.downloadButton->isEnabled(), enabled);
+    // Either field re-evaluates the button.
+    card.fileNameLineEdit->setText(fileName + QStringLiteral("x"));
+    card.fileNameLineEdit->setText(fileName);
+    QCOMPARE(card.downloadButton->isEnabled(), enabled);
+    // What enables Download also forms a task, and the other way round; a
+    // batch file is read only at Download.
+    if (!url.trimmed().endsWith(QLatin1String(".txt")))
+        QCOMPARE(!card.parseOptions().isEmpty(), enabled);
+}
+
+void tst_BasicConfigCard::singleTaskOptions_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("saveName");
+    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<QList<StreamInfo>>("streams");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QStringList>("selection");
+
+    const QList<StreamInfo> several{
+        stream(1920, 1080, QStringLiteral("avc1"), 29.97), stream(1280, 720, std::nullopt, std::nullopt),
+        stream(1920, 1080, std::nullopt, 0.0), stream(std::nullopt, std::nullopt, QStringLiteral("mp4a"), std::nullopt),
+        stream(1920, std::nullopt, std::nullopt, 59.94)};
+    const QString bare = Z3I8ZECommand::SELECT_VIDEO.command();
+    const QStringList best{QStringLiteral("--select-video=best")};
+
+    QTest::newRow("default stream") << "clip" << "clip" << "Videos" << QList<StreamInfo>() << 0 << best;
+    QTest::newRow("width and fps") << "clip" << "clip" << "Videos" << several << 0
+                                   << QStringList{bare, QStringLiteral("res=\"1920*\":frame=\"29*\"")};
+    QTest::newRow("width alone") << "clip" << "clip"
+                                 << "Videos" << several << 1 << QStringList{bare, QStringLiteral("res=\"1280*\"")};
+    QTest::newRow("fps zero") << "clip" << "clip"
+                              << "Videos" << several << 2 << QStringList{bare, QStringLiteral("res=\"1920*\"")};
+    QTest::newRow("nothing to filter by") << "clip" << "clip" << "Videos" << several << 3 << best;
+    QTest::newRow("width without height") << "clip" << "clip"
+        << "Videos" << several << 4 << QStringList{bare, QStringLiteral("res=\"1920*\":frame=\"59*\"")};
+    QTest::newRow("one stream counts as default") << "clip" << "clip"
+                                                  << "Videos" << QList<StreamInfo>{several.first()} << 0 << best;
+    QTest::newRow("name sanitised") << " my: clip " << "my_clip" << "Videos" << QList<StreamInfo>() << 0 << best;
+    QTest::newRow("folder with a blank") << "clip" << "clip" << "My Videos" << QList<StreamInfo>() << 0 << best;
+}
+
+void tst_BasicConfigCard::singleTaskOptions()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, saveName);
+    QFETCH(QString, folderName);
+    QFETCH(QList<StreamInfo>, streams);
+    QFETCH(int, current);
+    QFETCH(QStringList, selection);
+
+    const QString folder = m_settings.filePath(folderName);
+    QVERIFY(cfg().set(cfg().saveFolder, folder, false));
+    cfg().set(cfg().threadCount, 8, false);
+
+    ProbeBasicCard card;
+    card.urlLineEdit->setText(QStringLiteral("a.m3u8"));
+    card.fileNameLineEdit->setText(fileName);
+    if (!streams.isEmpty())
+        card._onStreamInfosFetched(streams);
+    QCOMPARE(card.streamInfoComboBox->currentIndex(), 0);
+    card.streamInfoComboBox->setCurrentIndex(current);
+
+    const QString quoted = folder.contains(QLatin1Char(' ')) ? QLatin1Char('"') + folder + QLatin1Char('"') : folder;
+    const QStringList expected = QStringList{QStringLiteral("a.m3u8"), QStringLiteral("--save-name=") + saveName,
+                                             QStringLiteral("--save-dir=") + quoted,
+                                             QStringLiteral("--tmp-dir=") + quoted, QStringLiteral("--thread-count=8")}
+                                 + selection;
+    const QList<QStringList> tasks = card.parseOptions();
+    QCOMPARE(tasks.size(), 1);
+    QCOMPARE(tasks.first(), expected);
+    // The child sees the folder as one argument without the quotes.
+    QCOMPARE(toProcessArguments(tasks.first()).at(2), QStringLiteral("--save-dir=") + folder);
+    QCOMPARE(toProcessArguments(tasks.first()).mid(5), selection);
+}
+
+void tst_BasicConfigCard::streamItemTexts_data()
+{
+    QTest::addColumn<StreamInfo>("info");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("all three") << stream(1920, 1080, QStringLiteral("avc1"), 30.0)
+                               << QString::fromUtf8("Resolution: 1920 × 1080; Codecs: avc1; Fps: 30.0");
+    QTest::newRow("codecs alone") << stream(std::nullopt, std::nullopt, QStringLiteral("avc1"), std::nullopt)
+                                  << "Codecs: avc1";
+    QTest::newRow("nothing") << stream(std::nullopt, std::nullopt, std::nullopt, std::nullopt) << "";
+    QTest::newRow("empty codecs") << stream(std::nullopt, std::nullopt, QString(), std::nullopt) << "";
+    QTest::newRow("width without height")
+        << stream(1920, std::nullopt, std::nullopt, std::nullopt) << "Resolution: 1920";
+    QTest::newRow("fps rounded to one place") << stream(std::nullopt, std::nullopt, std::nullopt, 29.97) << "Fps: 30.0";
+    QTest::newRow("fps zero shown") << stream(std::nullopt, std::nullopt, std::nullopt, 0.0) << "Fps: 0.0";
+}
+
+void tst_BasicConfigCard::streamItemTexts()
+{
+    QFETCH(StreamInfo, info);
+    QFETCH(QString, text);
+
+    ProbeBasicCard card;
+    card._onStreamInfosFetched({info, stream(640, 360, std::nullopt, std::nullopt)});
+    QCOMPARE(card.streamInfoComboBox->count(), 2);
+    QCOMPARE(card.streamInfoComboBox->itemText(0), text);
+    QCOMPARE(card.streamInfoComboBox->currentIndex(), 0);
+    QCOMPARE(card.streamInfoComboBox->itemData(0).value<StreamInfo>(), info);
+
+    // An empty answer puts "Default" back, without stream data.
+    card._onStreamInfosFetched({});
+    QCOMPARE(card.streamInfoComboBox->count(), 1);
+    QCOMPARE(card.streamInfoComboBox->currentText(), QStringLiteral("Default"));
+    QVERIFY(!card.streamInfoComboBox->currentData().isValid());
+}
+
+void tst_BasicConfigCard::batchOptions_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("tasks"); // "address|save name" per task
+
+    QTest::newRow("two lines") << QByteArray("a b,http://h/1.m3u8\nc, http://h/2.mpd ")
+                               << QStringList{"http://h/1.m3u8|a_b", "http://h/2.mpd|c"};
+    QTest::newRow("name that sanitises to nothing")
+        << QByteArray(" .. ,http://h/1.m3u8\nc,http://h/2.m3u8") << QStringList{"http://h/2.m3u8|c"};
+    QTest::newRow("blank address") << QByteArray("a, \nc,http://h/2.m3u8") << QStringList{"http://h/2.m3u8|c"};
+    QTest::newRow("line with two commas") << QByteArray("a,http://h/1.m3u8\nb,c,d") << QStringList();
+    QTest::newRow("empty line") << QByteArray("a,http://h/1.m3u8\n\nc,http://h/2.m3u8") << QStringList();
+    QTest::newRow("not utf-8") << QByteArray("a,http://h/\xff.m3u8") << QStringList();
+}
+
+void tst_BasicConfigCard::batchOptions()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, tasks);
+
+    const QString folder = m_settings.filePath(QStringLiteral("Videos"));
+    QVERIFY(cfg().set(cfg().saveFolder, folder, false));
+    cfg().set(cfg().threadCount, 4, false);
+    const QString path = m_settings.filePath(QStringLiteral("list.txt"));
+    QVERIFY(writeFile(path, content));
+
+    ProbeBasicCard card;
+    card.fileNameLineEdit->setText(QStringLiteral("ignored"));
+    card.urlLineEdit->setText(QStringLiteral(" ") + path + QStringLiteral(" "));
+    QVERIFY(card.downloadButton->isEnabled());
+    QVERIFY(!card.mediaParser);
+    QCOMPARE(card.streamInfoComboBox->count(), 1);
+
+    QList<QStringList> expected;
+    for (const QString &task : tasks) {
+        const QStringList parts = task.split(QLatin1Char('|'));
+        expected.append({parts[0], QStringLiteral("--save-name=") + parts[1], QStringLiteral("--save-dir=") + folder,
+                         QStringLiteral("--tmp-dir=") + folder, QStringLiteral("--thread-count=4"),
+                         QStringLiteral("--select-video=best")});
+    }
+    QCOMPARE(card.parseOptions(), expected);
+
+    QFile::remove(path);
+    QCOMPARE(card.parseOptions(), QList<QStringList>());
+}
+
+void tst_BasicConfigCard::fetchFillsStreamList()
+{
+    const QString path = m_settings.filePath(QStringLiteral("three.m3u8"));
+    QVERIFY(writeFile(path, kThreeStreams));
+    const QString empty = m_settings.filePath(QStringLiteral("empty.m3u8"));
+    QVERIFY(writeFile(empty, "#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXTINF:4.0,\nseg0.ts\n#EXT-X-ENDLIST\n"));
+
+    BasicConfigCard card;
+    card.fileNameLineEdit->setText(QStringLiteral("clip"));
+    card.urlLineEdit->setText(path);
+    QVERIFY(card.mediaParser);
+    QCOMPARE(card.mediaParser->url(), path);
+    QTRY_COMPARE_WITH_TIMEOUT(card.streamInfoComboBox->count(), 3, 20000);
+    QCOMPARE(card.streamInfoComboBox->itemText(0),
+             QString::fromUtf8("Resolution: 1920 × 1080; Codecs: avc1.640028; Fps: 30.0"));
+    QCOMPARE(card.streamInfoComboBox->itemText(2), QStringLiteral("Codecs: mp4a.40.2"));
+    QCOMPARE(card.parseOptions().first().mid(5),
+             (QStringList{QStringLiteral("--select-video"), QStringLiteral("res=\"1920*\":frame=\"29*\"")}));
+
+    // A playlist without variants: "Default" again.
+    card.urlLineEdit->setText(empty);
+    QTRY_COMPARE_WITH_TIMEOUT(card.streamInfoComboBox->count(), 1, 20000);
+    QCOMPARE(card.streamInfoComboBox->currentText(), QStringLiteral("Default"));
+
+    // Anything unsupported drops the parser at once.
+    card.urlLineEdit->setText(path);
+    QTRY_COMPARE_WITH_TIMEOUT(card.streamInfoComboBox->count(), 3, 20000);
+    card.urlLineEdit->clear();
+    QVERIFY(!card.mediaParser);
+    QCOMPARE(card.streamInfoComboBox->count(), 1);
+    QVERIFY(!card.downloadButton->isEnabled());
+}
+
+void tst_BasicConfigCard::staleAnswerIsDropped()
+{
+    testsupport::HttpTestServer server;
+    QVERIFY(server.start());
+    server.setStall(QStringLiteral("/a.m3u8"));
+    const QString b = m_settings.filePath(QStringLiteral("b.m3u8"));
+    QVERIFY(writeFile(b, kThreeStreams));
+
+    BasicConfigCard card;
+    card.fileNameLineEdit->setText(QStringLiteral("clip"));
+    card.urlLineEdit->setText(server.url(QStringLiteral("/a.m3u8")).toString());
+    const std::shared_ptr<MediaParser> stalled = card.mediaParser;
+    QVERIFY(stalled);
+    QTRY_COMPARE_WITH_TIMEOUT(server.hits(QStringLiteral("/a.m3u8")), 1, 20000);
+
+    card.urlLineEdit->setText(b);
+    QTRY_COMPARE_WITH_TIMEOUT(card.streamInfoComboBox->count(), 3, 20000);
+    // The stalled address answers with an empty list after its time-out.
+    QVERIFY(waitForParser(stalled));
+    QCOMPARE(card.streamInfoComboBox->count(), 3);
+    QCOMPARE(card.parseOptions().first().mid(5),
+             (QStringList{QStringLiteral("--select-video"), QStringLiteral("res=\"1920*\":frame=\"29*\"")}));
+}
+
+void tst_BasicConfigCard::cardDeletedDuringFetch()
+{
+    testsupport::HttpTestServer server;
+    QVERIFY(server.start());
+    server.setStall(QStringLiteral("/a.m3u8"));
+
+    auto *card = new BasicConfigCard;
+    QPointer<BasicConfigCard> guard(card);
+    card->urlLineEdit->setText(server.url(QStringLiteral("/a.m3u8")).toString());
+    const std::shared_ptr<MediaParser> stalled = card->mediaParser;
+    QVERIFY(stalled);
+    QTRY_COMPARE_WITH_TIMEOUT(server.hits(QStringLiteral("/a.m3u8")), 1, 20000);
+    delete card;
+    QVERIFY(!guard);
+    QVERIFY(waitForParser(stalled));
+}
+
+void tst_BasicConfigCard::chooseSaveFolder_data()
+{
+    QTest::addColumn<QString>("answer"); // below the work folder; empty: cancelled
+    QTest::addColumn<bool>("changes");
+    QTest::newRow("cancelled") << "" << false;
+    QTest::newRow("chosen") << "Chosen" << true;
+    QTest::newRow("blank in name") << "My Chosen" << true;
+    QTest::newRow("backslash kept") << "a\\b" << true;
+}
+
+void tst_BasicConfigCard::chooseSaveFolder()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, changes);
+
+    const QString before = m_settings.filePath(QStringLiteral("Before"));
+    QVERIFY(cfg().set(cfg().saveFolder, before, false));
+    // The dialog answers folders that exist.
+    const QString chosen = answer.isEmpty() ? QString() : m_settings.filePath(answer);
+    QVERIFY(chosen.isEmpty() || QDir().mkpath(chosen));
+
+    BasicConfigCard card;
+    QStringList asked;
+    QWidget *askedParent = nullptr;
+    card.setFolderChooser([&](QWidget *parent, const QString &caption, const QString &dir) {
+        asked << caption << dir;
+        askedParent = parent;
+        return chosen;
+    });
+    card.urlLineEdit->setText(QStringLiteral("a.m3u8"));
+    card.fileNameLineEdit->setText(QStringLiteral("clip"));
+    QCOMPARE(card.saveFolderGroup->content(), before);
+    m_settings.forgetSave();
+
+    QTest::mouseClick(card.saveFolderButton, Qt::LeftButton);
+    QCOMPARE(asked, (QStringList{QStringLiteral("Choose folder"), before}));
+    QCOMPARE(askedParent, &card);
+    const QString folder = changes ? chosen : before;
+    QCOMPARE(card.saveFolderGroup->content(), folder);
+    // The folder item stores a backslash as a separator; the card keeps the chosen name.
+    if (!folder.contains(QLatin1Char('\\')))
+        QCOMPARE(cfg().get(cfg().saveFolder).toString(), folder);
+    QCOMPARE(m_settings.saved(), changes);
+
+    const QStringList argv = toProcessArguments(card.parseOptions().first());
+    QCOMPARE(argv.at(2), QStringLiteral("--save-dir=") + folder);
+    QCOMPARE(argv.at(3), QStringLiteral("--tmp-dir=") + folder);
+}
+
+void tst_BasicConfigCard::threadCountWrites()
+{
+    cfg().set(cfg().threadCount, 8, false);
+    BasicConfigCard card;
+    QVERIFY(!m_settings.saved());
+    QCOMPARE(card.threadCountSpinBox->value(), 8);
+
+    for (int expected : {9, 10}) {
+        m_settings.forgetSave();
+        card.threadCountSpinBox->stepUp();
+        QVERIFY(m_settings.saved());
+        QCOMPARE(m_settings.savedDownloaderGroup().value(QStringLiteral("ThreadCount")).toInt(), expected);
+    }
+    QCOMPARE(card.parseOptions(), QList<QStringList>());
+    card.urlLineEdit->setText(QStringLiteral("a.m3u8"));
+    card.fileNameLineEdit->setText(QStringLiteral("clip"));
+    QCOMPARE(card.parseOptions().first().at(4), QStringLiteral("--thread-count=10"));
+}
+
+QTEST_MAIN(tst_BasicConfigCard)
+#include "tst_basic_config_card.moc"

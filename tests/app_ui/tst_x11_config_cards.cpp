@@ -1,0 +1,137 @@
+#include "app/common/config.h"
+#include "app/components/config_card.h"
+#include "app/common/media_parser.h"
+#include "config_card_fixture.h"
+#include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/line_edit.h"
+#include "toolkit/components/widgets/spin_box.h"
+#include "toolkit/components/widgets/switch_button.h"
+#include "toolkit/x11_shot.h"
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <functional>
+
+using namespace cadmora;
+
+namespace {
+
+// One card on a page of the theme's colour, as the home page shows it.
+QWidget *pageFor(QWidget *card)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(30, 30, 30, 30);
+    layout->addWidget(card);
+    page->resize(860, page->sizeHint().height());
+    return page;
+}
+
+} // namespace
+
+// Each configuration card as a user sees it, in both themes.
+class tst_X11ConfigCards : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_settings.start()); }
+    void init() { m_settings.reset(); }
+    void cleanupTestCase() { lumetta::setTheme(lumetta::Theme::LIGHT); }
+    void cards_data();
+    void cards();
+
+private:
+    // Screenshots go where the case was started, not into the work folder.
+    const QString m_shotFolder = QDir::currentPath();
+    cardtest::SettingsFixture m_settings;
+};
+
+void tst_X11ConfigCards::cards_data()
+{
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<bool>("dark");
+    for (const char *card : {"basic", "advance", "proxy", "live", "decryption", "mux"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 light").arg(card))) << card << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1 dark").arg(card))) << card << true;
+    }
+}
+
+void tst_X11ConfigCards::cards()
+{
+    QFETCH(QString, card);
+    QFETCH(bool, dark);
+
+    QWidget *shown = nullptr;
+    QWidget *focused = nullptr;
+    if (card == QLatin1String("basic")) {
+        cfg().set(cfg().saveFolder, m_settings.filePath("My Videos"), false);
+        // A local playlist: the card fetches its streams as it would over the network.
+        const QString playlist = m_settings.filePath("master.m3u8");
+        QFile file(playlist);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#EXTM3U\n"
+                   "#EXT-X-STREAM-INF:BANDWIDTH=5000000,RESOLUTION=1920x1080,CODECS=\"avc1.640028\","
+                   "FRAME-RATE=29.970\nhd.m3u8\n"
+                   "#EXT-X-STREAM-INF:BANDWIDTH=2000000,RESOLUTION=1280x720,CODECS=\"avc1.4d401f\"\nmd.m3u8\n");
+        file.close();
+        auto *basic = new BasicConfigCard;
+        basic->urlLineEdit->setText(playlist);
+        basic->fileNameLineEdit->setText("Episode 12");
+        QTRY_COMPARE_WITH_TIMEOUT(basic->streamInfoComboBox->count(), 2, 20000);
+        shown = basic;
+    } else if (card == QLatin1String("advance")) {
+        auto *advance = new AdvanceConfigCard;
+        advance->httpHeaderEdit->setPlainText("User-Agent: iOS\nCookie: a=b");
+        shown = advance;
+    } else if (card == QLatin1String("proxy")) {
+        cfg().set(cfg().useSystemProxy, false, false);
+        auto *proxy = new ProxyConfigCard;
+        // Refused by the downloader: the field shows its error band while it has focus.
+        proxy->proxyLineEdit->setText("127.0.0.1:8080");
+        focused = proxy->proxyLineEdit;
+        shown = proxy;
+    } else if (card == QLatin1String("live")) {
+        auto *live = new LiveConfigCard;
+        live->timeSpinBox->hourSpinBox->setValue(1);
+        live->timeSpinBox->minuteSpinBox->setValue(30);
+        shown = live;
+    } else if (card == QLatin1String("decryption")) {
+        cfg().set(cfg().decryptionEngine, QStringLiteral("Shaka Packager"), false);
+        auto *decryption = new DecryptionConfigCard;
+        decryption->keyEdit->setPlainText("kid1:key1");
+        shown = decryption;
+    } else {
+        auto *mux = new MuxConfigCard;
+        mux->muxAfterDoneLineEdit->setText("format=mp4");
+        shown = mux;
+    }
+
+    std::unique_ptr<QWidget> page(pageFor(shown));
+    page->setObjectName("page");
+    QVERIFY(shot::preparePage(page.get(), dark, QStringLiteral("QWidget#page")));
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    if (focused) {
+        page->activateWindow();
+        focused->setFocus();
+        QTRY_VERIFY(focused->hasFocus());
+    }
+
+    // Every row fits the card: nothing is cut at its right end.
+    for (auto *row : shown->findChildren<CardGroupWidget *>())
+        QVERIFY2(row->geometry().right() <= shown->width(), qPrintable(row->title()));
+
+    const QImage image = page->grab().toImage();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(
+        QDir(m_shotFolder).filePath(QStringLiteral("config_card_%1_%2.png").arg(card, dark ? "dark" : "light"))));
+}
+
+QTEST_MAIN(tst_X11ConfigCards)
+#include "tst_x11_config_cards.moc"

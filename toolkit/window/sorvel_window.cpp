@@ -1,0 +1,178 @@
+#include "toolkit/window/sorvel_window.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "toolkit/common/config.h"
+#include "toolkit/common/router.h"
+#include "toolkit/common/style_sheet.h"
+
+// ---------------------------------------------------------------- window base
+
+SorvelWindowBase::SorvelWindowBase(QWidget *parent)
+    : BackgroundAnimationWidget(parent), hBoxLayout(new QHBoxLayout(this)), stackedWidget(new StackedWidget(this))
+{
+    hBoxLayout->setSpacing(0);
+    hBoxLayout->setContentsMargins(0, 0, 0, 0);
+
+    lumetta::SorvelStyleSheet::SORVEL_WINDOW.apply(stackedWidget);
+
+    setMicaEffectEnabled(true);
+    setSystemTitleBarButtonVisible(true);
+
+    connect(&lumetta::qconfig(), &lumetta::QConfig::themeChangedFinished, this,
+            &SorvelWindowBase::_onThemeChangedFinished);
+}
+
+void SorvelWindowBase::addSubInterface(QWidget *, const lumetta::IconValue &, const QString &)
+{
+    throw lumetta::NotImplementedError();
+}
+
+void SorvelWindowBase::removeInterface(QWidget *, bool)
+{
+    throw lumetta::NotImplementedError();
+}
+
+void SorvelWindowBase::switchTo(QWidget *interface)
+{
+    stackedWidget->setCurrentWidget(interface, false);
+}
+
+void SorvelWindowBase::_onCurrentInterfaceChanged(int index)
+{
+    // An emptied stack reports -1: there is no page to select or record.
+    QWidget *page = index >= 0 ? stackedWidget->widget(index) : nullptr;
+    if (!page)
+        return;
+
+    const QString routeKey = page->objectName();
+    _setCurrentNavigationItem(routeKey);
+    lumetta::qrouter().push(stackedWidget, routeKey);
+    _updateStackedBackground();
+}
+
+void SorvelWindowBase::_updateStackedBackground()
+{
+    const QWidget *page = stackedWidget->currentWidget();
+    const QVariant isTransparent = page ? page->property("isStackedTransparent") : QVariant();
+
+    // A page without the property never matches, so the stack loses its own
+    // and is restyled with border and background. Truth values are compared:
+    // QVariant's == would also call a bool equal to an int or a string.
+    if (isTransparent.isValid() && stackedWidget->property("isTransparent").toBool() == isTransparent.toBool())
+        return;
+
+    stackedWidget->setProperty("isTransparent", isTransparent.isValid() ? QVariant(isTransparent.toBool()) : QVariant());
+    stackedWidget->setStyle(QApplication::style());
+}
+
+void SorvelWindowBase::_setCurrentNavigationItem(const QString &)
+{
+}
+
+void SorvelWindowBase::setCustomBackgroundColor(const QColor &light, const QColor &dark)
+{
+    _lightBackgroundColor = light;
+    _darkBackgroundColor = dark;
+    _updateBackgroundColor();
+}
+
+QColor SorvelWindowBase::_normalBackgroundColor() const
+{
+    if (isMicaEffectEnabled())
+        return QColor(0, 0, 0, 0);
+    return lumetta::isDarkTheme() ? _darkBackgroundColor : _lightBackgroundColor;
+}
+
+void SorvelWindowBase::_onThemeChangedFinished()
+{
+    if (isMicaEffectEnabled())
+        windowEffect->setMicaEffect(winId(), lumetta::isDarkTheme());
+}
+
+void SorvelWindowBase::paintEvent(QPaintEvent *e)
+{
+    BackgroundAnimationWidget::paintEvent(e);
+
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(backgroundColor());
+    painter.drawRect(rect());
+}
+
+void SorvelWindowBase::setMicaEffectEnabled(bool)
+{
+}
+
+QRect SorvelWindowBase::systemTitleBarRect(const QSize &size) const
+{
+    const int y = isFullScreen() ? 0 : SYSTEM_BUTTON_STRIP_TOP;
+    return QRect(size.width() - SYSTEM_BUTTON_STRIP_WIDTH, y, SYSTEM_BUTTON_STRIP_WIDTH, size.height());
+}
+
+void SorvelWindowBase::setTitleBar(TitleBar *bar)
+{
+    BackgroundAnimationWidget::setTitleBar(bar);
+    if (!bar || titleBar != bar || !isSystemButtonVisible())
+        return;
+
+    // The window buttons stand where the drawn ones would.
+    bar->minBtn->hide();
+    bar->maxBtn->hide();
+    bar->closeBtn->hide();
+}
+
+// ---------------------------------------------------------------- title bars
+
+SorvelTitleBar::SorvelTitleBar(QWidget *parent)
+    : TitleBar(parent), iconLabel(nullptr), titleLabel(nullptr), vBoxLayout(nullptr), buttonLayout(nullptr)
+{
+    setFixedHeight(HEIGHT);
+    hBoxLayout->removeWidget(minBtn);
+    hBoxLayout->removeWidget(maxBtn);
+    hBoxLayout->removeWidget(closeBtn);
+
+    iconLabel = new QLabel(this);
+    iconLabel->setFixedSize(ICON_SIZE, ICON_SIZE);
+    hBoxLayout->insertWidget(0, iconLabel, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    connect(window(), &QWidget::windowIconChanged, this, qOverload<const QIcon &>(&SorvelTitleBar::setIcon));
+
+    titleLabel = new QLabel(this);
+    hBoxLayout->insertWidget(1, titleLabel, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    connect(window(), &QWidget::windowTitleChanged, this, &SorvelTitleBar::setTitle);
+
+    vBoxLayout = new QVBoxLayout();
+    buttonLayout = new QHBoxLayout();
+    buttonLayout->setSpacing(0);
+    buttonLayout->setContentsMargins(0, 0, 0, 0);
+    buttonLayout->setAlignment(Qt::AlignTop);
+    buttonLayout->addWidget(minBtn);
+    buttonLayout->addWidget(maxBtn);
+    buttonLayout->addWidget(closeBtn);
+    vBoxLayout->addLayout(buttonLayout);
+    vBoxLayout->addStretch(1);
+    hBoxLayout->addLayout(vBoxLayout, 0);
+
+    lumetta::SorvelStyleSheet::SORVEL_WINDOW.apply(this);
+}
+
+void SorvelTitleBar::setTitle(const QString &title)
+{
+    titleLabel->setText(title);
+    titleLabel->adjustSize();
+}
+
+void SorvelTitleBar::setIcon(const QIcon &icon)
+{
+    iconLabel->setPixmap(icon.pixmap(ICON_SIZE, ICON_SIZE));
+}
+
+MSSorvelTitleBar::MSSorvelTitleBar(QWidget *parent) : SorvelTitleBar(parent)
+{
+    hBoxLayout->insertSpacing(0, LEFT_SPACING);
+    hBoxLayout->insertSpacing(2, ICON_TITLE_SPACING);
+}
