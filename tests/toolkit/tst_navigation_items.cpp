@@ -1,4 +1,5 @@
 #include "button_probe.h"
+#include "navigation_item_probe.h"
 
 #include "toolkit/components/navigation/navigation_widget.h"
 #include "toolkit/components/widgets/flyout.h"
@@ -13,22 +14,6 @@ using lumetta::InfoBadgePosition;
 using lumetta::SorvelIcon;
 
 namespace {
-
-QPair<int, int> redColumns(const QImage &image)
-{
-    int first = -1, last = -1;
-    for (int x = 0; x < image.width(); ++x)
-        for (int y = 0; y < image.height(); ++y) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > 150 && c.green() < 100 && c.blue() < 100) {
-                if (first < 0)
-                    first = x;
-                last = x;
-                break;
-            }
-        }
-    return {first, last};
-}
 
 // The application window, a flyout in it and the flyout's content view, as
 // the navigation panel builds them for a collapsed root node.
@@ -148,7 +133,7 @@ void tst_NavigationItems::avatarName()
     item->setTextColor(Qt::red, Qt::red);
     auto columns = [&] {
         host.resize(item->size());
-        return redColumns(host.grab().toImage());
+        return itemprobe::redColumns(host.grab().toImage());
     };
     QCOMPARE(columns().first, -1);
     NavigationWidget::EXPAND_WIDTH = 500;
