@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QThreadPool>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 
@@ -106,6 +107,8 @@ private slots:
     void autoReset_data();
     void autoReset();
     void checkShowsTaskPage();
+    void barsTranslated_data();
+    void barsTranslated();
     void downloaderThatCannotRun();
     void staleStreamList();
     void clickDuringLiveProbe();
@@ -169,6 +172,8 @@ void tst_HomeInterface::layout()
     QCOMPARE(page.widget(), page.view);
     QVERIFY(page.widgetResizable());
     QVERIFY(page.acceptDrops());
+    // Where a user's drop lands.
+    QVERIFY(page.viewport()->acceptDrops());
     QCOMPARE(page.size(), kHomeInitialSize);
 
     // Only the seven cards, top to bottom in this order.
@@ -351,6 +356,7 @@ void tst_HomeInterface::batchWithRefusedLine()
 {
     // Fields are kept after a failure even with auto reset on.
     cfg().set(cfg().autoResetLink, true, false);
+    cfg().set(cfg().useSystemProxy, false, false);
     const QString address = localPlaylist(QStringLiteral("batch.m3u8"));
     const QString path = writeBatch(QStringLiteral("three.txt"),
                                     "a," + address.toUtf8() + "\nb,-bad\nc," + address.toUtf8() + "\n");
@@ -366,6 +372,12 @@ void tst_HomeInterface::batchWithRefusedLine()
     QCOMPARE(createdNames(created), (QStringList{"a", "c"}));
     for (const QList<QVariant> &call : created)
         QCOMPARE(call.at(0).value<TaskPtr>()->url, address);
+    QVERIFY(hometest::linesOf(m3u8Service()->logger()->logFile()).join('\n').contains(QStringLiteral("`-bad`")));
+    // Both lists go on with the same options of the other cards.
+    QString first = created.at(0).at(0).value<TaskPtr>()->command;
+    const QString third = created.at(1).at(0).value<TaskPtr>()->command;
+    QVERIFY(first.contains(QStringLiteral(" --use-system-proxy=False ")));
+    QCOMPARE(first.replace(QStringLiteral(" --save-name=a "), QStringLiteral(" --save-name=c ")), third);
     QCOMPARE(hometest::barTexts(page), QStringList{"Task failed / Please check the error log"});
     InfoBar *bar = hometest::bars(page).first();
     QCOMPARE(bar->duration, kStayingBarDuration);
@@ -444,6 +456,37 @@ void tst_HomeInterface::checkShowsTaskPage()
     QTRY_VERIFY_WITH_TIMEOUT(!bar, 30000);
     QVERIFY2(clock.elapsed() >= kTaskCreatedBarDuration - 100, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!finished.isEmpty() || finished.wait(30000));
+}
+
+void tst_HomeInterface::barsTranslated_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("check");
+    QTest::newRow("zh_CN") << "zh_CN" << QString::fromUtf8("任务失败") << QString::fromUtf8("查看");
+    QTest::newRow("zh_HK") << "zh_HK" << QString::fromUtf8("任務失敗") << QString::fromUtf8("查看");
+}
+
+void tst_HomeInterface::barsTranslated()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, title);
+    QFETCH(QString, check);
+
+    const QString path = writeBatch(QStringLiteral("refused.txt"), "x,-refused\n");
+    HomeInterface page;
+    page.setDownloadLink(path);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)));
+    QCoreApplication::installTranslator(&translator);
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QCoreApplication::removeTranslator(&translator);
+
+    const QList<InfoBar *> shown = hometest::bars(page);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first()->title, title);
+    QVERIFY(!shown.first()->content.isEmpty() && shown.first()->content != QStringLiteral("Please check the error log"));
+    QCOMPARE(hometest::checkButton(shown.first())->text(), check);
 }
 
 void tst_HomeInterface::downloaderThatCannotRun()
