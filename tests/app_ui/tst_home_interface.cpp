@@ -10,6 +10,7 @@
 #include "config_card_fixture.h"
 #include "home_fixture.h"
 #include "support/http_test_server.h"
+#include "support/url_catcher.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/info_bar.h"
@@ -18,7 +19,6 @@
 
 #include <QtTest>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -36,15 +36,6 @@ using namespace cadmora;
 namespace {
 
 const QString kStandin = QStringLiteral(CADMORA_STANDIN_DOWNLOADER);
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 // A master playlist whose variants are told apart by their widths.
 QByteArray masterPlaylist(const QList<int> &widths)
@@ -119,7 +110,8 @@ private:
     QString localPlaylist(const QString &name) const { return m_settings.filePath(name); }
 
     cardtest::SettingsFixture m_settings;
-    UrlCatcher m_opened;
+    // The download log opens here, not in an editor.
+    testsupport::UrlCatcher m_opened{{QStringLiteral("file")}};
     testsupport::HttpTestServer m_server;
     DatabaseThread *m_dbThread = nullptr;
     QString m_argsFile;
@@ -133,7 +125,6 @@ void tst_HomeInterface::initTestCase()
     QVERIFY(DBInitializer::init());
     m_dbThread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
     connect(sqlSignalBus(), &SqlSignalBus::dataFetched, this, [](const SqlResponse &r) { r.invoke(); });
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opened, "open");
     m_argsFile = m_settings.filePath(QStringLiteral("args.txt"));
     qputenv("STANDIN_ARGS_FILE", m_argsFile.toUtf8());
 }
@@ -155,7 +146,6 @@ void tst_HomeInterface::cleanup()
 
 void tst_HomeInterface::cleanupTestCase()
 {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     delete m_dbThread;
 }
 
