@@ -1,12 +1,14 @@
 #pragma once
 
-// The navigation package: the items of vertical navigation, the store-style
-// bar, the pivot and the breadcrumb, gathered in lumetta::components::navigation.
-// The enums, RouteKeyError and the other helpers are reached through their own
-// files.
+// The navigation package: the items of vertical navigation, the panel and its
+// host, the store-style bar, the pivot and the breadcrumb, gathered in
+// lumetta::components::navigation. RouteKeyError, NavigationItem and the
+// other helpers are reached through their own files.
 
 #include "toolkit/components/navigation/breadcrumb.h"
 #include "toolkit/components/navigation/navigation_bar.h"
+#include "toolkit/components/navigation/navigation_interface.h"
+#include "toolkit/components/navigation/navigation_panel.h"
 #include "toolkit/components/navigation/navigation_widget.h"
 #include "toolkit/components/navigation/pivot.h"
 
@@ -18,7 +20,9 @@ using ::NavigationBar;
 using ::NavigationBarPushButton;
 using ::NavigationAvatarWidget;
 using ::NavigationFlyoutMenu;
+using ::NavigationInterface;
 using ::NavigationItemInfoBadgeManager;
+using ::NavigationPanel;
 using ::NavigationPushButton;
 using ::NavigationSeparator;
 using ::NavigationToolButton;
@@ -28,5 +32,7 @@ using ::NavigationTreeWidgetBase;
 using ::NavigationWidget;
 using ::Pivot;
 using ::PivotItem;
+using lumetta::NavigationDisplayMode;
+using lumetta::NavigationItemPosition;
 
 } // namespace lumetta::components::navigation
