@@ -8,7 +8,6 @@
 #include "toolkit/components/widgets/flyout.h"
 
 #include <QElapsedTimer>
-#include <QEnterEvent>
 #include <QPropertyAnimation>
 #include <QSignalSpy>
 
@@ -66,18 +65,6 @@ public:
 private:
     QEvent::Type m_type;
 };
-
-void enter(QWidget *widget)
-{
-    QEnterEvent e(QPointF(2, 2), QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)));
-    QApplication::sendEvent(widget, &e);
-}
-
-void leave(QWidget *widget)
-{
-    QEvent e(QEvent::Leave);
-    QApplication::sendEvent(widget, &e);
-}
 
 } // namespace
 
@@ -662,18 +649,18 @@ void tst_NavigationPanel::toolTips()
     QVERIFY(plain->toolTip().isEmpty());
 
     // Compacted: the tip is on its way.
-    enter(home);
+    navprobe::enter(home);
     QVERIFY(filter->timer->isActive());
-    leave(home);
+    navprobe::leave(home);
     // Disabled: none.
     home->setEnabled(false);
-    enter(home);
+    navprobe::enter(home);
     QVERIFY(!filter->timer->isActive());
-    leave(home);
+    navprobe::leave(home);
     home->setEnabled(true);
     // Expanded: the item shows its text, so no tip.
     w.panel->expand(false);
-    enter(home);
+    navprobe::enter(home);
     QVERIFY(!filter->timer->isActive());
 }
 
