@@ -1,6 +1,7 @@
 #include "setting_card_fixture.h"
 
 #include "toolkit/common/style_sheet.h"
+#include "toolkit/common/translator.h"
 #include "toolkit/components/dialog_box/color_dialog.h"
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/settings/custom_color_setting_card.h"
@@ -104,6 +105,9 @@ private slots:
     void customColorRadios();
     void customColorDialog_data();
     void customColorDialog();
+
+    void translatedTexts_data();
+    void translatedTexts();
 };
 
 void tst_ExpandSettingCardBinding::optionsBuilt_data()
@@ -578,6 +582,41 @@ void tst_ExpandSettingCardBinding::customColorDialog()
         QVERIFY(card->customRadioButton->isChecked());
     }
     QTRY_VERIFY(page.window.findChildren<ColorDialog *>().isEmpty());
+}
+
+void tst_ExpandSettingCardBinding::translatedTexts_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("zh_CN") << "zh_CN"
+                           << QStringList{QString::fromUtf8("关"), QString::fromUtf8("开"),
+                                          QString::fromUtf8("添加文件夹"), QString::fromUtf8("默认颜色"),
+                                          QString::fromUtf8("自定义颜色"), QString::fromUtf8("选择颜色")};
+    QTest::newRow("ru_RU") << "ru_RU"
+                           << QStringList{QString::fromUtf8("Выкл"), QString::fromUtf8("Вкл"),
+                                          QString::fromUtf8("Добавить папку"), QString::fromUtf8("Цвет по умолчанию"),
+                                          QString::fromUtf8("Пользовательский цвет"), QString::fromUtf8("Выбрать цвет")};
+}
+
+void tst_ExpandSettingCardBinding::translatedTexts()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, texts);
+
+    cards::Settings settings;
+    SorvelTranslator translator{QLocale(locale)};
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    SwitchSettingCard off(SorvelIcon::CANCEL, QStringLiteral("Off"));
+    CardConfig::flag().setValue(true);
+    SwitchSettingCard on(SorvelIcon::CANCEL, QStringLiteral("On"), QString(), &CardConfig::flag());
+    FolderListSettingCard folders(&CardConfig::folders(), QStringLiteral("Folders"));
+    CustomColorSettingCard color(&CardConfig::color(), SorvelIcon::PALETTE, QStringLiteral("Color"));
+    QCoreApplication::removeTranslator(&translator);
+
+    QCOMPARE((QStringList{off.switchButton->getText(), on.switchButton->getText(), folders.addFolderButton->text(),
+                          color.choiceLabel->text(), color.customRadioButton->text(),
+                          color.chooseColorButton->text()}),
+             texts);
 }
 
 QTEST_MAIN(tst_ExpandSettingCardBinding)

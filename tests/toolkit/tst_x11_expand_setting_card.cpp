@@ -8,6 +8,7 @@
 #include "toolkit/components/settings/setting_card_group.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -61,10 +62,13 @@ void tst_X11ExpandSettingCard::cards()
     auto *custom = new CustomColorSettingCard(&CardConfig::color(), SorvelIcon::PALETTE,
                                               QStringLiteral("Theme color"),
                                               QStringLiteral("Change the theme color of your application"));
-    group->addSettingCards({range, color, options, folders, custom});
+    auto *collapsed = new SimpleExpandGroupSettingCard(SorvelIcon::INFO, QStringLiteral("Folded"),
+                                                       QStringLiteral("Its chevron points down"));
+    collapsed->addGroupWidget(new QLabel(QStringLiteral("Hidden body")));
+    group->addSettingCards({range, color, options, folders, custom, collapsed});
     layout->addWidget(group);
     layout->addStretch(1);
-    window.resize(760, 1000);
+    window.resize(760, 1080);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -86,6 +90,8 @@ void tst_X11ExpandSettingCard::cards()
     // The cards stand 2 px apart, also when they are expanded.
     QCOMPARE(folders->y(), options->geometry().bottom() + 1 + 2);
     QCOMPARE(custom->y(), folders->geometry().bottom() + 1 + 2);
+    QCOMPARE(collapsed->height(), collapsed->card->height());
+    QCOMPARE(collapsed->card->expandButton->getAngle(), 0.0);
     // A folder's path reads in the theme's text colour.
     FolderItem *row = qobject_cast<FolderItem *>(folders->viewLayout->itemAt(0)->widget());
     const QRect text(row->folderLabel->mapTo(&window, QPoint(0, 0)), row->folderLabel->size());
