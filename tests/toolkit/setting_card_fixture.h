@@ -4,9 +4,12 @@
 // in a temporary folder, with a counter of the file's saves.
 
 #include <QDir>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "support/file_write_counter.h"
@@ -28,6 +31,19 @@ public:
 
 private:
     QVariant m_refused;
+};
+
+// Options X, Y and Z, of which Z is refused outright.
+class PickyOptions : public lumetta::OptionsValidator
+{
+public:
+    PickyOptions() : OptionsValidator(QVariantList{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")}) {}
+    QVariant correct(const QVariant &value) const override
+    {
+        if (lumetta::sameValue(value, QStringLiteral("Z")))
+            throw lumetta::ConfigError("refused");
+        return OptionsValidator::correct(value);
+    }
 };
 
 class CardConfig : public lumetta::QConfig
@@ -61,6 +77,12 @@ public:
                 QVariantList{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")}));
         return item;
     }
+    static lumetta::OptionsConfigItem &picky()
+    {
+        static lumetta::OptionsConfigItem item(QStringLiteral("Cards"), QStringLiteral("Picky"), QStringLiteral("X"),
+                                               std::make_unique<PickyOptions>());
+        return item;
+    }
     static lumetta::ColorConfigItem &color()
     {
         static lumetta::ColorConfigItem item(QStringLiteral("Cards"), QStringLiteral("Color"), QColor(0, 159, 170));
@@ -75,7 +97,7 @@ public:
 
     static QList<lumetta::ConfigItem *> all()
     {
-        return {&flag(), &stubborn(), &number(), &letter(), &color(), &folders()};
+        return {&flag(), &stubborn(), &number(), &letter(), &picky(), &color(), &folders()};
     }
 
 protected:
@@ -84,7 +106,8 @@ protected:
         return QConfig::declaredItems()
             + QList<Entry>{{QStringLiteral("color"), &color()},     {QStringLiteral("flag"), &flag()},
                            {QStringLiteral("folders"), &folders()}, {QStringLiteral("letter"), &letter()},
-                           {QStringLiteral("number"), &number()},   {QStringLiteral("stubborn"), &stubborn()}};
+                           {QStringLiteral("number"), &number()},   {QStringLiteral("picky"), &picky()},
+                           {QStringLiteral("stubborn"), &stubborn()}};
     }
 };
 
@@ -128,5 +151,23 @@ private:
     QString m_file;
     std::unique_ptr<testsupport::FileWriteCounter> m_saves;
 };
+
+// Runs the step on the first dialog of the type that opens as a child of the
+// window, from inside its event loop. Arm it before the click that opens it.
+template <class D>
+void whenOpen(QWidget *window, std::function<void(D *)> step)
+{
+    auto *timer = new QTimer(window);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, window, [timer, window, step] {
+        D *dialog = window->findChild<D *>();
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step(dialog);
+    });
+    timer->start();
+}
 
 } // namespace cards

@@ -1,5 +1,6 @@
 #include "acrylic_probe.h"
 
+#include "toolkit/common/style_sheet.h"
 #include "toolkit/components/material/acrylic_combo_box.h"
 #include "toolkit/components/material/acrylic_menu.h"
 #include "toolkit/components/widgets/scroll_bar.h"
@@ -74,6 +75,8 @@ private slots:
     void grabAtEndPosition_data();
     void grabAtEndPosition();
     void unknownTypeGrabsNothing();
+    void executedMenuOverWhite_data();
+    void executedMenuOverWhite();
     void lineEditMenuGrabsItsRows();
     void checkableIndicator_data();
     void checkableIndicator();
@@ -237,6 +240,32 @@ void tst_AcrylicMenu::unknownTypeGrabsNothing()
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, menu.exec(QPoint(100, 100), true, MenuAnimationType(9)));
     QVERIFY(!menu.isVisible());
     QCOMPARE(menu.acrylicView()->acrylicBrush.originalImage.cacheKey(), before);
+}
+
+void tst_AcrylicMenu::executedMenuOverWhite_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// Under the light tint a white backdrop stays white; the dark tint darkens it.
+void tst_AcrylicMenu::executedMenuOverWhite()
+{
+    QFETCH(bool, dark);
+    lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT);
+    acrylic::Backdrop backdrop(Qt::white);
+    QVERIFY(backdrop.showAndWait());
+    AcrylicMenu menu;
+    addActions(&menu, 3);
+    menu.exec(QPoint(300, 300));
+    QTRY_VERIFY(menu.isVisible());
+    const QImage list = menu.view->grab().toImage();
+    lumetta::setTheme(lumetta::Theme::LIGHT);
+    // Between two rows' texts, right of them.
+    const QColor seen = list.pixelColor(list.width() - 10, list.height() / 2);
+    const QColor expected = dark ? QColor(80, 80, 80) : QColor(Qt::white);
+    QVERIFY2(acrylic::near(seen, expected, 8), qPrintable(seen.name()));
 }
 
 void tst_AcrylicMenu::lineEditMenuGrabsItsRows()

@@ -15,6 +15,7 @@ static_assert(std::is_same_v<m::AcrylicLineEditBase<LineEdit>, lumetta::AcrylicL
 static_assert(std::is_same_v<m::AcrylicLineEdit, AcrylicLineEdit>);
 static_assert(std::is_same_v<m::AcrylicSearchLineEdit, AcrylicSearchLineEdit>);
 static_assert(std::is_same_v<m::AcrylicComboBox, AcrylicComboBox>);
+static_assert(std::is_same_v<m::AcrylicComboBoxSettingCard, AcrylicComboBoxSettingCard>);
 static_assert(std::is_same_v<m::AcrylicEditableComboBox, AcrylicEditableComboBox>);
 static_assert(std::is_same_v<m::AcrylicWidget<QFrame>, lumetta::AcrylicWidget<QFrame>>);
 static_assert(std::is_same_v<m::AcrylicBrush, lumetta::AcrylicBrush>);

@@ -1,4 +1,5 @@
 #include "button_probe.h"
+#include "navigation_item_probe.h"
 
 #include "toolkit/common/color.h"
 #include "toolkit/common/font.h"
@@ -48,23 +49,6 @@ QColor accent(bool dark, double opacity)
     QColor src = lumetta::themeColor();
     src.setAlphaF(opacity);
     return probe::over(src, hostColour(dark));
-}
-
-// The columns of red text pixels: first and last, -1 when there are none.
-QPair<int, int> redColumns(const QImage &image)
-{
-    int first = -1, last = -1;
-    for (int x = 0; x < image.width(); ++x)
-        for (int y = 0; y < image.height(); ++y) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > 150 && c.green() < 100 && c.blue() < 100) {
-                if (first < 0)
-                    first = x;
-                last = x;
-                break;
-            }
-        }
-    return {first, last};
 }
 
 } // namespace
@@ -249,7 +233,7 @@ void tst_NavigationPushButton::textRect()
     button->setTextColor(Qt::red, Qt::red);
     button->setCompacted(compacted);
     host.resize(button->size());
-    const auto [first, last] = redColumns(host.grab().toImage());
+    const auto [first, last] = itemprobe::redColumns(host.grab().toImage());
     if (textLeft < 0) {
         QCOMPARE(first, -1);
         return;

@@ -41,6 +41,7 @@ private slots:
     void selection();
     void mouseClicks_data();
     void mouseClicks();
+    void clickThroughTheWindow();
     void textColourFollowsTheme();
     void setTextColorReachesOverride();
 };
@@ -163,6 +164,22 @@ void tst_NavigationWidget::mouseClicks()
     QCOMPARE(spy.count(), clicks);
     for (const auto &args : spy)
         QCOMPARE(args.at(0).toBool(), true);
+}
+
+// Through the window system: the press goes on to the parent, the release
+// still comes back to the item.
+void tst_NavigationWidget::clickThroughTheWindow()
+{
+    QWidget window;
+    auto *item = new NavigationWidget(true, &window);
+    item->move(10, 10);
+    window.resize(100, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy spy(item, &NavigationWidget::clicked);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(30, 28));
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!item->isPressed);
 }
 
 void tst_NavigationWidget::textColourFollowsTheme()

@@ -357,30 +357,33 @@ void tst_SettingCard::groupHeight()
 
 void tst_SettingCard::groupFollowsCardHeight()
 {
-    SettingCardGroup group(QStringLiteral("Group"));
-    group.resize(400, 10);
-    group.addSettingCards({});
-    QCOMPARE(group.size(), QSize(400, 10)); // no card: the size given from outside stays
+    // On a page, as groups are: a child resizes at once, a window only when the system says so.
+    QWidget page;
+    page.resize(440, 400);
+    auto *group = new SettingCardGroup(QStringLiteral("Group"), &page);
+    group->resize(400, 10);
+    group->addSettingCards({});
+    QCOMPARE(group->size(), QSize(400, 10)); // no card: the size given from outside stays
 
-    group.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&group));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
     QWidget *first = block(50);
     QWidget *second = block(70);
-    group.addSettingCard(first);
-    group.addSettingCard(second);
+    group->addSettingCard(first);
+    group->addSettingCard(second);
     QVERIFY(first->isVisible() && second->isVisible()); // added to a shown group, still seen
-    QCOMPARE(group.height(), 50 + 2 + 70 + 46);
+    QCOMPARE(group->height(), 50 + 2 + 70 + 46);
 
     second->setFixedHeight(120);
-    QTRY_COMPARE(group.height(), 50 + 2 + 120 + 46);
+    QCOMPARE(group->height(), 50 + 2 + 120 + 46);
     second->setFixedHeight(70);
-    QTRY_COMPARE(group.height(), 50 + 2 + 70 + 46);
+    QCOMPARE(group->height(), 50 + 2 + 70 + 46);
 
     // A card the caller hid stays hidden and takes no room.
     QWidget *third = block(50, true);
-    group.addSettingCard(third);
+    group->addSettingCard(third);
     QVERIFY(third->isHidden());
-    QCOMPARE(group.height(), 50 + 2 + 70 + 46);
+    QCOMPARE(group->height(), 50 + 2 + 70 + 46);
 }
 
 void tst_SettingCard::groupTitle()

@@ -1,10 +1,14 @@
 #include "setting_card_fixture.h"
 
+#include "button_probe.h"
+
 #include "toolkit/common/style_sheet.h"
+#include "toolkit/components/dialog_box/color_dialog.h"
 #include "toolkit/components/settings/setting_card.h"
 
 #include <QtTest>
 
+#include <cmath>
 #include <stdexcept>
 
 using namespace lumetta;
@@ -50,6 +54,18 @@ private slots:
     void comboChange_data();
     void comboChange();
     void comboUnsavedChange();
+    void comboRefusedValue();
+
+    void rangeBuilt();
+    void rangeChange_data();
+    void rangeChange();
+
+    void colorSwatch_data();
+    void colorSwatch();
+    void colorChoice_data();
+    void colorChoice();
+    void colorFollowsElsewhere();
+    void colorCardDeletedDuringDialog();
 };
 
 void tst_SettingCardBinding::switchBuilt_data()
@@ -306,6 +322,226 @@ void tst_SettingCardBinding::comboUnsavedChange()
     QCOMPARE(CardConfig::letter().value(), var("Z"));
     QCOMPARE(card.comboBox->currentText(), QStringLiteral("C"));
     QCOMPARE(changed.count(), 1);
+}
+
+void tst_SettingCardBinding::comboRefusedValue()
+{
+    cards::Settings settings;
+    ComboBoxSettingCard card(&CardConfig::picky(), SorvelIcon::BRUSH, QStringLiteral("Picky"), QString(),
+                             {"A", "B", "C"});
+    QSignalSpy changed(&CardConfig::picky(), &ConfigItem::valueChanged);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused"));
+    card.comboBox->setCurrentIndex(2);
+    QCOMPARE(CardConfig::picky().value(), var("X"));
+    QCOMPARE(card.comboBox->currentText(), QStringLiteral("A")); // back on what the item holds
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(settings.saves(), 0);
+}
+
+void tst_SettingCardBinding::rangeBuilt()
+{
+    cards::Settings settings;
+    QSignalSpy changed(&CardConfig::number(), &ConfigItem::valueChanged);
+    RangeSettingCard card(&CardConfig::number(), SorvelIcon::SPEED_HIGH, QStringLiteral("Threads"));
+    QCOMPARE(card.slider->minimum(), 0);
+    QCOMPARE(card.slider->maximum(), 10);
+    QCOMPARE(card.slider->value(), 5);
+    QCOMPARE(card.slider->singleStep(), 1);
+    QCOMPARE(card.slider->minimumWidth(), 268);
+    QCOMPARE(card.valueLabel->text(), QStringLiteral("5"));
+    QCOMPARE(card.valueLabel->objectName(), QStringLiteral("valueLabel"));
+    QCOMPARE(QString(card.metaObject()->className()), QStringLiteral("RangeSettingCard"));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(settings.saves(), 0);
+
+    card.resize(600, card.height());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    QCOMPARE(card.slider->geometry().right(), 600 - 1 - 16);
+    QCOMPARE(card.valueLabel->geometry().right() + 1 + 6, card.slider->x());
+}
+
+void tst_SettingCardBinding::rangeChange_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("saves");
+    QTest::addColumn<int>("emitted");
+    QTest::newRow("press on the groove") << "press" << 7 << 1 << 1;
+    QTest::newRow("set elsewhere") << "elsewhere" << 3 << 1 << 1;
+    QTest::newRow("setValue") << "setValue" << 9 << 1 << 1;
+    QTest::newRow("setValue, same value") << "setValue" << 5 << 0 << 0;
+}
+
+void tst_SettingCardBinding::rangeChange()
+{
+    QFETCH(QString, cause);
+    QFETCH(int, value);
+    QFETCH(int, saves);
+    QFETCH(int, emitted);
+
+    cards::Settings settings;
+    RangeSettingCard card(&CardConfig::number(), SorvelIcon::SPEED_HIGH, QStringLiteral("Threads"));
+    card.resize(600, card.height());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+
+    QList<QPair<int, int>> heard; // value, saves so far
+    connect(&card, &RangeSettingCard::valueChanged, this, [&](int v) { heard.append({v, settings.saves()}); });
+    if (cause == "press") {
+        Slider *slider = card.slider;
+        const double x = slider->handle->width() / 2.0 + slider->grooveLength() * value / 10.0;
+        QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(int(std::ceil(x)), slider->height() / 2));
+    } else if (cause == "elsewhere") {
+        QVERIFY(qconfig().set(CardConfig::number(), value));
+    } else {
+        card.setValue(value);
+    }
+
+    QCOMPARE(card.slider->value(), value);
+    QCOMPARE(card.valueLabel->text(), QString::number(value));
+    QCOMPARE(CardConfig::number().value().toInt(), value);
+    QCOMPARE(settings.saves(), saves);
+    QCOMPARE(heard.size(), emitted);
+    if (emitted) {
+        QCOMPARE(heard.first().first, value);
+        if (cause == "press")
+            QCOMPARE(heard.first().second, 1); // the press reached the file before the card spoke
+    }
+}
+
+void tst_SettingCardBinding::colorSwatch_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("enableAlpha");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<QColor>("shown");
+    QTest::newRow("opaque") << false << false << QColor(200, 40, 40) << QColor(200, 40, 40);
+    QTest::newRow("alpha dropped") << true << false << QColor(200, 40, 40, 128) << QColor(200, 40, 40);
+    QTest::newRow("alpha kept") << false << true << QColor(200, 40, 40, 128) << QColor(200, 40, 40, 128);
+    QTest::newRow("transparent") << true << true << QColor(0, 0, 0, 0) << QColor(0, 0, 0, 0);
+}
+
+void tst_SettingCardBinding::colorSwatch()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, enableAlpha);
+    QFETCH(QColor, color);
+    QFETCH(QColor, shown);
+
+    probe::ThemeScope scope(dark);
+    const QColor ground(100, 100, 100);
+    probe::Host host(ground);
+    host.resize(100, 40);
+    auto *button = new ColorPickerButton(color, QStringLiteral("Accent"), &host, enableAlpha);
+    button->move(2, 4);
+    QCOMPARE(button->size(), QSize(96, 32));
+    QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(button->color, color); // the stored colour keeps its alpha
+    const QImage image = host.grab().toImage();
+
+    QVERIFY2(probe::near(image.pixelColor(2 + 48, 4 + 16), probe::over(shown, ground)),
+             qPrintable(image.pixelColor(2 + 48, 4 + 16).name()));
+    // Rounded corners: what lies behind the button shows there.
+    QVERIFY(probe::near(image.pixelColor(2, 4), ground, 2));
+}
+
+void tst_SettingCardBinding::colorChoice_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("enableAlpha");
+    QTest::addColumn<QColor>("stored");
+    QTest::addColumn<QColor>("dialogStart");
+    QTest::addColumn<QColor>("held");
+    QTest::addColumn<int>("emitted");
+    QTest::addColumn<int>("saves");
+    const QColor teal(0, 159, 170);
+    const QColor red(200, 40, 40);
+    QTest::newRow("new colour") << "choose" << false << teal << teal << red << 1 << 1;
+    QTest::newRow("cancel") << "cancel" << false << teal << teal << teal << 0 << 0;
+    QTest::newRow("OK without a change") << "ok" << false << teal << teal << teal << 0 << 0;
+    // The dialog starts opaque; OK alone reports nothing, so the item keeps its alpha.
+    QTest::newRow("half-transparent item, OK") << "ok" << false << QColor(0, 159, 170, 128) << teal
+                                               << QColor(0, 159, 170, 128) << 0 << 0;
+    QTest::newRow("half-transparent item with alpha") << "ok" << true << QColor(0, 159, 170, 128)
+                                                      << QColor(0, 159, 170, 128) << QColor(0, 159, 170, 128)
+                                                      << 0 << 0;
+}
+
+void tst_SettingCardBinding::colorChoice()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, enableAlpha);
+    QFETCH(QColor, stored);
+    QFETCH(QColor, dialogStart);
+    QFETCH(QColor, held);
+    QFETCH(int, emitted);
+    QFETCH(int, saves);
+
+    cards::Settings settings;
+    CardConfig::color().setValue(stored);
+    QWidget window;
+    window.resize(700, 800);
+    auto *card = new ColorSettingCard(&CardConfig::color(), SorvelIcon::PALETTE, QStringLiteral("Accent"),
+                                      QString(), &window, enableAlpha);
+    card->setGeometry(0, 0, 700, card->height());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QSignalSpy buttonSpy(card->colorPicker, &ColorPickerButton::colorChanged);
+    QSignalSpy cardSpy(card, &ColorSettingCard::colorChanged);
+    QString title;
+    QColor started;
+    cards::whenOpen<ColorDialog>(&window, [&](ColorDialog *dialog) {
+        title = dialog->titleLabel->text();
+        started = dialog->color;
+        if (action == "choose")
+            dialog->setColor(QColor(200, 40, 40));
+        (action == "cancel" ? static_cast<QAbstractButton *>(dialog->cancelButton) : dialog->yesButton)->click();
+    });
+    QTest::mouseClick(card->colorPicker, Qt::LeftButton);
+
+    QCOMPARE(title, QStringLiteral("Choose Accent"));
+    QCOMPARE(started, dialogStart);
+    QCOMPARE(CardConfig::color().value().value<QColor>(), held);
+    QCOMPARE(card->colorPicker->color, held);
+    QCOMPARE(buttonSpy.count(), emitted);
+    QCOMPARE(cardSpy.count(), emitted);
+    QCOMPARE(settings.saves(), saves);
+    // The dialog is released once it has closed.
+    QTRY_VERIFY(window.findChildren<ColorDialog *>().isEmpty());
+}
+
+void tst_SettingCardBinding::colorFollowsElsewhere()
+{
+    cards::Settings settings;
+    ColorSettingCard card(&CardConfig::color(), SorvelIcon::PALETTE, QStringLiteral("Accent"));
+    QSignalSpy cardSpy(&card, &ColorSettingCard::colorChanged);
+    QVERIFY(qconfig().set(CardConfig::color(), QColor(10, 20, 30)));
+    QCOMPARE(card.colorPicker->color, QColor(10, 20, 30));
+    QCOMPARE(cardSpy.count(), 0);
+    QCOMPARE(settings.saves(), 1);
+}
+
+void tst_SettingCardBinding::colorCardDeletedDuringDialog()
+{
+    cards::Settings settings;
+    QWidget window;
+    window.resize(700, 800);
+    QPointer<ColorSettingCard> card(
+        new ColorSettingCard(&CardConfig::color(), SorvelIcon::PALETTE, QStringLiteral("Accent"), QString(), &window));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    cards::whenOpen<ColorDialog>(&window, [&](ColorDialog *dialog) {
+        delete card.data(); // the page went away while the user was choosing
+        dialog->setColor(QColor(200, 40, 40));
+        dialog->yesButton->click();
+    });
+    card->colorPicker->click();
+    QVERIFY(!card);
+    QCOMPARE(CardConfig::color().value().value<QColor>(), QColor(0, 159, 170));
+    QTRY_VERIFY(window.findChildren<ColorDialog *>().isEmpty());
 }
 
 QTEST_MAIN(tst_SettingCardBinding)

@@ -266,6 +266,34 @@
 </context>
 <context>
     <name>HomeInterface</name>
+    <message>
+        <source>Task failed</source>
+        <translation>任务失败</translation>
+    </message>
+    <message>
+        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
+        <translation>请在设置界面中选择 N_z3i8ZE-RE 可执行文件</translation>
+    </message>
+    <message>
+        <source>No available tasks found, please check the format of txt</source>
+        <translation>未找到可用的任务，请检查 txt 文件的格式</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>查看</translation>
+    </message>
+    <message>
+        <source>Task created</source>
+        <translation>任务已创建</translation>
+    </message>
+    <message>
+        <source>Please check the download task</source>
+        <translation>请查看下载任务</translation>
+    </message>
+    <message>
+        <source>Please check the error log</source>
+        <translation>请查看错误日志</translation>
+    </message>
 </context>
 <context>
     <name>LiveConfigCard</name>
@@ -515,5 +543,33 @@
 </context>
 <context>
     <name>Z3I8ZEInfoCard</name>
+    <message>
+        <source>D3O8 Downloader</source>
+        <translation>D3O8 下载器</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>文件大小</translation>
+    </message>
+    <message>
+        <source>Update Time</source>
+        <translation>更新时间</translation>
+    </message>
+    <message>
+        <source>Cross-Platform, modern and powerful stream downloader for MPD/D3O8/ISM. Supports regular AES-128-CBC decryption, multi threading and custom request headers.</source>
+        <translation>跨平台、现代且功能强大的 MPD/D3O8/ISM 流媒体下载器。支持常规 AES-128-CBC 解密、多线程下载和自定义请求头。</translation>
+    </message>
+    <message>
+        <source>D3O8</source>
+        <translation>D3O8</translation>
+    </message>
 </context>
 </TS>

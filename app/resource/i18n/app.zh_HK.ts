@@ -266,6 +266,34 @@
 </context>
 <context>
     <name>HomeInterface</name>
+    <message>
+        <source>Task failed</source>
+        <translation>任務失敗</translation>
+    </message>
+    <message>
+        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
+        <translation>請在設置界面中選擇 N_z3i8ZE-RE 可執行文件</translation>
+    </message>
+    <message>
+        <source>No available tasks found, please check the format of txt</source>
+        <translation>未找到可用的任務，請檢查 txt 文件的格式</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>查看</translation>
+    </message>
+    <message>
+        <source>Task created</source>
+        <translation>任務已建立</translation>
+    </message>
+    <message>
+        <source>Please check the download task</source>
+        <translation>請查看下載任務</translation>
+    </message>
+    <message>
+        <source>Please check the error log</source>
+        <translation>請查看錯誤日誌</translation>
+    </message>
 </context>
 <context>
     <name>LiveConfigCard</name>
@@ -515,5 +543,33 @@
 </context>
 <context>
     <name>Z3I8ZEInfoCard</name>
+    <message>
+        <source>D3O8 Downloader</source>
+        <translation>D3O8 下載器</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>文件大小</translation>
+    </message>
+    <message>
+        <source>Update Time</source>
+        <translation>更新時間</translation>
+    </message>
+    <message>
+        <source>Cross-Platform, modern and powerful stream downloader for MPD/D3O8/ISM. Supports regular AES-128-CBC decryption, multi threading and custom request headers.</source>
+        <translation>跨平台、現代且功能強大的 MPD/D3O8/ISM 串流下載器。支援常規 AES-128-CBC 解密、多線程下載及自訂請求標頭。</translation>
+    </message>
+    <message>
+        <source>D3O8</source>
+        <translation>D3O8</translation>
+    </message>
 </context>
 </TS>

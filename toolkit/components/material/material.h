@@ -25,6 +25,7 @@ using ::AcrylicLineEdit;
 using ::AcrylicSearchLineEdit;
 // acrylic_combo_box
 using ::AcrylicComboBox;
+using ::AcrylicComboBoxSettingCard;
 using ::AcrylicEditableComboBox;
 // acrylic_widget
 using lumetta::AcrylicWidget;

@@ -1,14 +1,15 @@
 #pragma once
 
 // The navigation package: the items of vertical navigation, the store-style
-// bar, the pivot and the breadcrumb, gathered in lumetta::components::navigation.
-// The enums, RouteKeyError and the other helpers are reached through their own
-// files.
+// bar, the pivot, the segmented controls and the breadcrumb, gathered in
+// lumetta::components::navigation. The enums, RouteKeyError and the other
+// helpers are reached through their own files.
 
 #include "toolkit/components/navigation/breadcrumb.h"
 #include "toolkit/components/navigation/navigation_bar.h"
 #include "toolkit/components/navigation/navigation_widget.h"
 #include "toolkit/components/navigation/pivot.h"
+#include "toolkit/components/navigation/segmented_widget.h"
 
 namespace lumetta::components::navigation {
 
@@ -16,11 +17,23 @@ using ::BreadcrumbBar;
 using ::BreadcrumbItem;
 using ::NavigationBar;
 using ::NavigationBarPushButton;
+using ::NavigationAvatarWidget;
+using ::NavigationFlyoutMenu;
+using ::NavigationItemInfoBadgeManager;
 using ::NavigationPushButton;
 using ::NavigationSeparator;
 using ::NavigationToolButton;
+using ::NavigationTreeItem;
+using ::NavigationTreeWidget;
+using ::NavigationTreeWidgetBase;
 using ::NavigationWidget;
 using ::Pivot;
 using ::PivotItem;
+using ::SegmentedItem;
+using ::SegmentedToggleToolItem;
+using ::SegmentedToggleToolWidget;
+using ::SegmentedToolItem;
+using ::SegmentedToolWidget;
+using ::SegmentedWidget;
 
 } // namespace lumetta::components::navigation

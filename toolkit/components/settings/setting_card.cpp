@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -10,11 +11,17 @@
 #include <stdexcept>
 
 #include "toolkit/common/style_sheet.h"
+#include "toolkit/components/dialog_box/color_dialog.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/switch_button.h"
 
 using namespace lumetta;
+
+QVariant lumetta::writeSetting(ConfigItem &item, const QVariant &value)
+{
+    return qconfig().set(item, value) ? value : qconfig().get(item);
+}
 
 // ---------------------------------------------------------------- icon
 
@@ -125,15 +132,13 @@ void SwitchSettingCard::setValue(const QVariant &value)
 
 void SwitchSettingCard::setValue(bool isChecked)
 {
-    // An unsaved value stays in the item and is shown; a refused one leaves the
-    // item as it was, and the switch goes back to it without a signal.
+    // A refused value puts the switch back without a signal.
     std::optional<QSignalBlocker> quiet;
-    if (configItem && !qconfig().set(*configItem, isChecked)) {
-        const bool held = qconfig().get(*configItem).toBool();
-        if (held != isChecked) {
+    if (configItem) {
+        const bool shown = writeSetting(*configItem, isChecked).toBool();
+        if (shown != isChecked)
             quiet.emplace(switchButton);
-            isChecked = held;
-        }
+        isChecked = shown;
     }
     switchButton->setChecked(isChecked);
     switchButton->setText(isChecked ? tr("On") : tr("Off"));
@@ -154,6 +159,57 @@ void SwitchSettingCard::_onCheckedChanged(bool isChecked)
     setValue(isChecked);
     if (switchButton->isChecked() == isChecked)
         emit checkedChanged(isChecked);
+}
+
+// ---------------------------------------------------------------- range
+
+RangeSettingCard::RangeSettingCard(RangeConfigItem *configItem, const IconValue &icon, const QString &title,
+                                   const QString &content, QWidget *parent)
+    : SettingCard(icon, title, content, parent)
+    , configItem(configItem)
+    , slider(new Slider(Qt::Horizontal, this))
+    , valueLabel(new QLabel(this))
+{
+    slider->setMinimumWidth(kRangeSliderMinimumWidth);
+    slider->setSingleStep(1);
+    const auto range = configItem->range();
+    slider->setRange(range.first.toInt(), range.second.toInt());
+    slider->setValue(configItem->value().toInt());
+    valueLabel->setNum(configItem->value().toInt());
+
+    hBoxLayout->addStretch(1);
+    hBoxLayout->addWidget(valueLabel, 0, Qt::AlignRight);
+    hBoxLayout->addSpacing(kRangeValueSpacing);
+    _addControl(slider);
+
+    valueLabel->setObjectName(QStringLiteral("valueLabel"));
+    connect(configItem, &ConfigItem::valueChanged, this, &SettingCard::setValue);
+    connect(slider, &QSlider::valueChanged, this, &RangeSettingCard::_onValueChanged);
+}
+
+void RangeSettingCard::setValue(const QVariant &value)
+{
+    setValue(value.toInt());
+}
+
+void RangeSettingCard::setValue(int value)
+{
+    // A refused value puts the slider back without a signal.
+    std::optional<QSignalBlocker> quiet;
+    const int shown = writeSetting(*configItem, value).toInt();
+    if (shown != value)
+        quiet.emplace(slider);
+    value = shown;
+    valueLabel->setNum(value);
+    valueLabel->adjustSize();
+    slider->setValue(value);
+}
+
+void RangeSettingCard::_onValueChanged(int value)
+{
+    setValue(value);
+    if (slider->value() == value)
+        emit valueChanged(value);
 }
 
 // ---------------------------------------------------------------- push and link
@@ -178,6 +234,87 @@ HyperlinkCard::HyperlinkCard(const QString &url, const QString &text, const Icon
     : SettingCard(icon, title, content, parent), linkButton(new HyperlinkButton(url, text, this))
 {
     _addControl(linkButton);
+}
+
+// ---------------------------------------------------------------- colour
+
+ColorPickerButton::ColorPickerButton(const QColor &color, const QString &title, QWidget *parent, bool enableAlpha)
+    : QToolButton(parent), title(title), enableAlpha(enableAlpha)
+{
+    setFixedSize(kColorPickerSize);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setColor(color);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QToolButton::clicked, this, &ColorPickerButton::_showColorDialog);
+}
+
+void ColorPickerButton::setColor(const QColor &c)
+{
+    color = c;
+    update();
+}
+
+void ColorPickerButton::_showColorDialog()
+{
+    // The dialog runs its own event loop, in which the button may be deleted:
+    // nothing of it is touched afterwards.
+    QPointer<ColorDialog> dialog(new ColorDialog(color, tr("Choose ") + title, window(), enableAlpha));
+    connect(dialog, &ColorDialog::colorChanged, this, &ColorPickerButton::_onColorChanged);
+    dialog->exec();
+    if (dialog)
+        dialog->deleteLater();
+}
+
+void ColorPickerButton::_onColorChanged(const QColor &c)
+{
+    setColor(c);
+    emit colorChanged(c);
+}
+
+void ColorPickerButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(isDarkTheme() ? kColorPickerBorderDark : kColorPickerBorderLight);
+    QColor fill = color;
+    if (!enableAlpha)
+        fill.setAlpha(255);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(rect().adjusted(1, 1, -1, -1), kColorPickerRadius, kColorPickerRadius);
+}
+
+ColorSettingCard::ColorSettingCard(ConfigItem *configItem, const IconValue &icon, const QString &title,
+                                   const QString &content, QWidget *parent, bool enableAlpha)
+    : SettingCard(icon, title, content, parent)
+    , configItem(configItem)
+    , colorPicker(new ColorPickerButton(qconfig().get(*configItem).value<QColor>(), title, this, enableAlpha))
+{
+    _addControl(colorPicker);
+    connect(colorPicker, &ColorPickerButton::colorChanged, this, &ColorSettingCard::_onColorChanged);
+    connect(configItem, &ConfigItem::valueChanged, this, &SettingCard::setValue);
+}
+
+void ColorSettingCard::setValue(const QVariant &value)
+{
+    setValue(value.value<QColor>());
+}
+
+void ColorSettingCard::setValue(const QColor &c)
+{
+    colorPicker->setColor(c);
+    const QVariant shown = writeSetting(*configItem, c);
+    if (!sameValue(shown, c))
+        colorPicker->setColor(shown.value<QColor>());
+}
+
+void ColorSettingCard::_onColorChanged(const QColor &c)
+{
+    const QVariant shown = writeSetting(*configItem, c);
+    if (!sameValue(shown, c)) { // refused: the swatch goes back, nothing is announced
+        colorPicker->setColor(shown.value<QColor>());
+        return;
+    }
+    emit colorChanged(c);
 }
 
 // ---------------------------------------------------------------- combo box
@@ -233,18 +370,20 @@ void ComboBoxSettingCard::setValue(const QVariant &value)
     if (!text)
         return;
     comboBox->setCurrentText(*text);
-    if (!qconfig().set(*configItem, value))
-        _showHeldValue();
+    _write(value);
 }
 
 void ComboBoxSettingCard::_onCurrentIndexChanged(int index)
 {
-    if (!qconfig().set(*configItem, comboBox->itemData(index)))
-        _showHeldValue();
+    _write(comboBox->itemData(index));
 }
 
-void ComboBoxSettingCard::_showHeldValue()
+void ComboBoxSettingCard::_write(const QVariant &value)
 {
-    if (const std::optional<QString> text = optionToText.text(qconfig().get(*configItem)))
+    // A refused value: the list goes back to what the item holds.
+    const QVariant shown = writeSetting(*configItem, value);
+    if (sameValue(shown, value))
+        return;
+    if (const std::optional<QString> text = optionToText.text(shown))
         comboBox->setCurrentText(*text);
 }

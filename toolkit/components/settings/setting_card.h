@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariant>
 
@@ -19,6 +20,7 @@
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/icon_widget.h"
+#include "toolkit/components/widgets/slider.h"
 #include "toolkit/components/widgets/switch_button.h"
 
 namespace lumetta {
@@ -30,11 +32,22 @@ constexpr int kSettingCardMargin = 16;
 constexpr int kSettingCardSpacing = 16;
 constexpr double kSettingCardRadius = 6;
 constexpr double kSettingIconDisabledOpacity = 0.36;
+constexpr int kRangeSliderMinimumWidth = 268;
+constexpr QSize kColorPickerSize{96, 32};
+constexpr double kColorPickerRadius = 5;
+constexpr QColor kColorPickerBorderLight{234, 234, 234};
+constexpr QColor kColorPickerBorderDark{255, 255, 255, 10};
+constexpr int kRangeValueSpacing = 6;
 
 constexpr QColor kSettingCardBackgroundLight{255, 255, 255, 170};
 constexpr QColor kSettingCardBackgroundDark{255, 255, 255, 13};
 constexpr QColor kSettingCardBorderLight{0, 0, 0, 19};
 constexpr QColor kSettingCardBorderDark{0, 0, 0, 50};
+
+// Writes a card's value through qconfig and answers what the card shows: the
+// value itself when the item took it (also when the file could not be saved:
+// the item keeps it), or what the item still holds when it refused it.
+QVariant writeSetting(ConfigItem &item, const QVariant &value);
 
 } // namespace lumetta
 
@@ -103,6 +116,28 @@ private:
     void _onCheckedChanged(bool isChecked);
 };
 
+// A slider bound to a range settings item, with the current number beside it.
+class RangeSettingCard : public SettingCard
+{
+    Q_OBJECT
+public:
+    RangeSettingCard(lumetta::RangeConfigItem *configItem, const lumetta::IconValue &icon, const QString &title,
+                     const QString &content = QString(), QWidget *parent = nullptr);
+
+    void setValue(const QVariant &value) override;
+    void setValue(int value);
+
+    lumetta::RangeConfigItem *configItem;
+    Slider *slider;
+    QLabel *valueLabel;
+
+signals:
+    void valueChanged(int value);
+
+private:
+    void _onValueChanged(int value);
+};
+
 // A card with a push button that reports each click.
 class PushSettingCard : public SettingCard
 {
@@ -135,6 +170,51 @@ public:
                   const QString &content = QString(), QWidget *parent = nullptr);
 
     HyperlinkButton *linkButton;
+};
+
+// A swatch of a colour; a click lets the user choose another in the colour dialog.
+class ColorPickerButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    ColorPickerButton(const QColor &color, const QString &title, QWidget *parent = nullptr, bool enableAlpha = false);
+
+    void setColor(const QColor &color);
+
+    QString title;
+    bool enableAlpha;
+    QColor color;
+
+signals:
+    void colorChanged(const QColor &color);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    void _showColorDialog();
+    void _onColorChanged(const QColor &color);
+};
+
+// A colour swatch bound to a colour settings item.
+class ColorSettingCard : public SettingCard
+{
+    Q_OBJECT
+public:
+    ColorSettingCard(lumetta::ConfigItem *configItem, const lumetta::IconValue &icon, const QString &title,
+                     const QString &content = QString(), QWidget *parent = nullptr, bool enableAlpha = false);
+
+    void setValue(const QVariant &value) override;
+    void setValue(const QColor &color);
+
+    lumetta::ConfigItem *configItem;
+    ColorPickerButton *colorPicker;
+
+signals:
+    void colorChanged(const QColor &color);
+
+private:
+    void _onColorChanged(const QColor &color);
 };
 
 namespace lumetta {
@@ -177,6 +257,5 @@ protected:
     void _onCurrentIndexChanged(int index);
 
 private:
-    // After a refused write: shows what the item really holds.
-    void _showHeldValue();
+    void _write(const QVariant &value);
 };

@@ -21,6 +21,24 @@ const QList<const SpinIcon *> &SpinIcon::members()
     return all;
 }
 
+StepRepeatFollower::StepRepeatFollower(QAbstractSpinBox *box, const QList<QAbstractButton *> &buttons)
+    : QObject(box)
+    , m_box(box)
+{
+    for (QAbstractButton *button : buttons)
+        button->installEventFilter(this);
+}
+
+bool StepRepeatFollower::eventFilter(QObject *obj, QEvent *e)
+{
+    // Before the button's own handling, which starts its repeat timer.
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+        if (auto *button = qobject_cast<QAbstractButton *>(obj))
+            button->setAutoRepeat(m_box->isAccelerated());
+    }
+    return false;
+}
+
 } // namespace lumetta
 
 // ---------------------------------------------------------------- step buttons

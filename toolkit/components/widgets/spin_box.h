@@ -107,6 +107,20 @@ protected:
 
 namespace lumetta {
 
+// Step buttons repeat while held exactly when their spin box is accelerated,
+// checked at each press: Qt's own setAccelerated, which a QAbstractSpinBox
+// pointer reaches instead of the family's, counts too.
+class StepRepeatFollower : public QObject
+{
+    Q_OBJECT
+public:
+    StepRepeatFollower(QAbstractSpinBox *box, const QList<QAbstractButton *> &buttons);
+    bool eventFilter(QObject *obj, QEvent *e) override;
+
+private:
+    QAbstractSpinBox *m_box;
+};
+
 // What every spin box shares over its Qt class: the style sheet, the 33 px
 // height, the toolkit's edit menu, the focus underline and the spin symbol.
 template <class Q>
@@ -205,6 +219,7 @@ public:
         this->hBoxLayout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QObject::connect(upButton, &QToolButton::clicked, this, &Q::stepUp);
         QObject::connect(downButton, &QToolButton::clicked, this, &Q::stepDown);
+        new StepRepeatFollower(this, {upButton, downButton});
     }
 
     void setSymbolVisible(bool isVisible) override
@@ -245,6 +260,7 @@ public:
         QObject::connect(compactSpinButton, &QToolButton::clicked, this, &CompactSpinBoxBase::_showFlyout);
         QObject::connect(spinFlyoutView->upButton, &QToolButton::clicked, this, &Q::stepUp);
         QObject::connect(spinFlyoutView->downButton, &QToolButton::clicked, this, &Q::stepDown);
+        new StepRepeatFollower(this, {spinFlyoutView->upButton, spinFlyoutView->downButton});
         spinFlyout->hide();
     }
 

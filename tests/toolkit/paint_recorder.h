@@ -1,0 +1,139 @@
+#pragma once
+
+// Records the shapes a widget paints, in its own coordinates, with the pen and
+// brush each was drawn with: for checks of exact geometry that pixels blur
+// (antialiased edges, rounded corners, fractional positions). Text and pictures
+// are not recorded.
+
+#include <QList>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QPen>
+#include <QWidget>
+
+namespace paintrec {
+
+struct Shape
+{
+    QPainterPath path;
+    QPen pen;
+    QBrush brush;
+    bool antialiased = false;
+
+    QColor penColor() const { return pen.style() == Qt::NoPen ? QColor() : pen.color(); }
+    QColor brushColor() const { return brush.style() == Qt::NoBrush ? QColor() : brush.color(); }
+};
+
+class RecordingEngine final : public QPaintEngine
+{
+public:
+    RecordingEngine() : QPaintEngine(AllFeatures) {}
+
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+
+    void updateState(const QPaintEngineState &state) override
+    {
+        if (state.state() & DirtyPen)
+            m_pen = state.pen();
+        if (state.state() & DirtyBrush)
+            m_brush = state.brush();
+        if (state.state() & DirtyTransform)
+            m_transform = state.transform();
+        if (state.state() & DirtyHints)
+            m_antialiased = state.renderHints() & QPainter::Antialiasing;
+    }
+
+    void drawPath(const QPainterPath &path) override { record(path); }
+    void drawRects(const QRectF *rects, int count) override
+    {
+        for (int i = 0; i < count; ++i) {
+            QPainterPath path;
+            path.addRect(rects[i]);
+            record(path);
+        }
+    }
+    void drawRects(const QRect *rects, int count) override
+    {
+        for (int i = 0; i < count; ++i) {
+            const QRectF rect(rects[i]);
+            drawRects(&rect, 1);
+        }
+    }
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode) override
+    {
+        QPainterPath path;
+        path.addPolygon(QPolygonF(QList<QPointF>(points, points + count)));
+        path.closeSubpath();
+        record(path);
+    }
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawTextItem(const QPointF &, const QTextItem &) override {}
+
+    QList<Shape> shapes;
+
+private:
+    void record(const QPainterPath &path) { shapes.append({m_transform.map(path), m_pen, m_brush, m_antialiased}); }
+
+    QPen m_pen;
+    QBrush m_brush;
+    QTransform m_transform;
+    bool m_antialiased = false;
+};
+
+class RecordingDevice final : public QPaintDevice
+{
+public:
+    explicit RecordingDevice(const QSize &size) : m_size(size) {}
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QList<Shape> &shapes() { return m_engine.shapes; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmDepth: return 32;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    QSize m_size;
+    mutable RecordingEngine m_engine;
+};
+
+// What the widget itself (not its children) paints.
+inline QList<Shape> record(QWidget *widget)
+{
+    RecordingDevice device(widget->size());
+    widget->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    return device.shapes();
+}
+
+// The shapes drawn with this brush colour.
+inline QList<Shape> withBrush(const QList<Shape> &shapes, const QColor &color)
+{
+    QList<Shape> found;
+    for (const Shape &s : shapes) {
+        if (s.brushColor() == color)
+            found << s;
+    }
+    return found;
+}
+
+inline QPainterPath roundedRect(const QRectF &rect, qreal radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+} // namespace paintrec
