@@ -10,6 +10,7 @@
 #include "config_card_fixture.h"
 #include "home_fixture.h"
 #include "support/http_test_server.h"
+#include "support/url_catcher.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/info_bar.h"
@@ -18,7 +19,6 @@
 
 #include <QtTest>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QThreadPool>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 
@@ -35,15 +36,6 @@ using namespace cadmora;
 namespace {
 
 const QString kStandin = QStringLiteral(CADMORA_STANDIN_DOWNLOADER);
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 // A master playlist whose variants are told apart by their widths.
 QByteArray masterPlaylist(const QList<int> &widths)
@@ -106,6 +98,8 @@ private slots:
     void autoReset_data();
     void autoReset();
     void checkShowsTaskPage();
+    void barsTranslated_data();
+    void barsTranslated();
     void downloaderThatCannotRun();
     void staleStreamList();
     void clickDuringLiveProbe();
@@ -116,7 +110,8 @@ private:
     QString localPlaylist(const QString &name) const { return m_settings.filePath(name); }
 
     cardtest::SettingsFixture m_settings;
-    UrlCatcher m_opened;
+    // The download log opens here, not in an editor.
+    testsupport::UrlCatcher m_opened{{QStringLiteral("file")}};
     testsupport::HttpTestServer m_server;
     DatabaseThread *m_dbThread = nullptr;
     QString m_argsFile;
@@ -130,7 +125,6 @@ void tst_HomeInterface::initTestCase()
     QVERIFY(DBInitializer::init());
     m_dbThread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
     connect(sqlSignalBus(), &SqlSignalBus::dataFetched, this, [](const SqlResponse &r) { r.invoke(); });
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opened, "open");
     m_argsFile = m_settings.filePath(QStringLiteral("args.txt"));
     qputenv("STANDIN_ARGS_FILE", m_argsFile.toUtf8());
 }
@@ -152,7 +146,6 @@ void tst_HomeInterface::cleanup()
 
 void tst_HomeInterface::cleanupTestCase()
 {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     delete m_dbThread;
 }
 
@@ -169,6 +162,8 @@ void tst_HomeInterface::layout()
     QCOMPARE(page.widget(), page.view);
     QVERIFY(page.widgetResizable());
     QVERIFY(page.acceptDrops());
+    // Where a user's drop lands.
+    QVERIFY(page.viewport()->acceptDrops());
     QCOMPARE(page.size(), kHomeInitialSize);
 
     // Only the seven cards, top to bottom in this order.
@@ -351,6 +346,7 @@ void tst_HomeInterface::batchWithRefusedLine()
 {
     // Fields are kept after a failure even with auto reset on.
     cfg().set(cfg().autoResetLink, true, false);
+    cfg().set(cfg().useSystemProxy, false, false);
     const QString address = localPlaylist(QStringLiteral("batch.m3u8"));
     const QString path = writeBatch(QStringLiteral("three.txt"),
                                     "a," + address.toUtf8() + "\nb,-bad\nc," + address.toUtf8() + "\n");
@@ -366,6 +362,12 @@ void tst_HomeInterface::batchWithRefusedLine()
     QCOMPARE(createdNames(created), (QStringList{"a", "c"}));
     for (const QList<QVariant> &call : created)
         QCOMPARE(call.at(0).value<TaskPtr>()->url, address);
+    QVERIFY(hometest::linesOf(m3u8Service()->logger()->logFile()).join('\n').contains(QStringLiteral("`-bad`")));
+    // Both lists go on with the same options of the other cards.
+    QString first = created.at(0).at(0).value<TaskPtr>()->command;
+    const QString third = created.at(1).at(0).value<TaskPtr>()->command;
+    QVERIFY(first.contains(QStringLiteral(" --use-system-proxy=False ")));
+    QCOMPARE(first.replace(QStringLiteral(" --save-name=a "), QStringLiteral(" --save-name=c ")), third);
     QCOMPARE(hometest::barTexts(page), QStringList{"Task failed / Please check the error log"});
     InfoBar *bar = hometest::bars(page).first();
     QCOMPARE(bar->duration, kStayingBarDuration);
@@ -444,6 +446,37 @@ void tst_HomeInterface::checkShowsTaskPage()
     QTRY_VERIFY_WITH_TIMEOUT(!bar, 30000);
     QVERIFY2(clock.elapsed() >= kTaskCreatedBarDuration - 100, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!finished.isEmpty() || finished.wait(30000));
+}
+
+void tst_HomeInterface::barsTranslated_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("check");
+    QTest::newRow("zh_CN") << "zh_CN" << QString::fromUtf8("任务失败") << QString::fromUtf8("查看");
+    QTest::newRow("zh_HK") << "zh_HK" << QString::fromUtf8("任務失敗") << QString::fromUtf8("查看");
+}
+
+void tst_HomeInterface::barsTranslated()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, title);
+    QFETCH(QString, check);
+
+    const QString path = writeBatch(QStringLiteral("refused.txt"), "x,-refused\n");
+    HomeInterface page;
+    page.setDownloadLink(path);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)));
+    QCoreApplication::installTranslator(&translator);
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QCoreApplication::removeTranslator(&translator);
+
+    const QList<InfoBar *> shown = hometest::bars(page);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first()->title, title);
+    QVERIFY(!shown.first()->content.isEmpty() && shown.first()->content != QStringLiteral("Please check the error log"));
+    QCOMPARE(hometest::checkButton(shown.first())->text(), check);
 }
 
 void tst_HomeInterface::downloaderThatCannotRun()

@@ -4,10 +4,11 @@
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/label.h"
+#include "support/url_catcher.h"
+#include "toolkit/text_widget_probe.h"
 
 #include <QtTest>
 
-#include <QDesktopServices>
 #include <QIcon>
 #include <QImage>
 #include <QTranslator>
@@ -17,34 +18,13 @@ using namespace cadmora;
 
 namespace {
 
-// Records what the desktop was asked to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
-
-// The colour of a label's glyphs: drawn over grey, the pixel farthest from it.
+// The colour of a label's glyphs, drawn over grey.
 QColor inkOf(QWidget *label)
 {
     QImage image(label->size(), QImage::Format_ARGB32);
     image.fill(QColor(128, 128, 128));
     label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    QColor best(128, 128, 128);
-    int bestDistance = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            const int d = qAbs(c.red() - 128) + qAbs(c.green() - 128) + qAbs(c.blue() - 128);
-            if (d > bestDistance) {
-                bestDistance = d;
-                best = c;
-            }
-        }
-    return best;
+    return textprobe::inkIn(image);
 }
 
 bool near(const QColor &a, const QColor &b)
@@ -66,17 +46,7 @@ class tst_InfoCard : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_opened, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_opened, "open");
-    }
-    void cleanupTestCase()
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        lumetta::setTheme(lumetta::Theme::LIGHT);
-    }
+    void cleanupTestCase() { lumetta::setTheme(lumetta::Theme::LIGHT); }
     void init()
     {
         m_opened.urls.clear();
@@ -95,7 +65,8 @@ private slots:
     void translated();
 
 private:
-    UrlCatcher m_opened;
+    // No browser may start: the project page lands here.
+    testsupport::UrlCatcher m_opened{{QStringLiteral("http"), QStringLiteral("https")}};
 };
 
 void tst_InfoCard::texts_data()
