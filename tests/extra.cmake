@@ -21,3 +21,15 @@ foreach(src IN LISTS standin_users)
       CADMORA_STANDIN_DOWNLOADER="$<TARGET_FILE:standin_downloader>")
   endif()
 endforeach()
+
+# The home page cases drive real downloads through the stand-in.
+file(GLOB home_cases CONFIGURE_DEPENDS
+  "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_home*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_x11_home*.cpp")
+foreach(src IN LISTS home_cases)
+  get_filename_component(name "${src}" NAME_WE)
+  if(TARGET app_ui_${name})
+    add_dependencies(app_ui_${name} standin_downloader)
+    target_compile_definitions(app_ui_${name} PRIVATE
+      CADMORA_STANDIN_DOWNLOADER="$<TARGET_FILE:standin_downloader>")
+  endif()
+endforeach()

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 #include "toolkit/common/config.h"
 #include "toolkit/common/router.h"
 #include "toolkit/common/style_sheet.h"
@@ -26,7 +28,8 @@ SorvelWindowBase::SorvelWindowBase(QWidget *parent)
             &SorvelWindowBase::_onThemeChangedFinished);
 }
 
-void SorvelWindowBase::addSubInterface(QWidget *, const lumetta::IconValue &, const QString &)
+void SorvelWindowBase::addSubInterface(QWidget *, const lumetta::IconValue &, const QString &,
+                                       lumetta::NavigationItemPosition)
 {
     throw lumetta::NotImplementedError();
 }
@@ -175,4 +178,75 @@ MSSorvelTitleBar::MSSorvelTitleBar(QWidget *parent) : SorvelTitleBar(parent)
 {
     hBoxLayout->insertSpacing(0, LEFT_SPACING);
     hBoxLayout->insertSpacing(2, ICON_TITLE_SPACING);
+}
+
+// ---------------------------------------------------------------- store style
+
+namespace {
+
+// Checked before a registration changes anything.
+void requireObjectName(const QWidget *widget, const char *argument)
+{
+    if (widget->objectName().isEmpty())
+        throw std::invalid_argument(std::string("The object name of `") + argument + "` can't be empty string.");
+}
+
+} // namespace
+
+MSSorvelWindow::MSSorvelWindow(QWidget *parent) : SorvelWindowBase(parent), navigationInterface(nullptr)
+{
+    setTitleBar(new MSSorvelTitleBar(this));
+    navigationInterface = new NavigationBar(this);
+
+    hBoxLayout->setContentsMargins(0, SorvelTitleBar::HEIGHT, 0, 0);
+    hBoxLayout->addWidget(navigationInterface);
+    hBoxLayout->addWidget(stackedWidget, 1);
+
+    titleBar->raise();
+    titleBar->setAttribute(Qt::WA_StyledBackground);
+}
+
+NavigationBarPushButton *MSSorvelWindow::addSubInterface(QWidget *interface, const lumetta::IconValue &icon,
+                                                         const QString &text, const lumetta::IconValue &selectedIcon,
+                                                         lumetta::NavigationItemPosition position, bool isTransparent)
+{
+    requireObjectName(interface, "interface");
+
+    interface->setProperty("isStackedTransparent", isTransparent);
+    stackedWidget->addWidget(interface);
+
+    const QString routeKey = interface->objectName();
+    // The page may leave the stack (and be deleted) while its item lives on.
+    const QPointer<QWidget> page(interface);
+    NavigationBarPushButton *item = navigationInterface->addItem(
+        routeKey, icon, text,
+        [this, page] {
+            if (page && stackedWidget->indexOf(page) >= 0)
+                switchTo(page);
+        },
+        true, selectedIcon, position);
+
+    if (stackedWidget->count() == 1) {
+        connect(stackedWidget, &StackedWidget::currentChanged, this, &MSSorvelWindow::_onCurrentInterfaceChanged,
+                Qt::UniqueConnection);
+        navigationInterface->setCurrentItem(routeKey);
+        lumetta::qrouter().setDefaultRouteKey(stackedWidget, routeKey);
+    }
+
+    _updateStackedBackground();
+    return item;
+}
+
+void MSSorvelWindow::removeInterface(QWidget *interface, bool isDelete)
+{
+    navigationInterface->removeWidget(interface->objectName());
+    stackedWidget->removeWidget(interface);
+    interface->hide();
+    if (isDelete)
+        interface->deleteLater();
+}
+
+void MSSorvelWindow::_setCurrentNavigationItem(const QString &routeKey)
+{
+    navigationInterface->setCurrentItem(routeKey);
 }

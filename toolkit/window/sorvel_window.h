@@ -12,6 +12,8 @@
 
 #include "toolkit/common/animation.h"
 #include "toolkit/common/icon.h"
+#include "toolkit/components/navigation/navigation_bar.h"
+#include "toolkit/components/navigation/navigation_panel.h"
 #include "toolkit/window/stacked_widget.h"
 #include "window_frame/bezelle.h"
 
@@ -47,7 +49,8 @@ public:
 
     // Only a window style registers and removes pages: these throw
     // lumetta::NotImplementedError. Each style declares its own.
-    void addSubInterface(QWidget *interface, const lumetta::IconValue &icon, const QString &text);
+    void addSubInterface(QWidget *interface, const lumetta::IconValue &icon, const QString &text,
+                         lumetta::NavigationItemPosition position = lumetta::NavigationItemPosition::TOP);
     void removeInterface(QWidget *interface, bool isDelete = false);
 
     // Slides the page in; the page already shown is not switched again.
@@ -116,4 +119,28 @@ public:
     static constexpr int ICON_TITLE_SPACING = 2;
 
     explicit MSSorvelTitleBar(QWidget *parent);
+};
+
+// The store-style main window: a title bar across the top, a narrow navigation
+// bar on the left and the page stack filling the rest.
+class MSSorvelWindow : public SorvelWindowBase
+{
+    Q_OBJECT
+public:
+    explicit MSSorvelWindow(QWidget *parent = nullptr);
+
+    // The page's object name is its route key; an empty one throws
+    // std::invalid_argument before anything changes. Null when the bar holds
+    // the key already (the page is still appended to the stack).
+    NavigationBarPushButton *addSubInterface(
+        QWidget *interface, const lumetta::IconValue &icon, const QString &text,
+        const lumetta::IconValue &selectedIcon = lumetta::IconValue(),
+        lumetta::NavigationItemPosition position = lumetta::NavigationItemPosition::TOP, bool isTransparent = false);
+    // The page is hidden; with isDelete it is deleted later, otherwise it is the caller's.
+    void removeInterface(QWidget *interface, bool isDelete = false);
+
+    NavigationBar *navigationInterface;
+
+protected:
+    void _setCurrentNavigationItem(const QString &routeKey) override;
 };

@@ -9,6 +9,7 @@
 namespace lumetta::window {
 
 using ::MSSorvelTitleBar;
+using ::MSSorvelWindow;
 using ::SorvelBackgroundTheme;
 using ::SorvelTitleBar;
 using ::SplashScreen;

@@ -239,4 +239,19 @@
         <translation>إيقاف</translation>
     </message>
 </context>
+<context>
+    <name>NavigationPanel</name>
+    <message>
+        <source>Open Navigation</source>
+        <translation>فتح التنقل</translation>
+    </message>
+    <message>
+        <source>Close Navigation</source>
+        <translation>إغلاق التنقل</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>رجوع</translation>
+    </message>
+</context>
 </TS>
