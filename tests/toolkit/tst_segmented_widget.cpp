@@ -373,6 +373,8 @@ void tst_SegmentedWidget::toggleSelection()
     QWidget *t = tools.addItem(QStringLiteral("t"), SorvelIcon::ADD);
     tools.setCurrentItem(QStringLiteral("t"));
     QCOMPARE(t->property("isSelected"), QVariant(true));
+    // Selected, it draws no panel of its own over the control's tile.
+    QCOMPARE(t->grab().toImage().pixelColor(3, 3).alpha(), 0);
 }
 
 QTEST_MAIN(tst_SegmentedWidget)
