@@ -366,9 +366,105 @@
         <source>Task failed</source>
         <translation>任务失败</translation>
     </message>
+    <message>
+        <source>Home</source>
+        <translation>主页</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>Sponsor</source>
+        <translation>赞助</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Unhandled exception occurred</source>
+        <translation>发生未处理的异常</translation>
+    </message>
+    <message>
+        <source>The error message has been written to the paste board and log. Do you want to report?</source>
+        <translation>错误信息已写入剪贴板和日志，是否反馈？</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Updates available</source>
+        <translation>有可用更新</translation>
+    </message>
+    <message>
+        <source>A new version</source>
+        <translation>新版本</translation>
+    </message>
+    <message>
+        <source>is available. Do you want to download this version?</source>
+        <translation>已发布，是否下载该版本？</translation>
+    </message>
+    <message>
+        <source>No updates available</source>
+        <translation>没有可用更新</translation>
+    </message>
+    <message>
+        <source>Cadmora has been updated to the latest version, feel free to use it.</source>
+        <translation>Cadmora 已更新到最新版本，请放心使用。</translation>
+    </message>
+    <message>
+        <source>download successfully</source>
+        <translation>下载成功</translation>
+    </message>
+    <message>
+        <source>download failed</source>
+        <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
 </context>
 <context>
     <name>MenuBar</name>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>偏好设置</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>关闭窗口</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Documention</source>
+        <translation>使用文档</translation>
+    </message>
+    <message>
+        <source>Video Tutorials</source>
+        <translation>视频教程</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>反馈</translation>
+    </message>
+    <message>
+        <source>Support Us</source>
+        <translation>支持我们</translation>
+    </message>
 </context>
 <context>
     <name>MuxConfigCard</name>
@@ -427,6 +523,10 @@
     <message>
         <source>Exit</source>
         <translation>退出</translation>
+    </message>
+    <message>
+        <source>Show panel</source>
+        <translation>显示面板</translation>
     </message>
 </context>
 <context>

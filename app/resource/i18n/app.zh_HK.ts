@@ -366,9 +366,105 @@
         <source>Task failed</source>
         <translation>任務失敗</translation>
     </message>
+    <message>
+        <source>Home</source>
+        <translation>主頁</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>任務</translation>
+    </message>
+    <message>
+        <source>Sponsor</source>
+        <translation>贊助</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Unhandled exception occurred</source>
+        <translation>發生未處理的異常</translation>
+    </message>
+    <message>
+        <source>The error message has been written to the paste board and log. Do you want to report?</source>
+        <translation>錯誤訊息已寫入剪貼簿和日誌，是否回報？</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Updates available</source>
+        <translation>有可用更新</translation>
+    </message>
+    <message>
+        <source>A new version</source>
+        <translation>新版本</translation>
+    </message>
+    <message>
+        <source>is available. Do you want to download this version?</source>
+        <translation>已發布，是否下載此版本？</translation>
+    </message>
+    <message>
+        <source>No updates available</source>
+        <translation>沒有可用更新</translation>
+    </message>
+    <message>
+        <source>Cadmora has been updated to the latest version, feel free to use it.</source>
+        <translation>Cadmora 已更新至最新版本，請放心使用。</translation>
+    </message>
+    <message>
+        <source>download successfully</source>
+        <translation>下載成功</translation>
+    </message>
+    <message>
+        <source>download failed</source>
+        <translation>下載失敗</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>開啟檔案</translation>
+    </message>
 </context>
 <context>
     <name>MenuBar</name>
+    <message>
+        <source>File</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>開啟檔案</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>偏好設定</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>關閉視窗</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>說明</translation>
+    </message>
+    <message>
+        <source>Documention</source>
+        <translation>使用文件</translation>
+    </message>
+    <message>
+        <source>Video Tutorials</source>
+        <translation>影片教學</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>意見回饋</translation>
+    </message>
+    <message>
+        <source>Support Us</source>
+        <translation>支持我們</translation>
+    </message>
 </context>
 <context>
     <name>MuxConfigCard</name>
@@ -427,6 +523,10 @@
     <message>
         <source>Exit</source>
         <translation>退出</translation>
+    </message>
+    <message>
+        <source>Show panel</source>
+        <translation>顯示面板</translation>
     </message>
 </context>
 <context>
