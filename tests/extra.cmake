@@ -21,3 +21,14 @@ foreach(src IN LISTS standin_users)
       CADMORA_STANDIN_DOWNLOADER="$<TARGET_FILE:standin_downloader>")
   endif()
 endforeach()
+
+# The task page cases drive real downloads through the stand-in.
+file(GLOB task_page_users CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_*task*.cpp")
+foreach(src IN LISTS task_page_users)
+  get_filename_component(name "${src}" NAME_WE)
+  if(TARGET app_ui_${name})
+    add_dependencies(app_ui_${name} standin_downloader)
+    target_compile_definitions(app_ui_${name} PRIVATE
+      CADMORA_STANDIN_DOWNLOADER="$<TARGET_FILE:standin_downloader>")
+  endif()
+endforeach()
