@@ -36,12 +36,20 @@ function(cadmora_add_resource_tree target name base prefix)
 endfunction()
 
 # With globbed sources, Ninja does not re-run a target's moc step when a new
-# header appears; a file that changes with the source list makes it do so.
+# header appears (the step's own dependencies are only the headers it parsed
+# last time). When the source list changes, the step's output is removed, so
+# the next build runs it again and a new Q_OBJECT header gets its moc file.
 function(cadmora_autogen_tracks_sources target)
   get_target_property(srcs ${target} SOURCES)
   list(SORT srcs)
   list(JOIN srcs "\n" content)
   set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt")
+  set(old "")
+  if(EXISTS "${stamp}")
+    file(READ "${stamp}" old)
+  endif()
+  if(NOT old STREQUAL "${content}\n")
+    file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+  endif()
   file(CONFIGURE OUTPUT "${stamp}" CONTENT "${content}\n")
-  set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS "${stamp}")
 endfunction()

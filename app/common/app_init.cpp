@@ -5,6 +5,7 @@
 #include "setting.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cstdio>
 
@@ -30,6 +31,18 @@ bool initialize()
         std::fprintf(stderr, "The application's resource tree is missing\n");
     initializeSettings();
     return true;
+}
+
+void applyDisplayScale(const QVariant &scale)
+{
+    if (scale.toString() == QLatin1String("Auto"))
+        return;
+    bool ok = false;
+    const double factor = scale.toDouble(&ok);
+    if (!ok || factor <= 0)
+        return;
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_SCALE_FACTOR", QString::number(factor, 'g', QLocale::FloatingPointShortest).toLatin1());
 }
 
 } // namespace cadmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace cadmora {
 
@@ -14,5 +15,11 @@ QString programFolder(const char *argv0 = nullptr);
 // written why to standard error, when the data folder cannot be created; the
 // settings are then left at their defaults.
 bool initialize();
+
+// The display scale, before the application object exists (Qt reads the
+// variables when it is made): any value but "Auto" switches Qt's own scaling
+// off and sets QT_SCALE_FACTOR to the scale in its shortest form ("1.25",
+// "2"); "Auto" leaves both variables as they are.
+void applyDisplayScale(const QVariant &scale);
 
 } // namespace cadmora

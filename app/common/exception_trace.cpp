@@ -63,10 +63,11 @@ ExceptionDescription describeException(const std::exception_ptr &error)
     } catch (...) {
     }
 
-    QString trace = frames();
+    const QString stack = frames();
+    QString trace = stack;
     trace += message.isEmpty() ? className : className + QStringLiteral(": ") + message;
     trace += QLatin1Char('\n');
-    return {className, trace};
+    return {className, trace, stack, message};
 }
 
 } // namespace cadmora

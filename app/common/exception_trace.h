@@ -13,6 +13,10 @@ struct ExceptionDescription
 {
     QString className;
     QString trace;
+    // The parts of the trace: the call frames (each line ending in a line
+    // break, empty when none could be read) and the exception's message.
+    QString frames;
+    QString message;
 };
 
 // Describes `error`; frames are those of the calling thread at the moment of

@@ -5,6 +5,7 @@
 #include "app/common/setting.h"
 #include "app/common/utils.h"
 
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
@@ -15,6 +16,14 @@
 namespace cadmora {
 
 namespace {
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
 
 // The answer is JSON, but not the object the check reads.
 class ReleaseAnswerError : public std::runtime_error
@@ -31,6 +40,11 @@ VersionService::VersionService()
     , m_releaseApiUrl(RELEASE_API_URL)
     , m_lastestVersion(VERSION)
 {
+    // Tests of the whole program aim the check at a server of their own; the
+    // variable cannot send a user's program anywhere else.
+    const QUrl fromEnvironment(qEnvironmentVariable(RELEASE_API_URL_VARIABLE));
+    if (fromEnvironment.isValid() && isLoopbackHost(fromEnvironment.host()))
+        m_releaseApiUrl = fromEnvironment;
 }
 
 QString VersionService::lastestVersion() const

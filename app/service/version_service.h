@@ -11,6 +11,9 @@ namespace cadmora {
 
 // Where the newest release is described (a JSON object with "tag_name").
 inline const QString RELEASE_API_URL = QStringLiteral("https://git.example.org/api/v1/repos/dravik/cadmora/releases/latest");
+// A release endpoint on this machine (a loopback host) that replaces
+// RELEASE_API_URL; any other address in it is ignored.
+inline constexpr const char *RELEASE_API_URL_VARIABLE = "CADMORA_RELEASE_API_URL";
 
 // Tells whether a newer release than the running one has been published.
 // The check blocks for the whole exchange: run it on the thread pool.

@@ -9,10 +9,16 @@
 #include "app/common/utils.h"
 #include "app/service/ffmpeg_service.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QStringDecoder>
+#include <QThread>
+
+#include <algorithm>
 
 #include <csignal>
 #include <sys/types.h>
@@ -369,14 +375,80 @@ void Z3I8ZEService::stopLiveTask(const TaskPtr &task)
 void Z3I8ZEService::clearTasks()
 {
     try {
+        QList<QPointer<QProcess>> running;
+        QList<qint64> groups;
         for (QProcess *process : std::as_const(m_processMap)) {
-            if (process->state() != QProcess::NotRunning)
-                terminateProcessGroup(process);
+            if (process->state() == QProcess::NotRunning)
+                continue;
+            terminateProcessGroup(process);
+            running.append(process);
+            groups.append(process->property(kGroupProperty).toLongLong());
         }
         m_processMap.clear();
+        if (running.isEmpty())
+            return;
+
+        // A downloader that ignores the request, or a helper it started, must
+        // not outlive the application: what is left after the grace time is killed.
+        const QDeadlineTimer deadline(kClearTasksGraceMs);
+        for (const QPointer<QProcess> &process : std::as_const(running)) {
+            if (process && process->state() != QProcess::NotRunning)
+                process->waitForFinished(int(qMax<qint64>(deadline.remainingTime(), 1)));
+        }
+        auto anyGroupLives = [&groups] {
+            return std::any_of(groups.cbegin(), groups.cend(), [](qint64 group) { return groupHasLiveMembers(group); });
+        };
+        while (anyGroupLives() && !deadline.hasExpired())
+            QThread::msleep(20);
+        for (qint64 group : std::as_const(groups)) {
+            if (groupHasLiveMembers(group)) {
+                m_logger->warning(QStringLiteral("Killing process group %1, which ignored the request to end").arg(group));
+                ::kill(-static_cast<pid_t>(group), SIGKILL);
+            }
+        }
+        for (const QPointer<QProcess> &process : std::as_const(running)) {
+            if (process && process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(kClearTasksGraceMs);
+            }
+        }
+        // A kill is delivered asynchronously: return once the groups are gone.
+        const QDeadlineTimer killed(kClearTasksGraceMs);
+        while (anyGroupLives() && !killed.hasExpired())
+            QThread::msleep(10);
     } catch (...) {
         logCurrentException();
     }
+}
+
+bool Z3I8ZEService::groupHasLiveMembers(qint64 group)
+{
+    if (group <= 0 || ::kill(-static_cast<pid_t>(group), 0) != 0)
+        return false;
+    // Zombies still count as members until they are reaped: only a member
+    // that runs counts.
+    const QDir proc(QStringLiteral("/proc"));
+    if (!proc.exists())
+        return true;
+    const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        entry.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        QFile stat(proc.filePath(entry + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        // "pid (name) state ppid pgrp ...": the name may hold anything but the last ')'.
+        const qsizetype close = text.lastIndexOf(')');
+        if (close < 0)
+            continue;
+        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+        if (fields.size() > 2 && fields.at(2).toLongLong() == group && fields.at(0) != "Z" && fields.at(0) != "X")
+            return true;
+    }
+    return false;
 }
 
 Z3I8ZEService *m3u8Service()

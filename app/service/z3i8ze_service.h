@@ -42,8 +42,14 @@ public:
     void showDownloadLog() const;
     QStringList &generateCommand(QStringList &options) const;
 
+    // Time a downloader has to end after the request, at clearTasks.
+    static constexpr int kClearTasksGraceMs = 3000;
+
     void terminateTask(const TaskPtr &task);
     void stopLiveTask(const TaskPtr &task);
+    // At exit: asks every running downloader's process group to end, waits
+    // up to kClearTasksGraceMs for all of them, kills the groups still living
+    // and empties the register, so that none of these tasks is stored.
     void clearTasks();
 
     // The process register: downloader process id to its process.
@@ -80,6 +86,8 @@ private:
     static void terminateProcessGroup(QProcess *process);
     // Ends what is left of a finished downloader's group (helpers it started).
     static void endProcessGroup(QProcess *process);
+    // Whether a member of the group still runs (zombies do not count).
+    static bool groupHasLiveMembers(qint64 group);
     void logCurrentException();
 
     std::shared_ptr<Logger> m_logger;

@@ -71,6 +71,8 @@ private slots:
     void failingOperationGetsNoAnswer();
     void slotDroppedWithItsContext();
     void destructionServesQueuedRequests();
+    void shutdownDrainsThenRefuses_data();
+    void shutdownDrainsThenRefuses();
     void recordsCopiedWhenRequested_data();
     void recordsCopiedWhenRequested();
     void workerKeepsToItsOwnConnection();
@@ -307,6 +309,42 @@ void tst_Database::destructionServesQueuedRequests()
     m_thread.reset();
     QCOMPARE(storedRows(), 3);
     QVERIFY(QSqlDatabase::database(DBInitializer::CONNECTION_NAME).isOpen());
+}
+
+void tst_Database::shutdownDrainsThenRefuses_data()
+{
+    QTest::addColumn<int>("queued");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::newRow("time enough: every write lands") << 20 << 30000;
+    // Far more than a millisecond's work: the rest is dropped, not waited for.
+    QTest::newRow("bounded: the rest is dropped") << 3000 << 1;
+}
+
+void tst_Database::shutdownDrainsThenRefuses()
+{
+    QFETCH(int, queued);
+    QFETCH(int, timeoutMs);
+
+    QSignalSpy refused(m_relay.get(), &Relay::refused);
+    for (int i = 0; i < queued; ++i)
+        sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask(QString::number(i), 1))}});
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const bool whole = m_thread->shutdown(timeoutMs);
+    QVERIFY(m_thread->isFinished());
+    if (timeoutMs > 1) {
+        QVERIFY(whole);
+        QCOMPARE(storedRows(), queued);
+    } else {
+        QVERIFY(!whole);
+        QVERIFY(storedRows() < queued);
+        QVERIFY2(elapsed.elapsed() < 20000, qPrintable(QString::number(elapsed.elapsed())));
+    }
+
+    const int rows = storedRows();
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("late", 1))}});
+    QTRY_COMPARE(refused.size(), 1);
+    QCOMPARE(storedRows(), rows);
 }
 
 void tst_Database::recordsCopiedWhenRequested_data()

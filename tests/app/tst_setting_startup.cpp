@@ -34,6 +34,35 @@ private slots:
         QCOMPARE(&lumetta::qconfig().target()->themeMode, &cfg().themeMode);
     }
 
+    // Qt reads the variables when the application object is made, so they
+    // are set before it; "Auto" leaves what the environment gave.
+    void displayScaleSetsTheVariables_data()
+    {
+        QTest::addColumn<QVariant>("scale");
+        QTest::addColumn<QByteArray>("highDpi");
+        QTest::addColumn<QByteArray>("factor");
+        QTest::newRow("Auto") << QVariant(QStringLiteral("Auto")) << QByteArray("given") << QByteArray("given");
+        QTest::newRow("1.25") << QVariant(1.25) << QByteArray("0") << QByteArray("1.25");
+        QTest::newRow("2, not 2.0") << QVariant(2) << QByteArray("0") << QByteArray("2");
+        QTest::newRow("1.75 as a double") << QVariant(1.75) << QByteArray("0") << QByteArray("1.75");
+        QTest::newRow("1") << QVariant(1.0) << QByteArray("0") << QByteArray("1");
+    }
+
+    void displayScaleSetsTheVariables()
+    {
+        QFETCH(QVariant, scale);
+        QFETCH(QByteArray, highDpi);
+        QFETCH(QByteArray, factor);
+
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "given");
+        qputenv("QT_SCALE_FACTOR", "given");
+        applyDisplayScale(scale);
+        QCOMPARE(qgetenv("QT_ENABLE_HIGHDPI_SCALING"), highDpi);
+        QCOMPARE(qgetenv("QT_SCALE_FACTOR"), factor);
+        qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
+        qunsetenv("QT_SCALE_FACTOR");
+    }
+
     // The program places its data folder beside itself, wherever it is
     // started from.
     void programUsesItsOwnFolder()

@@ -18,6 +18,8 @@ private slots:
     void initTestCase();
     void init();
     void fields();
+    void endpointFromTheEnvironment_data();
+    void endpointFromTheEnvironment();
     void answers_data();
     void answers();
     void failedCheckKeepsLastestVersion();
@@ -50,6 +52,30 @@ void tst_VersionService::fields()
     QCOMPARE(service.lastestVersion(), VERSION);
     QCOMPARE(service.versionPattern().pattern(), QString("v(\\d+)\\.(\\d+)\\.(\\d+)"));
     QCOMPARE(service.releaseApiUrl(), QUrl(RELEASE_API_URL));
+}
+
+// Only an address on this machine may replace the release endpoint.
+void tst_VersionService::endpointFromTheEnvironment_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("honoured");
+    QTest::newRow("127.0.0.1") << "http://127.0.0.1:8123/latest" << true;
+    QTest::newRow("localhost") << "http://localhost:8123/latest" << true;
+    QTest::newRow("IPv6 loopback") << "http://[::1]:8123/latest" << true;
+    QTest::newRow("another host") << "https://example.net/latest" << false;
+    QTest::newRow("a name that starts like loopback") << "http://127.0.0.1.example.net/latest" << false;
+    QTest::newRow("not an address") << "::" << false;
+}
+
+void tst_VersionService::endpointFromTheEnvironment()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, honoured);
+
+    qputenv(RELEASE_API_URL_VARIABLE, value.toUtf8());
+    const VersionService service;
+    qunsetenv(RELEASE_API_URL_VARIABLE);
+    QCOMPARE(service.releaseApiUrl(), honoured ? QUrl(value) : QUrl(RELEASE_API_URL));
 }
 
 void tst_VersionService::answers_data()

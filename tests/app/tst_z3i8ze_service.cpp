@@ -110,6 +110,7 @@ private slots:
     void environmentAndFolder();
     void splitCharacterStaysWhole();
     void lateFinishOfAnotherProcessIsIgnored();
+    void clearTasks_data();
     void clearTasks();
     void secretsStayOutOfLogs();
     void givenParserDecidesLiveness_data();
@@ -677,10 +678,23 @@ void tst_Z3I8ZEService::lateFinishOfAnotherProcessIsIgnored()
     QCOMPARE(finished.count(), 0);
 }
 
+void tst_Z3I8ZEService::clearTasks_data()
+{
+    QTest::addColumn<bool>("ignoresTerm");
+    QTest::newRow("downloaders that end when asked") << false;
+    // Killed after the grace time, with the helper it started.
+    QTest::newRow("a downloader that ignores SIGTERM") << true;
+}
+
 void tst_Z3I8ZEService::clearTasks()
 {
-    const QString grandchild = m_work.filePath("clear-grandchild.pid");
-    Scenario standin("hold", {{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()}});
+    QFETCH(bool, ignoresTerm);
+
+    const QString grandchild = m_work.filePath(QStringLiteral("clear-grandchild-%1.pid").arg(ignoresTerm));
+    QList<QPair<QByteArray, QByteArray>> env{{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()}};
+    if (ignoresTerm)
+        env.append(qMakePair(QByteArrayLiteral("STANDIN_IGNORE_TERM"), QByteArrayLiteral("1")));
+    Scenario standin("hold", env);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     const TaskPtr first = startAndWait(baseOptions(m_localVideo, "clear-a"), created);
@@ -688,12 +702,22 @@ void tst_Z3I8ZEService::clearTasks()
     QVERIFY(first && second);
     QPointer<QProcess> a = m3u8Service()->processMap().value(*first->pid);
     QPointer<QProcess> b = m3u8Service()->processMap().value(*second->pid);
+    const qint64 firstPid = *first->pid;
 
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grandchild), 10000);
     const qint64 grandchildPid = readText(grandchild).trimmed().toLongLong();
 
+    QElapsedTimer elapsed;
+    elapsed.start();
     m3u8Service()->clearTasks();
     QVERIFY(m3u8Service()->processMap().isEmpty());
+    if (ignoresTerm) {
+        // Gone when clearTasks returns, after about the grace time.
+        QVERIFY(!processRuns(firstPid));
+        QVERIFY(!processRuns(grandchildPid));
+        QVERIFY2(elapsed.elapsed() >= Z3I8ZEService::kClearTasksGraceMs - 200, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY2(elapsed.elapsed() < Z3I8ZEService::kClearTasksGraceMs + 5000, qPrintable(QString::number(elapsed.elapsed())));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(a.isNull() && b.isNull(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(grandchildPid), 10000);
     QCOMPARE(finished.count(), 0);

@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <optional>
 
@@ -187,6 +189,15 @@ void HttpTestServer::clearRoute(const QString &path)
     m_routes.remove(path);
 }
 
+void HttpTestServer::setDelay(const QString &path, int ms)
+{
+    QMutexLocker lock(&m_mutex);
+    if (ms > 0)
+        m_delays.insert(path, ms);
+    else
+        m_delays.remove(path);
+}
+
 QList<HttpTestServer::Request> HttpTestServer::requests() const
 {
     QMutexLocker lock(&m_mutex);
@@ -220,12 +231,30 @@ void HttpTestServer::handle(QTcpSocket *socket, const QByteArray &head)
             request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
     }
 
+    int delay = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_requests.append(request);
+        delay = m_delays.value(request.path);
+    }
+    if (delay <= 0) {
+        serve(socket, request.path);
+        return;
+    }
+    // A timer on the server's thread: the other connections keep being served.
+    QTimer::singleShot(delay, socket, [this, socket = QPointer<QTcpSocket>(socket), path = request.path] {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            serve(socket, path);
+    });
+}
+
+void HttpTestServer::serve(QTcpSocket *socket, const QString &path)
+{
     std::optional<Route> route;
     QString root;
     {
         QMutexLocker lock(&m_mutex);
-        m_requests.append(request);
-        const auto it = m_routes.constFind(request.path);
+        const auto it = m_routes.constFind(path);
         if (it != m_routes.constEnd())
             route = *it;
         root = m_root;
@@ -249,7 +278,7 @@ void HttpTestServer::handle(QTcpSocket *socket, const QByteArray &head)
 
     if (!root.isEmpty()) {
         const QString rootPath = QDir(root).absolutePath();
-        const QString filePath = QDir::cleanPath(rootPath + QLatin1Char('/') + request.path);
+        const QString filePath = QDir::cleanPath(rootPath + QLatin1Char('/') + path);
         QFile file(filePath);
         if (filePath.startsWith(rootPath + QLatin1Char('/')) && QFileInfo(filePath).isFile()
             && file.open(QIODevice::ReadOnly)) {

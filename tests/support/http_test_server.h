@@ -55,6 +55,9 @@ public:
     // size. Without `sendBody` only the head is sent and the connection stays open.
     void setEndless(const QString &path, qint64 announcedLength = -1, bool sendBody = true);
     void clearRoute(const QString &path);
+    // Answers `path` (whatever answers it) only `ms` milliseconds after its
+    // request has been read; other requests meanwhile go on. 0 removes it.
+    void setDelay(const QString &path, int ms);
 
     // Requests received so far, in arrival order.
     QList<Request> requests() const;
@@ -74,6 +77,7 @@ private:
     };
 
     void handle(QTcpSocket *socket, const QByteArray &head);
+    void serve(QTcpSocket *socket, const QString &path);
     void answer(QTcpSocket *socket, int status, const QByteArray &body, const QByteArray &contentType,
                 const QList<QPair<QByteArray, QByteArray>> &extraHeaders = {});
     void setRoute(const QString &path, Route route);
@@ -82,6 +86,7 @@ private:
     mutable QMutex m_mutex;
     QString m_root;
     QHash<QString, Route> m_routes;
+    QHash<QString, int> m_delays;
     QList<Request> m_requests;
 
     QThread m_thread;

@@ -1,10 +1,13 @@
 #pragma once
 
 // Shared steps of the navigation container cases: the process-wide expanded
-// item width and back-navigation history are put back before every case.
+// item width and back-navigation history are put back before every case, and
+// the pointer is moved in and out.
 
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QEvent>
+#include <QWidget>
 
 #include "toolkit/common/router.h"
 #include "toolkit/components/navigation/navigation_widget.h"
@@ -23,6 +26,19 @@ inline void resetNavigationState()
 inline void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The pointer entering and leaving a widget, as the window system reports it.
+inline void enter(QWidget *widget)
+{
+    QEnterEvent e(QPointF(2, 2), QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)));
+    QCoreApplication::sendEvent(widget, &e);
+}
+
+inline void leave(QWidget *widget)
+{
+    QEvent e(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &e);
 }
 
 } // namespace navprobe

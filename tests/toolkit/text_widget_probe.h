@@ -41,10 +41,9 @@ inline QStringList rowTexts(const RoundMenu *menu)
     return texts;
 }
 
-// The glyph colour of a grab over a grey host: the pixel farthest from grey.
-inline QColor ink(QWidget *host)
+// The glyph colour of a picture drawn over grey: the pixel farthest from grey.
+inline QColor inkIn(const QImage &img)
 {
-    const QImage img = host->grab().toImage();
     QColor best(128, 128, 128);
     int bestDistance = -1;
     for (int y = 0; y < img.height(); ++y)
@@ -57,6 +56,12 @@ inline QColor ink(QWidget *host)
             }
         }
     return best;
+}
+
+// The glyph colour of a grab over a grey host.
+inline QColor ink(QWidget *host)
+{
+    return inkIn(host->grab().toImage());
 }
 
 } // namespace textprobe

@@ -6,7 +6,6 @@
 #include "toolkit/components/widgets/menu.h"
 
 #include <QAction>
-#include <QEnterEvent>
 #include <QScreen>
 #include <QSignalSpy>
 
@@ -163,10 +162,8 @@ void tst_Breadcrumb::captionOpacity()
     item->setFont(lumetta::getFont(20));
     if (pressed)
         QTest::mousePress(item, Qt::LeftButton);
-    if (hover) {
-        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), item->mapToGlobal(QPointF(1, 1)));
-        QApplication::sendEvent(item, &enter);
-    }
+    if (hover)
+        navprobe::enter(item);
     item->setSelected(selected);
     QCOMPARE(item->isPressed, pressed);
     const int strength = captionStrength(item, dark);
@@ -385,8 +382,7 @@ void tst_Breadcrumb::hiddenItemsMenu()
     trail.layOut({80, 80, 80, 80}, 200);
     QCOMPARE(trail.bar.hiddenItems.size(), 2);
 
-    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), trail.bar.elideButton->mapToGlobal(QPointF(1, 1)));
-    QApplication::sendEvent(trail.bar.elideButton, &enter);
+    navprobe::enter(trail.bar.elideButton);
     QVERIFY(trail.bar.elideButton->isHover);
     click(trail.bar.elideButton);
     QVERIFY(!trail.bar.elideButton->isHover);

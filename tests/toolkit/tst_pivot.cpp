@@ -481,6 +481,11 @@ void tst_Pivot::toolButtonItem()
     QVERIFY(second->selected);
     QVERIFY(!first->selected);
 
+    // An index past the end appends.
+    auto *third = new ToolItem(SorvelIcon::ADD);
+    pivot.insertWidget(99, "third", third);
+    QCOMPARE(pivot.hBoxLayout->indexOf(third), 2);
+
     pivot.setItemText("second", "Second");
     QCOMPARE(second->text(), QStringLiteral("Second"));
 

@@ -71,7 +71,8 @@ void tst_Translator::translations_data()
     QTest::newRow("en_US lacks the full set") << "en_US" << "SwitchButton" << "On" << "";
     QTest::newRow("ar_AR text edit cancel stays English") << "ar_AR" << "TextEditMenu" << "Cancel" << "Cancel";
     QTest::newRow("ar_AR line edit cancel") << "ar_AR" << "LineEditMenu" << "Cancel" << "تراجع";
-    QTest::newRow("ar_AR lacks navigation") << "ar_AR" << "NavigationPanel" << "Back" << "";
+    QTest::newRow("ar_AR navigation") << "ar_AR" << "NavigationPanel" << "Back" << "رجوع";
+    QTest::newRow("zh_CN navigation") << "zh_CN" << "NavigationPanel" << "Open Navigation" << "打开导航";
 }
 
 void tst_Translator::translations()

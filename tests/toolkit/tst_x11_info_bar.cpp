@@ -51,13 +51,20 @@ void tst_X11InfoBar::page()
     InfoBar::warning(QStringLiteral("Task failed"), QStringLiteral("No available tasks found, please check the format of txt"), corner);
     InfoBar::info(QStringLiteral("Updated successfully"), QStringLiteral("Configuration takes effect after restart"), corner);
 
-    // Place again for the sizes the added buttons gave the bars; keep the
-    // pointer off the close buttons.
-    window.resize(901, 600);
+    // Place again for the sizes the added buttons gave the bars (a bar widened
+    // later waits for the parent's next resize, so resize until the places
+    // hold); keep the pointer off the close buttons.
     QTest::mouseMove(&window, QPoint(5, 300));
     InfoBarManager *manager = InfoBarManager::make(InfoBarPosition::BOTTOM);
-    QTRY_COMPARE(failed->pos(), manager->pos(failed));
-    QTRY_COMPARE(created->pos(), manager->pos(created));
+    const auto placed = [&] {
+        return failed->pos() == manager->pos(failed) && created->pos() == manager->pos(created);
+    };
+    int width = window.width();
+    do {
+        window.resize(++width, 600);
+    } while (!QTest::qWaitFor(placed, 2000) && width < 905);
+    QCOMPARE(failed->pos(), manager->pos(failed));
+    QCOMPARE(created->pos(), manager->pos(created));
     QCOMPARE(created->geometry().bottom() + 1 + 16, failed->y());
     QCOMPARE(failed->geometry().bottom() + 1, window.height() - 24);
 

@@ -9,8 +9,12 @@
 namespace lumetta::window {
 
 using ::MSSorvelTitleBar;
+using ::MSSorvelWindow;
 using ::SorvelBackgroundTheme;
 using ::SorvelTitleBar;
+using ::SorvelWindow;
 using ::SplashScreen;
+using ::SplitSorvelWindow;
+using ::SplitTitleBar;
 
 } // namespace lumetta::window

@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -225,9 +226,35 @@ void DatabaseThread::onFetchData(const SqlRequest &request)
     enqueue(Job{std::move(queued), nullptr});
 }
 
+bool DatabaseThread::shutdown(int timeoutMs)
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        m_stopping = true;
+        m_wakeUp.wakeAll();
+    }
+    if (wait(QDeadlineTimer(timeoutMs)))
+        return true;
+    qsizetype dropped = 0;
+    {
+        QMutexLocker locker(&m_mutex);
+        dropped = m_tasks.size();
+        m_tasks.clear();
+    }
+    wait();
+    if (dropped > 0)
+        qCritical().noquote() << QStringLiteral("The database closed with %1 requests unserved").arg(dropped);
+    return dropped == 0;
+}
+
 void DatabaseThread::enqueue(Job job)
 {
     QMutexLocker locker(&m_mutex);
+    if (m_stopping) {
+        locker.unlock();
+        report(QStringLiteral("Database request refused: the database is closing"));
+        return;
+    }
     m_tasks.enqueue(std::move(job));
     if (!m_started) {
         m_started = true;

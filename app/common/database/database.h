@@ -126,6 +126,11 @@ public:
     // connection of its own to that database.
     void onFetchData(const cadmora::SqlRequest &request);
 
+    // At exit: refuses every later request, serves what is queued for up to
+    // `timeoutMs`, drops what is still waiting then (finishing the operation
+    // that runs) and ends the worker. Answers whether nothing was dropped.
+    bool shutdown(int timeoutMs);
+
 signals:
     // An unknown service or operation, or an operation that threw; such a
     // request gets no answer.

@@ -286,6 +286,34 @@
 </context>
 <context>
     <name>HomeInterface</name>
+    <message>
+        <source>Task failed</source>
+        <translation>任务失败</translation>
+    </message>
+    <message>
+        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
+        <translation>请在设置界面中选择 N_z3i8ZE-RE 可执行文件</translation>
+    </message>
+    <message>
+        <source>No available tasks found, please check the format of txt</source>
+        <translation>未找到可用的任务，请检查 txt 文件的格式</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>查看</translation>
+    </message>
+    <message>
+        <source>Task created</source>
+        <translation>任务已创建</translation>
+    </message>
+    <message>
+        <source>Please check the download task</source>
+        <translation>请查看下载任务</translation>
+    </message>
+    <message>
+        <source>Please check the error log</source>
+        <translation>请查看错误日志</translation>
+    </message>
 </context>
 <context>
     <name>LiveConfigCard</name>
@@ -382,9 +410,105 @@
         <source>Task failed</source>
         <translation>任务失败</translation>
     </message>
+    <message>
+        <source>Home</source>
+        <translation>主页</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>Sponsor</source>
+        <translation>赞助</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Unhandled exception occurred</source>
+        <translation>发生未处理的异常</translation>
+    </message>
+    <message>
+        <source>The error message has been written to the paste board and log. Do you want to report?</source>
+        <translation>错误信息已写入剪贴板和日志，是否反馈？</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Updates available</source>
+        <translation>有可用更新</translation>
+    </message>
+    <message>
+        <source>A new version</source>
+        <translation>新版本</translation>
+    </message>
+    <message>
+        <source>is available. Do you want to download this version?</source>
+        <translation>已发布，是否下载该版本？</translation>
+    </message>
+    <message>
+        <source>No updates available</source>
+        <translation>没有可用更新</translation>
+    </message>
+    <message>
+        <source>Cadmora has been updated to the latest version, feel free to use it.</source>
+        <translation>Cadmora 已更新到最新版本，请放心使用。</translation>
+    </message>
+    <message>
+        <source>download successfully</source>
+        <translation>下载成功</translation>
+    </message>
+    <message>
+        <source>download failed</source>
+        <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
 </context>
 <context>
     <name>MenuBar</name>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>偏好设置</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>关闭窗口</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Documention</source>
+        <translation>使用文档</translation>
+    </message>
+    <message>
+        <source>Video Tutorials</source>
+        <translation>视频教程</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>反馈</translation>
+    </message>
+    <message>
+        <source>Support Us</source>
+        <translation>支持我们</translation>
+    </message>
 </context>
 <context>
     <name>MuxConfigCard</name>
@@ -463,6 +587,10 @@
     <message>
         <source>Exit</source>
         <translation>退出</translation>
+    </message>
+    <message>
+        <source>Show panel</source>
+        <translation>显示面板</translation>
     </message>
 </context>
 <context>
@@ -551,5 +679,33 @@
 </context>
 <context>
     <name>Z3I8ZEInfoCard</name>
+    <message>
+        <source>D3O8 Downloader</source>
+        <translation>D3O8 下载器</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>文件大小</translation>
+    </message>
+    <message>
+        <source>Update Time</source>
+        <translation>更新时间</translation>
+    </message>
+    <message>
+        <source>Cross-Platform, modern and powerful stream downloader for MPD/D3O8/ISM. Supports regular AES-128-CBC decryption, multi threading and custom request headers.</source>
+        <translation>跨平台、现代且功能强大的 MPD/D3O8/ISM 流媒体下载器。支持常规 AES-128-CBC 解密、多线程下载和自定义请求头。</translation>
+    </message>
+    <message>
+        <source>D3O8</source>
+        <translation>D3O8</translation>
+    </message>
 </context>
 </TS>

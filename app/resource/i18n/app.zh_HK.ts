@@ -286,6 +286,34 @@
 </context>
 <context>
     <name>HomeInterface</name>
+    <message>
+        <source>Task failed</source>
+        <translation>任務失敗</translation>
+    </message>
+    <message>
+        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
+        <translation>請在設置界面中選擇 N_z3i8ZE-RE 可執行文件</translation>
+    </message>
+    <message>
+        <source>No available tasks found, please check the format of txt</source>
+        <translation>未找到可用的任務，請檢查 txt 文件的格式</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>查看</translation>
+    </message>
+    <message>
+        <source>Task created</source>
+        <translation>任務已建立</translation>
+    </message>
+    <message>
+        <source>Please check the download task</source>
+        <translation>請查看下載任務</translation>
+    </message>
+    <message>
+        <source>Please check the error log</source>
+        <translation>請查看錯誤日誌</translation>
+    </message>
 </context>
 <context>
     <name>LiveConfigCard</name>
@@ -382,9 +410,105 @@
         <source>Task failed</source>
         <translation>任務失敗</translation>
     </message>
+    <message>
+        <source>Home</source>
+        <translation>主頁</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>任務</translation>
+    </message>
+    <message>
+        <source>Sponsor</source>
+        <translation>贊助</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Unhandled exception occurred</source>
+        <translation>發生未處理的異常</translation>
+    </message>
+    <message>
+        <source>The error message has been written to the paste board and log. Do you want to report?</source>
+        <translation>錯誤訊息已寫入剪貼簿和日誌，是否回報？</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Updates available</source>
+        <translation>有可用更新</translation>
+    </message>
+    <message>
+        <source>A new version</source>
+        <translation>新版本</translation>
+    </message>
+    <message>
+        <source>is available. Do you want to download this version?</source>
+        <translation>已發布，是否下載此版本？</translation>
+    </message>
+    <message>
+        <source>No updates available</source>
+        <translation>沒有可用更新</translation>
+    </message>
+    <message>
+        <source>Cadmora has been updated to the latest version, feel free to use it.</source>
+        <translation>Cadmora 已更新至最新版本，請放心使用。</translation>
+    </message>
+    <message>
+        <source>download successfully</source>
+        <translation>下載成功</translation>
+    </message>
+    <message>
+        <source>download failed</source>
+        <translation>下載失敗</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>開啟檔案</translation>
+    </message>
 </context>
 <context>
     <name>MenuBar</name>
+    <message>
+        <source>File</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>開啟檔案</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>偏好設定</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>關閉視窗</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>說明</translation>
+    </message>
+    <message>
+        <source>Documention</source>
+        <translation>使用文件</translation>
+    </message>
+    <message>
+        <source>Video Tutorials</source>
+        <translation>影片教學</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>意見回饋</translation>
+    </message>
+    <message>
+        <source>Support Us</source>
+        <translation>支持我們</translation>
+    </message>
 </context>
 <context>
     <name>MuxConfigCard</name>
@@ -463,6 +587,10 @@
     <message>
         <source>Exit</source>
         <translation>退出</translation>
+    </message>
+    <message>
+        <source>Show panel</source>
+        <translation>顯示面板</translation>
     </message>
 </context>
 <context>
@@ -551,5 +679,33 @@
 </context>
 <context>
     <name>Z3I8ZEInfoCard</name>
+    <message>
+        <source>D3O8 Downloader</source>
+        <translation>D3O8 下載器</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>文件大小</translation>
+    </message>
+    <message>
+        <source>Update Time</source>
+        <translation>更新時間</translation>
+    </message>
+    <message>
+        <source>Cross-Platform, modern and powerful stream downloader for MPD/D3O8/ISM. Supports regular AES-128-CBC decryption, multi threading and custom request headers.</source>
+        <translation>跨平台、現代且功能強大的 MPD/D3O8/ISM 串流下載器。支援常規 AES-128-CBC 解密、多線程下載及自訂請求標頭。</translation>
+    </message>
+    <message>
+        <source>D3O8</source>
+        <translation>D3O8</translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 //   STANDIN_GRANDCHILD_PID_FILE  spawn a grandchild that sleeps until killed
 //                      and write its pid there
 //   STANDIN_FFMPEG     ffmpeg program used to make the video from the address
+//   STANDIN_IGNORE_TERM  ignore SIGTERM (so does the grandchild)
 // The video is made for real with ffmpeg when the address is a web address or
 // an existing file; otherwise a placeholder file is written.
 #include <csignal>
@@ -176,6 +177,8 @@ int main(int argc, char **argv)
             std::fclose(f);
         }
     }
+    if (!env("STANDIN_IGNORE_TERM").empty())
+        std::signal(SIGTERM, SIG_IGN);
     if (const std::string file = env("STANDIN_GRANDCHILD_PID_FILE"); !file.empty())
         spawnGrandchild(file);
 

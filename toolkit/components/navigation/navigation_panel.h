@@ -1,18 +1,29 @@
 #pragma once
 
+#include <QFrame>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <stdexcept>
 #include <utility>
 
 #include "toolkit/common/icon.h"
+#include "toolkit/common/router.h"
+#include "toolkit/components/widgets/acrylic_label.h"
 #include "toolkit/components/widgets/tool_tip.h"
 
+class Flyout;
+class NavigationFlyoutMenu;
+class NavigationToolButton;
+class NavigationTreeWidget;
 class NavigationWidget;
+class QPropertyAnimation;
+class ScrollArea;
 
 namespace lumetta {
 
@@ -146,3 +157,134 @@ protected:
 };
 
 } // namespace lumetta
+
+namespace lumetta {
+
+// The panel's widths: the strip, the default expansion and the window width
+// from which it expands in place; the flyout keeps this far below the title.
+constexpr int kNavigationPanelCompactWidth = 48;
+constexpr int kNavigationPanelExpandWidth = 322;
+constexpr int kNavigationPanelMinimumExpandWidth = 1008;
+constexpr int kNavigationPanelAniDuration = 150;
+constexpr int kNavigationPanelBlurRadius = 30;
+constexpr int kNavigationToolTipDelay = 1000;
+constexpr qreal kNavigationPanelRadius = 7;
+constexpr int kNavigationFlyoutTopGap = 42;
+
+} // namespace lumetta
+
+// A box layout whose separators start at the parent's left edge, under the margin.
+class NavigationItemLayout : public QVBoxLayout
+{
+    Q_OBJECT
+public:
+    using QVBoxLayout::QVBoxLayout;
+
+    void setGeometry(const QRect &rect) override;
+};
+
+// The expandable vertical navigation: a strip of icons that opens in place
+// beside the pages, or floats over them when the window is narrow.
+class NavigationPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit NavigationPanel(QWidget *parent = nullptr, bool isMinimalEnabled = false);
+
+    // Null, creating nothing, when the key is registered already. A parent key
+    // that is not registered throws RouteKeyError, one of an item that is no
+    // tree std::invalid_argument: the new item is then registered but placed nowhere.
+    NavigationTreeWidget *addItem(const QString &routeKey, const lumetta::IconValue &icon, const QString &text,
+                                  const lumetta::NavigationClickHandler &onClick = {}, bool selectable = true,
+                                  lumetta::NavigationItemPosition position = lumetta::NavigationItemPosition::TOP,
+                                  const QString &tooltip = QString(), const QString &parentRouteKey = QString());
+    // The index counts within the area (in the top one after the return and
+    // menu buttons at 0 and 1) or among the parent's children; outside the
+    // layout's range it appends.
+    NavigationTreeWidget *insertItem(int index, const QString &routeKey, const lumetta::IconValue &icon,
+                                     const QString &text, const lumetta::NavigationClickHandler &onClick = {},
+                                     bool selectable = true,
+                                     lumetta::NavigationItemPosition position = lumetta::NavigationItemPosition::TOP,
+                                     const QString &tooltip = QString(), const QString &parentRouteKey = QString());
+    void addWidget(const QString &routeKey, NavigationWidget *widget, const lumetta::NavigationClickHandler &onClick = {},
+                   lumetta::NavigationItemPosition position = lumetta::NavigationItemPosition::TOP,
+                   const QString &tooltip = QString(), const QString &parentRouteKey = QString());
+    void insertWidget(int index, const QString &routeKey, NavigationWidget *widget,
+                      const lumetta::NavigationClickHandler &onClick = {},
+                      lumetta::NavigationItemPosition position = lumetta::NavigationItemPosition::TOP,
+                      const QString &tooltip = QString(), const QString &parentRouteKey = QString());
+    void addSeparator(lumetta::NavigationItemPosition position = lumetta::NavigationItemPosition::TOP);
+    void insertSeparator(int index, lumetta::NavigationItemPosition position = lumetta::NavigationItemPosition::TOP);
+    // Throws RouteKeyError for a key that is not registered.
+    NavigationWidget *widget(const QString &routeKey) const;
+    // With its registered descendants; their keys leave the history too.
+    void removeWidget(const QString &routeKey);
+
+    void setMenuButtonVisible(bool isVisible);
+    void setReturnButtonVisible(bool isVisible);
+    void setCollapsible(bool on);
+    // 42 or less changes nothing; the items' expanded width follows, 10 less.
+    void setExpandWidth(int width);
+    void setMinimumExpandWidth(int width);
+    void setAcrylicEnabled(bool isEnabled);
+    bool isAcrylicEnabled() const { return _isAcrylicEnabled; }
+
+    void expand(bool useAni = true);
+    // The mode changes when the narrowing ends; ignored while one runs.
+    void collapse();
+    void toggle();
+    bool isCollapsed() const { return displayMode == lumetta::NavigationDisplayMode::COMPACT; }
+    // The height the host must keep: both fixed areas and every separator.
+    int layoutMinHeight() const;
+
+    // Selects the item of the key and deselects every other; an unknown key changes nothing.
+    void setCurrentItem(const QString &routeKey);
+
+    bool eventFilter(QObject *obj, QEvent *e) override;
+
+    QPointer<QWidget> _parent;
+    bool _isMenuButtonVisible = true;
+    bool _isReturnButtonVisible = false;
+    bool _isCollapsible = true;
+    bool _isAcrylicEnabled = false;
+    lumetta::AcrylicBrush acrylicBrush;
+    ScrollArea *scrollArea;
+    QWidget *scrollWidget;
+    NavigationToolButton *menuButton;
+    NavigationToolButton *returnButton;
+    NavigationItemLayout *vBoxLayout;
+    NavigationItemLayout *topLayout;
+    NavigationItemLayout *bottomLayout;
+    NavigationItemLayout *scrollLayout;
+    lumetta::RouteKeyMap<lumetta::NavigationItem> items;
+    lumetta::Router *history;
+    QPropertyAnimation *expandAni;
+    int expandWidth = lumetta::kNavigationPanelExpandWidth;
+    int minimumExpandWidth = lumetta::kNavigationPanelMinimumExpandWidth;
+    bool isMinimalEnabled;
+    lumetta::NavigationDisplayMode displayMode;
+
+signals:
+    void displayModeChanged(lumetta::NavigationDisplayMode displayMode);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+    void _updateAcrylicColor();
+    void _setWidgetCompacted(bool isCompacted);
+    bool _canDrawAcrylic() const;
+    void _showFlyoutNavigationMenu(NavigationWidget *widget);
+    void _adjustFlyoutMenuSize(Flyout *flyout, NavigationTreeWidget *widget, NavigationFlyoutMenu *menu);
+
+private slots:
+    void _onWidgetClicked();
+    void _onExpandAniFinished();
+
+private:
+    void initWidget();
+    void initLayout();
+    void _registerWidget(const QString &routeKey, const QString &parentRouteKey, NavigationWidget *widget,
+                         const lumetta::NavigationClickHandler &onClick, const QString &tooltip);
+    void _insertWidgetToLayout(int index, NavigationWidget *widget, lumetta::NavigationItemPosition position);
+    void _setMenuProperty(bool isMenu);
+};

@@ -70,6 +70,8 @@ void ToolTip::initToolTip()
     container->setGraphicsEffect(shadowEffect);
 
     timer->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: the tip would hide before its time.
+    timer->setTimerType(Qt::PreciseTimer);
     connect(timer, &QTimer::timeout, this, &QWidget::hide);
 
     setAttribute(Qt::WA_TransparentForMouseEvents);

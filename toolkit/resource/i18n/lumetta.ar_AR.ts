@@ -5,22 +5,22 @@
     <name>AMPMFormatter</name>
     <message>
         <source>AM</source>
-        <translation>ص</translation>
+        <translation>AM</translation>
     </message>
     <message>
         <source>PM</source>
-        <translation>م</translation>
+        <translation>PM</translation>
     </message>
 </context>
 <context>
     <name>AMTimePicker</name>
     <message>
         <source>AM</source>
-        <translation>ص</translation>
+        <translation>AM</translation>
     </message>
     <message>
         <source>PM</source>
-        <translation>م</translation>
+        <translation>PM</translation>
     </message>
     <message>
         <source>hour</source>
@@ -28,7 +28,7 @@
     </message>
     <message>
         <source>minute</source>
-        <translation>دقيقة</translation>
+        <translation>دقائق</translation>
     </message>
     <message>
         <source>second</source>
@@ -43,7 +43,7 @@
     </message>
     <message>
         <source>minute</source>
-        <translation>دقيقة</translation>
+        <translation>دقائق</translation>
     </message>
     <message>
         <source>second</source>
@@ -237,6 +237,21 @@
     <message>
         <source>Off</source>
         <translation>إيقاف</translation>
+    </message>
+</context>
+<context>
+    <name>NavigationPanel</name>
+    <message>
+        <source>Open Navigation</source>
+        <translation>فتح التنقل</translation>
+    </message>
+    <message>
+        <source>Close Navigation</source>
+        <translation>إغلاق التنقل</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>رجوع</translation>
     </message>
 </context>
 </TS>

@@ -239,4 +239,19 @@
         <translation>Off</translation>
     </message>
 </context>
+<context>
+    <name>NavigationPanel</name>
+    <message>
+        <source>Open Navigation</source>
+        <translation>Open Navigation</translation>
+    </message>
+    <message>
+        <source>Close Navigation</source>
+        <translation>Close Navigation</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+</context>
 </TS>

@@ -432,11 +432,11 @@
     <name>NavigationPanel</name>
     <message>
         <source>Open Navigation</source>
-        <translation>打开导航菜单</translation>
+        <translation>打开导航</translation>
     </message>
     <message>
         <source>Close Navigation</source>
-        <translation>关闭导航菜单</translation>
+        <translation>关闭导航</translation>
     </message>
     <message>
         <source>Back</source>

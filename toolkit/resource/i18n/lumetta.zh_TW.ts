@@ -432,11 +432,11 @@
     <name>NavigationPanel</name>
     <message>
         <source>Open Navigation</source>
-        <translation>打開導航菜單</translation>
+        <translation>打開導航</translation>
     </message>
     <message>
         <source>Close Navigation</source>
-        <translation>關閉導航菜單</translation>
+        <translation>關閉導航</translation>
     </message>
     <message>
         <source>Back</source>

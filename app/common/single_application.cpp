@@ -1,0 +1,244 @@
+#include "single_application.h"
+
+#include "exception_trace.h"
+#include "logger.h"
+#include "signal_bus.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QSharedMemory>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cxxabi.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace cadmora {
+
+namespace {
+
+// The self-pipe of the termination signals: a handler may only write().
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    (void)written;
+}
+
+QString runtimeFolder()
+{
+    // Qt checks that the folder is the user's alone and makes one in the
+    // temporary folder when the session has none.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!folder.isEmpty())
+        return folder;
+    return QDir::tempPath() + QStringLiteral("/runtime-%1").arg(::geteuid());
+}
+
+} // namespace
+
+SingletonApplication::SingletonApplication(int &argc, char **argv, const QString &key)
+    : QApplication(argc, argv)
+    , m_key(key)
+{
+    m_server = new QLocalServer(this);
+    const QString memoryKey = memoryKeyPath(key);
+    {
+        // A segment left by an instance that ended abnormally has nobody
+        // attached: the last detach, here, removes it.
+        QSharedMemory stale;
+        stale.setNativeKey(memoryKey);
+        stale.attach();
+    }
+    m_memory = new QSharedMemory(this);
+    m_memory->setNativeKey(memoryKey);
+
+    // A start racing this one may make the segment between the two steps, or
+    // clear it while it is being made: a segment that vanished is tried again.
+    for (int attempt = 0;; ++attempt) {
+        if (m_memory->attach())
+            handOver();
+        if (m_memory->create(1))
+            break;
+        if (m_memory->error() == QSharedMemory::AlreadyExists)
+            handOver();
+        if (attempt == 0 && m_memory->error() == QSharedMemory::NotFound)
+            continue;
+        const QString error = m_memory->errorString();
+        logger()->error(error);
+        throw std::runtime_error(error.toStdString());
+    }
+
+    connect(m_server, &QLocalServer::newConnection, this, &SingletonApplication::_onNewConnection);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    const QString path = socketPath(key);
+    QLocalServer::removeServer(path);
+    m_server->listen(path);
+}
+
+SingletonApplication::~SingletonApplication()
+{
+    if (m_signalNotifier) {
+        ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGINT, SIG_DFL);
+        ::close(g_signalPipe[0]);
+        ::close(g_signalPipe[1]);
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+    }
+}
+
+std::shared_ptr<Logger> SingletonApplication::logger()
+{
+    static const std::shared_ptr<Logger> log = Logger::get(QStringLiteral("application"));
+    return log;
+}
+
+void SingletonApplication::handOver()
+{
+    m_isRunning = true;
+    sendMessage(messageFor(arguments()));
+    std::exit(0);
+}
+
+QString SingletonApplication::messageFor(const QStringList &arguments)
+{
+    return arguments.size() > 1 ? arguments.mid(1).join(QLatin1Char(' ')) : QStringLiteral("show");
+}
+
+QString SingletonApplication::socketPath(const QString &key)
+{
+    return runtimeFolder() + QLatin1Char('/') + key;
+}
+
+QString SingletonApplication::memoryKeyPath(const QString &key)
+{
+    return runtimeFolder() + QLatin1Char('/') + key + QStringLiteral(".lock");
+}
+
+void SingletonApplication::sendMessage(const QString &message)
+{
+    if (!m_isRunning)
+        return;
+    QLocalSocket socket;
+    socket.connectToServer(socketPath(m_key), QIODevice::WriteOnly);
+    if (!socket.waitForConnected(m_timeout)) {
+        logger()->error(socket.errorString());
+        return;
+    }
+    const QByteArray bytes = message.toUtf8();
+    socket.write(bytes);
+    if (!bytes.isEmpty() && !socket.waitForBytesWritten(m_timeout)) {
+        logger()->error(socket.errorString());
+        return;
+    }
+    // The receiver reads until the connection closes.
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(m_timeout);
+}
+
+void SingletonApplication::_onNewConnection()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        QPointer<QLocalSocket> guard(socket);
+        QByteArray bytes;
+        const QDeadlineTimer deadline(m_timeout);
+        // A message may arrive in pieces; it is whole when the sender closes.
+        while (socket->state() == QLocalSocket::ConnectedState && !deadline.hasExpired()) {
+            if (!socket->waitForReadyRead(int(deadline.remainingTime())))
+                break;
+            bytes += socket->readAll();
+        }
+        bytes += socket->readAll();
+        if (bytes.isEmpty()) {
+            logger()->warning(QStringLiteral("A connection brought no message"));
+        } else {
+            // Lenient decoding: a broken sequence becomes U+FFFD, not an error.
+            emit signalBus()->appMessageSig(QString::fromUtf8(bytes));
+        }
+        if (guard) {
+            guard->abort();
+            guard->deleteLater();
+        }
+    }
+}
+
+void SingletonApplication::quitOnTerminationSignals()
+{
+    if (m_signalNotifier)
+        return;
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        logger()->error(QStringLiteral("Cannot watch for termination signals: %1").arg(qt_error_string(errno)));
+        return;
+    }
+    m_signalNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+    connect(m_signalNotifier, &QSocketNotifier::activated, this, &SingletonApplication::_onTerminationSignal);
+
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+void SingletonApplication::_onTerminationSignal()
+{
+    char buffer[64];
+    while (::read(g_signalPipe[0], buffer, sizeof buffer) > 0) {
+    }
+    m_quitRequested = true;
+    // quit() before exec() would be lost: run() quits once the loop runs.
+    if (m_loopRunning)
+        quit();
+}
+
+int SingletonApplication::run()
+{
+    QTimer::singleShot(0, this, [this] {
+        m_loopRunning = true;
+        if (m_quitRequested)
+            quit();
+    });
+    const int code = exec();
+    m_loopRunning = false;
+    return code;
+}
+
+bool SingletonApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (abi::__forced_unwind &) {
+        throw;
+    } catch (...) {
+        exception_hook(std::current_exception());
+    }
+    return false;
+}
+
+void exception_hook(const std::exception_ptr &exception)
+{
+    if (!exception)
+        return;
+    const ExceptionDescription info = describeException(exception);
+    try {
+        SingletonApplication::logger()->error(QStringLiteral("Unhandled exception"), exception);
+    } catch (...) {
+        // No log folder: the text still reaches the user.
+    }
+    // The frames end in a line break, so an empty line stands before the last.
+    emit signalBus()->appErrorSig(info.frames + QLatin1Char('\n') + info.className + QStringLiteral(": ")
+                                  + info.message);
+}
+
+} // namespace cadmora

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <exception>
+#include <memory>
+
+class QLocalServer;
+class QSharedMemory;
+class QSocketNotifier;
+
+namespace cadmora {
+
+class Logger;
+
+// The application object of the program, of which one runs per user: a later
+// start hands its arguments (or "show") to the running one over a local
+// socket and ends inside the constructor with status 0. The running one turns
+// each message into signalBus()->appMessageSig. No exception leaves an event
+// handler: notify() hands it to exception_hook and the event loop goes on.
+class SingletonApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    static constexpr int kTimeoutMs = 1000;
+
+    // `argc`/`argv` as main() got them (they must outlive the application);
+    // `key` names the marker segment and the socket.
+    SingletonApplication(int &argc, char **argv, const QString &key);
+    ~SingletonApplication() override;
+
+    // The "application" log, shared with exception_hook.
+    static std::shared_ptr<Logger> logger();
+
+    // The message a later start sends for its arguments (program path first).
+    static QString messageFor(const QStringList &arguments);
+
+    // Where the marker and the socket of `key` live: the user's runtime
+    // folder, so that two users never meet.
+    static QString socketPath(const QString &key);
+    static QString memoryKeyPath(const QString &key);
+
+    QString key() const { return m_key; }
+    int timeout() const { return m_timeout; }
+    bool isRunning() const { return m_isRunning; }
+    QLocalServer *server() const { return m_server; }
+    QSharedMemory *memory() const { return m_memory; }
+
+    // Sends one message to the running instance; nothing in the first one.
+    void sendMessage(const QString &message);
+
+    // SIGTERM and SIGINT quit the application, also when they arrive before
+    // the event loop runs (it then ends as soon as it starts).
+    void quitOnTerminationSignals();
+
+    // Runs the event loop; the answer of exec().
+    int run();
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+signals:
+    // Declared for those who follow the application; messages travel through
+    // signalBus()->appMessageSig.
+    void messageSig(const QVariant &message);
+
+private:
+    // The role of a later start: sends the arguments and ends the process.
+    [[noreturn]] void handOver();
+    void _onNewConnection();
+    void _onTerminationSignal();
+
+    QString m_key;
+    int m_timeout = kTimeoutMs;
+    QLocalServer *m_server = nullptr;
+    QSharedMemory *m_memory = nullptr;
+    bool m_isRunning = false;
+    QSocketNotifier *m_signalNotifier = nullptr;
+    bool m_loopRunning = false;
+    bool m_quitRequested = false;
+};
+
+// Logs an exception that no handler caught ("Unhandled exception" with its
+// trace, to the "application" log) and emits signalBus()->appErrorSig with the
+// call frames, an empty line and "<type>: <message>". Safe on any thread.
+void exception_hook(const std::exception_ptr &exception);
+
+} // namespace cadmora

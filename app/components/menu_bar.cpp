@@ -1,0 +1,69 @@
+#include "menu_bar.h"
+
+#include "toolkit/common/style_sheet.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeySequence>
+#include <QMenu>
+
+#include <memory>
+
+namespace cadmora {
+
+namespace {
+
+// The bar sits in the window's title band, over the window's own background,
+// so it and its menus follow the theme.
+const QString kLightQss = QStringLiteral(
+    "QMenuBar{background: transparent; color: black; font: 13px 'Segoe UI', 'Microsoft YaHei', 'PingFang SC';}"
+    "QMenuBar::item{background: transparent; padding: 5px 8px; border-radius: 5px;}"
+    "QMenuBar::item:selected{background: rgba(0, 0, 0, 0.06);}"
+    "QMenuBar::item:pressed{background: rgba(0, 0, 0, 0.09);}"
+    "QMenu{background: rgb(249, 249, 249); color: black; border: 1px solid rgba(0, 0, 0, 0.1);"
+    " border-radius: 8px; padding: 4px; font: 13px 'Segoe UI', 'Microsoft YaHei', 'PingFang SC';}"
+    "QMenu::item{padding: 6px 24px 6px 12px; border-radius: 5px; background: transparent;}"
+    "QMenu::item:selected{background: rgba(0, 0, 0, 0.06);}"
+    "QMenu::separator{height: 1px; background: rgba(0, 0, 0, 0.1); margin: 4px 8px;}");
+const QString kDarkQss = QStringLiteral(
+    "QMenuBar{background: transparent; color: white; font: 13px 'Segoe UI', 'Microsoft YaHei', 'PingFang SC';}"
+    "QMenuBar::item{background: transparent; padding: 5px 8px; border-radius: 5px;}"
+    "QMenuBar::item:selected{background: rgba(255, 255, 255, 0.08);}"
+    "QMenuBar::item:pressed{background: rgba(255, 255, 255, 0.05);}"
+    "QMenu{background: rgb(43, 43, 43); color: white; border: 1px solid rgba(255, 255, 255, 0.08);"
+    " border-radius: 8px; padding: 4px; font: 13px 'Segoe UI', 'Microsoft YaHei', 'PingFang SC';}"
+    "QMenu::item{padding: 6px 24px 6px 12px; border-radius: 5px; background: transparent;}"
+    "QMenu::item:selected{background: rgba(255, 255, 255, 0.08);}"
+    "QMenu::separator{height: 1px; background: rgba(255, 255, 255, 0.08); margin: 4px 8px;}");
+
+} // namespace
+
+MenuBar::MenuBar(QWidget *parent)
+    : QMenuBar(parent)
+{
+    fileMenu = addMenu(QCoreApplication::translate("MenuBar", "File") + QStringLiteral("(&R)"));
+    openFileAct = new QAction(QCoreApplication::translate("MenuBar", "Open File"), this);
+    openFileAct->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    settingsAct = new QAction(QCoreApplication::translate("MenuBar", "Preferences"), this);
+    settingsAct->setShortcuts(QKeySequence::Preferences);
+    closeWindowAct = new QAction(QCoreApplication::translate("MenuBar", "Close Window"), this);
+    closeWindowAct->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+    fileMenu->addActions({openFileAct, settingsAct});
+    fileMenu->addSeparator();
+    fileMenu->addAction(closeWindowAct);
+
+    helpMenu = addMenu(QCoreApplication::translate("MenuBar", "Help") + QStringLiteral("(&H)"));
+    docAct = new QAction(QCoreApplication::translate("MenuBar", "Documention"), this);
+    docAct->setShortcuts(QKeySequence::HelpContents);
+    videoTutorialAct = new QAction(QCoreApplication::translate("MenuBar", "Video Tutorials"), this);
+    feedbackAct = new QAction(QCoreApplication::translate("MenuBar", "Feedback"), this);
+    donateAct = new QAction(QCoreApplication::translate("MenuBar", "Support Us"), this);
+    helpMenu->addActions({docAct, videoTutorialAct, feedbackAct});
+    helpMenu->addSeparator();
+    helpMenu->addAction(donateAct);
+
+    lumetta::CustomStyleSheet(this).setCustomStyleSheet(kLightQss, kDarkQss);
+    std::make_shared<lumetta::CustomStyleSheet>(this)->apply(this);
+}
+
+} // namespace cadmora

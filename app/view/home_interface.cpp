@@ -1,0 +1,149 @@
+#include "app/view/home_interface.h"
+
+#include "app/common/config.h"
+#include "app/common/signal_bus.h"
+#include "app/components/config_card.h"
+#include "app/components/info_card.h"
+#include "app/service/z3i8ze_service.h"
+#include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/line_edit.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPointer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace cadmora {
+
+HomeInterface::HomeInterface(QWidget *parent)
+    : ScrollArea(parent)
+    , view(new QWidget(this))
+    , z3i8zeInfoCard(new Z3I8ZEInfoCard)
+    , basicSettingCard(new BasicConfigCard)
+    , muxSettingCard(new MuxConfigCard)
+    , advanceSettingCard(new AdvanceConfigCard)
+    , proxySettingCard(new ProxyConfigCard)
+    , liveSettingCard(new LiveConfigCard)
+    , decryptionCard(new DecryptionConfigCard)
+    , vBoxLayout(new QVBoxLayout(view))
+{
+    _initWidget();
+}
+
+void HomeInterface::_initWidget()
+{
+    setWidget(view);
+    setAcceptDrops(true);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    vBoxLayout->setSpacing(kHomeCardSpacing);
+    vBoxLayout->setContentsMargins(0, 0, 10, 10);
+    vBoxLayout->setAlignment(Qt::AlignTop);
+    // Not the order of creation.
+    for (QWidget *card : {static_cast<QWidget *>(z3i8zeInfoCard), static_cast<QWidget *>(basicSettingCard),
+                          static_cast<QWidget *>(liveSettingCard), static_cast<QWidget *>(decryptionCard),
+                          static_cast<QWidget *>(muxSettingCard), static_cast<QWidget *>(proxySettingCard),
+                          static_cast<QWidget *>(advanceSettingCard)})
+        vBoxLayout->addWidget(card, 0, Qt::AlignTop);
+
+    resize(kHomeInitialSize);
+    setObjectName(QStringLiteral("packageInterface"));
+    enableTransparentBackground();
+    _connectSignalToSlot();
+}
+
+void HomeInterface::_connectSignalToSlot()
+{
+    connect(basicSettingCard->downloadButton, &QPushButton::clicked, this,
+            [this] { _onDownloadButtonClicked(); });
+}
+
+void HomeInterface::setDownloadLink(const QString &url)
+{
+    basicSettingCard->urlLineEdit->setText(url);
+}
+
+void HomeInterface::_onDownloadButtonClicked()
+{
+    if (!m3u8Service()->isAvailable()) {
+        InfoBar::error(QCoreApplication::translate("HomeInterface", "Task failed"),
+                       QCoreApplication::translate("HomeInterface",
+                                                   "Please choose N_z3i8ZE-RE binary file in setting interface"),
+                       Qt::Horizontal, true, kStayingBarDuration, InfoBar::Position::BOTTOM, this);
+        return;
+    }
+
+    // Locals only: a download may wait in a nested loop, in which another
+    // click runs this handler to its end before this one goes on.
+    const QList<QStringList> tasks = basicSettingCard->parseOptions();
+    if (tasks.isEmpty()) {
+        InfoBar::warning(QCoreApplication::translate("HomeInterface", "Task failed"),
+                         QCoreApplication::translate("HomeInterface",
+                                                     "No available tasks found, please check the format of txt"),
+                         Qt::Horizontal, true, kStayingBarDuration, InfoBar::Position::BOTTOM, this);
+        return;
+    }
+
+    const QPointer<HomeInterface> guard(this);
+    bool success = true;
+    for (const QStringList &task : tasks) {
+        QStringList options = task;
+        options << proxySettingCard->parseOptions() << advanceSettingCard->parseOptions()
+                << liveSettingCard->parseOptions() << muxSettingCard->parseOptions() << decryptionCard->parseOptions();
+        const std::shared_ptr<MediaParser> parser = basicSettingCard->mediaParser;
+        success = m3u8Service()->download(options, parser) && success;
+        if (!guard)
+            return;
+    }
+
+    auto button = std::make_unique<PushButton>(QCoreApplication::translate("HomeInterface", "Check"));
+    InfoBar *bar = nullptr;
+    if (success) {
+        bar = InfoBar::success(QCoreApplication::translate("HomeInterface", "Task created"),
+                               QCoreApplication::translate("HomeInterface", "Please check the download task"),
+                               Qt::Horizontal, true, kTaskCreatedBarDuration, InfoBar::Position::BOTTOM, this);
+        connect(button.get(), &QPushButton::clicked, signalBus(), &SignalBus::switchToTaskInterfaceSig);
+        if (cfg().get(cfg().autoResetLink).toBool()) {
+            basicSettingCard->urlLineEdit->clear();
+            basicSettingCard->fileNameLineEdit->clear();
+        }
+    } else {
+        bar = InfoBar::error(QCoreApplication::translate("HomeInterface", "Task failed"),
+                             QCoreApplication::translate("HomeInterface", "Please check the error log"),
+                             Qt::Horizontal, true, kStayingBarDuration, InfoBar::Position::BOTTOM, this);
+        connect(button.get(), &QPushButton::clicked, m3u8Service(), &Z3I8ZEService::showDownloadLog);
+    }
+
+    bar->widgetLayout->insertSpacing(0, 10);
+    bar->addWidget(button.release());
+}
+
+void HomeInterface::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (e->mimeData()->hasUrls())
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void HomeInterface::dropEvent(QDropEvent *e)
+{
+    const QList<QUrl> urls = e->mimeData()->urls();
+    if (urls.isEmpty())
+        return;
+
+    const QFileInfo info(urls.first().toLocalFile());
+    const QString path = info.absoluteFilePath();
+    if (info.isFile() && path.toLower().endsWith(QLatin1String(".txt")))
+        setDownloadLink(path);
+}
+
+} // namespace cadmora

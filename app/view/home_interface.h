@@ -1,0 +1,59 @@
+#pragma once
+
+#include "toolkit/components/widgets/scroll_area.h"
+
+#include <QSize>
+#include <QString>
+
+class QDragEnterEvent;
+class QDropEvent;
+class QVBoxLayout;
+
+namespace cadmora {
+
+class AdvanceConfigCard;
+class BasicConfigCard;
+class DecryptionConfigCard;
+class LiveConfigCard;
+class MuxConfigCard;
+class ProxyConfigCard;
+class Z3I8ZEInfoCard;
+
+inline constexpr int kHomeCardSpacing = 10;
+inline constexpr QSize kHomeInitialSize{780, 800};
+inline constexpr int kTaskCreatedBarDuration = 5000;
+// A bar that reports a fault stays until the user closes it.
+inline constexpr int kStayingBarDuration = -1;
+
+// The page every download starts from: the downloader card above the
+// configuration cards. Download hands one option list per task to the
+// download service and reports the whole click in one bar.
+class HomeInterface : public ScrollArea
+{
+    Q_OBJECT
+public:
+    explicit HomeInterface(QWidget *parent = nullptr);
+
+    // Puts the text into the address field as it stands.
+    void setDownloadLink(const QString &url);
+
+    QWidget *view;
+    Z3I8ZEInfoCard *z3i8zeInfoCard;
+    BasicConfigCard *basicSettingCard;
+    MuxConfigCard *muxSettingCard;
+    AdvanceConfigCard *advanceSettingCard;
+    ProxyConfigCard *proxySettingCard;
+    LiveConfigCard *liveSettingCard;
+    DecryptionConfigCard *decryptionCard;
+    QVBoxLayout *vBoxLayout;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+
+    void _onDownloadButtonClicked();
+    void _initWidget();
+    void _connectSignalToSlot();
+};
+
+} // namespace cadmora

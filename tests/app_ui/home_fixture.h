@@ -1,0 +1,88 @@
+#pragma once
+
+// Shared steps of the home page cases: the page's bars and their "Check"
+// button, what the stand-in downloader was given, and the stored status of a
+// task read over a connection of the test's own.
+
+#include "app/common/database/db_initializer.h"
+#include "app/common/setting.h"
+#include "app/view/home_interface.h"
+#include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/info_bar.h"
+
+#include <QFile>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace hometest {
+
+// The bars the page shows now, oldest first.
+inline QList<InfoBar *> bars(const cadmora::HomeInterface &page)
+{
+    return page.findChildren<InfoBar *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+inline QStringList barTexts(const cadmora::HomeInterface &page)
+{
+    QStringList texts;
+    for (const InfoBar *bar : bars(page))
+        texts << bar->title + QStringLiteral(" / ") + bar->content;
+    return texts;
+}
+
+// The bar's own button, put in by the page.
+inline PushButton *checkButton(const InfoBar *bar)
+{
+    return bar ? bar->findChild<PushButton *>() : nullptr;
+}
+
+inline QStringList linesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The status stored for the task, -1 when there is no row.
+inline int storedStatus(const QString &id)
+{
+    const QString name = QStringLiteral("home-verify");
+    int status = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
+                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(cadmora::DB_PATH());
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT status FROM tbl_task WHERE id = ?"));
+            query.addBindValue(id);
+            if (query.exec() && query.next())
+                status = query.value(0).toInt();
+        }
+    }
+    return status;
+}
+
+inline int storedRows()
+{
+    const QString name = QStringLiteral("home-verify");
+    int rows = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
+                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(cadmora::DB_PATH());
+        if (db.open()) {
+            QSqlQuery query(QStringLiteral("SELECT COUNT(*) FROM tbl_task"), db);
+            if (query.next())
+                rows = query.value(0).toInt();
+        }
+    }
+    return rows;
+}
+
+} // namespace hometest

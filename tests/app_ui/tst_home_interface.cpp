@@ -1,0 +1,587 @@
+#include "app/common/config.h"
+#include "app/common/database/database.h"
+#include "app/common/logger.h"
+#include "app/common/setting.h"
+#include "app/common/signal_bus.h"
+#include "app/components/config_card.h"
+#include "app/components/info_card.h"
+#include "app/service/z3i8ze_service.h"
+#include "app/view/home_interface.h"
+#include "config_card_fixture.h"
+#include "home_fixture.h"
+#include "support/http_test_server.h"
+#include "support/url_catcher.h"
+#include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/line_edit.h"
+#include "toolkit/components/widgets/scroll_bar.h"
+
+#include <QtTest>
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QThreadPool>
+#include <QTimer>
+#include <QTranslator>
+
+#include <memory>
+
+using namespace cadmora;
+
+namespace {
+
+const QString kStandin = QStringLiteral(CADMORA_STANDIN_DOWNLOADER);
+
+// A master playlist whose variants are told apart by their widths.
+QByteArray masterPlaylist(const QList<int> &widths)
+{
+    QByteArray text = "#EXTM3U\n";
+    for (int width : widths) {
+        text += "#EXT-X-STREAM-INF:BANDWIDTH=" + QByteArray::number(width * 1000) + ",RESOLUTION="
+                + QByteArray::number(width) + "x" + QByteArray::number(width * 9 / 16) + "\n";
+        text += "v" + QByteArray::number(width) + ".m3u8\n";
+    }
+    return text;
+}
+
+// Drag enter, then the drop, where a user's drop lands: on the viewport.
+bool dragAndDrop(HomeInterface &page, QMimeData *data)
+{
+    QWidget *target = page.viewport();
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return true;
+}
+
+QStringList createdNames(const QSignalSpy &created)
+{
+    QStringList names;
+    for (const QList<QVariant> &call : created)
+        names << call.at(0).value<TaskPtr>()->fileName;
+    return names;
+}
+
+} // namespace
+
+class tst_HomeInterface : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void layout();
+    void neverScrollsSideways();
+    void setDownloadLink_data();
+    void setDownloadLink();
+    void drops_data();
+    void drops();
+    void dragEnterWantsUrls_data();
+    void dragEnterWantsUrls();
+    void downloaderMissing();
+    void noTaskFound_data();
+    void noTaskFound();
+    void batchWithRefusedLine();
+    void autoReset_data();
+    void autoReset();
+    void checkShowsTaskPage();
+    void barsTranslated_data();
+    void barsTranslated();
+    void downloaderThatCannotRun();
+    void staleStreamList();
+    void clickDuringLiveProbe();
+
+private:
+    QString saveDir() const { return m_settings.filePath(QStringLiteral("My Videos")); }
+    QString writeBatch(const QString &name, const QByteArray &text) const;
+    QString localPlaylist(const QString &name) const { return m_settings.filePath(name); }
+
+    cardtest::SettingsFixture m_settings;
+    // The download log opens here, not in an editor.
+    testsupport::UrlCatcher m_opened{{QStringLiteral("file")}};
+    testsupport::HttpTestServer m_server;
+    DatabaseThread *m_dbThread = nullptr;
+    QString m_argsFile;
+};
+
+void tst_HomeInterface::initTestCase()
+{
+    QVERIFY(m_settings.start());
+    QVERIFY(QDir().mkpath(saveDir()));
+    QVERIFY(m_server.start());
+    QVERIFY(DBInitializer::init());
+    m_dbThread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+    connect(sqlSignalBus(), &SqlSignalBus::dataFetched, this, [](const SqlResponse &r) { r.invoke(); });
+    m_argsFile = m_settings.filePath(QStringLiteral("args.txt"));
+    qputenv("STANDIN_ARGS_FILE", m_argsFile.toUtf8());
+}
+
+void tst_HomeInterface::init()
+{
+    m_settings.reset();
+    m_opened.urls.clear();
+    QFile::remove(m_argsFile);
+    cfg().set(cfg().z3i8zePath, kStandin, false);
+    cfg().set(cfg().saveFolder, saveDir(), false);
+    m_settings.forgetSave();
+}
+
+void tst_HomeInterface::cleanup()
+{
+    m3u8Service()->clearTasks();
+}
+
+void tst_HomeInterface::cleanupTestCase()
+{
+    delete m_dbThread;
+}
+
+QString tst_HomeInterface::writeBatch(const QString &name, const QByteArray &text) const
+{
+    const QString path = m_settings.filePath(name);
+    return testsupport::writeFile(path, text) ? path : QString();
+}
+
+void tst_HomeInterface::layout()
+{
+    HomeInterface page;
+    QCOMPARE(page.objectName(), QStringLiteral("packageInterface"));
+    QCOMPARE(page.widget(), page.view);
+    QVERIFY(page.widgetResizable());
+    QVERIFY(page.acceptDrops());
+    // Where a user's drop lands.
+    QVERIFY(page.viewport()->acceptDrops());
+    QCOMPARE(page.size(), kHomeInitialSize);
+
+    // Only the seven cards, top to bottom in this order.
+    const QList<QWidget *> expected{page.z3i8zeInfoCard, page.basicSettingCard, page.liveSettingCard,
+                                    page.decryptionCard, page.muxSettingCard, page.proxySettingCard,
+                                    page.advanceSettingCard};
+    QCOMPARE(page.vBoxLayout->count(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(page.vBoxLayout->itemAt(i)->widget(), expected.at(i));
+        QCOMPARE(expected.at(i)->parentWidget(), page.view);
+    }
+
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    for (int i = 1; i < expected.size(); ++i)
+        QCOMPARE(expected.at(i)->y() - expected.at(i - 1)->geometry().bottom() - 1, kHomeCardSpacing);
+    QCOMPARE(expected.first()->y(), 0);
+    QCOMPARE(page.view->width() - expected.first()->geometry().right() - 1, 10);
+}
+
+void tst_HomeInterface::neverScrollsSideways()
+{
+    HomeInterface page;
+    page.resize(320, 400);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(page.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(!page.horizontalScrollBar()->isVisible());
+    QVERIFY(!page.scrollDelagate->hScrollBar->isVisible());
+    // The column can be taller than the page: that one scrolls.
+    QVERIFY(page.view->height() > page.viewport()->height());
+    QTRY_VERIFY(page.scrollDelagate->vScrollBar->isVisible());
+}
+
+void tst_HomeInterface::setDownloadLink_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("mpd file") << "/home/user/Videos/show.mpd";
+    QTest::newRow("blanks kept") << "  https://example.org/a.m3u8  ";
+    QTest::newRow("option-like") << "--help";
+    QTest::newRow("empty") << "";
+}
+
+void tst_HomeInterface::setDownloadLink()
+{
+    QFETCH(QString, text);
+    HomeInterface page;
+    page.basicSettingCard->urlLineEdit->setText(QStringLiteral("before"));
+    page.setDownloadLink(text);
+    QCOMPARE(page.basicSettingCard->urlLineEdit->text(), text);
+}
+
+void tst_HomeInterface::drops_data()
+{
+    QTest::addColumn<QStringList>("make"); // files (ending "/" for folders) made in the work folder
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<QString>("expected"); // empty: the field keeps "before"
+
+    const QString work = m_settings.workPath();
+    auto local = [&](const QString &name) { return QUrl::fromLocalFile(work + QLatin1Char('/') + name); };
+    QTest::newRow("capital TXT") << QStringList{"LIST.TXT"} << QList<QUrl>{local("LIST.TXT")}
+                                 << work + "/LIST.TXT";
+    QTest::newRow("folder named x.txt") << QStringList{"x.txt/"} << QList<QUrl>{local("x.txt")} << QString();
+    QTest::newRow("missing file") << QStringList{} << QList<QUrl>{local("gone.txt")} << QString();
+    QTest::newRow("playlist file") << QStringList{"a.m3u8"} << QList<QUrl>{local("a.m3u8")} << QString();
+    QTest::newRow("web address") << QStringList{} << QList<QUrl>{QUrl("https://example.org/list.txt")} << QString();
+    QTest::newRow("two files, first wins") << QStringList{"first.txt", "second.txt"}
+                                           << QList<QUrl>{local("first.txt"), local("second.txt")}
+                                           << work + "/first.txt";
+    QTest::newRow("first not a list") << QStringList{"a.m3u8", "second.txt"}
+                                      << QList<QUrl>{local("a.m3u8"), local("second.txt")} << QString();
+    QTest::newRow("no urls") << QStringList{} << QList<QUrl>{} << QString();
+}
+
+void tst_HomeInterface::drops()
+{
+    QFETCH(QStringList, make);
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(QString, expected);
+
+    for (const QString &name : make) {
+        const QString path = m_settings.filePath(name);
+        if (name.endsWith(QLatin1Char('/')))
+            QVERIFY(QDir().mkpath(path));
+        else
+            QVERIFY(testsupport::writeFile(path, "a,https://example.org/a.m3u8\n"));
+    }
+
+    HomeInterface page;
+    page.basicSettingCard->urlLineEdit->setText(QStringLiteral("before"));
+    QMimeData data;
+    data.setUrls(urls);
+    QVERIFY(dragAndDrop(page, &data));
+    QCOMPARE(page.basicSettingCard->urlLineEdit->text(), expected.isEmpty() ? QStringLiteral("before") : expected);
+    QVERIFY(hometest::bars(page).isEmpty());
+
+    for (const QString &name : make) {
+        const QString path = m_settings.filePath(name);
+        name.endsWith(QLatin1Char('/')) ? QDir(path).removeRecursively() : QFile::remove(path);
+    }
+}
+
+void tst_HomeInterface::dragEnterWantsUrls_data()
+{
+    QTest::addColumn<bool>("withUrls");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("urls of any kind") << true << true;
+    QTest::newRow("plain text") << false << false;
+}
+
+void tst_HomeInterface::dragEnterWantsUrls()
+{
+    QFETCH(bool, withUrls);
+    QFETCH(bool, accepted);
+
+    HomeInterface page;
+    QMimeData data;
+    data.setText(QStringLiteral("/tmp/list.txt"));
+    if (withUrls)
+        data.setUrls({QUrl("https://example.org/video.mp4")});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page.viewport(), &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+}
+
+void tst_HomeInterface::downloaderMissing()
+{
+    cfg().set(cfg().z3i8zePath, m_settings.filePath(QStringLiteral("no-such-downloader")), false);
+    cfg().set(cfg().useSystemProxy, false, false);
+    HomeInterface page;
+    // Both would be stored if their cards were asked for options.
+    page.proxySettingCard->proxyLineEdit->setText(QStringLiteral("http://127.0.0.1:3128"));
+    page.muxSettingCard->muxAfterDoneLineEdit->setText(QStringLiteral("format=mkv"));
+    page.setDownloadLink(localPlaylist(QStringLiteral("show.m3u8")));
+    page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("show"));
+    m_settings.forgetSave();
+
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QVERIFY(page.basicSettingCard->downloadButton->isEnabled());
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+
+    QCOMPARE(hometest::barTexts(page),
+             QStringList{"Task failed / Please choose N_z3i8ZE-RE binary file in setting interface"});
+    InfoBar *bar = hometest::bars(page).first();
+    QCOMPARE(bar->duration, kStayingBarDuration);
+    QVERIFY(bar->position == InfoBar::Position::BOTTOM);
+    QVERIFY(!hometest::checkButton(bar));
+    QCOMPARE(created.count(), 0);
+    QVERIFY(!QFile::exists(m_argsFile));
+    QVERIFY(!m_settings.saved());
+    QCOMPARE(cfg().get(cfg().customProxy).toString(), QString());
+}
+
+void tst_HomeInterface::noTaskFound_data()
+{
+    QTest::addColumn<QByteArray>("batch");
+    QTest::newRow("malformed line") << QByteArray("a,https://example.org/a.m3u8\nno comma here\n");
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void tst_HomeInterface::noTaskFound()
+{
+    QFETCH(QByteArray, batch);
+    const QString path = writeBatch(QStringLiteral("broken.txt"), batch);
+    QVERIFY(!path.isEmpty());
+
+    HomeInterface page;
+    page.setDownloadLink(path);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+
+    QCOMPARE(hometest::barTexts(page),
+             QStringList{"Task failed / No available tasks found, please check the format of txt"});
+    QCOMPARE(hometest::bars(page).first()->duration, kStayingBarDuration);
+    QVERIFY(!hometest::checkButton(hometest::bars(page).first()));
+    QCOMPARE(created.count(), 0);
+}
+
+void tst_HomeInterface::batchWithRefusedLine()
+{
+    // Fields are kept after a failure even with auto reset on.
+    cfg().set(cfg().autoResetLink, true, false);
+    cfg().set(cfg().useSystemProxy, false, false);
+    const QString address = localPlaylist(QStringLiteral("batch.m3u8"));
+    const QString path = writeBatch(QStringLiteral("three.txt"),
+                                    "a," + address.toUtf8() + "\nb,-bad\nc," + address.toUtf8() + "\n");
+    HomeInterface page;
+    page.setDownloadLink(path);
+    page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("ignored"));
+
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+
+    // The refused second line does not stop the third.
+    QCOMPARE(createdNames(created), (QStringList{"a", "c"}));
+    for (const QList<QVariant> &call : created)
+        QCOMPARE(call.at(0).value<TaskPtr>()->url, address);
+    QVERIFY(hometest::linesOf(m3u8Service()->logger()->logFile()).join('\n').contains(QStringLiteral("`-bad`")));
+    // Both lists go on with the same options of the other cards.
+    QString first = created.at(0).at(0).value<TaskPtr>()->command;
+    const QString third = created.at(1).at(0).value<TaskPtr>()->command;
+    QVERIFY(first.contains(QStringLiteral(" --use-system-proxy=False ")));
+    QCOMPARE(first.replace(QStringLiteral(" --save-name=a "), QStringLiteral(" --save-name=c ")), third);
+    QCOMPARE(hometest::barTexts(page), QStringList{"Task failed / Please check the error log"});
+    InfoBar *bar = hometest::bars(page).first();
+    QCOMPARE(bar->duration, kStayingBarDuration);
+    QCOMPARE(page.basicSettingCard->urlLineEdit->text(), path);
+    QCOMPARE(page.basicSettingCard->fileNameLineEdit->text(), QStringLiteral("ignored"));
+
+    PushButton *check = hometest::checkButton(bar);
+    QVERIFY(check);
+    QCOMPARE(check->text(), QStringLiteral("Check"));
+    QTest::mouseClick(check, Qt::LeftButton);
+    QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile(m3u8Service()->logger()->logFile())});
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 30000);
+}
+
+void tst_HomeInterface::autoReset_data()
+{
+    QTest::addColumn<bool>("autoReset");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+void tst_HomeInterface::autoReset()
+{
+    QFETCH(bool, autoReset);
+    cfg().set(cfg().autoResetLink, autoReset, false);
+
+    HomeInterface page;
+    const QString address = localPlaylist(QStringLiteral("reset.m3u8"));
+    page.setDownloadLink(address);
+    page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("reset"));
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(hometest::barTexts(page), QStringList{"Task created / Please check the download task"});
+    BasicConfigCard *basic = page.basicSettingCard;
+    QCOMPARE(basic->urlLineEdit->text(), autoReset ? QString() : address);
+    QCOMPARE(basic->fileNameLineEdit->text(), autoReset ? QString() : QStringLiteral("reset"));
+    QCOMPARE(basic->downloadButton->isEnabled(), !autoReset);
+    QCOMPARE(basic->mediaParser == nullptr, autoReset);
+    QVERIFY(finished.wait(30000));
+}
+
+void tst_HomeInterface::checkShowsTaskPage()
+{
+    HomeInterface page;
+    page.resize(kHomeInitialSize);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.setDownloadLink(localPlaylist(QStringLiteral("check.m3u8")));
+    page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("check"));
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy switched(signalBus(), &SignalBus::switchToTaskInterfaceSig);
+
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    const QList<InfoBar *> shown = hometest::bars(page);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first()->duration, kTaskCreatedBarDuration);
+    QVERIFY(shown.first()->position == InfoBar::Position::BOTTOM);
+    // Horizontal bar: the button stands right of the texts, after 10 + 6 px.
+    PushButton *check = hometest::checkButton(shown.first());
+    QVERIFY(check);
+    QCOMPARE(check->parentWidget(), shown.first());
+    QCOMPARE(shown.first()->widgetLayout->itemAt(0)->spacerItem()->sizeHint().width(), 10);
+    QCOMPARE(shown.first()->widgetLayout->itemAt(1)->spacerItem()->sizeHint().width(), 6);
+    QCOMPARE(shown.first()->widgetLayout->itemAt(2)->widget(), check);
+
+    QTest::mouseClick(check, Qt::LeftButton);
+    QCOMPARE(switched.count(), 1);
+    QVERIFY(m_opened.urls.isEmpty());
+
+    const QPointer<InfoBar> bar = shown.first();
+    QTRY_VERIFY_WITH_TIMEOUT(!bar, 30000);
+    QVERIFY2(clock.elapsed() >= kTaskCreatedBarDuration - 100, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!finished.isEmpty() || finished.wait(30000));
+}
+
+void tst_HomeInterface::barsTranslated_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("check");
+    QTest::newRow("zh_CN") << "zh_CN" << QString::fromUtf8("任务失败") << QString::fromUtf8("查看");
+    QTest::newRow("zh_HK") << "zh_HK" << QString::fromUtf8("任務失敗") << QString::fromUtf8("查看");
+}
+
+void tst_HomeInterface::barsTranslated()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, title);
+    QFETCH(QString, check);
+
+    const QString path = writeBatch(QStringLiteral("refused.txt"), "x,-refused\n");
+    HomeInterface page;
+    page.setDownloadLink(path);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)));
+    QCoreApplication::installTranslator(&translator);
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QCoreApplication::removeTranslator(&translator);
+
+    const QList<InfoBar *> shown = hometest::bars(page);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first()->title, title);
+    QVERIFY(!shown.first()->content.isEmpty() && shown.first()->content != QStringLiteral("Please check the error log"));
+    QCOMPARE(hometest::checkButton(shown.first())->text(), check);
+}
+
+void tst_HomeInterface::downloaderThatCannotRun()
+{
+    // The file exists, so the downloader counts as configured, but it cannot be run.
+    const QString copy = m_settings.filePath(QStringLiteral("not-executable"));
+    QFile::remove(copy);
+    QVERIFY(QFile::copy(kStandin, copy));
+    QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+    cfg().set(cfg().z3i8zePath, copy, false);
+
+    HomeInterface page;
+    page.setDownloadLink(localPlaylist(QStringLiteral("late.m3u8")));
+    page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("late"));
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    const int rowsBefore = hometest::storedRows();
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(hometest::barTexts(page), QStringList{"Task created / Please check the download task"});
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+    QCOMPARE(finished.at(0).at(1).toBool(), false);
+    const TaskPtr task = created.at(0).at(0).value<TaskPtr>();
+    QTRY_COMPARE_WITH_TIMEOUT(hometest::storedStatus(task->id), int(TaskStatus::FAILED), 10000);
+    QCOMPARE(hometest::storedRows(), rowsBefore + 1);
+}
+
+void tst_HomeInterface::staleStreamList()
+{
+    // A's list comes late, after B's; it must not replace B's.
+    m_server.setBody(QStringLiteral("/a/master.m3u8"), masterPlaylist({1920, 1280, 640}),
+                     "application/vnd.apple.mpegurl");
+    m_server.setDelay(QStringLiteral("/a/master.m3u8"), 1500);
+    m_server.setBody(QStringLiteral("/b/master.m3u8"), masterPlaylist({854, 426}), "application/vnd.apple.mpegurl");
+    const QString a = m_server.url(QStringLiteral("/a/master.m3u8")).toString();
+    const QString b = m_server.url(QStringLiteral("/b/master.m3u8")).toString();
+
+    HomeInterface page;
+    ComboBox *streams = page.basicSettingCard->streamInfoComboBox;
+    page.setDownloadLink(a);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.hits(QStringLiteral("/a/master.m3u8")), 1, 10000);
+    page.setDownloadLink(b);
+    QTRY_COMPARE_WITH_TIMEOUT(streams->count(), 2, 20000);
+
+    // Every fetch has ended and its answer has been handed to the GUI thread.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(streams->count(), 2);
+    QVERIFY(streams->itemText(0).contains(QStringLiteral("854")));
+
+    streams->setCurrentIndex(1);
+    page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("stale"));
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QCOMPARE(created.count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
+    const QStringList args = hometest::linesOf(m_argsFile);
+    QCOMPARE(args.value(0), b);
+    const qsizetype select = args.indexOf(QStringLiteral("--select-video"));
+    QVERIFY(select > 0);
+    QCOMPARE(args.value(select + 1), QStringLiteral("res=\"426*\""));
+    m_server.setDelay(QStringLiteral("/a/master.m3u8"), 0);
+}
+
+void tst_HomeInterface::clickDuringLiveProbe()
+{
+    // The first click's tasks wait for their live probe, which the server answers late.
+    m_server.setBody(QStringLiteral("/slow/one.m3u8"), "#EXTM3U\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
+    m_server.setDelay(QStringLiteral("/slow/one.m3u8"), 1500);
+    const QString slow = m_server.url(QStringLiteral("/slow/one.m3u8")).toString();
+    const QString batch = writeBatch(QStringLiteral("probe.txt"),
+                                     "one," + slow.toUtf8() + "\ntwo," + localPlaylist("two.m3u8").toUtf8() + "\n");
+
+    HomeInterface page;
+    BasicConfigCard *basic = page.basicSettingCard;
+    page.setDownloadLink(batch);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QStringList order;
+    connect(m3u8Service(), &Z3I8ZEService::downloadCreated, &page,
+            [&order](const TaskPtr &task) { order << QStringLiteral("created ") + task->fileName; });
+
+    // Runs inside the first click's wait: a second click that fails, the
+    // field put back before the first click goes on.
+    bool nested = false;
+    QTimer::singleShot(0, &page, [&] {
+        nested = true;
+        basic->urlLineEdit->setText(QStringLiteral("-refused.m3u8"));
+        basic->fileNameLineEdit->setText(QStringLiteral("refused"));
+        basic->downloadButton->click();
+        order << QStringLiteral("second click done");
+        basic->urlLineEdit->setText(batch);
+    });
+    basic->downloadButton->click();
+    QVERIFY(nested);
+
+    QCOMPARE(order, (QStringList{"second click done", "created one", "created two"}));
+    // One bar per click: the second's failure did not spoil the first's result.
+    QCOMPARE(hometest::barTexts(page), (QStringList{"Task failed / Please check the error log",
+                                                    "Task created / Please check the download task"}));
+    QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
+    m_server.setDelay(QStringLiteral("/slow/one.m3u8"), 0);
+}
+
+QTEST_MAIN(tst_HomeInterface)
+#include "tst_home_interface.moc"

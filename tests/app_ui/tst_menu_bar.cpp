@@ -1,0 +1,104 @@
+#include "app/components/menu_bar.h"
+
+#include <QtTest>
+
+#include <QAction>
+#include <QMenu>
+#include <QTranslator>
+
+using namespace cadmora;
+
+namespace {
+
+// The menu's rows as text: a separator is "-".
+QStringList rows(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+} // namespace
+
+class tst_MenuBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void menusInOrder()
+    {
+        MenuBar bar;
+        QCOMPARE(bar.actions().size(), 2);
+        QCOMPARE(bar.actions().at(0)->menu(), bar.fileMenu);
+        QCOMPARE(bar.actions().at(1)->menu(), bar.helpMenu);
+        QCOMPARE(bar.fileMenu->title(), QStringLiteral("File(&R)"));
+        QCOMPARE(bar.helpMenu->title(), QStringLiteral("Help(&H)"));
+        QCOMPARE(rows(bar.fileMenu), (QStringList{"Open File", "Preferences", "-", "Close Window"}));
+        QCOMPARE(rows(bar.helpMenu),
+                 (QStringList{"Documention", "Video Tutorials", "Feedback", "-", "Support Us"}));
+        QCOMPARE(bar.fileMenu->actions().at(0), bar.openFileAct);
+        QCOMPARE(bar.fileMenu->actions().at(1), bar.settingsAct);
+        QCOMPARE(bar.fileMenu->actions().at(3), bar.closeWindowAct);
+        QCOMPARE(bar.helpMenu->actions().at(0), bar.docAct);
+        QCOMPARE(bar.helpMenu->actions().at(1), bar.videoTutorialAct);
+        QCOMPARE(bar.helpMenu->actions().at(2), bar.feedbackAct);
+        QCOMPARE(bar.helpMenu->actions().at(4), bar.donateAct);
+        for (QAction *action : {bar.openFileAct, bar.settingsAct, bar.closeWindowAct, bar.docAct,
+                                bar.videoTutorialAct, bar.feedbackAct, bar.donateAct}) {
+            QCOMPARE(action->parent(), &bar);
+            QVERIFY(action->isEnabled());
+            QVERIFY(!action->isCheckable());
+            QVERIFY(action->icon().isNull());
+        }
+    }
+
+    void shortcuts()
+    {
+        MenuBar bar;
+        QCOMPARE(bar.openFileAct->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        QCOMPARE(bar.closeWindowAct->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+        // The platform's own keys; on this one the help key is F1.
+        QCOMPARE(bar.docAct->shortcuts(), QKeySequence::keyBindings(QKeySequence::HelpContents));
+        QVERIFY(bar.docAct->shortcuts().contains(QKeySequence(Qt::Key_F1)));
+        QCOMPARE(bar.settingsAct->shortcuts(), QKeySequence::keyBindings(QKeySequence::Preferences));
+        for (QAction *action : {bar.videoTutorialAct, bar.feedbackAct, bar.donateAct})
+            QVERIFY(action->shortcut().isEmpty());
+    }
+
+    void translated_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("fileRows");
+        QTest::addColumn<QString>("help");
+        QTest::addColumn<QStringList>("helpRows");
+        QTest::newRow("zh_CN") << "zh_CN" << "文件(&R)" << QStringList{"打开文件", "偏好设置", "-", "关闭窗口"}
+                               << "帮助(&H)" << QStringList{"使用文档", "视频教程", "反馈", "-", "支持我们"};
+        QTest::newRow("zh_HK") << "zh_HK" << "檔案(&R)" << QStringList{"開啟檔案", "偏好設定", "-", "關閉視窗"}
+                               << "說明(&H)" << QStringList{"使用文件", "影片教學", "意見回饋", "-", "支持我們"};
+    }
+
+    void translated()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, file);
+        QFETCH(QStringList, fileRows);
+        QFETCH(QString, help);
+        QFETCH(QStringList, helpRows);
+
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)));
+        QCoreApplication::installTranslator(&translator);
+        MenuBar bar;
+        QCoreApplication::removeTranslator(&translator);
+
+        QCOMPARE(bar.fileMenu->title(), file);
+        QCOMPARE(rows(bar.fileMenu), fileRows);
+        QCOMPARE(bar.helpMenu->title(), help);
+        QCOMPARE(rows(bar.helpMenu), helpRows);
+    }
+};
+
+QTEST_MAIN(tst_MenuBar)
+#include "tst_menu_bar.moc"

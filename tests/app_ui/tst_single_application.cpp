@@ -1,0 +1,344 @@
+#include "app/common/single_application.h"
+#include "app/common/logger.h"
+#include "app/common/signal_bus.h"
+
+#include <QtTest>
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+using namespace cadmora;
+
+namespace {
+
+// The test binary started again as a child plays one more start of the
+// program under the key in this variable.
+constexpr const char *kChildKey = "SINGLE_APP_TEST_KEY";
+// With it, a child that became the first instance stays and reports on its
+// standard output ("first", then "message:<text>" per message); without it,
+// it ends with status 3.
+constexpr const char *kChildStays = "SINGLE_APP_TEST_STAY";
+constexpr const char *kChildClosesServer = "SINGLE_APP_TEST_CLOSE_SERVER";
+constexpr const char *kChildSignalsEarly = "SINGLE_APP_TEST_SIGNAL_EARLY";
+constexpr int kChildExitsAsFirst = 3;
+
+QString ownKey()
+{
+    return QStringLiteral("cadmora-test-%1").arg(::getpid());
+}
+
+int runChild(int argc, char **argv, const QString &key)
+{
+    SingletonApplication app(argc, argv, key);
+    if (!qEnvironmentVariableIsSet(kChildStays))
+        return kChildExitsAsFirst;
+    if (qEnvironmentVariableIsSet(kChildClosesServer))
+        app.server()->close();
+    QObject::connect(signalBus(), &SignalBus::appMessageSig, [](const QString &message) {
+        std::printf("message:%s\n", message.toUtf8().constData());
+        std::fflush(stdout);
+    });
+    app.quitOnTerminationSignals();
+    std::printf("first\n");
+    std::fflush(stdout);
+    if (qEnvironmentVariableIsSet(kChildSignalsEarly))
+        std::raise(SIGTERM);
+    return app.run();
+}
+
+// One more start of the program under `key`, in `workDir` (its log lands there).
+class Start
+{
+public:
+    explicit Start(const QString &key, const QStringList &arguments = {}, bool stays = false,
+                   const QStringList &extraEnvironment = {}, const QString &workDir = QString())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildKey), key);
+        if (stays)
+            env.insert(QString::fromLatin1(kChildStays), QStringLiteral("1"));
+        for (const QString &name : extraEnvironment)
+            env.insert(name, QStringLiteral("1"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (!workDir.isEmpty())
+            process.setWorkingDirectory(workDir);
+        process.start(QCoreApplication::applicationFilePath(), arguments);
+    }
+
+    // A staying child is ended by SIGTERM, so that it releases its segment.
+    ~Start()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(10000)) {
+            process.kill();
+            process.waitForFinished(10000);
+        }
+    }
+
+    // Reads the child's output until `line` has come (or the child ended).
+    bool waitForLine(const QByteArray &line, int timeoutMs = 30000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!output.split('\n').contains(line)) {
+            if (deadline.hasExpired() || process.state() == QProcess::NotRunning)
+                return false;
+            process.waitForReadyRead(int(qMin<qint64>(deadline.remainingTime(), 200)));
+            output += process.readAllStandardOutput();
+        }
+        return true;
+    }
+
+    bool endedWithSuccess(int timeoutMs = 30000)
+    {
+        return process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit
+            && process.exitCode() == 0;
+    }
+
+    QProcess process;
+    QByteArray output;
+};
+
+} // namespace
+
+class tst_SingleApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstInstanceHoldsTheChannel()
+    {
+        auto *app = qobject_cast<SingletonApplication *>(QCoreApplication::instance());
+        QVERIFY(app);
+        QVERIFY(!app->isRunning());
+        QVERIFY(app->memory()->isAttached());
+        QVERIFY(app->server()->isListening());
+        QCOMPARE(app->timeout(), 1000);
+        // The channel lies in the user's runtime folder, which is the user's alone.
+        const QFileInfo folder(QFileInfo(SingletonApplication::socketPath(ownKey())).absolutePath());
+        QCOMPARE(folder.ownerId(), ::geteuid());
+        QCOMPARE(folder.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+                 QFile::Permissions());
+    }
+
+    void laterStartHandsOverItsArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no arguments") << QStringList() << "show";
+        QTest::newRow("the word show") << QStringList{"show"} << "show";
+        QTest::newRow("blanks inside arguments are not marked") << QStringList{"a", "b c", "d"} << "a b c d";
+        QTest::newRow("a path outside ASCII") << QStringList{"/tmp/Grüße 视频.m3u8"} << "/tmp/Grüße 视频.m3u8";
+    }
+
+    void laterStartHandsOverItsArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+
+        QSignalSpy messages(signalBus(), &SignalBus::appMessageSig);
+        Start later(ownKey(), arguments);
+        QTRY_COMPARE_WITH_TIMEOUT(later.process.state(), QProcess::NotRunning, 30000);
+        QCOMPARE(later.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(later.process.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 10000);
+        QCOMPARE(messages.first().first().toString(), message);
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.size(), 1);
+    }
+
+    // The receiver reads until the sender closes; broken UTF-8 is decoded
+    // leniently instead of raising an error.
+    void messageIsReadWholeAndLeniently_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("in two pieces") << QList<QByteArray>{"part one ", "part two"} << "part one part two";
+        QTest::newRow("broken UTF-8") << QList<QByteArray>{"ab\xff\xfe" "cd"}
+                                      << QStringLiteral("ab\uFFFD\uFFFDcd");
+    }
+
+    void messageIsReadWholeAndLeniently()
+    {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(QString, message);
+
+        QSignalSpy messages(signalBus(), &SignalBus::appMessageSig);
+        QSignalSpy errors(signalBus(), &SignalBus::appErrorSig);
+        const QString path = SingletonApplication::socketPath(ownKey());
+        // The receiver blocks the GUI thread while it reads: the sender is a thread.
+        std::thread sender([path, pieces] {
+            QLocalSocket socket;
+            socket.connectToServer(path, QIODevice::WriteOnly);
+            if (!socket.waitForConnected(5000))
+                return;
+            for (const QByteArray &piece : pieces) {
+                socket.write(piece);
+                socket.waitForBytesWritten(5000);
+                // A gap the receiver must wait through.
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            socket.disconnectFromServer();
+        });
+        const bool received = messages.wait(10000) || !messages.isEmpty();
+        sender.join();
+        QVERIFY(received);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().first().toString(), message);
+        QCOMPARE(errors.size(), 0);
+    }
+
+    void killedFirstLeavesNothingBehind()
+    {
+        const QString key = ownKey() + QStringLiteral("-killed");
+        {
+            Start first(key, {}, true);
+            QVERIFY(first.waitForLine("first"));
+            first.process.kill();
+            QVERIFY(first.process.waitForFinished(10000));
+        }
+        QVERIFY(QFileInfo::exists(SingletonApplication::socketPath(key)));
+
+        Start next(key, {}, true);
+        QVERIFY2(next.waitForLine("first"), next.output.constData());
+        // ...and it listens: a later start reaches it.
+        Start later(key, {"again"});
+        QVERIFY(later.endedWithSuccess());
+        QVERIFY2(next.waitForLine("message:again"), next.output.constData());
+    }
+
+    void laterStartWithoutListenerLogsAndEnds()
+    {
+        const QString key = ownKey() + QStringLiteral("-deaf");
+        Start first(key, {}, true, {QString::fromLatin1(kChildClosesServer)});
+        QVERIFY(first.waitForLine("first"));
+
+        QTemporaryDir work;
+        Start later(key, {"x"}, false, {}, work.path());
+        QVERIFY(later.endedWithSuccess());
+        QFile log(work.filePath("AppData/Log/application.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY2(log.readAll().contains(" - ERROR - "), "the connection error is logged");
+        QVERIFY(!first.output.contains("message:"));
+    }
+
+    // However the starts interleave, one stays and every other ends with 0.
+    void simultaneousStartsLeaveOne()
+    {
+        const QString key = ownKey() + QStringLiteral("-race");
+        constexpr int count = 4;
+        std::vector<std::unique_ptr<Start>> starts;
+        for (int i = 0; i < count; ++i)
+            starts.push_back(std::make_unique<Start>(key, QStringList(), true));
+
+        QDeadlineTimer deadline(60000);
+        int ended = 0;
+        while (ended < count - 1 && !deadline.hasExpired()) {
+            ended = 0;
+            for (auto &start : starts) {
+                if (start->process.state() == QProcess::NotRunning
+                    || start->process.waitForFinished(50)) {
+                    QCOMPARE(start->process.exitStatus(), QProcess::NormalExit);
+                    QCOMPARE(start->process.exitCode(), 0);
+                    ++ended;
+                }
+            }
+        }
+        QCOMPARE(ended, count - 1);
+        int staying = 0;
+        for (auto &start : starts) {
+            if (start->process.state() != QProcess::NotRunning) {
+                QVERIFY(start->waitForLine("first"));
+                ++staying;
+            }
+        }
+        QCOMPARE(staying, 1);
+    }
+
+    void terminationSignalQuitsWithSuccess_data()
+    {
+        QTest::addColumn<bool>("beforeTheLoop");
+        QTest::newRow("while the loop runs") << false;
+        QTest::newRow("before the loop runs") << true;
+    }
+
+    void terminationSignalQuitsWithSuccess()
+    {
+        QFETCH(bool, beforeTheLoop);
+        const QString key = ownKey() + QStringLiteral("-signal");
+        Start first(key, {}, true,
+                    beforeTheLoop ? QStringList{QString::fromLatin1(kChildSignalsEarly)} : QStringList());
+        QVERIFY(first.waitForLine("first"));
+        if (!beforeTheLoop)
+            ::kill(pid_t(first.process.processId()), SIGTERM);
+        QVERIFY(first.endedWithSuccess());
+    }
+
+    void unhandledExceptionReachesTheHook_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("lastLine");
+        QTest::newRow("a standard error") << 0 << "runtime_error: boom";
+        QTest::newRow("an error of no class type") << 1 << "int: ";
+    }
+
+    void unhandledExceptionReachesTheHook()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, lastLine);
+
+        QPushButton button(QStringLiteral("throw"));
+        QObject::connect(&button, &QPushButton::clicked, [kind] {
+            if (kind == 0)
+                throw std::runtime_error("boom");
+            throw 42;
+        });
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        QSignalSpy errors(signalBus(), &SignalBus::appErrorSig);
+        QFile log(SingletonApplication::logger()->logFile());
+        const qint64 logSize = log.size();
+
+        QTest::mouseClick(&button, Qt::LeftButton);
+
+        QTRY_COMPARE(errors.size(), 1);
+        const QStringList lines = errors.first().first().toString().split(QLatin1Char('\n'));
+        QVERIFY(lines.size() >= 3);
+        QCOMPARE(lines.last(), lastLine);
+        QCOMPARE(lines.at(lines.size() - 2), QString());
+        QVERIFY2(!lines.first().isEmpty(), "the frames come first");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        log.seek(logSize);
+        QVERIFY(log.readAll().contains(" - ERROR - Unhandled exception"));
+
+        // The event loop goes on.
+        bool later = false;
+        QTimer::singleShot(0, [&later] { later = true; });
+        QTRY_VERIFY(later);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    const QByteArray childKey = qgetenv(kChildKey);
+    if (!childKey.isEmpty())
+        return runChild(argc, argv, QString::fromUtf8(childKey));
+
+    SingletonApplication app(argc, argv, ownKey());
+    tst_SingleApplication test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_single_application.moc"

@@ -1,0 +1,114 @@
+#include "app/common/config.h"
+#include "app/components/config_card.h"
+#include "app/components/info_card.h"
+#include "app/components/statistic_widget.h"
+#include "app/view/home_interface.h"
+#include "config_card_fixture.h"
+#include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/label.h"
+#include "toolkit/components/widgets/line_edit.h"
+#include "toolkit/components/widgets/scroll_bar.h"
+#include "toolkit/x11_shot.h"
+
+#include <QtTest>
+
+#include <QDir>
+#include <QScreen>
+#include <QScrollBar>
+
+using namespace cadmora;
+
+namespace {
+constexpr int kPageAreaWidth = 860;
+}
+
+// The home page as a user sees it in the main window's page area, in both
+// themes: the top with the downloader card and a bar, and the bottom of the
+// column.
+class tst_X11HomeInterface : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_settings.start()); }
+    void init() { m_settings.reset(); }
+    void cleanupTestCase() { lumetta::setTheme(lumetta::Theme::LIGHT); }
+    void page_data() { shot::themeRows(); }
+    void page();
+
+private:
+    const QString m_shotFolder = QDir::currentPath();
+    cardtest::SettingsFixture m_settings;
+};
+
+void tst_X11HomeInterface::page()
+{
+    QFETCH(bool, dark);
+    cfg().set(cfg().saveFolder, m_settings.filePath("My Videos"), false);
+    cfg().set(cfg().z3i8zePath, m_settings.filePath("missing-downloader"), false);
+
+    // A window of the page colour around the transparent page, as in the main window.
+    QWidget window;
+    window.setObjectName("window");
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *home = new HomeInterface;
+    layout->addWidget(home);
+    // Wide enough for the widest card; the page's own 780 px would cut the mux card.
+    window.resize(kPageAreaWidth, kHomeInitialSize.height());
+    QVERIFY(shot::preparePage(&window, dark, QStringLiteral("QWidget#window")));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QString playlist = m_settings.filePath("Episode 12.m3u8");
+    QVERIFY(testsupport::writeFile(
+        playlist, "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=5000000,RESOLUTION=1920x1080,CODECS=\"avc1.640028\"\nhd.m3u8\n"));
+    home->setDownloadLink(playlist);
+    QTRY_COMPARE_WITH_TIMEOUT(home->basicSettingCard->streamInfoComboBox->count(), 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(home->basicSettingCard->streamInfoComboBox->itemText(0).contains("1920"), 20000);
+    home->basicSettingCard->fileNameLineEdit->setText("Episode 12");
+    // An error bar at the bottom, as a click with no downloader shows it.
+    QTest::mouseClick(home->basicSettingCard->downloadButton, Qt::LeftButton);
+    InfoBar *bar = home->findChild<InfoBar *>();
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible());
+    // Slid in: centred at the bottom of the page, over the cards.
+    QTRY_COMPARE(bar->y(), home->height() - bar->height() - lumetta::InfoBarManager::MARGIN);
+    QCOMPARE(bar->x(), (home->width() - bar->width()) / 2);
+
+    // Top to bottom, nothing overlapping, nothing wider than the page.
+    Z3I8ZEInfoCard *info = home->z3i8zeInfoCard;
+    const QList<QWidget *> cards{info, home->basicSettingCard, home->liveSettingCard, home->decryptionCard,
+                                 home->muxSettingCard, home->proxySettingCard, home->advanceSettingCard};
+    for (int i = 1; i < cards.size(); ++i)
+        QCOMPARE(cards.at(i)->y(), cards.at(i - 1)->geometry().bottom() + 1 + kHomeCardSpacing);
+    for (QWidget *card : cards)
+        QVERIFY2(card->geometry().right() < home->viewport()->width(), card->metaObject()->className());
+    QVERIFY(!home->scrollDelagate->hScrollBar->isVisible());
+
+    // Inside the info card: icon, then the column; the update button at the right end.
+    QCOMPARE(info->iconLabel->size(), QSize(120, 120));
+    QVERIFY(info->updateButton->geometry().right() <= info->width() - 24);
+    QVERIFY(info->updateButton->x() > info->nameLabel->geometry().right());
+    QVERIFY(info->shareButton->geometry().right() <= info->width() - 24);
+    QVERIFY(info->descriptionLabel->geometry().right() <= info->width() - 24);
+
+    // The icon is painted: its centre is not the card's background.
+    const QImage top = shot::grabSaved(&window, QDir(m_shotFolder).filePath("home_interface_top"), dark);
+    QVERIFY(!top.isNull());
+    const QPoint iconCentre = info->iconLabel->mapTo(&window, info->iconLabel->rect().center());
+    const QPoint beside = info->mapTo(&window, QPoint(10, info->height() / 2));
+    QVERIFY(top.pixelColor(iconCentre) != top.pixelColor(beside));
+
+    home->verticalScrollBar()->setValue(home->verticalScrollBar()->maximum());
+    QCOMPARE(home->advanceSettingCard->mapTo(home->viewport(), QPoint(0, home->advanceSettingCard->height())).y(),
+             home->viewport()->height() - 10);
+    // Until the scrolled column has reached the screen.
+    QTRY_VERIFY(window.screen()->grabWindow(window.winId()).toImage() != top);
+    QVERIFY(!shot::grabSaved(&window, QDir(m_shotFolder).filePath("home_interface_bottom"), dark).isNull());
+}
+
+QTEST_MAIN(tst_X11HomeInterface)
+#include "tst_x11_home_interface.moc"
