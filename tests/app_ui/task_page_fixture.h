@@ -11,6 +11,7 @@
 #include "app/common/setting.h"
 #include "app/components/task_card.h"
 #include "support/test_support.h"
+#include "support/url_catcher.h"
 
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/widgets/check_box.h"
@@ -42,16 +43,6 @@ public:
     void reveal(const QString &absolutePath) override { revealedPaths().append(absolutePath); }
 };
 
-// Receives every "file" address QDesktopServices is asked to open.
-class FileOpenCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url.toLocalFile()); }
-};
-
 inline void touch(const QString &path, const QByteArray &content = "x")
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -80,13 +71,13 @@ public:
         cadmora::initializeSettings();
         QDir().mkpath(saveFolder());
         cadmora::setFileRevealer(std::make_unique<RecordingRevealer>());
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        catcher = std::make_unique<testsupport::UrlCatcher>(QStringList{QStringLiteral("file")});
         if (withDatabase) {
             if (!cadmora::DBInitializer::init())
                 return false;
             m_db = std::make_unique<cadmora::DatabaseThread>(
                 QSqlDatabase::database(cadmora::DBInitializer::CONNECTION_NAME));
-            QObject::connect(cadmora::sqlSignalBus(), &cadmora::SqlSignalBus::dataFetched, &catcher,
+            QObject::connect(cadmora::sqlSignalBus(), &cadmora::SqlSignalBus::dataFetched, &m_context,
                              [](const cadmora::SqlResponse &r) { r.invoke(); });
         }
         return true;
@@ -94,7 +85,7 @@ public:
 
     void stop()
     {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        catcher.reset();
         cadmora::setFileRevealer(nullptr);
         m_db.reset();
     }
@@ -125,9 +116,19 @@ public:
         return query.value(0).toInt();
     }
 
-    FileOpenCatcher catcher;
+    // The local files the desktop was asked to open, in order.
+    QStringList openedFiles() const
+    {
+        QStringList files;
+        for (const QUrl &url : std::as_const(catcher->urls))
+            files << url.toLocalFile();
+        return files;
+    }
+
+    std::unique_ptr<testsupport::UrlCatcher> catcher;
 
 private:
+    QObject m_context;
     testsupport::ScopedWorkDir m_work;
     std::unique_ptr<cadmora::DatabaseThread> m_db;
 };

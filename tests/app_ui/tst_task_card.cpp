@@ -739,12 +739,12 @@ void tst_TaskCard::openLog()
 {
     const TaskPtr task = m_fixture.makeTask(QStringLiteral("logged"), TaskStatus::FAILED);
     FailedTaskCard card(task);
-    m_fixture.catcher.opened.clear();
+    m_fixture.catcher->urls.clear();
     card.logButton->click(); // no log yet: nothing happens
-    QVERIFY(m_fixture.catcher.opened.isEmpty());
+    QVERIFY(m_fixture.openedFiles().isEmpty());
     touch(task->logFile, "ERROR: Could not load the stream\n");
     card.logButton->click();
-    QCOMPARE(m_fixture.catcher.opened, QStringList{task->logFile});
+    QCOMPARE(m_fixture.openedFiles(), QStringList{task->logFile});
 }
 
 void tst_TaskCard::endedRemoval_data()
@@ -850,4 +850,3 @@ void tst_TaskCard::recordWithoutNameOrFolder()
 
 QTEST_MAIN(tst_TaskCard)
 #include "tst_task_card.moc"
-#include "moc_task_page_fixture.cpp"

@@ -603,4 +603,3 @@ void tst_TaskCardView::stackFollowsShownList()
 
 QTEST_MAIN(tst_TaskCardView)
 #include "tst_task_card_view.moc"
-#include "moc_task_page_fixture.cpp"

@@ -370,9 +370,9 @@ void tst_TaskInterface::failedDownloadOpensLog()
     QTRY_COMPARE_WITH_TIMEOUT(m_page->failedTaskView->count(), 1, 60000);
     auto *card = static_cast<FailedTaskCard *>(m_page->failedTaskView->cards.first());
     QCOMPARE(card->task, task);
-    m_fixture.catcher.opened.clear();
+    m_fixture.catcher->urls.clear();
     card->logButton->click();
-    QCOMPARE(m_fixture.catcher.opened, QStringList{task->logFile});
+    QCOMPARE(m_fixture.openedFiles(), QStringList{task->logFile});
     QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::FAILED, 10000);
 }
 
@@ -576,11 +576,11 @@ void tst_TaskInterface::rerun()
         return;
     QCOMPARE(checks.first()->text(), QStringLiteral("Check"));
     QSignalSpy switched(signalBus(), &SignalBus::switchToTaskInterfaceSig);
-    m_fixture.catcher.opened.clear();
+    m_fixture.catcher->urls.clear();
     checks.first()->click();
     QCOMPARE(switched.count(), created ? 1 : 0);
     if (!created)
-        QCOMPARE(m_fixture.catcher.opened, QStringList{m3u8Service()->logger()->logFile()});
+        QCOMPARE(m_fixture.openedFiles(), QStringList{m3u8Service()->logger()->logFile()});
 }
 
 void tst_TaskInterface::translated_data()
@@ -640,4 +640,3 @@ void tst_TaskInterface::translated()
 
 QTEST_MAIN(tst_TaskInterface)
 #include "tst_task_interface.moc"
-#include "moc_task_page_fixture.cpp"

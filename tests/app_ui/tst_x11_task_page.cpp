@@ -183,4 +183,3 @@ void tst_X11TaskPage::deleteQuestion()
 
 QTEST_MAIN(tst_X11TaskPage)
 #include "tst_x11_task_page.moc"
-#include "moc_task_page_fixture.cpp"
