@@ -52,6 +52,8 @@ void tst_Umbrella::componentNames()
     QVERIFY(!pivot.currentItem());
     lumetta::components::SettingCardGroup group(QStringLiteral("Group"));
     QCOMPARE(group.titleLabel->text(), QStringLiteral("Group"));
+    lumetta::components::TimePicker timePicker;
+    QCOMPARE(timePicker.columns.size(), 3);
 }
 
 void tst_Umbrella::windowNames()

@@ -8,6 +8,7 @@
 #include "toolkit/components/dialog_box/dialog_box.h"
 #include "toolkit/components/settings/settings.h"
 #include "toolkit/components/navigation/navigation.h"
+#include "toolkit/components/date_time/date_time.h"
 
 namespace lumetta::components {
 using namespace lumetta::components::widgets;
@@ -15,4 +16,5 @@ using namespace lumetta::components::layout;
 using namespace lumetta::components::dialog_box;
 using namespace lumetta::components::settings;
 using namespace lumetta::components::navigation;
+using namespace lumetta::components::date_time;
 } // namespace lumetta::components

@@ -5,22 +5,22 @@
     <name>AMPMFormatter</name>
     <message>
         <source>AM</source>
-        <translation>ص</translation>
+        <translation>AM</translation>
     </message>
     <message>
         <source>PM</source>
-        <translation>م</translation>
+        <translation>PM</translation>
     </message>
 </context>
 <context>
     <name>AMTimePicker</name>
     <message>
         <source>AM</source>
-        <translation>ص</translation>
+        <translation>AM</translation>
     </message>
     <message>
         <source>PM</source>
-        <translation>م</translation>
+        <translation>PM</translation>
     </message>
     <message>
         <source>hour</source>
@@ -28,7 +28,7 @@
     </message>
     <message>
         <source>minute</source>
-        <translation>دقيقة</translation>
+        <translation>دقائق</translation>
     </message>
     <message>
         <source>second</source>
@@ -43,7 +43,7 @@
     </message>
     <message>
         <source>minute</source>
-        <translation>دقيقة</translation>
+        <translation>دقائق</translation>
     </message>
     <message>
         <source>second</source>
