@@ -2,8 +2,8 @@
 
 // Records the shapes a widget paints, in its own coordinates, with the pen and
 // brush each was drawn with: for checks of exact geometry that pixels blur
-// (antialiased edges, rounded corners, fractional positions). Text and pictures
-// are not recorded.
+// (antialiased edges, rounded corners, fractional positions). Texts are kept
+// with their pen colour and opacity; pictures are not recorded.
 
 #include <QList>
 #include <QPaintDevice>
@@ -20,9 +20,17 @@ struct Shape
     QPen pen;
     QBrush brush;
     bool antialiased = false;
+    double opacity = 1;
 
     QColor penColor() const { return pen.style() == Qt::NoPen ? QColor() : pen.color(); }
     QColor brushColor() const { return brush.style() == Qt::NoBrush ? QColor() : brush.color(); }
+};
+
+struct Text
+{
+    QString text;
+    QColor pen;
+    double opacity = 1;
 };
 
 class RecordingEngine final : public QPaintEngine
@@ -44,6 +52,8 @@ public:
             m_transform = state.transform();
         if (state.state() & DirtyHints)
             m_antialiased = state.renderHints() & QPainter::Antialiasing;
+        if (state.state() & DirtyOpacity)
+            m_opacity = state.opacity();
     }
 
     void drawPath(const QPainterPath &path) override { record(path); }
@@ -70,17 +80,25 @@ public:
         record(path);
     }
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawTextItem(const QPointF &, const QTextItem &) override {}
+    void drawTextItem(const QPointF &, const QTextItem &item) override
+    {
+        texts.append({item.text(), m_pen.color(), m_opacity});
+    }
 
     QList<Shape> shapes;
+    QList<Text> texts;
 
 private:
-    void record(const QPainterPath &path) { shapes.append({m_transform.map(path), m_pen, m_brush, m_antialiased}); }
+    void record(const QPainterPath &path)
+    {
+        shapes.append({m_transform.map(path), m_pen, m_brush, m_antialiased, m_opacity});
+    }
 
     QPen m_pen;
     QBrush m_brush;
     QTransform m_transform;
     bool m_antialiased = false;
+    double m_opacity = 1;
 };
 
 class RecordingDevice final : public QPaintDevice
@@ -90,6 +108,7 @@ public:
 
     QPaintEngine *paintEngine() const override { return &m_engine; }
     QList<Shape> &shapes() { return m_engine.shapes; }
+    QList<Text> &texts() { return m_engine.texts; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override
