@@ -35,6 +35,7 @@
 #include "toolkit/components/widgets/table_view.h"
 #include "toolkit/components/widgets/list_view.h"
 #include "toolkit/components/widgets/tree_view.h"
+#include "toolkit/components/widgets/teaching_tip.h"
 
 namespace lumetta::components::widgets {
 
@@ -228,5 +229,11 @@ using ::ListView;
 using ::TreeItemDelegate;
 using ::TreeWidget;
 using ::TreeView;
+
+// teaching_tip
+using ::TeachingTip;
+using ::PopupTeachingTip;
+using ::TeachingTipView;
+using lumetta::TeachingTipTailPosition;
 
 } // namespace lumetta::components::widgets
