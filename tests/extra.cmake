@@ -34,3 +34,13 @@ foreach(src IN LISTS page_cases)
       CADMORA_STANDIN_DOWNLOADER="$<TARGET_FILE:standin_downloader>")
   endif()
 endforeach()
+
+# The shell's cases start the real program, with the stand-in as its downloader.
+foreach(name app_ui_tst_x11_main_window)
+  if(TARGET ${name})
+    target_compile_definitions(${name} PRIVATE CADMORA_EXE="$<TARGET_FILE:Cadmora>"
+      CADMORA_STANDIN_DOWNLOADER="$<TARGET_FILE:standin_downloader>")
+    target_link_libraries(${name} PRIVATE Qt6::Sql)
+    add_dependencies(${name} Cadmora standin_downloader)
+  endif()
+endforeach()
