@@ -2,9 +2,11 @@
 
 // Records the shapes a widget paints, in its own coordinates, with the pen and
 // brush each was drawn with: for checks of exact geometry that pixels blur
-// (antialiased edges, rounded corners, fractional positions). Text and pictures
+// (antialiased edges, rounded corners, fractional positions). Shapes and
+// texts carry the painter's opacity, images their target and clip; pixmaps
 // are not recorded.
 
+#include <QImage>
 #include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -20,9 +22,25 @@ struct Shape
     QPen pen;
     QBrush brush;
     bool antialiased = false;
+    qreal opacity = 1;
 
     QColor penColor() const { return pen.style() == Qt::NoPen ? QColor() : pen.color(); }
     QColor brushColor() const { return brush.style() == Qt::NoBrush ? QColor() : brush.color(); }
+};
+
+struct Text
+{
+    QPointF pos; // the start of the baseline
+    QString text;
+    QPen pen;
+    qreal opacity = 1;
+};
+
+struct Picture
+{
+    QRectF target;
+    QImage image;
+    QPainterPath clip; // empty when no clip path was set
 };
 
 class RecordingEngine final : public QPaintEngine
@@ -44,6 +62,12 @@ public:
             m_transform = state.transform();
         if (state.state() & DirtyHints)
             m_antialiased = state.renderHints() & QPainter::Antialiasing;
+        if (state.state() & DirtyOpacity)
+            m_opacity = state.opacity();
+        if (state.state() & DirtyClipPath)
+            m_clip = state.clipOperation() == Qt::NoClip ? QPainterPath() : m_transform.map(state.clipPath());
+        if (state.state() & DirtyClipEnabled && !state.isClipEnabled())
+            m_clip = QPainterPath();
     }
 
     void drawPath(const QPainterPath &path) override { record(path); }
@@ -70,17 +94,28 @@ public:
         record(path);
     }
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawTextItem(const QPointF &, const QTextItem &) override {}
+    void drawImage(const QRectF &r, const QImage &image, const QRectF &sr, Qt::ImageConversionFlags) override
+    {
+        pictures.append({m_transform.mapRect(r), image.copy(sr.toRect()), m_clip});
+    }
+    void drawTextItem(const QPointF &p, const QTextItem &item) override
+    {
+        texts.append({m_transform.map(p), item.text(), m_pen, m_opacity});
+    }
 
     QList<Shape> shapes;
+    QList<Text> texts;
+    QList<paintrec::Picture> pictures;
 
 private:
-    void record(const QPainterPath &path) { shapes.append({m_transform.map(path), m_pen, m_brush, m_antialiased}); }
+    void record(const QPainterPath &path) { shapes.append({m_transform.map(path), m_pen, m_brush, m_antialiased, m_opacity}); }
 
     QPen m_pen;
     QBrush m_brush;
     QTransform m_transform;
     bool m_antialiased = false;
+    qreal m_opacity = 1;
+    QPainterPath m_clip;
 };
 
 class RecordingDevice final : public QPaintDevice
@@ -90,6 +125,8 @@ public:
 
     QPaintEngine *paintEngine() const override { return &m_engine; }
     QList<Shape> &shapes() { return m_engine.shapes; }
+    QList<Text> &texts() { return m_engine.texts; }
+    QList<paintrec::Picture> &pictures() { return m_engine.pictures; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override
@@ -116,6 +153,14 @@ inline QList<Shape> record(QWidget *widget)
     RecordingDevice device(widget->size());
     widget->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
     return device.shapes();
+}
+
+// What the widget itself paints as text.
+inline QList<Text> recordTexts(QWidget *widget)
+{
+    RecordingDevice device(widget->size());
+    widget->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    return device.texts();
 }
 
 // The shapes drawn with this brush colour.

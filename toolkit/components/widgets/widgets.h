@@ -35,6 +35,7 @@
 #include "toolkit/components/widgets/table_view.h"
 #include "toolkit/components/widgets/list_view.h"
 #include "toolkit/components/widgets/tree_view.h"
+#include "toolkit/components/widgets/tab_view.h"
 
 namespace lumetta::components::widgets {
 
@@ -228,5 +229,11 @@ using ::ListView;
 using ::TreeItemDelegate;
 using ::TreeWidget;
 using ::TreeView;
+
+// tab_view
+using ::TabBar;
+using ::TabItem;
+using lumetta::TabCloseButtonDisplayMode;
+
 
 } // namespace lumetta::components::widgets
