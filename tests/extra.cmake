@@ -22,10 +22,11 @@ foreach(src IN LISTS standin_users)
   endif()
 endforeach()
 
-# The home page cases drive real downloads through the stand-in.
-file(GLOB home_cases CONFIGURE_DEPENDS
-  "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_home*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_x11_home*.cpp")
-foreach(src IN LISTS home_cases)
+# The home and task page cases drive real downloads through the stand-in.
+file(GLOB page_cases CONFIGURE_DEPENDS
+  "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_home*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_x11_home*.cpp"
+  "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_*task*.cpp")
+foreach(src IN LISTS page_cases)
   get_filename_component(name "${src}" NAME_WE)
   if(TARGET app_ui_${name})
     add_dependencies(app_ui_${name} standin_downloader)

@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -427,6 +428,7 @@ void AdvanceConfigCard::_initWidgets()
     httpHeaderEdit->setFixedSize(kTextBoxSize);
     httpHeaderEdit->setPlainText(config.get(config.httpHeader).toString());
     httpHeaderEdit->setPlaceholderText(QStringLiteral("User-Agent: iOS\nCookie: mycookie"));
+    _updateHeaderError();
 
     adLineEdit->setFixedWidth(kWideFieldWidth);
     adLineEdit->setPlaceholderText(
@@ -513,8 +515,19 @@ void AdvanceConfigCard::_connectSignalToSlot()
             [config](const QString &text) { config->set(config->speedUnit, text); });
     connect(subtitleComboBox, &ComboBox::currentTextChanged, this,
             [config](const QString &text) { config->set(config->subtitleFormat, text); });
-    connect(httpHeaderEdit, &QPlainTextEdit::textChanged, this,
-            [this, config] { config->set(config->httpHeader, httpHeaderEdit->toPlainText()); });
+    connect(httpHeaderEdit, &QPlainTextEdit::textChanged, this, [this, config] {
+        config->set(config->httpHeader, httpHeaderEdit->toPlainText());
+        _updateHeaderError();
+    });
+}
+
+void AdvanceConfigCard::_updateHeaderError()
+{
+    // A line without ":" is passed on as typed; the mark tells the user why
+    // the downloader refuses it.
+    const QStringList lines = nonBlankLines(httpHeaderEdit->toPlainText());
+    httpHeaderEdit->setError(std::any_of(lines.cbegin(), lines.cend(),
+                                         [](const QString &line) { return !line.contains(QLatin1Char(':')); }));
 }
 
 QStringList AdvanceConfigCard::parseOptions() const

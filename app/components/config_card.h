@@ -124,6 +124,7 @@ protected:
     void _initWidgets();
     void _initLayout();
     void _connectSignalToSlot();
+    void _updateHeaderError();
 };
 
 // Proxy config card

@@ -67,6 +67,8 @@ private slots:
 
     void advanceOptions_data();
     void advanceOptions();
+    void headerErrorMark_data();
+    void headerErrorMark();
     void proxyOptions_data();
     void proxyOptions();
     void proxyFieldFollowsSwitch();
@@ -245,6 +247,37 @@ void tst_ConfigCards::advanceOptions()
             button->setChecked(false);
 
     QCOMPARE(card.parseOptions(), expected);
+}
+
+void tst_ConfigCards::headerErrorMark_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("storedError");
+    QTest::addColumn<bool>("typedError");
+
+    QTest::newRow("headers") << "" << "User-Agent: iOS\nCookie: a=b" << false << false;
+    QTest::newRow("blank lines") << "" << "\n  \n" << false << false;
+    QTest::newRow("line without colon") << "" << "nonsense" << false << true;
+    QTest::newRow("one bad line of two") << "" << "A: b\nnonsense" << false << true;
+    QTest::newRow("stored bad, then fixed") << "nonsense" << "A: b" << true << false;
+}
+
+void tst_ConfigCards::headerErrorMark()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, storedError);
+    QFETCH(bool, typedError);
+
+    cfg().set(cfg().httpHeader, stored, false);
+    AdvanceConfigCard card;
+    QCOMPARE(card.httpHeaderEdit->isError(), storedError);
+    card.httpHeaderEdit->setPlainText(typed);
+    QCOMPARE(card.httpHeaderEdit->isError(), typedError);
+    // Passed on as typed all the same.
+    const QStringList options = card.parseOptions();
+    QCOMPARE(options.filter(QStringLiteral("--header=")).size(), typed.count(QLatin1Char(':')) + (typedError ? 1 : 0));
 }
 
 // ---------------------------------------------------------------- proxy card

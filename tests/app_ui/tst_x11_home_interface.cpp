@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTranslator>
 
 using namespace cadmora;
 
@@ -35,7 +36,7 @@ private slots:
     void initTestCase() { QVERIFY(m_settings.start()); }
     void init() { m_settings.reset(); }
     void cleanupTestCase() { lumetta::setTheme(lumetta::Theme::LIGHT); }
-    void page_data() { shot::themeRows(); }
+    void page_data();
     void page();
 
 private:
@@ -43,9 +44,25 @@ private:
     cardtest::SettingsFixture m_settings;
 };
 
+void tst_X11HomeInterface::page_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("light") << false << QString();
+    QTest::newRow("dark") << true << QString();
+    QTest::newRow("light zh_CN") << false << QStringLiteral("zh_CN");
+}
+
 void tst_X11HomeInterface::page()
 {
     QFETCH(bool, dark);
+    QFETCH(QString, locale);
+    QTranslator translator;
+    if (!locale.isEmpty()) {
+        QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const QString shotName = locale.isEmpty() ? QString() : QLatin1Char('_') + locale;
     cfg().set(cfg().saveFolder, m_settings.filePath("My Videos"), false);
     cfg().set(cfg().z3i8zePath, m_settings.filePath("missing-downloader"), false);
 
@@ -96,7 +113,7 @@ void tst_X11HomeInterface::page()
     QVERIFY(info->descriptionLabel->geometry().right() <= info->width() - 24);
 
     // The icon is painted: its centre is not the card's background.
-    const QImage top = shot::grabSaved(&window, QDir(m_shotFolder).filePath("home_interface_top"), dark);
+    const QImage top = shot::grabSaved(&window, QDir(m_shotFolder).filePath("home_interface_top" + shotName), dark);
     QVERIFY(!top.isNull());
     const QPoint iconCentre = info->iconLabel->mapTo(&window, info->iconLabel->rect().center());
     const QPoint beside = info->mapTo(&window, QPoint(10, info->height() / 2));
@@ -107,7 +124,7 @@ void tst_X11HomeInterface::page()
              home->viewport()->height() - 10);
     // Until the scrolled column has reached the screen.
     QTRY_VERIFY(window.screen()->grabWindow(window.winId()).toImage() != top);
-    QVERIFY(!shot::grabSaved(&window, QDir(m_shotFolder).filePath("home_interface_bottom"), dark).isNull());
+    QVERIFY(!shot::grabSaved(&window, QDir(m_shotFolder).filePath("home_interface_bottom" + shotName), dark).isNull());
 }
 
 QTEST_MAIN(tst_X11HomeInterface)

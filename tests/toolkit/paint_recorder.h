@@ -2,9 +2,9 @@
 
 // Records the shapes a widget paints, in its own coordinates, with the pen and
 // brush each was drawn with: for checks of exact geometry that pixels blur
-// (antialiased edges, rounded corners, fractional positions). Shapes and
-// texts carry the painter's opacity, images their target and clip; pixmaps
-// are not recorded.
+// (antialiased edges, rounded corners, fractional positions). Texts are kept
+// with their pen and opacity, images with their target and clip; pixmaps are
+// not recorded.
 
 #include <QImage>
 #include <QList>
@@ -22,7 +22,7 @@ struct Shape
     QPen pen;
     QBrush brush;
     bool antialiased = false;
-    qreal opacity = 1;
+    double opacity = 1;
 
     QColor penColor() const { return pen.style() == Qt::NoPen ? QColor() : pen.color(); }
     QColor brushColor() const { return brush.style() == Qt::NoBrush ? QColor() : brush.color(); }
@@ -30,10 +30,11 @@ struct Shape
 
 struct Text
 {
-    QPointF pos; // the start of the baseline
     QString text;
-    QPen pen;
-    qreal opacity = 1;
+    QColor pen;
+    double opacity = 1;
+    QPointF pos;  // the start of the baseline
+    QBrush brush; // the pen's brush: a gradient fades a text
 };
 
 struct Picture
@@ -100,7 +101,7 @@ public:
     }
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
-        texts.append({m_transform.map(p), item.text(), m_pen, m_opacity});
+        texts.append({item.text(), m_pen.color(), m_opacity, m_transform.map(p), m_pen.brush()});
     }
 
     QList<Shape> shapes;
@@ -108,13 +109,16 @@ public:
     QList<paintrec::Picture> pictures;
 
 private:
-    void record(const QPainterPath &path) { shapes.append({m_transform.map(path), m_pen, m_brush, m_antialiased, m_opacity}); }
+    void record(const QPainterPath &path)
+    {
+        shapes.append({m_transform.map(path), m_pen, m_brush, m_antialiased, m_opacity});
+    }
 
     QPen m_pen;
     QBrush m_brush;
     QTransform m_transform;
     bool m_antialiased = false;
-    qreal m_opacity = 1;
+    double m_opacity = 1;
     QPainterPath m_clip;
 };
 
@@ -153,14 +157,6 @@ inline QList<Shape> record(QWidget *widget)
     RecordingDevice device(widget->size());
     widget->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
     return device.shapes();
-}
-
-// What the widget itself paints as text.
-inline QList<Text> recordTexts(QWidget *widget)
-{
-    RecordingDevice device(widget->size());
-    widget->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
-    return device.texts();
 }
 
 // The shapes drawn with this brush colour.

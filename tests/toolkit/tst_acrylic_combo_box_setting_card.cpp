@@ -29,6 +29,7 @@ private slots:
     void missingText();
     void binding_data();
     void binding();
+    void refusedValue();
     void dropDownIsAcrylic();
 };
 
@@ -111,6 +112,20 @@ void tst_AcrylicComboBoxSettingCard::binding()
     QCOMPARE(CardConfig::letter().value(), held);
     QCOMPARE(changed.count(), changes);
     QCOMPARE(settings.saves(), saves);
+}
+
+void tst_AcrylicComboBoxSettingCard::refusedValue()
+{
+    cards::Settings settings;
+    AcrylicComboBoxSettingCard card(&CardConfig::picky(), SorvelIcon::BRUSH, QStringLiteral("Picky"), QString(),
+                                    {"A", "B", "C"});
+    QSignalSpy changed(&CardConfig::picky(), &ConfigItem::valueChanged);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused"));
+    card.comboBox->setCurrentIndex(2);
+    QCOMPARE(CardConfig::picky().value(), var("X"));
+    QCOMPARE(card.comboBox->currentText(), QStringLiteral("A")); // back on what the item holds
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(settings.saves(), 0);
 }
 
 void tst_AcrylicComboBoxSettingCard::dropDownIsAcrylic()

@@ -3,6 +3,7 @@
 #include "toolkit/common/router.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/window/sorvel_window.h"
+#include "window_fixture.h"
 
 #include <QPropertyAnimation>
 #include <QSignalSpy>
@@ -11,28 +12,14 @@
 #include <stdexcept>
 
 using lumetta::SorvelIcon;
+using windowfixture::page;
+using windowfixture::slideOf;
 
 namespace {
-
-QWidget *page(const QString &name)
-{
-    auto *w = new QWidget;
-    w->setObjectName(name);
-    return w;
-}
 
 NavigationBarPushButton *barItem(MSSorvelWindow &window, const QString &key)
 {
     return qobject_cast<NavigationBarPushButton *>(window.navigationInterface->widget(key));
-}
-
-QPropertyAnimation *slideOf(StackedWidget *stack, QWidget *page)
-{
-    for (const lumetta::PopUpAniInfo &info : stack->view->aniInfos) {
-        if (info.widget == page)
-            return info.ani;
-    }
-    return nullptr;
 }
 
 const lumetta::StackedHistory *historyOf(MSSorvelWindow &window)

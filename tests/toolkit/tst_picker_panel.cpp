@@ -1,3 +1,4 @@
+#include "button_probe.h"
 #include "picker_probe.h"
 
 #include <QElapsedTimer>
@@ -144,6 +145,8 @@ private slots:
     void cancelOnlyFades();
     void resetButtonFollowsVisibility();
     void shadowEffect();
+    void toolButtonGlyphOpacity_data();
+    void toolButtonGlyphOpacity();
 
     void maskBand_data();
     void maskBand();
@@ -428,6 +431,40 @@ void tst_PickerPanel::shadowEffect()
     QCOMPARE(panel->view->graphicsEffect(), panel->shadowEffect);
     QCOMPARE(panel->shadowEffect->blurRadius(), 12.0);
     QCOMPARE(panel->shadowEffect->offset(), QPointF(1, 2));
+}
+
+void tst_PickerPanel::toolButtonGlyphOpacity_data()
+{
+    QTest::addColumn<bool>("pressed");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<double>("opacity");
+    QTest::newRow("at rest") << false << true << 1.0;
+    QTest::newRow("pressed stays opaque") << true << true << 1.0;
+    QTest::newRow("disabled stays dimmed") << false << false << kToolDisabledOpacity;
+}
+
+void tst_PickerPanel::toolButtonGlyphOpacity()
+{
+    QFETCH(bool, pressed);
+    QFETCH(bool, enabled);
+    QFETCH(double, opacity);
+    PickerToolButton button(probe::icon());
+    button.resize(40, 33);
+    button.isPressed = pressed;
+    button.setEnabled(enabled);
+    probe::render(&button);
+    bool one = false;
+    const probe::Draw draw = probe::takeOnly(&one);
+    QVERIFY(one);
+    QCOMPARE(draw.opacity, opacity);
+
+    // The panel's buttons: glyph sizes and one row height.
+    PickerPanel panel;
+    QCOMPARE(panel.yesButton->iconSize(), QSize(16, 16));
+    QCOMPARE(panel.resetButton->iconSize(), QSize(16, 16));
+    QCOMPARE(panel.cancelButton->iconSize(), QSize(13, 13));
+    for (PickerToolButton *b : {panel.yesButton, panel.resetButton, panel.cancelButton})
+        QCOMPARE(b->maximumHeight(), 33);
 }
 
 void tst_PickerPanel::maskBand_data()

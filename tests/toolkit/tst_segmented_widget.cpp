@@ -1,4 +1,5 @@
 #include "paint_recorder.h"
+#include "window_fixture.h"
 
 #include "toolkit/common/animation.h"
 #include "toolkit/common/color.h"
@@ -14,15 +15,9 @@
 using lumetta::IconValue;
 using lumetta::SorvelIcon;
 using lumetta::Theme;
+using windowfixture::filledIcon;
 
 namespace {
-
-QIcon filledIcon(const QColor &color)
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(color);
-    return QIcon(pixmap);
-}
 
 // The task page's control: three segments with a text and an icon each.
 void addTaskSegments(SegmentedWidget &w)

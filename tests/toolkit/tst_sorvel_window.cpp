@@ -3,6 +3,7 @@
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/window/sorvel_window.h"
 #include "window_frame/platform/stand_in_window_buttons.h"
+#include "window_fixture.h"
 
 #include <QPropertyAnimation>
 #include <QSignalSpy>
@@ -13,17 +14,10 @@
 Q_DECLARE_METATYPE(QList<int>)
 
 using lumetta::Theme;
+using windowfixture::finishSlides;
+using windowfixture::page;
 
 namespace {
-
-QWidget *page(const QString &name, const QVariant &isTransparent = QVariant())
-{
-    auto *w = new QWidget;
-    w->setObjectName(name);
-    if (isTransparent.isValid())
-        w->setProperty("isStackedTransparent", isTransparent);
-    return w;
-}
 
 // The smallest window style: pages go straight into the stack, and the
 // navigation is a log of what the base asked it to select. Each entry notes
@@ -70,14 +64,6 @@ private:
         return h ? h->length() : 0;
     }
 };
-
-void finishSlide(StackedWidget *stack)
-{
-    for (const lumetta::PopUpAniInfo &info : stack->view->aniInfos) {
-        if (info.ani && info.ani->state() == QAbstractAnimation::Running)
-            info.ani->setCurrentTime(info.ani->duration());
-    }
-}
 
 } // namespace
 
@@ -281,7 +267,7 @@ void tst_SorvelWindow::pageChangeSequence()
     QCOMPARE(window.log, QStringList({QStringLiteral("select tasks@1"), QStringLiteral("restyle@2")}));
     QCOMPARE(window.stackedWidget->property("isTransparent"), QVariant(true));
 
-    finishSlide(window.stackedWidget);
+    finishSlides(window.stackedWidget);
     window.log.clear();
     QSignalSpy changed(window.stackedWidget, &StackedWidget::currentChanged);
     window.switchTo(tasks);
@@ -321,7 +307,7 @@ void tst_SorvelWindow::stackTransparency()
     for (int i = 1; i < made.size(); ++i) {
         window.log.clear();
         window.switchTo(made[i]);
-        finishSlide(window.stackedWidget);
+        finishSlides(window.stackedWidget);
         QCOMPARE(window.log.filter(QStringLiteral("restyle")).size(), restyles[i - 1]);
     }
     QCOMPARE(window.stackedWidget->property("isTransparent"), last);

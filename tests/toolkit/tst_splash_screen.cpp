@@ -4,21 +4,16 @@
 #include "toolkit/components/widgets/icon_widget.h"
 #include "toolkit/window/splash_screen.h"
 #include "window_frame/titlebar/title_bar.h"
+#include "window_fixture.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QResizeEvent>
 #include <QtTest>
 
 using lumetta::Theme;
+using windowfixture::filledIcon;
 
 namespace {
-
-QIcon filledIcon(const QColor &color)
-{
-    QPixmap pixmap(64, 64);
-    pixmap.fill(color);
-    return QIcon(pixmap);
-}
 
 // Counts the resize events that reach the window itself.
 class CountingWindow : public QWidget

@@ -361,7 +361,7 @@ void tst_TabItem::textRect()
 
     const int tw = tab.fontMetrics().boundingRect(text).width();
     QVERIFY(tw > width);
-    const QBrush brush = drawn.pen.brush();
+    const QBrush brush = drawn.brush;
     QCOMPARE(brush.style(), Qt::LinearGradientPattern);
     const auto *gradient = static_cast<const QLinearGradient *>(brush.gradient());
     QCOMPARE(gradient->start(), QPointF(x, 0));
@@ -396,12 +396,12 @@ void tst_TabItem::textFade()
     tab.resize(w, 36);
 
     const paintrec::Text drawn = paint(&tab).texts.value(0);
-    QCOMPARE(drawn.pen.brush().style() == Qt::LinearGradientPattern, fades);
+    QCOMPARE(drawn.brush.style() == Qt::LinearGradientPattern, fades);
     if (!fades) {
-        QCOMPARE(drawn.pen.color(), QColor(Qt::black));
+        QCOMPARE(drawn.pen, QColor(Qt::black));
         return;
     }
-    const QGradientStops stops = drawn.pen.brush().gradient()->stops();
+    const QGradientStops stops = drawn.brush.gradient()->stops();
     const int rw = w - 47;
     QCOMPARE(stops.at(1).first, double(rw - 10) / tw);
     QCOMPARE(stops.at(2).first, double(rw) / tw);
@@ -445,17 +445,17 @@ void tst_TabItem::textColor()
 
     const QList<paintrec::Text> texts = paint(&tab).texts;
     if (text.isEmpty()) {
-        QVERIFY(texts.isEmpty() || texts.first().pen.brush().style() == Qt::SolidPattern);
+        QVERIFY(texts.isEmpty() || texts.first().brush.style() == Qt::SolidPattern);
         return;
     }
     QCOMPARE(texts.size(), 1);
-    const QPen pen = texts.first().pen;
+    const paintrec::Text drawn = texts.first();
     if (stops.isEmpty()) {
-        QCOMPARE(pen.brush().style(), Qt::SolidPattern);
-        QCOMPARE(pen.color(), colour);
+        QCOMPARE(drawn.brush.style(), Qt::SolidPattern);
+        QCOMPARE(drawn.pen, colour);
     } else {
-        QCOMPARE(pen.brush().style(), Qt::LinearGradientPattern);
-        QCOMPARE(pen.brush().gradient()->stops(), stops);
+        QCOMPARE(drawn.brush.style(), Qt::LinearGradientPattern);
+        QCOMPARE(drawn.brush.gradient()->stops(), stops);
     }
 }
 

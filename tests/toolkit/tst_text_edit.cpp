@@ -47,6 +47,16 @@ void setText(QAbstractScrollArea *area, const QString &text)
         static_cast<QPlainTextEdit *>(area)->setPlainText(text);
 }
 
+void setError(QAbstractScrollArea *area, bool isError)
+{
+    if (auto *e = qobject_cast<TextEdit *>(area))
+        e->setError(isError);
+    else if (auto *p = qobject_cast<PlainTextEdit *>(area))
+        p->setError(isError);
+    else
+        static_cast<TextBrowser *>(area)->setError(isError);
+}
+
 // A window with the editor over a second field that can take the focus away.
 struct Window
 {
@@ -97,6 +107,8 @@ private slots:
     void layerFollowsSize();
     void bandWhileFocused_data();
     void bandWhileFocused();
+    void errorBand_data();
+    void errorBand();
     void clicksPassThrough_data() { addClasses(); }
     void clicksPassThrough();
     void contextMenu_data();
@@ -177,6 +189,39 @@ void tst_TextEdit::bandWhileFocused()
 
     w.other->setFocus();
     QTRY_VERIFY(w.bottom(0) != themeColor().rgb());
+}
+
+void tst_TextEdit::errorBand_data()
+{
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("TextEdit, light") << "TextEdit" << false;
+    QTest::newRow("PlainTextEdit, light") << "PlainTextEdit" << false;
+    QTest::newRow("PlainTextEdit, dark") << "PlainTextEdit" << true;
+    QTest::newRow("TextBrowser, dark") << "TextBrowser" << true;
+}
+
+void tst_TextEdit::errorBand()
+{
+    QFETCH(QString, cls);
+    QFETCH(bool, dark);
+    QVERIFY(setTheme(dark ? Theme::DARK : Theme::LIGHT));
+    const QRgb red = (dark ? kErrorBorderDark : kErrorBorderLight).rgb();
+
+    Window w(cls);
+    QVERIFY(w.show());
+    // Unfocused, an error shows no band.
+    setError(w.editor.area, true);
+    QVERIFY(w.editor.layer->isError());
+    QVERIFY(w.bottom(0) != red);
+
+    w.editor.area->setFocus();
+    QTRY_VERIFY(w.editor.area->hasFocus());
+    QTRY_COMPARE(w.bottom(0), red);
+    QCOMPARE(w.bottom(1), red);
+
+    setError(w.editor.area, false);
+    QTRY_COMPARE(w.bottom(0), themeColor().rgb());
 }
 
 void tst_TextEdit::clicksPassThrough()

@@ -1,4 +1,5 @@
 #include "x11_shot.h"
+#include "window_fixture.h"
 
 #include "toolkit/common/animation.h"
 #include "toolkit/common/color.h"
@@ -10,14 +11,9 @@
 
 using lumetta::SorvelIcon;
 using lumetta::Theme;
+using windowfixture::closeTo;
 
 namespace {
-
-bool closeTo(const QColor &a, const QColor &b, int tolerance)
-{
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-        && qAbs(a.blue() - b.blue()) <= tolerance;
-}
 
 void addIcons(SegmentedToolWidget *w)
 {

@@ -1,4 +1,5 @@
 #include "x11_shot.h"
+#include "window_fixture.h"
 
 #include "toolkit/common/animation.h"
 #include "toolkit/common/color.h"
@@ -23,8 +24,7 @@ constexpr int kWait = 5000;
 
 bool closeTo(const QColor &a, const QColor &b, int tolerance = 6)
 {
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-        && qAbs(a.blue() - b.blue()) <= tolerance;
+    return windowfixture::closeTo(a, b, tolerance);
 }
 
 // A colour drawn at this alpha over the background, as the screen shows it.
@@ -100,6 +100,8 @@ private slots:
     void closeDiscCloses();
     void splashCovers_data() { shot::themeRows(); }
     void splashCovers();
+    void panelStyles_data();
+    void panelStyles();
 };
 
 // A click on "Finished" slides tile and bar under it.
@@ -222,6 +224,58 @@ void tst_X11SorvelWindow::splashCovers()
         (image = window.screen()->grabWindow(window.winId()).toImage(),
          closeTo(image.pixelColor(5, 5), dark ? QColor(32, 32, 32) : QColor(240, 244, 249))),
         kWait);
+}
+
+void tst_X11SorvelWindow::panelStyles_data()
+{
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("panel light") << false << false;
+    QTest::newRow("panel dark") << false << true;
+    QTest::newRow("split light") << true << false;
+    QTest::newRow("split dark") << true << true;
+}
+
+// The panel-style and split-style windows: the navigation strip on the left,
+// the title bar right of it, the framed page below the bar or up to the top.
+void tst_X11SorvelWindow::panelStyles()
+{
+    QFETCH(bool, split);
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? Theme::DARK : Theme::LIGHT));
+    std::unique_ptr<SorvelWindow> window(split ? new SplitSorvelWindow : new SorvelWindow);
+    window->resize(800, 560);
+    window->move(QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(40, 40));
+    window->setWindowTitle(QStringLiteral("Library"));
+    window->setWindowIcon(SorvelIcon::LIBRARY.icon());
+    auto *home = new BodyLabel(QStringLiteral("Home page"));
+    home->setObjectName(QStringLiteral("home"));
+    home->setAlignment(Qt::AlignCenter);
+    auto *albums = new BodyLabel(QStringLiteral("Albums"));
+    albums->setObjectName(QStringLiteral("albums"));
+    window->addSubInterface(home, SorvelIcon::HOME, QStringLiteral("Home"));
+    window->addSubInterface(albums, SorvelIcon::ALBUM, QStringLiteral("Albums"), lumetta::NavigationItemPosition::TOP,
+                            home);
+    auto *settings = new BodyLabel(QStringLiteral("Settings"));
+    settings->setObjectName(QStringLiteral("settings"));
+    window->addSubInterface(settings, SorvelIcon::SETTING, QStringLiteral("Settings"),
+                            lumetta::NavigationItemPosition::BOTTOM);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    const QColor background = dark ? QColor(32, 32, 32) : QColor(240, 244, 249);
+    QImage image;
+    const QString name = split ? QStringLiteral("split_sorvel_window") : QStringLiteral("panel_sorvel_window");
+    QTRY_VERIFY_WITH_TIMEOUT((image = shot::grabSaved(window.get(), name, dark),
+                              !image.isNull() && closeTo(image.pixelColor(24, 400), background)),
+                             kWait);
+    QCOMPARE(window->titleBar->geometry(), QRect(46, 0, 754, 48));
+    QCOMPARE(window->stackedWidget->y(), split ? 0 : 48);
+    // The title bar is transparent: the band shows what lies below it.
+    const QPoint inBand(400, 30);
+    const QColor frameFill = over(background, dark ? QColor(255, 255, 255, 8) : QColor(255, 255, 255, 128));
+    QVERIFY2(closeTo(image.pixelColor(inBand), split ? frameFill : background, 4),
+             qPrintable(image.pixelColor(inBand).name()));
 }
 
 QTEST_MAIN(tst_X11SorvelWindow)

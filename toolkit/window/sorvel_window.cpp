@@ -76,6 +76,32 @@ void SorvelWindowBase::_setCurrentNavigationItem(const QString &)
 {
 }
 
+lumetta::NavigationClickHandler SorvelWindowBase::_showInterfaceHandler(QWidget *interface)
+{
+    // The page may leave the stack (and be deleted) while its item lives on.
+    const QPointer<QWidget> page(interface);
+    return [this, page] {
+        if (page && stackedWidget->indexOf(page) >= 0)
+            switchTo(page);
+    };
+}
+
+void SorvelWindowBase::_adoptFirstInterface(const QString &routeKey)
+{
+    connect(stackedWidget, &StackedWidget::currentChanged, this, &SorvelWindowBase::_onCurrentInterfaceChanged,
+            Qt::UniqueConnection);
+    _setCurrentNavigationItem(routeKey);
+    lumetta::qrouter().setDefaultRouteKey(stackedWidget, routeKey);
+}
+
+void SorvelWindowBase::_dropInterface(QWidget *interface, bool isDelete)
+{
+    stackedWidget->removeWidget(interface);
+    interface->hide();
+    if (isDelete)
+        interface->deleteLater();
+}
+
 void SorvelWindowBase::setCustomBackgroundColor(const QColor &light, const QColor &dark)
 {
     _lightBackgroundColor = light;
@@ -130,6 +156,23 @@ void SorvelWindowBase::setTitleBar(TitleBar *bar)
 
 // ---------------------------------------------------------------- title bars
 
+namespace {
+
+constexpr int kTitleBarIconSize = SorvelTitleBar::ICON_SIZE;
+
+void showTitle(QLabel *label, const QString &title)
+{
+    label->setText(title);
+    label->adjustSize();
+}
+
+void showIcon(QLabel *label, const QIcon &icon)
+{
+    label->setPixmap(icon.pixmap(kTitleBarIconSize, kTitleBarIconSize));
+}
+
+} // namespace
+
 SorvelTitleBar::SorvelTitleBar(QWidget *parent)
     : TitleBar(parent), iconLabel(nullptr), titleLabel(nullptr), vBoxLayout(nullptr), buttonLayout(nullptr)
 {
@@ -165,13 +208,12 @@ SorvelTitleBar::SorvelTitleBar(QWidget *parent)
 
 void SorvelTitleBar::setTitle(const QString &title)
 {
-    titleLabel->setText(title);
-    titleLabel->adjustSize();
+    showTitle(titleLabel, title);
 }
 
 void SorvelTitleBar::setIcon(const QIcon &icon)
 {
-    iconLabel->setPixmap(icon.pixmap(ICON_SIZE, ICON_SIZE));
+    showIcon(iconLabel, icon);
 }
 
 MSSorvelTitleBar::MSSorvelTitleBar(QWidget *parent) : SorvelTitleBar(parent)
@@ -180,7 +222,33 @@ MSSorvelTitleBar::MSSorvelTitleBar(QWidget *parent) : SorvelTitleBar(parent)
     hBoxLayout->insertSpacing(2, ICON_TITLE_SPACING);
 }
 
-// ---------------------------------------------------------------- store style
+SplitTitleBar::SplitTitleBar(QWidget *parent) : TitleBar(parent), iconLabel(nullptr), titleLabel(nullptr)
+{
+    iconLabel = new QLabel(this);
+    iconLabel->setFixedSize(kTitleBarIconSize, kTitleBarIconSize);
+    hBoxLayout->insertSpacing(0, LEFT_SPACING);
+    hBoxLayout->insertWidget(1, iconLabel, 0, Qt::AlignLeft | Qt::AlignBottom);
+    connect(window(), &QWidget::windowIconChanged, this, qOverload<const QIcon &>(&SplitTitleBar::setIcon));
+
+    titleLabel = new QLabel(this);
+    hBoxLayout->insertWidget(2, titleLabel, 0, Qt::AlignLeft | Qt::AlignBottom);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    connect(window(), &QWidget::windowTitleChanged, this, &SplitTitleBar::setTitle);
+
+    lumetta::SorvelStyleSheet::SORVEL_WINDOW.apply(this);
+}
+
+void SplitTitleBar::setTitle(const QString &title)
+{
+    showTitle(titleLabel, title);
+}
+
+void SplitTitleBar::setIcon(const QIcon &icon)
+{
+    showIcon(iconLabel, icon);
+}
+
+// ---------------------------------------------------------------- registration
 
 namespace {
 
@@ -192,6 +260,78 @@ void requireObjectName(const QWidget *widget, const char *argument)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- panel style
+
+SorvelWindow::SorvelWindow(QWidget *parent)
+    : SorvelWindowBase(parent), navigationInterface(nullptr), widgetLayout(nullptr)
+{
+    setTitleBar(new SorvelTitleBar(this));
+    navigationInterface = new NavigationInterface(this, true, true);
+    widgetLayout = new QHBoxLayout();
+
+    hBoxLayout->addWidget(navigationInterface);
+    hBoxLayout->addLayout(widgetLayout);
+    hBoxLayout->setStretchFactor(widgetLayout, 1);
+
+    widgetLayout->addWidget(stackedWidget);
+    widgetLayout->setContentsMargins(0, SorvelTitleBar::HEIGHT, 0, 0);
+
+    _raiseTitleBarOnDisplayModeChange();
+    titleBar->raise();
+}
+
+void SorvelWindow::_raiseTitleBarOnDisplayModeChange()
+{
+    // Bound to the bar itself: a replaced bar takes its connection with it.
+    connect(navigationInterface, &NavigationInterface::displayModeChanged, titleBar.data(), &QWidget::raise);
+}
+
+NavigationTreeWidget *SorvelWindow::addSubInterface(QWidget *interface, const lumetta::IconValue &icon,
+                                                    const QString &text, lumetta::NavigationItemPosition position,
+                                                    QWidget *parent, bool isTransparent)
+{
+    requireObjectName(interface, "interface");
+    if (parent)
+        requireObjectName(parent, "parent");
+
+    const QString parentRouteKey = parent ? parent->objectName() : QString();
+    return _registerInterface(interface, isTransparent,
+                              [&](const QString &routeKey, const lumetta::NavigationClickHandler &onClick) {
+                                  return navigationInterface->addItem(routeKey, icon, text, onClick, true, position,
+                                                                      text, parentRouteKey);
+                              });
+}
+
+void SorvelWindow::removeInterface(QWidget *interface, bool isDelete)
+{
+    navigationInterface->removeWidget(interface->objectName());
+    _dropInterface(interface, isDelete);
+}
+
+void SorvelWindow::resizeEvent(QResizeEvent *)
+{
+    if (titleBar) {
+        titleBar->move(TITLE_BAR_LEFT, 0);
+        titleBar->resize(width() - TITLE_BAR_LEFT, titleBar->height());
+    }
+}
+
+void SorvelWindow::_setCurrentNavigationItem(const QString &routeKey)
+{
+    navigationInterface->setCurrentItem(routeKey);
+}
+
+SplitSorvelWindow::SplitSorvelWindow(QWidget *parent) : SorvelWindow(parent)
+{
+    setTitleBar(new SplitTitleBar(this));
+    titleBar->setFixedHeight(TITLE_BAR_HEIGHT);
+    widgetLayout->setContentsMargins(0, 0, 0, 0);
+    titleBar->raise();
+    _raiseTitleBarOnDisplayModeChange();
+}
+
+// ---------------------------------------------------------------- store style
 
 MSSorvelWindow::MSSorvelWindow(QWidget *parent) : SorvelWindowBase(parent), navigationInterface(nullptr)
 {
@@ -211,39 +351,17 @@ NavigationBarPushButton *MSSorvelWindow::addSubInterface(QWidget *interface, con
                                                          lumetta::NavigationItemPosition position, bool isTransparent)
 {
     requireObjectName(interface, "interface");
-
-    interface->setProperty("isStackedTransparent", isTransparent);
-    stackedWidget->addWidget(interface);
-
-    const QString routeKey = interface->objectName();
-    // The page may leave the stack (and be deleted) while its item lives on.
-    const QPointer<QWidget> page(interface);
-    NavigationBarPushButton *item = navigationInterface->addItem(
-        routeKey, icon, text,
-        [this, page] {
-            if (page && stackedWidget->indexOf(page) >= 0)
-                switchTo(page);
-        },
-        true, selectedIcon, position);
-
-    if (stackedWidget->count() == 1) {
-        connect(stackedWidget, &StackedWidget::currentChanged, this, &MSSorvelWindow::_onCurrentInterfaceChanged,
-                Qt::UniqueConnection);
-        navigationInterface->setCurrentItem(routeKey);
-        lumetta::qrouter().setDefaultRouteKey(stackedWidget, routeKey);
-    }
-
-    _updateStackedBackground();
-    return item;
+    return _registerInterface(interface, isTransparent,
+                              [&](const QString &routeKey, const lumetta::NavigationClickHandler &onClick) {
+                                  return navigationInterface->addItem(routeKey, icon, text, onClick, true,
+                                                                      selectedIcon, position);
+                              });
 }
 
 void MSSorvelWindow::removeInterface(QWidget *interface, bool isDelete)
 {
     navigationInterface->removeWidget(interface->objectName());
-    stackedWidget->removeWidget(interface);
-    interface->hide();
-    if (isDelete)
-        interface->deleteLater();
+    _dropInterface(interface, isDelete);
 }
 
 void MSSorvelWindow::_setCurrentNavigationItem(const QString &routeKey)

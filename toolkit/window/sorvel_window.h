@@ -13,6 +13,7 @@
 #include "toolkit/common/animation.h"
 #include "toolkit/common/icon.h"
 #include "toolkit/components/navigation/navigation_bar.h"
+#include "toolkit/components/navigation/navigation_interface.h"
 #include "toolkit/components/navigation/navigation_panel.h"
 #include "toolkit/window/stacked_widget.h"
 #include "window_frame/bezelle.h"
@@ -77,6 +78,28 @@ protected:
     // Selects the navigation item of the key; each window style asks its own navigation.
     virtual void _setCurrentNavigationItem(const QString &routeKey);
 
+    // The registration every style shares, around the style's own request for
+    // an item (addItem, given the route key and the click handler).
+    template <class AddItem>
+    auto _registerInterface(QWidget *interface, bool isTransparent, AddItem &&addItem)
+    {
+        interface->setProperty("isStackedTransparent", isTransparent);
+        stackedWidget->addWidget(interface);
+        const QString routeKey = interface->objectName();
+        auto *item = addItem(routeKey, _showInterfaceHandler(interface));
+        if (stackedWidget->count() == 1)
+            _adoptFirstInterface(routeKey);
+        _updateStackedBackground();
+        return item;
+    }
+    // What a click on a page's item runs: the page shown, while it is still in the stack.
+    lumetta::NavigationClickHandler _showInterfaceHandler(QWidget *interface);
+    // The first page: the stack's changes followed from now on, its item
+    // selected, its key the stack's default route.
+    void _adoptFirstInterface(const QString &routeKey);
+    // The removal every style shares once its navigation has let the item go.
+    void _dropInterface(QWidget *interface, bool isDelete);
+
     QColor _normalBackgroundColor() const override;
     void _onThemeChangedFinished();
 
@@ -119,6 +142,69 @@ public:
     static constexpr int ICON_TITLE_SPACING = 2;
 
     explicit MSSorvelTitleBar(QWidget *parent);
+};
+
+// The split-style window's title bar: icon and title at its bottom left, over
+// the top of the pages.
+class SplitTitleBar : public TitleBar
+{
+    Q_OBJECT
+public:
+    static constexpr int LEFT_SPACING = 12;
+
+    explicit SplitTitleBar(QWidget *parent);
+
+    void setTitle(const QString &title);
+    void setIcon(const QIcon &icon);
+    void setIcon(const QString &path) { setIcon(QIcon(path)); }
+
+    QLabel *iconLabel;
+    QLabel *titleLabel;
+};
+
+// The panel-style main window: the expandable navigation panel on the left,
+// the title bar right of its 48-px strip, the page stack below the bar.
+class SorvelWindow : public SorvelWindowBase
+{
+    Q_OBJECT
+public:
+    // The title bar covers the last 2 px of the navigation's 48-px strip.
+    static constexpr int TITLE_BAR_LEFT = 46;
+
+    explicit SorvelWindow(QWidget *parent = nullptr);
+
+    // The page's object name is its route key, the text also its tooltip; the
+    // item is nested under the item of a registered parent page. An empty
+    // object name of the page or of the parent throws std::invalid_argument
+    // before anything changes; a parent whose key is not registered throws
+    // RouteKeyError after the page has joined the stack. Null when the
+    // navigation holds the key already.
+    NavigationTreeWidget *addSubInterface(
+        QWidget *interface, const lumetta::IconValue &icon, const QString &text,
+        lumetta::NavigationItemPosition position = lumetta::NavigationItemPosition::TOP, QWidget *parent = nullptr,
+        bool isTransparent = false);
+    // The page is hidden; with isDelete it is deleted later, otherwise it is the caller's.
+    void removeInterface(QWidget *interface, bool isDelete = false);
+
+    NavigationInterface *navigationInterface;
+    QHBoxLayout *widgetLayout;
+
+protected:
+    // Places the title bar; the frameless window's own handling is not wanted here.
+    void resizeEvent(QResizeEvent *e) override;
+    void _setCurrentNavigationItem(const QString &routeKey) override;
+    // Keeps the installed title bar above the panel whenever its display mode changes.
+    void _raiseTitleBarOnDisplayModeChange();
+};
+
+// The panel-style window whose pages reach the top edge, under a 48-px title bar.
+class SplitSorvelWindow : public SorvelWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int TITLE_BAR_HEIGHT = 48;
+
+    explicit SplitSorvelWindow(QWidget *parent = nullptr);
 };
 
 // The store-style main window: a title bar across the top, a narrow navigation

@@ -12,6 +12,9 @@ using ::MSSorvelTitleBar;
 using ::MSSorvelWindow;
 using ::SorvelBackgroundTheme;
 using ::SorvelTitleBar;
+using ::SorvelWindow;
 using ::SplashScreen;
+using ::SplitSorvelWindow;
+using ::SplitTitleBar;
 
 } // namespace lumetta::window

@@ -260,9 +260,29 @@
 </context>
 <context>
     <name>DeleteTaskDialog</name>
+    <message>
+        <source>Delete task</source>
+        <translation>删除任务</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete this task?</source>
+        <translation>确定要删除此任务吗？</translation>
+    </message>
+    <message>
+        <source>Remove file</source>
+        <translation>同时删除文件</translation>
+    </message>
 </context>
 <context>
     <name>FailedTaskCard</name>
+    <message>
+        <source>Restart</source>
+        <translation>重新下载</translation>
+    </message>
+    <message>
+        <source>View log</source>
+        <translation>查看日志</translation>
+    </message>
 </context>
 <context>
     <name>HomeInterface</name>
@@ -344,6 +364,30 @@
 </context>
 <context>
     <name>LiveDownloadingTaskCard</name>
+    <message>
+        <source>Recording</source>
+        <translation>录制中</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>在文件夹中显示</translation>
+    </message>
+    <message>
+        <source>Remove task</source>
+        <translation>删除任务</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>停止录制</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>Are you sure to stop recording the live stream?</source>
+        <translation>确定要停止录制直播吗？</translation>
+    </message>
 </context>
 <context>
     <name>M3U8GroupHeaderCardWidget</name>
@@ -514,9 +558,165 @@
 </context>
 <context>
     <name>SettingInterface</name>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Personalization</source>
+        <translation>个性化</translation>
+    </message>
+    <message>
+        <source>Application theme</source>
+        <translation>应用主题</translation>
+    </message>
+    <message>
+        <source>Change the appearance of your application</source>
+        <translation>调整你的应用外观</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>浅色</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>Use system setting</source>
+        <translation>跟随系统设置</translation>
+    </message>
+    <message>
+        <source>Accent color</source>
+        <translation>主题色</translation>
+    </message>
+    <message>
+        <source>Change the accent color of your application</source>
+        <translation>调整你的应用的主题色</translation>
+    </message>
+    <message>
+        <source>Sea foam green</source>
+        <translation>海沫绿</translation>
+    </message>
+    <message>
+        <source>Interface zoom</source>
+        <translation>界面缩放</translation>
+    </message>
+    <message>
+        <source>Change the size of widgets and fonts</source>
+        <translation>调整组件和字体的大小</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Set your preferred language for UI</source>
+        <translation>设置界面的首选语言</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Auto reset link</source>
+        <translation>自动重置链接</translation>
+    </message>
+    <message>
+        <source>The url and name of line edit will be cleared after download</source>
+        <translation>开始下载后将清空输入框中的链接和文件名</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Software update</source>
+        <translation>软件更新</translation>
+    </message>
+    <message>
+        <source>Check for updates when the application starts</source>
+        <translation>在应用程序启动时检查更新</translation>
+    </message>
+    <message>
+        <source>The new version will be more stable and have more features</source>
+        <translation>新版本将更加稳定并拥有更多功能</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Open help page</source>
+        <translation>打开帮助页面</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Discover new features and learn useful tips about Cadmora</source>
+        <translation>发现新功能并了解 Cadmora 的使用技巧</translation>
+    </message>
+    <message>
+        <source>Provide feedback</source>
+        <translation>提供反馈</translation>
+    </message>
+    <message>
+        <source>Help us improve Cadmora by providing feedback</source>
+        <translation>提供反馈，帮助我们改进 Cadmora</translation>
+    </message>
+    <message>
+        <source>Check update</source>
+        <translation>检查更新</translation>
+    </message>
+    <message>
+        <source>Copyright</source>
+        <translation>版权所有</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>当前版本</translation>
+    </message>
+    <message>
+        <source>Updated successfully</source>
+        <translation>更新成功</translation>
+    </message>
+    <message>
+        <source>Configuration takes effect after restart</source>
+        <translation>配置将在重启后生效</translation>
+    </message>
+    <message>
+        <source>Choose N_z3i8ZE-RE</source>
+        <translation>选择 N_z3i8ZE-RE</translation>
+    </message>
+    <message>
+        <source>Choose ffmpeg</source>
+        <translation>选择 ffmpeg</translation>
+    </message>
 </context>
 <context>
     <name>SuccessTaskCard</name>
+    <message>
+        <source>Restart</source>
+        <translation>重新下载</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>在文件夹中显示</translation>
+    </message>
+    <message>
+        <source>Remove task</source>
+        <translation>删除任务</translation>
+    </message>
+    <message>
+        <source>Open failed</source>
+        <translation>打开失败</translation>
+    </message>
+    <message>
+        <source>Video file have been deleted</source>
+        <translation>视频文件已被删除</translation>
+    </message>
 </context>
 <context>
     <name>SystemTrayIcon</name>
@@ -531,15 +731,87 @@
 </context>
 <context>
     <name>TaskCardView</name>
+    <message>
+        <source>Are you sure to delete these selected tasks?</source>
+        <translation>确定要删除选中的任务吗？</translation>
+    </message>
 </context>
 <context>
     <name>TaskCommandBarView</name>
+    <message>
+        <source>Restart</source>
+        <translation>重新下载</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
 </context>
 <context>
     <name>TaskInterface</name>
+    <message>
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>正在下载</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>已失败</translation>
+    </message>
+    <message>
+        <source>Currently no download tasks</source>
+        <translation>暂无下载任务</translation>
+    </message>
+    <message>
+        <source>Task failed</source>
+        <translation>任务失败</translation>
+    </message>
+    <message>
+        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
+        <translation>请在设置界面中选择 N_z3i8ZE-RE 可执行文件</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>查看</translation>
+    </message>
+    <message>
+        <source>Task created</source>
+        <translation>任务已创建</translation>
+    </message>
+    <message>
+        <source>Please check the download task</source>
+        <translation>请查看下载任务</translation>
+    </message>
+    <message>
+        <source>Please check the error log</source>
+        <translation>请查看错误日志</translation>
+    </message>
 </context>
 <context>
     <name>VODDownloadingTaskCard</name>
+    <message>
+        <source>Show in folder</source>
+        <translation>在文件夹中显示</translation>
+    </message>
+    <message>
+        <source>Remove task</source>
+        <translation>删除任务</translation>
+    </message>
 </context>
 <context>
     <name>Z3I8ZEInfoCard</name>

@@ -260,9 +260,29 @@
 </context>
 <context>
     <name>DeleteTaskDialog</name>
+    <message>
+        <source>Delete task</source>
+        <translation>刪除任務</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete this task?</source>
+        <translation>確定要刪除此任務嗎？</translation>
+    </message>
+    <message>
+        <source>Remove file</source>
+        <translation>同時刪除檔案</translation>
+    </message>
 </context>
 <context>
     <name>FailedTaskCard</name>
+    <message>
+        <source>Restart</source>
+        <translation>重新下載</translation>
+    </message>
+    <message>
+        <source>View log</source>
+        <translation>查看日誌</translation>
+    </message>
 </context>
 <context>
     <name>HomeInterface</name>
@@ -344,6 +364,30 @@
 </context>
 <context>
     <name>LiveDownloadingTaskCard</name>
+    <message>
+        <source>Recording</source>
+        <translation>錄製中</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>在資料夾中顯示</translation>
+    </message>
+    <message>
+        <source>Remove task</source>
+        <translation>刪除任務</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>停止錄製</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>Are you sure to stop recording the live stream?</source>
+        <translation>確定要停止錄製直播嗎？</translation>
+    </message>
 </context>
 <context>
     <name>M3U8GroupHeaderCardWidget</name>
@@ -514,9 +558,165 @@
 </context>
 <context>
     <name>SettingInterface</name>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Personalization</source>
+        <translation>個人化</translation>
+    </message>
+    <message>
+        <source>Application theme</source>
+        <translation>應用程式主題</translation>
+    </message>
+    <message>
+        <source>Change the appearance of your application</source>
+        <translation>調整應用程式的外觀</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>淺色</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>Use system setting</source>
+        <translation>跟隨系統設定</translation>
+    </message>
+    <message>
+        <source>Accent color</source>
+        <translation>主題色</translation>
+    </message>
+    <message>
+        <source>Change the accent color of your application</source>
+        <translation>調整應用程式的主題色</translation>
+    </message>
+    <message>
+        <source>Sea foam green</source>
+        <translation>海沫綠</translation>
+    </message>
+    <message>
+        <source>Interface zoom</source>
+        <translation>介面縮放</translation>
+    </message>
+    <message>
+        <source>Change the size of widgets and fonts</source>
+        <translation>調整元件和字型的大小</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>語言</translation>
+    </message>
+    <message>
+        <source>Set your preferred language for UI</source>
+        <translation>設定介面的偏好語言</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下載</translation>
+    </message>
+    <message>
+        <source>Auto reset link</source>
+        <translation>自動重設連結</translation>
+    </message>
+    <message>
+        <source>The url and name of line edit will be cleared after download</source>
+        <translation>開始下載後將清除輸入框中的連結和檔案名稱</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>選擇</translation>
+    </message>
+    <message>
+        <source>Software update</source>
+        <translation>軟件更新</translation>
+    </message>
+    <message>
+        <source>Check for updates when the application starts</source>
+        <translation>在應用程式啟動時檢查更新</translation>
+    </message>
+    <message>
+        <source>The new version will be more stable and have more features</source>
+        <translation>新版本將更加穩定並擁有更多功能</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>關於</translation>
+    </message>
+    <message>
+        <source>Open help page</source>
+        <translation>開啟說明頁面</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>說明</translation>
+    </message>
+    <message>
+        <source>Discover new features and learn useful tips about Cadmora</source>
+        <translation>發掘新功能並了解 Cadmora 的實用技巧</translation>
+    </message>
+    <message>
+        <source>Provide feedback</source>
+        <translation>提供意見</translation>
+    </message>
+    <message>
+        <source>Help us improve Cadmora by providing feedback</source>
+        <translation>提供意見，協助我們改進 Cadmora</translation>
+    </message>
+    <message>
+        <source>Check update</source>
+        <translation>檢查更新</translation>
+    </message>
+    <message>
+        <source>Copyright</source>
+        <translation>版權所有</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>目前版本</translation>
+    </message>
+    <message>
+        <source>Updated successfully</source>
+        <translation>更新成功</translation>
+    </message>
+    <message>
+        <source>Configuration takes effect after restart</source>
+        <translation>設定將於重新啟動後生效</translation>
+    </message>
+    <message>
+        <source>Choose N_z3i8ZE-RE</source>
+        <translation>選擇 N_z3i8ZE-RE</translation>
+    </message>
+    <message>
+        <source>Choose ffmpeg</source>
+        <translation>選擇 ffmpeg</translation>
+    </message>
 </context>
 <context>
     <name>SuccessTaskCard</name>
+    <message>
+        <source>Restart</source>
+        <translation>重新下載</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>在資料夾中顯示</translation>
+    </message>
+    <message>
+        <source>Remove task</source>
+        <translation>刪除任務</translation>
+    </message>
+    <message>
+        <source>Open failed</source>
+        <translation>開啟失敗</translation>
+    </message>
+    <message>
+        <source>Video file have been deleted</source>
+        <translation>影片檔案已被刪除</translation>
+    </message>
 </context>
 <context>
     <name>SystemTrayIcon</name>
@@ -531,15 +731,87 @@
 </context>
 <context>
     <name>TaskCardView</name>
+    <message>
+        <source>Are you sure to delete these selected tasks?</source>
+        <translation>確定要刪除所選的任務嗎？</translation>
+    </message>
 </context>
 <context>
     <name>TaskCommandBarView</name>
+    <message>
+        <source>Restart</source>
+        <translation>重新下載</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
 </context>
 <context>
     <name>TaskInterface</name>
+    <message>
+        <source>Task</source>
+        <translation>任務</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>下載中</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>已失敗</translation>
+    </message>
+    <message>
+        <source>Currently no download tasks</source>
+        <translation>暫無下載任務</translation>
+    </message>
+    <message>
+        <source>Task failed</source>
+        <translation>任務失敗</translation>
+    </message>
+    <message>
+        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
+        <translation>請在設定頁面中選擇 N_z3i8ZE-RE 執行檔</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>查看</translation>
+    </message>
+    <message>
+        <source>Task created</source>
+        <translation>任務已建立</translation>
+    </message>
+    <message>
+        <source>Please check the download task</source>
+        <translation>請查看下載任務</translation>
+    </message>
+    <message>
+        <source>Please check the error log</source>
+        <translation>請查看錯誤日誌</translation>
+    </message>
 </context>
 <context>
     <name>VODDownloadingTaskCard</name>
+    <message>
+        <source>Show in folder</source>
+        <translation>在資料夾中顯示</translation>
+    </message>
+    <message>
+        <source>Remove task</source>
+        <translation>刪除任務</translation>
+    </message>
 </context>
 <context>
     <name>Z3I8ZEInfoCard</name>

@@ -37,18 +37,10 @@ AcrylicComboBoxSettingCard::AcrylicComboBoxSettingCard(OptionsConfigItem *config
 {
     _addControl(comboBox);
 
-    const QVariantList options = configItem->options();
-    const qsizetype n = std::min(options.size(), texts.size());
-    for (qsizetype i = 0; i < n; ++i)
-        optionToText.insert(options.at(i), texts.at(i));
-    for (qsizetype i = 0; i < n; ++i)
-        comboBox->addItem(texts.at(i), IconValue(), options.at(i));
-
-    const QVariant current = qconfig().get(*configItem);
-    const std::optional<QString> text = optionToText.text(current);
+    const std::optional<QString> text = fillOptionsBox(comboBox, *configItem, texts, optionToText);
     if (!text)
         throw std::invalid_argument("AcrylicComboBoxSettingCard: no text for the value "
-                                    + valueText(current).toStdString());
+                                    + valueText(qconfig().get(*configItem)).toStdString());
     comboBox->setCurrentText(*text);
 
     // Connected only now, so that filling the box writes nothing.
@@ -62,10 +54,10 @@ void AcrylicComboBoxSettingCard::setValue(const QVariant &value)
     if (!text)
         return;
     comboBox->setCurrentText(*text);
-    qconfig().set(*configItem, value);
+    writeOptionsChoice(comboBox, *configItem, optionToText, value);
 }
 
 void AcrylicComboBoxSettingCard::_onCurrentIndexChanged(int index)
 {
-    qconfig().set(*configItem, comboBox->itemData(index));
+    writeOptionsChoice(comboBox, *configItem, optionToText, comboBox->itemData(index));
 }

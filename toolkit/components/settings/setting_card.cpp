@@ -345,14 +345,7 @@ ComboBoxSettingCard::ComboBoxSettingCard(OptionsConfigItem *configItem, const Ic
 {
     _addControl(comboBox);
 
-    const QVariantList options = configItem->options();
-    const qsizetype n = std::min(options.size(), texts.size());
-    for (qsizetype i = 0; i < n; ++i)
-        optionToText.insert(options.at(i), texts.at(i));
-    for (qsizetype i = 0; i < n; ++i)
-        comboBox->addItem(texts.at(i), IconValue(), options.at(i));
-
-    const std::optional<QString> current = optionToText.text(qconfig().get(*configItem));
+    const std::optional<QString> current = fillOptionsBox(comboBox, *configItem, texts, optionToText);
     if (!current) {
         throw std::invalid_argument("ComboBoxSettingCard: no text for the value "
                                     + valueText(qconfig().get(*configItem)).toStdString());
@@ -370,20 +363,33 @@ void ComboBoxSettingCard::setValue(const QVariant &value)
     if (!text)
         return;
     comboBox->setCurrentText(*text);
-    _write(value);
+    writeOptionsChoice(comboBox, *configItem, optionToText, value);
 }
 
 void ComboBoxSettingCard::_onCurrentIndexChanged(int index)
 {
-    _write(comboBox->itemData(index));
+    writeOptionsChoice(comboBox, *configItem, optionToText, comboBox->itemData(index));
 }
 
-void ComboBoxSettingCard::_write(const QVariant &value)
+std::optional<QString> lumetta::fillOptionsBox(ComboBox *box, const OptionsConfigItem &item, const QStringList &texts,
+                                               OptionTexts &optionToText)
+{
+    const QVariantList options = item.options();
+    const qsizetype n = std::min(options.size(), texts.size());
+    for (qsizetype i = 0; i < n; ++i)
+        optionToText.insert(options.at(i), texts.at(i));
+    for (qsizetype i = 0; i < n; ++i)
+        box->addItem(texts.at(i), IconValue(), options.at(i));
+    return optionToText.text(qconfig().get(item));
+}
+
+void lumetta::writeOptionsChoice(ComboBox *box, OptionsConfigItem &item, const OptionTexts &optionToText,
+                                 const QVariant &value)
 {
     // A refused value: the list goes back to what the item holds.
-    const QVariant shown = writeSetting(*configItem, value);
+    const QVariant shown = writeSetting(item, value);
     if (sameValue(shown, value))
         return;
     if (const std::optional<QString> text = optionToText.text(shown))
-        comboBox->setCurrentText(*text);
+        box->setCurrentText(*text);
 }

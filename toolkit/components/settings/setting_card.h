@@ -234,6 +234,17 @@ private:
     QList<QPair<QVariant, QString>> m_pairs;
 };
 
+// Fills `box` with one row per option of `item` that has a text, its option as
+// the row's data, and `texts` with the pairs; answers the text of the item's
+// current value, nothing when it has none.
+std::optional<QString> fillOptionsBox(ComboBox *box, const OptionsConfigItem &item, const QStringList &texts,
+                                      OptionTexts &optionToText);
+
+// Writes a choice of an options box through qconfig; a refused value puts the
+// box back to what the item holds.
+void writeOptionsChoice(ComboBox *box, OptionsConfigItem &item, const OptionTexts &optionToText,
+                        const QVariant &value);
+
 } // namespace lumetta
 
 // A drop-down list bound to an options settings item; each option is shown
@@ -255,7 +266,4 @@ public:
 
 protected:
     void _onCurrentIndexChanged(int index);
-
-private:
-    void _write(const QVariant &value);
 };

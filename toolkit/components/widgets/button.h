@@ -49,6 +49,19 @@ constexpr int floorHalf(int value)
     return value >= 0 ? value / 2 : -((-value + 1) / 2);
 }
 
+// Quotient rounded toward negative infinity, for differences that can go negative.
+constexpr int floorDiv(int a, int b)
+{
+    const int q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// The remainder that goes with floorDiv: 0 to b - 1 for a positive b.
+constexpr int floorMod(int a, int b)
+{
+    return a - floorDiv(a, b) * b;
+}
+
 } // namespace lumetta
 
 // The protected form that builds a class without finishing it, for subclasses.

@@ -58,6 +58,18 @@ QPoint pullUpPosition(QWidget *target, const QSize &hint, const QMargins &margin
 
 } // namespace
 
+QGraphicsDropShadowEffect *setFlyoutShadow(QWidget *widget, double blurRadius, const QPointF &offset)
+{
+    const QColor color(0, 0, 0, isDarkTheme() ? kFlyoutShadowAlphaDark : kFlyoutShadowAlphaLight);
+    auto *effect = new QGraphicsDropShadowEffect(widget);
+    effect->setBlurRadius(blurRadius);
+    effect->setOffset(offset);
+    effect->setColor(color);
+    widget->setGraphicsEffect(nullptr);
+    widget->setGraphicsEffect(effect);
+    return effect;
+}
+
 void FlyoutImage::applyTo(ImageLabel *label) const
 {
     std::visit(
@@ -304,14 +316,7 @@ Flyout::~Flyout() = default;
 
 void Flyout::setShadowEffect(double blurRadius, const QPointF &offset)
 {
-    const QColor color(0, 0, 0, isDarkTheme() ? kFlyoutShadowAlphaDark : kFlyoutShadowAlphaLight);
-    auto *effect = new QGraphicsDropShadowEffect(view);
-    effect->setBlurRadius(blurRadius);
-    effect->setOffset(offset);
-    effect->setColor(color);
-    view->setGraphicsEffect(nullptr);
-    view->setGraphicsEffect(effect);
-    shadowEffect = effect;
+    shadowEffect = setFlyoutShadow(view, blurRadius, offset);
 }
 
 void Flyout::exec(const QPoint &pos, FlyoutAnimationType aniType)

@@ -26,9 +26,16 @@ namespace {
 
 constexpr int kLineEditButtonTooltipDelay = 700;
 
-// Fills a bar `height` high along the bottom edge of the widget, inside its
-// contents margins, whose lower corners follow the box's 5-pixel rounding.
-void paintFocusBand(QWidget *widget, qreal height, const QColor &color)
+} // namespace
+
+QColor lumetta::focusBandColor(bool isError)
+{
+    if (isError)
+        return isDarkTheme() ? kErrorBorderDark : kErrorBorderLight;
+    return themeColor();
+}
+
+void lumetta::paintFocusBand(QWidget *widget, qreal height, const QColor &color)
 {
     QPainter painter(widget);
     painter.setRenderHints(QPainter::Antialiasing);
@@ -44,8 +51,6 @@ void paintFocusBand(QWidget *widget, qreal height, const QColor &color)
     cut.addRect(QRectF(left, bottom - 10, width, 10 - height));
     painter.fillPath(path.subtracted(cut), color);
 }
-
-} // namespace
 
 // ---------------------------------------------------------------- button
 
@@ -161,9 +166,7 @@ void LineEdit::setError(bool isError)
 
 QColor LineEdit::focusedBorderColor() const
 {
-    if (_isError)
-        return isDarkTheme() ? kErrorBorderDark : kErrorBorderLight;
-    return themeColor();
+    return focusBandColor(_isError);
 }
 
 void LineEdit::setClearButtonEnabled(bool enable)
@@ -500,10 +503,18 @@ bool EditLayer::eventFilter(QObject *obj, QEvent *e)
     return QWidget::eventFilter(obj, e);
 }
 
+void EditLayer::setError(bool isError)
+{
+    if (isError == _isError)
+        return;
+    _isError = isError;
+    update();
+}
+
 void EditLayer::paintEvent(QPaintEvent *)
 {
     if (parentWidget()->hasFocus())
-        paintFocusBand(this, kTextEditFocusBandHeight, themeColor());
+        paintFocusBand(this, kTextEditFocusBandHeight, focusBandColor(_isError));
 }
 
 namespace lumetta {

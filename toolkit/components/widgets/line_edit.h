@@ -35,6 +35,13 @@ constexpr double kTextEditFocusBandHeight = 2.5;
 inline const QColor kLineEditButtonLightIcon{0x65, 0x65, 0x65};
 inline const QColor kErrorBorderLight{0xc4, 0x2b, 0x1c};
 inline const QColor kErrorBorderDark{0xff, 0x99, 0xa4};
+
+// The colour of an edit field's focus band: the accent, or the theme's error red.
+QColor focusBandColor(bool isError);
+
+// Fills a band `height` high along the bottom edge of `widget`, inside its
+// contents margins, whose lower corners follow the box's 5-pixel rounding.
+void paintFocusBand(QWidget *widget, qreal height, const QColor &color);
 } // namespace lumetta
 
 // The small flat icon button inside a line edit; it can mirror and trigger an action.
@@ -210,8 +217,15 @@ public:
 
     bool eventFilter(QObject *obj, QEvent *e) override;
 
+    // The band shows the error colour while the owner's text is refused.
+    bool isError() const { return _isError; }
+    void setError(bool isError);
+
 protected:
     void paintEvent(QPaintEvent *e) override;
+
+private:
+    bool _isError = false;
 };
 
 namespace lumetta {
@@ -225,6 +239,10 @@ class TextEditorBase : public QtEditor
 public:
     EditLayer *layer = nullptr;
     SmoothScrollDelegate *scrollDelegate = nullptr;
+
+    // As the line edit's error state: the focus band turns the theme's error red.
+    bool isError() const { return layer->isError(); }
+    void setError(bool isError) { layer->setError(isError); }
 
 protected:
     explicit TextEditorBase(QWidget *parent);

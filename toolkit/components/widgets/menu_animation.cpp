@@ -1,6 +1,7 @@
 #include "toolkit/components/widgets/menu_animation.h"
 
 #include "toolkit/common/screen.h"
+#include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/menu.h"
 
 #include <QApplication>
@@ -16,13 +17,6 @@
 namespace lumetta {
 
 namespace {
-
-// Rounds toward minus infinity, as the placement arithmetic expects.
-constexpr int floorDiv(int a, int b)
-{
-    const int q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
 
 std::map<MenuAnimationType, MenuAnimationManager::Factory> &registry()
 {

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QList>
 #include <QPainter>
-#include <QPainterPath>
 #include <QSpinBox>
 #include <QString>
 #include <QTimeEdit>
@@ -21,6 +20,7 @@
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/flyout.h"
+#include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/menu.h"
 
 namespace lumetta {
@@ -165,18 +165,8 @@ protected:
 
     void _drawBorderBottom()
     {
-        if (!this->hasFocus())
-            return;
-        QPainter painter(this);
-        painter.setRenderHints(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const int w = this->width();
-        const int h = this->height();
-        QPainterPath path;
-        path.addRoundedRect(QRectF(0, h - 10, w, 10), 5, 5);
-        QPainterPath cut;
-        cut.addRect(QRectF(0, h - 10, w, 8));
-        painter.fillPath(path.subtracted(cut), themeColor());
+        if (this->hasFocus())
+            paintFocusBand(this, kLineEditFocusBandHeight, themeColor());
     }
 
     void paintEvent(QPaintEvent *e) override

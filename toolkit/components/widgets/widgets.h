@@ -35,6 +35,7 @@
 #include "toolkit/components/widgets/table_view.h"
 #include "toolkit/components/widgets/list_view.h"
 #include "toolkit/components/widgets/tree_view.h"
+#include "toolkit/components/widgets/teaching_tip.h"
 #include "toolkit/components/widgets/tab_view.h"
 
 namespace lumetta::components::widgets {
@@ -230,10 +231,15 @@ using ::TreeItemDelegate;
 using ::TreeWidget;
 using ::TreeView;
 
+// teaching_tip
+using ::TeachingTip;
+using ::PopupTeachingTip;
+using ::TeachingTipView;
+using lumetta::TeachingTipTailPosition;
+
 // tab_view
 using ::TabBar;
 using ::TabItem;
 using lumetta::TabCloseButtonDisplayMode;
-
 
 } // namespace lumetta::components::widgets

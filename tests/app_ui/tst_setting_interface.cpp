@@ -1,0 +1,535 @@
+#include "app/common/config.h"
+#include "app/common/setting.h"
+#include "app/common/signal_bus.h"
+#include "app/view/setting_interface.h"
+#include "support/file_write_counter.h"
+#include "support/url_catcher.h"
+
+#include "toolkit/common/config.h"
+#include "toolkit/common/style_sheet.h"
+#include "toolkit/components/layout/expand_layout.h"
+#include "toolkit/components/settings/setting_card.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/label.h"
+#include "toolkit/components/widgets/scroll_bar.h"
+#include "window_frame/mac/native_interfaces.h"
+#include "window_frame/utils/native_utils.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+using namespace cadmora;
+using lumetta::Theme;
+
+namespace {
+
+// A platform that has no accent colour to give.
+class NoAccentColor : public bezelle::AccentColorSource
+{
+public:
+    std::optional<bezelle::ColorComponents> controlAccentColor() const override { return std::nullopt; }
+};
+
+// One call of the page's file dialog.
+struct Asked
+{
+    QWidget *parent;
+    QString caption;
+    QString dir;
+};
+
+QList<InfoBar *> bars(const SettingInterface &page)
+{
+    return page.findChildren<InfoBar *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void pick(ComboBoxSettingCard *card, const QString &text)
+{
+    // What a pick in the drop-down menu does.
+    card->comboBox->setCurrentIndex(card->comboBox->findText(text));
+}
+
+// Every text of the page that the catalogues translate.
+const QStringList kTranslated{
+    "Settings", "Personalization", "Application theme", "Change the appearance of your application", "Light",
+    "Dark", "Use system setting", "Accent color", "Change the accent color of your application", "Sea foam green",
+    "Interface zoom", "Change the size of widgets and fonts", "Language", "Set your preferred language for UI",
+    "Download", "Auto reset link", "The url and name of line edit will be cleared after download", "Choose",
+    "Software update", "Check for updates when the application starts",
+    "The new version will be more stable and have more features", "About", "Open help page", "Help",
+    "Discover new features and learn useful tips about Cadmora", "Provide feedback",
+    "Help us improve Cadmora by providing feedback", "Check update", "Copyright", "Version", "Updated successfully",
+    "Configuration takes effect after restart", "Choose N_z3i8ZE-RE", "Choose ffmpeg"};
+
+} // namespace
+
+// The settings page: its cards and groups as laid out, and what it does when
+// the user changes something.
+class tst_SettingInterface : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void init();
+    void cleanup() { lumetta::setTheme(Theme::LIGHT); }
+
+    void layout();
+    void cards();
+    void titleStaysWhenScrolled();
+    void restartNotice_data();
+    void restartNotice();
+    void noticeFadesAndStacks();
+    void theme();
+    void accentColor_data();
+    void accentColor();
+    void accentNotAppliedAtStart();
+    void pathPicker_data();
+    void pathPicker();
+    void aboutButtons();
+    void translated_data();
+    void translated();
+
+private:
+    QJsonValue stored(const QString &group, const QString &key);
+    void writeFile(const QByteArray &bytes);
+
+    QTemporaryDir m_dir;
+    QString m_file;
+    std::unique_ptr<testsupport::FileWriteCounter> m_saves;
+};
+
+void tst_SettingInterface::init()
+{
+    for (const auto &entry : cfg().items())
+        entry.item->setValue(entry.item->defaultValue());
+    m_file = m_dir.filePath(QStringLiteral("config.json"));
+    writeFile("{\n    \"Lumetta\": {\n        \"ThemeMode\": \"Light\"\n    }\n}");
+    lumetta::qconfig().load(m_file, &cfg());
+    QVERIFY(lumetta::setTheme(Theme::LIGHT));
+    m_saves = std::make_unique<testsupport::FileWriteCounter>(m_file);
+    QVERIFY(m_saves->isValid());
+}
+
+void tst_SettingInterface::writeFile(const QByteArray &bytes)
+{
+    QFile f(m_file);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+}
+
+QJsonValue tst_SettingInterface::stored(const QString &group, const QString &key)
+{
+    QFile f(m_file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QJsonValue();
+    return QJsonDocument::fromJson(f.readAll()).object().value(group).toObject().value(key);
+}
+
+void tst_SettingInterface::layout()
+{
+    SettingInterface page;
+    QCOMPARE(page.objectName(), QStringLiteral("settingInterface"));
+    QCOMPARE(page.size(), QSize(1000, 800));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    // 90 px above the viewport for the title, 20 below it.
+    QCOMPARE(page.viewport()->geometry(), QRect(0, 90, 1000, 800 - 90 - 20));
+    QCOMPARE(page.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(page.widget(), page.scrollWidget);
+    QVERIFY(page.widgetResizable());
+    QCOMPARE(m_saves->count(), 0); // building the page writes nothing
+
+    QCOMPARE(page.settingLabel->parentWidget(), &page);
+    QCOMPARE(page.settingLabel->text(), QStringLiteral("Settings"));
+    QCOMPARE(page.settingLabel->pos(), QPoint(36, 40));
+    QCOMPARE(page.settingLabel->font().pixelSize(), 23);
+    QCOMPARE(page.settingLabel->font().weight(), QFont::DemiBold);
+
+    QCOMPARE(page.expandLayout->spacing(), 26);
+    QCOMPARE(page.expandLayout->contentsMargins(), QMargins(36, 10, 36, 0));
+    const QList<cadmora::SettingCardGroup *> groups{page.personalGroup, page.downloadGroup, page.updateSoftwareGroup,
+                                           page.aboutGroup};
+    const QStringList titles{"Personalization", "Download", "Software update", "About"};
+    QCOMPARE(page.expandLayout->widgets().size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(page.expandLayout->widgets().at(i).data(), groups.at(i));
+        QCOMPARE(groups.at(i)->parentWidget(), page.scrollWidget);
+        QVERIFY(groups.at(i)->inherits("SettingCardGroup"));
+        QCOMPARE(groups.at(i)->titleLabel->text(), titles.at(i));
+        QCOMPARE(groups.at(i)->titleLabel->font().pixelSize(), 14);
+        QCOMPARE(groups.at(i)->titleLabel->font().weight(), QFont::DemiBold);
+    }
+
+    // The order shown, group by group.
+    const QList<QList<QWidget *>> shown{
+        {page.themeCard, page.zoomCard, page.languageCard, page.accentColorCard},
+        {page.z3i8zePathCard, page.ffmpegPathCard, page.autoResetLinkCard},
+        {page.updateOnStartUpCard},
+        {page.helpCard, page.feedbackCard, page.aboutCard}};
+    for (int i = 0; i < 4; ++i) {
+        QList<QWidget *> inGroup;
+        for (const auto &w : groups.at(i)->cardLayout->widgets())
+            inGroup << w.data();
+        QCOMPARE(inGroup, shown.at(i));
+        for (QWidget *card : shown.at(i))
+            QCOMPARE(card->parentWidget(), groups.at(i));
+    }
+
+    const QList<SettingCard *> all = page.findChildren<SettingCard *>();
+    QCOMPARE(all.size(), 11);
+    for (SettingCard *card : all)
+        QCOMPARE(card->iconLabel->size(), QSize(18, 18));
+}
+
+void tst_SettingInterface::cards()
+{
+    cfg().z3i8zePath.setValue(QStringLiteral("/opt/tools/N_z3i8ZE-RE"));
+    SettingInterface page;
+    struct Row
+    {
+        SettingCard *card;
+        QString title;
+        QString content;
+    };
+    const QList<Row> rows{
+        {page.themeCard, "Application theme", "Change the appearance of your application"},
+        {page.zoomCard, "Interface zoom", "Change the size of widgets and fonts"},
+        {page.languageCard, "Language", "Set your preferred language for UI"},
+        {page.accentColorCard, "Accent color", "Change the accent color of your application"},
+        {page.z3i8zePathCard, "N_z3i8ZE-RE", "/opt/tools/N_z3i8ZE-RE"},
+        {page.ffmpegPathCard, "FFmpeg", cfg().ffmpegPath.value().toString()},
+        {page.autoResetLinkCard, "Auto reset link", "The url and name of line edit will be cleared after download"},
+        {page.updateOnStartUpCard, "Check for updates when the application starts",
+         "The new version will be more stable and have more features"},
+        {page.helpCard, "Help", "Discover new features and learn useful tips about Cadmora"},
+        {page.feedbackCard, "Provide feedback", "Help us improve Cadmora by providing feedback"},
+        {page.aboutCard, "About", QString::fromUtf8("© Copyright 2025, Dravik. Version 0.11.0")},
+    };
+    for (const Row &row : rows) {
+        QCOMPARE(row.card->titleLabel->text(), row.title);
+        QCOMPARE(row.card->contentLabel->text(), row.content);
+        QVERIFY2(!row.card->iconLabel->getIcon().isNull(), qPrintable(row.title));
+    }
+
+    auto items = [](ComboBox *box) {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    };
+    QCOMPARE(items(page.themeCard->comboBox), (QStringList{"Light", "Dark", "Use system setting"}));
+    QCOMPARE(items(page.accentColorCard->comboBox), (QStringList{"Sea foam green", "Use system setting"}));
+    QCOMPARE(items(page.zoomCard->comboBox),
+             (QStringList{"100%", "125%", "150%", "175%", "200%", "Use system setting"}));
+    QCOMPARE(items(page.languageCard->comboBox),
+             (QStringList{QString::fromUtf8("简体中文"), QString::fromUtf8("繁體中文"), "English", "Use system setting"}));
+    // Each card shows its item's current value.
+    QCOMPARE(page.themeCard->comboBox->currentText(), QStringLiteral("Light"));
+    QCOMPARE(page.zoomCard->comboBox->currentText(), QStringLiteral("Use system setting"));
+    QCOMPARE(page.accentColorCard->comboBox->currentText(), QStringLiteral("Sea foam green"));
+    QVERIFY(!page.autoResetLinkCard->isChecked());
+    QVERIFY(page.updateOnStartUpCard->isChecked());
+    QCOMPARE(page.z3i8zePathCard->button->text(), QStringLiteral("Choose"));
+    QCOMPARE(page.aboutCard->button->text(), QStringLiteral("Check update"));
+    QCOMPARE(page.feedbackCard->button->text(), QStringLiteral("Provide feedback"));
+    QCOMPARE(page.helpCard->linkButton->text(), QStringLiteral("Open help page"));
+}
+
+void tst_SettingInterface::titleStaysWhenScrolled()
+{
+    SettingInterface page;
+    page.resize(800, 400);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QScrollBar *bar = page.verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    const int groupY = page.personalGroup->mapTo(&page, QPoint()).y();
+    // The groups scroll under the 90-px band that holds the title.
+    QCOMPARE(page.viewport()->geometry().top(), 90);
+    bar->setValue(bar->maximum());
+    QTRY_COMPARE(page.personalGroup->mapTo(&page, QPoint()).y(), groupY - bar->maximum());
+    QCOMPARE(page.settingLabel->pos(), QPoint(36, 40));
+    QVERIFY(page.settingLabel->isVisible());
+    // The content keeps to the viewport's width: nothing to scroll sideways.
+    QCOMPARE(page.scrollWidget->width(), page.viewport()->width());
+}
+
+void tst_SettingInterface::restartNotice_data()
+{
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<int>("notices");
+
+    QTest::newRow("zoom 125%") << "zoom" << "125%" << "MainWindow" << "DpiScale" << QJsonValue(1.25) << 1;
+    QTest::newRow("language") << "language" << "English" << "MainWindow" << "Language" << QJsonValue("en_US") << 1;
+    QTest::newRow("zoom as shown") << "zoom" << "Use system setting" << "MainWindow" << "DpiScale"
+                                   << QJsonValue(QJsonValue::Undefined) << 0;
+    QTest::newRow("theme") << "theme" << "Dark" << "Lumetta" << "ThemeMode" << QJsonValue("Dark") << 0;
+    QTest::newRow("accent") << "accent" << "Use system setting" << "MainWindow" << "AccentColor" << QJsonValue("Auto")
+                            << 0;
+    QTest::newRow("auto reset switch") << "autoReset" << "" << "Download" << "AutoResetLink" << QJsonValue(true) << 0;
+    QTest::newRow("start-up check switch") << "startUp" << "" << "Update" << "CheckUpdateAtStartUp"
+                                           << QJsonValue(false) << 0;
+}
+
+void tst_SettingInterface::restartNotice()
+{
+    QFETCH(QString, card);
+    QFETCH(QString, choice);
+    QFETCH(QString, group);
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, value);
+    QFETCH(int, notices);
+
+    SettingInterface page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    if (card == "zoom")
+        pick(page.zoomCard, choice);
+    else if (card == "language")
+        pick(page.languageCard, choice);
+    else if (card == "theme")
+        pick(page.themeCard, choice);
+    else if (card == "accent")
+        pick(page.accentColorCard, choice);
+    else
+        QTest::mouseClick((card == "autoReset" ? page.autoResetLinkCard : page.updateOnStartUpCard)
+                              ->switchButton->indicator,
+                          Qt::LeftButton);
+
+    QCOMPARE(stored(group, key), value);
+    QCOMPARE(m_saves->count(), value.isUndefined() ? 0 : 1);
+    const QList<InfoBar *> shown = bars(page);
+    QCOMPARE(shown.size(), notices);
+    for (InfoBar *bar : shown) {
+        QCOMPARE(bar->title, QStringLiteral("Updated successfully"));
+        QCOMPARE(bar->content, QStringLiteral("Configuration takes effect after restart"));
+        QCOMPARE(bar->duration, 1500);
+        QVERIFY(bar->position == InfoBar::Position::TOP_RIGHT);
+        QCOMPARE(bar->orient, Qt::Horizontal);
+        QVERIFY(bar->isClosable);
+        // At the top right of the page.
+        QTRY_VERIFY(bar->isVisible());
+        QTRY_VERIFY(bar->geometry().right() > page.width() - 40 && bar->y() < 60);
+    }
+}
+
+void tst_SettingInterface::noticeFadesAndStacks()
+{
+    SettingInterface page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QElapsedTimer clock;
+    clock.start();
+    pick(page.zoomCard, QStringLiteral("125%"));
+    QPointer<InfoBar> first = bars(page).value(0);
+    QVERIFY(first);
+    pick(page.zoomCard, QStringLiteral("100%"));
+    QCOMPARE(stored("MainWindow", "DpiScale"), QJsonValue(1));
+    QCOMPARE(bars(page).size(), 2);
+    QPointer<InfoBar> second = bars(page).value(1);
+    // The second stacks below the first.
+    QTRY_VERIFY(second->y() > first->geometry().bottom());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!first, 10000);
+    QVERIFY2(clock.elapsed() >= 1500, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(!second, 10000);
+}
+
+void tst_SettingInterface::theme()
+{
+    SettingInterface page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QString lightSheet = page.themeCard->styleSheet();
+    QSignalSpy finished(&lumetta::qconfig(), &lumetta::QConfig::themeChangedFinished);
+
+    pick(page.themeCard, QStringLiteral("Dark"));
+    // Restyled at once, without a restart.
+    QVERIFY(lumetta::isDarkTheme());
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(page.themeCard->styleSheet() != lightSheet);
+    QCOMPARE(stored("Lumetta", "ThemeMode"), QJsonValue("Dark"));
+    QCOMPARE(m_saves->count(), 1);
+
+    // The next start reads it back.
+    for (const auto &entry : cfg().items())
+        entry.item->setValue(entry.item->defaultValue());
+    lumetta::qconfig().load(m_file, &cfg());
+    QCOMPARE(cfg().themeMode.value(), QVariant::fromValue(Theme::DARK));
+}
+
+void tst_SettingInterface::accentColor_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<bool>("systemColour");
+    QTest::addColumn<QString>("applied"); // empty: the system's colour
+
+    QTest::newRow("sea foam green") << "Auto"
+                                    << "Sea foam green" << true << "#009faa";
+    QTest::newRow("system colour") << "#009faa"
+                                   << "Use system setting" << true << "";
+    QTest::newRow("no system colour") << "#009faa"
+                                      << "Use system setting" << false << "#009faa";
+}
+
+void tst_SettingInterface::accentColor()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, choice);
+    QFETCH(bool, systemColour);
+    QFETCH(QString, applied);
+
+    NoAccentColor none;
+    bezelle::PlatformFacilities facilities = bezelle::platformFacilities();
+    if (!systemColour)
+        facilities.accentColor = &none;
+    bezelle::ScopedPlatformOverride platform(facilities);
+    const QColor system = bezelle::getSystemAccentColor();
+    QCOMPARE(system.isValid(), systemColour);
+    const QColor expected = applied.isEmpty() ? system : QColor(applied);
+    QVERIFY(expected != QColor(255, 0, 0));
+
+    cfg().accentColor.setValue(start);
+    QVERIFY(lumetta::setThemeColor(QColor(255, 0, 0)));
+    SettingInterface page;
+    pick(page.accentColorCard, choice);
+
+    QCOMPARE(lumetta::themeColor().name(), expected.name());
+    // One save holds both the choice and the colour applied.
+    QCOMPARE(m_saves->count(), 1);
+    QCOMPARE(stored("MainWindow", "AccentColor"), QJsonValue(choice == "Sea foam green" ? "#009faa" : "Auto"));
+    QCOMPARE(QColor(stored("Lumetta", "ThemeColor").toString()).name(), expected.name());
+    QVERIFY(bars(page).isEmpty());
+}
+
+void tst_SettingInterface::accentNotAppliedAtStart()
+{
+    cfg().accentColor.setValue(QStringLiteral("Auto"));
+    QVERIFY(lumetta::setThemeColor(QColor(255, 0, 0)));
+    SettingInterface page;
+    QCOMPARE(lumetta::themeColor().name(), QStringLiteral("#ff0000"));
+    QCOMPARE(page.accentColorCard->comboBox->currentText(), QStringLiteral("Use system setting"));
+}
+
+void tst_SettingInterface::pathPicker_data()
+{
+    QTest::addColumn<bool>("ffmpeg");
+    QTest::addColumn<QString>("answer"); // "stored": the path already stored
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("N_z3i8ZE-RE: a new file") << false << "/opt/new/N_z3i8ZE-RE" << true;
+    QTest::newRow("N_z3i8ZE-RE: cancelled") << false << "" << false;
+    QTest::newRow("N_z3i8ZE-RE: the stored file") << false << "stored" << false;
+    QTest::newRow("FFmpeg: a new file") << true << "/opt/new/ffmpeg" << true;
+    QTest::newRow("FFmpeg: cancelled") << true << "" << false;
+    QTest::newRow("FFmpeg: the stored file") << true << "stored" << false;
+}
+
+void tst_SettingInterface::pathPicker()
+{
+    QFETCH(bool, ffmpeg);
+    QFETCH(QString, answer);
+    QFETCH(bool, written);
+
+    lumetta::ConfigItem &item = ffmpeg ? cfg().ffmpegPath : cfg().z3i8zePath;
+    const QString before = item.value().toString();
+    if (answer == "stored")
+        answer = before;
+    SettingInterface page;
+    PushSettingCard *card = ffmpeg ? page.ffmpegPathCard : page.z3i8zePathCard;
+    QList<Asked> asked;
+    page.setFileChooser([&](QWidget *parent, const QString &caption, const QString &dir) {
+        asked.append({parent, caption, dir});
+        return answer;
+    });
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    QTest::mouseClick(card->button, Qt::LeftButton);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().parent, &page);
+    QCOMPARE(asked.first().caption, ffmpeg ? QStringLiteral("Choose ffmpeg") : QStringLiteral("Choose N_z3i8ZE-RE"));
+    QCOMPARE(asked.first().dir, QString());
+
+    const QString now = written ? answer : before;
+    QCOMPARE(item.value().toString(), now);
+    QCOMPARE(card->contentLabel->text(), now);
+    QCOMPARE(m_saves->count(), written ? 1 : 0);
+    if (written)
+        QCOMPARE(stored("Download", ffmpeg ? "FFmpegPath" : "Z3I8ZEPath"), QJsonValue(answer));
+    // The other card is not touched.
+    PushSettingCard *other = ffmpeg ? page.z3i8zePathCard : page.ffmpegPathCard;
+    QCOMPARE(other->contentLabel->text(), (ffmpeg ? cfg().z3i8zePath : cfg().ffmpegPath).value().toString());
+}
+
+void tst_SettingInterface::aboutButtons()
+{
+    testsupport::UrlCatcher catcher({"http", "https"});
+    SettingInterface page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    QSignalSpy checks(signalBus(), &SignalBus::checkUpdateSig);
+    QTest::mouseClick(page.aboutCard->button, Qt::LeftButton);
+    QCOMPARE(checks.count(), 1);
+    QTest::mouseClick(page.aboutCard->button, Qt::LeftButton);
+    QCOMPARE(checks.count(), 2);
+    QVERIFY(catcher.urls.isEmpty());
+
+    QTest::mouseClick(page.feedbackCard->button, Qt::LeftButton);
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl(FEEDBACK_URL)});
+    QTest::mouseClick(page.helpCard->linkButton, Qt::LeftButton);
+    QCOMPARE(catcher.urls.value(1), QUrl(HELP_URL));
+    QCOMPARE(checks.count(), 2);
+    QCOMPARE(m_saves->count(), 0);
+}
+
+void tst_SettingInterface::translated_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("zh_CN") << "zh_CN" << QString::fromUtf8("设置");
+    QTest::newRow("zh_HK") << "zh_HK" << QString::fromUtf8("設定");
+}
+
+void tst_SettingInterface::translated()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, title);
+
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)));
+    for (const QString &text : kTranslated)
+        QVERIFY2(!translator.translate("SettingInterface", text.toUtf8()).isEmpty(), qPrintable(text));
+
+    QCoreApplication::installTranslator(&translator);
+    SettingInterface page;
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(page.settingLabel->text(), title);
+    // Names and numbers stay as they are.
+    QCOMPARE(page.z3i8zePathCard->titleLabel->text(), QStringLiteral("N_z3i8ZE-RE"));
+    QCOMPARE(page.ffmpegPathCard->titleLabel->text(), QStringLiteral("FFmpeg"));
+    QCOMPARE(page.languageCard->comboBox->itemText(2), QStringLiteral("English"));
+    QCOMPARE(page.zoomCard->comboBox->itemText(1), QStringLiteral("125%"));
+    const QString about = page.aboutCard->contentLabel->text();
+    QVERIFY2(about.startsWith(QString::fromUtf8("© ")) && about.contains(QStringLiteral(" 2025, Dravik. "))
+                 && about.endsWith(QStringLiteral(" 0.11.0")) && !about.contains(QStringLiteral("Copyright")),
+             qPrintable(about));
+}
+
+QTEST_MAIN(tst_SettingInterface)
+#include "tst_setting_interface.moc"

@@ -1,0 +1,91 @@
+#include "app/common/config.h"
+#include "app/view/setting_interface.h"
+#include "config_card_fixture.h"
+#include "toolkit/components/settings/setting_card.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/label.h"
+#include "toolkit/x11_shot.h"
+
+#include <QDir>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace cadmora;
+
+// The settings page as a user sees it in the main window's page area, in both
+// themes: the top with a restart notice, and the bottom with "About".
+class tst_X11SettingInterface : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_settings.start()); }
+    void init() { m_settings.reset(); }
+    void cleanupTestCase() { lumetta::setTheme(lumetta::Theme::LIGHT); }
+    void page_data() { shot::themeRows(); }
+    void page();
+
+private:
+    // Taken before the fixture changes into its own folder.
+    const QString m_shotFolder = QDir::currentPath();
+    cardtest::SettingsFixture m_settings;
+};
+
+void tst_X11SettingInterface::page()
+{
+    QFETCH(bool, dark);
+    cfg().set(cfg().z3i8zePath, QStringLiteral("/opt/cadmora/tools/N_z3i8ZE-RE"), false);
+    cfg().set(cfg().ffmpegPath, QStringLiteral("/opt/cadmora/tools/ffmpeg"), false);
+
+    // A window of the page colour around the transparent page, as in the main window.
+    QWidget window;
+    window.setObjectName("window");
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *page = new SettingInterface;
+    layout->addWidget(page);
+    window.resize(860, 700);
+    QVERIFY(shot::preparePage(&window, dark, QStringLiteral("QWidget#window")));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // The cards fill the width between the page's margins, one group under another.
+    const QList<QWidget *> groups{page->personalGroup, page->downloadGroup, page->updateSoftwareGroup,
+                                  page->aboutGroup};
+    for (QWidget *group : groups) {
+        QCOMPARE(group->x(), 36);
+        QCOMPARE(group->width(), page->viewport()->width() - 72);
+    }
+    for (int i = 1; i < groups.size(); ++i)
+        QCOMPARE(groups.at(i)->y(), groups.at(i - 1)->geometry().bottom() + 1 + 26);
+    for (SettingCard *card : page->findChildren<SettingCard *>())
+        QVERIFY2(card->geometry().right() < card->parentWidget()->width(), qPrintable(card->titleLabel->text()));
+
+    // A restart notice at the top right, as a zoom change shows it.
+    page->zoomCard->comboBox->setCurrentIndex(1);
+    InfoBar *bar = page->findChild<InfoBar *>();
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible());
+    QTRY_COMPARE(bar->windowOpacity(), 1.0);
+    QTRY_VERIFY(bar->geometry().right() < page->width() && bar->y() < 90);
+
+    const QImage top = shot::grabSaved(&window, QDir(m_shotFolder).filePath("setting_interface_top"), dark);
+    QVERIFY(!top.isNull());
+    // The title is painted above the scrolled area.
+    const QRect title = page->settingLabel->geometry().translated(page->mapTo(&window, QPoint()));
+    QVERIFY(title.top() >= 40 && title.bottom() < 90);
+    bool ink = false;
+    for (int x = title.left(); x < title.right() && !ink; ++x)
+        ink = top.pixelColor(x, title.center().y()) != top.pixelColor(title.left() - 4, title.center().y());
+    QVERIFY(ink);
+
+    page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+    QTRY_VERIFY(window.screen()->grabWindow(window.winId()).toImage() != top);
+    QVERIFY(!shot::grabSaved(&window, QDir(m_shotFolder).filePath("setting_interface_bottom"), dark).isNull());
+    QCOMPARE(page->settingLabel->pos(), QPoint(36, 40));
+}
+
+QTEST_MAIN(tst_X11SettingInterface)
+#include "tst_x11_setting_interface.moc"
