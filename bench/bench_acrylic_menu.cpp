@@ -16,6 +16,8 @@
 
 #include "toolkit/components/material/acrylic_menu.h"
 
+#include "bench_timing.h"
+
 namespace {
 
 // Something other than a flat colour to grab.
@@ -30,22 +32,12 @@ protected:
     }
 };
 
-struct Timing
+using bench::Timing;
+
+QByteArray label(const char *what, double scale)
 {
-    qint64 best = -1;
-    qint64 total = 0;
-    int runs = 0;
-    void add(qint64 ns)
-    {
-        best = best < 0 ? ns : std::min(best, ns);
-        total += ns;
-        ++runs;
-    }
-    void print(const char *what, double scale) const
-    {
-        std::printf("scale %.0f, %s: best %.2f ms, mean %.2f ms\n", scale, what, best / 1e6, total / 1e6 / runs);
-    }
-};
+    return QByteArray("scale ") + QByteArray::number(scale, 'f', 0) + ", " + what;
+}
 
 int runAtScale()
 {
@@ -74,7 +66,7 @@ int runAtScale()
         menu.hide();
         QCoreApplication::processEvents();
     }
-    opening.print("menu opening, 8 rows", scale);
+    opening.print(label("menu opening, 8 rows", scale).constData());
 
     QWidget device;
     device.resize(320, 900);
@@ -86,7 +78,7 @@ int runAtScale()
         brush.grabImage(QRect(40, 0, 320, 900));
         grab.add(timer.nsecsElapsed());
     }
-    grab.print("brush grab and blur, 320 x 900", scale);
+    grab.print(label("brush grab and blur, 320 x 900", scale).constData());
     return 0;
 }
 

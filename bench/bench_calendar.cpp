@@ -5,32 +5,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "toolkit/components/date_time/calendar_view.h"
 #include "toolkit/components/date_time/fast_calendar_view.h"
 
-namespace {
+#include "bench_timing.h"
 
-struct Timing
-{
-    qint64 best = -1;
-    qint64 total = 0;
-    int runs = 0;
-    void add(qint64 ns)
-    {
-        best = best < 0 ? ns : std::min(best, ns);
-        total += ns;
-        ++runs;
-    }
-    void print(const char *what) const
-    {
-        std::printf("%s: best %.2f ms, mean %.2f ms (%d runs)\n", what, best / 1e6, total / 1e6 / runs, runs);
-    }
-};
-
-} // namespace
+using bench::Timing;
 
 int main(int argc, char *argv[])
 {

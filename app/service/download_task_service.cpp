@@ -36,7 +36,10 @@ void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool delete
 void DownloadTaskService::finishLiveRecordingTask(const TaskPtr &task)
 {
     m3u8Service()->stopLiveTask(task);
-    _removeTmpFolder(task);
+    // Without a video the temporary folder holds the only copy of what was
+    // recorded: it goes only when the stop ended as a finished task.
+    if (task->status == TaskStatus::SUCCESS)
+        _removeTmpFolder(task);
 }
 
 void DownloadTaskService::removedSuccessTask(const TaskPtr &task, bool deleteFile)

@@ -17,6 +17,8 @@ public:
     bool redownload(const TaskPtr &task);
     bool showInFolder(const TaskPtr &task);
     void removeDownloadingTask(const TaskPtr &task, bool deleteFile = true);
+    // Ends the recording as a normal end of the downloader; the temporary
+    // folder is removed only when that end is a finished task.
     void finishLiveRecordingTask(const TaskPtr &task);
     void removedSuccessTask(const TaskPtr &task, bool deleteFile = true);
     void removeFailedTask(const TaskPtr &task, bool deleteFile = true);

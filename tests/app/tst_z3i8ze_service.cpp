@@ -18,6 +18,7 @@
 #include <csignal>
 
 using namespace cadmora;
+using testsupport::processRuns;
 
 namespace {
 
@@ -33,18 +34,6 @@ bool isJpeg(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) && f.read(3) == QByteArray("\xFF\xD8\xFF");
-}
-
-// Gone or a zombie: either way it runs no more.
-bool processRuns(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    const char state = close >= 0 && close + 2 < text.size() ? text.at(close + 2) : 'X';
-    return state != 'Z' && state != 'X';
 }
 
 // Scenario settings of the stand-in, undone when the scope ends.
@@ -110,6 +99,7 @@ private slots:
     void helpersEndWithTheirDownloader_data();
     void helpersEndWithTheirDownloader();
     void stopLiveRecording();
+    void stopLiveRecordingWithoutVideo();
     void removeDownloadingTask();
     void nameClash();
     void refusals_data();
@@ -452,6 +442,44 @@ void tst_Z3I8ZEService::stopLiveRecording()
     // A second stop does nothing.
     downloadTaskService()->finishLiveRecordingTask(task);
     QCOMPARE(finished.count(), 1);
+}
+
+// A recording whose segments never arrive has no video when it is stopped:
+// it ends as failed, and its temporary folder, all there is of it, stays.
+void tst_Z3I8ZEService::stopLiveRecordingWithoutVideo()
+{
+    const QString streams = m_work.filePath(QStringLiteral("streams"));
+    const QString playlist = QStringLiteral("hls/gone/index.m3u8");
+    QVERIFY(QDir().mkpath(QFileInfo(QDir(streams).filePath(playlist)).absolutePath()));
+    QFile file(QDir(streams).filePath(playlist));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:0\n"
+               "#EXTINF:2.0,\nmissing0.ts\n#EXTINF:2.0,\nmissing1.ts\n");
+    file.close();
+
+    // FFmpeg itself would wait for the segments for good; a reader that gives
+    // up at once stands in for it.
+    Scenario standin("live", {{"STANDIN_FFMPEG", "false"}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QStringList options = baseOptions(m_server->url("/" + playlist).toString(), "gone show");
+    options << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
+    const TaskPtr task = startAndWait(options, created);
+    QVERIFY(task);
+    QVERIFY(task->isLive);
+    QVERIFY(records.wait(60000));
+    const QString tmpFolder = QDir(saveDir()).filePath("gone show");
+    QVERIFY(QFileInfo(tmpFolder).isDir());
+    QVERIFY(!task->hasAvailableVideo());
+
+    downloadTaskService()->finishLiveRecordingTask(task);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(1).toBool(), false);
+    QCOMPARE(task->status, TaskStatus::FAILED);
+    QVERIFY(QFileInfo::exists(QDir(tmpFolder).filePath("segment_0.part")));
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
 }
 
 void tst_Z3I8ZEService::removeDownloadingTask()

@@ -6,6 +6,9 @@
 
 namespace testsupport {
 
+// Whether the process runs: false once it is gone or a zombie.
+bool processRuns(qint64 pid);
+
 // Folder of the checked-in test data (tests/).
 QString sourceDataDir();
 

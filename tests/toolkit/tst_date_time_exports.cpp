@@ -7,6 +7,8 @@
 namespace dt = lumetta::components::date_time;
 
 // Each package name is the module's own class.
+static_assert(std::is_same_v<dt::CalendarPicker, ::CalendarPicker>);
+static_assert(std::is_same_v<dt::FastCalendarPicker, ::FastCalendarPicker>);
 static_assert(std::is_same_v<dt::DatePickerBase, ::DatePickerBase>);
 static_assert(std::is_same_v<dt::DatePicker, ::DatePicker>);
 static_assert(std::is_same_v<dt::ZhDatePicker, ::ZhDatePicker>);

@@ -3,6 +3,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSize>
+
+#include <algorithm>
 
 namespace lumetta {
 
@@ -25,6 +28,16 @@ QRect getCurrentScreenGeometry(bool avaliable)
     if (!screen)
         return kFallbackScreenGeometry;
     return avaliable ? screen->availableGeometry() : screen->geometry();
+}
+
+QPoint fitPopupPosition(const QPoint &pos, const QSize &sizeHint)
+{
+    const QRect rect = getCurrentScreenGeometry();
+    const int w = sizeHint.width() + 5;
+    const int h = sizeHint.height();
+    const int x = std::max(rect.left(), std::min(pos.x(), rect.right() - w));
+    const int y = std::max(rect.top(), std::min(pos.y() - 4, rect.bottom() - h + 5));
+    return {x, y};
 }
 
 } // namespace lumetta

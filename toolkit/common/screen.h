@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 
 class QScreen;
 
@@ -15,5 +17,10 @@ QScreen *getCurrentScreen();
 // The screen under the pointer, else the primary screen: its available area
 // (or full geometry when avaliable is false); the fallback rectangle without screens.
 QRect getCurrentScreenGeometry(bool avaliable = true);
+
+// The top-left at which a pop-up of the size hint opens for the requested
+// point: 4 px above it, kept on the current screen's available area; where it
+// does not fit, the left and top edges win.
+QPoint fitPopupPosition(const QPoint &pos, const QSize &sizeHint);
 
 } // namespace lumetta

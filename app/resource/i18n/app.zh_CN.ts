@@ -260,9 +260,29 @@
 </context>
 <context>
     <name>DeleteTaskDialog</name>
+    <message>
+        <source>Delete task</source>
+        <translation>删除任务</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete this task?</source>
+        <translation>确定要删除此任务吗？</translation>
+    </message>
+    <message>
+        <source>Remove file</source>
+        <translation>同时删除文件</translation>
+    </message>
 </context>
 <context>
     <name>FailedTaskCard</name>
+    <message>
+        <source>Restart</source>
+        <translation>重新下载</translation>
+    </message>
+    <message>
+        <source>View log</source>
+        <translation>查看日志</translation>
+    </message>
 </context>
 <context>
     <name>HomeInterface</name>
@@ -344,6 +364,30 @@
 </context>
 <context>
     <name>LiveDownloadingTaskCard</name>
+    <message>
+        <source>Recording</source>
+        <translation>录制中</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>在文件夹中显示</translation>
+    </message>
+    <message>
+        <source>Remove task</source>
+        <translation>删除任务</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>停止录制</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>Are you sure to stop recording the live stream?</source>
+        <translation>确定要停止录制直播吗？</translation>
+    </message>
 </context>
 <context>
     <name>M3U8GroupHeaderCardWidget</name>
@@ -653,6 +697,26 @@
 </context>
 <context>
     <name>SuccessTaskCard</name>
+    <message>
+        <source>Restart</source>
+        <translation>重新下载</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>在文件夹中显示</translation>
+    </message>
+    <message>
+        <source>Remove task</source>
+        <translation>删除任务</translation>
+    </message>
+    <message>
+        <source>Open failed</source>
+        <translation>打开失败</translation>
+    </message>
+    <message>
+        <source>Video file have been deleted</source>
+        <translation>视频文件已被删除</translation>
+    </message>
 </context>
 <context>
     <name>SystemTrayIcon</name>
@@ -667,15 +731,87 @@
 </context>
 <context>
     <name>TaskCardView</name>
+    <message>
+        <source>Are you sure to delete these selected tasks?</source>
+        <translation>确定要删除选中的任务吗？</translation>
+    </message>
 </context>
 <context>
     <name>TaskCommandBarView</name>
+    <message>
+        <source>Restart</source>
+        <translation>重新下载</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
 </context>
 <context>
     <name>TaskInterface</name>
+    <message>
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>正在下载</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>已失败</translation>
+    </message>
+    <message>
+        <source>Currently no download tasks</source>
+        <translation>暂无下载任务</translation>
+    </message>
+    <message>
+        <source>Task failed</source>
+        <translation>任务失败</translation>
+    </message>
+    <message>
+        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
+        <translation>请在设置界面中选择 N_z3i8ZE-RE 可执行文件</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>查看</translation>
+    </message>
+    <message>
+        <source>Task created</source>
+        <translation>任务已创建</translation>
+    </message>
+    <message>
+        <source>Please check the download task</source>
+        <translation>请查看下载任务</translation>
+    </message>
+    <message>
+        <source>Please check the error log</source>
+        <translation>请查看错误日志</translation>
+    </message>
 </context>
 <context>
     <name>VODDownloadingTaskCard</name>
+    <message>
+        <source>Show in folder</source>
+        <translation>在文件夹中显示</translation>
+    </message>
+    <message>
+        <source>Remove task</source>
+        <translation>删除任务</translation>
+    </message>
 </context>
 <context>
     <name>Z3I8ZEInfoCard</name>

@@ -260,9 +260,29 @@
 </context>
 <context>
     <name>DeleteTaskDialog</name>
+    <message>
+        <source>Delete task</source>
+        <translation>刪除任務</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete this task?</source>
+        <translation>確定要刪除此任務嗎？</translation>
+    </message>
+    <message>
+        <source>Remove file</source>
+        <translation>同時刪除檔案</translation>
+    </message>
 </context>
 <context>
     <name>FailedTaskCard</name>
+    <message>
+        <source>Restart</source>
+        <translation>重新下載</translation>
+    </message>
+    <message>
+        <source>View log</source>
+        <translation>查看日誌</translation>
+    </message>
 </context>
 <context>
     <name>HomeInterface</name>
@@ -344,6 +364,30 @@
 </context>
 <context>
     <name>LiveDownloadingTaskCard</name>
+    <message>
+        <source>Recording</source>
+        <translation>錄製中</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>在資料夾中顯示</translation>
+    </message>
+    <message>
+        <source>Remove task</source>
+        <translation>刪除任務</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>停止錄製</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>Are you sure to stop recording the live stream?</source>
+        <translation>確定要停止錄製直播嗎？</translation>
+    </message>
 </context>
 <context>
     <name>M3U8GroupHeaderCardWidget</name>
@@ -653,6 +697,26 @@
 </context>
 <context>
     <name>SuccessTaskCard</name>
+    <message>
+        <source>Restart</source>
+        <translation>重新下載</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>在資料夾中顯示</translation>
+    </message>
+    <message>
+        <source>Remove task</source>
+        <translation>刪除任務</translation>
+    </message>
+    <message>
+        <source>Open failed</source>
+        <translation>開啟失敗</translation>
+    </message>
+    <message>
+        <source>Video file have been deleted</source>
+        <translation>影片檔案已被刪除</translation>
+    </message>
 </context>
 <context>
     <name>SystemTrayIcon</name>
@@ -667,15 +731,87 @@
 </context>
 <context>
     <name>TaskCardView</name>
+    <message>
+        <source>Are you sure to delete these selected tasks?</source>
+        <translation>確定要刪除所選的任務嗎？</translation>
+    </message>
 </context>
 <context>
     <name>TaskCommandBarView</name>
+    <message>
+        <source>Restart</source>
+        <translation>重新下載</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
 </context>
 <context>
     <name>TaskInterface</name>
+    <message>
+        <source>Task</source>
+        <translation>任務</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>下載中</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>已失敗</translation>
+    </message>
+    <message>
+        <source>Currently no download tasks</source>
+        <translation>暫無下載任務</translation>
+    </message>
+    <message>
+        <source>Task failed</source>
+        <translation>任務失敗</translation>
+    </message>
+    <message>
+        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
+        <translation>請在設定頁面中選擇 N_z3i8ZE-RE 執行檔</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>查看</translation>
+    </message>
+    <message>
+        <source>Task created</source>
+        <translation>任務已建立</translation>
+    </message>
+    <message>
+        <source>Please check the download task</source>
+        <translation>請查看下載任務</translation>
+    </message>
+    <message>
+        <source>Please check the error log</source>
+        <translation>請查看錯誤日誌</translation>
+    </message>
 </context>
 <context>
     <name>VODDownloadingTaskCard</name>
+    <message>
+        <source>Show in folder</source>
+        <translation>在資料夾中顯示</translation>
+    </message>
+    <message>
+        <source>Remove task</source>
+        <translation>刪除任務</translation>
+    </message>
 </context>
 <context>
     <name>Z3I8ZEInfoCard</name>

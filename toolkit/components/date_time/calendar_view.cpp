@@ -364,6 +364,37 @@ void ScrollViewBase::_onFirstScrollFinished()
     _firstScrollConnection = {};
 }
 
+// ---------------------------------------------------------------- page titles
+
+namespace lumetta::calendar {
+
+QString rangeTitle(const ScrollViewBase *view)
+{
+    const auto [first, second] = view->currentPageRange();
+    return QStringLiteral("%1 - %2").arg(first.year()).arg(second.year());
+}
+
+QString yearTitle(const ScrollViewBase *view)
+{
+    return QString::number(view->currentPageRange().first.year());
+}
+
+QDate monthPageDate(const ScrollViewBase *view)
+{
+    const int year = view->currentPageRange().first.year();
+    const QListWidgetItem *current = view->currentItem();
+    const QDate picked = current ? current->data(Qt::UserRole).toDate() : QDate();
+    return QDate(year, picked.isValid() ? picked.month() : 1, 1);
+}
+
+QString monthTitle(const QWidget *page, const QDate &month)
+{
+    const QString name = QCalendar().monthName(page->locale(), month.month(), month.year());
+    return name + QLatin1Char(' ') + QString::number(month.year());
+}
+
+} // namespace lumetta::calendar
+
 // ---------------------------------------------------------------- page frame
 
 CalendarViewBase::CalendarViewBase(QWidget *parent) : QFrame(parent)
@@ -436,6 +467,14 @@ void CalendarViewBase::setDate(const QDate &date)
     if (!scrollView)
         return;
     scrollView->setDate(date);
+    _updateTitle();
+}
+
+void CalendarViewBase::scrollToDate(const QDate &date)
+{
+    if (!scrollView)
+        return;
+    scrollView->scrollToDate(date);
     _updateTitle();
 }
 
@@ -527,10 +566,8 @@ YearCalendarView::YearCalendarView(QWidget *parent) : CalendarViewBase(parent)
 
 void YearCalendarView::_updateTitle()
 {
-    if (!scrollView)
-        return;
-    const auto [first, last] = scrollView->currentPageRange();
-    setTitle(QStringLiteral("%1 - %2").arg(first.year()).arg(last.year()));
+    if (scrollView)
+        setTitle(calendar::rangeTitle(scrollView));
 }
 
 // ---------------------------------------------------------------- month page
@@ -580,19 +617,13 @@ MonthCalendarView::MonthCalendarView(QWidget *parent) : CalendarViewBase(parent)
 
 void MonthCalendarView::_updateTitle()
 {
-    if (!scrollView)
-        return;
-    setTitle(QString::number(scrollView->currentPageRange().first.year()));
+    if (scrollView)
+        setTitle(calendar::yearTitle(scrollView));
 }
 
 QDate MonthCalendarView::currentPageDate() const
 {
-    if (!scrollView)
-        return QDate();
-    const int year = scrollView->currentPageRange().first.year();
-    const QListWidgetItem *current = scrollView->currentItem();
-    const QDate picked = current ? current->data(Qt::UserRole).toDate() : QDate();
-    return QDate(year, picked.isValid() ? picked.month() : 1, 1);
+    return scrollView ? calendar::monthPageDate(scrollView) : QDate();
 }
 
 // ---------------------------------------------------------------- day page
@@ -704,24 +735,13 @@ DayCalendarView::DayCalendarView(QWidget *parent) : CalendarViewBase(parent)
 
 void DayCalendarView::_updateTitle()
 {
-    if (!scrollView)
-        return;
-    const QDate date = currentPageDate();
-    const QString name = QCalendar().monthName(locale(), date.month(), date.year());
-    setTitle(name + QLatin1Char(' ') + QString::number(date.year()));
+    if (scrollView)
+        setTitle(calendar::monthTitle(this, currentPageDate()));
 }
 
 QDate DayCalendarView::currentPageDate() const
 {
     return scrollView ? scrollView->currentPageRange().first : QDate();
-}
-
-void DayCalendarView::scrollToDate(const QDate &date)
-{
-    if (!scrollView)
-        return;
-    scrollView->scrollToDate(date);
-    _updateTitle();
 }
 
 // ---------------------------------------------------------------- pop-up
@@ -770,13 +790,9 @@ void CalendarView::exec(const QPoint &pos, bool ani)
     if (isVisible())
         return;
 
-    const QRect rect = getCurrentScreenGeometry();
     const QSize hint = sizeHint();
-    const int w = hint.width() + 5;
-    const int h = hint.height();
-    const int x = std::max(rect.left(), std::min(pos.x(), rect.right() - w));
-    const int y = std::max(rect.top(), std::min(pos.y() - 4, rect.bottom() - h + 5));
-    move(x, y);
+    const QPoint at = fitPopupPosition(pos, hint);
+    move(at);
 
     if (!ani) {
         show();
@@ -787,8 +803,8 @@ void CalendarView::exec(const QPoint &pos, bool ani)
     opacityAni->setEndValue(1.0);
     opacityAni->setDuration(kCalendarPopupDuration);
     opacityAni->setEasingCurve(QEasingCurve::OutQuad);
-    slideAni->setStartValue(QRect(QPoint(x, y - kCalendarPopupSlide), hint));
-    slideAni->setEndValue(QRect(QPoint(x, y), hint));
+    slideAni->setStartValue(QRect(at - QPoint(0, kCalendarPopupSlide), hint));
+    slideAni->setEndValue(QRect(at, hint));
     slideAni->setDuration(kCalendarPopupDuration);
     slideAni->setEasingCurve(QEasingCurve::OutQuad);
     aniGroup->start();

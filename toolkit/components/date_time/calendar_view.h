@@ -210,6 +210,21 @@ private:
     bool _isPlaced = false;
 };
 
+namespace lumetta::calendar {
+
+// What the pop-up's pages and their one-page twins make of the page shown.
+// The first and the second year of the page's range, "2020 - 2030".
+QString rangeTitle(const ScrollViewBase *view);
+// The year of the page shown, in plain digits.
+QString yearTitle(const ScrollViewBase *view);
+// The 1st of the month that the list's current cell names (January without
+// one), in the year shown.
+QDate monthPageDate(const ScrollViewBase *view);
+// The month's name in the page's locale, then the year in plain digits.
+QString monthTitle(const QWidget *page, const QDate &month);
+
+} // namespace lumetta::calendar
+
 // The frame around one page: a header with the title, reset, up and down
 // buttons above the page's scroll view.
 class CalendarViewBase : public QFrame
@@ -222,6 +237,9 @@ public:
     void setResetEnabled(bool isEnabled);
     bool isResetEnabled() const;
     void setDate(const QDate &date);
+    // Shows the page of date and retitles; unlike setDate it selects nothing
+    // (the day pages' selected day stays).
+    void scrollToDate(const QDate &date);
     void setTitle(const QString &title);
     // The date of the page shown; an invalid date here.
     virtual QDate currentPageDate() const;
@@ -341,7 +359,6 @@ public:
     explicit DayCalendarView(QWidget *parent = nullptr);
 
     QDate currentPageDate() const override;
-    void scrollToDate(const QDate &date);
 
 protected:
     void _updateTitle() override;

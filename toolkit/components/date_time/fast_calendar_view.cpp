@@ -3,7 +3,6 @@
 #include "toolkit/common/config.h"
 #include "toolkit/components/date_time/date_time_clock.h"
 
-#include <QCalendar>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -199,10 +198,9 @@ FastYearCalendarView::FastYearCalendarView(QWidget *parent) : CalendarViewBase(p
 
 void FastYearCalendarView::_updateTitle()
 {
-    if (!scrollView)
-        return;
-    const auto [first, last] = scrollView->currentPageRange();
-    setTitle(QStringLiteral("%1 - %2").arg(first.year()).arg(last.year()));
+    // The decade's own last year: its range ends on 1 January of that year.
+    if (scrollView)
+        setTitle(calendar::rangeTitle(scrollView));
 }
 
 // ---------------------------------------------------------------- month page
@@ -255,19 +253,14 @@ FastMonthCalendarView::FastMonthCalendarView(QWidget *parent) : CalendarViewBase
 
 void FastMonthCalendarView::_updateTitle()
 {
-    if (!scrollView)
-        return;
-    setTitle(QString::number(scrollView->currentPageRange().first.year()));
+    if (scrollView)
+        setTitle(calendar::yearTitle(scrollView));
 }
 
 QDate FastMonthCalendarView::currentPageDate() const
 {
-    if (!scrollView)
-        return QDate();
-    const int year = scrollView->currentPageRange().first.year();
-    const QListWidgetItem *current = scrollView->currentItem();
-    const QDate picked = current ? current->data(Qt::UserRole).toDate() : QDate();
-    return QDate(year, picked.isValid() ? picked.month() : 1, 1);
+    // A current cell of the next year's months still names a month of this year.
+    return scrollView ? calendar::monthPageDate(scrollView) : QDate();
 }
 
 // ---------------------------------------------------------------- day page
@@ -387,24 +380,13 @@ FastDayCalendarView::FastDayCalendarView(QWidget *parent) : CalendarViewBase(par
 
 void FastDayCalendarView::_updateTitle()
 {
-    if (!scrollView)
-        return;
-    const QDate date = currentPageDate();
-    const QString name = QCalendar().monthName(locale(), date.month(), date.year());
-    setTitle(name + QLatin1Char(' ') + QString::number(date.year()));
+    if (scrollView)
+        setTitle(calendar::monthTitle(this, currentPageDate()));
 }
 
 QDate FastDayCalendarView::currentPageDate() const
 {
     return scrollView ? scrollView->currentPageRange().first : QDate();
-}
-
-void FastDayCalendarView::scrollToDate(const QDate &date)
-{
-    if (!scrollView)
-        return;
-    scrollView->scrollToDate(date);
-    _updateTitle();
 }
 
 // ---------------------------------------------------------------- calendar

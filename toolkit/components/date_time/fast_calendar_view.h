@@ -173,7 +173,6 @@ public:
     explicit FastDayCalendarView(QWidget *parent = nullptr);
 
     QDate currentPageDate() const override;
-    void scrollToDate(const QDate &date);
 
 protected:
     void _updateTitle() override;

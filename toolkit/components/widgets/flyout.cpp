@@ -155,13 +155,7 @@ QMargins FlyoutAnimationManager::flyoutMargins() const
 
 QPoint FlyoutAnimationManager::_adjustPosition(const QPoint &pos) const
 {
-    const QRect rect = getCurrentScreenGeometry();
-    const QSize hint = flyoutSizeHint();
-    const int w = hint.width() + 5;
-    const int h = hint.height();
-    const int x = std::max(rect.left(), std::min(pos.x(), rect.right() - w));
-    const int y = std::max(rect.top(), std::min(pos.y() - 4, rect.bottom() - h + 5));
-    return {x, y};
+    return fitPopupPosition(pos, flyoutSizeHint());
 }
 
 void FlyoutAnimationManager::_slideFrom(const QPoint &start, const QPoint &end)

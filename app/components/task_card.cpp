@@ -1,0 +1,640 @@
+#include "app/components/task_card.h"
+
+#include "app/common/signal_bus.h"
+#include "app/common/utils.h"
+#include "app/service/download_task_service.h"
+#include "app/service/task_files.h"
+
+#include "toolkit/common/color.h"
+#include "toolkit/common/config.h"
+#include "toolkit/common/font.h"
+#include "toolkit/common/icon.h"
+#include "toolkit/components/dialog_box/dialog.h"
+#include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/check_box.h"
+#include "toolkit/components/widgets/icon_widget.h"
+#include "toolkit/components/widgets/info_badge.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/label.h"
+#include "toolkit/components/widgets/progress_bar.h"
+#include "toolkit/components/widgets/tool_tip.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+using lumetta::SorvelIcon;
+
+namespace cadmora {
+
+namespace {
+
+qreal devicePixelRatio()
+{
+    return qApp ? qApp->devicePixelRatio() : 1.0;
+}
+
+QSize coverPixels()
+{
+    return kTaskCoverSize * devicePixelRatio();
+}
+
+// The page that shows the card: a card's messages belong on it. The view
+// layer is above this one, so the page is known by its class name.
+QWidget *taskPageOf(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->inherits("cadmora::TaskInterface"))
+            return w;
+    }
+    return widget->window();
+}
+
+void removeRunningTask(const TaskPtr &task, bool deleteFile)
+{
+    try {
+        downloadTaskService()->removeDownloadingTask(task, deleteFile);
+    } catch (const std::invalid_argument &) {
+        // The process has been ended; without a file name or folder there is
+        // no temporary folder to remove.
+    }
+}
+
+} // namespace
+
+QImage defaultTaskCover()
+{
+    // One decoded picture for every card; decoded again only when the
+    // screens' pixel ratio has changed.
+    static QImage cover;
+    static QSize size;
+    const QSize wanted = coverPixels();
+    if (cover.isNull() || size != wanted) {
+        cover = readTaskCover(QString::fromLatin1(kDefaultCoverPath));
+        size = wanted;
+    }
+    return cover;
+}
+
+QImage readTaskCover(const QString &path)
+{
+    // A full frame is decoded straight to the few pixels the card shows.
+    QImageReader reader(path);
+    reader.setScaledSize(coverPixels());
+    return reader.read();
+}
+
+// ---------------------------------------------------------------- TaskCardBase
+
+TaskCardBase::TaskCardBase(QWidget *parent)
+    : CardWidget(parent)
+    , checkBox(new CheckBox(this))
+{
+    checkBox->setFixedSize(kTaskCheckBoxSize);
+    setSelectionMode(false);
+    connect(checkBox, &QCheckBox::stateChanged, this, &TaskCardBase::_onCheckedChanged);
+}
+
+void TaskCardBase::setSelectionMode(bool enter)
+{
+    isSelectionMode = enter;
+    checkBox->setVisible(enter);
+    if (!enter)
+        checkBox->setChecked(false);
+    update();
+}
+
+bool TaskCardBase::isChecked() const
+{
+    return checkBox->isChecked();
+}
+
+void TaskCardBase::setChecked(bool checked)
+{
+    if (checked == isChecked())
+        return;
+    checkBox->setChecked(checked);
+    update();
+}
+
+void TaskCardBase::mouseReleaseEvent(QMouseEvent *e)
+{
+    CardWidget::mouseReleaseEvent(e);
+    if (isSelectionMode) {
+        setChecked(!isChecked());
+    } else {
+        setSelectionMode(true);
+        setChecked(true);
+    }
+}
+
+void TaskCardBase::paintEvent(QPaintEvent *e)
+{
+    if (!(isSelectionMode && isChecked())) {
+        CardWidget::paintEvent(e);
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(lumetta::themeColor(), kTaskSelectedPenWidth));
+    painter.setBrush(lumetta::isDarkTheme() ? kTaskSelectedFillDark : kTaskSelectedFillLight);
+    const int r = getBorderRadius();
+    painter.drawRoundedRect(rect().adjusted(2, 2, -2, -2), r, r);
+}
+
+void TaskCardBase::_onDeleteButtonClicked()
+{
+    // While the question is open the download may end and the card be
+    // released: afterwards only the guard may be asked about it.
+    QPointer<TaskCardBase> card(this);
+    QPointer<DeleteTaskDialog> dialog = new DeleteTaskDialog(window(), true, false);
+    dialog->deleteFileCheckBox->setChecked(false);
+    const bool accepted = dialog->exec();
+    if (!dialog)
+        return;
+    const bool deleteFile = dialog->deleteFileCheckBox->isChecked();
+    dialog->deleteLater();
+    if (accepted && card)
+        card->removeTask(deleteFile);
+}
+
+void TaskCardBase::_onCheckedChanged()
+{
+    emit checkedChanged(checkBox->isChecked());
+    update();
+}
+
+void TaskCardBase::_layoutRow(QHBoxLayout *hBoxLayout, QWidget *imageLabel, QVBoxLayout *vBoxLayout,
+                              const QList<QWidget *> &buttons)
+{
+    hBoxLayout->setContentsMargins(20, 11, 20, 11);
+    hBoxLayout->addWidget(checkBox);
+    hBoxLayout->addSpacing(5);
+    hBoxLayout->addWidget(imageLabel);
+    hBoxLayout->addSpacing(5);
+    hBoxLayout->addLayout(vBoxLayout);
+    hBoxLayout->addSpacing(20);
+    QWidget *previous = nullptr;
+    for (QWidget *button : buttons) {
+        hBoxLayout->addWidget(button);
+        // Keyboard focus goes left to right, whatever the creation order.
+        if (previous)
+            QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+
+    vBoxLayout->setSpacing(5);
+    vBoxLayout->setContentsMargins(0, 0, 0, 0);
+}
+
+void TaskCardBase::_initFileNameLabel(BodyLabel *label)
+{
+    lumetta::setFont(label, kTaskFileNameFontSize, QFont::Bold);
+    label->setWordWrap(true);
+}
+
+void TaskCardBase::_showFileIcon(ImageLabel *label)
+{
+    QFileIconProvider provider;
+    QIcon icon;
+    try {
+        icon = provider.icon(QFileInfo(task->videoPath()));
+    } catch (const std::invalid_argument &) {
+        // A record without a file name or folder has no video to ask about.
+        icon = provider.icon(QAbstractFileIconProvider::File);
+    }
+    label->setImage(icon.pixmap(kTaskFileIconSize));
+    label->setScaledSize(kTaskFileIconSize);
+}
+
+void TaskCardBase::_setToolTip(QWidget *button, const QString &text)
+{
+    button->setToolTip(text);
+    button->setToolTipDuration(kTaskToolTipDuration);
+    button->installEventFilter(new lumetta::ToolTipFilter(button));
+}
+
+// ---------------------------------------------------------------- DeleteTaskDialog
+
+DeleteTaskDialog::DeleteTaskDialog(QWidget *parent, bool showCheckBox, bool deleteOnClose)
+    : MessageBoxBase(parent)
+    , titleLabel(new SubtitleLabel(QCoreApplication::translate("DeleteTaskDialog", "Delete task"), this))
+    , contentLabel(
+          new BodyLabel(QCoreApplication::translate("DeleteTaskDialog", "Are you sure to delete this task?"), this))
+    , deleteFileCheckBox(new CheckBox(QCoreApplication::translate("DeleteTaskDialog", "Remove file"), this))
+{
+    if (!showCheckBox)
+        deleteFileCheckBox->hide();
+    if (deleteOnClose)
+        setAttribute(Qt::WA_DeleteOnClose);
+    _initWidgets();
+}
+
+void DeleteTaskDialog::_initWidgets()
+{
+    deleteFileCheckBox->setChecked(true);
+    widget->setMinimumWidth(kDeleteDialogMinWidth);
+
+    auto *layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(titleLabel);
+    layout->addSpacing(12);
+    layout->addWidget(contentLabel);
+    layout->addSpacing(10);
+    layout->addWidget(deleteFileCheckBox);
+    viewLayout->addLayout(layout);
+}
+
+// ---------------------------------------------------------------- DownloadingTaskCardBase
+
+DownloadingTaskCardBase::DownloadingTaskCardBase(const TaskPtr &task, QWidget *parent)
+    : TaskCardBase(parent)
+    , hBoxLayout(new QHBoxLayout(this))
+    , vBoxLayout(new QVBoxLayout)
+    , infoLayout(new QHBoxLayout)
+    , imageLabel(nullptr)
+    , fileNameLabel(nullptr)
+    , progressBar(nullptr)
+    , speedIcon(nullptr)
+    , speedLabel(nullptr)
+    , openFolderButton(nullptr)
+    , deleteButton(nullptr)
+{
+    this->task = task;
+    imageLabel = new ImageLabel;
+    fileNameLabel = new BodyLabel(task->fileName);
+    progressBar = new ProgressBar;
+    speedIcon = new IconWidget(SorvelIcon::SPEED_HIGH);
+    speedLabel = new CaptionLabel(QStringLiteral("0MB/s"));
+    openFolderButton = new ToolButton(SorvelIcon::FOLDER);
+    deleteButton = new ToolButton(SorvelIcon::DELETE);
+}
+
+void DownloadingTaskCardBase::_initCommonWidgets(const QString &openToolTip, const QString &deleteToolTip)
+{
+    _showFileIcon(imageLabel);
+    speedIcon->setFixedSize(kTaskFigureIconSize);
+    _setToolTip(openFolderButton, openToolTip);
+    _setToolTip(deleteButton, deleteToolTip);
+    _initFileNameLabel(fileNameLabel);
+}
+
+void DownloadingTaskCardBase::_initCommonLayout(const QList<QWidget *> &buttons)
+{
+    _layoutRow(hBoxLayout, imageLabel, vBoxLayout, buttons);
+    vBoxLayout->addWidget(fileNameLabel);
+    vBoxLayout->addLayout(infoLayout);
+    vBoxLayout->addWidget(progressBar);
+    infoLayout->setContentsMargins(0, 0, 0, 0);
+    infoLayout->setSpacing(3);
+}
+
+void DownloadingTaskCardBase::_onOpenButtonClicked()
+{
+    // An unusable name would point at the save folder itself or above it.
+    if (task->saveFolder.isEmpty() || !isSafeChildName(task->fileName))
+        return;
+    showInFolder(QDir(task->saveFolder).filePath(task->fileName));
+}
+
+// ---------------------------------------------------------------- VODDownloadingTaskCard
+
+VODDownloadingTaskCard::VODDownloadingTaskCard(const TaskPtr &task, QWidget *parent)
+    : DownloadingTaskCardBase(task, parent)
+    , remainTimeIcon(new IconWidget(SorvelIcon::STOP_WATCH))
+    , remainTimeLabel(new CaptionLabel(QStringLiteral("00:00:00")))
+    , sizeIcon(new IconWidget(SorvelIcon::BOOK_SHELF))
+    , sizeLabel(new CaptionLabel(QStringLiteral("0MB/0MB")))
+{
+    _initWidget();
+}
+
+void VODDownloadingTaskCard::_initWidget()
+{
+    remainTimeIcon->setFixedSize(kTaskFigureIconSize);
+    sizeIcon->setFixedSize(kTaskFigureIconSize);
+    _initCommonWidgets(QCoreApplication::translate("VODDownloadingTaskCard", "Show in folder"),
+                       QCoreApplication::translate("VODDownloadingTaskCard", "Remove task"));
+    _initLayout();
+    _connectSignalToSlot();
+}
+
+void VODDownloadingTaskCard::_initLayout()
+{
+    _initCommonLayout({openFolderButton, deleteButton});
+    infoLayout->addWidget(speedIcon);
+    infoLayout->addWidget(speedLabel, 0, Qt::AlignLeft);
+    infoLayout->addSpacing(5);
+    infoLayout->addWidget(remainTimeIcon);
+    infoLayout->addWidget(remainTimeLabel, 0, Qt::AlignLeft);
+    infoLayout->addSpacing(5);
+    infoLayout->addWidget(sizeIcon);
+    infoLayout->addWidget(sizeLabel, 0, Qt::AlignLeft);
+    infoLayout->addStretch(1);
+}
+
+void VODDownloadingTaskCard::_connectSignalToSlot()
+{
+    connect(openFolderButton, &QAbstractButton::clicked, this, &VODDownloadingTaskCard::_onOpenButtonClicked);
+    connect(deleteButton, &QAbstractButton::clicked, this, &VODDownloadingTaskCard::_onDeleteButtonClicked);
+}
+
+void VODDownloadingTaskCard::setInfo(const VODDownloadProgressInfo &info)
+{
+    speedLabel->setText(info.speed);
+    remainTimeLabel->setText(info.remainTime);
+    sizeLabel->setText(info.currentSize + QLatin1Char('/') + info.totalSize);
+    progressBar->setRange(0, info.totalChunks);
+    progressBar->setValue(info.currentChunk);
+}
+
+void VODDownloadingTaskCard::removeTask(bool deleteFile)
+{
+    if (!task->isRunning())
+        return;
+    const TaskPtr removed = task;
+    removeRunningTask(removed, deleteFile);
+    emit deleted(removed);
+}
+
+// ---------------------------------------------------------------- LiveDownloadingTaskCard
+
+LiveDownloadingTaskCard::LiveDownloadingTaskCard(const TaskPtr &task, QWidget *parent)
+    : DownloadingTaskCardBase(task, parent)
+    , timeIcon(new IconWidget(SorvelIcon::STOP_WATCH))
+    , timeLabel(new CaptionLabel(QStringLiteral("00m00s/00m00s")))
+    , statusIcon(new DotInfoBadge(this, lumetta::InfoLevel::SUCCESS))
+    , statusLabel(new CaptionLabel(QCoreApplication::translate("LiveDownloadingTaskCard", "Recording")))
+    , stopButton(nullptr)
+{
+    // Created after the delete button, as the shared part is built first.
+    stopButton = new ToolButton(SorvelIcon::ACCEPT);
+    _initWidget();
+}
+
+void LiveDownloadingTaskCard::_initWidget()
+{
+    timeIcon->setFixedSize(kTaskFigureIconSize);
+    statusIcon->setFixedSize(kTaskStatusDotSize);
+    _initCommonWidgets(QCoreApplication::translate("LiveDownloadingTaskCard", "Show in folder"),
+                       QCoreApplication::translate("LiveDownloadingTaskCard", "Remove task"));
+    _setToolTip(stopButton, QCoreApplication::translate("LiveDownloadingTaskCard", "Stop recording"));
+    _initLayout();
+    _connectSignalToSlot();
+}
+
+void LiveDownloadingTaskCard::_initLayout()
+{
+    _initCommonLayout({openFolderButton, stopButton, deleteButton});
+    infoLayout->addWidget(statusIcon, 0, Qt::AlignVCenter);
+    infoLayout->addWidget(statusLabel, 0, Qt::AlignLeft);
+    infoLayout->addSpacing(5);
+    infoLayout->addWidget(speedIcon, 0, Qt::AlignVCenter);
+    infoLayout->addWidget(speedLabel, 0, Qt::AlignLeft);
+    infoLayout->addSpacing(5);
+    infoLayout->addWidget(timeIcon, 0, Qt::AlignVCenter);
+    infoLayout->addWidget(timeLabel, 0, Qt::AlignLeft);
+    infoLayout->addStretch(1);
+}
+
+void LiveDownloadingTaskCard::_connectSignalToSlot()
+{
+    connect(openFolderButton, &QAbstractButton::clicked, this, &LiveDownloadingTaskCard::_onOpenButtonClicked);
+    connect(deleteButton, &QAbstractButton::clicked, this, &LiveDownloadingTaskCard::_onDeleteButtonClicked);
+    connect(stopButton, &QAbstractButton::clicked, this, &LiveDownloadingTaskCard::_onStopButtonClicked);
+}
+
+void LiveDownloadingTaskCard::setInfo(const LiveDownloadProgressInfo &info)
+{
+    speedLabel->setText(info.speed);
+    timeLabel->setText(info.currentTime + QLatin1Char('/') + info.totalTime);
+    progressBar->setValue(info.percent);
+    if (info.status == LiveDownloadStatus::RECORDING) {
+        statusLabel->setText(QCoreApplication::translate("LiveDownloadingTaskCard", "Recording"));
+        statusIcon->setLevel(lumetta::InfoLevel::SUCCESS);
+        progressBar->resume();
+    } else {
+        statusLabel->setText(QCoreApplication::translate("LiveDownloadingTaskCard", "Waiting"));
+        statusIcon->setLevel(lumetta::InfoLevel::WARNING);
+        progressBar->pause();
+    }
+}
+
+void LiveDownloadingTaskCard::removeTask(bool deleteFile)
+{
+    // The list releases the card on deleted: only the local copy is used after it.
+    const TaskPtr removed = task;
+    emit deleted(removed);
+    removeRunningTask(removed, deleteFile);
+}
+
+void LiveDownloadingTaskCard::_onStopButtonClicked()
+{
+    QPointer<LiveDownloadingTaskCard> card(this);
+    const TaskPtr stopped = task;
+    auto *box = new MessageBox(QCoreApplication::translate("LiveDownloadingTaskCard", "Stop recording"),
+                               QCoreApplication::translate("LiveDownloadingTaskCard",
+                                                           "Are you sure to stop recording the live stream?"),
+                               window());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // A recording that ended meanwhile has been handled already: its card is gone.
+    if (!box->exec() || !card)
+        return;
+    emit deleted(stopped);
+    try {
+        downloadTaskService()->finishLiveRecordingTask(stopped);
+    } catch (const std::invalid_argument &) {
+        // No folder to name: the stop itself has been handled.
+    }
+}
+
+// ---------------------------------------------------------------- EndedTaskCardBase
+
+EndedTaskCardBase::EndedTaskCardBase(const TaskPtr &task, QWidget *parent)
+    : TaskCardBase(parent)
+    , hBoxLayout(new QHBoxLayout(this))
+    , vBoxLayout(new QVBoxLayout)
+    , infoLayout(new QHBoxLayout)
+    , imageLabel(nullptr)
+    , fileNameLabel(nullptr)
+    , createTimeIcon(nullptr)
+    , createTimeLabel(nullptr)
+    , sizeIcon(nullptr)
+    , sizeLabel(nullptr)
+    , redownloadButton(nullptr)
+    , deleteButton(nullptr)
+{
+    this->task = task;
+    imageLabel = new ImageLabel;
+    fileNameLabel = new BodyLabel(task->fileName);
+    createTimeIcon = new IconWidget(SorvelIcon::DATE_TIME);
+    createTimeLabel = new CaptionLabel(task->createTime.toString(QString::fromLatin1(kCreateTimeFormat)));
+    sizeIcon = new IconWidget(SorvelIcon::BOOK_SHELF);
+    sizeLabel = new CaptionLabel(task->size);
+    redownloadButton = new ToolButton(SorvelIcon::UPDATE);
+    deleteButton = new ToolButton(SorvelIcon::DELETE);
+}
+
+void EndedTaskCardBase::removeTask(bool deleteFile)
+{
+    const TaskPtr removed = task;
+    try {
+        _dropTask(removed, deleteFile);
+    } catch (const std::invalid_argument &) {
+        // The record has been dropped already; without a file name or folder
+        // there are no files to name.
+    }
+    emit deleted(removed);
+}
+
+void EndedTaskCardBase::redownload()
+{
+    emit signalBus()->redownloadTask(task);
+}
+
+void EndedTaskCardBase::_initCommonWidgets(const QString &restartToolTip)
+{
+    createTimeIcon->setFixedSize(kTaskFigureIconSize);
+    sizeIcon->setFixedSize(kTaskFigureIconSize);
+    _setToolTip(redownloadButton, restartToolTip);
+    _initFileNameLabel(fileNameLabel);
+}
+
+void EndedTaskCardBase::_initLayout(QWidget *middleButton)
+{
+    _layoutRow(hBoxLayout, imageLabel, vBoxLayout, {redownloadButton, middleButton, deleteButton});
+    vBoxLayout->addWidget(fileNameLabel);
+    vBoxLayout->addLayout(infoLayout);
+
+    infoLayout->setContentsMargins(0, 0, 0, 0);
+    infoLayout->setSpacing(3);
+    infoLayout->addWidget(createTimeIcon);
+    infoLayout->addWidget(createTimeLabel, 0, Qt::AlignLeft);
+    infoLayout->addSpacing(8);
+    infoLayout->addWidget(sizeIcon);
+    infoLayout->addWidget(sizeLabel, 0, Qt::AlignLeft);
+    infoLayout->addStretch(1);
+
+    // A live recording has no total size worth showing.
+    if (task->isLive) {
+        sizeIcon->hide();
+        sizeLabel->hide();
+    }
+}
+
+// ---------------------------------------------------------------- SuccessTaskCard
+
+SuccessTaskCard::SuccessTaskCard(const TaskPtr &task, QWidget *parent)
+    : EndedTaskCardBase(task, parent)
+    , openFolderButton(new ToolButton(SorvelIcon::FOLDER))
+{
+    imageLabel->setImage(defaultTaskCover());
+    _initWidget();
+}
+
+void SuccessTaskCard::_initWidget()
+{
+    imageLabel->setScaledSize(kTaskCoverSize);
+    imageLabel->setBorderRadius(kTaskCoverRadius, kTaskCoverRadius, kTaskCoverRadius, kTaskCoverRadius);
+    _initCommonWidgets(QCoreApplication::translate("SuccessTaskCard", "Restart"));
+    _setToolTip(openFolderButton, QCoreApplication::translate("SuccessTaskCard", "Show in folder"));
+    _setToolTip(deleteButton, QCoreApplication::translate("SuccessTaskCard", "Remove task"));
+
+    bool hasCover = false;
+    try {
+        hasCover = QFileInfo::exists(task->coverPath());
+    } catch (const std::invalid_argument &) {
+        // No file name, no cover: the default one stays.
+    }
+    if (hasCover)
+        updateCover();
+
+    _initLayout(openFolderButton);
+    _connectSignalToSlot();
+}
+
+void SuccessTaskCard::_connectSignalToSlot()
+{
+    connect(openFolderButton, &QAbstractButton::clicked, this, &SuccessTaskCard::_onOpenButtonClicked);
+    connect(deleteButton, &QAbstractButton::clicked, this, &SuccessTaskCard::_onDeleteButtonClicked);
+    connect(redownloadButton, &QAbstractButton::clicked, this, &SuccessTaskCard::redownload);
+}
+
+void SuccessTaskCard::updateCover()
+{
+    QString path;
+    try {
+        path = task->coverPath();
+    } catch (const std::invalid_argument &) {
+        return;
+    }
+    imageLabel->setImage(readTaskCover(path));
+    imageLabel->setScaledSize(kTaskCoverSize);
+}
+
+void SuccessTaskCard::_dropTask(const TaskPtr &task, bool deleteFile)
+{
+    downloadTaskService()->removedSuccessTask(task, deleteFile);
+}
+
+void SuccessTaskCard::_onOpenButtonClicked()
+{
+    bool shown = false;
+    try {
+        shown = downloadTaskService()->showInFolder(task);
+    } catch (const std::invalid_argument &) {
+        // Without a file name or folder there is no video to show.
+    }
+    if (shown)
+        return;
+    InfoBar::error(QCoreApplication::translate("SuccessTaskCard", "Open failed"),
+                   QCoreApplication::translate("SuccessTaskCard", "Video file have been deleted"), Qt::Horizontal,
+                   true, kOpenFailedDuration, lumetta::InfoBarPosition::TOP_RIGHT, taskPageOf(this));
+}
+
+// ---------------------------------------------------------------- FailedTaskCard
+
+FailedTaskCard::FailedTaskCard(const TaskPtr &task, QWidget *parent)
+    : EndedTaskCardBase(task, parent)
+    , logButton(new ToolButton(SorvelIcon::COMMAND_PROMPT))
+{
+    _initWidget();
+}
+
+void FailedTaskCard::_initWidget()
+{
+    _showFileIcon(imageLabel);
+    _initCommonWidgets(QCoreApplication::translate("FailedTaskCard", "Restart"));
+    _setToolTip(logButton, QCoreApplication::translate("FailedTaskCard", "View log"));
+    _initLayout(logButton);
+    _connectSignalToSlot();
+}
+
+void FailedTaskCard::_connectSignalToSlot()
+{
+    connect(logButton, &QAbstractButton::clicked, this, &FailedTaskCard::_onLogButtonClicked);
+    connect(deleteButton, &QAbstractButton::clicked, this, &FailedTaskCard::_onDeleteButtonClicked);
+    connect(redownloadButton, &QAbstractButton::clicked, this, &FailedTaskCard::redownload);
+}
+
+void FailedTaskCard::_dropTask(const TaskPtr &task, bool deleteFile)
+{
+    downloadTaskService()->removeFailedTask(task, deleteFile);
+}
+
+void FailedTaskCard::_onLogButtonClicked()
+{
+    openUrl(task->logFile);
+}
+
+} // namespace cadmora

@@ -1,0 +1,266 @@
+#pragma once
+
+#include "app/common/database/entity/task.h"
+#include "app/service/download_progress_info.h"
+
+#include "toolkit/components/dialog_box/message_box_base.h"
+#include "toolkit/components/widgets/card_widget.h"
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+
+class BodyLabel;
+class CaptionLabel;
+class CheckBox;
+class DotInfoBadge;
+class IconWidget;
+class ImageLabel;
+class ProgressBar;
+class QHBoxLayout;
+class QVBoxLayout;
+class SubtitleLabel;
+class ToolButton;
+
+namespace cadmora {
+
+// Sizes and colours the task cards share.
+inline constexpr QSize kTaskCheckBoxSize{23, 23};
+inline constexpr QSize kTaskFigureIconSize{16, 16};
+inline constexpr QSize kTaskFileIconSize{32, 32};
+inline constexpr QSize kTaskStatusDotSize{10, 10};
+inline constexpr QSize kTaskCoverSize{112, 63};
+inline constexpr int kTaskCoverRadius = 4;
+inline constexpr int kTaskFileNameFontSize = 18;
+inline constexpr int kTaskToolTipDuration = 3000;
+inline constexpr int kTaskSelectedPenWidth = 2;
+inline constexpr QColor kTaskSelectedFillLight{0, 0, 0, 8};
+inline constexpr QColor kTaskSelectedFillDark{255, 255, 255, 15};
+inline constexpr int kDeleteDialogMinWidth = 330;
+inline constexpr int kOpenFailedDuration = 2000;
+inline constexpr auto kDefaultCoverPath = ":/app/images/DefaultCover.jpg";
+inline constexpr auto kCreateTimeFormat = "yyyy-MM-dd hh:mm:ss";
+
+// The default cover, decoded once at the size a card shows it and shared by
+// every card (the picture is implicitly shared).
+QImage defaultTaskCover();
+// The image at `path` decoded straight to the size a card shows it; null when
+// it cannot be read.
+QImage readTaskCover(const QString &path);
+
+// What every task card has: selection by click with a check box, the selected
+// look, and the delete question that ends in the card's own removeTask.
+class TaskCardBase : public CardWidget
+{
+    Q_OBJECT
+public:
+    explicit TaskCardBase(QWidget *parent = nullptr);
+
+    // Leaving unchecks the box, after the flag has become false.
+    void setSelectionMode(bool enter);
+    bool isChecked() const;
+    void setChecked(bool checked);
+
+    // Drops the task through the download-task service and emits deleted.
+    virtual void removeTask(bool deleteFile = false) = 0;
+    // Asks for the task to be run again; cards of running tasks have nothing to run.
+    virtual void redownload() {}
+
+    TaskPtr task;
+    CheckBox *checkBox;
+    bool isSelectionMode = false;
+
+signals:
+    void deleted(const cadmora::TaskPtr &task);
+    void checkedChanged(bool checked);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+    // The row every card is made of: check box, picture, the text column and
+    // the buttons at the right end.
+    void _layoutRow(QHBoxLayout *hBoxLayout, QWidget *imageLabel, QVBoxLayout *vBoxLayout,
+                    const QList<QWidget *> &buttons);
+    void _initFileNameLabel(BodyLabel *label);
+    // The picture of a card without a cover: the file-type icon of the video.
+    void _showFileIcon(ImageLabel *label);
+    // A tooltip shown by the toolkit's filter, for the cards' usual time.
+    static void _setToolTip(QWidget *button, const QString &text);
+
+protected slots:
+    void _onDeleteButtonClicked();
+    void _onCheckedChanged();
+};
+
+// Asks whether to delete a task, and whether its files go too.
+class DeleteTaskDialog : public MessageBoxBase
+{
+    Q_OBJECT
+public:
+    explicit DeleteTaskDialog(QWidget *parent = nullptr, bool showCheckBox = true, bool deleteOnClose = true);
+
+    SubtitleLabel *titleLabel;
+    BodyLabel *contentLabel;
+    CheckBox *deleteFileCheckBox;
+
+private:
+    void _initWidgets();
+};
+
+// What both downloading cards share: the file icon and name over a row of
+// figures and the progress bar, and the buttons to reveal the task's
+// temporary folder and to remove the task.
+class DownloadingTaskCardBase : public TaskCardBase
+{
+    Q_OBJECT
+public:
+    QHBoxLayout *hBoxLayout;
+    QVBoxLayout *vBoxLayout;
+    QHBoxLayout *infoLayout;
+    ImageLabel *imageLabel;
+    BodyLabel *fileNameLabel;
+    ProgressBar *progressBar;
+    IconWidget *speedIcon;
+    CaptionLabel *speedLabel;
+    ToolButton *openFolderButton;
+    ToolButton *deleteButton;
+
+protected:
+    DownloadingTaskCardBase(const TaskPtr &task, QWidget *parent);
+
+    // Sizes, tooltips and the name font of the shared members.
+    void _initCommonWidgets(const QString &openToolTip, const QString &deleteToolTip);
+    // The row and the column; the figures row is the concrete card's.
+    void _initCommonLayout(const QList<QWidget *> &buttons);
+
+protected slots:
+    // The temporary folder: <save folder>/<file name>; nothing when it is missing.
+    void _onOpenButtonClicked();
+};
+
+// A running on-demand download: speed, remaining time, size and chunks.
+class VODDownloadingTaskCard : public DownloadingTaskCardBase
+{
+    Q_OBJECT
+public:
+    explicit VODDownloadingTaskCard(const TaskPtr &task, QWidget *parent = nullptr);
+
+    void setInfo(const VODDownloadProgressInfo &info);
+    // Ignored once the task has ended: its end moves the card instead.
+    void removeTask(bool deleteFile = false) override;
+
+    IconWidget *remainTimeIcon;
+    CaptionLabel *remainTimeLabel;
+    IconWidget *sizeIcon;
+    CaptionLabel *sizeLabel;
+
+private:
+    void _initWidget();
+    void _initLayout();
+    void _connectSignalToSlot();
+};
+
+// A running live recording: its state, speed and recorded time; it can be
+// stopped, keeping what was recorded.
+class LiveDownloadingTaskCard : public DownloadingTaskCardBase
+{
+    Q_OBJECT
+public:
+    explicit LiveDownloadingTaskCard(const TaskPtr &task, QWidget *parent = nullptr);
+
+    void setInfo(const LiveDownloadProgressInfo &info);
+    void removeTask(bool deleteFile = false) override;
+
+    IconWidget *timeIcon;
+    CaptionLabel *timeLabel;
+    DotInfoBadge *statusIcon;
+    CaptionLabel *statusLabel;
+    ToolButton *stopButton;
+
+private slots:
+    void _onStopButtonClicked();
+
+private:
+    void _initWidget();
+    void _initLayout();
+    void _connectSignalToSlot();
+};
+
+// What the finished and the failed card share: the name over the creation
+// time and size, and the restart button.
+class EndedTaskCardBase : public TaskCardBase
+{
+    Q_OBJECT
+public:
+    // The record goes (and the files with deleteFile), then deleted.
+    void removeTask(bool deleteFile = false) override;
+    // Emits the re-run request; the card and the record stay.
+    void redownload() override;
+
+    QHBoxLayout *hBoxLayout;
+    QVBoxLayout *vBoxLayout;
+    QHBoxLayout *infoLayout;
+    ImageLabel *imageLabel;
+    BodyLabel *fileNameLabel;
+    IconWidget *createTimeIcon;
+    CaptionLabel *createTimeLabel;
+    IconWidget *sizeIcon;
+    CaptionLabel *sizeLabel;
+    ToolButton *redownloadButton;
+    ToolButton *deleteButton;
+
+protected:
+    EndedTaskCardBase(const TaskPtr &task, QWidget *parent);
+
+    // Sizes, the restart tooltip and the name font.
+    void _initCommonWidgets(const QString &restartToolTip);
+    // The row with `middleButton` between restart and delete.
+    void _initLayout(QWidget *middleButton);
+    // Has the download-task service drop the record (and the files).
+    virtual void _dropTask(const TaskPtr &task, bool deleteFile) = 0;
+};
+
+// A finished task: its cover, and its video revealed in the file manager.
+class SuccessTaskCard : public EndedTaskCardBase
+{
+    Q_OBJECT
+public:
+    explicit SuccessTaskCard(const TaskPtr &task, QWidget *parent = nullptr);
+
+    void updateCover();
+
+    ToolButton *openFolderButton;
+
+protected:
+    void _dropTask(const TaskPtr &task, bool deleteFile) override;
+
+private slots:
+    void _onOpenButtonClicked();
+
+private:
+    void _initWidget();
+    void _connectSignalToSlot();
+};
+
+// A failed task: its log can be opened.
+class FailedTaskCard : public EndedTaskCardBase
+{
+    Q_OBJECT
+public:
+    explicit FailedTaskCard(const TaskPtr &task, QWidget *parent = nullptr);
+
+    ToolButton *logButton;
+
+protected:
+    void _dropTask(const TaskPtr &task, bool deleteFile) override;
+
+private slots:
+    void _onLogButtonClicked();
+
+private:
+    void _initWidget();
+    void _connectSignalToSlot();
+};
+
+} // namespace cadmora

@@ -1,0 +1,171 @@
+#pragma once
+
+// What the task page cases share: a work folder with its data folder and
+// settings, the database thread answered the way the main window answers it,
+// a file manager and a file opener that only record, and a way to answer the
+// dialogs a card or list opens in its own nested event loop.
+
+#include "app/common/config.h"
+#include "app/common/database/database.h"
+#include "app/common/file_revealer.h"
+#include "app/common/setting.h"
+#include "app/components/task_card.h"
+#include "support/test_support.h"
+#include "support/url_catcher.h"
+
+#include "toolkit/components/dialog_box/dialog.h"
+#include "toolkit/components/widgets/check_box.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace taskpage {
+
+inline QStringList &revealedPaths()
+{
+    static QStringList paths;
+    return paths;
+}
+
+class RecordingRevealer final : public cadmora::FileRevealer
+{
+public:
+    void reveal(const QString &absolutePath) override { revealedPaths().append(absolutePath); }
+};
+
+inline void touch(const QString &path, const QByteArray &content = "x")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+}
+
+// Environment of the stand-in downloader, undone when the scope ends.
+class Scenario
+{
+public:
+    explicit Scenario(const QByteArray &name) { qputenv("STANDIN_SCENARIO", name); }
+    ~Scenario() { qunsetenv("STANDIN_SCENARIO"); }
+};
+
+class Fixture
+{
+public:
+    // Call once, from initTestCase. With a database, requests are served and
+    // answered on the GUI thread as the main window does it.
+    bool start(bool withDatabase)
+    {
+        if (!m_work.isValid() || !cadmora::initializeDataFolder())
+            return false;
+        cadmora::initializeSettings();
+        QDir().mkpath(saveFolder());
+        cadmora::setFileRevealer(std::make_unique<RecordingRevealer>());
+        catcher = std::make_unique<testsupport::UrlCatcher>(QStringList{QStringLiteral("file")});
+        if (withDatabase) {
+            if (!cadmora::DBInitializer::init())
+                return false;
+            m_db = std::make_unique<cadmora::DatabaseThread>(
+                QSqlDatabase::database(cadmora::DBInitializer::CONNECTION_NAME));
+            QObject::connect(cadmora::sqlSignalBus(), &cadmora::SqlSignalBus::dataFetched, &m_context,
+                             [](const cadmora::SqlResponse &r) { r.invoke(); });
+        }
+        return true;
+    }
+
+    void stop()
+    {
+        catcher.reset();
+        cadmora::setFileRevealer(nullptr);
+        m_db.reset();
+    }
+
+    QString saveFolder() const { return m_work.filePath(QStringLiteral("save")); }
+    QString filePath(const QString &name) const { return m_work.filePath(name); }
+
+    cadmora::TaskPtr makeTask(const QString &fileName, int status = cadmora::TaskStatus::RUNNING,
+                              bool live = false) const
+    {
+        auto task = std::make_shared<cadmora::Task>();
+        task->fileName = fileName;
+        task->saveFolder = saveFolder();
+        task->status = status;
+        task->isLive = live;
+        task->logFile = m_work.filePath(QStringLiteral("logs/") + fileName + QStringLiteral(".log"));
+        return task;
+    }
+
+    // The stored status of the row, or -1 when there is none.
+    static int storedStatus(const QString &id)
+    {
+        QSqlQuery query(QSqlDatabase::database(cadmora::DBInitializer::CONNECTION_NAME));
+        query.prepare(QStringLiteral("SELECT status FROM tbl_task WHERE id = ?"));
+        query.addBindValue(id);
+        if (!query.exec() || !query.next())
+            return -1;
+        return query.value(0).toInt();
+    }
+
+    // The local files the desktop was asked to open, in order.
+    QStringList openedFiles() const
+    {
+        QStringList files;
+        for (const QUrl &url : std::as_const(catcher->urls))
+            files << url.toLocalFile();
+        return files;
+    }
+
+    std::unique_ptr<testsupport::UrlCatcher> catcher;
+
+private:
+    QObject m_context;
+    testsupport::ScopedWorkDir m_work;
+    std::unique_ptr<cadmora::DatabaseThread> m_db;
+};
+
+// Calls `act` with the first visible dialog of class D under `window` once
+// it is open, from the event loop that dialog's exec() runs.
+template <class D>
+void whenOpen(QWidget *window, std::function<void(D *)> act)
+{
+    auto *timer = new QTimer(window);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, window, [window, timer, act] {
+        for (D *dialog : window->findChildren<D *>()) {
+            if (!dialog->isVisible())
+                continue;
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+            return;
+        }
+    });
+    timer->start();
+}
+
+// The delete question answered: OK with "Remove file" as given, or Cancel.
+inline void answerDelete(QWidget *window, bool ok, bool removeFile = false)
+{
+    whenOpen<cadmora::DeleteTaskDialog>(window, [ok, removeFile](cadmora::DeleteTaskDialog *dialog) {
+        dialog->deleteFileCheckBox->setChecked(removeFile);
+        (ok ? static_cast<QAbstractButton *>(dialog->yesButton) : dialog->cancelButton)->click();
+    });
+}
+
+// Lets deferred deletions of the last turn happen.
+inline void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace taskpage

@@ -1,0 +1,605 @@
+#include "task_page_fixture.h"
+
+#include "app/common/signal_bus.h"
+#include "app/components/task_card.h"
+#include "app/view/task_interface.h"
+
+#include "toolkit/common/config.h"
+#include "toolkit/common/style_sheet.h"
+#include "toolkit/components/widgets/check_box.h"
+#include "toolkit/components/widgets/command_bar.h"
+#include "toolkit/components/widgets/label.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+
+using namespace cadmora;
+using taskpage::flushDeletes;
+
+namespace {
+
+// The main window the lists float their bars in.
+class Window : public QWidget
+{
+public:
+    explicit Window(const QSize &size = QSize(800, 800)) { resize(size); }
+};
+
+QStringList names(const TaskCardView &list)
+{
+    QStringList result;
+    for (TaskCardBase *card : list.cards)
+        result << card->task->fileName;
+    return result;
+}
+
+QStringList shownCommands(const TaskCommandBarView &bar)
+{
+    QStringList result;
+    for (CommandButton *button : bar.bar->commandButtons()) {
+        if (button->isVisible())
+            result << button->text();
+    }
+    return result;
+}
+
+QList<int> counts(const QSignalSpy &spy)
+{
+    QList<int> result;
+    for (const QList<QVariant> &args : spy)
+        result << args.first().toInt();
+    return result;
+}
+
+} // namespace
+
+class tst_TaskCardView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { m_fixture.stop(); }
+    void init() { lumetta::setTheme(lumetta::Theme::LIGHT); }
+    void cleanup() { flushDeletes(); }
+
+    void addAndRemove();
+    void cardKinds_data();
+    void cardKinds();
+    void loadsNewestOnTop_data();
+    void loadsNewestOnTop();
+    void storedTasksFromDatabase();
+    void batchesLetTheWindowAnswer();
+    void cardsAddedDuringLoadStayOnTop();
+
+    void clickStartsAndEndsSelection();
+    void selectAllAndCancel();
+    void bulkDelete_data();
+    void bulkDelete();
+    void downloadEndsWhileBulkDeleteAsks();
+    void restartSelected();
+    void newCardInSelectionMode();
+
+    void commandBar_data();
+    void commandBar();
+    void downloadingBarNeverShowsRestart();
+    void barPlacement_data();
+    void barPlacement();
+    void stackFollowsShownList();
+
+private:
+    taskpage::Fixture m_fixture;
+};
+
+void tst_TaskCardView::initTestCase()
+{
+    QVERIFY(m_fixture.start(true));
+}
+
+void tst_TaskCardView::addAndRemove()
+{
+    Window window;
+    SuccessTaskView list(&window);
+    QSignalSpy count(&list, &TaskCardView::cardCountChanged);
+    const TaskPtr a = m_fixture.makeTask("a", TaskStatus::SUCCESS);
+    const TaskPtr b = m_fixture.makeTask("b", TaskStatus::SUCCESS);
+    const TaskPtr c = m_fixture.makeTask("c", TaskStatus::SUCCESS);
+    for (const TaskPtr &task : {a, b, c})
+        list.addTask(task);
+    QCOMPARE(names(list), (QStringList{"c", "b", "a"}));
+    QCOMPARE(count.count(), 0); // adding says nothing
+
+    list.removeTask(b);
+    QCOMPARE(names(list), (QStringList{"c", "a"}));
+    QCOMPARE(counts(count), QList<int>{2});
+    QCOMPARE(list.vBoxLayout->count(), 2);
+
+    // An id the list does not hold changes nothing.
+    list.removeTask(m_fixture.makeTask("stranger", TaskStatus::SUCCESS));
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(count.count(), 1);
+
+    // The same id again: a second card on top, and the map points at it.
+    auto again = std::make_shared<Task>(*a);
+    again->fileName = "a again";
+    list.addTask(again);
+    QCOMPARE(names(list), (QStringList{"a again", "c", "a"}));
+    QCOMPARE(list.findCard(a)->task, again);
+    QCOMPARE(list.cardMap.size(), 2);
+}
+
+void tst_TaskCardView::cardKinds_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<QString>("card");
+    QTest::newRow("downloading, on demand") << "downloading" << false << "cadmora::VODDownloadingTaskCard";
+    QTest::newRow("downloading, live") << "downloading" << true << "cadmora::LiveDownloadingTaskCard";
+    QTest::newRow("finished") << "finished" << false << "cadmora::SuccessTaskCard";
+    QTest::newRow("failed") << "failed" << true << "cadmora::FailedTaskCard";
+}
+
+void tst_TaskCardView::cardKinds()
+{
+    QFETCH(QString, list);
+    QFETCH(bool, live);
+    QFETCH(QString, card);
+    Window window;
+    std::unique_ptr<TaskCardView> view;
+    if (list == "downloading")
+        view = std::make_unique<DownloadingTaskView>(&window);
+    else if (list == "finished")
+        view = std::make_unique<SuccessTaskView>(&window);
+    else
+        view = std::make_unique<FailedTaskView>(&window);
+    QCOMPARE(view->objectName(), list);
+    view->addTask(m_fixture.makeTask("kind", TaskStatus::RUNNING, live));
+    QCOMPARE(QString::fromLatin1(view->cards.first()->metaObject()->className()), card);
+    QCOMPARE(view->cards.first()->parentWidget(), view.get());
+}
+
+void tst_TaskCardView::loadsNewestOnTop_data()
+{
+    QTest::addColumn<QStringList>("stored"); // oldest first, as answered
+    QTest::addColumn<QList<int>>("emitted");
+    QTest::newRow("three") << QStringList{"t1", "t2", "t3"} << QList<int>{3};
+    QTest::newRow("none") << QStringList{} << QList<int>{};
+}
+
+void tst_TaskCardView::loadsNewestOnTop()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QList<int>, emitted);
+    Window window;
+    SuccessTaskView list(&window);
+    QSignalSpy count(&list, &TaskCardView::cardCountChanged);
+    QList<TaskPtr> tasks;
+    for (const QString &name : std::as_const(stored))
+        tasks << m_fixture.makeTask(name, TaskStatus::SUCCESS);
+
+    list._loadTasks(tasks);
+    QTRY_COMPARE(counts(count), emitted);
+    QStringList expected = stored;
+    std::reverse(expected.begin(), expected.end());
+    QCOMPARE(names(list), expected);
+    for (const TaskPtr &task : std::as_const(tasks))
+        QCOMPARE(list.findCard(task)->task, task);
+
+    // A task that ends afterwards goes above the newest stored one.
+    list.addTask(m_fixture.makeTask("t4", TaskStatus::SUCCESS));
+    QCOMPARE(names(list).first(), QStringLiteral("t4"));
+    QCOMPARE(counts(count), emitted);
+}
+
+void tst_TaskCardView::storedTasksFromDatabase()
+{
+    QSignalSpy stored(sqlSignalBus(), &SqlSignalBus::dataFetched);
+    const QDateTime base(QDate(2025, 3, 5), QTime(7, 8, 9));
+    QList<TaskPtr> rows;
+    for (const auto &[name, status, secs] :
+         {std::tuple{"late", TaskStatus::SUCCESS, 30}, std::tuple{"early", TaskStatus::SUCCESS, 10},
+          std::tuple{"broken", TaskStatus::FAILED, 20}, std::tuple{"middle", TaskStatus::SUCCESS, 20}}) {
+        TaskPtr task = m_fixture.makeTask(QString::fromLatin1(name), status);
+        task->createTime = base.addSecs(secs);
+        rows << task;
+        sqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), nullptr,
+                   {{QStringLiteral("task"), QVariant::fromValue(task)}});
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(stored.count(), 4, 10000);
+
+    Window window;
+    SuccessTaskView finished(&window);
+    FailedTaskView failed(&window);
+    QSignalSpy finishedCount(&finished, &TaskCardView::cardCountChanged);
+    QSignalSpy failedCount(&failed, &TaskCardView::cardCountChanged);
+    QTRY_COMPARE_WITH_TIMEOUT(counts(finishedCount), QList<int>{3}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(counts(failedCount), QList<int>{1}, 10000);
+    QCOMPARE(names(finished), (QStringList{"late", "middle", "early"}));
+    QCOMPARE(names(failed), QStringList{"broken"});
+
+    // A list gone before the answer gets none.
+    QSignalSpy answered(sqlSignalBus(), &SqlSignalBus::dataFetched);
+    delete new SuccessTaskView(&window);
+    QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 1, 10000);
+
+    for (const TaskPtr &task : std::as_const(rows))
+        sqlRequest(QStringLiteral("taskService"), QStringLiteral("removeById"), nullptr,
+                   {{QStringLiteral("id"), task->id}});
+}
+
+// Thousands of stored tasks come in over many event-loop turns; the window
+// answers in between, and the end is the same as adding them at once.
+void tst_TaskCardView::batchesLetTheWindowAnswer()
+{
+    Window window;
+    SuccessTaskView list(&window);
+    QSignalSpy count(&list, &TaskCardView::cardCountChanged);
+    QList<TaskPtr> tasks;
+    for (int i = 0; i < 5000; ++i)
+        tasks << m_fixture.makeTask(QStringLiteral("t%1").arg(i, 4, 10, QLatin1Char('0')), TaskStatus::SUCCESS);
+
+    QList<int> seenWhileLoading;
+    auto *probe = new QTimer(&list);
+    connect(probe, &QTimer::timeout, this, [&] {
+        if (list.isLoading())
+            seenWhileLoading << list.count();
+    });
+    probe->start(0);
+    list._loadTasks(tasks);
+    QVERIFY(list.isLoading());
+    QTRY_VERIFY_WITH_TIMEOUT(!list.isLoading(), 240000);
+    probe->stop();
+
+    QVERIFY2(seenWhileLoading.size() >= 2, qPrintable(QString::number(seenWhileLoading.size())));
+    QVERIFY(seenWhileLoading.first() > 0 && seenWhileLoading.last() < 5000);
+    QCOMPARE(counts(count), QList<int>{5000});
+    QCOMPARE(list.count(), 5000);
+    QCOMPARE(list.cardMap.size(), 5000);
+    QCOMPARE(list.cards.first()->task, tasks.last());
+    QCOMPARE(list.cards.last()->task, tasks.first());
+    QCOMPARE(list.vBoxLayout->itemAt(0)->widget(), list.cards.first());
+    QCOMPARE(list.vBoxLayout->itemAt(4999)->widget(), list.cards.last());
+    // One decoded default cover for every card.
+    QSet<qint64> pictures;
+    for (TaskCardBase *card : std::as_const(list.cards))
+        pictures << static_cast<SuccessTaskCard *>(card)->imageLabel->image.cacheKey();
+    QCOMPARE(pictures.size(), 1);
+}
+
+void tst_TaskCardView::cardsAddedDuringLoadStayOnTop()
+{
+    Window window;
+    SuccessTaskView list(&window);
+    QSignalSpy count(&list, &TaskCardView::cardCountChanged);
+    const TaskPtr before = m_fixture.makeTask("before", TaskStatus::SUCCESS);
+    list.addTask(before);
+
+    QList<TaskPtr> tasks;
+    for (int i = 0; i < 300; ++i)
+        tasks << m_fixture.makeTask(QStringLiteral("s%1").arg(i), TaskStatus::SUCCESS);
+    // Stored twice: the newer of the two rows keeps the id.
+    auto olderTwin = std::make_shared<Task>(*tasks.at(299));
+    olderTwin->fileName = "older twin";
+    tasks.insert(0, olderTwin);
+
+    list._loadTasks(tasks);
+    QVERIFY(list.isLoading());
+    const TaskPtr meanwhile = m_fixture.makeTask("meanwhile", TaskStatus::SUCCESS);
+    list.addTask(meanwhile);
+    auto sameIdMeanwhile = std::make_shared<Task>(*tasks.at(150));
+    sameIdMeanwhile->fileName = "same id meanwhile";
+    list.addTask(sameIdMeanwhile);
+    QTRY_VERIFY_WITH_TIMEOUT(!list.isLoading(), 120000);
+
+    const QStringList shown = names(list);
+    QCOMPARE(shown.mid(0, 3), (QStringList{"same id meanwhile", "meanwhile", "s299"}));
+    QCOMPARE(shown.mid(shown.size() - 3), (QStringList{"s0", "older twin", "before"}));
+    QCOMPARE(list.count(), 304);
+    QCOMPARE(counts(count), QList<int>{304});
+    QCOMPARE(list.findCard(tasks.at(300))->task, tasks.at(300));
+    QCOMPARE(list.findCard(sameIdMeanwhile)->task, sameIdMeanwhile);
+    QCOMPARE(list.findCard(before)->task, before);
+}
+
+void tst_TaskCardView::clickStartsAndEndsSelection()
+{
+    Window window;
+    auto *list = new SuccessTaskView(&window);
+    list->resize(800, 400);
+    for (const char *name : {"a", "b", "c"})
+        list->addTask(m_fixture.makeTask(name, TaskStatus::SUCCESS));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    TaskCardBase *clicked = list->cards.at(1);
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(200, 10));
+    QVERIFY(list->isSelectionMode);
+    QCOMPARE(list->selectionCount, 1);
+    for (TaskCardBase *card : std::as_const(list->cards)) {
+        QVERIFY(card->checkBox->isVisible());
+        QCOMPARE(card->isChecked(), card == clicked);
+    }
+    QVERIFY(list->commandView->isVisible());
+    QCOMPARE(list->commandView->parentWidget(), &window);
+
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(200, 10));
+    QVERIFY(!list->isSelectionMode);
+    QCOMPARE(list->selectionCount, 0);
+    for (TaskCardBase *card : std::as_const(list->cards))
+        QVERIFY(!card->checkBox->isVisible());
+    QVERIFY(!list->commandView->isVisible());
+}
+
+void tst_TaskCardView::selectAllAndCancel()
+{
+    Window window;
+    auto *list = new FailedTaskView(&window);
+    for (int i = 0; i < 5; ++i)
+        list->addTask(m_fixture.makeTask(QString::number(i), TaskStatus::FAILED));
+    window.show();
+    list->cards.at(0)->setChecked(true);
+    list->cards.at(3)->setChecked(true);
+    QCOMPARE(list->selectionCount, 2);
+
+    list->commandView->selectAllAction->trigger();
+    QCOMPARE(list->selectionCount, 5);
+    for (TaskCardBase *card : std::as_const(list->cards))
+        QVERIFY(card->isChecked());
+
+    list->commandView->cancelAction->trigger();
+    QCOMPARE(list->selectionCount, 0);
+    QVERIFY(!list->isSelectionMode);
+    QVERIFY(!list->commandView->isVisible());
+    for (TaskCardBase *card : std::as_const(list->cards)) {
+        QVERIFY(!card->isChecked());
+        QVERIFY(!card->checkBox->isVisible());
+        QVERIFY(!card->isSelectionMode);
+    }
+}
+
+void tst_TaskCardView::bulkDelete_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("removeFile");
+    QTest::newRow("OK, files kept") << true << false;
+    QTest::newRow("OK, files removed") << true << true;
+    QTest::newRow("Cancel") << false << false;
+}
+
+void tst_TaskCardView::bulkDelete()
+{
+    QFETCH(bool, ok);
+    QFETCH(bool, removeFile);
+    Window window;
+    auto *list = new SuccessTaskView(&window);
+    const QDir save(m_fixture.saveFolder());
+    for (const char *name : {"x", "y", "z"}) {
+        list->addTask(m_fixture.makeTask(name, TaskStatus::SUCCESS));
+        taskpage::touch(save.filePath(QString::fromLatin1(name) + ".mp4"));
+    }
+    window.show();
+    list->selectAll();
+    QSignalSpy count(list, &TaskCardView::cardCountChanged);
+    QStringList order;
+    for (TaskCardBase *card : std::as_const(list->cards))
+        connect(card, &TaskCardBase::deleted, this, [&](const TaskPtr &t) { order << t->fileName; });
+
+    QString content;
+    bool startedUnchecked = false;
+    taskpage::whenOpen<DeleteTaskDialog>(&window, [&](DeleteTaskDialog *dialog) {
+        content = dialog->contentLabel->text();
+        startedUnchecked = !dialog->deleteFileCheckBox->isChecked();
+        dialog->deleteFileCheckBox->setChecked(removeFile);
+        (ok ? static_cast<QAbstractButton *>(dialog->yesButton) : dialog->cancelButton)->click();
+    });
+    list->commandView->deleteAction->trigger();
+
+    QCOMPARE(content, QStringLiteral("Are you sure to delete these selected tasks?"));
+    QVERIFY(startedUnchecked);
+    if (ok) {
+        QCOMPARE(order, (QStringList{"z", "y", "x"}));
+        QCOMPARE(counts(count), (QList<int>{2, 1, 0}));
+        QVERIFY(!list->isSelectionMode);
+        QVERIFY(!list->commandView->isVisible());
+    } else {
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->selectionCount, 3);
+        QVERIFY(list->commandView->isVisible());
+        QVERIFY(count.isEmpty());
+    }
+    for (const char *name : {"x", "y", "z"})
+        QCOMPARE(QFileInfo::exists(save.filePath(QString::fromLatin1(name) + ".mp4")), !(ok && removeFile));
+    flushDeletes();
+    QVERIFY(window.findChildren<DeleteTaskDialog *>().isEmpty());
+}
+
+void tst_TaskCardView::downloadEndsWhileBulkDeleteAsks()
+{
+    Window window;
+    auto *list = new DownloadingTaskView(&window);
+    const TaskPtr ending = m_fixture.makeTask("ending");
+    const TaskPtr staying = m_fixture.makeTask("staying");
+    list->addTask(staying);
+    list->addTask(ending);
+    window.show();
+    list->findCard(ending)->setChecked(true);
+
+    bool selectionEndedWhileOpen = false;
+    taskpage::whenOpen<DeleteTaskDialog>(&window, [&](DeleteTaskDialog *dialog) {
+        // The download ends: the page takes the card off.
+        ending->success();
+        list->removeTask(ending);
+        selectionEndedWhileOpen = !list->isSelectionMode && !list->commandView->isVisible();
+        dialog->yesButton->click();
+    });
+    list->commandView->deleteAction->trigger();
+    QVERIFY(selectionEndedWhileOpen);
+    QCOMPARE(names(*list), QStringList{"staying"});
+    QVERIFY(staying->isRunning());
+}
+
+void tst_TaskCardView::restartSelected()
+{
+    Window window;
+    auto *list = new SuccessTaskView(&window);
+    for (const char *name : {"old", "skipped", "new"})
+        list->addTask(m_fixture.makeTask(name, TaskStatus::SUCCESS));
+    window.show();
+    list->cards.at(0)->setChecked(true); // "new"
+    list->cards.at(2)->setChecked(true); // "old"
+    QStringList asked;
+    auto c = connect(signalBus(), &SignalBus::redownloadTask, this, [&](const TaskPtr &t) { asked << t->fileName; });
+    list->commandView->redownloadAction->trigger();
+    disconnect(c);
+    QCOMPARE(asked, (QStringList{"new", "old"}));
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->selectionCount, 2);
+    QVERIFY(list->commandView->isVisible());
+}
+
+void tst_TaskCardView::newCardInSelectionMode()
+{
+    Window window;
+    auto *list = new DownloadingTaskView(&window);
+    list->addTask(m_fixture.makeTask("first"));
+    window.show();
+    list->cards.first()->setChecked(true);
+    list->addTask(m_fixture.makeTask("second", TaskStatus::RUNNING, true));
+    TaskCardBase *added = list->cards.first();
+    QVERIFY(added->isSelectionMode);
+    QTRY_VERIFY(added->checkBox->isVisible());
+    QVERIFY(!added->isChecked());
+    QCOMPARE(list->selectionCount, 1);
+
+    // The end of an unchecked card's download leaves the selection alone;
+    // the end of the only checked one ends it.
+    list->removeTask(added->task);
+    QCOMPARE(list->selectionCount, 1);
+    QVERIFY(list->isSelectionMode);
+    list->removeTask(list->cards.first()->task);
+    QVERIFY(!list->isSelectionMode);
+    QVERIFY(!list->commandView->isVisible());
+}
+
+void tst_TaskCardView::commandBar_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void tst_TaskCardView::commandBar()
+{
+    QFETCH(bool, dark);
+    lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT);
+    Window window;
+    auto *bar = new TaskCommandBarView(&window);
+    window.show();
+    bar->show();
+
+    QStringList items;
+    for (const QPointer<QWidget> &item : bar->bar->_widgets) {
+        auto *button = qobject_cast<CommandButton *>(item.data());
+        items << (button ? button->text() : QStringLiteral("|"));
+        if (button) {
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            QCOMPARE(button->iconSize(), kTaskCommandIconSize);
+        }
+    }
+    QCOMPARE(items, (QStringList{"Restart", "Delete", "|", "Select All", "Cancel"}));
+    QCOMPARE(shownCommands(*bar), (QStringList{"Restart", "Delete", "Select All", "Cancel"}));
+    QVERIFY(!bar->bar->moreButton->isVisible());
+    QCOMPARE(bar->width(), bar->bar->suitableWidth() + 12);
+
+    QCOMPARE(bar->graphicsEffect(), bar->shadowEffect);
+    QCOMPARE(bar->shadowEffect->color().alpha(), dark ? kTaskCommandShadowAlphaDark : kTaskCommandShadowAlphaLight);
+    QCOMPARE(bar->shadowEffect->blurRadius(), kTaskCommandShadowBlur);
+    QCOMPARE(bar->shadowEffect->offset(), kTaskCommandShadowOffset);
+
+    // The theme changes, the shadow keeps its colour; a second shadow replaces the first.
+    lumetta::setTheme(dark ? lumetta::Theme::LIGHT : lumetta::Theme::DARK);
+    QCOMPARE(bar->shadowEffect->color().alpha(), dark ? kTaskCommandShadowAlphaDark : kTaskCommandShadowAlphaLight);
+    QPointer<QGraphicsEffect> first = bar->shadowEffect;
+    bar->setShadowEffect(10, QPointF(0, 2));
+    QVERIFY(first.isNull());
+    QCOMPARE(bar->graphicsEffect(), bar->shadowEffect);
+    QCOMPARE(bar->shadowEffect->blurRadius(), 10.0);
+}
+
+void tst_TaskCardView::downloadingBarNeverShowsRestart()
+{
+    Window window;
+    auto *list = new DownloadingTaskView(&window);
+    list->addTask(m_fixture.makeTask("running"));
+    window.show();
+    const QStringList expected{"Delete", "Select All", "Cancel"};
+
+    list->cards.first()->setChecked(true);
+    QVERIFY(list->commandView->isVisible());
+    QCOMPARE(shownCommands(*list->commandView), expected);
+    // The bar lays its buttons out again at every resize.
+    list->commandView->bar->resize(list->commandView->bar->width() + 1, list->commandView->bar->height());
+    list->commandView->resize(list->commandView->width() + 40, list->commandView->height());
+    QCoreApplication::processEvents();
+    QCOMPARE(shownCommands(*list->commandView), expected);
+    QVERIFY(!list->commandView->bar->moreButton->isVisible());
+    list->commandView->cancelAction->trigger();
+    list->cards.first()->setChecked(true);
+    QCOMPARE(shownCommands(*list->commandView), expected);
+}
+
+void tst_TaskCardView::barPlacement_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QPoint>("position");
+    QTest::newRow("960 x 773") << QSize(960, 773) << QPoint(330, 683);
+    QTest::newRow("961 wide") << QSize(961, 773) << QPoint(330, 683);
+    QTest::newRow("odd height") << QSize(800, 601) << QPoint(250, 511);
+}
+
+void tst_TaskCardView::barPlacement()
+{
+    QFETCH(QSize, window);
+    QFETCH(QPoint, position);
+    Window host(window);
+    auto *list = new SuccessTaskView(&host);
+    // A bar 301 px wide whose size hint is 70 px high.
+    list->commandView->setFixedWidth(301);
+    list->commandView->hBoxLayout->setContentsMargins(6, 10, 6, 10);
+    QCOMPARE(list->commandView->sizeHint().height(), 70);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+    list->resize(500, 300);
+    QCOMPARE(list->commandView->pos(), position);
+    QVERIFY(list->commandView->isHidden());
+}
+
+void tst_TaskCardView::stackFollowsShownList()
+{
+    TaskStackedWidget empty;
+    QVERIFY(empty.sizeHint().isValid());
+    QVERIFY(empty.minimumSizeHint().isValid());
+
+    Window window;
+    auto *stack = new TaskStackedWidget(&window);
+    auto *shortList = new DownloadingTaskView;
+    auto *longList = new SuccessTaskView;
+    stack->addWidget(shortList);
+    stack->addWidget(longList);
+    shortList->addTask(m_fixture.makeTask("one"));
+    for (int i = 0; i < 20; ++i)
+        longList->addTask(m_fixture.makeTask(QString::number(i), TaskStatus::SUCCESS));
+    window.show();
+
+    QCOMPARE(stack->sizeHint(), shortList->sizeHint());
+    QCOMPARE(stack->minimumSizeHint(), shortList->minimumSizeHint());
+    QVERIFY(stack->sizeHint().height() < longList->sizeHint().height());
+    QSignalSpy changed(stack, &QStackedWidget::currentChanged);
+    stack->setCurrentIndex(1);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toInt(), 1);
+    QCOMPARE(stack->sizeHint(), longList->sizeHint());
+}
+
+QTEST_MAIN(tst_TaskCardView)
+#include "tst_task_card_view.moc"

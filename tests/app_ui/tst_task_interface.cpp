@@ -1,0 +1,642 @@
+#include "task_page_fixture.h"
+
+#include "app/common/logger.h"
+#include "app/common/signal_bus.h"
+#include "app/components/empty_status_widget.h"
+#include "app/components/task_card.h"
+#include "app/service/download_task_service.h"
+#include "app/service/z3i8ze_command.h"
+#include "app/service/z3i8ze_service.h"
+#include "app/view/task_interface.h"
+
+#include "support/http_test_server.h"
+#include "support/stream_fixtures.h"
+
+#include "toolkit/common/config.h"
+#include "toolkit/common/style_sheet.h"
+#include "toolkit/components/navigation/segmented_widget.h"
+#include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/check_box.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/label.h"
+#include "toolkit/components/widgets/progress_bar.h"
+
+#include <QScrollBar>
+
+using namespace cadmora;
+using testsupport::processRuns;
+using taskpage::answerDelete;
+using taskpage::flushDeletes;
+using taskpage::Scenario;
+using taskpage::touch;
+
+namespace {
+
+const QString kStandin = QStringLiteral(CADMORA_STANDIN_DOWNLOADER);
+
+QList<InfoBar *> barsOf(QWidget *parent)
+{
+    QList<InfoBar *> bars;
+    for (InfoBar *bar : parent->findChildren<InfoBar *>(Qt::FindDirectChildrenOnly)) {
+        if (bar->isVisible())
+            bars << bar;
+    }
+    return bars;
+}
+
+QStringList names(const TaskCardView *list)
+{
+    QStringList result;
+    for (TaskCardBase *card : list->cards)
+        result << card->task->fileName;
+    return result;
+}
+
+} // namespace
+
+class tst_TaskInterface : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void startState();
+    void emptyCardPlacement_data();
+    void emptyCardPlacement();
+    void followsTheService_data();
+    void followsTheService();
+    void switchingListsEndsSelection();
+    void scrollRangeFollowsShownList();
+    void openFailedOnThePage();
+
+    void onDemandDownload();
+    void failedDownloadOpensLog();
+    void deleteRunningDownload_data();
+    void deleteRunningDownload();
+    void stopRecording_data();
+    void stopRecording();
+    void downloadEndsWhileDeleteAsks();
+    void lateStartFailure();
+    void rerun_data();
+    void rerun();
+    void translated_data();
+    void translated();
+
+private:
+    QStringList options(const QString &address, const QString &name) const;
+    TaskPtr start(const QString &address, const QString &name, bool live = false);
+    QString streamUrl(const char *path) const
+    {
+        return m_server->url("/" + QString::fromLatin1(path)).toString();
+    }
+
+    taskpage::Fixture m_fixture;
+    testsupport::HttpTestServer *m_server = nullptr;
+    std::unique_ptr<QWidget> m_window;
+    TaskInterface *m_page = nullptr;
+};
+
+void tst_TaskInterface::initTestCase()
+{
+    QVERIFY(m_fixture.start(true));
+    const QString streams = m_fixture.filePath(QStringLiteral("streams"));
+    QVERIFY(QDir().mkpath(streams));
+    const QString made = testsupport::makeStreamFixtures(streams);
+    QVERIFY2(made.isEmpty(), qPrintable(made));
+    m_server = new testsupport::HttpTestServer(streams);
+    QVERIFY(m_server->start());
+    cfg().set(cfg().ffmpegPath, testsupport::ffmpegProgram());
+}
+
+void tst_TaskInterface::cleanupTestCase()
+{
+    m3u8Service()->clearTasks();
+    m_window.reset();
+    delete m_server;
+    m_fixture.stop();
+}
+
+// Every case has the page as the main window has it: in a window of its own,
+// with the stored lists answered.
+void tst_TaskInterface::init()
+{
+    lumetta::setTheme(lumetta::Theme::LIGHT);
+    cfg().set(cfg().z3i8zePath, kStandin);
+    // Each page starts without stored tasks; requests are served in order,
+    // so the lists' own requests see the emptied table.
+    sqlRequest(QStringLiteral("taskService"), QStringLiteral("clearTable"));
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(800, 800);
+    m_page = new TaskInterface(m_window.get());
+    m_page->resize(800, 800);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void tst_TaskInterface::cleanup()
+{
+    m3u8Service()->clearTasks();
+    m_window.reset();
+    m_page = nullptr;
+    flushDeletes();
+}
+
+QStringList tst_TaskInterface::options(const QString &address, const QString &name) const
+{
+    return {address,
+            Z3I8ZECommand::SAVE_NAME.command(name),
+            Z3I8ZECommand::SAVE_DIR.command(m_fixture.saveFolder()),
+            Z3I8ZECommand::TMP_DIR.command(m_fixture.saveFolder()),
+            Z3I8ZECommand::THREAD_COUNT.command(4)};
+}
+
+TaskPtr tst_TaskInterface::start(const QString &address, const QString &name, bool live)
+{
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QStringList list = options(address, name);
+    if (live)
+        list << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
+    if (!m3u8Service()->download(list) || created.isEmpty())
+        return nullptr;
+    return created.first().first().value<TaskPtr>();
+}
+
+void tst_TaskInterface::startState()
+{
+    QCOMPARE(m_page->objectName(), QStringLiteral("Task"));
+    QCOMPARE(m_page->titleLabel->text(), QStringLiteral("Task"));
+    QCOMPARE(m_page->stackedWidget->currentIndex(), 0);
+    QCOMPARE(m_page->stackedWidget->currentWidget(), m_page->downloadingTaskView);
+    QCOMPARE(m_page->pivot->currentRouteKey(), QStringLiteral("downloading"));
+    for (int i = 0; i < 3; ++i) {
+        const QString key = QStringList{"downloading", "finished", "failed"}.at(i);
+        QCOMPARE(m_page->stackedWidget->widget(i)->objectName(), key);
+        QVERIFY(m_page->pivot->widget(key));
+    }
+    QVERIFY(m_page->emptyStatusWidget->isVisible());
+    QCOMPARE(m_page->emptyStatusWidget->label->text(), QStringLiteral("Currently no download tasks"));
+    QCOMPARE(m_page->emptyStatusWidget->parentWidget(), m_page);
+    QVERIFY(m_page->emptyStatusWidget->width() >= kEmptyStatusMinWidth);
+    // The lists begin under the fixed band.
+    QCOMPARE(m_page->viewport()->y(), 140);
+
+    // Stored tasks of another list leave the empty card of this one.
+    m_page->successTaskView->_loadTasks({m_fixture.makeTask("stored", TaskStatus::SUCCESS)});
+    QTRY_VERIFY(!m_page->successTaskView->isLoading());
+    QVERIFY(m_page->emptyStatusWidget->isVisible());
+}
+
+void tst_TaskInterface::emptyCardPlacement_data()
+{
+    QTest::addColumn<QSize>("page");
+    QTest::addColumn<QSize>("card");
+    QTest::addColumn<QPoint>("position");
+    QTest::newRow("800 x 600, odd card") << QSize(800, 600) << QSize(201, 101) << QPoint(299, 250);
+    QTest::newRow("odd page") << QSize(801, 601) << QSize(201, 101) << QPoint(300, 250);
+    QTest::newRow("even card") << QSize(800, 800) << QSize(200, 150) << QPoint(300, 325);
+}
+
+void tst_TaskInterface::emptyCardPlacement()
+{
+    QFETCH(QSize, page);
+    QFETCH(QSize, card);
+    QFETCH(QPoint, position);
+    m_page->emptyStatusWidget->setFixedSize(card);
+    m_page->resize(page - QSize(10, 10));
+    m_page->resize(page);
+    QTRY_COMPARE(m_page->emptyStatusWidget->pos(), position);
+}
+
+void tst_TaskInterface::followsTheService_data()
+{
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<int>>("counts"); // downloading, finished, failed
+    QTest::addColumn<bool>("emptyShown");
+
+    QTest::newRow("created") << 0 << QStringList{"create"} << QList<int>{1, 0, 0} << false;
+    QTest::newRow("created while Finished is shown") << 1 << QStringList{"create"} << QList<int>{1, 0, 0} << true;
+    QTest::newRow("last download finishes") << 0 << QStringList{"create", "finish"} << QList<int>{0, 1, 0} << true;
+    QTest::newRow("finished, Finished shown") << 1 << QStringList{"create", "finish"} << QList<int>{0, 1, 0}
+                                              << false;
+    QTest::newRow("failed") << 2 << QStringList{"create", "fail"} << QList<int>{0, 0, 1} << false;
+    QTest::newRow("card already gone (stopped)") << 1 << QStringList{"finish"} << QList<int>{0, 1, 0} << false;
+    QTest::newRow("records and covers without a card") << 0 << QStringList{"vod", "live", "cover"}
+                                                       << QList<int>{0, 0, 0} << true;
+}
+
+// The page's answers to the service's signals, given straight from the service.
+void tst_TaskInterface::followsTheService()
+{
+    QFETCH(int, shown);
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, counts);
+    QFETCH(bool, emptyShown);
+
+    m_page->stackedWidget->setCurrentIndex(shown);
+    const TaskPtr task = m_fixture.makeTask("signalled");
+    Z3I8ZEService *service = m3u8Service();
+    for (const QString &step : std::as_const(steps)) {
+        if (step == "create")
+            emit service->downloadCreated(task);
+        else if (step == "finish")
+            emit service->downloadFinished(task, true, QString());
+        else if (step == "fail")
+            emit service->downloadFinished(task, false, QStringLiteral("crashed"));
+        else if (step == "vod")
+            emit service->downloadProcessChanged(task, VODDownloadProgressInfo{1, 2, "1MB/s", "0", "1MB", "2MB"});
+        else if (step == "live")
+            emit service->downloadProcessChanged(task, LiveDownloadProgressInfo{"Waiting", "-", 1, "00m01s", "1m"});
+        else if (step == "cover")
+            emit service->coverSaved(task);
+    }
+    QCOMPARE((QList<int>{m_page->downloadingTaskView->count(), m_page->successTaskView->count(),
+                         m_page->failedTaskView->count()}),
+             counts);
+    QCOMPARE(m_page->emptyStatusWidget->isVisible(), emptyShown);
+
+    if (shown != 0 && counts.first() == 1) {
+        m_page->pivot->setCurrentItem(QStringLiteral("downloading"));
+        QCOMPARE(m_page->stackedWidget->currentIndex(), 0);
+        QVERIFY(!m_page->emptyStatusWidget->isVisible());
+    }
+}
+
+void tst_TaskInterface::switchingListsEndsSelection()
+{
+    for (const char *name : {"f1", "f2"})
+        m_page->successTaskView->addTask(m_fixture.makeTask(name, TaskStatus::SUCCESS));
+    m_page->downloadingTaskView->addTask(m_fixture.makeTask("d1"));
+    m_page->stackedWidget->setCurrentIndex(1);
+    QCOMPARE(m_page->pivot->currentRouteKey(), QStringLiteral("finished"));
+    QVERIFY(!m_page->emptyStatusWidget->isVisible());
+
+    m_page->successTaskView->cards.first()->setChecked(true);
+    m_page->downloadingTaskView->setSelectionMode(true);
+    QVERIFY(m_page->successTaskView->commandView->isVisible());
+
+    // A click on a segment: every list leaves selection mode.
+    m_page->pivot->setCurrentItem(QStringLiteral("failed"));
+    QCOMPARE(m_page->stackedWidget->currentWidget(), m_page->failedTaskView);
+    QVERIFY(m_page->emptyStatusWidget->isVisible());
+    for (TaskCardView *list : {static_cast<TaskCardView *>(m_page->downloadingTaskView),
+                               static_cast<TaskCardView *>(m_page->successTaskView),
+                               static_cast<TaskCardView *>(m_page->failedTaskView)}) {
+        QVERIFY(!list->isSelectionMode);
+        QVERIFY(!list->commandView->isVisible());
+        for (TaskCardBase *card : std::as_const(list->cards))
+            QVERIFY(!card->checkBox->isVisible() && !card->isChecked());
+    }
+
+    // The main window selects by index.
+    m_page->stackedWidget->setCurrentIndex(0);
+    QCOMPARE(m_page->pivot->currentRouteKey(), QStringLiteral("downloading"));
+    QVERIFY(!m_page->emptyStatusWidget->isVisible());
+}
+
+void tst_TaskInterface::scrollRangeFollowsShownList()
+{
+    for (int i = 0; i < 3; ++i)
+        m_page->downloadingTaskView->addTask(m_fixture.makeTask(QStringLiteral("short %1").arg(i)));
+    for (int i = 0; i < 40; ++i)
+        m_page->successTaskView->addTask(m_fixture.makeTask(QStringLiteral("long %1").arg(i), TaskStatus::SUCCESS));
+    QScrollBar *bar = m_page->verticalScrollBar();
+    QTRY_COMPARE(bar->maximum(), 0);
+    m_page->pivot->setCurrentItem(QStringLiteral("finished"));
+    QTRY_VERIFY(bar->maximum() > 1000);
+    m_page->pivot->setCurrentItem(QStringLiteral("downloading"));
+    QTRY_COMPARE(bar->maximum(), 0);
+}
+
+void tst_TaskInterface::openFailedOnThePage()
+{
+    m_page->successTaskView->addTask(m_fixture.makeTask("vanished", TaskStatus::SUCCESS));
+    auto *card = static_cast<SuccessTaskCard *>(m_page->successTaskView->cards.first());
+    card->openFolderButton->click();
+    const QList<InfoBar *> bars = barsOf(m_page);
+    QCOMPARE(bars.size(), 1);
+    QCOMPARE(bars.first()->title, QStringLiteral("Open failed"));
+    QVERIFY(barsOf(m_window.get()).isEmpty());
+}
+
+// ---------------------------------------------------------------- real downloads
+
+void tst_TaskInterface::onDemandDownload()
+{
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QStringList firstRecord;
+    auto c = connect(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                        &Z3I8ZEService::downloadProcessChanged),
+                     this, [&](const TaskPtr &task, const VODDownloadProgressInfo &) {
+                         auto *card = static_cast<VODDownloadingTaskCard *>(
+                             m_page->downloadingTaskView->findCard(task));
+                         if (card && firstRecord.isEmpty())
+                             firstRecord << card->speedLabel->text() << card->sizeLabel->text()
+                                         << QString::number(card->progressBar->value())
+                                         << QString::number(card->progressBar->maximum());
+                     });
+    const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsVod), "page clip");
+    QVERIFY(task);
+    QCOMPARE(m_page->downloadingTaskView->cards.first()->task, task);
+    QVERIFY(!m_page->emptyStatusWidget->isVisible());
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->successTaskView->count(), 1, 60000);
+    disconnect(c);
+    QCOMPARE(firstRecord, (QStringList{"2.50MB/s", "0.50MB/1.50MB", "1", "3"}));
+    QCOMPARE(m_page->downloadingTaskView->count(), 0);
+    QVERIFY(m_page->emptyStatusWidget->isVisible());
+    auto *card = static_cast<SuccessTaskCard *>(m_page->successTaskView->cards.first());
+    QCOMPARE(card->task, task);
+    QCOMPARE(card->createTimeLabel->text(), task->createTime.toString("yyyy-MM-dd hh:mm:ss"));
+    QCOMPARE(card->sizeLabel->text(), QStringLiteral("1.50MB"));
+    QVERIFY(card->sizeLabel->isVisibleTo(card));
+    QCOMPARE(card->imageLabel->image.cacheKey(), defaultTaskCover().cacheKey());
+
+    QVERIFY(covered.count() > 0 || covered.wait(60000));
+    QVERIFY(card->imageLabel->image.cacheKey() != defaultTaskCover().cacheKey());
+    QVERIFY(!card->imageLabel->image.isNull());
+    QCOMPARE(card->imageLabel->size(), kTaskCoverSize);
+    QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+}
+
+void tst_TaskInterface::failedDownloadOpensLog()
+{
+    Scenario standin("fail");
+    const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsVod), "page failure");
+    QVERIFY(task);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->failedTaskView->count(), 1, 60000);
+    auto *card = static_cast<FailedTaskCard *>(m_page->failedTaskView->cards.first());
+    QCOMPARE(card->task, task);
+    m_fixture.catcher->urls.clear();
+    card->logButton->click();
+    QCOMPARE(m_fixture.openedFiles(), QStringList{task->logFile});
+    QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::FAILED, 10000);
+}
+
+void tst_TaskInterface::deleteRunningDownload_data()
+{
+    QTest::addColumn<bool>("removeFile");
+    QTest::newRow("Remove file off") << false;
+    QTest::newRow("Remove file on") << true;
+}
+
+void tst_TaskInterface::deleteRunningDownload()
+{
+    QFETCH(bool, removeFile);
+    const QString grandchild = m_fixture.filePath(QStringLiteral("grandchild-%1.pid").arg(int(removeFile)));
+    QFile::remove(grandchild);
+    qputenv("STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8());
+    Scenario standin("hold");
+    const QString name = QStringLiteral("held %1").arg(int(removeFile));
+    const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsVod), name);
+    qunsetenv("STANDIN_GRANDCHILD_PID_FILE");
+    QVERIFY(task);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grandchild), 10000);
+    QFile pidFile(grandchild);
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const qint64 helperPid = pidFile.readAll().trimmed().toLongLong();
+    const QString tmp = QDir(m_fixture.saveFolder()).filePath(name);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(tmp).isDir(), 10000);
+
+    auto *card = static_cast<VODDownloadingTaskCard *>(m_page->downloadingTaskView->findCard(task));
+    QVERIFY(card);
+    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    QVERIFY(process);
+    answerDelete(m_window.get(), true, removeFile);
+    card->deleteButton->click();
+
+    QCOMPARE(m_page->downloadingTaskView->count(), 0);
+    QVERIFY(m_page->emptyStatusWidget->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(helperPid), 10000);
+    // The process object goes once its end has been handled: an end that
+    // was not ignored would have been reported by then.
+    QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(m_page->successTaskView->count() + m_page->failedTaskView->count(), 0);
+    QCOMPARE(taskpage::Fixture::storedStatus(task->id), -1);
+    QCOMPARE(QFileInfo::exists(tmp), !removeFile);
+}
+
+void tst_TaskInterface::stopRecording_data()
+{
+    QTest::addColumn<bool>("withVideo");
+    QTest::newRow("with video") << true;
+    QTest::newRow("segments missing") << false;
+}
+
+void tst_TaskInterface::stopRecording()
+{
+    QFETCH(bool, withVideo);
+    QString address = streamUrl(testsupport::StreamFixtures::hlsLive);
+    if (!withVideo) {
+        const QString playlist = QStringLiteral("hls/missing/index.m3u8");
+        const QString path = QDir(m_fixture.filePath(QStringLiteral("streams"))).filePath(playlist);
+        touch(path, "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:0\n"
+                    "#EXTINF:2.0,\nmissing0.ts\n#EXTINF:2.0,\nmissing1.ts\n");
+        address = m_server->url("/" + playlist).toString();
+        // FFmpeg would wait for the segments for good; a reader that gives up
+        // at once stands in for it.
+        qputenv("STANDIN_FFMPEG", "false");
+    }
+    Scenario standin("live");
+    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::downloadProcessChanged));
+    const QString name = withVideo ? QStringLiteral("page live") : QStringLiteral("page live empty");
+    const TaskPtr task = start(address, name, true);
+    qunsetenv("STANDIN_FFMPEG");
+    QVERIFY(task);
+    QVERIFY(task->isLive);
+    QVERIFY(records.wait(60000));
+    auto *card = qobject_cast<LiveDownloadingTaskCard *>(m_page->downloadingTaskView->findCard(task));
+    QVERIFY(card);
+    QTRY_COMPARE(card->statusLabel->text(), QStringLiteral("Recording"));
+    const QString tmp = QDir(m_fixture.saveFolder()).filePath(name);
+    QVERIFY(QFileInfo(tmp).isDir());
+
+    QString asked;
+    taskpage::whenOpen<MessageBox>(m_window.get(), [&](MessageBox *box) {
+        asked = box->contentLabel->text();
+        box->yesButton->click();
+    });
+    card->stopButton->click();
+    QCOMPARE(asked, QStringLiteral("Are you sure to stop recording the live stream?"));
+    QCOMPARE(m_page->downloadingTaskView->count(), 0);
+    TaskCardView *ended = withVideo ? static_cast<TaskCardView *>(m_page->successTaskView)
+                                    : static_cast<TaskCardView *>(m_page->failedTaskView);
+    QCOMPARE(ended->count(), 1);
+    auto *endedCard = static_cast<EndedTaskCardBase *>(ended->cards.first());
+    QCOMPARE(endedCard->task, task);
+    QVERIFY(!endedCard->sizeLabel->isVisibleTo(endedCard));
+    // The folder is all there is of a recording without a video.
+    QCOMPARE(QFileInfo::exists(tmp), !withVideo);
+    QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id),
+                              withVideo ? TaskStatus::SUCCESS : TaskStatus::FAILED, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(*task->pid), 10000);
+}
+
+// The download ends while its card's delete question is open: the card goes,
+// the answer reaches nothing, and the finished card is left alone.
+void tst_TaskInterface::downloadEndsWhileDeleteAsks()
+{
+    const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsVod), "ends while asked");
+    QVERIFY(task);
+    QPointer<TaskCardBase> card = m_page->downloadingTaskView->findCard(task);
+    QVERIFY(card);
+    bool endedWhileOpen = false;
+    taskpage::whenOpen<DeleteTaskDialog>(m_window.get(), [&](DeleteTaskDialog *dialog) {
+        auto *poll = new QTimer(dialog);
+        connect(poll, &QTimer::timeout, dialog, [&, dialog, poll] {
+            if (card || m_page->successTaskView->count() == 0)
+                return;
+            poll->stop();
+            endedWhileOpen = true;
+            dialog->deleteFileCheckBox->setChecked(true);
+            dialog->yesButton->click();
+        });
+        poll->start(10);
+    });
+    QMetaObject::invokeMethod(static_cast<VODDownloadingTaskCard *>(card.data())->deleteButton, "click");
+    QVERIFY(endedWhileOpen);
+    QCOMPARE(m_page->successTaskView->count(), 1);
+    QCOMPARE(m_page->successTaskView->cards.first()->task, task);
+    QVERIFY(QFileInfo::exists(task->availableVideoPath()));
+    QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+}
+
+// The downloader cannot be run, which is known only after download() has
+// said yes: the task ends as failed.
+void tst_TaskInterface::lateStartFailure()
+{
+    const QString notExecutable = m_fixture.filePath(QStringLiteral("not-a-program"));
+    touch(notExecutable, "plain text");
+    cfg().set(cfg().z3i8zePath, notExecutable);
+    const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsVod), "never runs");
+    cfg().set(cfg().z3i8zePath, kStandin);
+    QVERIFY(task);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->failedTaskView->count(), 1, 10000);
+    QCOMPARE(m_page->failedTaskView->cards.first()->task, task);
+    QCOMPARE(m_page->downloadingTaskView->count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::FAILED, 10000);
+}
+
+void tst_TaskInterface::rerun_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<int>("duration");
+    QTest::addColumn<bool>("created");
+    QTest::newRow("downloader missing") << "missing" << "Task failed"
+                                        << "Please choose N_z3i8ZE-RE binary file in setting interface" << -1
+                                        << false;
+    QTest::newRow("started") << "ok" << "Task created" << "Please check the download task"
+                             << kTaskCreatedDuration << true;
+    QTest::newRow("start refused") << "refused" << "Task failed" << "Please check the error log" << -1 << false;
+}
+
+void tst_TaskInterface::rerun()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, title);
+    QFETCH(QString, content);
+    QFETCH(int, duration);
+    QFETCH(bool, created);
+
+    Scenario standin("hold");
+    auto old = m_fixture.makeTask("rerun me", TaskStatus::SUCCESS);
+    QStringList stored = options(streamUrl(testsupport::StreamFixtures::hlsVod), "rerun me");
+    old->command = situation == "refused" ? QString() : m3u8Service()->generateCommand(stored).join(' ');
+    m_page->successTaskView->addTask(old);
+    if (situation == "missing")
+        cfg().set(cfg().z3i8zePath, m_fixture.filePath(QStringLiteral("no-such-downloader")));
+
+    QSignalSpy creations(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    static_cast<SuccessTaskCard *>(m_page->successTaskView->cards.first())->redownloadButton->click();
+
+    QCOMPARE(creations.count(), created ? 1 : 0);
+    QCOMPARE(m_page->downloadingTaskView->count(), created ? 1 : 0);
+    if (created)
+        QVERIFY(m_page->downloadingTaskView->cards.first()->task->id != old->id);
+    QCOMPARE(names(m_page->successTaskView), QStringList{"rerun me"});
+
+    const QList<InfoBar *> bars = barsOf(m_page);
+    QCOMPARE(bars.size(), 1);
+    InfoBar *bar = bars.first();
+    QCOMPARE(bar->title, title);
+    QCOMPARE(bar->content, content);
+    QCOMPARE(bar->duration, duration);
+    QCOMPARE(int(bar->position), int(lumetta::InfoBarPosition::BOTTOM));
+    const QList<PushButton *> checks = bar->findChildren<PushButton *>();
+    QCOMPARE(checks.size(), situation == "missing" ? 0 : 1);
+    if (checks.isEmpty())
+        return;
+    QCOMPARE(checks.first()->text(), QStringLiteral("Check"));
+    QSignalSpy switched(signalBus(), &SignalBus::switchToTaskInterfaceSig);
+    m_fixture.catcher->urls.clear();
+    checks.first()->click();
+    QCOMPARE(switched.count(), created ? 1 : 0);
+    if (!created)
+        QCOMPARE(m_fixture.openedFiles(), QStringList{m3u8Service()->logger()->logFile()});
+}
+
+void tst_TaskInterface::translated_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("texts");
+    // Page title, segments, empty state, live card state and stop tooltip,
+    // finished card restart tooltip, failed card log tooltip, bar command,
+    // delete question title and bulk question.
+    QTest::newRow("zh_CN") << "zh_CN"
+                           << QStringList{"任务", "正在下载", "已完成", "已失败", "暂无下载任务", "录制中",
+                                          "停止录制", "重新下载", "查看日志", "全选", "删除任务",
+                                          "确定要删除选中的任务吗？"};
+    QTest::newRow("zh_HK") << "zh_HK"
+                           << QStringList{"任務", "下載中", "已完成", "已失敗", "暫無下載任務", "錄製中",
+                                          "停止錄製", "重新下載", "查看日誌", "全選", "刪除任務",
+                                          "確定要刪除所選的任務嗎？"};
+}
+
+// The catalogues are found under the bare class names.
+void tst_TaskInterface::translated()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, texts);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)));
+    QCoreApplication::installTranslator(&translator);
+    QWidget window;
+    auto *page = new TaskInterface(&window);
+    page->downloadingTaskView->addTask(m_fixture.makeTask("live", TaskStatus::RUNNING, true));
+    page->successTaskView->addTask(m_fixture.makeTask("done", TaskStatus::SUCCESS));
+    page->failedTaskView->addTask(m_fixture.makeTask("broken", TaskStatus::FAILED));
+    window.show();
+    auto *live = static_cast<LiveDownloadingTaskCard *>(page->downloadingTaskView->cards.first());
+    auto *done = static_cast<SuccessTaskCard *>(page->successTaskView->cards.first());
+    auto *broken = static_cast<FailedTaskCard *>(page->failedTaskView->cards.first());
+    page->successTaskView->selectAll();
+    QString title, question;
+    taskpage::whenOpen<DeleteTaskDialog>(&window, [&](DeleteTaskDialog *dialog) {
+        title = dialog->titleLabel->text();
+        question = dialog->contentLabel->text();
+        dialog->cancelButton->click();
+    });
+    page->successTaskView->commandView->deleteAction->trigger();
+    QCoreApplication::removeTranslator(&translator);
+
+    const auto segment = [&](const char *key) {
+        return static_cast<QAbstractButton *>(page->pivot->widget(QString::fromLatin1(key)))->text();
+    };
+    QCOMPARE((QStringList{page->objectName(), segment("downloading"), segment("finished"), segment("failed"),
+                          page->emptyStatusWidget->label->text(), live->statusLabel->text(),
+                          live->stopButton->toolTip(), done->redownloadButton->toolTip(),
+                          broken->logButton->toolTip(), page->successTaskView->commandView->selectAllAction->text(),
+                          title, question}),
+             texts);
+}
+
+QTEST_MAIN(tst_TaskInterface)
+#include "tst_task_interface.moc"

@@ -1,0 +1,185 @@
+#include "task_page_fixture.h"
+
+#include "app/components/empty_status_widget.h"
+#include "app/components/task_card.h"
+#include "app/view/task_interface.h"
+
+#include "toolkit/common/color.h"
+#include "toolkit/common/config.h"
+#include "toolkit/components/navigation/segmented_widget.h"
+#include "toolkit/components/widgets/command_bar.h"
+#include "toolkit/x11_shot.h"
+
+#include <QtTest>
+
+using namespace cadmora;
+
+namespace {
+
+bool near(const QColor &a, const QColor &b, int tolerance)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+        && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+QString describe(const QColor &c)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
+// The page's window as the main window holds it.
+struct PageWindow
+{
+    QWidget window;
+    TaskInterface *page;
+
+    PageWindow()
+        : page(new TaskInterface(&window))
+    {
+        window.resize(960, 773);
+        page->resize(window.size());
+    }
+};
+
+} // namespace
+
+// The task page as a user sees it, in both themes: the lists with their
+// cards, a selection with its floating bar, the delete question and the
+// empty state.
+class tst_X11TaskPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase()
+    {
+        lumetta::setTheme(lumetta::Theme::LIGHT);
+        m_fixture.stop();
+    }
+    void cleanup() { taskpage::flushDeletes(); }
+
+    void downloading_data() { shot::themeRows(); }
+    void downloading();
+    void ended_data() { shot::themeRows(); }
+    void ended();
+    void deleteQuestion_data() { shot::themeRows(); }
+    void deleteQuestion();
+
+private:
+    // Screenshots go where the case was started, not into the work folder.
+    const QString m_shotFolder = QDir::currentPath();
+    taskpage::Fixture m_fixture;
+};
+
+void tst_X11TaskPage::initTestCase()
+{
+    QVERIFY(m_fixture.start(false));
+}
+
+void tst_X11TaskPage::downloading()
+{
+    QFETCH(bool, dark);
+    PageWindow shown;
+    shown.window.setObjectName(QStringLiteral("pageWindow"));
+    QVERIFY(shot::preparePage(&shown.window, dark, QStringLiteral("QWidget#pageWindow")));
+
+    // Empty first.
+    shown.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    QVERIFY(shown.page->emptyStatusWidget->isVisible());
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_empty", dark).isNull());
+
+    auto vod = m_fixture.makeTask(QStringLiteral("Big Buck Bunny 1080p"));
+    auto live = m_fixture.makeTask(QStringLiteral("Morning news, a live recording whose name is long enough to wrap "
+                                                  "onto a second line of the card"),
+                                   TaskStatus::RUNNING, true);
+    shown.page->downloadingTaskView->addTask(vod);
+    shown.page->downloadingTaskView->addTask(live);
+    static_cast<VODDownloadingTaskCard *>(shown.page->downloadingTaskView->findCard(vod))
+        ->setInfo(VODDownloadProgressInfo{12, 40, "1.20MB/s", "00:00:05", "3.50MB", "10.00MB"});
+    static_cast<LiveDownloadingTaskCard *>(shown.page->downloadingTaskView->findCard(live))
+        ->setInfo(LiveDownloadProgressInfo{"Waiting", "-", 30, "01m05s", "10m00s"});
+    // Cards come from the service's signal in the program; added directly,
+    // the page's empty state is told by the next list change.
+    shown.page->emptyStatusWidget->hide();
+
+    TaskCardBase *selected = shown.page->downloadingTaskView->findCard(vod);
+    QTRY_VERIFY(selected->isVisible());
+    QTest::mouseClick(selected, Qt::LeftButton, {}, QPoint(selected->width() / 2, 8));
+    TaskCommandBarView *bar = shown.page->downloadingTaskView->commandView;
+    QTRY_VERIFY(bar->isVisible());
+    // Shot once the card's background has come to rest.
+    QTRY_COMPARE(selected->backgroundColorAni->state(), QAbstractAnimation::Stopped);
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_selection", dark).isNull());
+
+    // Where the bar floats: centred near the window's bottom edge.
+    QCOMPARE(bar->pos(), QPoint(480 - bar->width() / 2, 773 - bar->sizeHint().height() - 20));
+    const QImage image = shown.window.grab().toImage();
+    const QColor panel = image.pixelColor(bar->x() + 3, bar->y() + bar->height() / 2);
+    const QColor expectedPanel = dark ? QColor(40, 40, 40) : QColor(248, 248, 248);
+    QVERIFY2(near(panel, expectedPanel, 4), qPrintable(describe(panel)));
+    // The selected card's accent outline, 2 px inside its edge.
+    const QPoint edge = selected->mapTo(&shown.window, QPoint(2, selected->height() / 2));
+    const QColor outline = image.pixelColor(edge);
+    QVERIFY2(near(outline, lumetta::themeColor(), 8), qPrintable(describe(outline)));
+}
+
+void tst_X11TaskPage::ended()
+{
+    QFETCH(bool, dark);
+    PageWindow shown;
+    shown.window.setObjectName(QStringLiteral("pageWindow"));
+    QVERIFY(shot::preparePage(&shown.window, dark, QStringLiteral("QWidget#pageWindow")));
+
+    auto withCover = m_fixture.makeTask(QStringLiteral("Sintel trailer"), TaskStatus::SUCCESS);
+    withCover->size = QStringLiteral("52.31MB");
+    withCover->createTime = QDateTime(QDate(2025, 3, 5), QTime(7, 8, 9));
+    QImage frame(640, 360, QImage::Format_RGB32);
+    frame.fill(QColor(40, 90, 160));
+    QDir().mkpath(QFileInfo(withCover->coverPath()).absolutePath());
+    QVERIFY(frame.save(withCover->coverPath(), "JPG"));
+    auto plain = m_fixture.makeTask(QStringLiteral("Concert, recorded live"), TaskStatus::SUCCESS, true);
+    shown.page->successTaskView->addTask(plain);
+    shown.page->successTaskView->addTask(withCover);
+    auto failed = m_fixture.makeTask(QStringLiteral("Broken stream"), TaskStatus::FAILED);
+    shown.page->failedTaskView->addTask(failed);
+
+    shown.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    shown.page->pivot->setCurrentItem(QStringLiteral("finished"));
+    QTRY_VERIFY(!shown.page->emptyStatusWidget->isVisible());
+    // Shot once the segment indicator has slid there.
+    QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_finished", dark).isNull());
+
+    shown.page->pivot->setCurrentItem(QStringLiteral("failed"));
+    QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_failed", dark).isNull());
+}
+
+void tst_X11TaskPage::deleteQuestion()
+{
+    QFETCH(bool, dark);
+    PageWindow shown;
+    shown.window.setObjectName(QStringLiteral("pageWindow"));
+    QVERIFY(shot::preparePage(&shown.window, dark, QStringLiteral("QWidget#pageWindow")));
+    shown.page->successTaskView->addTask(m_fixture.makeTask(QStringLiteral("Sintel trailer"), TaskStatus::SUCCESS));
+    shown.page->stackedWidget->setCurrentIndex(1);
+    shown.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+
+    bool saved = false;
+    taskpage::whenOpen<DeleteTaskDialog>(&shown.window, [&](DeleteTaskDialog *dialog) {
+        QTimer::singleShot(MaskDialogBase::FADE_IN_DURATION * 2, dialog, [&, dialog] {
+            saved = !shot::grabSaved(&shown.window, m_shotFolder + "/task_page_delete", dark).isNull();
+            dialog->cancelButton->click();
+        });
+    });
+    auto *card = static_cast<SuccessTaskCard *>(shown.page->successTaskView->cards.first());
+    card->deleteButton->click();
+    QVERIFY(saved);
+    QCOMPARE(shown.page->successTaskView->count(), 1);
+}
+
+QTEST_MAIN(tst_X11TaskPage)
+#include "tst_x11_task_page.moc"
