@@ -3,8 +3,10 @@
 // Records the shapes a widget paints, in its own coordinates, with the pen and
 // brush each was drawn with: for checks of exact geometry that pixels blur
 // (antialiased edges, rounded corners, fractional positions). Texts are kept
-// with their pen colour and opacity; pictures are not recorded.
+// with their pen and opacity, images with their target and clip; pixmaps are
+// not recorded.
 
+#include <QImage>
 #include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -31,6 +33,15 @@ struct Text
     QString text;
     QColor pen;
     double opacity = 1;
+    QPointF pos;  // the start of the baseline
+    QBrush brush; // the pen's brush: a gradient fades a text
+};
+
+struct Picture
+{
+    QRectF target;
+    QImage image;
+    QPainterPath clip; // empty when no clip path was set
 };
 
 class RecordingEngine final : public QPaintEngine
@@ -54,6 +65,10 @@ public:
             m_antialiased = state.renderHints() & QPainter::Antialiasing;
         if (state.state() & DirtyOpacity)
             m_opacity = state.opacity();
+        if (state.state() & DirtyClipPath)
+            m_clip = state.clipOperation() == Qt::NoClip ? QPainterPath() : m_transform.map(state.clipPath());
+        if (state.state() & DirtyClipEnabled && !state.isClipEnabled())
+            m_clip = QPainterPath();
     }
 
     void drawPath(const QPainterPath &path) override { record(path); }
@@ -80,13 +95,18 @@ public:
         record(path);
     }
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawTextItem(const QPointF &, const QTextItem &item) override
+    void drawImage(const QRectF &r, const QImage &image, const QRectF &sr, Qt::ImageConversionFlags) override
     {
-        texts.append({item.text(), m_pen.color(), m_opacity});
+        pictures.append({m_transform.mapRect(r), image.copy(sr.toRect()), m_clip});
+    }
+    void drawTextItem(const QPointF &p, const QTextItem &item) override
+    {
+        texts.append({item.text(), m_pen.color(), m_opacity, m_transform.map(p), m_pen.brush()});
     }
 
     QList<Shape> shapes;
     QList<Text> texts;
+    QList<paintrec::Picture> pictures;
 
 private:
     void record(const QPainterPath &path)
@@ -99,6 +119,7 @@ private:
     QTransform m_transform;
     bool m_antialiased = false;
     double m_opacity = 1;
+    QPainterPath m_clip;
 };
 
 class RecordingDevice final : public QPaintDevice
@@ -109,6 +130,7 @@ public:
     QPaintEngine *paintEngine() const override { return &m_engine; }
     QList<Shape> &shapes() { return m_engine.shapes; }
     QList<Text> &texts() { return m_engine.texts; }
+    QList<paintrec::Picture> &pictures() { return m_engine.pictures; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override

@@ -221,6 +221,15 @@ void tst_StyleSheet::builtinRules_data()
                                                "SegmentedToolItem[isSelected=true]:hover, "
                                                "SegmentedToolItem[isSelected=true]:pressed"
                                             << "" << false;
+    QTest::newRow("tab bar, light") << "light/tab_view" << "TabBar" << "border: none" << true;
+    QTest::newRow("tab bar, dark") << "dark/tab_view" << "TabBar" << "background-color: transparent" << true;
+    QTest::newRow("tab strip, dark") << "dark/tab_view" << "#view" << "background-color: transparent" << true;
+    QTest::newRow("no tab item rule") << "light/tab_view" << "TabItem" << "" << false;
+    QTest::newRow("pips pager, light") << "light/pips_pager" << "PipsPager" << "background-color: transparent"
+                                       << true;
+    QTest::newRow("pips pager, dark") << "dark/pips_pager" << "PipsPager" << "border: none" << true;
+    QTest::newRow("flip view, light") << "light/flip_view" << "FlipView" << "border: none" << true;
+    QTest::newRow("flip view, dark") << "dark/flip_view" << "FlipView" << "background-color: transparent" << true;
 }
 
 void tst_StyleSheet::builtinRules()

@@ -36,6 +36,7 @@
 #include "toolkit/components/widgets/list_view.h"
 #include "toolkit/components/widgets/tree_view.h"
 #include "toolkit/components/widgets/teaching_tip.h"
+#include "toolkit/components/widgets/tab_view.h"
 
 namespace lumetta::components::widgets {
 
@@ -235,5 +236,10 @@ using ::TeachingTip;
 using ::PopupTeachingTip;
 using ::TeachingTipView;
 using lumetta::TeachingTipTailPosition;
+
+// tab_view
+using ::TabBar;
+using ::TabItem;
+using lumetta::TabCloseButtonDisplayMode;
 
 } // namespace lumetta::components::widgets
