@@ -12,6 +12,7 @@
 #include "app/service/version_service.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
+#include "app/view/setting_interface.h"
 #include "app/view/task_interface.h"
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/navigation/navigation_bar.h"
@@ -60,6 +61,7 @@ MainWindow::MainWindow()
     versionManager = std::make_shared<VersionService>();
     homeInterface = new HomeInterface(this);
     taskInterface = new TaskInterface(this);
+    settingInterface = new SettingInterface(this);
     systemTrayIcon = new SystemTrayIcon(this);
 
     connectSignalToSlot();
@@ -91,6 +93,8 @@ void MainWindow::initNavigation()
     navigationInterface->addItem(QStringLiteral("sponsor"), lumetta::SorvelIcon::HEART, translate("Sponsor"),
                                  [this] { support(); }, false, lumetta::IconValue(),
                                  lumetta::NavigationItemPosition::BOTTOM);
+    addSubInterface(settingInterface, Icon::SETTINGS, translate("Settings"), Icon::SETTINGS_FILLED,
+                    lumetta::NavigationItemPosition::BOTTOM);
 }
 
 void MainWindow::initWindow()
@@ -140,7 +144,7 @@ void MainWindow::initMenuBar()
     connect(menuBar->docAct, &QAction::triggered, this, [] { openUrl(DOC_URL); });
     connect(menuBar->videoTutorialAct, &QAction::triggered, this, [] { openUrl(VIDEO_URL); });
     connect(menuBar->feedbackAct, &QAction::triggered, this, [] { openUrl(FEEDBACK_URL); });
-    // Preferences is wired once the settings page exists.
+    connect(menuBar->settingsAct, &QAction::triggered, this, [this] { switchTo(settingInterface); });
 }
 
 void MainWindow::onDataFetched(const SqlResponse &response)

@@ -18,6 +18,7 @@ namespace cadmora {
 class DatabaseThread;
 class HomeInterface;
 class MenuBar;
+class SettingInterface;
 class SystemTrayIcon;
 class TaskInterface;
 class VersionService;
@@ -35,9 +36,10 @@ inline constexpr int kDatabaseDrainMs = 5000;
 // chosen path, empty when cancelled.
 using OpenFileDialog = std::function<QString(QWidget *, const QString &, const QString &, const QString &)>;
 
-// The application's only top-level window: navigation bar, home and task
-// pages, menu bar and tray icon. It turns the services' and the signal bus's
-// events into notifications and releases downloads and the database at exit.
+// The application's only top-level window: navigation bar, home, task and
+// settings pages, menu bar and tray icon. It turns the services' and the
+// signal bus's events into notifications and releases downloads and the
+// database at exit.
 class MainWindow : public MSSorvelWindow
 {
     Q_OBJECT
@@ -82,6 +84,7 @@ public:
     std::shared_ptr<VersionService> versionManager;
     HomeInterface *homeInterface = nullptr;
     TaskInterface *taskInterface = nullptr;
+    SettingInterface *settingInterface = nullptr;
     SystemTrayIcon *systemTrayIcon = nullptr;
     MenuBar *menuBar = nullptr;
 

@@ -10,9 +10,11 @@
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
 #include "app/view/main_window.h"
+#include "app/view/setting_interface.h"
 #include "app/view/task_interface.h"
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/navigation/navigation_bar.h"
+#include "toolkit/components/settings/setting_card.h"
 #include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/window/splash_screen.h"
 
@@ -158,7 +160,7 @@ private slots:
         const QString taskKey = m_window->taskInterface->objectName();
         QCOMPARE(m_window->homeInterface->objectName(), QStringLiteral("packageInterface"));
         QCOMPARE(areaKeys(bar, bar->topLayout), (QStringList{"packageInterface", taskKey}));
-        QCOMPARE(areaKeys(bar, bar->bottomLayout), QStringList{"sponsor"});
+        QCOMPARE(areaKeys(bar, bar->bottomLayout), (QStringList{"sponsor", "settingInterface"}));
         QCOMPARE(m_window->stackedWidget->currentWidget(), m_window->homeInterface);
         QVERIFY(bar->widget(QStringLiteral("packageInterface"))->isSelected);
 
@@ -173,6 +175,44 @@ private slots:
         QCOMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
         QVERIFY(bar->widget(taskKey)->isSelected);
         QVERIFY(!bar->widget(QStringLiteral("sponsor"))->isSelected);
+    }
+
+    // The settings page: its item below Sponsor, "Preferences", and its
+    // "Check update", which the window answers with a release check.
+    void settingsPage()
+    {
+        NavigationBar *bar = m_window->navigationInterface;
+        SettingInterface *page = m_window->settingInterface;
+        QCOMPARE(page->objectName(), QStringLiteral("settingInterface"));
+        QCOMPARE(m_window->stackedWidget->indexOf(page), 2);
+        QCOMPARE(page->property("isStackedTransparent").toBool(), false);
+        auto *item = qobject_cast<NavigationPushButton *>(bar->widget(QStringLiteral("settingInterface")));
+        QVERIFY(item);
+        QCOMPARE(item->text(), QStringLiteral("Settings"));
+
+        QTest::mouseClick(item, Qt::LeftButton);
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), page);
+        QVERIFY(item->isSelected);
+        m_window->switchTo(m_window->homeInterface);
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->homeInterface);
+        QVERIFY(!item->isSelected);
+
+        m_window->menuBar->settingsAct->trigger();
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), page);
+        QVERIFY(item->isSelected);
+
+        QString title;
+        const bool came = answerBox(
+            m_window.get(),
+            [&] {
+                QTest::mouseClick(page->aboutCard->button, Qt::LeftButton);
+                QDeadlineTimer deadline(20000);
+                while (title.isEmpty() && !deadline.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            },
+            [&](MessageBox *box) { title = box->titleLabel->text(); });
+        QVERIFY(came);
+        QCOMPARE(title, QStringLiteral("No updates available"));
     }
 
     void appMessage_data()
@@ -495,9 +535,9 @@ private slots:
         QTest::addColumn<QStringList>("navigation");
         QTest::addColumn<QString>("close");
         QTest::addColumn<QStringList>("trayMessage");
-        QTest::newRow("zh_CN") << "zh_CN" << QStringList{"主页", "任务", "赞助"} << "关闭"
+        QTest::newRow("zh_CN") << "zh_CN" << QStringList{"主页", "任务", "赞助", "设置"} << "关闭"
                                << QStringList{"任务完成", "\"clip\"下载成功"};
-        QTest::newRow("zh_HK") << "zh_HK" << QStringList{"主頁", "任務", "贊助"} << "關閉"
+        QTest::newRow("zh_HK") << "zh_HK" << QStringList{"主頁", "任務", "贊助", "設定"} << "關閉"
                                << QStringList{"任務完成", "\"clip\"下載成功"};
     }
 
@@ -516,7 +556,8 @@ private slots:
         NavigationBar *bar = window.navigationInterface;
         const QStringList texts{qobject_cast<NavigationPushButton *>(bar->widget(QStringLiteral("packageInterface")))->text(),
                                 qobject_cast<NavigationPushButton *>(bar->widget(window.taskInterface->objectName()))->text(),
-                                qobject_cast<NavigationPushButton *>(bar->widget(QStringLiteral("sponsor")))->text()};
+                                qobject_cast<NavigationPushButton *>(bar->widget(QStringLiteral("sponsor")))->text(),
+                                qobject_cast<NavigationPushButton *>(bar->widget(QStringLiteral("settingInterface")))->text()};
         QString closeText;
         answerBox(&window, [&] { window.showMessageBox("Title", "Content"); },
                   [&](MessageBox *box) { closeText = box->cancelButton->text(); });

@@ -223,6 +223,13 @@ private slots:
         shot = stillImage(window);
         QVERIFY(shot.save(QStringLiteral("main_window_task_%1.png").arg(theme.toLower())));
         QVERIFY(closeTo(shot.pixelColor(kBackgroundPoint), background));
+
+        // The settings page, from its item at the bottom of the bar.
+        click(window, kSettingsItem);
+        QTRY_VERIFY_WITH_TIMEOUT(!closeTo(grab(window).pixelColor(kSettingsItemMark), background, 30), 10000);
+        shot = stillImage(window);
+        QVERIFY(shot.save(QStringLiteral("main_window_settings_%1.png").arg(theme.toLower())));
+        QVERIFY(closeTo(shot.pixelColor(kBackgroundPoint), background));
     }
 
     void closeWithoutTrayQuits()
@@ -413,6 +420,9 @@ private:
     static constexpr QPoint kTaskItem{36, 48 + 4 + 58 + 29};
     static constexpr QPoint kTaskItemMark{6, 143};
     static constexpr QPoint kHomeItemMark{6, 81};
+    // The settings page's item: the last of the bottom area.
+    static constexpr QPoint kSettingsItem{36, 740};
+    static constexpr QPoint kSettingsItemMark{6, 741};
     testsupport::HttpTestServer m_server;
 };
 
