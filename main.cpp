@@ -1,30 +1,102 @@
-// Program entry. The application's windows have not landed yet: the program
-// runs its start-up initialisation, opens the task database and exits with
-// status 0.
+// Program entry: one running instance per user, its main window and the event loop.
 #include "app/common/app_init.h"
+#include "app/common/config.h"
 #include "app/common/database/db_initializer.h"
+#include "app/common/setting.h"
+#include "app/common/single_application.h"
+#include "app/view/main_window.h"
+#include "toolkit/common/translator.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QWidget>
+#include <QLocale>
 #include <QSqlDatabase>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace {
+
+// For the start-up bench: says "first-paint" on the standard output when the
+// first window has first been painted (CADMORA_REPORT_FIRST_PAINT set).
+class FirstPaintReporter : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
+            std::fputs("first-paint\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
+// Last resort for an exception that left every handler (a thread's, or one
+// thrown through a function that may not throw): it is logged before the end.
+[[noreturn]] void onTerminate()
+{
+    if (const std::exception_ptr error = std::current_exception())
+        cadmora::exception_hook(error);
+    std::abort();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    using namespace cadmora;
+
     // The data folder "AppData" and the default tool paths "tools/..." resolve
     // against the working directory, so it must be the program's own folder
     // before anything reads them.
-    const QString folder = cadmora::programFolder(argc > 0 ? argv[0] : nullptr);
+    const QString folder = programFolder(argc > 0 ? argv[0] : nullptr);
     if (!folder.isEmpty())
         QDir::setCurrent(folder);
-    if (!cadmora::initialize())
+    if (!initialize())
         return 1;
+    std::set_terminate(onTerminate);
 
-    QCoreApplication app(argc, argv);
+    try {
+        applyDisplayScale(cfg().get(cfg().dpiScale));
 
-    // Without its task store the program could not keep a single result, so
-    // it ends here rather than open a window that would lose them.
-    const bool opened = cadmora::DBInitializer::init();
-    QSqlDatabase::database(cadmora::DBInitializer::CONNECTION_NAME, false).close();
-    QSqlDatabase::removeDatabase(cadmora::DBInitializer::CONNECTION_NAME);
-    return opened ? 0 : 1;
+        // A later start hands its arguments over and ends in here.
+        SingletonApplication app(argc, argv, APP_NAME);
+        app.quitOnTerminationSignals();
+
+        // Without its task store the program could not keep a single result,
+        // so it ends here rather than open a window that would lose them.
+        if (!DBInitializer::init()) {
+            QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false).close();
+            QSqlDatabase::removeDatabase(DBInitializer::CONNECTION_NAME);
+            return 1;
+        }
+
+        QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+        if (qEnvironmentVariableIsSet("CADMORA_REPORT_FIRST_PAINT"))
+            app.installEventFilter(new FirstPaintReporter(&app));
+
+        const QLocale locale = languageLocale(cfg().currentLanguage());
+        lumetta::SorvelTranslator translator(locale);
+        QTranslator galleryTranslator;
+        // No file for English: the empty translator is installed all the same.
+        (void)galleryTranslator.load(locale, QStringLiteral("app"), QStringLiteral("."), QStringLiteral(":/app/i18n"));
+        QApplication::installTranslator(&translator);
+        QApplication::installTranslator(&galleryTranslator);
+
+        MainWindow w;
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, &w, &MainWindow::onExit);
+        w.show();
+        app.run();
+        return 0;
+    } catch (...) {
+        exception_hook(std::current_exception());
+        return 1;
+    }
 }

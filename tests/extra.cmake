@@ -10,27 +10,30 @@ endif()
 # the compile definition CADMORA_STANDIN_DOWNLOADER.
 add_executable(standin_downloader "${CMAKE_CURRENT_SOURCE_DIR}/app/standin/standin_downloader.cpp")
 set_target_properties(standin_downloader PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/standin")
+# The home and task page cases drive real downloads through it too.
 file(GLOB standin_users CONFIGURE_DEPENDS
   "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_z3i8ze*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_download*.cpp"
-  "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_ffmpeg*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_quit*.cpp")
+  "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_ffmpeg*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_quit*.cpp"
+  "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_home*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_x11_home*.cpp"
+  "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_*task*.cpp")
 foreach(src IN LISTS standin_users)
+  # Targets are named <folder>_<case>.
   get_filename_component(name "${src}" NAME_WE)
-  if(TARGET app_${name})
-    add_dependencies(app_${name} standin_downloader)
-    target_compile_definitions(app_${name} PRIVATE
+  get_filename_component(folder "${src}" DIRECTORY)
+  get_filename_component(folder "${folder}" NAME)
+  if(TARGET ${folder}_${name})
+    add_dependencies(${folder}_${name} standin_downloader)
+    target_compile_definitions(${folder}_${name} PRIVATE
       CADMORA_STANDIN_DOWNLOADER="$<TARGET_FILE:standin_downloader>")
   endif()
 endforeach()
 
-# The home and task page cases drive real downloads through the stand-in.
-file(GLOB page_cases CONFIGURE_DEPENDS
-  "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_home*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_x11_home*.cpp"
-  "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_*task*.cpp")
-foreach(src IN LISTS page_cases)
-  get_filename_component(name "${src}" NAME_WE)
-  if(TARGET app_ui_${name})
-    add_dependencies(app_ui_${name} standin_downloader)
-    target_compile_definitions(app_ui_${name} PRIVATE
+# The shell's cases start the real program, with the stand-in as its downloader.
+foreach(name app_ui_tst_x11_main_window)
+  if(TARGET ${name})
+    target_compile_definitions(${name} PRIVATE CADMORA_EXE="$<TARGET_FILE:Cadmora>"
       CADMORA_STANDIN_DOWNLOADER="$<TARGET_FILE:standin_downloader>")
+    target_link_libraries(${name} PRIVATE Qt6::Sql)
+    add_dependencies(${name} Cadmora standin_downloader)
   endif()
 endforeach()

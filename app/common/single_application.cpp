@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -34,6 +35,16 @@ void onTerminationSignal(int)
     (void)written;
 }
 
+// Attaches to and at once lets go of the segment of `nativeKey`: the last
+// detach removes a segment that nobody else is attached to, one left by an
+// instance that ended abnormally. Answers why attaching failed, if it did.
+QSharedMemory::SharedMemoryError clearStaleSegment(const QString &nativeKey)
+{
+    QSharedMemory stale;
+    stale.setNativeKey(nativeKey);
+    return stale.attach() ? QSharedMemory::NoError : stale.error();
+}
+
 QString runtimeFolder()
 {
     // Qt checks that the folder is the user's alone and makes one in the
@@ -52,27 +63,28 @@ SingletonApplication::SingletonApplication(int &argc, char **argv, const QString
 {
     m_server = new QLocalServer(this);
     const QString memoryKey = memoryKeyPath(key);
-    {
-        // A segment left by an instance that ended abnormally has nobody
-        // attached: the last detach, here, removes it.
-        QSharedMemory stale;
-        stale.setNativeKey(memoryKey);
-        stale.attach();
-    }
-    m_memory = new QSharedMemory(this);
-    m_memory->setNativeKey(memoryKey);
 
-    // A start racing this one may make the segment between the two steps, or
-    // clear it while it is being made: a segment that vanished is tried again.
-    for (int attempt = 0;; ++attempt) {
+    // The segment's system key is made from the key file's inode, so a file
+    // made anew can meet a segment left behind under the same key: each turn
+    // clears what nobody is attached to. A start racing this one makes the
+    // segment between attach and create (the next turn's attach finds it), or
+    // clears it while this one makes it (the next turn makes it again).
+    bool created = false;
+    for (int attempt = 0; attempt < kCreateAttempts && !created; ++attempt) {
+        if (clearStaleSegment(memoryKey) == QSharedMemory::PermissionDenied) {
+            // Another user's segment under the same system key: a new key file gives a new key.
+            QFile::remove(memoryKey);
+        }
+        // A fresh object per turn: after a failed create(), Qt's object for a
+        // native key fails every later call.
+        delete m_memory;
+        m_memory = new QSharedMemory(this);
+        m_memory->setNativeKey(memoryKey);
         if (m_memory->attach())
             handOver();
-        if (m_memory->create(1))
-            break;
-        if (m_memory->error() == QSharedMemory::AlreadyExists)
-            handOver();
-        if (attempt == 0 && m_memory->error() == QSharedMemory::NotFound)
-            continue;
+        created = m_memory->create(1);
+    }
+    if (!created) {
         const QString error = m_memory->errorString();
         logger()->error(error);
         throw std::runtime_error(error.toStdString());
@@ -197,9 +209,10 @@ void SingletonApplication::_onTerminationSignal()
     while (::read(g_signalPipe[0], buffer, sizeof buffer) > 0) {
     }
     m_quitRequested = true;
-    // quit() before exec() would be lost: run() quits once the loop runs.
+    // Before exec() it would be lost: run() ends the loop once it runs. Not
+    // quit(), which a window that only hides on close would decline.
     if (m_loopRunning)
-        quit();
+        exit(0);
 }
 
 int SingletonApplication::run()
@@ -207,7 +220,7 @@ int SingletonApplication::run()
     QTimer::singleShot(0, this, [this] {
         m_loopRunning = true;
         if (m_quitRequested)
-            quit();
+            exit(0);
     });
     const int code = exec();
     m_loopRunning = false;

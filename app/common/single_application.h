@@ -26,6 +26,7 @@ class SingletonApplication : public QApplication
     Q_OBJECT
 public:
     static constexpr int kTimeoutMs = 1000;
+    static constexpr int kCreateAttempts = 5;
 
     // `argc`/`argv` as main() got them (they must outlive the application);
     // `key` names the marker segment and the socket.

@@ -5,11 +5,40 @@
 
 #include <QtTest>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 
 using namespace cadmora;
+
+namespace {
+
+// The started program asks a port nobody listens on for releases, never the network.
+QProcessEnvironment programEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CADMORA_RELEASE_API_URL"), QStringLiteral("http://127.0.0.1:1/latest"));
+    return env;
+}
+
+// The program runs until it is told to end: once its task store exists (it
+// then follows SIGTERM), SIGTERM must end it with status 0.
+bool runsThenEndsBySigterm(QProcess &process, const QString &database)
+{
+    QDeadlineTimer deadline(60000);
+    while (!QFileInfo::exists(database) && !deadline.hasExpired() && process.state() != QProcess::NotRunning)
+        process.waitForFinished(50);
+    if (process.state() == QProcess::NotRunning) {
+        qWarning() << "the program ended by itself with" << process.exitCode();
+        return false;
+    }
+    process.terminate();
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+}
+
+} // namespace
 
 class tst_SettingStartup : public QObject
 {
@@ -74,11 +103,10 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(CADMORA_EXE), program));
 
         QProcess process;
+        process.setProcessEnvironment(programEnvironment());
         process.setWorkingDirectory(work.filePath("elsewhere"));
         process.start(program, {});
-        QVERIFY(process.waitForFinished(60000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(runsThenEndsBySigterm(process, work.filePath("app/AppData/database.db")));
         QVERIFY(QFileInfo(work.filePath("app/AppData/Cover")).isDir());
         QVERIFY(QFileInfo(work.filePath("app/AppData/database.db")).isFile());
         QVERIFY(!QFileInfo::exists(work.filePath("elsewhere/AppData")));
@@ -112,6 +140,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(CADMORA_EXE), program));
 
         QProcess process;
+        process.setProcessEnvironment(programEnvironment());
         process.start(program, {});
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
@@ -129,9 +158,9 @@ private slots:
         QVERIFY(QDir().mkpath(work.filePath("app")));
         QVERIFY(QFile::copy(QStringLiteral(CADMORA_EXE), program));
         QProcess process;
+        process.setProcessEnvironment(programEnvironment());
         process.start(program, {});
-        QVERIFY(process.waitForFinished(60000));
-        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(runsThenEndsBySigterm(process, work.filePath("app/AppData/database.db")));
 
         const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;

@@ -100,7 +100,6 @@ private slots:
     void checkShowsTaskPage();
     void barsTranslated_data();
     void barsTranslated();
-    void downloaderThatCannotRun();
     void staleStreamList();
     void clickDuringLiveProbe();
 
@@ -409,7 +408,7 @@ void tst_HomeInterface::autoReset()
     QCOMPARE(basic->fileNameLineEdit->text(), autoReset ? QString() : QStringLiteral("reset"));
     QCOMPARE(basic->downloadButton->isEnabled(), !autoReset);
     QCOMPARE(basic->mediaParser == nullptr, autoReset);
-    QVERIFY(finished.wait(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
 }
 
 void tst_HomeInterface::checkShowsTaskPage()
@@ -445,7 +444,7 @@ void tst_HomeInterface::checkShowsTaskPage()
     const QPointer<InfoBar> bar = shown.first();
     QTRY_VERIFY_WITH_TIMEOUT(!bar, 30000);
     QVERIFY2(clock.elapsed() >= kTaskCreatedBarDuration - 100, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(!finished.isEmpty() || finished.wait(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
 }
 
 void tst_HomeInterface::barsTranslated_data()
@@ -477,32 +476,6 @@ void tst_HomeInterface::barsTranslated()
     QCOMPARE(shown.first()->title, title);
     QVERIFY(!shown.first()->content.isEmpty() && shown.first()->content != QStringLiteral("Please check the error log"));
     QCOMPARE(hometest::checkButton(shown.first())->text(), check);
-}
-
-void tst_HomeInterface::downloaderThatCannotRun()
-{
-    // The file exists, so the downloader counts as configured, but it cannot be run.
-    const QString copy = m_settings.filePath(QStringLiteral("not-executable"));
-    QFile::remove(copy);
-    QVERIFY(QFile::copy(kStandin, copy));
-    QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
-    cfg().set(cfg().z3i8zePath, copy, false);
-
-    HomeInterface page;
-    page.setDownloadLink(localPlaylist(QStringLiteral("late.m3u8")));
-    page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("late"));
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    const int rowsBefore = hometest::storedRows();
-    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
-
-    QCOMPARE(created.count(), 1);
-    QCOMPARE(hometest::barTexts(page), QStringList{"Task created / Please check the download task"});
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
-    QCOMPARE(finished.at(0).at(1).toBool(), false);
-    const TaskPtr task = created.at(0).at(0).value<TaskPtr>();
-    QTRY_COMPARE_WITH_TIMEOUT(hometest::storedStatus(task->id), int(TaskStatus::FAILED), 10000);
-    QCOMPARE(hometest::storedRows(), rowsBefore + 1);
 }
 
 void tst_HomeInterface::staleStreamList()

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <QCloseEvent>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -29,6 +30,18 @@ constexpr const char *kChildKey = "SINGLE_APP_TEST_KEY";
 constexpr const char *kChildStays = "SINGLE_APP_TEST_STAY";
 constexpr const char *kChildClosesServer = "SINGLE_APP_TEST_CLOSE_SERVER";
 constexpr const char *kChildSignalsEarly = "SINGLE_APP_TEST_SIGNAL_EARLY";
+// The child shows a window that only hides when asked to close.
+constexpr const char *kChildHasHidingWindow = "SINGLE_APP_TEST_HIDING_WINDOW";
+
+class HidingWindow : public QWidget
+{
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->ignore();
+        hide();
+    }
+};
 constexpr int kChildExitsAsFirst = 3;
 
 QString ownKey()
@@ -48,6 +61,9 @@ int runChild(int argc, char **argv, const QString &key)
         std::fflush(stdout);
     });
     app.quitOnTerminationSignals();
+    HidingWindow window;
+    if (qEnvironmentVariableIsSet(kChildHasHidingWindow))
+        window.show();
     std::printf("first\n");
     std::fflush(stdout);
     if (qEnvironmentVariableIsSet(kChildSignalsEarly))
@@ -269,16 +285,24 @@ private slots:
     void terminationSignalQuitsWithSuccess_data()
     {
         QTest::addColumn<bool>("beforeTheLoop");
-        QTest::newRow("while the loop runs") << false;
-        QTest::newRow("before the loop runs") << true;
+        QTest::addColumn<bool>("hidingWindow");
+        QTest::newRow("while the loop runs") << false << false;
+        QTest::newRow("before the loop runs") << true << false;
+        // Such a window declines the close that quit() would ask of it first.
+        QTest::newRow("a window that hides on close") << false << true;
     }
 
     void terminationSignalQuitsWithSuccess()
     {
         QFETCH(bool, beforeTheLoop);
+        QFETCH(bool, hidingWindow);
         const QString key = ownKey() + QStringLiteral("-signal");
-        Start first(key, {}, true,
-                    beforeTheLoop ? QStringList{QString::fromLatin1(kChildSignalsEarly)} : QStringList());
+        QStringList environment;
+        if (beforeTheLoop)
+            environment.append(QString::fromLatin1(kChildSignalsEarly));
+        if (hidingWindow)
+            environment.append(QString::fromLatin1(kChildHasHidingWindow));
+        Start first(key, {}, true, environment);
         QVERIFY(first.waitForLine("first"));
         if (!beforeTheLoop)
             ::kill(pid_t(first.process.processId()), SIGTERM);

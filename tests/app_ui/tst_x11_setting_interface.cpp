@@ -9,13 +9,15 @@
 #include <QDir>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QtTest>
 
 using namespace cadmora;
 
 // The settings page as a user sees it in the main window's page area, in both
-// themes: the top with a restart notice, and the bottom with "About".
+// themes and in both Chinese catalogues: the top with a restart notice, and
+// the bottom with "About".
 class tst_X11SettingInterface : public QObject
 {
     Q_OBJECT
@@ -24,7 +26,7 @@ private slots:
     void initTestCase() { QVERIFY(m_settings.start()); }
     void init() { m_settings.reset(); }
     void cleanupTestCase() { lumetta::setTheme(lumetta::Theme::LIGHT); }
-    void page_data() { shot::themeRows(); }
+    void page_data();
     void page();
 
 private:
@@ -33,9 +35,26 @@ private:
     cardtest::SettingsFixture m_settings;
 };
 
+void tst_X11SettingInterface::page_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("light") << false << QString();
+    QTest::newRow("dark") << true << QString();
+    QTest::newRow("light zh_CN") << false << QStringLiteral("zh_CN");
+    QTest::newRow("dark zh_HK") << true << QStringLiteral("zh_HK");
+}
+
 void tst_X11SettingInterface::page()
 {
     QFETCH(bool, dark);
+    QFETCH(QString, locale);
+    QTranslator translator;
+    if (!locale.isEmpty()) {
+        QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const QString shotName = locale.isEmpty() ? QString() : QLatin1Char('_') + locale;
     cfg().set(cfg().z3i8zePath, QStringLiteral("/opt/cadmora/tools/N_z3i8ZE-RE"), false);
     cfg().set(cfg().ffmpegPath, QStringLiteral("/opt/cadmora/tools/ffmpeg"), false);
 
@@ -71,7 +90,7 @@ void tst_X11SettingInterface::page()
     QTRY_COMPARE(bar->windowOpacity(), 1.0);
     QTRY_VERIFY(bar->geometry().right() < page->width() && bar->y() < 90);
 
-    const QImage top = shot::grabSaved(&window, QDir(m_shotFolder).filePath("setting_interface_top"), dark);
+    const QImage top = shot::grabSaved(&window, QDir(m_shotFolder).filePath("setting_interface_top" + shotName), dark);
     QVERIFY(!top.isNull());
     // The title is painted above the scrolled area.
     const QRect title = page->settingLabel->geometry().translated(page->mapTo(&window, QPoint()));
@@ -83,7 +102,7 @@ void tst_X11SettingInterface::page()
 
     page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
     QTRY_VERIFY(window.screen()->grabWindow(window.winId()).toImage() != top);
-    QVERIFY(!shot::grabSaved(&window, QDir(m_shotFolder).filePath("setting_interface_bottom"), dark).isNull());
+    QVERIFY(!shot::grabSaved(&window, QDir(m_shotFolder).filePath("setting_interface_bottom" + shotName), dark).isNull());
     QCOMPARE(page->settingLabel->pos(), QPoint(36, 40));
 }
 

@@ -117,11 +117,11 @@
     </message>
     <message>
         <source>Concurrent</source>
-        <translation>並髮下載</translation>
+        <translation>並發下載</translation>
     </message>
     <message>
         <source>Concurrent download of selected audio, video, and subtitles</source>
-        <translation>並髮下載已選擇的音頻、視頻和字幕</translation>
+        <translation>並發下載已選擇的音頻、視頻和字幕</translation>
     </message>
 </context>
 <context>
@@ -164,7 +164,7 @@
     </message>
     <message>
         <source>Set the number of concurrent download threads</source>
-        <translation>並髮下載的線程數量，默認爲 CPU 數量</translation>
+        <translation>並發下載的線程數量，默認爲 CPU 數量</translation>
     </message>
     <message>
         <source>Choose</source>

@@ -1,0 +1,316 @@
+#include "main_window.h"
+
+#include "app/common/concurrent/task_manager.h"
+#include "app/common/config.h"
+#include "app/common/database/database.h"
+#include "app/common/icon.h"
+#include "app/common/setting.h"
+#include "app/common/signal_bus.h"
+#include "app/common/utils.h"
+#include "app/components/menu_bar.h"
+#include "app/components/system_tray_icon.h"
+#include "app/service/version_service.h"
+#include "app/service/z3i8ze_service.h"
+#include "app/view/home_interface.h"
+#include "app/view/task_interface.h"
+#include "toolkit/components/dialog_box/dialog.h"
+#include "toolkit/components/navigation/navigation_bar.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/window/splash_screen.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSqlDatabase>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+
+namespace cadmora {
+
+namespace {
+
+QString translate(const char *text)
+{
+    return QCoreApplication::translate("MainWindow", text);
+}
+
+QString platformOpenFileDialog(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+} // namespace
+
+const QString MainWindow::OPEN_FILE_FILTER = QStringLiteral(
+    "Text Files (*.txt);;D3O8 Files (*.m3u8 *.m3u);;MPD Files (*.mpd)");
+
+MainWindow::MainWindow()
+    : MSSorvelWindow(nullptr)
+    , m_openFileDialog(platformOpenFileDialog)
+    , m_isTrayAvailable(&QSystemTrayIcon::isSystemTrayAvailable)
+{
+    // The task page's stored lists ask the database while they are built.
+    initDatabase();
+    initWindow();
+
+    versionManager = std::make_shared<VersionService>();
+    homeInterface = new HomeInterface(this);
+    taskInterface = new TaskInterface(this);
+    systemTrayIcon = new SystemTrayIcon(this);
+
+    connectSignalToSlot();
+    initMenuBar();
+    initNavigation();
+    onInitFinished();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::connectSignalToSlot()
+{
+    connect(signalBus(), &SignalBus::micaEnableChanged, this, &MainWindow::setMicaEffectEnabled);
+    connect(signalBus(), &SignalBus::switchToTaskInterfaceSig, this, &MainWindow::onSwitchToTaskInterface);
+    // Queued: the hook may run inside the handler that threw, and the box's
+    // own event loop must not run inside that unwinding.
+    connect(signalBus(), &SignalBus::appErrorSig, this, &MainWindow::onAppError, Qt::QueuedConnection);
+    connect(signalBus(), &SignalBus::appMessageSig, this, &MainWindow::onAppMessage);
+    connect(signalBus(), &SignalBus::checkUpdateSig, this, [this] { checkUpdate(); });
+    connect(m3u8Service(), &Z3I8ZEService::downloadFinished, this, &MainWindow::onDownloadFinished);
+    connect(systemTrayIcon, &QSystemTrayIcon::messageClicked, this, &MainWindow::onSystemTrayMessageClicked);
+}
+
+void MainWindow::initNavigation()
+{
+    addSubInterface(homeInterface, lumetta::SorvelIcon::HOME, translate("Home"), lumetta::SorvelIcon::HOME_FILL,
+                    lumetta::NavigationItemPosition::TOP, true);
+    addSubInterface(taskInterface, Icon::CLOUD_DOWNLOAD, translate("Task"), Icon::CLOUD_DOWNLOAD_FILLED);
+    navigationInterface->addItem(QStringLiteral("sponsor"), lumetta::SorvelIcon::HEART, translate("Sponsor"),
+                                 [this] { support(); }, false, lumetta::IconValue(),
+                                 lumetta::NavigationItemPosition::BOTTOM);
+}
+
+void MainWindow::initWindow()
+{
+    resize(kMainWindowSize);
+    setMinimumWidth(kMainWindowMinimumWidth);
+    setWindowIcon(QIcon(QStringLiteral(":/app/images/logo.png")));
+    setWindowTitle(APP_NAME);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    setCustomBackgroundColor(QColor(240, 244, 249), QColor(32, 32, 32));
+    setMicaEffectEnabled(false);
+
+    splashScreen = new SplashScreen(windowIcon(), this);
+    splashScreen->setIconSize(kSplashIconSize);
+    splashScreen->raise();
+
+    // Only the available area's size counts, not where it starts.
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    move(desktop.width() / 2 - width() / 2, desktop.height() / 2 - height() / 2);
+    show();
+    // On screen with the splash over it while the pages are built.
+    QApplication::processEvents();
+}
+
+void MainWindow::initDatabase()
+{
+    if (!QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false).isOpen())
+        DBInitializer::init();
+    databaseThread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false), this);
+    connect(sqlSignalBus(), &SqlSignalBus::dataFetched, this, &MainWindow::onDataFetched);
+}
+
+void MainWindow::initMenuBar()
+{
+    menuBar = new MenuBar(this);
+    // The bar lives in the title band, after the window's title.
+    if (auto *bar = qobject_cast<SorvelTitleBar *>(titleBar)) {
+        const int index = bar->hBoxLayout->indexOf(bar->titleLabel) + 1;
+        bar->hBoxLayout->insertSpacing(index, kMenuBarSpacing);
+        bar->hBoxLayout->insertWidget(index + 1, menuBar, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    connect(menuBar->openFileAct, &QAction::triggered, this, &MainWindow::openFile);
+    connect(menuBar->closeWindowAct, &QAction::triggered, this, &QWidget::close);
+    connect(menuBar->donateAct, &QAction::triggered, this, &MainWindow::support);
+    connect(menuBar->docAct, &QAction::triggered, this, [] { openUrl(DOC_URL); });
+    connect(menuBar->videoTutorialAct, &QAction::triggered, this, [] { openUrl(VIDEO_URL); });
+    connect(menuBar->feedbackAct, &QAction::triggered, this, [] { openUrl(FEEDBACK_URL); });
+    // Preferences is wired once the settings page exists.
+}
+
+void MainWindow::onDataFetched(const SqlResponse &response)
+{
+    response.invoke();
+}
+
+void MainWindow::onAppError(const QString &message)
+{
+    QApplication::clipboard()->setText(message);
+    // The text is in the log and on the clipboard; one box asks at a time.
+    if (m_errorBoxOpen)
+        return;
+    m_errorBoxOpen = true;
+    showMessageBox(translate("Unhandled exception occurred"),
+                   translate("The error message has been written to the paste board and log. Do you want to report?"),
+                   true, [] { openUrl(FEEDBACK_URL); });
+    m_errorBoxOpen = false;
+}
+
+void MainWindow::onAppMessage(const QString &message)
+{
+    if (message == QLatin1String("show")) {
+        if (windowState() & Qt::WindowMinimized) {
+            showNormal();
+        } else {
+            show();
+            raise();
+            activateWindow();
+        }
+        return;
+    }
+    switchTo(homeInterface);
+    show();
+}
+
+void MainWindow::showMessageBox(const QString &title, const QString &content, bool showYesButton,
+                                const std::function<void()> &yesSlot)
+{
+    QPointer<MessageBox> box = new MessageBox(title, content, this);
+    if (!showYesButton) {
+        box->cancelButton->setText(translate("Close"));
+        box->yesButton->hide();
+        box->buttonLayout->insertStretch(0, 1);
+    }
+    const bool accepted = box->exec();
+    if (box)
+        box->deleteLater();
+    if (accepted && yesSlot)
+        yesSlot();
+}
+
+void MainWindow::checkUpdate(bool ignore)
+{
+    const std::shared_ptr<VersionService> service = versionManager;
+    TaskExecutor::runTask([service] { return service->hasNewVersion(); })
+        ->then(this, [this, ignore](const QVariant &result) { onVersionInfoFetched(result.toBool(), ignore); });
+}
+
+void MainWindow::onVersionInfoFetched(bool success, bool ignore)
+{
+    if (success) {
+        const QString content = translate("A new version") + QLatin1Char(' ') + versionManager->lastestVersion()
+            + QLatin1Char(' ') + translate("is available. Do you want to download this version?");
+        showMessageBox(translate("Updates available"), content, true, [] { openUrl(RELEASE_URL); });
+    } else if (!ignore) {
+        showMessageBox(translate("No updates available"),
+                       translate("Cadmora has been updated to the latest version, feel free to use it."));
+    }
+}
+
+void MainWindow::onDownloadFinished(const TaskPtr &task, bool success, const QString &errorMsg)
+{
+    const QString name = QLatin1Char('"') + task->fileName + QLatin1Char('"');
+    if (success) {
+        systemTrayIcon->showMessage(translate("Task finished"), name + translate("download successfully"),
+                                    lumetta::InfoBarIcon::SUCCESS.icon());
+        return;
+    }
+    QString text = name + translate("download failed");
+    if (!errorMsg.isEmpty())
+        text += QStringLiteral(": ") + errorMsg;
+    systemTrayIcon->showMessage(translate("Task failed"), text, lumetta::InfoBarIcon::ERROR.icon());
+}
+
+void MainWindow::onSystemTrayMessageClicked()
+{
+    switchTo(taskInterface);
+    taskInterface->stackedWidget->setCurrentIndex(1);
+}
+
+void MainWindow::onSwitchToTaskInterface()
+{
+    taskInterface->stackedWidget->setCurrentIndex(0);
+    switchTo(taskInterface);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *e)
+{
+    MSSorvelWindow::resizeEvent(e);
+    if (splashScreen)
+        splashScreen->resize(size());
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    hide();
+    // Asked at each close: a tray may come or go while the program runs.
+    // exit(), not quit(): quit() first asks every window to close, which this
+    // window declines.
+    if (!m_isTrayAvailable())
+        QCoreApplication::exit(0);
+}
+
+void MainWindow::onInitFinished()
+{
+    splashScreen->finish();
+    systemTrayIcon->show();
+    if (cfg().get(cfg().checkUpdateAtStartUp).toBool())
+        checkUpdate(true);
+}
+
+void MainWindow::support()
+{
+    const QLocale locale = languageLocale(cfg().currentLanguage());
+    openUrl(locale.name() == QLatin1String("zh_CN") ? AFDIAN_URL : KOFI_URL);
+}
+
+void MainWindow::openFile()
+{
+    const QString path = m_openFileDialog(this, translate("Open File"), cfg().get(cfg().saveFolder).toString(),
+                                          OPEN_FILE_FILTER);
+    if (path.isEmpty())
+        return;
+    homeInterface->setDownloadLink(path);
+    switchTo(homeInterface);
+}
+
+void MainWindow::onExit()
+{
+    if (m_exited)
+        return;
+    m_exited = true;
+
+    systemTrayIcon->hide();
+    // Running downloads are ended, not stored.
+    m3u8Service()->clearTasks();
+    // Results already asked to be stored are written before the connection
+    // goes; the thread holds copies of it, so it ends first.
+    if (databaseThread) {
+        databaseThread->shutdown(kDatabaseDrainMs);
+        delete databaseThread;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(DBInitializer::CONNECTION_NAME);
+    lumetta::qconfig().save();
+}
+
+void MainWindow::setOpenFileDialog(OpenFileDialog dialog)
+{
+    m_openFileDialog = dialog ? std::move(dialog) : OpenFileDialog(platformOpenFileDialog);
+}
+
+void MainWindow::setTrayAvailable(std::function<bool()> isAvailable)
+{
+    m_isTrayAvailable = isAvailable ? std::move(isAvailable) : std::function<bool()>(&QSystemTrayIcon::isSystemTrayAvailable);
+}
+
+} // namespace cadmora

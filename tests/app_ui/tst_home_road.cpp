@@ -1,0 +1,330 @@
+#include "app/common/config.h"
+#include "app/common/database/database.h"
+#include "app/common/media_parser.h"
+#include "app/common/setting.h"
+#include "app/common/signal_bus.h"
+#include "app/components/config_card.h"
+#include "app/components/empty_status_widget.h"
+#include "app/components/task_card.h"
+#include "app/service/z3i8ze_command.h"
+#include "app/service/z3i8ze_service.h"
+#include "app/view/home_interface.h"
+#include "app/view/task_interface.h"
+#include "config_card_fixture.h"
+#include "home_fixture.h"
+#include "support/http_test_server.h"
+#include "support/stream_fixtures.h"
+#include "toolkit/components/navigation/segmented_widget.h"
+#include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/label.h"
+#include "toolkit/components/widgets/line_edit.h"
+#include "toolkit/components/widgets/progress_bar.h"
+#include "toolkit/components/widgets/spin_box.h"
+
+#include <QtTest>
+
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QPointer>
+#include <QStackedWidget>
+
+#include <memory>
+
+using namespace cadmora;
+
+namespace {
+
+const QString kStandin = QStringLiteral(CADMORA_STANDIN_DOWNLOADER);
+
+// What the main window does for these pages: the database thread with its
+// answers handed to their slots, and "Check" showing the task page on its
+// Downloading list.
+class Window
+{
+public:
+    Window()
+        : dbThread(std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)))
+    {
+        answers = QObject::connect(sqlSignalBus(), &SqlSignalBus::dataFetched, &stack,
+                                   [](const SqlResponse &response) { response.invoke(); });
+        taskInterface = new TaskInterface(&stack);
+        home = new HomeInterface(&stack);
+        stack.addWidget(home);
+        stack.addWidget(taskInterface);
+        QObject::connect(signalBus(), &SignalBus::switchToTaskInterfaceSig, &stack, [this] {
+            taskInterface->stackedWidget->setCurrentIndex(0);
+            stack.setCurrentWidget(taskInterface);
+        });
+        stack.resize(900, 800);
+    }
+    ~Window()
+    {
+        // The pages first, then the thread: it serves what is queued before it ends.
+        delete home;
+        delete taskInterface;
+        dbThread.reset();
+        QObject::disconnect(answers);
+    }
+
+    QStackedWidget stack;
+    std::unique_ptr<DatabaseThread> dbThread;
+    HomeInterface *home = nullptr;
+    TaskInterface *taskInterface = nullptr;
+    QMetaObject::Connection answers;
+};
+
+struct CardTexts
+{
+    QString name;
+    QString time;
+    QString size;
+    QImage cover;
+};
+
+CardTexts textsOf(const TaskCardBase *base)
+{
+    const auto *card = qobject_cast<const SuccessTaskCard *>(base);
+    if (!card)
+        return {};
+    return {card->fileNameLabel->text(), card->createTimeLabel->text(), card->sizeLabel->text(),
+            card->imageLabel->image};
+}
+
+} // namespace
+
+// From a pasted address to the finished card, and back after a restart.
+class tst_HomeRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void pasteToFinishedCardAndRestart();
+    void downloaderThatCannotRunEndsAsFailedCard();
+
+private:
+    QString saveDir() const { return m_settings.filePath(QStringLiteral("My Videos")); }
+    // Starts one download of the master playlist from the home page, choosing
+    // the stream at `stream`; answers the created task.
+    TaskPtr downloadMaster(Window &window, const QString &name, int stream, int threads);
+
+    cardtest::SettingsFixture m_settings;
+    testsupport::HttpTestServer *m_server = nullptr;
+    QString m_argsFile;
+    QString m_master;
+    // The widths of the master playlist's streams, in list order.
+    QList<int> m_widths;
+};
+
+void tst_HomeRoad::initTestCase()
+{
+    QVERIFY(m_settings.start());
+    QVERIFY(QDir().mkpath(saveDir()));
+    const QString streams = m_settings.filePath(QStringLiteral("streams"));
+    QVERIFY(QDir().mkpath(streams));
+    const QString made = testsupport::makeStreamFixtures(streams);
+    QVERIFY2(made.isEmpty(), qPrintable(made));
+    m_server = new testsupport::HttpTestServer(streams);
+    QVERIFY(m_server->start());
+    m_master = m_server->url(QLatin1Char('/') + QLatin1String(testsupport::StreamFixtures::hlsMaster)).toString();
+    QVERIFY(DBInitializer::init());
+    m_argsFile = m_settings.filePath(QStringLiteral("args.txt"));
+    qputenv("STANDIN_ARGS_FILE", m_argsFile.toUtf8());
+}
+
+void tst_HomeRoad::init()
+{
+    m_settings.reset();
+    cfg().set(cfg().z3i8zePath, kStandin, false);
+    cfg().set(cfg().ffmpegPath, testsupport::ffmpegProgram(), false);
+    cfg().set(cfg().saveFolder, saveDir(), false);
+}
+
+void tst_HomeRoad::cleanup()
+{
+    m3u8Service()->clearTasks();
+}
+
+void tst_HomeRoad::cleanupTestCase()
+{
+    delete m_server;
+}
+
+TaskPtr tst_HomeRoad::downloadMaster(Window &window, const QString &name, int stream, int threads)
+{
+    BasicConfigCard *basic = window.home->basicSettingCard;
+    // Pasted, as a user does.
+    QGuiApplication::clipboard()->setText(m_master);
+    basic->urlLineEdit->clear();
+    basic->urlLineEdit->setFocus();
+    QTest::keyClick(basic->urlLineEdit, Qt::Key_V, Qt::ControlModifier);
+    if (basic->urlLineEdit->text() != m_master)
+        return nullptr;
+    if (!QTest::qWaitFor([basic] { return basic->streamInfoComboBox->count() == 3; }, 20000))
+        return nullptr;
+    m_widths.clear();
+    for (int i = 0; i < basic->streamInfoComboBox->count(); ++i) {
+        const auto info = basic->streamInfoComboBox->itemData(i).value<StreamInfo>();
+        m_widths << (info.resolution ? info.resolution->width : 0);
+    }
+    basic->streamInfoComboBox->setCurrentIndex(stream);
+    basic->fileNameLineEdit->clear();
+    QTest::keyClicks(basic->fileNameLineEdit, name);
+    basic->threadCountSpinBox->setValue(threads);
+
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QTest::mouseClick(basic->downloadButton, Qt::LeftButton);
+    return created.size() == 1 ? created.at(0).at(0).value<TaskPtr>() : nullptr;
+}
+
+void tst_HomeRoad::pasteToFinishedCardAndRestart()
+{
+    auto window = std::make_unique<Window>();
+    window->stack.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window->stack));
+    QCOMPARE(window->stack.currentWidget(), window->home);
+
+    // The card follows progress: recorded after the task page has handled each record.
+    QList<int> progressSeen;
+    QObject::connect(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                        &Z3I8ZEService::downloadProcessChanged),
+                     &window->stack, [&](const TaskPtr &task, const VODDownloadProgressInfo &) {
+                         TaskCardBase *card = window->taskInterface->downloadingTaskView->findCard(task);
+                         if (auto *vod = qobject_cast<VODDownloadingTaskCard *>(card))
+                             progressSeen << vod->progressBar->value();
+                     });
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+
+    const int threads = 7;
+    const TaskPtr task = downloadMaster(*window, QStringLiteral("road-movie"), 1, threads);
+    QVERIFY(task);
+    QCOMPARE(hometest::barTexts(*window->home), QStringList{"Task created / Please check the download task"});
+    const QPointer<InfoBar> bar = hometest::bars(*window->home).first();
+
+    // "Check" shows the task page on its Downloading list.
+    window->taskInterface->stackedWidget->setCurrentIndex(2);
+    QTest::mouseClick(hometest::checkButton(bar), Qt::LeftButton);
+    QCOMPARE(window->stack.currentWidget(), window->taskInterface);
+    QCOMPARE(window->taskInterface->stackedWidget->currentIndex(), 0);
+    QCOMPARE(window->taskInterface->stackedWidget->currentWidget()->objectName(), QStringLiteral("downloading"));
+
+    // What the downloader was given.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_argsFile), 20000);
+    const QStringList args = hometest::linesOf(m_argsFile);
+    QCOMPARE(args.value(0), m_master);
+    QVERIFY(args.contains(QStringLiteral("--save-name=road-movie")));
+    QVERIFY(args.contains(Z3I8ZECommand::THREAD_COUNT.command(threads)));
+    const qsizetype select = args.indexOf(QStringLiteral("--select-video"));
+    QVERIFY(select > 0);
+    // The second stream's own width selects it.
+    const int chosenWidth = m_widths.value(1);
+    QVERIFY(chosenWidth > 0 && m_widths.count(chosenWidth) == 1);
+    QVERIFY2(args.value(select + 1).startsWith(QStringLiteral("res=\"%1*\"").arg(chosenWidth)),
+             qPrintable(args.value(select + 1)));
+    QCOMPARE(args.mid(args.size() - 4), (QStringList{"--no-ansi-color", "--disable-update-check",
+                                                     "--select-audio=all", "--select-subtitle=all"}));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QVERIFY(!progressSeen.isEmpty());
+    QVERIFY(progressSeen.last() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!covered.isEmpty(), 60000);
+
+    // On top of Finished with its time, size and the cut cover.
+    const QString coverPath = QDir(m_settings.filePath(QStringLiteral("AppData/Cover")))
+                                  .filePath(QStringLiteral("road-movie.jpg"));
+    QCOMPARE(QFileInfo(task->coverPath()).absoluteFilePath(), QFileInfo(coverPath).absoluteFilePath());
+    // The card shows the cut frame as it reads any cover, not the default picture.
+    const QImage cut = readTaskCover(coverPath);
+    QVERIFY(!cut.isNull());
+    QVERIFY(cut != readTaskCover(QString::fromLatin1(kDefaultCoverPath)));
+    SuccessTaskView *finishedList = window->taskInterface->successTaskView;
+    QTRY_COMPARE(finishedList->count(), 1);
+    const CardTexts shown = textsOf(finishedList->cards.first());
+    QCOMPARE(shown.name, QStringLiteral("road-movie"));
+    QCOMPARE(shown.time, task->createTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    QCOMPARE(shown.size, QStringLiteral("1.50MB"));
+    QTRY_COMPARE(textsOf(finishedList->cards.first()).cover, cut);
+    QCOMPARE(window->taskInterface->downloadingTaskView->count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(hometest::storedStatus(task->id), int(TaskStatus::SUCCESS), 10000);
+    QCOMPARE(hometest::storedRows(), 1);
+
+    // The success bar closes itself after its 5000 ms.
+    QTRY_VERIFY_WITH_TIMEOUT(!bar, 30000);
+
+    // A second task, so that the order after the restart shows.
+    window->stack.setCurrentWidget(window->home);
+    const TaskPtr second = downloadMaster(*window, QStringLiteral("second-take"), 0, threads);
+    QVERIFY(second);
+    QTRY_COMPARE_WITH_TIMEOUT(finishedList->count(), 2, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(second->coverPath()), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(hometest::storedRows(), 2, 10000);
+    QTRY_COMPARE(textsOf(finishedList->cards.at(0)).cover, readTaskCover(second->coverPath()));
+    const CardTexts before[2] = {textsOf(finishedList->cards.at(0)), textsOf(finishedList->cards.at(1))};
+
+    // Restart: both pages and the database thread go, and come back over the same folder.
+    window.reset();
+    window = std::make_unique<Window>();
+    window->stack.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window->stack));
+    finishedList = window->taskInterface->successTaskView;
+    QTRY_COMPARE_WITH_TIMEOUT(finishedList->count(), 2, 20000);
+    QTRY_VERIFY(!finishedList->isLoading());
+    for (int i = 0; i < 2; ++i) {
+        const CardTexts after = textsOf(finishedList->cards.at(i));
+        QCOMPARE(after.name, before[i].name);
+        QCOMPARE(after.time, before[i].time);
+        QCOMPARE(after.size, before[i].size);
+        QCOMPARE(after.cover, before[i].cover);
+    }
+    QCOMPARE(textsOf(finishedList->cards.at(0)).name, QStringLiteral("second-take"));
+    QCOMPARE(window->taskInterface->downloadingTaskView->count(), 0);
+    emit signalBus()->switchToTaskInterfaceSig();
+    QCOMPARE(window->stack.currentWidget(), window->taskInterface);
+    QTRY_VERIFY(window->taskInterface->emptyStatusWidget->isVisible());
+    QCOMPARE(window->taskInterface->emptyStatusWidget->label->text(), QStringLiteral("Currently no download tasks"));
+}
+
+void tst_HomeRoad::downloaderThatCannotRunEndsAsFailedCard()
+{
+    const QString copy = m_settings.filePath(QStringLiteral("not-executable"));
+    QFile::remove(copy);
+    QVERIFY(QFile::copy(kStandin, copy));
+    QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+    cfg().set(cfg().z3i8zePath, copy, false);
+
+    Window window;
+    window.stack.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.stack));
+    FailedTaskView *failedList = window.taskInterface->failedTaskView;
+    QTRY_VERIFY(!failedList->isLoading());
+    const int failedBefore = failedList->count();
+    const int rowsBefore = hometest::storedRows();
+
+    window.home->setDownloadLink(m_master);
+    window.home->basicSettingCard->fileNameLineEdit->setText(QStringLiteral("cannot run"));
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QTest::mouseClick(window.home->basicSettingCard->downloadButton, Qt::LeftButton);
+
+    // The start was handed over, so the click reports it; the end comes later.
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(hometest::barTexts(*window.home), QStringList{"Task created / Please check the download task"});
+    const TaskPtr task = created.at(0).at(0).value<TaskPtr>();
+    QTRY_COMPARE_WITH_TIMEOUT(failedList->count(), failedBefore + 1, 30000);
+    QVERIFY(failedList->findCard(task));
+    QCOMPARE(window.taskInterface->downloadingTaskView->count(), 0);
+    QCOMPARE(window.taskInterface->successTaskView->findCard(task), nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(hometest::storedStatus(task->id), int(TaskStatus::FAILED), 10000);
+    QCOMPARE(hometest::storedRows(), rowsBefore + 1);
+}
+
+QTEST_MAIN(tst_HomeRoad)
+#include "tst_home_road.moc"

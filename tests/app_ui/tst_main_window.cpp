@@ -1,0 +1,558 @@
+#include "app/common/app_init.h"
+#include "app/common/config.h"
+#include "app/common/database/database.h"
+#include "app/common/setting.h"
+#include "app/common/signal_bus.h"
+#include "app/components/config_card.h"
+#include "app/components/menu_bar.h"
+#include "app/components/system_tray_icon.h"
+#include "app/service/version_service.h"
+#include "app/service/z3i8ze_service.h"
+#include "app/view/home_interface.h"
+#include "app/view/main_window.h"
+#include "app/view/task_interface.h"
+#include "toolkit/components/dialog_box/dialog.h"
+#include "toolkit/components/navigation/navigation_bar.h"
+#include "toolkit/components/widgets/line_edit.h"
+#include "toolkit/window/splash_screen.h"
+
+#include "http_test_server.h"
+#include "test_support.h"
+#include "url_catcher.h"
+
+#include <QtTest>
+
+#include <QClipboard>
+#include <QPushButton>
+#include <QScreen>
+#include <QSqlDatabase>
+#include <QTranslator>
+
+#include <functional>
+#include <memory>
+
+using namespace cadmora;
+
+namespace {
+
+// The pages of an area of the navigation bar, top to bottom, by route key.
+QStringList areaKeys(const NavigationBar *bar, const QVBoxLayout *area)
+{
+    QStringList keys;
+    for (int i = 0; i < area->count(); ++i) {
+        QWidget *widget = area->itemAt(i)->widget();
+        if (!widget)
+            continue;
+        for (const QString &key : bar->items.keys()) {
+            if (bar->items.value(key) == widget)
+                keys.append(key);
+        }
+    }
+    return keys;
+}
+
+// The boxes open over the window (they are drawn inside it).
+QList<MessageBox *> openBoxes(const QWidget *window)
+{
+    QList<MessageBox *> boxes;
+    for (MessageBox *box : window->findChildren<MessageBox *>()) {
+        if (box->isVisible())
+            boxes.append(box);
+    }
+    return boxes;
+}
+
+// Runs `act`, answering the box it opens over `window` (OK with `accept`,
+// else the other button) once `inspect` has read it. Answers whether a box came.
+bool answerBox(const QWidget *window, const std::function<void()> &act,
+               const std::function<void(MessageBox *)> &inspect, bool accept = false)
+{
+    bool came = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (MessageBox *box : openBoxes(window)) {
+            if (box->property("answered").toBool())
+                continue;
+            box->setProperty("answered", true);
+            came = true;
+            if (inspect)
+                inspect(box);
+            (accept ? static_cast<QAbstractButton *>(box->yesButton) : box->cancelButton)->click();
+        }
+    });
+    poll.start();
+    act();
+    poll.stop();
+    return came;
+}
+
+TaskPtr taskNamed(const QString &fileName)
+{
+    auto task = std::make_shared<Task>();
+    task->fileName = fileName;
+    task->saveFolder = QStringLiteral("/videos");
+    return task;
+}
+
+} // namespace
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_work.isValid());
+        QVERIFY(initialize());
+        QVERIFY(m_server.start());
+        // The start-up check asks this server, which knows of no newer release.
+        m_server.setBody(QStringLiteral("/latest"), R"({"tag_name": "v0.11.0"})", "application/json");
+        qputenv(RELEASE_API_URL_VARIABLE, m_server.url(QStringLiteral("/latest")).toString().toUtf8());
+        QVERIFY(DBInitializer::init());
+        m_window = std::make_unique<MainWindow>();
+        m_window->setTrayAvailable([] { return true; });
+    }
+
+    void cleanupTestCase()
+    {
+        m_window.reset();
+    }
+
+    void init()
+    {
+        m_window->show();
+        m_window->switchTo(m_window->homeInterface);
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->homeInterface);
+    }
+
+    // The placement is checked on a real X server (tst_x11_main_window).
+    void geometry()
+    {
+        QCOMPARE(m_window->size(), QSize(960, 773));
+        QCOMPARE(m_window->minimumWidth(), 760);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Cadmora"));
+        QVERIFY(!QApplication::quitOnLastWindowClosed());
+        m_window->resize(500, 700);
+        QCOMPARE(m_window->width(), 760);
+        m_window->resize(960, 773);
+    }
+
+    void startUpEnded()
+    {
+        QVERIFY(m_window->isVisible());
+        QVERIFY(m_window->splashScreen);
+        QVERIFY(!m_window->splashScreen->isVisible());
+        QCOMPARE(m_window->splashScreen->iconSize(), QSize(106, 106));
+        QVERIFY(m_window->systemTrayIcon->isVisible());
+        // The splash keeps the window's size, also after it has finished.
+        m_window->resize(1000, 800);
+        QCOMPARE(m_window->splashScreen->size(), QSize(1000, 800));
+        m_window->resize(960, 773);
+    }
+
+    void navigation()
+    {
+        NavigationBar *bar = m_window->navigationInterface;
+        const QString taskKey = m_window->taskInterface->objectName();
+        QCOMPARE(m_window->homeInterface->objectName(), QStringLiteral("packageInterface"));
+        QCOMPARE(areaKeys(bar, bar->topLayout), (QStringList{"packageInterface", taskKey}));
+        QCOMPARE(areaKeys(bar, bar->bottomLayout), QStringList{"sponsor"});
+        QCOMPARE(m_window->stackedWidget->currentWidget(), m_window->homeInterface);
+        QVERIFY(bar->widget(QStringLiteral("packageInterface"))->isSelected);
+
+        QTest::mouseClick(bar->widget(taskKey), Qt::LeftButton);
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
+        QVERIFY(bar->widget(taskKey)->isSelected);
+
+        // Sponsor opens a page and leaves the selection where it was.
+        testsupport::UrlCatcher urls({"https"});
+        QTest::mouseClick(bar->widget(QStringLiteral("sponsor")), Qt::LeftButton);
+        QCOMPARE(urls.urls.size(), 1);
+        QCOMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
+        QVERIFY(bar->widget(taskKey)->isSelected);
+        QVERIFY(!bar->widget(QStringLiteral("sponsor"))->isSelected);
+    }
+
+    void appMessage_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("startState");
+        QTest::addColumn<bool>("homeAfter");
+        QTest::newRow("show: hidden") << "show" << "hidden" << false;
+        QTest::newRow("show: minimised is restored") << "show" << "minimised" << false;
+        QTest::newRow("any other text: home page") << "a b c d" << "hidden" << true;
+    }
+
+    void appMessage()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, startState);
+        QFETCH(bool, homeAfter);
+
+        m_window->switchTo(m_window->taskInterface);
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
+        if (startState == "hidden")
+            m_window->hide();
+        else
+            m_window->showMinimized();
+
+        emit signalBus()->appMessageSig(message);
+
+        QVERIFY(m_window->isVisible());
+        QVERIFY(!(m_window->windowState() & Qt::WindowMinimized));
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(),
+                     homeAfter ? static_cast<QWidget *>(m_window->homeInterface) : m_window->taskInterface);
+    }
+
+    // A box without a yes button offers one "Close" in the right half.
+    void singleButtonBox()
+    {
+        const bool came = answerBox(m_window.get(), [&] { m_window->showMessageBox("Title", "Content"); },
+                                    [](MessageBox *box) {
+                                        QVERIFY(box->yesButton->isHidden());
+                                        QCOMPARE(box->cancelButton->text(), QStringLiteral("Close"));
+                                        QCOMPARE(box->buttonLayout->itemAt(0)->spacerItem() != nullptr, true);
+                                    });
+        QVERIFY(came);
+    }
+
+    void boxAnswerRunsTheSlot_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+
+    void boxAnswerRunsTheSlot()
+    {
+        QFETCH(bool, accept);
+        int called = 0;
+        const bool came = answerBox(m_window.get(), [&] { m_window->showMessageBox("Title", "Content", true, [&] { ++called; }); },
+                                    [](MessageBox *box) { QVERIFY(!box->yesButton->isHidden()); }, accept);
+        QVERIFY(came);
+        QCOMPARE(called, accept ? 1 : 0);
+    }
+
+    void releaseCheckAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("tag");
+        QTest::addColumn<bool>("ignore");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("newer") << QByteArray("v9.9.9") << false << "Updates available"
+                               << "A new version 9.9.9 is available. Do you want to download this version?";
+        QTest::newRow("newer, at start-up") << QByteArray("v9.9.9") << true << "Updates available"
+                                            << "A new version 9.9.9 is available. Do you want to download this version?";
+        QTest::newRow("none, asked for") << QByteArray("v0.11.0") << false << "No updates available"
+                                         << "Cadmora has been updated to the latest version, feel free to use it.";
+        QTest::newRow("none, at start-up: silence") << QByteArray("v0.11.0") << true << QString() << QString();
+    }
+
+    void releaseCheckAnswers()
+    {
+        QFETCH(QByteArray, tag);
+        QFETCH(bool, ignore);
+        QFETCH(QString, title);
+        QFETCH(QString, content);
+
+        m_server.setBody(QStringLiteral("/latest"), "{\"tag_name\": \"" + tag + "\"}", "application/json");
+        m_window->versionManager->setReleaseApiUrl(m_server.url(QStringLiteral("/latest")));
+        const bool newer = m_window->versionManager->hasNewVersion();
+        QString seenTitle;
+        QString seenContent;
+        const bool came = answerBox(m_window.get(), [&] { m_window->onVersionInfoFetched(newer, ignore); },
+                                    [&](MessageBox *box) {
+                                        seenTitle = box->titleLabel->text();
+                                        seenContent = box->content;
+                                    });
+        QCOMPARE(came, !title.isEmpty());
+        QCOMPARE(seenTitle, title);
+        QCOMPARE(seenContent, content);
+        m_server.setBody(QStringLiteral("/latest"), R"({"tag_name": "v0.11.0"})", "application/json");
+    }
+
+    // The whole road: the check on the pool, its answer, the box, the page.
+    void newReleaseOpensTheReleasesPage()
+    {
+        m_server.setBody(QStringLiteral("/latest"), R"({"tag_name": "v9.9.9"})", "application/json");
+        m_window->versionManager->setReleaseApiUrl(m_server.url(QStringLiteral("/latest")));
+        testsupport::UrlCatcher urls({"https"});
+        bool came = false;
+        answerBox(m_window.get(), 
+            [&] {
+                m_window->checkUpdate(false);
+                QDeadlineTimer deadline(20000);
+                while (!came && !deadline.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            },
+            [&](MessageBox *) { came = true; }, true);
+        QVERIFY(came);
+        QCOMPARE(urls.urls, QList<QUrl>{QUrl(RELEASE_URL)});
+        m_server.setBody(QStringLiteral("/latest"), R"({"tag_name": "v0.11.0"})", "application/json");
+    }
+
+    void trayMessages_data()
+    {
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("success") << true << QString() << "Task finished" << "\"clip\"download successfully";
+        QTest::newRow("crash") << false << "Crashed" << "Task failed" << "\"clip\"download failed: Crashed";
+        QTest::newRow("no error text") << false << QString() << "Task failed" << "\"clip\"download failed";
+    }
+
+    void trayMessages()
+    {
+        QFETCH(bool, success);
+        QFETCH(QString, error);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+
+        QSignalSpy shown(m_window->systemTrayIcon, &SystemTrayIcon::messageShown);
+        emit m3u8Service()->downloadFinished(taskNamed("clip"), success, error);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().at(0).toString(), title);
+        QCOMPARE(shown.first().at(1).toString(), text);
+    }
+
+    // Whichever message was clicked, the finished list shows; a hidden window stays hidden.
+    void trayMessageClick_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("window shown") << false;
+        QTest::newRow("window hidden") << true;
+    }
+
+    void trayMessageClick()
+    {
+        QFETCH(bool, hidden);
+        if (hidden)
+            m_window->hide();
+        emit m_window->systemTrayIcon->messageClicked();
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
+        QCOMPARE(m_window->taskInterface->stackedWidget->currentIndex(), 1);
+        QCOMPARE(m_window->isVisible(), !hidden);
+    }
+
+    void taskPageOnRequest()
+    {
+        m_window->taskInterface->stackedWidget->setCurrentIndex(2);
+        emit signalBus()->switchToTaskInterfaceSig();
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
+        QCOMPARE(m_window->taskInterface->stackedWidget->currentIndex(), 0);
+    }
+
+    void sponsorPageByLanguage_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("simplified Chinese") << Language::CHINESE_SIMPLIFIED << AFDIAN_URL;
+        QTest::newRow("traditional Chinese") << Language::CHINESE_TRADITIONAL << KOFI_URL;
+        QTest::newRow("English") << Language::ENGLISH << KOFI_URL;
+    }
+
+    void sponsorPageByLanguage()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, url);
+
+        const QVariant before = cfg().get(cfg().language);
+        cfg().set(cfg().language, QVariant::fromValue(language), false);
+        testsupport::UrlCatcher urls({"https"});
+        m_window->menuBar->donateAct->trigger();
+        cfg().set(cfg().language, before, false);
+        QCOMPARE(urls.urls, QList<QUrl>{QUrl(url)});
+    }
+
+    void webPagesOfTheMenu_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("documentation") << "docAct" << DOC_URL;
+        QTest::newRow("video tutorials") << "videoTutorialAct" << VIDEO_URL;
+        QTest::newRow("feedback") << "feedbackAct" << FEEDBACK_URL;
+    }
+
+    void webPagesOfTheMenu()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, url);
+        MenuBar *bar = m_window->menuBar;
+        const QHash<QString, QAction *> actions{
+            {"docAct", bar->docAct}, {"videoTutorialAct", bar->videoTutorialAct}, {"feedbackAct", bar->feedbackAct}};
+        testsupport::UrlCatcher urls({"https"});
+        actions.value(action)->trigger();
+        QCOMPARE(urls.urls, QList<QUrl>{QUrl(url)});
+    }
+
+    void menuBarSitsInTheTitleBand()
+    {
+        QVERIFY(m_window->menuBar->isVisible());
+        QVERIFY(m_window->titleBar->isAncestorOf(m_window->menuBar));
+        auto *bar = qobject_cast<SorvelTitleBar *>(m_window->titleBar);
+        QVERIFY(bar);
+        QVERIFY(m_window->menuBar->geometry().left() >= bar->titleLabel->geometry().right());
+        QVERIFY(m_window->menuBar->geometry().bottom() < SorvelTitleBar::HEIGHT);
+    }
+
+    void openFile_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("cancelled") << QString();
+        QTest::newRow("a batch file") << "batch.txt";
+    }
+
+    void openFile()
+    {
+        QFETCH(QString, chosen);
+        if (!chosen.isEmpty()) {
+            chosen = m_work.filePath(chosen);
+            QVERIFY(testsupport::writeFile(chosen, "clip,https://media.example.org/clip.m3u8\n"));
+        }
+
+        m_window->switchTo(m_window->taskInterface);
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
+        LineEdit *address = m_window->homeInterface->basicSettingCard->urlLineEdit;
+        address->setText(QStringLiteral("typed before"));
+        QStringList asked;
+        m_window->setOpenFileDialog([&](QWidget *parent, const QString &caption, const QString &folder,
+                                        const QString &filter) {
+            asked = {parent == m_window.get() ? "window" : "other", caption, folder, filter};
+            return chosen;
+        });
+        m_window->menuBar->openFileAct->trigger();
+        m_window->setOpenFileDialog({});
+
+        QCOMPARE(asked, (QStringList{"window", "Open File", cfg().get(cfg().saveFolder).toString(),
+                                     "Text Files (*.txt);;D3O8 Files (*.m3u8 *.m3u);;MPD Files (*.mpd)"}));
+        if (chosen.isEmpty()) {
+            QCOMPARE(address->text(), QStringLiteral("typed before"));
+            QCOMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
+        } else {
+            QCOMPARE(address->text(), chosen);
+            QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->homeInterface);
+        }
+        address->clear();
+    }
+
+    void closingHidesWhileATrayExists()
+    {
+        m_window->menuBar->closeWindowAct->trigger();
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(m_window->systemTrayIcon->isVisible());
+        m_window->show();
+        m_window->close();
+        QVERIFY(!m_window->isVisible());
+    }
+
+    // The clipboard holds the text before the box asks; a later error while
+    // the box is open replaces the text but opens no second box.
+    void unhandledError()
+    {
+        int boxesSeen = 0;
+        QString clipboardWhenAsked;
+        testsupport::UrlCatcher urls({"https"});
+        const bool came = answerBox(m_window.get(), 
+            [&] {
+                emit signalBus()->appErrorSig(QStringLiteral("trace\n\nruntime_error: boom"));
+                QTRY_VERIFY_WITH_TIMEOUT(boxesSeen > 0, 10000);
+            },
+            [&](MessageBox *box) {
+                ++boxesSeen;
+                clipboardWhenAsked = QApplication::clipboard()->text();
+                QCOMPARE(box->titleLabel->text(), QStringLiteral("Unhandled exception occurred"));
+                emit signalBus()->appErrorSig(QStringLiteral("second"));
+                QTest::qWait(50);
+                QCOMPARE(openBoxes(m_window.get()).size(), 1);
+            },
+            true);
+        QVERIFY(came);
+        QCOMPARE(boxesSeen, 1);
+        QCOMPARE(clipboardWhenAsked, QStringLiteral("trace\n\nruntime_error: boom"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("second"));
+        QCOMPARE(urls.urls, QList<QUrl>{QUrl(FEEDBACK_URL)});
+    }
+
+    void databaseAnswersReachTheirSlot()
+    {
+        QThread *answeredOn = nullptr;
+        QVariant data;
+        sqlRequest("taskService", "count", [&](const QVariant &value) {
+            answeredOn = QThread::currentThread();
+            data = value;
+        });
+        QTRY_VERIFY(answeredOn);
+        QCOMPARE(answeredOn, QThread::currentThread());
+        QVERIFY(data.isValid());
+    }
+
+    void translatedTexts_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("navigation");
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<QStringList>("trayMessage");
+        QTest::newRow("zh_CN") << "zh_CN" << QStringList{"主页", "任务", "赞助"} << "关闭"
+                               << QStringList{"任务完成", "\"clip\"下载成功"};
+        QTest::newRow("zh_HK") << "zh_HK" << QStringList{"主頁", "任務", "贊助"} << "關閉"
+                               << QStringList{"任務完成", "\"clip\"下載成功"};
+    }
+
+    void translatedTexts()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, navigation);
+        QFETCH(QString, close);
+        QFETCH(QStringList, trayMessage);
+
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)));
+        QCoreApplication::installTranslator(&translator);
+        MainWindow window;
+        window.setTrayAvailable([] { return true; });
+        NavigationBar *bar = window.navigationInterface;
+        const QStringList texts{qobject_cast<NavigationPushButton *>(bar->widget(QStringLiteral("packageInterface")))->text(),
+                                qobject_cast<NavigationPushButton *>(bar->widget(window.taskInterface->objectName()))->text(),
+                                qobject_cast<NavigationPushButton *>(bar->widget(QStringLiteral("sponsor")))->text()};
+        QString closeText;
+        answerBox(&window, [&] { window.showMessageBox("Title", "Content"); },
+                  [&](MessageBox *box) { closeText = box->cancelButton->text(); });
+        QSignalSpy shown(window.systemTrayIcon, &SystemTrayIcon::messageShown);
+        window.onDownloadFinished(taskNamed("clip"), true, QString());
+        QCoreApplication::removeTranslator(&translator);
+
+        QCOMPARE(texts, navigation);
+        QCOMPARE(closeText, close);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE((QStringList{shown.first().at(0).toString(), shown.first().at(1).toString()}), trayMessage);
+        // The task page is known by its translated title.
+        QCOMPARE(window.taskInterface->objectName(), navigation.at(1));
+    }
+
+    // Last: the exit releases the database. Without a tray the close quits.
+    void closeWithoutTrayQuitsOnce()
+    {
+        m_window->setTrayAvailable([] { return false; });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, m_window.get(), &MainWindow::onExit);
+        QSignalSpy aboutToQuit(qApp, &QCoreApplication::aboutToQuit);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("removeDatabase|still in use")));
+        QTimer::singleShot(0, m_window->menuBar->closeWindowAct, &QAction::trigger);
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(aboutToQuit.size(), 1);
+        QVERIFY(!m_window->systemTrayIcon->isVisible());
+        QVERIFY(!QSqlDatabase::contains(DBInitializer::CONNECTION_NAME));
+        QVERIFY(!m_window->databaseThread);
+        m_window->onExit(); // once only
+    }
+
+private:
+    testsupport::ScopedWorkDir m_work;
+    testsupport::HttpTestServer m_server;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_main_window.moc"

@@ -1,0 +1,420 @@
+// The real program on a real X server: a temporary copy of it is started,
+// driven by xdotool and looked at through screen grabs.
+#include "http_test_server.h"
+
+#include <QtTest>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr QSize kWindowSize{960, 773};
+const QColor kLightBackground(240, 244, 249);
+const QColor kDarkBackground(32, 32, 32);
+// A point of the title band beyond the menu bar: the window's own background.
+constexpr QPoint kBackgroundPoint{600, 30};
+
+bool closeTo(const QColor &a, const QColor &b, int tolerance = 6)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+        && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+bool processRuns(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    const char state = close >= 0 && close + 2 < text.size() ? text.at(close + 2) : 'X';
+    return state != 'Z' && state != 'X';
+}
+
+QString xdotool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(20000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The program's visible main windows.
+QStringList visibleWindows(qint64 pid = 0)
+{
+    QStringList arguments{"search", "--all", "--onlyvisible"};
+    if (pid > 0)
+        arguments << "--pid" << QString::number(pid);
+    // The pattern comes last: xdotool reads what follows as a chained command.
+    arguments << "--name" << "^Cadmora$";
+    const QString out = xdotool(arguments);
+    return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
+}
+
+QPoint windowPosition(const QString &window)
+{
+    // "Position: 160,126 (screen: 0)"
+    const QString out = xdotool({"getwindowgeometry", window});
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)")).match(out);
+    return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint(-1, -1);
+}
+
+QImage grab(const QString &window)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage();
+}
+
+void click(const QString &window, const QPoint &point)
+{
+    xdotool({"mousemove", "--window", window, QString::number(point.x()), QString::number(point.y())});
+    xdotool({"click", "1"});
+}
+
+// A copy of the program in a folder of its own, with its data folder, its
+// runtime folder (its single-instance channel) and its settings.
+class Installation
+{
+public:
+    explicit Installation(const QByteArray &settings = "{}")
+    {
+        QDir().mkpath(filePath("app/AppData"));
+        QDir().mkpath(filePath("runtime"));
+        QFile::setPermissions(filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::copy(QStringLiteral(CADMORA_EXE), program());
+        QFile config(filePath("app/AppData/config.json"));
+        if (config.open(QIODevice::WriteOnly))
+            config.write(settings);
+    }
+
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    QString program() const { return filePath("app/Cadmora"); }
+
+    QProcessEnvironment environment(const QUrl &releaseUrl) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("XDG_RUNTIME_DIR", filePath("runtime"));
+        env.insert("CADMORA_RELEASE_API_URL", releaseUrl.toString());
+        return env;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// One start of the installed program; ended by SIGTERM (then SIGKILL) if still running.
+class Start
+{
+public:
+    Start(const Installation &installation, const QUrl &releaseUrl, const QStringList &arguments = {},
+          const QList<QPair<QString, QString>> &moreEnvironment = {})
+    {
+        QProcessEnvironment env = installation.environment(releaseUrl);
+        for (const auto &[name, value] : moreEnvironment)
+            env.insert(name, value);
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(installation.program(), arguments);
+    }
+
+    ~Start()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(20000)) {
+            process.kill();
+            process.waitForFinished(10000);
+        }
+    }
+
+    qint64 pid() const { return process.processId(); }
+
+    // The window once it is on screen and its splash has gone.
+    QString waitForWindow(int timeoutMs = 60000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired() && process.state() != QProcess::NotRunning) {
+            const QStringList windows = visibleWindows(pid());
+            if (!windows.isEmpty())
+                return windows.first();
+            QTest::qWait(100);
+        }
+        return QString();
+    }
+
+    bool endedWith(int status, int timeoutMs = 60000)
+    {
+        return process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit
+            && process.exitCode() == status;
+    }
+
+    QProcess process;
+};
+
+} // namespace
+
+class tst_X11MainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY(!QStandardPaths::findExecutable("xdotool").isEmpty());
+        QVERIFY(m_server.start());
+        m_server.setBody("/latest", R"({"tag_name": "v0.11.0"})", "application/json");
+        m_server.setBody("/newer", R"({"tag_name": "v9.9.9"})", "application/json");
+        // An ended playlist: the address is accepted and the stream is not live.
+        m_server.setBody("/clip.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\nseg0.ts\n#EXT-X-ENDLIST\n",
+                         "application/vnd.apple.mpegurl");
+    }
+
+    void pagesInBothThemes_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("light") << "Light" << kLightBackground;
+        QTest::newRow("dark") << "Dark" << kDarkBackground;
+    }
+
+    void pagesInBothThemes()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QColor, background);
+
+        Installation installation("{\"Lumetta\": {\"ThemeMode\": \"" + theme.toUtf8() + "\"}}");
+        Start start(installation, m_server.url("/latest"));
+        const QString window = start.waitForWindow();
+        QVERIFY(!window.isEmpty());
+
+        // Centred in the available area: (1280 div 2 - 480, 1024 div 2 - 386).
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(windowPosition(window),
+                 QPoint(available.width() / 2 - kWindowSize.width() / 2, available.height() / 2 - 386));
+
+        // The splash has gone once the home item's selection mark shows.
+        QImage shot;
+        QTRY_VERIFY_WITH_TIMEOUT((shot = grab(window), shot.size() == kWindowSize
+                                  && closeTo(shot.pixelColor(kBackgroundPoint), background)
+                                  && !closeTo(shot.pixelColor(kHomeItemMark), background, 30)),
+                                 20000);
+        shot = stillImage(window);
+        QVERIFY(shot.save(QStringLiteral("main_window_home_%1.png").arg(theme.toLower())));
+
+        // The task item's selection mark appears, then the page has slid in.
+        click(window, kTaskItem);
+        QTRY_VERIFY_WITH_TIMEOUT(!closeTo(grab(window).pixelColor(kTaskItemMark), background, 30), 10000);
+        shot = stillImage(window);
+        QVERIFY(shot.save(QStringLiteral("main_window_task_%1.png").arg(theme.toLower())));
+        QVERIFY(closeTo(shot.pixelColor(kBackgroundPoint), background));
+    }
+
+    void closeWithoutTrayQuits()
+    {
+        Installation installation(kQuietSettings);
+        Start start(installation, m_server.url("/latest"));
+        const QString window = start.waitForWindow();
+        QVERIFY(!window.isEmpty());
+        pressKeys(window, "ctrl+w");
+        QVERIFY(start.endedWith(0));
+    }
+
+    // The running download's process group is ended with the program, and
+    // nothing of it is stored.
+    void sigtermDuringADownload()
+    {
+        QTemporaryDir videos;
+        Installation installation(downloaderSettings(videos.path()));
+        const QString argsFile = installation.filePath("standin.args");
+        const QString grandchildFile = installation.filePath("grandchild.pid");
+        Start start(installation, m_server.url("/latest"), {},
+                    {{"STANDIN_SCENARIO", "hold"}, {"STANDIN_ARGS_FILE", argsFile},
+                     {"STANDIN_GRANDCHILD_PID_FILE", grandchildFile}});
+        const QString window = start.waitForWindow();
+        QVERIFY(!window.isEmpty());
+
+        click(window, kAddressField);
+        xdotool({"type", "--delay", "20", m_server.url("/clip.m3u8").toString()});
+        click(window, kFileNameField);
+        xdotool({"type", "--delay", "20", "clip"});
+        // Enabled once the address is known to be a playlist: the accent colour.
+        QTRY_VERIFY_WITH_TIMEOUT(closeTo(grab(window).pixelColor(kDownloadButton + QPoint(-45, -10)), kAccent, 20), 20000);
+        click(window, kDownloadButton);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(argsFile) && QFileInfo::exists(grandchildFile), 30000);
+
+        const QList<qint64> downloaders = children(start.pid());
+        QCOMPARE(downloaders.size(), 1);
+        QFile pidFile(grandchildFile);
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const qint64 helper = pidFile.readAll().trimmed().toLongLong();
+        QVERIFY(processRuns(downloaders.first()) && processRuns(helper));
+
+        ::kill(pid_t(start.pid()), SIGTERM);
+        QVERIFY(start.endedWith(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!processRuns(downloaders.first()) && !processRuns(helper), 10000);
+        QCOMPARE(storedRows(installation.filePath("app/AppData/database.db")), 0);
+    }
+
+    void secondStartShowsTheFirst()
+    {
+        Installation installation(kQuietSettings);
+        Start first(installation, m_server.url("/latest"));
+        QVERIFY(!first.waitForWindow().isEmpty());
+        Start second(installation, m_server.url("/latest"), {"a", "b c"});
+        QVERIFY(second.endedWith(0));
+        QCOMPARE(visibleWindows().size(), 1);
+        QCOMPARE(first.process.state(), QProcess::Running);
+    }
+
+    void startAfterAKilledFirstIsFirst()
+    {
+        Installation installation(kQuietSettings);
+        {
+            Start first(installation, m_server.url("/latest"));
+            QVERIFY(!first.waitForWindow().isEmpty());
+            first.process.kill();
+            QVERIFY(first.process.waitForFinished(10000));
+        }
+        Start next(installation, m_server.url("/latest"));
+        QVERIFY(!next.waitForWindow().isEmpty());
+        QCOMPARE(next.process.state(), QProcess::Running);
+    }
+
+    // With a tray the close only hides; a later start brings the window back.
+    void trayKeepsTheProgram()
+    {
+        QVERIFY(!QStandardPaths::findExecutable("trayer").isEmpty());
+        QProcess tray;
+        tray.start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype", "pixel",
+                                              "--width", "120", "--height", "24"});
+        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 20000);
+
+        Installation installation(kQuietSettings);
+        {
+            Start first(installation, m_server.url("/latest"));
+            const QString window = first.waitForWindow();
+            QVERIFY(!window.isEmpty());
+            pressKeys(window, "ctrl+w");
+            QTRY_VERIFY_WITH_TIMEOUT(visibleWindows(first.pid()).isEmpty(), 10000);
+            QVERIFY(!first.process.waitForFinished(500));
+
+            Start second(installation, m_server.url("/latest"));
+            QVERIFY(second.endedWith(0));
+            QVERIFY(!first.waitForWindow(20000).isEmpty());
+            first.process.terminate();
+            QVERIFY(first.endedWith(0));
+        }
+        tray.terminate();
+        QVERIFY(tray.waitForFinished(10000));
+    }
+
+    // A newer release on the loopback endpoint is offered at start-up.
+    void newerReleaseAtStartUp()
+    {
+        Installation installation;
+        Start start(installation, m_server.url("/newer"));
+        const QString window = start.waitForWindow();
+        QVERIFY(!window.isEmpty());
+        // The box's mask darkens the whole window.
+        QImage shot;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (shot = grab(window), shot.pixelColor(kBackgroundPoint).lightness() < kLightBackground.lightness() - 40),
+            30000);
+        // Faded in: the box's panel is white.
+        QTRY_VERIFY_WITH_TIMEOUT((shot = grab(window), closeTo(shot.pixelColor(kBoxPanelPoint), Qt::white, 3)), 10000);
+        QVERIFY(shot.save(QStringLiteral("main_window_update_prompt.png")));
+        QVERIFY(m_server.hits("/newer") >= 1);
+    }
+
+private:
+    static inline const QByteArray kQuietSettings = R"({"Update": {"CheckUpdateAtStartUp": false}})";
+
+    static QByteArray downloaderSettings(const QString &saveFolder)
+    {
+        QJsonObject download{{"Z3I8ZEPath", QStringLiteral(CADMORA_STANDIN_DOWNLOADER)}, {"SaveFolder", saveFolder}};
+        QJsonObject settings{{"Download", download}, {"Update", QJsonObject{{"CheckUpdateAtStartUp", false}}}};
+        return QJsonDocument(settings).toJson();
+    }
+
+    // The window once two grabs in a row agree (animations have ended).
+    static QImage stillImage(const QString &window)
+    {
+        QImage last = grab(window);
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            QTest::qWait(50);
+            QImage next = grab(window);
+            if (next == last)
+                return next;
+            last = next;
+        }
+        return last;
+    }
+
+    static void pressKeys(const QString &window, const QString &keys)
+    {
+        // No window manager: the focus is given directly.
+        xdotool({"windowfocus", window});
+        QTRY_COMPARE(xdotool({"getwindowfocus"}), window);
+        xdotool({"key", keys});
+    }
+
+    static QList<qint64> children(qint64 pid)
+    {
+        QFile file(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+        QList<qint64> pids;
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &word : file.readAll().simplified().split(' '))
+                if (!word.isEmpty())
+                    pids.append(word.toLongLong());
+        }
+        return pids;
+    }
+
+    static int storedRows(const QString &path)
+    {
+        int rows = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+            db.setDatabaseName(path);
+            if (db.open()) {
+                QSqlQuery query(db);
+                if (query.exec(QStringLiteral("SELECT COUNT(*) FROM tbl_task")) && query.next())
+                    rows = query.value(0).toInt();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        return rows;
+    }
+
+    // Places in the window (the home page as it opens, the navigation bar).
+    static constexpr QPoint kAddressField{775, 395};
+    static constexpr QPoint kFileNameField{775, 451};
+    static constexpr QPoint kDownloadButton{865, 674};
+    static constexpr QPoint kBoxPanelPoint{720, 312};
+    static inline const QColor kAccent{0, 159, 170};
+    // The task page's item in the navigation bar: the second of the top area.
+    static constexpr QPoint kTaskItem{36, 48 + 4 + 58 + 29};
+    static constexpr QPoint kTaskItemMark{6, 143};
+    static constexpr QPoint kHomeItemMark{6, 81};
+    testsupport::HttpTestServer m_server;
+};
+
+QTEST_MAIN(tst_X11MainWindow)
+#include "tst_x11_main_window.moc"
