@@ -151,6 +151,7 @@ private slots:
     void dragIgnored_data();
     void dragIgnored();
     void dragWithoutCurrentTab();
+    void dropOfZeroWidthTab();
 };
 
 // ---------------------------------------------------------------- guard
@@ -921,6 +922,24 @@ void tst_TabBar::dragWithoutCurrentTab()
     QTest::mouseRelease(bar.viewport(), Qt::LeftButton, {}, QPoint(60, 20));
     QVERIFY(!bar.isDraging);
     QCOMPARE(bar.items.at(1)->pos(), QPoint(5, 5));
+}
+
+// Possible only with a minimum width of 0: the slide's length divides by it.
+void tst_TabBar::dropOfZeroWidthTab()
+{
+    TabBar bar;
+    bar.setMovable(true);
+    bar.setTabMinimumWidth(0);
+    showWithWidths(bar, {0, 100});
+    QCOMPARE(bar.currentTab()->width(), 0);
+
+    QTest::mousePress(bar.viewport(), Qt::LeftButton, {}, QPoint(40, 20));
+    QTest::mouseMove(bar.viewport(), QPoint(50, 20));
+    QVERIFY(bar.isDraging);
+    QTest::mouseRelease(bar.viewport(), Qt::LeftButton, {}, QPoint(50, 20));
+    QVERIFY(!bar.isDraging);
+    QCOMPARE(bar.currentTab()->slideAni->duration(), 0);
+    QTRY_COMPARE(bar.currentTab()->pos(), QPoint(5, 5));
 }
 
 QTEST_MAIN(tst_TabBar)

@@ -50,4 +50,11 @@ inline QImage grabSaved(QWidget *window, const QString &name, bool dark, const Q
     return image;
 }
 
+// Colours equal in each channel within the tolerance (alpha ignored).
+inline bool closeTo(const QColor &a, const QColor &b, int tolerance)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+        && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
 } // namespace shot

@@ -37,6 +37,8 @@
 #include "toolkit/components/widgets/tree_view.h"
 #include "toolkit/components/widgets/teaching_tip.h"
 #include "toolkit/components/widgets/tab_view.h"
+#include "toolkit/components/widgets/pips_pager.h"
+#include "toolkit/components/widgets/flip_view.h"
 
 namespace lumetta::components::widgets {
 
@@ -241,5 +243,17 @@ using lumetta::TeachingTipTailPosition;
 using ::TabBar;
 using ::TabItem;
 using lumetta::TabCloseButtonDisplayMode;
+
+// pips_pager
+using ::PipsPager;
+using ::HorizontalPipsPager;
+using ::VerticalPipsPager;
+using lumetta::PipsScrollButtonDisplayMode;
+
+// flip_view
+using ::FlipView;
+using ::HorizontalFlipView;
+using ::VerticalFlipView;
+using ::FlipImageDelegate;
 
 } // namespace lumetta::components::widgets

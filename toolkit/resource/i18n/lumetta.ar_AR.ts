@@ -254,4 +254,37 @@
         <translation>رجوع</translation>
     </message>
 </context>
+<context>
+    <name>PipsPager</name>
+    <message>
+        <source>Previous Page</source>
+        <translation>الصفحة السابقة</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>الصفحة التالية</translation>
+    </message>
+</context>
+<context>
+    <name>HorizontalPipsPager</name>
+    <message>
+        <source>Previous Page</source>
+        <translation>الصفحة السابقة</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>الصفحة التالية</translation>
+    </message>
+</context>
+<context>
+    <name>VerticalPipsPager</name>
+    <message>
+        <source>Previous Page</source>
+        <translation>الصفحة السابقة</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>الصفحة التالية</translation>
+    </message>
+</context>
 </TS>

@@ -254,4 +254,37 @@
         <translation>Back</translation>
     </message>
 </context>
+<context>
+    <name>PipsPager</name>
+    <message>
+        <source>Previous Page</source>
+        <translation>Previous Page</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>Next Page</translation>
+    </message>
+</context>
+<context>
+    <name>HorizontalPipsPager</name>
+    <message>
+        <source>Previous Page</source>
+        <translation>Previous Page</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>Next Page</translation>
+    </message>
+</context>
+<context>
+    <name>VerticalPipsPager</name>
+    <message>
+        <source>Previous Page</source>
+        <translation>Previous Page</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>Next Page</translation>
+    </message>
+</context>
 </TS>
