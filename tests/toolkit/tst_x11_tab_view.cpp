@@ -7,8 +7,6 @@
 #include "toolkit/components/widgets/tab_view.h"
 
 #include <QHBoxLayout>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -19,20 +17,9 @@ using Mode = lumetta::PipsScrollButtonDisplayMode;
 
 namespace {
 
-// A picture with something to look at: a diagonal gradient and a disc.
 QImage picture(const QColor &from, const QColor &to)
 {
-    QImage image(960, 540, QImage::Format_ARGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 960, 540);
-    gradient.setColorAt(0, from);
-    gradient.setColorAt(1, to);
-    painter.fillRect(image.rect(), gradient);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(255, 255, 255, 90));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QPointF(700, 200), 120, 120);
-    return image;
+    return shot::picture(QSize(960, 540), from, to, QPointF(700, 200), 120, 90);
 }
 
 } // namespace

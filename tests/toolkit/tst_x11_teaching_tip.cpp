@@ -22,17 +22,7 @@ namespace {
 // A wide banner: a gradient with a disc, so scaling and rounded corners show.
 QImage picture()
 {
-    QImage image(300, 110, QImage::Format_ARGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 300, 110);
-    gradient.setColorAt(0, QColor(0, 159, 170));
-    gradient.setColorAt(1, QColor(40, 60, 160));
-    painter.fillRect(image.rect(), gradient);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(255, 255, 255, 160));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QPointF(220, 55), 32, 32);
-    return image;
+    return shot::picture(QSize(300, 110), QColor(0, 159, 170), QColor(40, 60, 160), QPointF(220, 55), 32, 160);
 }
 
 } // namespace

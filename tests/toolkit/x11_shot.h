@@ -6,6 +6,8 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QScreen>
 #include <QWidget>
 #include <QtTest>
@@ -47,6 +49,24 @@ inline QImage grabSaved(QWidget *window, const QString &name, bool dark, const Q
     }, 5000);
     if (!grabbed || !image.save(name + (dark ? "_dark.png" : "_light.png")))
         return QImage();
+    return image;
+}
+
+// A picture with something to look at, so that scaling, cutting and rounded
+// corners show: a diagonal gradient under a translucent white disc.
+inline QImage picture(const QSize &size, const QColor &from, const QColor &to, const QPointF &discCentre,
+                      qreal discRadius, int discAlpha)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
+    painter.fillRect(image.rect(), gradient);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(255, 255, 255, discAlpha));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(discCentre, discRadius, discRadius);
     return image;
 }
 
