@@ -31,6 +31,7 @@ struct Run
 {
     qint64 firstPaintUs = -1;
     qint64 idleRssKb = -1;
+    bool idle = false;
 };
 
 qint64 readRssKb(qint64 pid)
@@ -56,8 +57,9 @@ qint64 cpuTicks(qint64 pid)
     return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
 }
 
-// Idle: no processor time used for a whole second (at most a minute).
-void waitUntilIdle(qint64 pid)
+// Idle: no processor time used for a whole second. False when still busy
+// after a minute (the memory is then read all the same).
+bool waitUntilIdle(qint64 pid)
 {
     QDeadlineTimer deadline(60000);
     qint64 last = cpuTicks(pid);
@@ -68,6 +70,7 @@ void waitUntilIdle(qint64 pid)
         quietChecks = now == last ? quietChecks + 1 : 0;
         last = now;
     }
+    return quietChecks >= 4;
 }
 
 // Starts `program` in `folder`, times the first paint and
@@ -97,7 +100,7 @@ Run measure(const QString &program, const QString &folder)
     }
     if (output.contains("first-paint\n")) {
         run.firstPaintUs = timer.nsecsElapsed() / 1000;
-        waitUntilIdle(process.processId());
+        run.idle = waitUntilIdle(process.processId());
         run.idleRssKb = readRssKb(process.processId());
     }
     process.terminate();
@@ -163,9 +166,10 @@ void report(const char *label, std::vector<Run> runs)
     for (const Run &run : runs)
         rss.push_back(run.idleRssKb);
     std::sort(rss.begin(), rss.end());
-    std::printf("%-34s first paint median %7.1f ms, slowest %7.1f ms; idle RSS median %6.1f MB\n", label,
+    const bool allIdle = std::all_of(runs.begin(), runs.end(), [](const Run &run) { return run.idle; });
+    std::printf("%-34s first paint median %7.1f ms, slowest %7.1f ms; idle RSS median %6.1f MB%s\n", label,
                 runs[runs.size() / 2].firstPaintUs / 1000.0, runs.back().firstPaintUs / 1000.0,
-                rss[rss.size() / 2] / 1024.0);
+                rss[rss.size() / 2] / 1024.0, allIdle ? "" : " (still busy after a minute)");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The real program on a real X server: a temporary copy of it is started,
 // driven by xdotool and looked at through screen grabs.
 #include "http_test_server.h"
+#include "test_support.h"
 
 #include <QtTest>
 
@@ -31,17 +32,6 @@ bool closeTo(const QColor &a, const QColor &b, int tolerance = 6)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
         && qAbs(a.blue() - b.blue()) <= tolerance;
-}
-
-bool processRuns(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    const char state = close >= 0 && close + 2 < text.size() ? text.at(close + 2) : 'X';
-    return state != 'Z' && state != 'X';
 }
 
 QString xdotool(const QStringList &arguments)
@@ -202,6 +192,8 @@ private slots:
         Start start(installation, m_server.url("/latest"));
         const QString window = start.waitForWindow();
         QVERIFY(!window.isEmpty());
+        // The pointer of an earlier case would light up an item.
+        xdotool({"mousemove", "0", "0"});
 
         // Centred in the available area: (1280 div 2 - 480, 1024 div 2 - 386).
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
@@ -230,6 +222,8 @@ private slots:
         shot = stillImage(window);
         QVERIFY(shot.save(QStringLiteral("main_window_settings_%1.png").arg(theme.toLower())));
         QVERIFY(closeTo(shot.pixelColor(kBackgroundPoint), background));
+        // One selection at a time: the task item has let go.
+        QVERIFY(closeTo(shot.pixelColor(kTaskItemMark), background, 30));
     }
 
     void closeWithoutTrayQuits()
@@ -270,11 +264,11 @@ private slots:
         QFile pidFile(grandchildFile);
         QVERIFY(pidFile.open(QIODevice::ReadOnly));
         const qint64 helper = pidFile.readAll().trimmed().toLongLong();
-        QVERIFY(processRuns(downloaders.first()) && processRuns(helper));
+        QVERIFY(testsupport::processRuns(downloaders.first()) && testsupport::processRuns(helper));
 
         ::kill(pid_t(start.pid()), SIGTERM);
         QVERIFY(start.endedWith(0));
-        QTRY_VERIFY_WITH_TIMEOUT(!processRuns(downloaders.first()) && !processRuns(helper), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!testsupport::processRuns(downloaders.first()) && !testsupport::processRuns(helper), 10000);
         QCOMPARE(storedRows(installation.filePath("app/AppData/database.db")), 0);
     }
 
