@@ -43,20 +43,6 @@ constexpr int kUrlToolTipDuration = 3000;
 const char *const kCommandProperty = "command";
 const char *const kConfigProperty = "config";
 
-PathChooser platformFolderChooser()
-{
-    return [](QWidget *parent, const QString &caption, const QString &dir) {
-        return QFileDialog::getExistingDirectory(parent, caption, dir);
-    };
-}
-
-PathChooser platformFileChooser()
-{
-    return [](QWidget *parent, const QString &caption, const QString &dir) {
-        return QFileDialog::getOpenFileName(parent, caption, dir);
-    };
-}
-
 // The lines of a multi-line box as typed, without the blank ones: an empty
 // value would reach the downloader as a bare "--header=" or "--key=".
 QStringList nonBlankLines(const QString &text)
@@ -132,6 +118,20 @@ QStringList optionTexts(const lumetta::OptionsConfigItem &item)
 }
 
 } // namespace
+
+PathChooser platformFolderChooser()
+{
+    return [](QWidget *parent, const QString &caption, const QString &dir) {
+        return QFileDialog::getExistingDirectory(parent, caption, dir);
+    };
+}
+
+PathChooser platformFileChooser()
+{
+    return [](QWidget *parent, const QString &caption, const QString &dir) {
+        return QFileDialog::getOpenFileName(parent, caption, dir);
+    };
+}
 
 // ---------------------------------------------------------------- M3U8GroupHeaderCardWidget
 

@@ -36,6 +36,9 @@ struct StreamInfo;
 // path, empty when cancelled. The cards open the platform's dialogs unless a
 // caller (a test) puts its own in.
 using PathChooser = std::function<QString(QWidget *, const QString &, const QString &)>;
+// The platform's folder and file-open dialogs, all files listed.
+PathChooser platformFolderChooser();
+PathChooser platformFileChooser();
 
 // A group header card whose switch rows are bound to boolean settings items
 // and tagged with the downloader option they turn on or off.

@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QUrl>
 
 namespace cadmora {
@@ -28,13 +27,6 @@ QString aboutLine()
     return QStringLiteral("© %1 %2, %3. %4 %5")
         .arg(QCoreApplication::translate("SettingInterface", "Copyright"), QString::number(YEAR), AUTHOR,
              QCoreApplication::translate("SettingInterface", "Version"), VERSION);
-}
-
-PathChooser platformFileChooser()
-{
-    return [](QWidget *parent, const QString &caption, const QString &dir) {
-        return QFileDialog::getOpenFileName(parent, caption, dir);
-    };
 }
 
 } // namespace
@@ -170,13 +162,15 @@ void SettingInterface::_connectSignalToSlot()
 
 void SettingInterface::_showRestartTooltip()
 {
-    InfoBar::success(QCoreApplication::translate("SettingInterface", "Updated successfully"), QCoreApplication::translate("SettingInterface", "Configuration takes effect after restart"), Qt::Horizontal,
-                     true, kRestartNoticeDuration, InfoBar::Position::TOP_RIGHT, this);
+    InfoBar::success(QCoreApplication::translate("SettingInterface", "Updated successfully"),
+                     QCoreApplication::translate("SettingInterface", "Configuration takes effect after restart"),
+                     Qt::Horizontal, true, kRestartNoticeDuration, InfoBar::Position::TOP_RIGHT, this);
 }
 
 void SettingInterface::_onZ3I8ZEPathCardClicked()
 {
-    _choosePath(QCoreApplication::translate("SettingInterface", "Choose N_z3i8ZE-RE"), cfg().z3i8zePath, z3i8zePathCard);
+    _choosePath(QCoreApplication::translate("SettingInterface", "Choose N_z3i8ZE-RE"), cfg().z3i8zePath,
+                z3i8zePathCard);
 }
 
 void SettingInterface::_onFFmpegPathCardClicked()

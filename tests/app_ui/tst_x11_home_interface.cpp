@@ -68,14 +68,9 @@ void tst_X11HomeInterface::page()
 
     // A window of the page colour around the transparent page, as in the main window.
     QWidget window;
-    window.setObjectName("window");
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
     auto *home = new HomeInterface;
-    layout->addWidget(home);
     // Wide enough for the widest card; the page's own 780 px would cut the mux card.
-    window.resize(kPageAreaWidth, kHomeInitialSize.height());
-    QVERIFY(shot::preparePage(&window, dark, QStringLiteral("QWidget#window")));
+    QVERIFY(shot::hostPage(&window, home, QSize(kPageAreaWidth, kHomeInitialSize.height()), dark));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 

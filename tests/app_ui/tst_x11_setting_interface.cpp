@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTranslator>
-#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace cadmora;
@@ -58,15 +57,9 @@ void tst_X11SettingInterface::page()
     cfg().set(cfg().z3i8zePath, QStringLiteral("/opt/cadmora/tools/N_z3i8ZE-RE"), false);
     cfg().set(cfg().ffmpegPath, QStringLiteral("/opt/cadmora/tools/ffmpeg"), false);
 
-    // A window of the page colour around the transparent page, as in the main window.
     QWidget window;
-    window.setObjectName("window");
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
     auto *page = new SettingInterface;
-    layout->addWidget(page);
-    window.resize(860, 700);
-    QVERIFY(shot::preparePage(&window, dark, QStringLiteral("QWidget#window")));
+    QVERIFY(shot::hostPage(&window, page, QSize(860, 700), dark));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -9,6 +9,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QtTest>
 
@@ -33,6 +34,18 @@ inline bool preparePage(QWidget *window, bool dark, const QString &selector = QS
     window->setStyleSheet(selector + (dark ? "{background:rgb(32,32,32)}" : "{background:rgb(243,243,243)}"));
     window->move(QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(60, 60));
     return true;
+}
+
+// A window of the theme's page colour around one widget that fills it, as the
+// main window's page area holds a transparent page.
+inline bool hostPage(QWidget *window, QWidget *page, const QSize &size, bool dark)
+{
+    window->setObjectName(QStringLiteral("pageHost"));
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    window->resize(size);
+    return preparePage(window, dark, QStringLiteral("QWidget#pageHost"));
 }
 
 // The screen in the rectangle (global coordinates; the window's own area when
