@@ -34,11 +34,6 @@ namespace cadmora {
 
 namespace {
 
-QString translate(const char *text)
-{
-    return QCoreApplication::translate("MainWindow", text);
-}
-
 QString platformOpenFileDialog(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
 {
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
@@ -87,14 +82,15 @@ void MainWindow::connectSignalToSlot()
 
 void MainWindow::initNavigation()
 {
-    addSubInterface(homeInterface, lumetta::SorvelIcon::HOME, translate("Home"), lumetta::SorvelIcon::HOME_FILL,
-                    lumetta::NavigationItemPosition::TOP, true);
-    addSubInterface(taskInterface, Icon::CLOUD_DOWNLOAD, translate("Task"), Icon::CLOUD_DOWNLOAD_FILLED);
-    navigationInterface->addItem(QStringLiteral("sponsor"), lumetta::SorvelIcon::HEART, translate("Sponsor"),
-                                 [this] { support(); }, false, lumetta::IconValue(),
-                                 lumetta::NavigationItemPosition::BOTTOM);
-    addSubInterface(settingInterface, Icon::SETTINGS, translate("Settings"), Icon::SETTINGS_FILLED,
-                    lumetta::NavigationItemPosition::BOTTOM);
+    addSubInterface(homeInterface, lumetta::SorvelIcon::HOME, QCoreApplication::translate("MainWindow", "Home"),
+                    lumetta::SorvelIcon::HOME_FILL, lumetta::NavigationItemPosition::TOP, true);
+    addSubInterface(taskInterface, Icon::CLOUD_DOWNLOAD, QCoreApplication::translate("MainWindow", "Task"),
+                    Icon::CLOUD_DOWNLOAD_FILLED);
+    navigationInterface->addItem(QStringLiteral("sponsor"), lumetta::SorvelIcon::HEART,
+                                 QCoreApplication::translate("MainWindow", "Sponsor"), [this] { support(); }, false,
+                                 lumetta::IconValue(), lumetta::NavigationItemPosition::BOTTOM);
+    addSubInterface(settingInterface, Icon::SETTINGS, QCoreApplication::translate("MainWindow", "Settings"),
+                    Icon::SETTINGS_FILLED, lumetta::NavigationItemPosition::BOTTOM);
 }
 
 void MainWindow::initWindow()
@@ -159,8 +155,9 @@ void MainWindow::onAppError(const QString &message)
     if (m_errorBoxOpen)
         return;
     m_errorBoxOpen = true;
-    showMessageBox(translate("Unhandled exception occurred"),
-                   translate("The error message has been written to the paste board and log. Do you want to report?"),
+    showMessageBox(QCoreApplication::translate("MainWindow", "Unhandled exception occurred"),
+                   QCoreApplication::translate("MainWindow", "The error message has been written to the paste board "
+                                                             "and log. Do you want to report?"),
                    true, [] { openUrl(FEEDBACK_URL); });
     m_errorBoxOpen = false;
 }
@@ -186,7 +183,7 @@ void MainWindow::showMessageBox(const QString &title, const QString &content, bo
 {
     QPointer<MessageBox> box = new MessageBox(title, content, this);
     if (!showYesButton) {
-        box->cancelButton->setText(translate("Close"));
+        box->cancelButton->setText(QCoreApplication::translate("MainWindow", "Close"));
         box->yesButton->hide();
         box->buttonLayout->insertStretch(0, 1);
     }
@@ -207,12 +204,15 @@ void MainWindow::checkUpdate(bool ignore)
 void MainWindow::onVersionInfoFetched(bool success, bool ignore)
 {
     if (success) {
-        const QString content = translate("A new version") + QLatin1Char(' ') + versionManager->lastestVersion()
-            + QLatin1Char(' ') + translate("is available. Do you want to download this version?");
-        showMessageBox(translate("Updates available"), content, true, [] { openUrl(RELEASE_URL); });
+        const QString content = QCoreApplication::translate("MainWindow", "A new version") + QLatin1Char(' ')
+            + versionManager->lastestVersion() + QLatin1Char(' ')
+            + QCoreApplication::translate("MainWindow", "is available. Do you want to download this version?");
+        showMessageBox(QCoreApplication::translate("MainWindow", "Updates available"), content, true,
+                       [] { openUrl(RELEASE_URL); });
     } else if (!ignore) {
-        showMessageBox(translate("No updates available"),
-                       translate("Cadmora has been updated to the latest version, feel free to use it."));
+        showMessageBox(QCoreApplication::translate("MainWindow", "No updates available"),
+                       QCoreApplication::translate("MainWindow", "Cadmora has been updated to the latest version, "
+                                                                 "feel free to use it."));
     }
 }
 
@@ -220,14 +220,16 @@ void MainWindow::onDownloadFinished(const TaskPtr &task, bool success, const QSt
 {
     const QString name = QLatin1Char('"') + task->fileName + QLatin1Char('"');
     if (success) {
-        systemTrayIcon->showMessage(translate("Task finished"), name + translate("download successfully"),
+        systemTrayIcon->showMessage(QCoreApplication::translate("MainWindow", "Task finished"),
+                                    name + QCoreApplication::translate("MainWindow", "download successfully"),
                                     lumetta::InfoBarIcon::SUCCESS.icon());
         return;
     }
-    QString text = name + translate("download failed");
+    QString text = name + QCoreApplication::translate("MainWindow", "download failed");
     if (!errorMsg.isEmpty())
         text += QStringLiteral(": ") + errorMsg;
-    systemTrayIcon->showMessage(translate("Task failed"), text, lumetta::InfoBarIcon::ERROR.icon());
+    systemTrayIcon->showMessage(QCoreApplication::translate("MainWindow", "Task failed"), text,
+                                lumetta::InfoBarIcon::ERROR.icon());
 }
 
 void MainWindow::onSystemTrayMessageClicked()
@@ -276,8 +278,8 @@ void MainWindow::support()
 
 void MainWindow::openFile()
 {
-    const QString path = m_openFileDialog(this, translate("Open File"), cfg().get(cfg().saveFolder).toString(),
-                                          OPEN_FILE_FILTER);
+    const QString path = m_openFileDialog(this, QCoreApplication::translate("MainWindow", "Open File"),
+                                          cfg().get(cfg().saveFolder).toString(), OPEN_FILE_FILTER);
     if (path.isEmpty())
         return;
     homeInterface->setDownloadLink(path);
