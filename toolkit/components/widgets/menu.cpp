@@ -1116,6 +1116,14 @@ void withTextEditor(QWidget *editor, F &&f)
 
 } // namespace
 
+// The text editors' menu reads the same texts under its own context; these
+// marks keep them in the catalogues when those are updated from the sources.
+[[maybe_unused]] const char *const kTextEditMenuTexts[] = {
+    QT_TRANSLATE_NOOP("TextEditMenu", "Cut"),    QT_TRANSLATE_NOOP("TextEditMenu", "Copy"),
+    QT_TRANSLATE_NOOP("TextEditMenu", "Paste"),  QT_TRANSLATE_NOOP("TextEditMenu", "Cancel"),
+    QT_TRANSLATE_NOOP("TextEditMenu", "Select all"),
+};
+
 TextEditMenu::TextEditMenu(QTextEdit *parent)
     : TextEditMenu(parent, parent->textCursor())
 {

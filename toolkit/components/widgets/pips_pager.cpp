@@ -13,6 +13,19 @@ using namespace lumetta;
 using lumetta::pips::PipsDelegate;
 using lumetta::pips::ScrollButton;
 
+namespace {
+
+// Both pagers read the base's context at run time; the catalogues carry the
+// tooltips under the subclasses' names too, and these marks keep them there.
+[[maybe_unused]] const char *const kPagerSubclassTexts[] = {
+    QT_TRANSLATE_NOOP("HorizontalPipsPager", "Previous Page"),
+    QT_TRANSLATE_NOOP("HorizontalPipsPager", "Next Page"),
+    QT_TRANSLATE_NOOP("VerticalPipsPager", "Previous Page"),
+    QT_TRANSLATE_NOOP("VerticalPipsPager", "Next Page"),
+};
+
+} // namespace
+
 namespace lumetta {
 
 void drawPagingCaret(QPainter *painter, const IconValue &icon, const QSize &size, bool active, bool pressed,
