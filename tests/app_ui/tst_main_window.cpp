@@ -369,6 +369,8 @@ private slots:
     void trayMessageClick()
     {
         QFETCH(bool, hidden);
+        // Another list first, so the switch to the finished one is seen in every row.
+        m_window->taskInterface->stackedWidget->setCurrentIndex(0);
         if (hidden)
             m_window->hide();
         emit m_window->systemTrayIcon->messageClicked();
