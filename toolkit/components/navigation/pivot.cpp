@@ -27,6 +27,16 @@ void PivotClickRelay::run()
         m_handler();
 }
 
+void restylePivotItemSelection(QWidget *item, bool &isSelected, bool selected)
+{
+    if (selected == isSelected)
+        return;
+    isSelected = selected;
+    item->setProperty("isSelected", selected);
+    item->setStyle(QApplication::style());
+    item->update();
+}
+
 } // namespace lumetta
 
 // ---------------------------------------------------------------- PivotItem
@@ -43,12 +53,7 @@ void PivotItem::_postInit()
 
 void PivotItem::setSelected(bool isSelected)
 {
-    if (isSelected == this->isSelected)
-        return;
-    this->isSelected = isSelected;
-    setProperty("isSelected", isSelected);
-    setStyle(QApplication::style());
-    update();
+    restylePivotItemSelection(this, this->isSelected, isSelected);
 }
 
 // ---------------------------------------------------------------- Pivot

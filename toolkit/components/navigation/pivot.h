@@ -29,6 +29,10 @@ public:
     virtual void setSelected(bool isSelected) = 0;
 };
 
+// Records an item's selection and re-polishes it, so that the style sheet sees
+// the new "isSelected"; an unchanged selection changes nothing.
+void restylePivotItemSelection(QWidget *item, bool &isSelected, bool selected);
+
 // Runs a container's click handler for an item whose click signal is known
 // only by its signature.
 class PivotClickRelay : public QObject

@@ -1,6 +1,5 @@
 #include "toolkit/components/navigation/segmented_widget.h"
 
-#include <QApplication>
 #include <QPainter>
 
 #include "toolkit/common/animation.h"
@@ -31,12 +30,7 @@ void SegmentedToolItem::_postInit()
 
 void SegmentedToolItem::setSelected(bool isSelected)
 {
-    if (isSelected == this->isSelected)
-        return;
-    this->isSelected = isSelected;
-    setProperty("isSelected", isSelected);
-    setStyle(QApplication::style());
-    update();
+    restylePivotItemSelection(this, this->isSelected, isSelected);
 }
 
 void SegmentedToggleToolItem::_postInit()
