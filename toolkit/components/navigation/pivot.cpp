@@ -86,13 +86,7 @@ void Pivot::addWidget(const QString &routeKey, QWidget *widget, const Navigation
 QWidget *Pivot::insertItem(int index, const QString &routeKey, const QString &text,
                            const NavigationClickHandler &onClick, const IconValue &icon)
 {
-    if (items.contains(routeKey))
-        return nullptr;
-    auto *item = new PivotItem(text, this);
-    if (isIconSet(icon))
-        item->setIcon(icon);
-    insertWidget(index, routeKey, item, onClick);
-    return item;
+    return _insertTextItem<PivotItem>(index, routeKey, text, onClick, icon);
 }
 
 void Pivot::insertWidget(int index, const QString &routeKey, QWidget *widget, const NavigationClickHandler &onClick)

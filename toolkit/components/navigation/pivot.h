@@ -122,6 +122,21 @@ protected:
 
     void _adjustIndicatorPos();
 
+    // The text item of class Item for insertItem: null, creating nothing, when
+    // the key is registered already.
+    template <class Item>
+    QWidget *_insertTextItem(int index, const QString &routeKey, const QString &text,
+                             const lumetta::NavigationClickHandler &onClick, const lumetta::IconValue &icon)
+    {
+        if (items.contains(routeKey))
+            return nullptr;
+        auto *item = new Item(text, this);
+        if (lumetta::isIconSet(icon))
+            item->setIcon(icon);
+        insertWidget(index, routeKey, item, onClick);
+        return item;
+    }
+
     QString _currentRouteKey;
 
 private slots:

@@ -68,13 +68,7 @@ SegmentedWidget::SegmentedWidget(QWidget *parent) : Pivot(parent)
 QWidget *SegmentedWidget::insertItem(int index, const QString &routeKey, const QString &text,
                                      const NavigationClickHandler &onClick, const IconValue &icon)
 {
-    if (items.contains(routeKey))
-        return nullptr;
-    auto *item = new SegmentedItem(text, this);
-    if (isIconSet(icon))
-        item->setIcon(icon);
-    insertWidget(index, routeKey, item, onClick);
-    return item;
+    return _insertTextItem<SegmentedItem>(index, routeKey, text, onClick, icon);
 }
 
 void SegmentedWidget::paintEvent(QPaintEvent *e)
