@@ -226,7 +226,13 @@ void Pivot::paintEvent(QPaintEvent *e)
     painter.setRenderHints(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(themeColor());
+    painter.drawRoundedRect(_indicatorRect(item, height() - kPivotIndicatorHeight), kPivotIndicatorRadius,
+                            kPivotIndicatorRadius);
+}
+
+QRectF Pivot::_indicatorRect(const QWidget *item, qreal top) const
+{
+    // Halved in floating point: an integer half would shift the bar on odd widths.
     const int x = int(item->width() / 2.0 - kPivotIndicatorWidth / 2.0 + slideAni->value().toDouble());
-    painter.drawRoundedRect(QRectF(x, height() - kPivotIndicatorHeight, kPivotIndicatorWidth, kPivotIndicatorHeight),
-                            kPivotIndicatorRadius, kPivotIndicatorRadius);
+    return QRectF(x, top, kPivotIndicatorWidth, kPivotIndicatorHeight);
 }

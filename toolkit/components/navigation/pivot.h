@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -121,6 +122,8 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
     void _adjustIndicatorPos();
+    // The accent bar under the current item at the slide's position, its top at top.
+    QRectF _indicatorRect(const QWidget *item, qreal top) const;
 
     // The text item of class Item for insertItem: null, creating nothing, when
     // the key is registered already.

@@ -91,11 +91,8 @@ void SegmentedWidget::paintEvent(QPaintEvent *e)
 
     painter.setPen(Qt::NoPen);
     painter.setBrush(themeColor());
-    // Halved in floating point: an integer half would shift the bar on odd widths.
-    const int x = static_cast<int>(item->width() / 2.0 - kPivotIndicatorWidth / 2.0 + slide);
-    painter.drawRoundedRect(QRectF(x, height() - kSegmentedIndicatorBottom, kPivotIndicatorWidth,
-                                   kPivotIndicatorHeight),
-                            kPivotIndicatorRadius, kPivotIndicatorRadius);
+    painter.drawRoundedRect(_indicatorRect(item, height() - kSegmentedIndicatorBottom), kPivotIndicatorRadius,
+                            kPivotIndicatorRadius);
 }
 
 // ---------------------------------------------------------------- tool widgets
