@@ -673,7 +673,7 @@ void CommandBarView::paintEvent(QPaintEvent *)
         path.addRect(1, y, width() - 2, 9);
     }
 
-    painter.setBrush(isDarkTheme() ? QColor(40, 40, 40) : QColor(248, 248, 248));
+    painter.setBrush(backgroundColor());
     painter.setPen(isDarkTheme() ? QColor(56, 56, 56) : QColor(233, 233, 233));
     painter.drawPath(path.simplified());
 }
