@@ -507,7 +507,8 @@ private slots:
                 clipboardWhenAsked = QApplication::clipboard()->text();
                 QCOMPARE(box->titleLabel->text(), QStringLiteral("Unhandled exception occurred"));
                 emit signalBus()->appErrorSig(QStringLiteral("second"));
-                QTest::qWait(50);
+                // The queued error has been handled once its text is on the clipboard.
+                QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text(), QStringLiteral("second"), 10000);
                 QCOMPARE(openBoxes(m_window.get()).size(), 1);
             },
             true);
