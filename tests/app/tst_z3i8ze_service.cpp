@@ -371,8 +371,9 @@ void tst_Z3I8ZEService::outcomes()
     if (!progress)
         QCOMPARE(task->size, QStringLiteral("0MB"));
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
+    // The cover may already have come while the status was awaited.
     if (success)
-        QVERIFY(covered.wait(60000));
+        QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, task), 60000);
 }
 
 void tst_Z3I8ZEService::helpersEndWithTheirDownloader_data()
