@@ -163,9 +163,11 @@ bool FolderListDialog::isListed(const QString &path) const
 
 void FolderListDialog::showFileDialog()
 {
-    // The chooser runs an event loop of its own, in which this dialog may be deleted.
+    // The chooser runs an event loop of its own, in which this dialog may be deleted:
+    // it is called through a copy, so that it outlives the dialog.
     QPointer<FolderListDialog> self(this);
-    const QString path = m_folderChooser(this, tr("Choose folder"), QStringLiteral("./"));
+    const FolderChooser chooser = m_folderChooser;
+    const QString path = chooser(this, tr("Choose folder"), QStringLiteral("./"));
     if (!self || path.isEmpty() || isListed(path))
         return;
 
