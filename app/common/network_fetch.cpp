@@ -93,12 +93,17 @@ private:
     ActiveFetch *m_fetch;
 };
 
+std::string tooLargeMessage(const QString &source, qint64 maxBytes)
+{
+    return QStringLiteral("`%1` is larger than %2 MiB; refused")
+        .arg(source)
+        .arg(double(maxBytes) / double(kMiB))
+        .toStdString();
+}
+
 NetworkError tooLarge(const QString &address, qint64 maxBytes)
 {
-    return NetworkError(QStringLiteral("`%1` is larger than %2 MiB; refused")
-                            .arg(address)
-                            .arg(double(maxBytes) / double(kMiB))
-                            .toStdString());
+    return NetworkError(tooLargeMessage(address, maxBytes));
 }
 
 FetchedSource fetchOnce(const QUrl &url, const FetchOptions &options)
@@ -231,12 +236,7 @@ FetchedSource readLocalFile(const QString &path, qint64 maxBytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileReadError(QStringLiteral("Cannot read `%1`: %2").arg(path, file.errorString()).toStdString());
-    const auto refuse = [&] {
-        return FileReadError(QStringLiteral("`%1` is larger than %2 MiB; refused")
-                                 .arg(path)
-                                 .arg(double(maxBytes) / double(kMiB))
-                                 .toStdString());
-    };
+    const auto refuse = [&] { return FileReadError(tooLargeMessage(path, maxBytes)); };
     QByteArray body;
     if (!file.isSequential()) {
         if (maxBytes > 0 && file.size() > maxBytes)

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
@@ -307,6 +308,10 @@ private slots:
         QCOMPARE(fileLines(expected).size(), 1);
         QVERIFY(!QFileInfo::exists(m_work.filePath(QStringLiteral("escaped.log"))));
         QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/cadmora-absolute-log.log")));
+        // Nothing lands where the name itself points.
+        const QString unconfined = QDir::cleanPath(QDir(cadmora::LOG_FOLDER()).absoluteFilePath(name + QStringLiteral(".log")));
+        if (unconfined != expected)
+            QVERIFY2(!QFileInfo::exists(unconfined), qPrintable(unconfined));
         QFile::remove(expected);
     }
 

@@ -4,7 +4,6 @@
 #include "test_support.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -81,10 +80,7 @@ void tst_NetworkFetch::localFileSizeBound_data()
     QTest::addColumn<bool>("refused");
 
     const QString file = m_dir.filePath(QStringLiteral("ten.m3u8"));
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(QByteArray(10, 'x'));
-    out.close();
+    QVERIFY(testsupport::writeFile(file, QByteArray(10, 'x')));
 
     QTest::newRow("file at the bound") << file << qint64(10) << false;
     QTest::newRow("file over the bound") << file << qint64(9) << true;

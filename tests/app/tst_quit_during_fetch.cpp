@@ -122,13 +122,14 @@ void tst_QuitDuringFetch::quitEndsTheFetch()
     QFETCH(QString, childSays);
 
     testsupport::ScopedWorkDir work;
+    // Counted before the start, so a request the child makes at once is not missed.
+    const int before = m_server.hits(path);
     QProcess child;
     child.setWorkingDirectory(work.path());
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--child"), kind, m_server.url(path).toString()});
     QVERIFY(child.waitForStarted(10000));
-    const int before = m_server.hits(path);
     QTRY_VERIFY_WITH_TIMEOUT(m_server.hits(path) > before, 20000);
 
     QElapsedTimer timer;

@@ -19,12 +19,6 @@ using lumetta::Theme;
 
 namespace {
 
-bool writeText(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
-
 lumetta::ConfigItem *itemOf(const Config &config, const QString &member)
 {
     for (const auto &entry : config.items())
@@ -178,7 +172,7 @@ private slots:
         QFETCH(QString, member);
         QFETCH(QVariant, expected);
         testsupport::ScopedWorkDir dir;
-        QVERIFY(writeText(dir.filePath("config.json"), json));
+        QVERIFY(testsupport::writeFile(dir.filePath("config.json"), json));
         Config config;
         config.load(dir.filePath("config.json"));
         lumetta::ConfigItem *item = itemOf(config, member);
@@ -190,7 +184,7 @@ private slots:
     {
         testsupport::ScopedWorkDir dir;
         const QString wanted = dir.filePath("videos/new/deep");
-        QVERIFY(writeText(dir.filePath("config.json"),
+        QVERIFY(testsupport::writeFile(dir.filePath("config.json"),
                           QJsonDocument(QJsonObject{{"Download", QJsonObject{{"SaveFolder", wanted}}}}).toJson()));
         Config config;
         config.load(dir.filePath("config.json"));
@@ -201,7 +195,7 @@ private slots:
     void saveWritesValueForms()
     {
         testsupport::ScopedWorkDir dir;
-        QVERIFY(writeText(dir.filePath("config.json"), json("{'MainWindow': {'Language': 'zh_HK', 'DpiScale': 1.25}}")));
+        QVERIFY(testsupport::writeFile(dir.filePath("config.json"), json("{'MainWindow': {'Language': 'zh_HK', 'DpiScale': 1.25}}")));
         Config config;
         config.load(dir.filePath("config.json"));
         QVERIFY(config.set(config.threadCount, 12));
@@ -278,7 +272,7 @@ private slots:
     // data folder's file is read.
     void initializeLoadsDataFolderFile()
     {
-        QVERIFY(writeText(CONFIG_FILE(), json("{'Z3I8ZE': {'ThreadCount': 5000, 'MaxSpeed': -7}}")));
+        QVERIFY(testsupport::writeFile(CONFIG_FILE(), json("{'Z3I8ZE': {'ThreadCount': 5000, 'MaxSpeed': -7}}")));
         initializeSettings();
         QCOMPARE(lumetta::qconfig().target(), static_cast<lumetta::QConfig *>(&cfg()));
         QCOMPARE(lumetta::qconfig().file(), CONFIG_FILE());
@@ -294,7 +288,7 @@ private slots:
     void storedDarkThemeWins()
     {
         testsupport::ScopedWorkDir dir;
-        QVERIFY(writeText(dir.filePath("config.json"), json("{'Lumetta': {'ThemeMode': 'Dark'}}")));
+        QVERIFY(testsupport::writeFile(dir.filePath("config.json"), json("{'Lumetta': {'ThemeMode': 'Dark'}}")));
         Config config;
         config.themeMode.setValue(QVariant::fromValue(Theme::AUTO));
         config.load(dir.filePath("config.json"));
@@ -311,7 +305,7 @@ private slots:
         const QtMessageHandler previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext &, const QString &text) { messages << text; });
         testsupport::ScopedWorkDir dir;
-        QVERIFY(writeText(dir.filePath("config.json"),
+        QVERIFY(testsupport::writeFile(dir.filePath("config.json"),
                           json("{'Z3I8ZE': {'CustomProxy': 'http://user:hunter2@proxy:8080', "
                                "'HttpHeader': 'Authorization: Bearer tok-42', 'ThreadCount': 'many', "
                                "'SpeedUnit': 7}, 'MainWindow': {'Language': 'xx_YY'}}")));

@@ -78,6 +78,16 @@ private:
     Answer m_answer;
 };
 
+// Whether the spy on coverSaved has seen the task's cover.
+bool coverSavedFor(const QSignalSpy &covered, const TaskPtr &task)
+{
+    for (const QList<QVariant> &call : covered) {
+        if (call.at(0).value<TaskPtr>() == task)
+            return true;
+    }
+    return false;
+}
+
 int errorEntries(const QString &log)
 {
     return readText(log).count(QStringLiteral(" - ERROR - "));
@@ -297,6 +307,7 @@ void tst_Z3I8ZEService::rerunGivesTheSameArguments()
 
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
     const TaskPtr first = startAndWait(options, created);
     QVERIFY(first);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
@@ -313,7 +324,9 @@ void tst_Z3I8ZEService::rerunGivesTheSameArguments()
         if (!argument.startsWith(QStringLiteral("--save-name=")))
             QVERIFY2(after.contains(argument), qPrintable(argument));
     }
-    QSignalSpy(m3u8Service(), &Z3I8ZEService::coverSaved).wait(60000);
+    QCOMPARE(created.count(), 1);
+    const TaskPtr second = created.at(0).at(0).value<TaskPtr>();
+    QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, first) && coverSavedFor(covered, second), 60000);
 }
 
 void tst_Z3I8ZEService::outcomes_data()
@@ -382,6 +395,7 @@ void tst_Z3I8ZEService::helpersEndWithTheirDownloader()
     Scenario standin(scenario, {{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()}});
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
     const TaskPtr task = startAndWait(baseOptions(m_localVideo, "helper " + QString::fromLatin1(scenario)), created);
     QVERIFY(task);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grandchild) && !readText(grandchild).trimmed().isEmpty(), 10000);
@@ -392,7 +406,7 @@ void tst_Z3I8ZEService::helpersEndWithTheirDownloader()
     QCOMPARE(finished.at(0).at(1).toBool(), success);
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(helperPid), 10000);
     if (success)
-        QSignalSpy(m3u8Service(), &Z3I8ZEService::coverSaved).wait(60000);
+        QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, task), 60000);
 }
 
 void tst_Z3I8ZEService::stopLiveRecording()

@@ -47,11 +47,8 @@ public:
     // quotes stand for double ones.
     bool load(const char *json)
     {
-        const QByteArray text = QByteArray(json).replace('\'', '"');
-        QFile file(cadmora::CONFIG_FILE());
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        if (!testsupport::writeFile(cadmora::CONFIG_FILE(), QByteArray(json).replace('\'', '"')))
             return false;
-        file.close();
         lumetta::qconfig().load(cadmora::CONFIG_FILE(), &cadmora::cfg());
         forgetSave();
         return true;

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 
 namespace hometest {
 
@@ -48,41 +49,37 @@ inline QStringList linesOf(const QString &path)
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// The status stored for the task, -1 when there is no row.
-inline int storedStatus(const QString &id)
+// The first number of the query's answer, read over a connection of the
+// test's own; -1 when there is none.
+inline int storedNumber(const QString &sql, const QVariantList &binds = {})
 {
     const QString name = QStringLiteral("home-verify");
-    int status = -1;
+    int value = -1;
     {
         QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
                                                         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(cadmora::DB_PATH());
         if (db.open()) {
             QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT status FROM tbl_task WHERE id = ?"));
-            query.addBindValue(id);
+            query.prepare(sql);
+            for (const QVariant &bind : binds)
+                query.addBindValue(bind);
             if (query.exec() && query.next())
-                status = query.value(0).toInt();
+                value = query.value(0).toInt();
         }
     }
-    return status;
+    return value;
+}
+
+// The status stored for the task, -1 when there is no row.
+inline int storedStatus(const QString &id)
+{
+    return storedNumber(QStringLiteral("SELECT status FROM tbl_task WHERE id = ?"), {id});
 }
 
 inline int storedRows()
 {
-    const QString name = QStringLiteral("home-verify");
-    int rows = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
-                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(cadmora::DB_PATH());
-        if (db.open()) {
-            QSqlQuery query(QStringLiteral("SELECT COUNT(*) FROM tbl_task"), db);
-            if (query.next())
-                rows = query.value(0).toInt();
-        }
-    }
-    return rows;
+    return storedNumber(QStringLiteral("SELECT COUNT(*) FROM tbl_task"));
 }
 
 } // namespace hometest

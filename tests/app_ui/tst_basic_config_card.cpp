@@ -42,12 +42,6 @@ StreamInfo stream(std::optional<int> width, std::optional<int> height, std::opti
     return info;
 }
 
-bool writeFile(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
-
 // A master playlist of three variants; the first is 1920 wide at 29.97 fps.
 const QByteArray kThreeStreams = "#EXTM3U\n"
                                  "#EXT-X-STREAM-INF:BANDWIDTH=5000000,RESOLUTION=1920x1080,CODECS=\"avc1.640028\","
@@ -258,7 +252,7 @@ void tst_BasicConfigCard::batchOptions()
     QVERIFY(cfg().set(cfg().saveFolder, folder, false));
     cfg().set(cfg().threadCount, 4, false);
     const QString path = m_settings.filePath(QStringLiteral("list.txt"));
-    QVERIFY(writeFile(path, content));
+    QVERIFY(testsupport::writeFile(path, content));
 
     ProbeBasicCard card;
     card.fileNameLineEdit->setText(QStringLiteral("ignored"));
@@ -283,9 +277,9 @@ void tst_BasicConfigCard::batchOptions()
 void tst_BasicConfigCard::fetchFillsStreamList()
 {
     const QString path = m_settings.filePath(QStringLiteral("three.m3u8"));
-    QVERIFY(writeFile(path, kThreeStreams));
+    QVERIFY(testsupport::writeFile(path, kThreeStreams));
     const QString empty = m_settings.filePath(QStringLiteral("empty.m3u8"));
-    QVERIFY(writeFile(empty, "#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXTINF:4.0,\nseg0.ts\n#EXT-X-ENDLIST\n"));
+    QVERIFY(testsupport::writeFile(empty, "#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXTINF:4.0,\nseg0.ts\n#EXT-X-ENDLIST\n"));
 
     BasicConfigCard card;
     card.fileNameLineEdit->setText(QStringLiteral("clip"));
@@ -319,7 +313,7 @@ void tst_BasicConfigCard::staleAnswerIsDropped()
     QVERIFY(server.start());
     server.setStall(QStringLiteral("/a.m3u8"));
     const QString b = m_settings.filePath(QStringLiteral("b.m3u8"));
-    QVERIFY(writeFile(b, kThreeStreams));
+    QVERIFY(testsupport::writeFile(b, kThreeStreams));
 
     BasicConfigCard card;
     card.fileNameLineEdit->setText(QStringLiteral("clip"));

@@ -369,6 +369,8 @@ private slots:
     void trayMessageClick()
     {
         QFETCH(bool, hidden);
+        // Another list first, so the switch to the finished one is seen in every row.
+        m_window->taskInterface->stackedWidget->setCurrentIndex(0);
         if (hidden)
             m_window->hide();
         emit m_window->systemTrayIcon->messageClicked();
@@ -505,7 +507,8 @@ private slots:
                 clipboardWhenAsked = QApplication::clipboard()->text();
                 QCOMPARE(box->titleLabel->text(), QStringLiteral("Unhandled exception occurred"));
                 emit signalBus()->appErrorSig(QStringLiteral("second"));
-                QTest::qWait(50);
+                // The queued error has been handled once its text is on the clipboard.
+                QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text(), QStringLiteral("second"), 10000);
                 QCOMPARE(openBoxes(m_window.get()).size(), 1);
             },
             true);

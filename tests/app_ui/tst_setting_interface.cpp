@@ -3,6 +3,7 @@
 #include "app/common/signal_bus.h"
 #include "app/view/setting_interface.h"
 #include "support/file_write_counter.h"
+#include "support/test_support.h"
 #include "support/url_catcher.h"
 
 #include "toolkit/common/config.h"
@@ -101,7 +102,6 @@ private slots:
 
 private:
     QJsonValue stored(const QString &group, const QString &key);
-    void writeFile(const QByteArray &bytes);
 
     QTemporaryDir m_dir;
     QString m_file;
@@ -113,17 +113,11 @@ void tst_SettingInterface::init()
     for (const auto &entry : cfg().items())
         entry.item->setValue(entry.item->defaultValue());
     m_file = m_dir.filePath(QStringLiteral("config.json"));
-    writeFile("{\n    \"Lumetta\": {\n        \"ThemeMode\": \"Light\"\n    }\n}");
+    QVERIFY(testsupport::writeFile(m_file, "{\n    \"Lumetta\": {\n        \"ThemeMode\": \"Light\"\n    }\n}"));
     lumetta::qconfig().load(m_file, &cfg());
     QVERIFY(lumetta::setTheme(Theme::LIGHT));
     m_saves = std::make_unique<testsupport::FileWriteCounter>(m_file);
     QVERIFY(m_saves->isValid());
-}
-
-void tst_SettingInterface::writeFile(const QByteArray &bytes)
-{
-    QFile f(m_file);
-    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
 }
 
 QJsonValue tst_SettingInterface::stored(const QString &group, const QString &key)

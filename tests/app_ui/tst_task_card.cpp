@@ -1,4 +1,5 @@
 #include "task_page_fixture.h"
+#include "colour_probe.h"
 
 #include "app/common/signal_bus.h"
 #include "app/components/task_card.h"
@@ -21,6 +22,10 @@
 using namespace cadmora;
 using taskpage::flushDeletes;
 using taskpage::touch;
+using colourtest::blend;
+using colourtest::describe;
+using colourtest::Host;
+using colourtest::near;
 
 namespace {
 
@@ -46,38 +51,6 @@ public:
 private:
     QList<bool> *m_calls;
 };
-
-// A window of one colour that the cards stand on.
-class Host : public QWidget
-{
-public:
-    explicit Host(const QColor &color = Qt::white)
-    {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, color);
-        setPalette(p);
-        resize(800, 800);
-    }
-};
-
-QColor blend(const QColor &under, const QColor &over)
-{
-    const double a = over.alphaF();
-    return QColor::fromRgbF(under.redF() * (1 - a) + over.redF() * a, under.greenF() * (1 - a) + over.greenF() * a,
-                            under.blueF() * (1 - a) + over.blueF() * a);
-}
-
-bool near(const QColor &a, const QColor &b, int tolerance = 2)
-{
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-        && qAbs(a.blue() - b.blue()) <= tolerance;
-}
-
-QString describe(const QColor &c)
-{
-    return QStringLiteral("(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
 
 // A JPEG of the given size, as FFmpeg's covers are.
 bool writeJpeg(const QString &path, const QSize &size, const QColor &color)

@@ -1,3 +1,5 @@
+#include "colour_probe.h"
+
 #include "app/common/icon.h"
 #include "app/common/resource.h"
 #include "app/components/empty_status_widget.h"
@@ -15,40 +17,14 @@
 #include <QtTest>
 
 using namespace cadmora;
+using colourtest::blend;
+using colourtest::describe;
+using colourtest::Host;
+using colourtest::near;
 
 namespace {
 
-// A window of one colour that the widgets stand on.
-class Host : public QWidget
-{
-public:
-    explicit Host(const QColor &color)
-    {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, color);
-        setPalette(p);
-        resize(400, 300);
-    }
-};
-
-QColor blend(const QColor &under, const QColor &over)
-{
-    const double a = over.alphaF();
-    return QColor::fromRgbF(under.redF() * (1 - a) + over.redF() * a, under.greenF() * (1 - a) + over.greenF() * a,
-                            under.blueF() * (1 - a) + over.blueF() * a);
-}
-
-bool near(const QColor &a, const QColor &b, int tolerance = 2)
-{
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-        && qAbs(a.blue() - b.blue()) <= tolerance;
-}
-
-QString describe(const QColor &c)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
-}
+constexpr QSize kHostSize(400, 300);
 
 // A page as a subclass makes it: the viewport begins under its header.
 class HeaderPage : public Interface
@@ -91,7 +67,7 @@ void tst_TaskPageFrame::emptyCardLook()
     QFETCH(bool, dark);
     lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT);
     const QColor page = dark ? QColor(32, 32, 32) : QColor(120, 120, 120);
-    Host host(page);
+    Host host(page, kHostSize);
     auto *card = new EmptyStatusWidget(Logo::SMILEFACE, QStringLiteral("Nothing here"), &host);
     card->move(20, 20);
     card->adjustSize();
@@ -119,7 +95,7 @@ void tst_TaskPageFrame::emptyCardLook()
 
 void tst_TaskPageFrame::emptyCardFollowsTheme()
 {
-    Host host(Qt::gray);
+    Host host(Qt::gray, kHostSize);
     auto *card = new EmptyStatusWidget(Logo::SMILEFACE, QStringLiteral("Nothing here"), &host);
     host.show();
     card->label->ensurePolished();

@@ -1,4 +1,5 @@
 #include "task_page_fixture.h"
+#include "colour_probe.h"
 
 #include "app/components/empty_status_widget.h"
 #include "app/components/task_card.h"
@@ -13,19 +14,10 @@
 #include <QtTest>
 
 using namespace cadmora;
+using colourtest::describe;
+using colourtest::near;
 
 namespace {
-
-bool near(const QColor &a, const QColor &b, int tolerance)
-{
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-        && qAbs(a.blue() - b.blue()) <= tolerance;
-}
-
-QString describe(const QColor &c)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
-}
 
 // The page's window as the main window holds it.
 struct PageWindow

@@ -8,14 +8,13 @@
 #include <QtTest>
 
 #include "toolkit/common/style_sheet.h"
+#include "x11_shot.h"
 
 namespace gallery {
 
 inline void addThemeRows()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    shot::themeRows();
 }
 
 // Switches the toolkit's theme for one case and back to light afterwards.
@@ -26,7 +25,7 @@ struct ThemedWindow : QWidget
         lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT);
         setAutoFillBackground(true);
         QPalette p = palette();
-        p.setColor(QPalette::Window, dark ? QColor(32, 32, 32) : QColor(243, 243, 243));
+        p.setColor(QPalette::Window, shot::pageColor(dark));
         p.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
         setPalette(p);
     }

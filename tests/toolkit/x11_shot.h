@@ -25,13 +25,19 @@ inline void themeRows()
     QTest::newRow("dark") << true;
 }
 
+// The colour of a page behind the widgets in each theme.
+inline QColor pageColor(bool dark)
+{
+    return dark ? QColor(32, 32, 32) : QColor(243, 243, 243);
+}
+
 // Sets the theme and gives the window the page colour of that theme, near the
 // screen's top-left corner.
 inline bool preparePage(QWidget *window, bool dark, const QString &selector = QStringLiteral("QWidget"))
 {
     if (!lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT))
         return false;
-    window->setStyleSheet(selector + (dark ? "{background:rgb(32,32,32)}" : "{background:rgb(243,243,243)}"));
+    window->setStyleSheet(selector + QStringLiteral("{background:%1}").arg(pageColor(dark).name()));
     window->move(QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(60, 60));
     return true;
 }

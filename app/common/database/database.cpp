@@ -53,6 +53,16 @@ NamedParams detachedParams(const NamedParams &params)
     return copies;
 }
 
+// Opens a worker's connection with the settings every connection gets; a
+// failure is logged and leaves the connection closed.
+void openWorkerConnection(QSqlDatabase &db)
+{
+    if (!db.open())
+        qCritical().noquote() << "The database thread could not open its connection:" << db.lastError().text();
+    else
+        DBInitializer::tuneConnection(db);
+}
+
 } // namespace
 
 // What it takes to open another connection to the same database: read on the
@@ -82,10 +92,7 @@ struct DatabaseConnectionSpec
         db.setHostName(hostName);
         db.setConnectOptions(connectOptions);
         db.setPort(port);
-        if (!db.open())
-            qCritical().noquote() << "The database thread could not open its connection:" << db.lastError().text();
-        else
-            DBInitializer::tuneConnection(db);
+        openWorkerConnection(db);
         return db;
     }
 
@@ -278,11 +285,7 @@ void DatabaseThread::run()
         QSqlDatabase db;
         if (QSqlDatabase::contains(sourceName)) {
             db = QSqlDatabase::cloneDatabase(sourceName, workerName);
-            if (!db.open())
-                qCritical().noquote() << "The database thread could not open its connection:"
-                                      << db.lastError().text();
-            else
-                DBInitializer::tuneConnection(db);
+            openWorkerConnection(db);
         }
         {
             Database worker(db);

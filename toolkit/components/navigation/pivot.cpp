@@ -27,6 +27,16 @@ void PivotClickRelay::run()
         m_handler();
 }
 
+void restylePivotItemSelection(QWidget *item, bool &isSelected, bool selected)
+{
+    if (selected == isSelected)
+        return;
+    isSelected = selected;
+    item->setProperty("isSelected", selected);
+    item->setStyle(QApplication::style());
+    item->update();
+}
+
 } // namespace lumetta
 
 // ---------------------------------------------------------------- PivotItem
@@ -43,12 +53,7 @@ void PivotItem::_postInit()
 
 void PivotItem::setSelected(bool isSelected)
 {
-    if (isSelected == this->isSelected)
-        return;
-    this->isSelected = isSelected;
-    setProperty("isSelected", isSelected);
-    setStyle(QApplication::style());
-    update();
+    restylePivotItemSelection(this, this->isSelected, isSelected);
 }
 
 // ---------------------------------------------------------------- Pivot
@@ -81,13 +86,7 @@ void Pivot::addWidget(const QString &routeKey, QWidget *widget, const Navigation
 QWidget *Pivot::insertItem(int index, const QString &routeKey, const QString &text,
                            const NavigationClickHandler &onClick, const IconValue &icon)
 {
-    if (items.contains(routeKey))
-        return nullptr;
-    auto *item = new PivotItem(text, this);
-    if (isIconSet(icon))
-        item->setIcon(icon);
-    insertWidget(index, routeKey, item, onClick);
-    return item;
+    return _insertTextItem<PivotItem>(index, routeKey, text, onClick, icon);
 }
 
 void Pivot::insertWidget(int index, const QString &routeKey, QWidget *widget, const NavigationClickHandler &onClick)
@@ -227,7 +226,13 @@ void Pivot::paintEvent(QPaintEvent *e)
     painter.setRenderHints(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(themeColor());
+    painter.drawRoundedRect(_indicatorRect(item, height() - kPivotIndicatorHeight), kPivotIndicatorRadius,
+                            kPivotIndicatorRadius);
+}
+
+QRectF Pivot::_indicatorRect(const QWidget *item, qreal top) const
+{
+    // Halved in floating point: an integer half would shift the bar on odd widths.
     const int x = int(item->width() / 2.0 - kPivotIndicatorWidth / 2.0 + slideAni->value().toDouble());
-    painter.drawRoundedRect(QRectF(x, height() - kPivotIndicatorHeight, kPivotIndicatorWidth, kPivotIndicatorHeight),
-                            kPivotIndicatorRadius, kPivotIndicatorRadius);
+    return QRectF(x, top, kPivotIndicatorWidth, kPivotIndicatorHeight);
 }

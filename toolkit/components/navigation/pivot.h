@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -28,6 +29,10 @@ public:
     virtual ~PivotItemInterface() = default;
     virtual void setSelected(bool isSelected) = 0;
 };
+
+// Records an item's selection and re-polishes it, so that the style sheet sees
+// the new "isSelected"; an unchanged selection changes nothing.
+void restylePivotItemSelection(QWidget *item, bool &isSelected, bool selected);
 
 // Runs a container's click handler for an item whose click signal is known
 // only by its signature.
@@ -117,6 +122,23 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
     void _adjustIndicatorPos();
+    // The accent bar under the current item at the slide's position, its top at top.
+    QRectF _indicatorRect(const QWidget *item, qreal top) const;
+
+    // The text item of class Item for insertItem: null, creating nothing, when
+    // the key is registered already.
+    template <class Item>
+    QWidget *_insertTextItem(int index, const QString &routeKey, const QString &text,
+                             const lumetta::NavigationClickHandler &onClick, const lumetta::IconValue &icon)
+    {
+        if (items.contains(routeKey))
+            return nullptr;
+        auto *item = new Item(text, this);
+        if (lumetta::isIconSet(icon))
+            item->setIcon(icon);
+        insertWidget(index, routeKey, item, onClick);
+        return item;
+    }
 
     QString _currentRouteKey;
 

@@ -1,6 +1,5 @@
 #include "toolkit/components/navigation/segmented_widget.h"
 
-#include <QApplication>
 #include <QPainter>
 
 #include "toolkit/common/animation.h"
@@ -31,12 +30,7 @@ void SegmentedToolItem::_postInit()
 
 void SegmentedToolItem::setSelected(bool isSelected)
 {
-    if (isSelected == this->isSelected)
-        return;
-    this->isSelected = isSelected;
-    setProperty("isSelected", isSelected);
-    setStyle(QApplication::style());
-    update();
+    restylePivotItemSelection(this, this->isSelected, isSelected);
 }
 
 void SegmentedToggleToolItem::_postInit()
@@ -74,13 +68,7 @@ SegmentedWidget::SegmentedWidget(QWidget *parent) : Pivot(parent)
 QWidget *SegmentedWidget::insertItem(int index, const QString &routeKey, const QString &text,
                                      const NavigationClickHandler &onClick, const IconValue &icon)
 {
-    if (items.contains(routeKey))
-        return nullptr;
-    auto *item = new SegmentedItem(text, this);
-    if (isIconSet(icon))
-        item->setIcon(icon);
-    insertWidget(index, routeKey, item, onClick);
-    return item;
+    return _insertTextItem<SegmentedItem>(index, routeKey, text, onClick, icon);
 }
 
 void SegmentedWidget::paintEvent(QPaintEvent *e)
@@ -103,11 +91,8 @@ void SegmentedWidget::paintEvent(QPaintEvent *e)
 
     painter.setPen(Qt::NoPen);
     painter.setBrush(themeColor());
-    // Halved in floating point: an integer half would shift the bar on odd widths.
-    const int x = static_cast<int>(item->width() / 2.0 - kPivotIndicatorWidth / 2.0 + slide);
-    painter.drawRoundedRect(QRectF(x, height() - kSegmentedIndicatorBottom, kPivotIndicatorWidth,
-                                   kPivotIndicatorHeight),
-                            kPivotIndicatorRadius, kPivotIndicatorRadius);
+    painter.drawRoundedRect(_indicatorRect(item, height() - kSegmentedIndicatorBottom), kPivotIndicatorRadius,
+                            kPivotIndicatorRadius);
 }
 
 // ---------------------------------------------------------------- tool widgets

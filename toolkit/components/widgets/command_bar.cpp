@@ -523,9 +523,6 @@ Menu *CommandBar::_newMenu()
     moreButton->clearState();
     const QList<QAction *> actions = _overflowActions();
     auto *menu = new Menu(this);
-    // A new menu per opening: it goes once closed. A row's action runs right
-    // after the close, before the deferred deletion.
-    connect(menu, &RoundMenu::closedSignal, menu, &QObject::deleteLater);
     menu->addActions(actions);
     return menu;
 }
@@ -534,7 +531,7 @@ void CommandBar::_showMoreActionsMenu()
 {
     auto *menu = _newMenu<CommandMenu>();
     const int y = _menuAnimation == MenuAnimationType::DROP_DOWN ? moreButton->height() : kMenuPullUpY;
-    menu->exec(_menuPosition(menu, y), true, _menuAnimation);
+    execTransientMenu(menu, _menuPosition(menu, y), true, _menuAnimation);
 }
 
 // ---------------------------------------------------------------- view
@@ -599,7 +596,7 @@ void CommandViewBar::_showMoreActionsMenu()
         menu->setShadowEffect(0, QPointF(0, 0), QColor(0, 0, 0, 0));
         menu->layout()->setContentsMargins(kMenuMarginLeft, kMenuMarginBottom, kMenuMarginRight, kMenuMarginTop);
     }
-    menu->exec(_menuPosition(menu, y), true, _menuAnimation);
+    execTransientMenu(menu, _menuPosition(menu, y), true, _menuAnimation);
 }
 
 CommandBarView::CommandBarView(QWidget *parent) : FlyoutViewBase(parent)
@@ -673,7 +670,7 @@ void CommandBarView::paintEvent(QPaintEvent *)
         path.addRect(1, y, width() - 2, 9);
     }
 
-    painter.setBrush(isDarkTheme() ? QColor(40, 40, 40) : QColor(248, 248, 248));
+    painter.setBrush(backgroundColor());
     painter.setPen(isDarkTheme() ? QColor(56, 56, 56) : QColor(233, 233, 233));
     painter.drawPath(path.simplified());
 }

@@ -184,7 +184,8 @@ protected:
     // The hidden buttons' actions in bar order, then the hidden actions.
     QList<QAction *> _overflowActions();
     // A new overflow menu of that class, child of the bar, holding the overflow
-    // actions; it deletes itself once closed.
+    // actions; opened with lumetta::execTransientMenu, it goes once closed (a
+    // row's action runs right after the close, before the deferred deletion).
     template<class Menu>
     Menu *_newMenu();
     // The menu's screen point: its right edge meets the more button's end.

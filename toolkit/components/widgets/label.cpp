@@ -7,7 +7,6 @@
 #include <QMovie>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPropertyAnimation> // menu.h holds animations by QPointer
 
 #include <stdexcept>
 

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPropertyAnimation> // menu.h holds animations by QPointer
 #include <QResizeEvent>
 #include <QTimer>
 
