@@ -70,8 +70,10 @@ void tst_AcrylicComboBoxSettingCard::missingText()
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                              AcrylicComboBoxSettingCard(&CardConfig::letter(), SorvelIcon::BRUSH,
                                                         QStringLiteral("Letter"), QString(), texts, &parent));
+    QVERIFY(parent.findChildren<QWidget *>().isEmpty());
     // No card is left listening to the item.
     QVERIFY(qconfig().set(CardConfig::letter(), var("X")));
+    QCOMPARE(CardConfig::letter().value(), var("X"));
 }
 
 void tst_AcrylicComboBoxSettingCard::binding_data()

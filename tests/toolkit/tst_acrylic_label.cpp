@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <atomic>
+
 using lumetta::kBlurCoverMaxSize;
 
 Q_DECLARE_METATYPE(std::optional<QSize>)
@@ -157,12 +159,21 @@ void tst_AcrylicLabel::lastRequestWins()
     const QString second = writePicture(m_dir, "second.png", QSize(300, 200), Qt::green);
     QWidget host;
     auto *label = new AcrylicLabel(40, QColor(255, 255, 255, 100), QColor(255, 255, 255, 0), std::nullopt, &host);
+    QSignalSpy spy(label->blurThread, &BlurCoverThread::blurFinished);
+    std::atomic_bool started{false};
+    connect(label->blurThread, &QThread::started, label->blurThread, [&started] { started = true; },
+            Qt::DirectConnection);
     label->setImage(first);
+    // The run has taken the first request (its first step) before the second comes.
+    QTRY_VERIFY(started);
     label->setImage(second);
     QTRY_COMPARE_WITH_TIMEOUT(label->blurPixmap.size(), QSize(300, 200), 20000);
     QVERIFY(settle(label->blurThread));
     QCOMPARE(label->blurPixmap.size(), QSize(300, 200));
     QCOMPARE(label->imagePath, second);
+    // The replaced request's picture is never delivered, not even briefly.
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).value<QPixmap>().size(), QSize(300, 200));
 }
 
 void tst_AcrylicLabel::deletedWhileRunning()

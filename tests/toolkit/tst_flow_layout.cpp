@@ -250,6 +250,8 @@ void tst_FlowLayout::destroyedWidgetLeavesLayout()
     f.layout->setGeometry(QRect(0, 0, 400, 100));
     if (!needAni)
         QCOMPARE(f.widgets[2]->pos(), QPoint(90, 0));
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(f.widgets[2]->pos(), QPoint(90, 0), kWait);
 }
 
 void tst_FlowLayout::removeAllAndTakeAll()
@@ -259,6 +261,7 @@ void tst_FlowLayout::removeAllAndTakeAll()
     QPointer<QWidget> b = f.widgets[1];
     f.layout->removeAllWidgets();
     QCOMPARE(f.layout->count(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(a && b);
 
     f.layout->addWidget(a);

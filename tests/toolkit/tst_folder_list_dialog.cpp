@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 using namespace lumetta;
 using namespace dialogtest;
@@ -68,6 +69,7 @@ private slots:
     void done_data();
     void done();
     void openerDeletedDuringConfirmation();
+    void deletedWhileChoosing();
 };
 
 void tst_FolderListDialog::init()
@@ -313,6 +315,35 @@ void tst_FolderListDialog::openerDeletedDuringConfirmation()
     QTRY_VERIFY(!dialog);
     QVERIFY(!card);
     QTRY_VERIFY(!confirmation);
+}
+
+void tst_FolderListDialog::deletedWhileChoosing()
+{
+    PlainWindow window(QSize(1000, 900));
+    window.show();
+    QPointer<FolderListDialog> dialog = new FolderListDialog({"/a/Music"}, "Title", "Content", &window);
+    dialog->show();
+    // The chooser carries a token that tells when the chooser itself is destroyed;
+    // the flags are statics, so reading them touches nothing of the chooser.
+    static bool chooserAlive;
+    static bool aliveAfterDelete;
+    chooserAlive = true;
+    aliveAfterDelete = false;
+    int asked = 0;
+    dialog->setFolderChooser([&dialog, &asked, token = std::shared_ptr<void>(nullptr, [](void *) {
+                                  chooserAlive = false;
+                              })](QWidget *, const QString &, const QString &) {
+        ++asked;
+        delete dialog.data();
+        aliveAfterDelete = chooserAlive;
+        return QStringLiteral("/c/New");
+    });
+    QTest::mouseClick(dialog->addFolderCard, Qt::LeftButton);
+    QCOMPARE(asked, 1);
+    QVERIFY(!dialog);
+    // The chooser still ran in one piece when the dialog was gone.
+    QVERIFY(aliveAfterDelete);
+    QVERIFY(window.findChildren<FolderCard *>().isEmpty());
 }
 
 QTEST_MAIN(tst_FolderListDialog)

@@ -393,6 +393,8 @@ void tst_TimePicker::amConfirm()
     confirm(s.picker, texts);
     QCOMPARE(s.picker->getTime(), result);
     QCOMPARE(spy.count(), emitted);
+    if (emitted)
+        QCOMPARE(spy.at(0).at(0).toTime(), result);
     QCOMPARE(visibleTexts(*s.picker), texts);
 }
 

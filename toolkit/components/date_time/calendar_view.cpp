@@ -657,14 +657,9 @@ void DayScrollView::_initItems()
         (new QListWidgetItem(this))->setFlags(Qt::NoItemFlags);
 
     QStringList texts;
-    QList<QDate> dates;
-    const int days = int(start.daysTo(end)) + 1;
-    texts.reserve(days);
-    dates.reserve(days);
-    for (QDate day = start; day <= end; day = day.addDays(1)) {
+    texts.reserve(int(start.daysTo(end)) + 1);
+    for (QDate day = start; day <= end; day = day.addDays(1))
         texts << QString::number(day.day());
-        dates << day;
-    }
     addItems(texts);
 
     // Not laid out yet, the list reads every cell at its first layout: the
@@ -673,7 +668,7 @@ void DayScrollView::_initItems()
     const QSize grid = gridSize();
     for (int row = blanks; row < count(); ++row) {
         QListWidgetItem *cell = item(row);
-        cell->setData(Qt::UserRole, dates.at(row - blanks));
+        cell->setData(Qt::UserRole, start.addDays(row - blanks));
         cell->setSizeHint(grid);
     }
     delegate->setCurrentIndex(model()->index(_dateToRow(currentDate), 0));

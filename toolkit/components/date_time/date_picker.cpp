@@ -193,7 +193,7 @@ void DatePicker::_onConfirmed(const QStringList &value)
     // A day the month does not have (from a longer day list) is dropped.
     if (!date.isValid())
         return;
-    const QDate old = property("date").toDate();
+    const QDate old = getDate();
     setDate(date);
     if (old != date)
         emit dateChanged(date);

@@ -12,7 +12,7 @@ class MonthFormatter : public PickerColumnFormatter
 public:
     MonthFormatter();
 
-    // Nothing outside 1..12.
+    // An empty text for anything but a month number 1..12.
     std::optional<QString> encode(const QVariant &month) const override;
     // Nothing for a text that is no month name.
     std::optional<QVariant> decode(const QString &value) const override;

@@ -101,7 +101,7 @@ bool TimePickerBase::_storeTime(const QTime &time)
 
 void TimePickerBase::_acceptTime(const QTime &time)
 {
-    const QTime old = property("time").toTime();
+    const QTime old = getTime();
     setTime(time);
     if (time.isValid() && old != time)
         emit timeChanged(time);

@@ -90,9 +90,7 @@ class AMTimePicker : public TimePickerBase
 public:
     explicit AMTimePicker(QWidget *parent = nullptr, bool showSeconds = false);
 
-    QTime getTime() const { return _time; }
     void setTime(const QTime &time) override;
-    bool isSecondVisible() const { return _isSecondVisible; }
     void setSecondVisible(bool isVisible) override;
 
     QString AM;

@@ -33,6 +33,20 @@ QPixmap cardGlyph(const QString &stem, int size)
 
 } // namespace
 
+lumetta::FolderChooser lumetta::systemFolderChooser()
+{
+    return [](QWidget *owner, const QString &caption, const QString &dir) {
+        return QFileDialog::getExistingDirectory(owner, caption, dir);
+    };
+}
+
+bool lumetta::isFolderListed(const QStringList &folders, const QString &folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    return std::any_of(folders.cbegin(), folders.cend(),
+                       [&clean](const QString &listed) { return QDir::cleanPath(listed) == clean; });
+}
+
 // ------------------------------------------------------------ FolderListDialog
 
 FolderListDialog::FolderListDialog(const QStringList &paths, const QString &titleText, const QString &contentText,
@@ -49,9 +63,7 @@ FolderListDialog::FolderListDialog(const QStringList &paths, const QString &titl
     , completeButton(new QPushButton(tr("Done"), widget))
     , addFolderCard(new AddFolderCard(scrollWidget))
     , m_originalPaths(paths)
-    , m_folderChooser([](QWidget *owner, const QString &caption, const QString &dir) {
-        return QFileDialog::getExistingDirectory(owner, caption, dir);
-    })
+    , m_folderChooser(lumetta::systemFolderChooser())
 {
     for (const QString &path : paths)
         folderCards << new FolderCard(path, scrollWidget);
@@ -153,20 +165,14 @@ void FolderListDialog::connectCard(FolderCard *card)
     connect(card, &ClickableWindow::clicked, this, [this, card] { showDeleteFolderCardDialog(card); });
 }
 
-bool FolderListDialog::isListed(const QString &path) const
-{
-    // "/a/b/" and "/a//b" name "/a/b"; letter case still counts.
-    const QString clean = QDir::cleanPath(path);
-    return std::any_of(folderPaths.cbegin(), folderPaths.cend(),
-                       [&clean](const QString &listed) { return QDir::cleanPath(listed) == clean; });
-}
-
 void FolderListDialog::showFileDialog()
 {
-    // The chooser runs an event loop of its own, in which this dialog may be deleted.
+    // The chooser runs an event loop of its own, in which this dialog may be deleted:
+    // it is called through a copy, so that it outlives the dialog.
     QPointer<FolderListDialog> self(this);
-    const QString path = m_folderChooser(this, tr("Choose folder"), QStringLiteral("./"));
-    if (!self || path.isEmpty() || isListed(path))
+    const FolderChooser chooser = m_folderChooser;
+    const QString path = chooser(this, tr("Choose folder"), QStringLiteral("./"));
+    if (!self || path.isEmpty() || lumetta::isFolderListed(folderPaths, path))
         return;
 
     auto *card = new FolderCard(path, scrollWidget);

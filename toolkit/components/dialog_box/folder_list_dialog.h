@@ -18,6 +18,20 @@ class FolderCard;
 class QPainter;
 class SingleDirectionScrollArea;
 
+namespace lumetta {
+
+// Asks for a folder: (parent, caption, start folder) -> the chosen folder, or "" when cancelled.
+using FolderChooser = std::function<QString(QWidget *, const QString &, const QString &)>;
+
+// The platform's folder chooser.
+FolderChooser systemFolderChooser();
+
+// Whether folder names one of folders: "/a/b/", "/a//b" and "/a/./b" name
+// "/a/b"; letter case still counts.
+bool isFolderListed(const QStringList &folders, const QString &folder);
+
+} // namespace lumetta
+
 // A masked dialog that edits a list of folders: an add card on top, one card
 // per folder below, and "Done", which reports a changed list. Removing a
 // folder only takes it out of the list; nothing on disk is touched.
@@ -25,8 +39,7 @@ class FolderListDialog : public MaskDialogBase
 {
     Q_OBJECT
 public:
-    // Asks for a folder: (parent, caption, start folder) -> the chosen folder, or "" when cancelled.
-    using FolderChooser = std::function<QString(QWidget *, const QString &, const QString &)>;
+    using FolderChooser = lumetta::FolderChooser;
 
     static constexpr int MIN_WIDTH = 352;
     static constexpr int LAYOUT_MARGIN = 24;
@@ -66,7 +79,6 @@ private:
     void deleteFolderCard(FolderCard *card);
     void onButtonClicked();
     void connectCard(FolderCard *card);
-    bool isListed(const QString &path) const;
 
     QStringList m_originalPaths;
     FolderChooser m_folderChooser;

@@ -1,7 +1,6 @@
 #include "toolkit/components/settings/folder_list_setting_card.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -39,9 +38,7 @@ FolderListSettingCard::FolderListSettingCard(ConfigItem *configItem, const QStri
     , addFolderButton(new PushButton(tr("Add folder"), this, SorvelIcon::FOLDER_ADD))
     // A list of the card's own: the item's value is never changed in place.
     , folders(qconfig().get(*configItem).toStringList())
-    , m_folderChooser([](QWidget *owner, const QString &caption, const QString &dir) {
-        return QFileDialog::getExistingDirectory(owner, caption, dir);
-    })
+    , m_folderChooser(systemFolderChooser())
 {
     _initWidget();
 }
@@ -62,17 +59,6 @@ void FolderListSettingCard::_initWidget()
     connect(addFolderButton, &QAbstractButton::clicked, this, &FolderListSettingCard::_showFolderDialog);
 }
 
-bool FolderListSettingCard::_isListed(const QString &folder) const
-{
-    // "/a/b/" and "/a/./b" name the folder "/a/b" names; letter case counts.
-    const QString clean = QDir::cleanPath(folder);
-    for (const QString &entry : folders) {
-        if (QDir::cleanPath(entry) == clean)
-            return true;
-    }
-    return false;
-}
-
 void FolderListSettingCard::_showFolderDialog()
 {
     // The chooser runs an event loop of its own, in which the card may be deleted:
@@ -80,7 +66,7 @@ void FolderListSettingCard::_showFolderDialog()
     QPointer<FolderListSettingCard> self(this);
     const FolderChooser chooser = m_folderChooser;
     const QString folder = chooser(this, tr("Choose folder"), _dialogDirectory);
-    if (!self || folder.isEmpty() || _isListed(folder))
+    if (!self || folder.isEmpty() || isFolderListed(folders, folder))
         return;
 
     _addFolderItem(folder);

@@ -6,9 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
-
 #include "toolkit/common/config.h"
+#include "toolkit/components/dialog_box/folder_list_dialog.h"
 #include "toolkit/components/settings/expand_setting_card.h"
 #include "toolkit/components/widgets/button.h"
 
@@ -44,8 +43,7 @@ class FolderListSettingCard : public ExpandSettingCard
 {
     Q_OBJECT
 public:
-    // Asks for a folder: (parent, caption, start folder) -> the chosen folder, or "" when cancelled.
-    using FolderChooser = std::function<QString(QWidget *, const QString &, const QString &)>;
+    using FolderChooser = lumetta::FolderChooser;
 
     FolderListSettingCard(lumetta::ConfigItem *configItem, const QString &title, const QString &content = QString(),
                           const QString &directory = QStringLiteral("./"), QWidget *parent = nullptr);
@@ -67,7 +65,6 @@ private:
     void _addFolderItem(const QString &folder);
     void _showConfirmDialog(QWidget *item);
     void _removeFolder(FolderItem *item);
-    bool _isListed(const QString &folder) const;
 
     FolderChooser m_folderChooser;
 };

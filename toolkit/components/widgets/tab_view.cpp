@@ -495,13 +495,7 @@ void TabBar::removeTab(int index)
 
     items.removeAt(index);
     // The key the tab is filed under, also when the tab was re-keyed since.
-    QString key;
-    for (auto it = itemMap.cbegin(); it != itemMap.cend(); ++it) {
-        if (it.value() == item) {
-            key = it.key();
-            break;
-        }
-    }
+    const QString key = itemMap.key(item);
     itemMap.remove(key);
     itemLayout->removeWidget(item);
     qrouter().remove(key);
