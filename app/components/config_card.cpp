@@ -8,6 +8,7 @@
 #include "app/service/batch_m3u8_file_parser.h"
 #include "app/service/z3i8ze_service.h"
 #include "toolkit/common/icon.h"
+#include "toolkit/components/dialog_box/folder_list_dialog.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/icon_widget.h"
@@ -121,9 +122,7 @@ QStringList optionTexts(const lumetta::OptionsConfigItem &item)
 
 PathChooser platformFolderChooser()
 {
-    return [](QWidget *parent, const QString &caption, const QString &dir) {
-        return QFileDialog::getExistingDirectory(parent, caption, dir);
-    };
+    return lumetta::systemFolderChooser();
 }
 
 PathChooser platformFileChooser()
