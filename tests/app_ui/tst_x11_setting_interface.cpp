@@ -3,6 +3,7 @@
 #include "config_card_fixture.h"
 #include "toolkit/components/settings/setting_card.h"
 #include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/common/translator.h"
 #include "toolkit/components/widgets/label.h"
 #include "toolkit/x11_shot.h"
 
@@ -11,6 +12,8 @@
 #include <QScrollBar>
 #include <QTranslator>
 #include <QtTest>
+
+#include <optional>
 
 using namespace cadmora;
 
@@ -48,9 +51,13 @@ void tst_X11SettingInterface::page()
 {
     QFETCH(bool, dark);
     QFETCH(QString, locale);
+    // Both catalogues, as the program installs them: the cards' switches read the toolkit's.
     QTranslator translator;
+    std::optional<lumetta::SorvelTranslator> toolkitTranslator;
     if (!locale.isEmpty()) {
         QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)));
+        toolkitTranslator.emplace(QLocale(locale));
+        QCoreApplication::installTranslator(&*toolkitTranslator);
         QCoreApplication::installTranslator(&translator);
     }
     const QString shotName = locale.isEmpty() ? QString() : QLatin1Char('_') + locale;
@@ -74,6 +81,12 @@ void tst_X11SettingInterface::page()
         QCOMPARE(groups.at(i)->y(), groups.at(i - 1)->geometry().bottom() + 1 + 26);
     for (SettingCard *card : page->findChildren<SettingCard *>())
         QVERIFY2(card->geometry().right() < card->parentWidget()->width(), qPrintable(card->titleLabel->text()));
+
+    // The switches speak the page's language too.
+    const QString off = locale == QLatin1String("zh_CN") ? QStringLiteral("关")
+        : locale == QLatin1String("zh_HK")               ? QStringLiteral("關")
+                                                         : QStringLiteral("Off");
+    QCOMPARE(page->autoResetLinkCard->switchButton->label->text(), off);
 
     // A restart notice at the top right, as a zoom change shows it.
     page->zoomCard->comboBox->setCurrentIndex(1);
