@@ -99,6 +99,17 @@ void BackgroundColorObject::setBackgroundColor(const QColor &color)
 
 // ---------------------------------------------------------------- drop shadow
 
+QGraphicsDropShadowEffect *installDropShadow(QWidget *widget, qreal blurRadius, const QPointF &offset,
+                                             const QColor &color)
+{
+    auto *effect = new QGraphicsDropShadowEffect(widget);
+    effect->setBlurRadius(blurRadius);
+    effect->setOffset(offset);
+    effect->setColor(color);
+    widget->setGraphicsEffect(effect);
+    return effect;
+}
+
 DropShadowAnimation::DropShadowAnimation(QWidget *parent, const QColor &normalColor, const QColor &hoverColor)
     : QPropertyAnimation(parent), normalColor(normalColor), hoverColor(hoverColor)
 {

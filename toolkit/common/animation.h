@@ -201,6 +201,11 @@ public:
 
 // ---------------------------------------------------------------- drop shadow
 
+// Installs a drop shadow of this look on widget, which owns it from then on;
+// an effect the widget had before is deleted.
+QGraphicsDropShadowEffect *installDropShadow(QWidget *widget, qreal blurRadius, const QPointF &offset,
+                                             const QColor &color);
+
 // A drop shadow installed on its parent while the pointer is over it.
 class DropShadowAnimation : public QPropertyAnimation
 {

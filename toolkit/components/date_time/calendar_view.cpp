@@ -1,5 +1,6 @@
 #include "toolkit/components/date_time/calendar_view.h"
 
+#include "toolkit/common/animation.h"
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
@@ -10,7 +11,6 @@
 #include "toolkit/components/widgets/scroll_bar.h"
 
 #include <QCalendar>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -771,13 +771,7 @@ void CalendarView::_initWidget()
 
 void CalendarView::setShadowEffect(double blurRadius, const QPointF &offset, const QColor &color)
 {
-    auto *effect = new QGraphicsDropShadowEffect(stackedWidget);
-    effect->setBlurRadius(blurRadius);
-    effect->setOffset(offset);
-    effect->setColor(color);
-    shadowEffect = effect;
-    // Replacing the effect deletes the previous one.
-    stackedWidget->setGraphicsEffect(effect);
+    shadowEffect = installDropShadow(stackedWidget, blurRadius, offset, color);
 }
 
 void CalendarView::exec(const QPoint &pos, bool ani)

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QListWidgetItem>
 #include <QPainter>
@@ -13,6 +12,7 @@
 
 #include <algorithm>
 
+#include "toolkit/common/animation.h"
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/screen.h"
@@ -585,14 +585,7 @@ void PickerPanel::_initWidget()
 
 void PickerPanel::setShadowEffect(int blurRadius, const QPoint &offset, const QColor &color)
 {
-    auto *effect = new QGraphicsDropShadowEffect(view);
-    effect->setBlurRadius(blurRadius);
-    effect->setOffset(offset);
-    effect->setColor(color);
-    shadowEffect = effect;
-    // Installing the new effect destroys the old one.
-    view->setGraphicsEffect(nullptr);
-    view->setGraphicsEffect(effect);
+    shadowEffect = installDropShadow(view, blurRadius, offset, color);
 }
 
 void PickerPanel::setResetEnabled(bool isEnabled)

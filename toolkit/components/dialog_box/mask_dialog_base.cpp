@@ -1,10 +1,10 @@
 #include "toolkit/components/dialog_box/mask_dialog_base.h"
 
+#include "toolkit/common/animation.h"
 #include "toolkit/common/config.h"
 
 #include <QEvent>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -44,12 +44,7 @@ MaskDialogBase::MaskDialogBase(QWidget *parent)
 
 void MaskDialogBase::setShadowEffect(int blurRadius, const QPointF &offset, const QColor &color)
 {
-    auto *shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setBlurRadius(blurRadius);
-    shadow->setOffset(offset);
-    shadow->setColor(color);
-    widget->setGraphicsEffect(nullptr);
-    widget->setGraphicsEffect(shadow);
+    lumetta::installDropShadow(widget, blurRadius, offset, color);
 }
 
 void MaskDialogBase::setMaskColor(const QColor &color)

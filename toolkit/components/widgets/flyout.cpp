@@ -1,5 +1,6 @@
 #include "toolkit/components/widgets/flyout.h"
 
+#include "toolkit/common/animation.h"
 #include "toolkit/common/auto_wrap.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/screen.h"
@@ -61,13 +62,7 @@ QPoint pullUpPosition(QWidget *target, const QSize &hint, const QMargins &margin
 QGraphicsDropShadowEffect *setFlyoutShadow(QWidget *widget, double blurRadius, const QPointF &offset)
 {
     const QColor color(0, 0, 0, isDarkTheme() ? kFlyoutShadowAlphaDark : kFlyoutShadowAlphaLight);
-    auto *effect = new QGraphicsDropShadowEffect(widget);
-    effect->setBlurRadius(blurRadius);
-    effect->setOffset(offset);
-    effect->setColor(color);
-    widget->setGraphicsEffect(nullptr);
-    widget->setGraphicsEffect(effect);
-    return effect;
+    return installDropShadow(widget, blurRadius, offset, color);
 }
 
 void FlyoutImage::applyTo(ImageLabel *label) const

@@ -1,5 +1,6 @@
 #include "toolkit/components/widgets/menu.h"
 
+#include "toolkit/common/animation.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/screen.h"
@@ -397,13 +398,7 @@ void RoundMenu::setItemHeight(int height)
 
 void RoundMenu::setShadowEffect(qreal blurRadius, const QPointF &offset, const QColor &color)
 {
-    auto *effect = new QGraphicsDropShadowEffect(view);
-    effect->setBlurRadius(blurRadius);
-    effect->setOffset(offset);
-    effect->setColor(color);
-    view->setGraphicsEffect(nullptr);
-    view->setGraphicsEffect(effect);
-    shadowEffect = effect;
+    shadowEffect = installDropShadow(view, blurRadius, offset, color);
 }
 
 void RoundMenu::_setParentMenu(RoundMenu *parent, QListWidgetItem *item)
