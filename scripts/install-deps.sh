@@ -11,7 +11,7 @@ packages=(
   nlohmann-json3-dev libicu-dev libexpat1-dev
   ffmpeg sqlite3
   clang libclang-rt-14-dev
-  xvfb xauth dbus-x11 fonts-noto-color-emoji fonts-wqy-microhei xdotool trayer
+  xvfb xauth dbus-x11 dbus-daemon fonts-noto-color-emoji fonts-wqy-microhei xdotool trayer
   nodejs
 )
 

@@ -10,6 +10,14 @@ endif()
 # the compile definition CADMORA_STANDIN_DOWNLOADER.
 add_executable(standin_downloader "${CMAKE_CURRENT_SOURCE_DIR}/app/standin/standin_downloader.cpp")
 set_target_properties(standin_downloader PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/standin")
+# The stand-in for the desktop's settings portal, started by the support
+# library's PortalStandIn.
+add_executable(standin_portal "${CMAKE_CURRENT_SOURCE_DIR}/window_frame/standin/standin_portal.cpp")
+target_link_libraries(standin_portal PRIVATE Qt6::DBus)
+set_target_properties(standin_portal PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/standin")
+add_dependencies(cadmora_test_support standin_portal)
+target_compile_definitions(cadmora_test_support PRIVATE CADMORA_STANDIN_PORTAL="$<TARGET_FILE:standin_portal>")
+
 # The home and task page cases drive real downloads through it too.
 file(GLOB standin_users CONFIGURE_DEPENDS
   "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_z3i8ze*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_download*.cpp"

@@ -1,4 +1,5 @@
 #include "app/common/file_revealer.h"
+#include "support/dbus_fixtures.h"
 #include "support/test_support.h"
 
 #include <QtTest>
@@ -7,8 +8,6 @@
 #include <QDBusConnectionInterface>
 #include <QDesktopServices>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <memory>
 
@@ -46,13 +45,9 @@ class tst_UtilsDBus : public QObject
 private slots:
     void initTestCase()
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        QVERIFY2(!daemon.isEmpty(), "dbus-daemon is installed with dbus-x11 by scripts/install-deps.sh");
-        m_daemon.start(daemon, {"--session", "--nofork", "--nosyslog", "--print-address=1"});
-        QVERIFY(m_daemon.waitForStarted());
-        QTRY_VERIFY(m_daemon.canReadLine());
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        QVERIFY(!m_address.isEmpty());
+        m_bus = std::make_unique<testsupport::PrivateBus>();
+        QVERIFY2(m_bus->isValid(), qPrintable(m_bus->errorString()));
+        m_address = m_bus->address();
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "open");
     }
     void cleanupTestCase()
@@ -60,8 +55,7 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QDBusConnection::disconnectFromBus(QStringLiteral("client"));
         QDBusConnection::disconnectFromBus(QStringLiteral("service"));
-        m_daemon.kill();
-        m_daemon.waitForFinished();
+        m_bus.reset();
     }
 
     void showItemsReachesFileManager()
@@ -102,7 +96,7 @@ private slots:
     }
 
 private:
-    QProcess m_daemon;
+    std::unique_ptr<testsupport::PrivateBus> m_bus;
     QString m_address;
     UrlRecorder m_urls;
 };

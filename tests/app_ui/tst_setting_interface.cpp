@@ -2,6 +2,7 @@
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
 #include "app/view/setting_interface.h"
+#include "support/dbus_fixtures.h"
 #include "support/file_write_counter.h"
 #include "support/test_support.h"
 #include "support/url_catcher.h"
@@ -13,9 +14,8 @@
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/label.h"
 #include "toolkit/components/widgets/scroll_bar.h"
-#include "window_frame/mac/native_interfaces.h"
-#include "window_frame/utils/native_utils.h"
 
+#include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -32,13 +32,6 @@ using namespace cadmora;
 using lumetta::Theme;
 
 namespace {
-
-// A platform that has no accent colour to give.
-class NoAccentColor : public bezelle::AccentColorSource
-{
-public:
-    std::optional<bezelle::ColorComponents> controlAccentColor() const override { return std::nullopt; }
-};
 
 // One call of the page's file dialog.
 struct Asked
@@ -80,7 +73,7 @@ class tst_SettingInterface : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase();
     void init();
     void cleanup() { lumetta::setTheme(Theme::LIGHT); }
 
@@ -102,11 +95,24 @@ private slots:
 
 private:
     QJsonValue stored(const QString &group, const QString &key);
+    QJsonObject document();
 
+    // The session bus, where the system accent colour comes from.
+    std::unique_ptr<testsupport::PrivateBus> m_bus;
     QTemporaryDir m_dir;
     QString m_file;
     std::unique_ptr<testsupport::FileWriteCounter> m_saves;
 };
+
+void tst_SettingInterface::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_bus = std::make_unique<testsupport::PrivateBus>();
+    QVERIFY2(m_bus->isValid(), qPrintable(m_bus->errorString()));
+    // Read when the session bus is first asked for, which nothing has done yet.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8());
+    QVERIFY(QDBusConnection::sessionBus().isConnected());
+}
 
 void tst_SettingInterface::init()
 {
@@ -122,10 +128,15 @@ void tst_SettingInterface::init()
 
 QJsonValue tst_SettingInterface::stored(const QString &group, const QString &key)
 {
+    return document().value(group).toObject().value(key);
+}
+
+QJsonObject tst_SettingInterface::document()
+{
     QFile f(m_file);
     if (!f.open(QIODevice::ReadOnly))
-        return QJsonValue();
-    return QJsonDocument::fromJson(f.readAll()).object().value(group).toObject().value(key);
+        return QJsonObject();
+    return QJsonDocument::fromJson(f.readAll()).object();
 }
 
 void tst_SettingInterface::layout()
@@ -367,46 +378,61 @@ void tst_SettingInterface::theme()
 
 void tst_SettingInterface::accentColor_data()
 {
-    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("start");       // the accent setting before the pick
+    QTest::addColumn<QString>("startColour"); // the theme colour in force and stored before it
     QTest::addColumn<QString>("choice");
-    QTest::addColumn<bool>("systemColour");
-    QTest::addColumn<QString>("applied"); // empty: the system's colour
+    QTest::addColumn<QStringList>("portal"); // stand-in arguments; empty: no portal on the bus
+    QTest::addColumn<QString>("applied");
 
+    const QStringList blue{"readone", "0.2", "0.4", "0.6"};
     QTest::newRow("sea foam green") << "Auto"
-                                    << "Sea foam green" << true << "#009faa";
+                                    << "#336699"
+                                    << "Sea foam green" << blue << "#009faa";
     QTest::newRow("system colour") << "#009faa"
-                                   << "Use system setting" << true << "";
-    QTest::newRow("no system colour") << "#009faa"
-                                      << "Use system setting" << false << "#009faa";
+                                   << "#009faa"
+                                   << "Use system setting" << blue << "#336699";
+    QTest::newRow("no portal") << "#009faa"
+                               << "#009faa"
+                               << "Use system setting" << QStringList() << "#009faa";
+    QTest::newRow("portal without accent") << "#009faa"
+                                           << "#009faa"
+                                           << "Use system setting" << QStringList{"read", "-1", "-1", "-1"}
+                                           << "#009faa";
+    // Without a system colour the page applies the default; it does not leave the colour in force.
+    QTest::newRow("no portal, another colour in force") << "#009faa"
+                                                        << "#ff0000"
+                                                        << "Use system setting" << QStringList() << "#009faa";
 }
 
 void tst_SettingInterface::accentColor()
 {
     QFETCH(QString, start);
+    QFETCH(QString, startColour);
     QFETCH(QString, choice);
-    QFETCH(bool, systemColour);
+    QFETCH(QStringList, portal);
     QFETCH(QString, applied);
 
-    NoAccentColor none;
-    bezelle::PlatformFacilities facilities = bezelle::platformFacilities();
-    if (!systemColour)
-        facilities.accentColor = &none;
-    bezelle::ScopedPlatformOverride platform(facilities);
-    const QColor system = bezelle::getSystemAccentColor();
-    QCOMPARE(system.isValid(), systemColour);
-    const QColor expected = applied.isEmpty() ? system : QColor(applied);
-    QVERIFY(expected != QColor(255, 0, 0));
-
+    const testsupport::PortalStandIn standIn(m_bus->address(), portal);
+    QVERIFY2(standIn.isReady(), qPrintable(standIn.errorString()));
     cfg().accentColor.setValue(start);
-    QVERIFY(lumetta::setThemeColor(QColor(255, 0, 0)));
+    QVERIFY(lumetta::setThemeColor(QColor(startColour)));
+    QVERIFY(lumetta::qconfig().save());
+    QJsonObject expected = document();
+    m_saves->reset();
+
     SettingInterface page;
     pick(page.accentColorCard, choice);
 
-    QCOMPARE(lumetta::themeColor().name(), expected.name());
-    // One save holds both the choice and the colour applied.
+    QCOMPARE(lumetta::themeColor().name(), applied);
+    // One save holds both the choice and the colour applied, and nothing else changes.
     QCOMPARE(m_saves->count(), 1);
-    QCOMPARE(stored("MainWindow", "AccentColor"), QJsonValue(choice == "Sea foam green" ? "#009faa" : "Auto"));
-    QCOMPARE(QColor(stored("Lumetta", "ThemeColor").toString()).name(), expected.name());
+    QJsonObject mainWindow = expected.value("MainWindow").toObject();
+    mainWindow.insert("AccentColor", choice == "Sea foam green" ? "#009faa" : "Auto");
+    expected.insert("MainWindow", mainWindow);
+    QJsonObject toolkit = expected.value("Lumetta").toObject();
+    toolkit.insert("ThemeColor", QColor(applied).name(QColor::HexArgb));
+    expected.insert("Lumetta", toolkit);
+    QCOMPARE(document(), expected);
     QVERIFY(bars(page).isEmpty());
 }
 

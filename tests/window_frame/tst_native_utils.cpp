@@ -6,7 +6,6 @@
 #include "window_frame/utils/window_utils.h"
 
 #include <QApplication>
-#include <QPalette>
 #include <QtTest>
 
 class tst_NativeUtils : public QObject
@@ -72,14 +71,10 @@ void tst_NativeUtils::accentColorFromComponents()
     QCOMPARE(bezelle::accentColorFromComponents({red, green, blue, alpha}), color);
 }
 
+// This platform's own source, the settings portal, is tested with a stand-in
+// portal in tst_portal_accent_color.
 void tst_NativeUtils::systemAccentColorSources()
 {
-    // This platform: the palette's highlight, channel for channel.
-    QPalette palette = QApplication::palette();
-    palette.setColor(QPalette::Active, QPalette::Highlight, QColor(48, 101, 254, 90));
-    QApplication::setPalette(palette);
-    QCOMPARE(bezelle::getSystemAccentColor(), QColor(48, 101, 254));
-
     testsupport::FixedAccentColor fixed;
     bezelle::ScopedPlatformOverride override({nullptr, &fixed, nullptr});
     QVERIFY(!bezelle::getSystemAccentColor().isValid());

@@ -126,6 +126,7 @@ class AccentColorSource
 {
 public:
     virtual ~AccentColorSource() = default;
+    // Empty when the desktop has no accent colour to give.
     virtual std::optional<ColorComponents> controlAccentColor() const = 0;
 };
 

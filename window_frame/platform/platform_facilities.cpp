@@ -2,14 +2,14 @@
 
 #include "window_frame/platform/linux_move_resize.h"
 #include "window_frame/platform/linux_native_window.h"
-#include "window_frame/platform/palette_accent_color.h"
+#include "window_frame/platform/portal_accent_color.h"
 
 namespace bezelle {
 
 PlatformFacilities &platformFacilities()
 {
     static LinuxNativeWindowProvider windows;
-    static PaletteAccentColorSource accent;
+    static PortalAccentColorSource accent;
     static LinuxMoveResize moveResize;
     static PlatformFacilities facilities{&windows, &accent, &moveResize};
     return facilities;
