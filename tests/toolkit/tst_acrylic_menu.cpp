@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QSignalSpy>
+#include <memory>
 #include <stdexcept>
 
 using lumetta::MenuAnimationType;
@@ -74,7 +75,8 @@ private slots:
     void clickTriggersOnce();
     void grabAtEndPosition_data();
     void grabAtEndPosition();
-    void unknownTypeGrabsNothing();
+    void unknownTypeOpensNothing_data();
+    void unknownTypeOpensNothing();
     void executedMenuOverWhite_data();
     void executedMenuOverWhite();
     void lineEditMenuGrabsItsRows();
@@ -226,20 +228,54 @@ void tst_AcrylicMenu::grabAtEndPosition()
     QTRY_COMPARE_WITH_TIMEOUT(menu.pos(), expected, 5000);
 }
 
-void tst_AcrylicMenu::unknownTypeGrabsNothing()
+void tst_AcrylicMenu::unknownTypeOpensNothing_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("menu") << "menu";
+    QTest::newRow("checkable menu") << "checkable";
+    QTest::newRow("combo menu") << "combo";
+    QTest::newRow("line-edit menu") << "lineEdit";
+}
+
+// Menus open from slots: the error is logged inside exec, and nothing is
+// grabbed or shown.
+void tst_AcrylicMenu::unknownTypeOpensNothing()
+{
+    QFETCH(QString, kind);
     acrylic::Backdrop backdrop(Qt::red);
     QVERIFY(backdrop.showAndWait());
-    AcrylicMenu menu;
-    addActions(&menu, 2);
-    menu.exec(QPoint(300, 300));
-    QTRY_VERIFY(menu.isVisible());
-    const qint64 before = menu.acrylicView()->acrylicBrush.originalImage.cacheKey();
-    QCOMPARE(menu.acrylicView()->acrylicBrush.originalImage.toImage().pixelColor(20, 20), QColor(Qt::red));
-    menu.hide();
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, menu.exec(QPoint(100, 100), true, MenuAnimationType(9)));
-    QVERIFY(!menu.isVisible());
-    QCOMPARE(menu.acrylicView()->acrylicBrush.originalImage.cacheKey(), before);
+    QLineEdit edit(QStringLiteral("some text"));
+    edit.selectAll();
+    std::unique_ptr<RoundMenu> menu;
+    if (kind == "lineEdit")
+        menu = std::make_unique<AcrylicLineEditMenu>(&edit);
+    else if (kind == "checkable")
+        menu = std::make_unique<AcrylicCheckableMenu>();
+    else if (kind == "combo")
+        menu = std::make_unique<AcrylicComboBoxMenu>();
+    else
+        menu = std::make_unique<AcrylicMenu>();
+    if (kind != "lineEdit")
+        addActions(menu.get(), 2);
+    auto *list = qobject_cast<AcrylicMenuActionListWidget *>(menu->view);
+    QVERIFY(list);
+
+    menu->exec(QPoint(300, 300));
+    QTRY_VERIFY(menu->isVisible());
+    const qint64 before = list->acrylicBrush.originalImage.cacheKey();
+    QCOMPARE(list->acrylicBrush.originalImage.toImage().pixelColor(20, 20), QColor(Qt::red));
+    const QList<QAction *> rows = menu->menuActions();
+    menu->hide();
+
+    QTest::ignoreMessage(QtWarningMsg, "Cannot open the menu: `9` is an invalid menu animation type.");
+    try {
+        menu->exec(QPoint(100, 100), true, MenuAnimationType(9));
+    } catch (const std::exception &e) {
+        QFAIL(qPrintable(QStringLiteral("exec let out: %1").arg(QString::fromUtf8(e.what()))));
+    }
+    QVERIFY(!menu->isVisible());
+    QCOMPARE(list->acrylicBrush.originalImage.cacheKey(), before);
+    QCOMPARE(menu->menuActions(), rows);
 }
 
 void tst_AcrylicMenu::executedMenuOverWhite_data()

@@ -181,6 +181,20 @@ void tst_AutoWrap::wrap_data()
     QTest::newRow("once joins ideographs with a blank") << QStringLiteral("你好世界你好") << 4.0 << true
                                                         << QStringList{QStringLiteral("你好"), QStringLiteral("世界 你好")}
                                                         << true;
+    QTest::newRow("once, one wide character over the limit") << QStringLiteral("你") << 1.0 << true
+                                                             << QStringList{QStringLiteral("你")} << true;
+    QTest::newRow("once, wide character then a line")
+        << QStringLiteral("你\nabc") << 1.0 << true << QStringList{QStringLiteral("你"), QStringLiteral("abc")} << true;
+    QTest::newRow("once, wide character then blank lines") << QStringLiteral("你\n \t\n") << 1.0 << true
+                                                           << QStringList{QStringLiteral("你")} << true;
+    QTest::newRow("once, wide character after a line") << QStringLiteral("a\n你") << 1.0 << true
+                                                       << QStringList{QStringLiteral("a"), QStringLiteral("你")} << true;
+    QTest::newRow("once, several wide characters") << QStringLiteral("你好世") << 1.0 << true
+                                                   << QStringList{QStringLiteral("你"), QStringLiteral("好 世")} << true;
+    QTest::newRow("once, wide emoji over the limit") << QString::fromUcs4(U"\U0001F600") << 1.0 << true
+                                                     << QStringList{QString::fromUcs4(U"\U0001F600")} << true;
+    QTest::newRow("one wide character over the limit") << QStringLiteral("你") << 1.0 << false
+                                                       << QStringList{QStringLiteral("你")} << true;
     QTest::newRow("emoji is one wide character") << QString::fromUcs4(U"ab\U0001F600cd") << 3.0 << false
                                                  << QStringList{QStringLiteral("ab"), QString::fromUcs4(U"\U0001F600"),
                                                                 QStringLiteral("cd")}

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 using namespace lumetta;
 
 namespace {
@@ -80,6 +82,9 @@ private slots:
     void dayTitleLocale_data();
     void dayTitleLocale();
     void dayClicks();
+
+    void firstPageChangeGlides_data();
+    void firstPageChangeGlides();
 };
 
 // ---------------------------------------------------------------- year page
@@ -465,6 +470,52 @@ void tst_CalendarPages::dayClicks()
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, 3));
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(clicks.first().first().toDate(), QDate(1925, 1, 1));
+}
+
+void tst_CalendarPages::firstPageChangeGlides_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("year page") << "year";
+    QTest::newRow("month page") << "month";
+    QTest::newRow("day page") << "day";
+    QTest::newRow("day page of the pop-up") << "popup";
+}
+
+// The start-up scroll is 1 ms; the first page change after showing already glides.
+void tst_CalendarPages::firstPageChangeGlides()
+{
+    QFETCH(QString, kind);
+    std::unique_ptr<QWidget> window;
+    CalendarViewBase *page = nullptr;
+    if (kind == "popup") {
+        auto *popup = new CalendarView;
+        popup->setAttribute(Qt::WA_DeleteOnClose, false);
+        window.reset(popup);
+        page = popup->dayView;
+        popup->exec(QPoint(50, 50), false);
+    } else {
+        if (kind == "year")
+            page = new YearCalendarView;
+        else if (kind == "month")
+            page = new MonthCalendarView;
+        else
+            page = new DayCalendarView;
+        window.reset(page);
+        page->show();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    ScrollViewBase *view = page->scrollView;
+    QVERIFY(waitIdle(view));
+
+    const int before = view->verticalScrollBar()->value();
+    page->downButton->click();
+    QPropertyAnimation *ani = view->vScrollBar->ani;
+    QCOMPARE(ani->state(), QAbstractAnimation::Running);
+    QCOMPARE(ani->duration(), kCalendarScrollDuration);
+    QCOMPARE(ani->easingCurve().type(), QEasingCurve::OutQuad);
+    QCOMPARE(ani->startValue().toInt(), before);
+    QVERIFY(waitIdle(view));
+    QVERIFY(view->verticalScrollBar()->value() > before);
 }
 
 QTEST_MAIN(tst_CalendarPages)

@@ -269,15 +269,16 @@ void tst_CalendarScrollView::firstPositioningWithoutScroll()
     DaysGrid grid;
     QCOMPARE(grid.currentPage, 0);
     QCOMPARE(grid.vScrollBar->ani->state(), QAbstractAnimation::Stopped);
-    QVERIFY(showPlaced(grid));
     QCOMPARE(grid.vScrollBar->duration, kCalendarFirstScrollDuration);
-    // So the first page change that scrolls is the 1 ms jump, the next ones glide.
+    // Placing the page at the first show stands for it: the first page change glides.
+    QVERIFY(showPlaced(grid));
+    QCOMPARE(grid.vScrollBar->duration, kCalendarScrollDuration);
     grid.scrollDown();
-    QCOMPARE(grid.vScrollBar->ani->duration(), kCalendarFirstScrollDuration);
+    QCOMPARE(grid.vScrollBar->ani->state(), QAbstractAnimation::Running);
+    QCOMPARE(grid.vScrollBar->ani->duration(), kCalendarScrollDuration);
+    QCOMPARE(grid.vScrollBar->ani->easingCurve().type(), QEasingCurve::OutQuad);
     QVERIFY(waitIdle(grid));
     QCOMPARE(grid.verticalScrollBar()->value(), kPageHeight);
-    grid.scrollDown();
-    QCOMPARE(grid.vScrollBar->ani->duration(), kCalendarScrollDuration);
 }
 
 void tst_CalendarScrollView::pageChangeRedirectsScroll()

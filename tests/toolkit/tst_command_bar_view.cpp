@@ -13,15 +13,24 @@ using lumetta::SorvelIcon;
 
 namespace {
 
+// Recolours what the flyout view base paints; the panel keeps its own colours.
+class RecolouredView : public CommandBarView
+{
+public:
+    using CommandBarView::CommandBarView;
+    QColor backgroundColor() const override { return Qt::magenta; }
+    QColor borderColor() const override { return Qt::green; }
+};
+
 // A view inside a frameless, unpainted window at a known screen position, so
 // that grabbing the view shows its own pixels over transparency.
 struct ViewFixture
 {
-    ViewFixture()
+    explicit ViewFixture(bool recoloured = false)
     {
         host = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
         host->setGeometry(200, 300, 500, 200);
-        view = new CommandBarView(host.get());
+        view = recoloured ? new RecolouredView(host.get()) : new CommandBarView(host.get());
         view->move(20, 40);
     }
     QAction *action(const QString &text, const lumetta::SorvelIconBase &icon = SorvelIcon::ADD)
@@ -175,19 +184,26 @@ void tst_CommandBarView::suitableWidth()
 void tst_CommandBarView::panelColours_data()
 {
     QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("recoloured");
     QTest::addColumn<QColor>("fill");
     QTest::addColumn<QColor>("border");
-    QTest::newRow("light") << false << QColor(248, 248, 248) << QColor(233, 233, 233);
-    QTest::newRow("dark") << true << QColor(40, 40, 40) << QColor(56, 56, 56);
+    QTest::newRow("light") << false << false << lumetta::kCommandBarViewFillLight
+                           << lumetta::kCommandBarViewBorderLight;
+    QTest::newRow("dark") << true << false << lumetta::kCommandBarViewFillDark << lumetta::kCommandBarViewBorderDark;
+    QTest::newRow("light, subclass recolours the base")
+        << false << true << lumetta::kCommandBarViewFillLight << lumetta::kCommandBarViewBorderLight;
+    QTest::newRow("dark, subclass recolours the base")
+        << true << true << lumetta::kCommandBarViewFillDark << lumetta::kCommandBarViewBorderDark;
 }
 
 void tst_CommandBarView::panelColours()
 {
     QFETCH(bool, dark);
+    QFETCH(bool, recoloured);
     QFETCH(QColor, fill);
     QFETCH(QColor, border);
 
-    ViewFixture f;
+    ViewFixture f(recoloured);
     f.view->addAction(f.action("A"));
     f.view->resizeToSuitableWidth();
     QVERIFY(f.show());

@@ -101,6 +101,8 @@ private slots:
     void deleteOnClose();
     void fadeOutCloses();
     void makeForms();
+    void typeText_data();
+    void typeText();
     void invalidType_data();
     void invalidType();
     void registryKeepsFirst();
@@ -387,12 +389,29 @@ void tst_Flyout::makeForms()
     QCOMPARE(tagged->parentWidget(), &parent);
 }
 
+void tst_Flyout::typeText_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("PULL_UP") << int(FlyoutAnimationType::PULL_UP) << QStringLiteral("FlyoutAnimationType.PULL_UP");
+    QTest::newRow("NONE") << int(FlyoutAnimationType::NONE) << QStringLiteral("FlyoutAnimationType.NONE");
+    QTest::newRow("outside the members") << 9 << QStringLiteral("9");
+    QTest::newRow("negative") << -1 << QStringLiteral("-1");
+}
+
+void tst_Flyout::typeText()
+{
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    QCOMPARE(toString(static_cast<FlyoutAnimationType>(value)), text);
+}
+
 void tst_Flyout::invalidType_data()
 {
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("message");
-    QTest::newRow("9") << 9 << QStringLiteral("`FlyoutAnimationType.9` is an invalid animation type.");
-    QTest::newRow("-1") << -1 << QStringLiteral("`FlyoutAnimationType.-1` is an invalid animation type.");
+    QTest::newRow("9") << 9 << QStringLiteral("`9` is an invalid animation type.");
+    QTest::newRow("-1") << -1 << QStringLiteral("`-1` is an invalid animation type.");
 }
 
 void tst_Flyout::invalidType()

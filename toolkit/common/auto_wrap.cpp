@@ -269,6 +269,9 @@ std::pair<QString, bool> TextWrap::_wrap_line(const QString &text, int width, bo
     if (wrappedLines.isEmpty())
         return {QString(), true};
     const QString first = wrappedLines.takeFirst();
+    // A single wide character over the limit emits one line only: no break follows it then.
+    if (wrappedLines.isEmpty())
+        return {first, true};
     return {first + u'\n' + wrappedLines.join(u' '), true};
 }
 
@@ -289,7 +292,7 @@ std::pair<QString, bool> TextWrap::wrap(const QString &text, double width, bool 
         out.append(wrapped);
         if (once) {
             // The rest keeps its own breaks and spacing, from the break that ended this line.
-            return {out.join(u'\n') + rstrip(text.mid(line.end)), isWrapped};
+            return {rstrip(out.join(u'\n') + text.mid(line.end)), isWrapped};
         }
     }
     return {out.join(u'\n'), isWrapped};

@@ -347,13 +347,14 @@ void ScrollViewBase::showEvent(QShowEvent *e)
 
     // The view was positioned while it was built, before it had a layout, so
     // that scroll could not move: now that the cells are placed, go to the
-    // page at once. A first animation cut short here still counts as run.
+    // page at once. This placing stands for the first animation, whether it
+    // was cut short or never ran (a page that clamps its scroll to the empty
+    // range starts none), so the next page change glides.
     executeDelayedItemsLayout();
-    const bool firstRunning = _firstScrollConnection && vScrollBar->ani->state() == QAbstractAnimation::Running;
     _animated = false;
     scrollToPage(currentPage);
     _animated = true;
-    if (firstRunning)
+    if (_firstScrollConnection)
         _onFirstScrollFinished();
 }
 

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QShowEvent>
 
+#include <stdexcept>
+
 #include "toolkit/common/config.h"
 
 using namespace lumetta;
@@ -94,6 +96,17 @@ void lumetta::setUpAcrylicMenu(RoundMenu *menu, AcrylicMenuActionListWidget *vie
     QObject::connect(view, &QListWidget::itemEntered, menu, &RoundMenu::_onItemEntered);
 }
 
+bool lumetta::canOpenAcrylicMenu(RoundMenu *menu, MenuAnimationType aniType)
+{
+    try {
+        MenuAnimationManager::make(menu, aniType);
+    } catch (const std::invalid_argument &e) {
+        qWarning("Cannot open the menu: %s", e.what());
+        return false;
+    }
+    return true;
+}
+
 void lumetta::grabAcrylicMenuBackdrop(RoundMenu *menu, const QPoint &pos, MenuAnimationType aniType)
 {
     const QPoint end = MenuAnimationManager::make(menu, aniType)->_endPosition(pos);
@@ -159,9 +172,8 @@ AcrylicLineEditMenu::AcrylicLineEditMenu(QLineEdit *parent) : AcrylicMenuBase(pa
 
 void AcrylicLineEditMenu::exec(const QPoint &pos, bool ani, MenuAnimationType aniType)
 {
-    // An unknown type fails before anything is built or grabbed.
-    MenuAnimationManager::make(this, aniType);
-    if (!_createRows())
+    // An unknown type stops before anything is built or grabbed.
+    if (!canOpenAcrylicMenu(this, aniType) || !_createRows())
         return;
     grabAcrylicMenuBackdrop(this, pos, aniType);
     RoundMenu::exec(pos, ani, aniType);

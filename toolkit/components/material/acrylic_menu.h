@@ -66,6 +66,9 @@ namespace lumetta {
 // Puts the acrylic list into the menu in place of its own (whose rows are not
 // carried over; the old list goes at the next turn of the event loop).
 void setUpAcrylicMenu(RoundMenu *menu, AcrylicMenuActionListWidget *view);
+// False, with a warning, for a type without manager. Menus open from slots,
+// where the manager's exception would end the program.
+bool canOpenAcrylicMenu(RoundMenu *menu, MenuAnimationType aniType);
 // Grabs the screen where the menu will stand once opened for pos and type,
 // at the size of the whole menu window. Throws std::invalid_argument for a
 // type without manager, before grabbing.
@@ -85,8 +88,11 @@ public:
     // Call in the constructor, before any row is added.
     void setUpMenu(AcrylicMenuActionListWidget *view) { setUpAcrylicMenu(this, view); }
 
+    // An unknown type is logged; nothing is grabbed or shown.
     void exec(const QPoint &pos, bool ani = true, MenuAnimationType aniType = MenuAnimationType::DROP_DOWN) override
     {
+        if (!canOpenAcrylicMenu(this, aniType))
+            return;
         grabAcrylicMenuBackdrop(this, pos, aniType);
         Base::exec(pos, ani, aniType);
     }

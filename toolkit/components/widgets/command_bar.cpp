@@ -670,7 +670,7 @@ void CommandBarView::paintEvent(QPaintEvent *)
         path.addRect(1, y, width() - 2, 9);
     }
 
-    painter.setBrush(backgroundColor());
-    painter.setPen(isDarkTheme() ? QColor(56, 56, 56) : QColor(233, 233, 233));
+    painter.setBrush(isDarkTheme() ? kCommandBarViewFillDark : kCommandBarViewFillLight);
+    painter.setPen(isDarkTheme() ? kCommandBarViewBorderDark : kCommandBarViewBorderLight);
     painter.drawPath(path.simplified());
 }

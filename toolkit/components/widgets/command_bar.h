@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QColor>
 #include <QFrame>
 #include <QList>
 #include <QPointer>
@@ -26,6 +27,11 @@ constexpr QSize kMoreActionsButtonSize{40, 34};
 constexpr QSize kCommandSeparatorSize{9, 34};
 constexpr int kCommandMenuItemHeight = 32;
 constexpr int kCommandBarSpacing = 4;
+// The command bar view's panel; the view's own, not the flyout view colours.
+constexpr QColor kCommandBarViewFillLight{248, 248, 248};
+constexpr QColor kCommandBarViewFillDark{40, 40, 40};
+constexpr QColor kCommandBarViewBorderLight{233, 233, 233};
+constexpr QColor kCommandBarViewBorderDark{56, 56, 56};
 
 // Lets the toolkit tool tip appear only while the command button shows no text.
 class CommandToolTipFilter : public ToolTipFilter
@@ -227,7 +233,8 @@ protected:
 };
 
 // A flyout view holding one command bar in a rounded panel, which squares its
-// corners on the menu's side while the overflow menu is open.
+// corners on the menu's side while the overflow menu is open. The panel keeps
+// its own colours: backgroundColor() and borderColor() do not paint it.
 class CommandBarView : public FlyoutViewBase
 {
     Q_OBJECT

@@ -87,7 +87,7 @@ QString toString(FlyoutAnimationType type)
     case FlyoutAnimationType::FADE_IN: return QStringLiteral("FlyoutAnimationType.FADE_IN");
     case FlyoutAnimationType::NONE: return QStringLiteral("FlyoutAnimationType.NONE");
     }
-    return QStringLiteral("FlyoutAnimationType.%1").arg(static_cast<int>(type));
+    return QString::number(static_cast<int>(type));
 }
 
 // ---------------------------------------------------------------- managers

@@ -31,8 +31,8 @@ namespace lumetta {
 // Scoped: a number never stands for a type when a manager is looked up.
 enum class FlyoutAnimationType { PULL_UP = 0, DROP_DOWN = 1, SLIDE_LEFT = 2, SLIDE_RIGHT = 3, FADE_IN = 4, NONE = 5 };
 
-// "FlyoutAnimationType.FADE_IN"; a value outside the members by its number
-// ("FlyoutAnimationType.9").
+// "FlyoutAnimationType.FADE_IN"; a value outside the members by its digits
+// ("9").
 QString toString(FlyoutAnimationType type);
 
 constexpr int kFlyoutShowDuration = 187;
@@ -124,7 +124,8 @@ public:
     }
     static bool isRegistered(FlyoutAnimationType type);
     // A new manager at every call; throws std::invalid_argument for a type
-    // without a class ("`FlyoutAnimationType.X` is an invalid animation type.").
+    // without a class ("`FlyoutAnimationType.X` is an invalid animation type.",
+    // "`9` is an invalid animation type." for a value outside the members).
     static std::unique_ptr<FlyoutAnimationManager> make(FlyoutAnimationType aniType, Flyout *flyout);
 
     // Moves the shown flyout to the corrected point and runs the show
