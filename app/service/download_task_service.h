@@ -23,7 +23,8 @@ public:
     void removedSuccessTask(const TaskPtr &task, bool deleteFile = true);
     void removeFailedTask(const TaskPtr &task, bool deleteFile = true);
 
-    // The downloader's temporary folder of the task: <save folder>/<file name>.
+    // The downloader's temporary folder of the task, <save folder>/<file name>,
+    // when the task's own run made it (Task::ownsTmpFolder).
     void _removeTmpFolder(const TaskPtr &task);
 };
 

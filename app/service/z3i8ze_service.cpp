@@ -8,6 +8,7 @@
 #include "app/common/media_parser.h"
 #include "app/common/utils.h"
 #include "app/service/ffmpeg_service.h"
+#include "app/service/task_files.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -207,6 +208,10 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
         releaseProcess(process);
     });
 
+    // Whatever already lies at the temporary folder's place may be the
+    // user's own; only a folder this run's downloader makes goes with the task.
+    const QFileInfo tmpFolder(taskTemporaryFolder(*task));
+    task->ownsTmpFolder = !tmpFolder.filePath().isEmpty() && !tmpFolder.exists() && !tmpFolder.isSymLink();
     process->start(downloaderPath(), toProcessArguments(options));
     if (process->state() == QProcess::NotRunning || process->processId() <= 0) {
         // Refused before a child existed: there is no process id to register.
