@@ -9,6 +9,8 @@
 //   STANDIN_GRANDCHILD_PID_FILE  spawn a grandchild that sleeps until killed
 //                      and write its pid there
 //   STANDIN_FFMPEG     ffmpeg program used to make the video from the address
+//   STANDIN_MERGER_PID_FILE  (live) keep an ffmpeg running beside the
+//                      recording, as a real-time merger does, and write its pid there
 //   STANDIN_IGNORE_TERM  ignore SIGTERM (so does the grandchild)
 // The video is made for real with ffmpeg when the address is a web address or
 // an existing file; otherwise a placeholder file is written.
@@ -51,7 +53,9 @@ bool exists(const std::string &path)
 
 void say(const std::string &text)
 {
-    ::write(STDOUT_FILENO, text.data(), text.size());
+    // Output nobody reads any more (the program's end of the pipe is gone)
+    // is dropped, as a console program that ignores a broken pipe does.
+    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
 }
 
 void pauseMs(int ms)
@@ -103,6 +107,36 @@ void makeVideo(const std::string &address, const std::string &path, bool live = 
     }
 }
 
+void writePidFile(const std::string &pidFile, pid_t pid)
+{
+    const std::string tmp = pidFile + ".part";
+    if (FILE *f = std::fopen(tmp.c_str(), "w")) {
+        std::fprintf(f, "%d\n", static_cast<int>(pid));
+        std::fclose(f);
+        std::rename(tmp.c_str(), pidFile.c_str());
+    }
+}
+
+// Its input does not matter, only that it runs as long as the recording.
+void startMerger(const std::string &pidFile)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        const std::string ffmpeg = env("STANDIN_FFMPEG", "ffmpeg");
+        // Ends by itself at last, so that a failed test leaves nothing behind.
+        const char *args[] = {ffmpeg.c_str(), "-nostdin", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
+                              "testsrc=size=64x64:rate=5", "-t", "120", "-f", "null", "-", nullptr};
+        ::execvp(args[0], const_cast<char **>(args));
+        ::_exit(127);
+    }
+    if (pid > 0)
+        writePidFile(pidFile, pid);
+}
+
 void spawnGrandchild(const std::string &pidFile)
 {
     const pid_t pid = ::fork();
@@ -117,12 +151,7 @@ void spawnGrandchild(const std::string &pidFile)
         for (;;)
             ::pause();
     }
-    const std::string tmp = pidFile + ".part";
-    if (FILE *f = std::fopen(tmp.c_str(), "w")) {
-        std::fprintf(f, "%d\n", static_cast<int>(pid));
-        std::fclose(f);
-        std::rename(tmp.c_str(), pidFile.c_str());
-    }
+    writePidFile(pidFile, pid);
 }
 
 void vodProgress(int i, int total)
@@ -138,6 +167,8 @@ void vodProgress(int i, int total)
 
 int main(int argc, char **argv)
 {
+    // Recording goes on when the program's end of the output pipe is gone.
+    std::signal(SIGPIPE, SIG_IGN);
     std::string address, saveDir = ".", saveName = "video", tmpDir;
     bool binaryMerge = false, realTimeMerge = false;
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -204,6 +235,8 @@ int main(int argc, char **argv)
     }
     if (scenario == "live") {
         makeVideo(address, video, true);
+        if (const std::string file = env("STANDIN_MERGER_PID_FILE"); !file.empty())
+            startMerger(file);
         for (int i = 1;; ++i) {
             char line[160];
             std::snprintf(line, sizeof line, "%02dm%02ds/10m00s %d/120 Recording  %d%% -\n", i / 60, i % 60, i,
