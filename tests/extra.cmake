@@ -22,9 +22,11 @@ foreach(src IN LISTS standin_users)
   get_filename_component(folder "${src}" DIRECTORY)
   get_filename_component(folder "${folder}" NAME)
   if(TARGET ${folder}_${name})
-    add_dependencies(${folder}_${name} standin_downloader)
+    add_dependencies(${folder}_${name} standin_downloader cadmora_process_guard)
+    # The process guard lies beside the program, not beside the test.
     target_compile_definitions(${folder}_${name} PRIVATE
-      CADMORA_STANDIN_DOWNLOADER="$<TARGET_FILE:standin_downloader>")
+      CADMORA_STANDIN_DOWNLOADER="$<TARGET_FILE:standin_downloader>"
+      CADMORA_PROCESS_GUARD="$<TARGET_FILE:cadmora_process_guard>")
   endif()
 endforeach()
 

@@ -4,6 +4,7 @@
 #include "app/common/media_parser.h"
 #include "app/common/setting.h"
 #include "app/service/download_task_service.h"
+#include "app/service/process_guard.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 
@@ -132,6 +133,7 @@ private slots:
     void coverUsesProgramSetWhenDownloadEnds();
     void removeStoredTasks_data();
     void removeStoredTasks();
+    void guardThatCannotRunIsWarnedOnce();
 
 private:
     TaskPtr startAndWait(QStringList options, QSignalSpy &created);
@@ -171,6 +173,7 @@ void tst_Z3I8ZEService::initTestCase()
 
     cfg().set(cfg().z3i8zePath, kStandin);
     cfg().set(cfg().ffmpegPath, testsupport::ffmpegProgram());
+    m3u8Service()->processGuard()->setProgram(QStringLiteral(CADMORA_PROCESS_GUARD));
 
     QVERIFY(DBInitializer::init());
     m_dbThread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
@@ -965,6 +968,39 @@ void tst_Z3I8ZEService::removeStoredTasks()
     } else {
         QCOMPARE(QFileInfo::exists(tmpFolder), !deleteFile || readBack);
     }
+}
+
+// A guard that dies or cannot be found costs one warning; the downloads go
+// on, and the next one starts the guard again.
+void tst_Z3I8ZEService::guardThatCannotRunIsWarnedOnce()
+{
+    ProcessGuard *guard = m3u8Service()->processGuard();
+    const QString log = m3u8Service()->logger()->logFile();
+    auto warnings = [&log] { return readText(log).count(QStringLiteral(" - WARNING - No process guard")); };
+    const int before = warnings();
+    Scenario standin("novideo");
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "guarded")));
+    const qint64 first = guard->processId();
+    QVERIFY(first > 0);
+    QVERIFY(processRuns(first));
+
+    const QString working = guard->program();
+    guard->setProgram(m_work.filePath(QStringLiteral("no-guard")));
+    QCOMPARE(::kill(pid_t(first), SIGKILL), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(guard->processId(), 0, 10000);
+    QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "unguarded a")));
+    QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "unguarded b")));
+    QCOMPARE(guard->processId(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 30000);
+    QCOMPARE(warnings() - before, 1);
+
+    guard->setProgram(working);
+    QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "guarded again")));
+    QVERIFY(guard->processId() > 0);
+    QVERIFY(guard->processId() != first);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 4, 30000);
+    QCOMPARE(warnings() - before, 1);
 }
 
 QTEST_GUILESS_MAIN(tst_Z3I8ZEService)
