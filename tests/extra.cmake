@@ -14,6 +14,7 @@ set_target_properties(standin_downloader PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${
 file(GLOB standin_users CONFIGURE_DEPENDS
   "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_z3i8ze*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_download*.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_ffmpeg*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_quit*.cpp"
+  "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_process_guard*.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_home*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_x11_home*.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_*task*.cpp")
 foreach(src IN LISTS standin_users)

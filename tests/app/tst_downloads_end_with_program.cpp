@@ -16,14 +16,12 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QtTest>
 
 #include <csignal>
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 using namespace cadmora;
 using testsupport::processRuns;
@@ -73,15 +71,7 @@ int runChild(int argc, char **argv)
     cfg().set(cfg().z3i8zePath, QStringLiteral(CADMORA_STANDIN_DOWNLOADER));
     m3u8Service()->processGuard()->setProgram(guard);
 
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input] {
-        char buffer[64];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0 || QByteArray(buffer, int(n)).contains("quit")) {
-            input.setEnabled(false);
-            QCoreApplication::quit();
-        }
-    });
+    testsupport::quitOnQuitLine(&app);
     QObject::connect(m3u8Service(), &Z3I8ZEService::downloadCreated, &app,
                      [](const TaskPtr &task) { say(QStringLiteral("downloader %1").arg(task->pid.value_or(0))); });
 

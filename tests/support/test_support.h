@@ -4,10 +4,16 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class QObject;
+
 namespace testsupport {
 
 // Whether the process runs: false once it is gone or a zombie.
 bool processRuns(qint64 pid);
+
+// For a test's child program: quits the application when "quit" arrives on
+// standard input or the input ends, for as long as `context` lives.
+void quitOnQuitLine(QObject *context);
 
 // Folder of the checked-in test data (tests/).
 QString sourceDataDir();

@@ -9,6 +9,7 @@
 // done with. However the program ends, even by SIGKILL, the system closes that
 // pipe: the guard then asks every group still listed to end, kills what is
 // left after a short grace and exits.
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -49,7 +50,7 @@ void closeInheritedDescriptors()
 // every process or our own group, are ignored.
 void apply(const std::string &line, std::set<pid_t> &groups)
 {
-    if (line.size() < 2 || (line[0] != '+' && line[0] != '-'))
+    if (line.size() < 2 || (line[0] != '+' && line[0] != '-') || !std::isdigit(static_cast<unsigned char>(line[1])))
         return;
     char *end = nullptr;
     errno = 0;

@@ -63,19 +63,33 @@ void pauseMs(int ms)
     ::usleep(static_cast<useconds_t>(ms) * 1000);
 }
 
+// In a forked child: lets go of the stand-in's pipes (standard error too,
+// unless kept), so that their end is seen as soon as the stand-in ends.
+void dropPipes(bool keepErrors)
+{
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(null, STDOUT_FILENO);
+    if (!keepErrors)
+        ::dup2(null, STDERR_FILENO);
+}
+
+[[noreturn]] void execute(const std::vector<std::string> &argv)
+{
+    std::vector<char *> args;
+    for (const auto &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+}
+
 int run(const std::vector<std::string> &argv)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(null, STDOUT_FILENO);
-        std::vector<char *> args;
-        for (const auto &a : argv)
-            args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
+        dropPipes(true);
+        execute(argv);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -122,16 +136,10 @@ void startMerger(const std::string &pidFile)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
-        const std::string ffmpeg = env("STANDIN_FFMPEG", "ffmpeg");
+        dropPipes(false);
         // Ends by itself at last, so that a failed test leaves nothing behind.
-        const char *args[] = {ffmpeg.c_str(), "-nostdin", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
-                              "testsrc=size=64x64:rate=5", "-t", "120", "-f", "null", "-", nullptr};
-        ::execvp(args[0], const_cast<char **>(args));
-        ::_exit(127);
+        execute({env("STANDIN_FFMPEG", "ffmpeg"), "-nostdin", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
+                 "testsrc=size=64x64:rate=5", "-t", "120", "-f", "null", "-"});
     }
     if (pid > 0)
         writePidFile(pidFile, pid);
@@ -141,11 +149,7 @@ void spawnGrandchild(const std::string &pidFile)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        // Let go of the pipes so the parent's end is seen as soon as it ends.
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
+        dropPipes(false);
         // Ends by itself at last, so that a failed test leaves nothing behind.
         ::alarm(120);
         for (;;)
