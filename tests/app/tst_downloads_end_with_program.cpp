@@ -116,8 +116,7 @@ QList<qint64> numbersAfter(const QString &output, const QString &word)
 
 qint64 readPid(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+    return testsupport::readText(path).trimmed().toLongLong();
 }
 
 QList<qint64> stillRunning(const QList<qint64> &pids)

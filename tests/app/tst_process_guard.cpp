@@ -10,16 +10,11 @@
 #include <unistd.h>
 
 using testsupport::processRuns;
+using testsupport::readText;
 
 namespace {
 
 const QString kGuard = QStringLiteral(CADMORA_PROCESS_GUARD);
-
-QString readText(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 // Whether `pid` ignores `signal`, from its status in /proc.
 bool ignores(qint64 pid, int signal)

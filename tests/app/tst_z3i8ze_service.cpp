@@ -20,16 +20,11 @@
 
 using namespace cadmora;
 using testsupport::processRuns;
+using testsupport::readText;
 
 namespace {
 
 const QString kStandin = QStringLiteral(CADMORA_STANDIN_DOWNLOADER);
-
-QString readText(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 bool isJpeg(const QString &path)
 {

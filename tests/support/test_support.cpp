@@ -52,6 +52,12 @@ bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 bool writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);

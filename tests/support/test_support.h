@@ -21,6 +21,9 @@ QString sourceDataDir();
 // Copies every file below `from` into `to`, keeping the sub-folders.
 bool copyTree(const QString &from, const QString &to);
 
+// The file's text as UTF-8, or an empty text when it cannot be read.
+QString readText(const QString &path);
+
 // Writes `content` to `path` (made or replaced); false when it cannot.
 bool writeFile(const QString &path, const QByteArray &content);
 
