@@ -22,6 +22,7 @@ target_compile_definitions(cadmora_test_support PRIVATE CADMORA_STANDIN_PORTAL="
 file(GLOB standin_users CONFIGURE_DEPENDS
   "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_z3i8ze*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_download*.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_ffmpeg*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_quit*.cpp"
+  "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_process_guard*.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_home*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_x11_home*.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_*task*.cpp")
 foreach(src IN LISTS standin_users)
@@ -30,9 +31,11 @@ foreach(src IN LISTS standin_users)
   get_filename_component(folder "${src}" DIRECTORY)
   get_filename_component(folder "${folder}" NAME)
   if(TARGET ${folder}_${name})
-    add_dependencies(${folder}_${name} standin_downloader)
+    add_dependencies(${folder}_${name} standin_downloader cadmora_process_guard)
+    # The process guard lies beside the program, not beside the test.
     target_compile_definitions(${folder}_${name} PRIVATE
-      CADMORA_STANDIN_DOWNLOADER="$<TARGET_FILE:standin_downloader>")
+      CADMORA_STANDIN_DOWNLOADER="$<TARGET_FILE:standin_downloader>"
+      CADMORA_PROCESS_GUARD="$<TARGET_FILE:cadmora_process_guard>")
   endif()
 endforeach()
 

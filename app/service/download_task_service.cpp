@@ -62,13 +62,15 @@ void DownloadTaskService::removeFailedTask(const TaskPtr &task, bool deleteFile)
 
 void DownloadTaskService::_removeTmpFolder(const TaskPtr &task)
 {
+    // A folder that was there before the downloader started may be the
+    // user's own (their Documents, for a download named so): it stays.
+    if (!task->ownsTmpFolder)
+        return;
     // An empty, "." or ".." name would point at the save folder or above it:
     // such a task has no temporary folder.
-    const QString fileName = task->fileName;
-    if (!isSafeChildName(fileName))
-        return;
-    const QString parent = QFileInfo(task->videoPath()).absolutePath();
-    removeChildFolder(parent, fileName);
+    const QString folder = taskTemporaryFolder(*task);
+    if (!folder.isEmpty())
+        removeChildFolder(QFileInfo(folder).path(), task->fileName);
 }
 
 DownloadTaskService *downloadTaskService()

@@ -18,12 +18,14 @@ public:
     bool showInFolder(const TaskPtr &task);
     void removeDownloadingTask(const TaskPtr &task, bool deleteFile = true);
     // Ends the recording as a normal end of the downloader; the temporary
-    // folder is removed only when that end is a finished task.
+    // folder is removed only when that end is a finished task (and the
+    // folder is the task's own, see _removeTmpFolder).
     void finishLiveRecordingTask(const TaskPtr &task);
     void removedSuccessTask(const TaskPtr &task, bool deleteFile = true);
     void removeFailedTask(const TaskPtr &task, bool deleteFile = true);
 
-    // The downloader's temporary folder of the task: <save folder>/<file name>.
+    // The downloader's temporary folder of the task, <save folder>/<file name>,
+    // when the task's own run made it (Task::ownsTmpFolder).
     void _removeTmpFolder(const TaskPtr &task);
 };
 

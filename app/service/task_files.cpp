@@ -1,5 +1,7 @@
 #include "task_files.h"
 
+#include "app/common/database/entity/task.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +23,13 @@ bool isDirectChild(const QString &folder, const QString &path)
     const QString parent = QFileInfo(entry.absolutePath()).canonicalFilePath();
     const QString expected = QFileInfo(folder).canonicalFilePath();
     return !parent.isEmpty() && parent == expected;
+}
+
+QString taskTemporaryFolder(const Task &task)
+{
+    if (!isSafeChildName(task.fileName))
+        return QString();
+    return QDir(QFileInfo(task.videoPath()).absolutePath()).filePath(task.fileName);
 }
 
 void removeChildFolder(const QString &parent, const QString &name)

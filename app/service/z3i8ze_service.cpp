@@ -8,6 +8,8 @@
 #include "app/common/media_parser.h"
 #include "app/common/utils.h"
 #include "app/service/ffmpeg_service.h"
+#include "app/service/process_guard.h"
+#include "app/service/task_files.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -23,6 +25,9 @@
 #include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
 
 namespace cadmora {
 
@@ -45,6 +50,7 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
     : QObject(parent)
     , m_logger(Logger::get(kDownloadLog))
     , m_cmdParser(new Z3I8ZECommandLineParser(this))
+    , m_guard(new ProcessGuard(m_logger, this))
 {
 }
 
@@ -193,8 +199,19 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     process->setWorkingDirectory(QFileInfo(downloaderPath()).absolutePath());
     process->setProcessChannelMode(QProcess::MergedChannels);
     // A group of its own, so that ending the task also ends whatever the
-    // downloader runs itself (FFmpeg, a decryption program).
-    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+    // downloader runs itself (FFmpeg, a decryption program). It ends with
+    // this program however that ends: the death signal comes when the thread
+    // that starts it ends, which is the GUI thread here; a parent that died
+    // before the request is seen as a changed parent. The process guard ends
+    // the rest of the group. Only async-signal-safe calls here.
+    const pid_t parent = ::getpid();
+    process->setChildProcessModifier([parent] {
+        ::setpgid(0, 0);
+#ifdef Q_OS_LINUX
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) == 0 && ::getppid() != parent)
+            ::_exit(1);
+#endif
+    });
 
     m_processTasks.insert(process, task);
     m_decoders.insert(process, std::make_shared<QStringDecoder>(QStringDecoder::Utf8));
@@ -207,6 +224,10 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
         releaseProcess(process);
     });
 
+    // Whatever already lies at the temporary folder's place may be the
+    // user's own; only a folder this run's downloader makes goes with the task.
+    const QFileInfo tmpFolder(taskTemporaryFolder(*task));
+    task->ownsTmpFolder = !tmpFolder.filePath().isEmpty() && !tmpFolder.exists() && !tmpFolder.isSymLink();
     process->start(downloaderPath(), toProcessArguments(options));
     if (process->state() == QProcess::NotRunning || process->processId() <= 0) {
         // Refused before a child existed: there is no process id to register.
@@ -231,6 +252,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     task->pid = process->processId();
     // Kept for after the end, when the process no longer tells its id.
     process->setProperty(kGroupProperty, *task->pid);
+    m_guard->watch(*task->pid);
     m_processMap.insert(*task->pid, process);
     emit downloadCreated(task);
 }
@@ -249,6 +271,8 @@ void Z3I8ZEService::failStart(QProcess *process, const TaskPtr &task)
 
 void Z3I8ZEService::releaseProcess(QProcess *process)
 {
+    // Done with: once the downloader is reaped, its id may be handed out again.
+    m_guard->release(process->property(kGroupProperty).toLongLong());
     m_processTasks.remove(process);
     m_decoders.remove(process);
     process->disconnect(this);
@@ -416,6 +440,12 @@ void Z3I8ZEService::clearTasks()
         const QDeadlineTimer killed(kClearTasksGraceMs);
         while (anyGroupLives() && !killed.hasExpired())
             QThread::msleep(10);
+        // Their ends may never be handled now that the program quits; a group
+        // still living stays with the guard.
+        for (qint64 group : std::as_const(groups)) {
+            if (!groupHasLiveMembers(group))
+                m_guard->release(group);
+        }
     } catch (...) {
         logCurrentException();
     }

@@ -19,6 +19,7 @@ namespace cadmora {
 
 class Logger;
 class MediaParser;
+class ProcessGuard;
 
 // Starts the outside downloader, one child process per task, reads its output
 // into progress records and reports each task's end.
@@ -56,6 +57,8 @@ public:
     const QHash<qint64, QProcess *> &processMap() const { return m_processMap; }
 
     std::shared_ptr<Logger> logger() const { return m_logger; }
+    // Ends the downloaders' process groups should this program be killed.
+    ProcessGuard *processGuard() const { return m_guard; }
     const Z3I8ZECommandLineParser *cmdParser() const { return m_cmdParser; }
 
     // Handlers; public so that the end of a download can be driven directly.
@@ -92,6 +95,7 @@ private:
 
     std::shared_ptr<Logger> m_logger;
     Z3I8ZECommandLineParser *m_cmdParser;
+    ProcessGuard *m_guard;
     QHash<qint64, QProcess *> m_processMap;
     // Which task a live process object belongs to: a process id can be reused
     // by a later download once the earlier process has ended.

@@ -27,14 +27,15 @@ private slots:
     void init();
     void removeSuccessTask_data();
     void removeSuccessTask();
-    void removeFailedTask_data();
-    void removeFailedTask();
+    void removeTemporaryFolder_data();
+    void removeTemporaryFolder();
     void temporaryFolderStaysInside_data();
     void temporaryFolderStaysInside();
     void showInFolderNeedsVideo();
 
 private:
-    TaskPtr makeTask(const QString &fileName) const;
+    // A task whose own run made its temporary folder, unless told otherwise.
+    TaskPtr makeTask(const QString &fileName, bool ownsTmpFolder = true) const;
     QString save() const { return m_work.filePath("save"); }
 
     testsupport::ScopedWorkDir m_work;
@@ -52,11 +53,12 @@ void tst_DownloadTaskService::init()
     QVERIFY(QDir().mkpath(save()));
 }
 
-TaskPtr tst_DownloadTaskService::makeTask(const QString &fileName) const
+TaskPtr tst_DownloadTaskService::makeTask(const QString &fileName, bool ownsTmpFolder) const
 {
     auto task = std::make_shared<Task>();
     task->fileName = fileName;
     task->saveFolder = save();
+    task->ownsTmpFolder = ownsTmpFolder;
     return task;
 }
 
@@ -88,20 +90,37 @@ void tst_DownloadTaskService::removeSuccessTask()
     QVERIFY(QFileInfo::exists(task->coverPath()));
 }
 
-void tst_DownloadTaskService::removeFailedTask_data()
+void tst_DownloadTaskService::removeTemporaryFolder_data()
 {
+    QTest::addColumn<bool>("downloading");
     QTest::addColumn<bool>("deleteFile");
-    QTest::newRow("delete") << true;
-    QTest::newRow("keep") << false;
+    QTest::addColumn<bool>("ownsTmpFolder");
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("failed, made by its run") << false << true << true << true;
+    QTest::newRow("failed, files kept") << false << false << true << false;
+    // The user's own folder, named like the download: never removed.
+    QTest::newRow("failed, folder was there before") << false << true << false << false;
+    QTest::newRow("downloading, made by its run") << true << true << true << true;
+    QTest::newRow("downloading, folder was there before") << true << true << false << false;
 }
 
-void tst_DownloadTaskService::removeFailedTask()
+void tst_DownloadTaskService::removeTemporaryFolder()
 {
+    QFETCH(bool, downloading);
     QFETCH(bool, deleteFile);
+    QFETCH(bool, ownsTmpFolder);
+    QFETCH(bool, removed);
     touch(QDir(save()).filePath("f/part/seg1"));
+    touch(QDir(save()).filePath("f/letter.txt"));
     touch(QDir(save()).filePath("f.mp4"));
-    downloadTaskService()->removeFailedTask(makeTask("f"), deleteFile);
-    QCOMPARE(QFileInfo::exists(QDir(save()).filePath("f")), !deleteFile);
+    const TaskPtr task = makeTask("f", ownsTmpFolder);
+    if (downloading)
+        downloadTaskService()->removeDownloadingTask(task, deleteFile);
+    else
+        downloadTaskService()->removeFailedTask(task, deleteFile);
+    QCOMPARE(QFileInfo::exists(QDir(save()).filePath("f")), !removed);
+    QCOMPARE(QFileInfo::exists(QDir(save()).filePath("f/letter.txt")), !removed);
     QVERIFY(QFileInfo::exists(QDir(save()).filePath("f.mp4"))); // a partial video stays
 }
 

@@ -17,12 +17,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QtTest>
 
 #include <cstdio>
-#include <unistd.h>
 
 using namespace cadmora;
 
@@ -44,15 +42,7 @@ int runChild(int argc, char **argv)
         return 3;
     initializeSettings();
 
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input] {
-        char buffer[64];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0 || QByteArray(buffer, int(n)).contains("quit")) {
-            input.setEnabled(false);
-            QCoreApplication::quit();
-        }
-    });
+    testsupport::quitOnQuitLine(&app);
 
     VersionService versions;
     std::shared_ptr<MediaParser> parser;

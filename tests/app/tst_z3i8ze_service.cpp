@@ -4,6 +4,7 @@
 #include "app/common/media_parser.h"
 #include "app/common/setting.h"
 #include "app/service/download_task_service.h"
+#include "app/service/process_guard.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 
@@ -19,16 +20,11 @@
 
 using namespace cadmora;
 using testsupport::processRuns;
+using testsupport::readText;
 
 namespace {
 
 const QString kStandin = QStringLiteral(CADMORA_STANDIN_DOWNLOADER);
-
-QString readText(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 bool isJpeg(const QString &path)
 {
@@ -111,6 +107,8 @@ private slots:
     void stopLiveRecording();
     void stopLiveRecordingWithoutVideo();
     void removeDownloadingTask();
+    void userFolderSurvives_data();
+    void userFolderSurvives();
     void nameClash();
     void refusals_data();
     void refusals();
@@ -130,6 +128,7 @@ private slots:
     void coverUsesProgramSetWhenDownloadEnds();
     void removeStoredTasks_data();
     void removeStoredTasks();
+    void guardThatCannotRunIsWarnedOnce();
 
 private:
     TaskPtr startAndWait(QStringList options, QSignalSpy &created);
@@ -169,6 +168,7 @@ void tst_Z3I8ZEService::initTestCase()
 
     cfg().set(cfg().z3i8zePath, kStandin);
     cfg().set(cfg().ffmpegPath, testsupport::ffmpegProgram());
+    m3u8Service()->processGuard()->setProgram(QStringLiteral(CADMORA_PROCESS_GUARD));
 
     QVERIFY(DBInitializer::init());
     m_dbThread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
@@ -513,6 +513,7 @@ void tst_Z3I8ZEService::removeDownloadingTask()
     const qint64 grandchildPid = readText(grandchild).trimmed().toLongLong();
     QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
     QVERIFY(process);
+    QVERIFY(task->ownsTmpFolder);
 
     downloadTaskService()->removeDownloadingTask(task);
     QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath("held")));
@@ -521,6 +522,64 @@ void tst_Z3I8ZEService::removeDownloadingTask()
     QCOMPARE(finished.count(), 0);
     QCOMPARE(task->status, TaskStatus::RUNNING);
     QCOMPARE(storedStatus(task->id), -1);
+}
+
+void tst_Z3I8ZEService::userFolderSurvives_data()
+{
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::newRow("failed task") << QByteArray("fail");
+    QTest::newRow("downloading task") << QByteArray("hold");
+    QTest::newRow("live recording") << QByteArray("live");
+}
+
+// A folder of the user's that is named like the download is no temporary
+// folder of it: deleting the task with its files leaves it and its content.
+void tst_Z3I8ZEService::userFolderSurvives()
+{
+    QFETCH(QByteArray, scenario);
+    const QString name = "Holiday " + QString::fromLatin1(scenario);
+    const QString photo = QDir(saveDir()).filePath(name + "/beach.jpg");
+    QVERIFY(QDir().mkpath(QFileInfo(photo).absolutePath()));
+    QVERIFY(testsupport::writeFile(photo, "sand"));
+
+    Scenario standin(scenario);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                          &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    const bool live = scenario == "live";
+    const QString address =
+        live ? m_server->url("/" + QString::fromLatin1(testsupport::StreamFixtures::hlsLive)).toString() : m_localVideo;
+    QStringList options = baseOptions(address, name);
+    if (live)
+        options << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
+    const TaskPtr task = startAndWait(options, created);
+    QVERIFY(task);
+    QCOMPARE(task->fileName, name);
+    QVERIFY(!task->ownsTmpFolder);
+    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+
+    if (scenario == "fail") {
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(task->status, TaskStatus::FAILED);
+        downloadTaskService()->removeFailedTask(task, true);
+    } else if (scenario == "hold") {
+        QVERIFY(records.wait(30000));
+        downloadTaskService()->removeDownloadingTask(task, true);
+    } else {
+        QVERIFY(liveRecords.wait(60000));
+        downloadTaskService()->finishLiveRecordingTask(task);
+        QCOMPARE(task->status, TaskStatus::SUCCESS);
+    }
+    QVERIFY(QFileInfo::exists(photo));
+    QCOMPARE(readText(photo), QStringLiteral("sand"));
+    QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
+    QVERIFY(QFileInfo::exists(photo));
+    if (live)
+        QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, task), 60000);
 }
 
 void tst_Z3I8ZEService::nameClash()
@@ -851,21 +910,26 @@ void tst_Z3I8ZEService::removeStoredTasks_data()
 {
     QTest::addColumn<QByteArray>("scenario");
     QTest::addColumn<bool>("deleteFile");
-    QTest::newRow("finished, files deleted") << QByteArray("vod") << true;
-    QTest::newRow("finished, files kept") << QByteArray("vod") << false;
-    QTest::newRow("failed, files deleted") << QByteArray("fail") << true;
+    QTest::addColumn<bool>("readBack");
+    QTest::newRow("finished, files deleted") << QByteArray("vod") << true << false;
+    QTest::newRow("finished, files kept") << QByteArray("vod") << false << false;
+    QTest::newRow("failed, files deleted") << QByteArray("fail") << true << false;
+    // As after a restart: whether the task's run made its folder is not known.
+    QTest::newRow("failed, read back from the database") << QByteArray("fail") << true << true;
 }
 
 void tst_Z3I8ZEService::removeStoredTasks()
 {
     QFETCH(QByteArray, scenario);
     QFETCH(bool, deleteFile);
+    QFETCH(bool, readBack);
     Scenario standin(scenario);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
-    const QString name = QString::fromLatin1("stored-" + scenario + (deleteFile ? "-del" : "-keep"));
-    const TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
+    const QString name =
+        QString::fromLatin1("stored-" + scenario + (deleteFile ? "-del" : "-keep") + (readBack ? "-read" : ""));
+    TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
     QVERIFY(task);
     QVERIFY(finished.wait(30000));
     const bool success = finished.at(0).at(1).toBool();
@@ -877,6 +941,16 @@ void tst_Z3I8ZEService::removeStoredTasks()
     QCOMPARE(QFileInfo::exists(video), success);
     QCOMPARE(QFileInfo::exists(tmpFolder), !success);
 
+    if (readBack) {
+        TaskPtr stored;
+        sqlRequest(this, QStringLiteral("taskService"), QStringLiteral("findBy"),
+                   [&stored](const QVariant &answer) { stored = answer.value<TaskPtr>(); },
+                   {{QStringLiteral("id"), task->id}});
+        QTRY_VERIFY_WITH_TIMEOUT(stored, 10000);
+        QCOMPARE(stored->fileName, task->fileName);
+        QVERIFY(!stored->ownsTmpFolder);
+        task = stored;
+    }
     if (success)
         downloadTaskService()->removedSuccessTask(task, deleteFile);
     else
@@ -887,8 +961,41 @@ void tst_Z3I8ZEService::removeStoredTasks()
         QVERIFY(QFileInfo::exists(task->coverPath()));
         QVERIFY(QFileInfo::exists(task->logFile));
     } else {
-        QCOMPARE(QFileInfo::exists(tmpFolder), !deleteFile);
+        QCOMPARE(QFileInfo::exists(tmpFolder), !deleteFile || readBack);
     }
+}
+
+// A guard that dies or cannot be found costs one warning; the downloads go
+// on, and the next one starts the guard again.
+void tst_Z3I8ZEService::guardThatCannotRunIsWarnedOnce()
+{
+    ProcessGuard *guard = m3u8Service()->processGuard();
+    const QString log = m3u8Service()->logger()->logFile();
+    auto warnings = [&log] { return readText(log).count(QStringLiteral(" - WARNING - No process guard")); };
+    const int before = warnings();
+    Scenario standin("novideo");
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "guarded")));
+    const qint64 first = guard->processId();
+    QVERIFY(first > 0);
+    QVERIFY(processRuns(first));
+
+    const QString working = guard->program();
+    guard->setProgram(m_work.filePath(QStringLiteral("no-guard")));
+    QCOMPARE(::kill(pid_t(first), SIGKILL), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(guard->processId(), 0, 10000);
+    QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "unguarded a")));
+    QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "unguarded b")));
+    QCOMPARE(guard->processId(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 30000);
+    QCOMPARE(warnings() - before, 1);
+
+    guard->setProgram(working);
+    QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "guarded again")));
+    QVERIFY(guard->processId() > 0);
+    QVERIFY(guard->processId() != first);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 4, 30000);
+    QCOMPARE(warnings() - before, 1);
 }
 
 QTEST_GUILESS_MAIN(tst_Z3I8ZEService)

@@ -523,6 +523,7 @@ void tst_TaskCard::downloadingRemoval()
     QFETCH(bool, folderKept);
 
     const TaskPtr task = m_fixture.makeTask(QStringLiteral("dropped"), status, kind == Kind::Live);
+    task->ownsTmpFolder = true; // the folder below is its run's own
     const QString folder = QDir(m_fixture.saveFolder()).filePath(task->fileName);
     touch(QDir(folder).filePath("segment_0.part"));
     auto card = makeCard(kind, task);
@@ -737,6 +738,7 @@ void tst_TaskCard::endedRemoval()
     QFETCH(bool, deleteFile);
     QFETCH(QStringList, remaining);
     const TaskPtr task = m_fixture.makeTask(QStringLiteral("v"), TaskStatus::SUCCESS);
+    task->ownsTmpFolder = true; // the folder v is its run's own
     const QDir save(m_fixture.saveFolder());
     QMap<QString, QString> files{{"v.mp4", save.filePath("v.mp4")},
                                  {"v.ts", save.filePath("v.ts")},

@@ -1,9 +1,13 @@
 #include "test_support.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -16,6 +20,19 @@ bool processRuns(qint64 pid)
     const qsizetype close = text.lastIndexOf(')');
     const char state = close >= 0 && close + 2 < text.size() ? text.at(close + 2) : 'X';
     return state != 'Z' && state != 'X';
+}
+
+void quitOnQuitLine(QObject *context)
+{
+    auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, context);
+    QObject::connect(input, &QSocketNotifier::activated, input, [input] {
+        char buffer[64];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0 || QByteArray(buffer, int(n)).contains("quit")) {
+            input->setEnabled(false);
+            QCoreApplication::quit();
+        }
+    });
 }
 
 QString sourceDataDir()
@@ -33,6 +50,12 @@ bool copyTree(const QString &from, const QString &to)
             return false;
     }
     return true;
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 bool writeFile(const QString &path, const QByteArray &content)

@@ -4,16 +4,25 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class QObject;
+
 namespace testsupport {
 
 // Whether the process runs: false once it is gone or a zombie.
 bool processRuns(qint64 pid);
+
+// For a test's child program: quits the application when "quit" arrives on
+// standard input or the input ends, for as long as `context` lives.
+void quitOnQuitLine(QObject *context);
 
 // Folder of the checked-in test data (tests/).
 QString sourceDataDir();
 
 // Copies every file below `from` into `to`, keeping the sub-folders.
 bool copyTree(const QString &from, const QString &to);
+
+// The file's text as UTF-8, or an empty text when it cannot be read.
+QString readText(const QString &path);
 
 // Writes `content` to `path` (made or replaced); false when it cannot.
 bool writeFile(const QString &path, const QByteArray &content);

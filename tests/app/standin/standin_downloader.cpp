@@ -9,6 +9,8 @@
 //   STANDIN_GRANDCHILD_PID_FILE  spawn a grandchild that sleeps until killed
 //                      and write its pid there
 //   STANDIN_FFMPEG     ffmpeg program used to make the video from the address
+//   STANDIN_MERGER_PID_FILE  (live) keep an ffmpeg running beside the
+//                      recording, as a real-time merger does, and write its pid there
 //   STANDIN_IGNORE_TERM  ignore SIGTERM (so does the grandchild)
 // The video is made for real with ffmpeg when the address is a web address or
 // an existing file; otherwise a placeholder file is written.
@@ -51,7 +53,9 @@ bool exists(const std::string &path)
 
 void say(const std::string &text)
 {
-    ::write(STDOUT_FILENO, text.data(), text.size());
+    // Output nobody reads any more (the program's end of the pipe is gone)
+    // is dropped, as a console program that ignores a broken pipe does.
+    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
 }
 
 void pauseMs(int ms)
@@ -59,19 +63,33 @@ void pauseMs(int ms)
     ::usleep(static_cast<useconds_t>(ms) * 1000);
 }
 
+// In a forked child: lets go of the stand-in's pipes (standard error too,
+// unless kept), so that their end is seen as soon as the stand-in ends.
+void dropPipes(bool keepErrors)
+{
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(null, STDOUT_FILENO);
+    if (!keepErrors)
+        ::dup2(null, STDERR_FILENO);
+}
+
+[[noreturn]] void execute(const std::vector<std::string> &argv)
+{
+    std::vector<char *> args;
+    for (const auto &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+}
+
 int run(const std::vector<std::string> &argv)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(null, STDOUT_FILENO);
-        std::vector<char *> args;
-        for (const auto &a : argv)
-            args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
+        dropPipes(true);
+        execute(argv);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -103,26 +121,41 @@ void makeVideo(const std::string &address, const std::string &path, bool live = 
     }
 }
 
-void spawnGrandchild(const std::string &pidFile)
+void writePidFile(const std::string &pidFile, pid_t pid)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Let go of the pipes so the parent's end is seen as soon as it ends.
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
-        // Ends by itself at last, so that a failed test leaves nothing behind.
-        ::alarm(120);
-        for (;;)
-            ::pause();
-    }
     const std::string tmp = pidFile + ".part";
     if (FILE *f = std::fopen(tmp.c_str(), "w")) {
         std::fprintf(f, "%d\n", static_cast<int>(pid));
         std::fclose(f);
         std::rename(tmp.c_str(), pidFile.c_str());
     }
+}
+
+// Its input does not matter, only that it runs as long as the recording.
+void startMerger(const std::string &pidFile)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        dropPipes(false);
+        // Ends by itself at last, so that a failed test leaves nothing behind.
+        execute({env("STANDIN_FFMPEG", "ffmpeg"), "-nostdin", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
+                 "testsrc=size=64x64:rate=5", "-t", "120", "-f", "null", "-"});
+    }
+    if (pid > 0)
+        writePidFile(pidFile, pid);
+}
+
+void spawnGrandchild(const std::string &pidFile)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        dropPipes(false);
+        // Ends by itself at last, so that a failed test leaves nothing behind.
+        ::alarm(120);
+        for (;;)
+            ::pause();
+    }
+    writePidFile(pidFile, pid);
 }
 
 void vodProgress(int i, int total)
@@ -138,6 +171,8 @@ void vodProgress(int i, int total)
 
 int main(int argc, char **argv)
 {
+    // Recording goes on when the program's end of the output pipe is gone.
+    std::signal(SIGPIPE, SIG_IGN);
     std::string address, saveDir = ".", saveName = "video", tmpDir;
     bool binaryMerge = false, realTimeMerge = false;
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -204,6 +239,8 @@ int main(int argc, char **argv)
     }
     if (scenario == "live") {
         makeVideo(address, video, true);
+        if (const std::string file = env("STANDIN_MERGER_PID_FILE"); !file.empty())
+            startMerger(file);
         for (int i = 1;; ++i) {
             char line[160];
             std::snprintf(line, sizeof line, "%02dm%02ds/10m00s %d/120 Recording  %d%% -\n", i / 60, i % 60, i,

@@ -150,6 +150,7 @@ EntityPtr Task::copy() const
     return std::make_shared<Task>(*this);
 }
 
+// Compares the record's fields; ownsTmpFolder is no field of it.
 bool Task::operator==(const Task &other) const
 {
     return id == other.id && url == other.url && isLive == other.isLive && pid == other.pid

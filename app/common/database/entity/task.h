@@ -43,6 +43,10 @@ public:
     int status = TaskStatus::RUNNING;
     QString logFile;
     QDateTime createTime;
+    // Whether this run's downloader found no <save folder>/<file name> and so
+    // made that temporary folder itself: only then may it go with the task.
+    // Never stored, so a task read back keeps a folder of unknown origin.
+    bool ownsTmpFolder = false;
 
     bool isRunning() const { return status == TaskStatus::RUNNING; }
     void error() { status = TaskStatus::FAILED; }

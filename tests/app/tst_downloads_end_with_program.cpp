@@ -1,0 +1,266 @@
+// Downloads end with the program that started them, however it ends: each
+// case runs this same program as a child (with --child) that starts live
+// recordings through the download service, each stand-in downloader with a
+// helper of its own and an FFmpeg beside it, and then ends the child.
+#include "app/common/config.h"
+#include "app/common/setting.h"
+#include "app/service/process_guard.h"
+#include "app/service/z3i8ze_command.h"
+#include "app/service/z3i8ze_service.h"
+
+#include "support/http_test_server.h"
+#include "support/stream_fixtures.h"
+#include "support/test_support.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTimer>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+using namespace cadmora;
+using testsupport::processRuns;
+
+namespace {
+
+constexpr int kRecordings = 3;
+// From the program's end until nothing of its downloads runs.
+constexpr int kEndWithinMs = 3000;
+
+void say(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+QString pidFile(const QString &kind, int index)
+{
+    return QDir::current().absoluteFilePath(QStringLiteral("%1-%2.pid").arg(kind).arg(index));
+}
+
+// Kills the running guard and waits until the service has seen it go.
+bool killGuard()
+{
+    const qint64 guard = m3u8Service()->processGuard()->processId();
+    if (guard <= 0 || ::kill(pid_t(guard), SIGKILL) != 0)
+        return false;
+    const QDeadlineTimer deadline(10000);
+    while (m3u8Service()->processGuard()->processId() != 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return m3u8Service()->processGuard()->processId() == 0;
+}
+
+// The child: argv[2] the live address, argv[3] the guard program, argv[4]
+// "restart" to kill its guard after the first recording. Says the process id
+// of each downloader and of its guard, then "ready"; quits on "quit" from
+// stdin, without clearing its tasks.
+int runChild(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString address = QString::fromLocal8Bit(argv[2]);
+    const QString guard = QString::fromLocal8Bit(argv[3]);
+    const bool restart = qstrcmp(argv[4], "restart") == 0;
+    if (!initializeDataFolder())
+        return 3;
+    initializeSettings();
+    cfg().set(cfg().z3i8zePath, QStringLiteral(CADMORA_STANDIN_DOWNLOADER));
+    m3u8Service()->processGuard()->setProgram(guard);
+
+    testsupport::quitOnQuitLine(&app);
+    QObject::connect(m3u8Service(), &Z3I8ZEService::downloadCreated, &app,
+                     [](const TaskPtr &task) { say(QStringLiteral("downloader %1").arg(task->pid.value_or(0))); });
+
+    QTimer::singleShot(0, &app, [&] {
+        const QString folder = QDir::current().absoluteFilePath(QStringLiteral("videos"));
+        for (int i = 0; i < kRecordings; ++i) {
+            qputenv("STANDIN_GRANDCHILD_PID_FILE", pidFile(QStringLiteral("helper"), i).toUtf8());
+            qputenv("STANDIN_MERGER_PID_FILE", pidFile(QStringLiteral("ffmpeg"), i).toUtf8());
+            QStringList options{address, Z3I8ZECommand::SAVE_NAME.command(QStringLiteral("recording %1").arg(i)),
+                                Z3I8ZECommand::SAVE_DIR.command(folder), Z3I8ZECommand::TMP_DIR.command(folder),
+                                Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true)};
+            if (!m3u8Service()->download(options)) {
+                say(QStringLiteral("download failed"));
+                QCoreApplication::exit(4);
+                return;
+            }
+            say(QStringLiteral("guard %1").arg(m3u8Service()->processGuard()->processId()));
+            if (i == 0 && restart && !killGuard()) {
+                say(QStringLiteral("guard not killed"));
+                QCoreApplication::exit(5);
+                return;
+            }
+        }
+        say(QStringLiteral("ready"));
+    });
+    return app.exec();
+}
+
+// The numbers that follow `word` on the child's lines, without repeats.
+QList<qint64> numbersAfter(const QString &output, const QString &word)
+{
+    QList<qint64> numbers;
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(word + QLatin1Char(' ')))
+            continue;
+        const qint64 number = line.mid(word.size() + 1).trimmed().toLongLong();
+        if (number > 0 && !numbers.contains(number))
+            numbers.append(number);
+    }
+    return numbers;
+}
+
+qint64 readPid(const QString &path)
+{
+    return testsupport::readText(path).trimmed().toLongLong();
+}
+
+QList<qint64> stillRunning(const QList<qint64> &pids)
+{
+    QList<qint64> running;
+    for (qint64 pid : pids) {
+        if (processRuns(pid))
+            running.append(pid);
+    }
+    return running;
+}
+
+// What a failed case leaves running goes when the case ends.
+struct KillAtEnd
+{
+    QList<qint64> pids;
+    ~KillAtEnd()
+    {
+        for (qint64 pid : std::as_const(pids)) {
+            if (processRuns(pid))
+                ::kill(pid_t(pid), SIGKILL);
+        }
+    }
+};
+
+QString describe(const QList<qint64> &pids)
+{
+    QStringList texts;
+    for (qint64 pid : pids)
+        texts << QString::number(pid);
+    return texts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class tst_DownloadsEndWithProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void downloadsEndWithProgram_data();
+    void downloadsEndWithProgram();
+
+private:
+    testsupport::ScopedWorkDir m_work;
+    std::unique_ptr<testsupport::HttpTestServer> m_server;
+};
+
+void tst_DownloadsEndWithProgram::initTestCase()
+{
+    QVERIFY(m_work.isValid());
+    const QString made = testsupport::makeStreamFixtures(m_work.path());
+    QVERIFY2(made.isEmpty(), qPrintable(made));
+    m_server = std::make_unique<testsupport::HttpTestServer>(m_work.path());
+    QVERIFY(m_server->start());
+}
+
+void tst_DownloadsEndWithProgram::downloadsEndWithProgram_data()
+{
+    QTest::addColumn<bool>("killed");
+    QTest::addColumn<bool>("guard");
+    QTest::addColumn<bool>("ignoresTerm");
+    QTest::addColumn<bool>("guardRestarts");
+
+    QTest::newRow("killed") << true << true << false << false;
+    QTest::newRow("killed, downloaders ignore SIGTERM") << true << true << true << false;
+    QTest::newRow("killed after its guard died and was started again") << true << true << false << true;
+    QTest::newRow("returns without clearing its tasks") << false << true << false << false;
+    // Without the guard the downloaders still end; their helpers may not.
+    QTest::newRow("killed, no guard") << true << false << false << false;
+}
+
+void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
+{
+    QFETCH(bool, killed);
+    QFETCH(bool, guard);
+    QFETCH(bool, ignoresTerm);
+    QFETCH(bool, guardRestarts);
+
+    testsupport::ScopedWorkDir work;
+    QProcess child;
+    child.setWorkingDirectory(work.path());
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("STANDIN_SCENARIO"), QStringLiteral("live"));
+    if (ignoresTerm)
+        environment.insert(QStringLiteral("STANDIN_IGNORE_TERM"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    QString output;
+    connect(&child, &QProcess::readyRead, this, [&] { output += QString::fromLocal8Bit(child.readAll()); });
+
+    const QString address = m_server->url("/" + QString::fromLatin1(testsupport::StreamFixtures::hlsLive)).toString();
+    const QString program = guard ? QStringLiteral(CADMORA_PROCESS_GUARD) : work.filePath(QStringLiteral("no-guard"));
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--child"), address, program,
+                 guardRestarts ? QStringLiteral("restart") : QStringLiteral("once")});
+    QVERIFY(child.waitForStarted(10000));
+    KillAtEnd leftovers;
+    QTRY_VERIFY_WITH_TIMEOUT(output.contains(QStringLiteral("ready\n")) || child.state() == QProcess::NotRunning,
+                             60000);
+    leftovers.pids << numbersAfter(output, QStringLiteral("downloader")) << numbersAfter(output, QStringLiteral("guard"));
+    QVERIFY2(output.contains(QStringLiteral("ready\n")), qPrintable(output));
+
+    const QList<qint64> downloaders = numbersAfter(output, QStringLiteral("downloader"));
+    const QList<qint64> guards = numbersAfter(output, QStringLiteral("guard"));
+    QCOMPARE(downloaders.size(), kRecordings);
+    QCOMPARE(guards.size(), guard ? (guardRestarts ? 2 : 1) : 0);
+    QList<qint64> helpers;
+    for (int i = 0; i < kRecordings; ++i) {
+        for (const QString &kind : {QStringLiteral("helper"), QStringLiteral("ffmpeg")}) {
+            const QString path = QDir(work.path()).filePath(QStringLiteral("%1-%2.pid").arg(kind).arg(i));
+            QTRY_VERIFY_WITH_TIMEOUT(readPid(path) > 0, 30000);
+            helpers << readPid(path);
+            leftovers.pids << helpers.last();
+        }
+    }
+    QCOMPARE(stillRunning(downloaders + helpers), downloaders + helpers);
+    if (guard)
+        QVERIFY(processRuns(guards.last()));
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    if (killed)
+        child.kill();
+    else
+        child.write("quit\n");
+    QVERIFY(child.waitForFinished(10000));
+    if (!killed)
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+
+    const QList<qint64> mustEnd = guard ? downloaders + helpers + guards : downloaders;
+    QTRY_VERIFY2_WITH_TIMEOUT(stillRunning(mustEnd).isEmpty(),
+                              qPrintable(QStringLiteral("still running: ") + describe(stillRunning(mustEnd))),
+                              qMax(0, kEndWithinMs - int(elapsed.elapsed())));
+}
+
+int main(int argc, char **argv)
+{
+    if (argc >= 5 && qstrcmp(argv[1], "--child") == 0)
+        return runChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    tst_DownloadsEndWithProgram test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_downloads_end_with_program.moc"
