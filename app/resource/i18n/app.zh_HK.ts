@@ -474,8 +474,8 @@
 <context>
     <name>MenuBar</name>
     <message>
-        <source>File</source>
-        <translation>檔案</translation>
+        <source>&amp;File</source>
+        <translation>檔案(&amp;F)</translation>
     </message>
     <message>
         <source>Open File</source>
@@ -490,8 +490,8 @@
         <translation>關閉視窗</translation>
     </message>
     <message>
-        <source>Help</source>
-        <translation>說明</translation>
+        <source>&amp;Help</source>
+        <translation>說明(&amp;H)</translation>
     </message>
     <message>
         <source>Documention</source>
