@@ -1,5 +1,7 @@
 // The real program on a real X server: a temporary copy of it is started,
 // driven by xdotool and looked at through screen grabs.
+#include "app/view/main_window.h"
+
 #include "http_test_server.h"
 #include "test_support.h"
 
@@ -55,12 +57,22 @@ QStringList visibleWindows(qint64 pid = 0)
     return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
 }
 
+QRect windowGeometry(const QString &window)
+{
+    // "Position: 160,126 (screen: 0)" and "Geometry: 960x773"
+    const QString out = xdotool({"getwindowgeometry", window});
+    const QRegularExpressionMatch match = QRegularExpression(
+        QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
+        QRegularExpression::DotMatchesEverythingOption).match(out);
+    return match.hasMatch() ? QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                                    match.captured(4).toInt())
+                            : QRect();
+}
+
 QPoint windowPosition(const QString &window)
 {
-    // "Position: 160,126 (screen: 0)"
-    const QString out = xdotool({"getwindowgeometry", window});
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)")).match(out);
-    return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint(-1, -1);
+    const QRect geometry = windowGeometry(window);
+    return geometry.isValid() ? geometry.topLeft() : QPoint(-1, -1);
 }
 
 QImage grab(const QString &window)
@@ -323,6 +335,61 @@ private slots:
         }
         tray.terminate();
         QVERIFY(tray.waitForFinished(10000));
+    }
+
+    // However large the zoom makes the window, it opens on the screen's free
+    // area, title bar and all: centred, at most as large as the area.
+    void zoomedWindowStaysOnScreen_data()
+    {
+        QTest::addColumn<QByteArray>("scaleSetting");
+        QTest::addColumn<QString>("desktopScale");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("125 %, fits") << QByteArray("1.25") << QString() << 1.25;
+        QTest::newRow("200 %, taller than the screen") << QByteArray("2") << QString() << 2.0;
+        // Also narrower than the window's least width, and lower than its pages' least height.
+        QTest::newRow("300 % from the desktop") << QByteArray("\"Auto\"") << QStringLiteral("3") << 3.0;
+    }
+
+    void zoomedWindowStaysOnScreen()
+    {
+        QFETCH(QByteArray, scaleSetting);
+        QFETCH(QString, desktopScale);
+        QFETCH(double, scale);
+
+        Installation installation(R"({"MainWindow": {"DpiScale": )" + scaleSetting
+                                  + R"(}, "Update": {"CheckUpdateAtStartUp": false}})");
+        QList<QPair<QString, QString>> environment;
+        if (!desktopScale.isEmpty())
+            environment.append({QStringLiteral("QT_SCALE_FACTOR"), desktopScale});
+        Start start(installation, m_server.url("/latest"), {}, environment);
+        const QString window = start.waitForWindow();
+        QVERIFY(!window.isEmpty());
+
+        // What the program sees of the screen, in its own units, and where
+        // that puts the window in the screen's pixels.
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect area(QPoint(0, 0), (QSizeF(screen.size()) / scale).toSize());
+        const QRect placed = cadmora::firstPlacement(area, kWindowSize);
+        const QRect expected((QPointF(placed.topLeft()) * scale).toPoint(), (QSizeF(placed.size()) * scale).toSize());
+        const auto near = [](const QRect &a, const QRect &b) {
+            const int tolerance = 2;
+            return qAbs(a.left() - b.left()) <= tolerance && qAbs(a.top() - b.top()) <= tolerance
+                && qAbs(a.width() - b.width()) <= tolerance && qAbs(a.height() - b.height()) <= tolerance;
+        };
+        QRect geometry;
+        QTRY_VERIFY_WITH_TIMEOUT((geometry = windowGeometry(window), near(geometry, expected)), 20000);
+        QVERIFY2(geometry.top() >= 0 && geometry.left() >= 0, qPrintable(QDebug::toString(geometry)));
+        // The title band's buttons are on the screen, the close button too
+        // (but for a pixel Qt may round off at a zoom of 300 %).
+        QVERIFY2(geometry.right() <= screen.right() + 1, qPrintable(QDebug::toString(geometry)));
+
+        // Once the splash has gone the home item's selection mark shows, at
+        // the zoom's scale.
+        xdotool({"mousemove", "0", "0"});
+        const QPoint mark = (QPointF(kHomeItemMark) * scale).toPoint();
+        QTRY_VERIFY_WITH_TIMEOUT(!closeTo(grab(window).pixelColor(mark), kLightBackground, 30), 20000);
+        const QImage shot = stillImage(window);
+        QVERIFY(shot.save(QStringLiteral("main_window_zoom_%1.png").arg(qRound(scale * 100))));
     }
 
     // A newer release on the loopback endpoint is offered at start-up.
