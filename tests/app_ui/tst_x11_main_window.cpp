@@ -1,6 +1,8 @@
 // The real program on a real X server: a temporary copy of it is started,
 // driven by xdotool and looked at through screen grabs.
+#include "app/components/start_up_error_dialog.h"
 #include "app/view/main_window.h"
+#include "toolkit/common/style_sheet.h"
 
 #include "http_test_server.h"
 #include "test_support.h"
@@ -17,6 +19,7 @@
 #include <QSqlQuery>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <csignal>
 #include <memory>
@@ -45,14 +48,14 @@ QString xdotool(const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-// The program's visible main windows.
-QStringList visibleWindows(qint64 pid = 0)
+// The program's visible windows of a title: its main windows by default.
+QStringList visibleWindows(qint64 pid = 0, const QString &title = QStringLiteral("^Cadmora$"))
 {
     QStringList arguments{"search", "--all", "--onlyvisible"};
     if (pid > 0)
         arguments << "--pid" << QString::number(pid);
     // The pattern comes last: xdotool reads what follows as a chained command.
-    arguments << "--name" << "^Cadmora$";
+    arguments << "--name" << title;
     const QString out = xdotool(arguments);
     return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
 }
@@ -185,6 +188,12 @@ private slots:
         // An ended playlist: the address is accepted and the stream is not live.
         m_server.setBody("/clip.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\nseg0.ts\n#EXT-X-ENDLIST\n",
                          "application/vnd.apple.mpegurl");
+    }
+
+    // A case may make its reference window here in the dark theme.
+    void cleanup()
+    {
+        lumetta::setTheme(lumetta::Theme::LIGHT);
     }
 
     void pagesInBothThemes_data()
@@ -390,6 +399,81 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!closeTo(grab(window).pixelColor(mark), kLightBackground, 30), 20000);
         const QImage shot = stillImage(window);
         QVERIFY(shot.save(QStringLiteral("main_window_zoom_%1.png").arg(qRound(scale * 100))));
+    }
+
+    // A task database that cannot be used ends the program with status 1,
+    // but first one box, before any other window, says which file and why.
+    void unusableDatabaseSaysWhy_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("closeBy");
+        QTest::newRow("a folder, light") << "Light" << "en_US" << "folder"
+                                         << "The task database %1 cannot be opened: it is a folder." << "button";
+        QTest::newRow("not a database, dark")
+            << "Dark" << "en_US" << "bytes"
+            << "The task database %1 cannot be opened: it is not a sound database." << "button";
+        QTest::newRow("simplified Chinese") << "Light" << "zh_CN" << "bytes"
+                                            << "无法打开任务数据库 %1：它不是有效的数据库。" << "button";
+        // As at a logout: the box goes, the status stays.
+        QTest::newRow("ended by SIGTERM") << "Light" << "en_US" << "folder"
+                                          << "The task database %1 cannot be opened: it is a folder." << "sigterm";
+    }
+
+    void unusableDatabaseSaysWhy()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, language);
+        QFETCH(QString, kind);
+        QFETCH(QString, content);
+        QFETCH(QString, closeBy);
+
+        Installation installation(R"({"MainWindow": {"Language": ")" + language.toUtf8()
+                                  + R"("}, "Lumetta": {"ThemeMode": ")" + theme.toUtf8() + R"("}})");
+        const QString database = installation.filePath("app/AppData/database.db");
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(database));
+        else
+            QVERIFY(testsupport::writeFile(database, testsupport::noiseBytes(8192)));
+
+        Start start(installation, m_server.url("/latest"));
+        const QString box = start.waitForWindow();
+        QVERIFY(!box.isEmpty());
+        // The box is the program's only window; it waits for the user.
+        QCOMPARE(visibleWindows(start.pid(), QStringLiteral(".")), QStringList{box});
+
+        // The same box made here with the expected text: what the program
+        // shows matches it to the pixel, so it names the file and the reason.
+        QTranslator translator;
+        if (language != "en_US") {
+            QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(language)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        lumetta::setTheme(theme == "Dark" ? lumetta::Theme::DARK : lumetta::Theme::LIGHT);
+        const QString file = QDir::toNativeSeparators(QFileInfo(database).canonicalFilePath());
+        cadmora::StartUpErrorDialog reference(content.arg(file));
+        QCoreApplication::removeTranslator(&translator);
+        reference.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reference));
+        const QImage wanted = stillImage(QString::number(reference.winId()));
+        const QImage shown = stillImage(box);
+        QVERIFY(shown.save(QStringLiteral("start_up_error_%1.png").arg(QString::fromUtf8(QTest::currentDataTag())).replace(' ', '_')));
+        QCOMPARE(shown.size(), wanted.size());
+        QVERIFY(shown == wanted);
+        const QPoint closeButton = reference.yesButton->mapTo(&reference, reference.yesButton->rect().center());
+        reference.close();
+        QCOMPARE(start.process.state(), QProcess::Running);
+
+        if (closeBy == "button")
+            click(box, closeButton);
+        else
+            ::kill(pid_t(start.pid()), SIGTERM);
+        QVERIFY(start.endedWith(1));
+        QFile log(installation.filePath("app/AppData/Log/database.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains(" - ERROR - Database connection failed"));
     }
 
     // A newer release on the loopback endpoint is offered at start-up.

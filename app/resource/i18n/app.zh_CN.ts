@@ -212,6 +212,25 @@
     </message>
 </context>
 <context>
+    <name>DBInitializer</name>
+    <message>
+        <source>it is not a sound database</source>
+        <translation>它不是有效的数据库</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>它是一个文件夹</translation>
+    </message>
+    <message>
+        <source>it cannot be created (%1)</source>
+        <translation>无法创建该文件（%1）</translation>
+    </message>
+    <message>
+        <source>its task table cannot be created</source>
+        <translation>无法在其中创建任务表</translation>
+    </message>
+</context>
+<context>
     <name>DecryptionConfigCard</name>
     <message>
         <source>Decryption Settings</source>
@@ -693,6 +712,21 @@
     <message>
         <source>Choose ffmpeg</source>
         <translation>选择 ffmpeg</translation>
+    </message>
+</context>
+<context>
+    <name>StartUpErrorDialog</name>
+    <message>
+        <source>Cadmora cannot start</source>
+        <translation>Cadmora 无法启动</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>The task database %1 cannot be opened: %2.</source>
+        <translation>无法打开任务数据库 %1：%2。</translation>
     </message>
 </context>
 <context>
