@@ -4,6 +4,7 @@
 #include "app/common/database/db_initializer.h"
 #include "app/common/setting.h"
 #include "app/common/single_application.h"
+#include "app/components/start_up_error_dialog.h"
 #include "app/view/main_window.h"
 #include "toolkit/common/translator.h"
 
@@ -70,14 +71,6 @@ int main(int argc, char *argv[])
         SingletonApplication app(argc, argv, APP_NAME);
         app.quitOnTerminationSignals();
 
-        // Without its task store the program could not keep a single result,
-        // so it ends here rather than open a window that would lose them.
-        if (!DBInitializer::init()) {
-            QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false).close();
-            QSqlDatabase::removeDatabase(DBInitializer::CONNECTION_NAME);
-            return 1;
-        }
-
         QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
         if (qEnvironmentVariableIsSet("CADMORA_REPORT_FIRST_PAINT"))
             app.installEventFilter(new FirstPaintReporter(&app));
@@ -89,6 +82,23 @@ int main(int argc, char *argv[])
         (void)galleryTranslator.load(locale, QStringLiteral("app"), QStringLiteral("."), QStringLiteral(":/app/i18n"));
         QApplication::installTranslator(&translator);
         QApplication::installTranslator(&galleryTranslator);
+
+        // Without its task store the program could not keep a single result,
+        // so it ends here rather than open a window that would lose them,
+        // saying why to whoever started it from a desktop.
+        QString reason;
+        if (!DBInitializer::init(&reason)) {
+            QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false).close();
+            QSqlDatabase::removeDatabase(DBInitializer::CONNECTION_NAME);
+            if (sessionHasDisplay()) {
+                StartUpErrorDialog box(StartUpErrorDialog::databaseText(DBInitializer::CACHE_FILE(), reason));
+                // In the application's loop, not a box's own: SIGTERM ends it too.
+                QObject::connect(&box, &QDialog::finished, &app, [] { QCoreApplication::exit(1); });
+                box.show();
+                app.run();
+            }
+            return 1;
+        }
 
         MainWindow w;
         QObject::connect(&app, &QCoreApplication::aboutToQuit, &w, &MainWindow::onExit);

@@ -41,7 +41,9 @@ const QString kDarkQss = QStringLiteral(
 MenuBar::MenuBar(QWidget *parent)
     : QMenuBar(parent)
 {
-    fileMenu = addMenu(QCoreApplication::translate("MenuBar", "File") + QStringLiteral("(&R)"));
+    // The mnemonic is part of the text, so each catalogue writes it its own
+    // way: "&File" here, a trailing "(&F)" where the title has no Latin letter.
+    fileMenu = addMenu(QCoreApplication::translate("MenuBar", "&File"));
     openFileAct = new QAction(QCoreApplication::translate("MenuBar", "Open File"), this);
     openFileAct->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     settingsAct = new QAction(QCoreApplication::translate("MenuBar", "Preferences"), this);
@@ -52,7 +54,7 @@ MenuBar::MenuBar(QWidget *parent)
     fileMenu->addSeparator();
     fileMenu->addAction(closeWindowAct);
 
-    helpMenu = addMenu(QCoreApplication::translate("MenuBar", "Help") + QStringLiteral("(&H)"));
+    helpMenu = addMenu(QCoreApplication::translate("MenuBar", "&Help"));
     docAct = new QAction(QCoreApplication::translate("MenuBar", "Documention"), this);
     docAct->setShortcuts(QKeySequence::HelpContents);
     videoTutorialAct = new QAction(QCoreApplication::translate("MenuBar", "Video Tutorials"), this);

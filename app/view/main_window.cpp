@@ -41,6 +41,13 @@ QString platformOpenFileDialog(QWidget *parent, const QString &caption, const QS
 
 } // namespace
 
+QRect firstPlacement(const QRect &available, const QSize &size)
+{
+    const QSize fitting = size.boundedTo(available.size());
+    return QRect(available.x() + available.width() / 2 - fitting.width() / 2,
+                 available.y() + available.height() / 2 - fitting.height() / 2, fitting.width(), fitting.height());
+}
+
 const QString MainWindow::OPEN_FILE_FILTER = QStringLiteral(
     "Text Files (*.txt);;D3O8 Files (*.m3u8 *.m3u);;MPD Files (*.mpd)");
 
@@ -62,6 +69,9 @@ MainWindow::MainWindow()
     connectSignalToSlot();
     initMenuBar();
     initNavigation();
+    // The navigation items have raised the least height, which a large zoom
+    // can make taller than the screen.
+    fitToScreen();
     onInitFinished();
 }
 
@@ -108,12 +118,21 @@ void MainWindow::initWindow()
     splashScreen->setIconSize(kSplashIconSize);
     splashScreen->raise();
 
-    // Only the available area's size counts, not where it starts.
-    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
-    move(desktop.width() / 2 - width() / 2, desktop.height() / 2 - height() / 2);
+    fitToScreen();
     show();
     // On screen with the splash over it while the pages are built.
     QApplication::processEvents();
+}
+
+void MainWindow::fitToScreen()
+{
+    // A minimum beyond the free area would push the title bar or the
+    // window's buttons off the screen, out of the user's reach.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize least = minimumSize().boundedTo(available.size());
+    if (least != minimumSize())
+        setMinimumSize(least);
+    setGeometry(firstPlacement(available, size()));
 }
 
 void MainWindow::initDatabase()

@@ -4,6 +4,8 @@
 #include "toolkit/window/sorvel_window.h"
 
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -31,6 +33,11 @@ inline constexpr QSize kSplashIconSize{106, 106};
 inline constexpr int kMenuBarSpacing = 12;
 // How long the exit waits for the stored results still queued.
 inline constexpr int kDatabaseDrainMs = 5000;
+
+// The first geometry of a window that wants `size` on a screen whose free
+// area is `available`: centred in it and never larger than it, so that its
+// title bar is on the screen whatever the zoom.
+QRect firstPlacement(const QRect &available, const QSize &size);
 
 // Asks for one existing file: (parent, caption, start folder, filter) to the
 // chosen path, empty when cancelled.
@@ -93,6 +100,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Centres the window in the primary screen's free area, its size and its
+    // minimum size bounded by that area.
+    void fitToScreen();
+
     OpenFileDialog m_openFileDialog;
     std::function<bool()> m_isTrayAvailable;
     bool m_errorBoxOpen = false;

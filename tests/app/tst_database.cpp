@@ -60,6 +60,7 @@ private slots:
     void initTestCase();
     void initFailsOnUnusableFile_data();
     void initFailsOnUnusableFile();
+    void initSaysWhenTheFileCannotBeMade();
     void initCreatesTable();
     void init();
     void cleanup();
@@ -95,15 +96,18 @@ void tst_Database::initTestCase()
 void tst_Database::initFailsOnUnusableFile_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("random bytes") << "bytes";
-    QTest::newRow("text") << "text";
-    QTest::newRow("a database cut short") << "truncated";
+    QTest::addColumn<QString>("reason");
+    const QString notSound = QStringLiteral("it is not a sound database");
+    QTest::newRow("a folder") << "folder" << "it is a folder";
+    QTest::newRow("random bytes") << "bytes" << notSound;
+    QTest::newRow("text") << "text" << notSound;
+    QTest::newRow("a database cut short") << "truncated" << notSound;
 }
 
 void tst_Database::initFailsOnUnusableFile()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
 
     const QString path = DBInitializer::CACHE_FILE();
     if (kind == "folder") {
@@ -132,7 +136,9 @@ void tst_Database::initFailsOnUnusableFile()
     }
 
     const QString before = databaseLog();
-    QVERIFY(!DBInitializer::init());
+    QString why;
+    QVERIFY(!DBInitializer::init(&why));
+    QCOMPARE(why, reason);
     const QString added = databaseLog().mid(before.size());
     QVERIFY2(added.contains(QStringLiteral(" - ERROR - Database connection failed")), qPrintable(added));
     QVERIFY(!QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false).isOpen());
@@ -140,6 +146,18 @@ void tst_Database::initFailsOnUnusableFile()
         QVERIFY(QDir().rmdir(path));
     else
         QVERIFY(QFile::remove(path));
+}
+
+// The data folder has gone (the user removed it while the program started):
+// the reason is the system's.
+void tst_Database::initSaysWhenTheFileCannotBeMade()
+{
+    QVERIFY(QDir(CONFIG_FOLDER()).removeRecursively());
+    QString why;
+    QVERIFY(!DBInitializer::init(&why));
+    QCOMPARE(why, QStringLiteral("it cannot be created (No such file or directory)"));
+    QVERIFY(!QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false).isOpen());
+    QVERIFY(!QFileInfo::exists(DBInitializer::CACHE_FILE()));
 }
 
 void tst_Database::initCreatesTable()

@@ -113,18 +113,22 @@ private slots:
     }
 
     // A task store that cannot be opened or used ends the program with a
-    // failure status and the log entry, before any window.
+    // failure status and the log entry, before any window. Without a display
+    // it shows no box either: nobody could close it.
     void unusableDatabaseEndsTheProgram_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("a folder") << "folder";
-        QTest::newRow("random bytes") << "bytes";
-        QTest::newRow("text") << "text";
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("a folder") << "folder" << "offscreen";
+        QTest::newRow("random bytes") << "bytes" << "offscreen";
+        QTest::newRow("text") << "text" << "offscreen";
+        QTest::newRow("a folder, minimal platform") << "folder" << "minimal";
     }
 
     void unusableDatabaseEndsTheProgram()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, platform);
 
         testsupport::ScopedWorkDir work;
         const QString database = work.filePath("app/AppData/database.db");
@@ -140,7 +144,9 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(CADMORA_EXE), program));
 
         QProcess process;
-        process.setProcessEnvironment(programEnvironment());
+        QProcessEnvironment env = programEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        process.setProcessEnvironment(env);
         process.start(program, {});
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);

@@ -141,6 +141,40 @@ private slots:
         m_window->resize(960, 773);
     }
 
+    // The first placement keeps the title bar on the screen: centred in the
+    // free area, whose origin counts, and never larger than it.
+    void firstPlacement_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("fits") << QRect(0, 0, 1280, 1024) << QSize(960, 773) << QRect(160, 126, 960, 773);
+        QTest::newRow("fits, odd sizes") << QRect(0, 0, 1279, 1023) << QSize(961, 773)
+                                         << QRect(159, 125, 961, 773);
+        QTest::newRow("below a top panel") << QRect(0, 32, 1280, 992) << QSize(960, 773)
+                                           << QRect(160, 142, 960, 773);
+        QTest::newRow("right of a side panel") << QRect(64, 0, 1216, 1024) << QSize(960, 773)
+                                               << QRect(192, 126, 960, 773);
+        QTest::newRow("a screen left of the primary") << QRect(-1280, 0, 1280, 1024) << QSize(960, 773)
+                                                      << QRect(-1120, 126, 960, 773);
+        QTest::newRow("exactly the free area") << QRect(0, 0, 960, 773) << QSize(960, 773)
+                                               << QRect(0, 0, 960, 773);
+        // 1920 x 1080 at 200 %: what once opened at (0, -116) in these units.
+        QTest::newRow("too tall") << QRect(0, 0, 960, 540) << QSize(960, 773) << QRect(0, 0, 960, 540);
+        QTest::newRow("too tall, below a panel") << QRect(0, 14, 960, 526) << QSize(960, 773)
+                                                 << QRect(0, 14, 960, 526);
+        QTest::newRow("too wide") << QRect(0, 0, 800, 900) << QSize(960, 773) << QRect(0, 64, 800, 773);
+        QTest::newRow("too wide and tall") << QRect(0, 0, 640, 512) << QSize(960, 773) << QRect(0, 0, 640, 512);
+    }
+
+    void firstPlacement()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QSize, size);
+        QFETCH(QRect, placed);
+        QCOMPARE(cadmora::firstPlacement(available, size), placed);
+    }
+
     void startUpEnded()
     {
         QVERIFY(m_window->isVisible());
@@ -598,5 +632,13 @@ private:
     std::unique_ptr<MainWindow> m_window;
 };
 
-QTEST_MAIN(tst_MainWindow)
+int main(int argc, char *argv[])
+{
+    // A desktop-sized screen, where the window opens at its own size: the
+    // offscreen platform's own screen is smaller.
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" CADMORA_TEST_DATA_DIR "/app_ui/data/desktop_screen.json");
+    QApplication app(argc, argv);
+    tst_MainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_main_window.moc"

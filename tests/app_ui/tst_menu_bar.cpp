@@ -19,6 +19,16 @@ QStringList rows(const QMenu *menu)
     return texts;
 }
 
+// A title as the bar draws it: the mnemonic's ampersand is not shown, a
+// doubled one shows as one.
+QString shownTitle(const QMenu *menu)
+{
+    QString title = menu->title();
+    title.replace(QLatin1String("&&"), QChar(0x1));
+    title.remove(QLatin1Char('&'));
+    return title.replace(QChar(0x1), QLatin1Char('&'));
+}
+
 } // namespace
 
 class tst_MenuBar : public QObject
@@ -32,8 +42,6 @@ private slots:
         QCOMPARE(bar.actions().size(), 2);
         QCOMPARE(bar.actions().at(0)->menu(), bar.fileMenu);
         QCOMPARE(bar.actions().at(1)->menu(), bar.helpMenu);
-        QCOMPARE(bar.fileMenu->title(), QStringLiteral("File(&R)"));
-        QCOMPARE(bar.helpMenu->title(), QStringLiteral("Help(&H)"));
         QCOMPARE(rows(bar.fileMenu), (QStringList{"Open File", "Preferences", "-", "Close Window"}));
         QCOMPARE(rows(bar.helpMenu),
                  (QStringList{"Documention", "Video Tutorials", "Feedback", "-", "Support Us"}));
@@ -66,6 +74,8 @@ private slots:
             QVERIFY(action->shortcut().isEmpty());
     }
 
+    // The titles as shown, in English and in each catalogue: the mnemonic
+    // is each catalogue's own, and English shows no letter in parentheses.
     void translated_data()
     {
         QTest::addColumn<QString>("locale");
@@ -73,10 +83,13 @@ private slots:
         QTest::addColumn<QStringList>("fileRows");
         QTest::addColumn<QString>("help");
         QTest::addColumn<QStringList>("helpRows");
-        QTest::newRow("zh_CN") << "zh_CN" << "文件(&R)" << QStringList{"打开文件", "偏好设置", "-", "关闭窗口"}
-                               << "帮助(&H)" << QStringList{"使用文档", "视频教程", "反馈", "-", "支持我们"};
-        QTest::newRow("zh_HK") << "zh_HK" << "檔案(&R)" << QStringList{"開啟檔案", "偏好設定", "-", "關閉視窗"}
-                               << "說明(&H)" << QStringList{"使用文件", "影片教學", "意見回饋", "-", "支持我們"};
+        QTest::newRow("English") << QString() << "File" << QStringList{"Open File", "Preferences", "-", "Close Window"}
+                                 << "Help"
+                                 << QStringList{"Documention", "Video Tutorials", "Feedback", "-", "Support Us"};
+        QTest::newRow("zh_CN") << "zh_CN" << "文件(F)" << QStringList{"打开文件", "偏好设置", "-", "关闭窗口"}
+                               << "帮助(H)" << QStringList{"使用文档", "视频教程", "反馈", "-", "支持我们"};
+        QTest::newRow("zh_HK") << "zh_HK" << "檔案(F)" << QStringList{"開啟檔案", "偏好設定", "-", "關閉視窗"}
+                               << "說明(H)" << QStringList{"使用文件", "影片教學", "意見回饋", "-", "支持我們"};
     }
 
     void translated()
@@ -88,15 +101,20 @@ private slots:
         QFETCH(QStringList, helpRows);
 
         QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)));
-        QCoreApplication::installTranslator(&translator);
+        if (!locale.isEmpty()) {
+            QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)));
+            QCoreApplication::installTranslator(&translator);
+        }
         MenuBar bar;
         QCoreApplication::removeTranslator(&translator);
 
-        QCOMPARE(bar.fileMenu->title(), file);
+        QCOMPARE(shownTitle(bar.fileMenu), file);
         QCOMPARE(rows(bar.fileMenu), fileRows);
-        QCOMPARE(bar.helpMenu->title(), help);
+        QCOMPARE(shownTitle(bar.helpMenu), help);
         QCOMPARE(rows(bar.helpMenu), helpRows);
+        // Alt and the letter still open the menus.
+        QCOMPARE(QKeySequence::mnemonic(bar.fileMenu->title()), QKeySequence(Qt::ALT | Qt::Key_F));
+        QCOMPARE(QKeySequence::mnemonic(bar.helpMenu->title()), QKeySequence(Qt::ALT | Qt::Key_H));
     }
 };
 

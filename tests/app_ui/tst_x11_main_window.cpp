@@ -1,5 +1,9 @@
 // The real program on a real X server: a temporary copy of it is started,
 // driven by xdotool and looked at through screen grabs.
+#include "app/components/start_up_error_dialog.h"
+#include "app/view/main_window.h"
+#include "toolkit/common/style_sheet.h"
+
 #include "http_test_server.h"
 #include "test_support.h"
 
@@ -15,6 +19,7 @@
 #include <QSqlQuery>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <csignal>
 #include <memory>
@@ -43,24 +48,34 @@ QString xdotool(const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-// The program's visible main windows.
-QStringList visibleWindows(qint64 pid = 0)
+// The program's visible windows of a title: its main windows by default.
+QStringList visibleWindows(qint64 pid = 0, const QString &title = QStringLiteral("^Cadmora$"))
 {
     QStringList arguments{"search", "--all", "--onlyvisible"};
     if (pid > 0)
         arguments << "--pid" << QString::number(pid);
     // The pattern comes last: xdotool reads what follows as a chained command.
-    arguments << "--name" << "^Cadmora$";
+    arguments << "--name" << title;
     const QString out = xdotool(arguments);
     return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
 }
 
+QRect windowGeometry(const QString &window)
+{
+    // "Position: 160,126 (screen: 0)" and "Geometry: 960x773"
+    const QString out = xdotool({"getwindowgeometry", window});
+    const QRegularExpressionMatch match = QRegularExpression(
+        QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
+        QRegularExpression::DotMatchesEverythingOption).match(out);
+    return match.hasMatch() ? QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                                    match.captured(4).toInt())
+                            : QRect();
+}
+
 QPoint windowPosition(const QString &window)
 {
-    // "Position: 160,126 (screen: 0)"
-    const QString out = xdotool({"getwindowgeometry", window});
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)")).match(out);
-    return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint(-1, -1);
+    const QRect geometry = windowGeometry(window);
+    return geometry.isValid() ? geometry.topLeft() : QPoint(-1, -1);
 }
 
 QImage grab(const QString &window)
@@ -173,6 +188,12 @@ private slots:
         // An ended playlist: the address is accepted and the stream is not live.
         m_server.setBody("/clip.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\nseg0.ts\n#EXT-X-ENDLIST\n",
                          "application/vnd.apple.mpegurl");
+    }
+
+    // A case may make its reference window here in the dark theme.
+    void cleanup()
+    {
+        lumetta::setTheme(lumetta::Theme::LIGHT);
     }
 
     void pagesInBothThemes_data()
@@ -323,6 +344,136 @@ private slots:
         }
         tray.terminate();
         QVERIFY(tray.waitForFinished(10000));
+    }
+
+    // However large the zoom makes the window, it opens on the screen's free
+    // area, title bar and all: centred, at most as large as the area.
+    void zoomedWindowStaysOnScreen_data()
+    {
+        QTest::addColumn<QByteArray>("scaleSetting");
+        QTest::addColumn<QString>("desktopScale");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("125 %, fits") << QByteArray("1.25") << QString() << 1.25;
+        QTest::newRow("200 %, taller than the screen") << QByteArray("2") << QString() << 2.0;
+        // Also narrower than the window's least width, and lower than its pages' least height.
+        QTest::newRow("300 % from the desktop") << QByteArray("\"Auto\"") << QStringLiteral("3") << 3.0;
+    }
+
+    void zoomedWindowStaysOnScreen()
+    {
+        QFETCH(QByteArray, scaleSetting);
+        QFETCH(QString, desktopScale);
+        QFETCH(double, scale);
+
+        Installation installation(R"({"MainWindow": {"DpiScale": )" + scaleSetting
+                                  + R"(}, "Update": {"CheckUpdateAtStartUp": false}})");
+        QList<QPair<QString, QString>> environment;
+        if (!desktopScale.isEmpty())
+            environment.append({QStringLiteral("QT_SCALE_FACTOR"), desktopScale});
+        Start start(installation, m_server.url("/latest"), {}, environment);
+        const QString window = start.waitForWindow();
+        QVERIFY(!window.isEmpty());
+
+        // What the program sees of the screen, in its own units, and where
+        // that puts the window in the screen's pixels.
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect area(QPoint(0, 0), (QSizeF(screen.size()) / scale).toSize());
+        const QRect placed = cadmora::firstPlacement(area, kWindowSize);
+        const QRect expected((QPointF(placed.topLeft()) * scale).toPoint(), (QSizeF(placed.size()) * scale).toSize());
+        const auto near = [](const QRect &a, const QRect &b) {
+            const int tolerance = 2;
+            return qAbs(a.left() - b.left()) <= tolerance && qAbs(a.top() - b.top()) <= tolerance
+                && qAbs(a.width() - b.width()) <= tolerance && qAbs(a.height() - b.height()) <= tolerance;
+        };
+        QRect geometry;
+        QTRY_VERIFY_WITH_TIMEOUT((geometry = windowGeometry(window), near(geometry, expected)), 20000);
+        QVERIFY2(geometry.top() >= 0 && geometry.left() >= 0, qPrintable(QDebug::toString(geometry)));
+        // The title band's buttons are on the screen, the close button too
+        // (but for a pixel Qt may round off at a zoom of 300 %).
+        QVERIFY2(geometry.right() <= screen.right() + 1, qPrintable(QDebug::toString(geometry)));
+
+        // Once the splash has gone the home item's selection mark shows, at
+        // the zoom's scale.
+        xdotool({"mousemove", "0", "0"});
+        const QPoint mark = (QPointF(kHomeItemMark) * scale).toPoint();
+        QTRY_VERIFY_WITH_TIMEOUT(!closeTo(grab(window).pixelColor(mark), kLightBackground, 30), 20000);
+        const QImage shot = stillImage(window);
+        QVERIFY(shot.save(QStringLiteral("main_window_zoom_%1.png").arg(qRound(scale * 100))));
+    }
+
+    // A task database that cannot be used ends the program with status 1,
+    // but first one box, before any other window, says which file and why.
+    void unusableDatabaseSaysWhy_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("closeBy");
+        QTest::newRow("a folder, light") << "Light" << "en_US" << "folder"
+                                         << "The task database %1 cannot be opened: it is a folder." << "button";
+        QTest::newRow("not a database, dark")
+            << "Dark" << "en_US" << "bytes"
+            << "The task database %1 cannot be opened: it is not a sound database." << "button";
+        QTest::newRow("simplified Chinese") << "Light" << "zh_CN" << "bytes"
+                                            << "无法打开任务数据库 %1：它不是有效的数据库。" << "button";
+        // As at a logout: the box goes, the status stays.
+        QTest::newRow("ended by SIGTERM") << "Light" << "en_US" << "folder"
+                                          << "The task database %1 cannot be opened: it is a folder." << "sigterm";
+    }
+
+    void unusableDatabaseSaysWhy()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, language);
+        QFETCH(QString, kind);
+        QFETCH(QString, content);
+        QFETCH(QString, closeBy);
+
+        Installation installation(R"({"MainWindow": {"Language": ")" + language.toUtf8()
+                                  + R"("}, "Lumetta": {"ThemeMode": ")" + theme.toUtf8() + R"("}})");
+        const QString database = installation.filePath("app/AppData/database.db");
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(database));
+        else
+            QVERIFY(testsupport::writeFile(database, testsupport::noiseBytes(8192)));
+
+        Start start(installation, m_server.url("/latest"));
+        const QString box = start.waitForWindow();
+        QVERIFY(!box.isEmpty());
+        // The box is the program's only window; it waits for the user.
+        QCOMPARE(visibleWindows(start.pid(), QStringLiteral(".")), QStringList{box});
+
+        // The same box made here with the expected text: what the program
+        // shows matches it to the pixel, so it names the file and the reason.
+        QTranslator translator;
+        if (language != "en_US") {
+            QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(language)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        lumetta::setTheme(theme == "Dark" ? lumetta::Theme::DARK : lumetta::Theme::LIGHT);
+        const QString file = QDir::toNativeSeparators(QFileInfo(database).canonicalFilePath());
+        cadmora::StartUpErrorDialog reference(content.arg(file));
+        QCoreApplication::removeTranslator(&translator);
+        reference.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reference));
+        const QImage wanted = stillImage(QString::number(reference.winId()));
+        const QImage shown = stillImage(box);
+        QVERIFY(shown.save(QStringLiteral("start_up_error_%1.png").arg(QString::fromUtf8(QTest::currentDataTag())).replace(' ', '_')));
+        QCOMPARE(shown.size(), wanted.size());
+        QVERIFY(shown == wanted);
+        const QPoint closeButton = reference.yesButton->mapTo(&reference, reference.yesButton->rect().center());
+        reference.close();
+        QCOMPARE(start.process.state(), QProcess::Running);
+
+        if (closeBy == "button")
+            click(box, closeButton);
+        else
+            ::kill(pid_t(start.pid()), SIGTERM);
+        QVERIFY(start.endedWith(1));
+        QFile log(installation.filePath("app/AppData/Log/database.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains(" - ERROR - Database connection failed"));
     }
 
     // A newer release on the loopback endpoint is offered at start-up.

@@ -4,10 +4,12 @@
 #include "app/common/logger.h"
 #include "app/common/setting.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace cadmora {
@@ -25,28 +27,61 @@ void logFailure()
 
 // The stored commands hold keys, cookies and proxy passwords: the file is the
 // owner's alone. A new file is made so before SQLite writes to it; an older,
-// looser one keeps working and is tightened.
-void keepFileToOwner(const QString &path)
+// looser one keeps working and is tightened. Answers why a missing file
+// cannot be made, empty otherwise.
+QString keepFileToOwner(const QString &path)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        return; // opening reports it
+        return QString(); // opening reports it
     if (!info.exists()) {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !QFileInfo::exists(path))
+            return file.errorString();
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return QString();
 }
 
-// A file SQLite opens lazily may still be no database at all (random bytes,
-// text): only a statement tells.
-bool isUsable(const QSqlDatabase &db)
+QString notSound()
 {
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
-        return false;
-    return query.value(0).toString() == QLatin1String("ok");
+    return QCoreApplication::translate("DBInitializer", "it is not a sound database");
+}
+
+// SQLite's own words, but a damaged or foreign file in the user's.
+QString reasonOf(const QSqlError &error)
+{
+    // The primary result codes SQLITE_CORRUPT and SQLITE_NOTADB, also when
+    // the driver reports an extended code.
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    if (code == 11 || code == 26 || error.databaseText().isEmpty())
+        return notSound();
+    return error.databaseText();
+}
+
+// Opens the file and makes it ready for tasks; answers why it cannot be,
+// empty when it is. A file SQLite opens lazily may still be no database at
+// all (random bytes, text): only a statement tells.
+QString prepare(QSqlDatabase &db)
+{
+    const QString path = db.databaseName();
+    if (QFileInfo(path).isDir())
+        return QCoreApplication::translate("DBInitializer", "it is a folder");
+    const QString notMade = keepFileToOwner(path);
+    if (!notMade.isEmpty())
+        return QCoreApplication::translate("DBInitializer", "it cannot be created (%1)").arg(notMade);
+    if (!db.open())
+        return reasonOf(db.lastError());
+    {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+            return reasonOf(query.lastError());
+        if (query.value(0).toString() != QLatin1String("ok"))
+            return notSound();
+    }
+    if (!TaskService(db).createTable())
+        return QCoreApplication::translate("DBInitializer", "its task table cannot be created");
+    return QString();
 }
 
 } // namespace
@@ -69,20 +104,18 @@ QString DBInitializer::CACHE_FILE()
     return DB_PATH();
 }
 
-bool DBInitializer::init()
+bool DBInitializer::init(QString *errorString)
 {
     QSqlDatabase db = QSqlDatabase::contains(CONNECTION_NAME)
         ? QSqlDatabase::database(CONNECTION_NAME, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), CONNECTION_NAME);
     db.setDatabaseName(CACHE_FILE());
-    keepFileToOwner(CACHE_FILE());
-    if (!db.open()) {
-        logFailure();
-        return false;
-    }
-    if (!isUsable(db) || !TaskService(db).createTable()) {
+    const QString failure = prepare(db);
+    if (!failure.isEmpty()) {
         logFailure();
         db.close();
+        if (errorString)
+            *errorString = failure;
         return false;
     }
     {

@@ -19,8 +19,9 @@ public:
     // is a sound database and creates the task table when it is missing. On
     // any failure, writes "Database connection failed" to the "database" log,
     // leaves the connection closed and answers false, so that the program can
-    // end before any window.
-    static bool init();
+    // end before any window; errorString, when given, then receives the
+    // reason in words a user can read.
+    static bool init(QString *errorString = nullptr);
 
     // Per-connection settings of an open connection: the syncing that suits
     // the file's journal mode (init puts the task database in WAL mode).

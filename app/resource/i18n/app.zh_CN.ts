@@ -212,6 +212,25 @@
     </message>
 </context>
 <context>
+    <name>DBInitializer</name>
+    <message>
+        <source>it is not a sound database</source>
+        <translation>它不是有效的数据库</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>它是一个文件夹</translation>
+    </message>
+    <message>
+        <source>it cannot be created (%1)</source>
+        <translation>无法创建该文件（%1）</translation>
+    </message>
+    <message>
+        <source>its task table cannot be created</source>
+        <translation>无法在其中创建任务表</translation>
+    </message>
+</context>
+<context>
     <name>DecryptionConfigCard</name>
     <message>
         <source>Decryption Settings</source>
@@ -474,8 +493,8 @@
 <context>
     <name>MenuBar</name>
     <message>
-        <source>File</source>
-        <translation>文件</translation>
+        <source>&amp;File</source>
+        <translation>文件(&amp;F)</translation>
     </message>
     <message>
         <source>Open File</source>
@@ -490,8 +509,8 @@
         <translation>关闭窗口</translation>
     </message>
     <message>
-        <source>Help</source>
-        <translation>帮助</translation>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
     </message>
     <message>
         <source>Documention</source>
@@ -693,6 +712,21 @@
     <message>
         <source>Choose ffmpeg</source>
         <translation>选择 ffmpeg</translation>
+    </message>
+</context>
+<context>
+    <name>StartUpErrorDialog</name>
+    <message>
+        <source>Cadmora cannot start</source>
+        <translation>Cadmora 无法启动</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>The task database %1 cannot be opened: %2.</source>
+        <translation>无法打开任务数据库 %1：%2。</translation>
     </message>
 </context>
 <context>

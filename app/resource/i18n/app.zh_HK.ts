@@ -212,6 +212,25 @@
     </message>
 </context>
 <context>
+    <name>DBInitializer</name>
+    <message>
+        <source>it is not a sound database</source>
+        <translation>它不是有效的資料庫</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>它是一個資料夾</translation>
+    </message>
+    <message>
+        <source>it cannot be created (%1)</source>
+        <translation>無法建立該檔案（%1）</translation>
+    </message>
+    <message>
+        <source>its task table cannot be created</source>
+        <translation>無法在其中建立任務表</translation>
+    </message>
+</context>
+<context>
     <name>DecryptionConfigCard</name>
     <message>
         <source>Decryption Settings</source>
@@ -474,8 +493,8 @@
 <context>
     <name>MenuBar</name>
     <message>
-        <source>File</source>
-        <translation>檔案</translation>
+        <source>&amp;File</source>
+        <translation>檔案(&amp;F)</translation>
     </message>
     <message>
         <source>Open File</source>
@@ -490,8 +509,8 @@
         <translation>關閉視窗</translation>
     </message>
     <message>
-        <source>Help</source>
-        <translation>說明</translation>
+        <source>&amp;Help</source>
+        <translation>說明(&amp;H)</translation>
     </message>
     <message>
         <source>Documention</source>
@@ -693,6 +712,21 @@
     <message>
         <source>Choose ffmpeg</source>
         <translation>選擇 ffmpeg</translation>
+    </message>
+</context>
+<context>
+    <name>StartUpErrorDialog</name>
+    <message>
+        <source>Cadmora cannot start</source>
+        <translation>Cadmora 無法啟動</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>The task database %1 cannot be opened: %2.</source>
+        <translation>無法開啟任務資料庫 %1：%2。</translation>
     </message>
 </context>
 <context>

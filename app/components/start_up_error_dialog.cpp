@@ -1,0 +1,37 @@
+#include "start_up_error_dialog.h"
+
+#include "app/common/setting.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QStringList>
+
+namespace cadmora {
+
+bool sessionHasDisplay()
+{
+    static const QStringList headless{QStringLiteral("offscreen"), QStringLiteral("minimal"),
+                                      QStringLiteral("minimalegl")};
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && QGuiApplication::primaryScreen()
+        && !headless.contains(QGuiApplication::platformName());
+}
+
+StartUpErrorDialog::StartUpErrorDialog(const QString &content, QWidget *parent)
+    : Dialog(QCoreApplication::translate("StartUpErrorDialog", "Cadmora cannot start"), content, parent)
+{
+    // Named as the program, as its main window would have been.
+    setWindowTitle(APP_NAME);
+    windowTitleLabel->setText(APP_NAME);
+    // Closing is all there is to do: one button, which has the focus.
+    yesButton->setText(QCoreApplication::translate("StartUpErrorDialog", "Close"));
+    cancelButton->hide();
+}
+
+QString StartUpErrorDialog::databaseText(const QString &path, const QString &reason)
+{
+    return QCoreApplication::translate("StartUpErrorDialog", "The task database %1 cannot be opened: %2.")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+} // namespace cadmora

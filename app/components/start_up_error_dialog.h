@@ -1,0 +1,29 @@
+#pragma once
+
+#include "toolkit/components/dialog_box/dialog.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace cadmora {
+
+// Whether a window shown now reaches a user. Headless runs (the offscreen
+// and minimal platforms, or no screen at all) have nobody to read it or to
+// close it.
+bool sessionHasDisplay();
+
+// Says why the program cannot start, before it has any other window: a
+// top-level box with the reason and one button, Close.
+class StartUpErrorDialog : public Dialog
+{
+    Q_OBJECT
+public:
+    explicit StartUpErrorDialog(const QString &content, QWidget *parent = nullptr);
+
+    // The content for a task database that cannot be used: its file and
+    // the reason the database layer gave.
+    static QString databaseText(const QString &path, const QString &reason);
+};
+
+} // namespace cadmora
