@@ -318,11 +318,14 @@ void tst_X11PopupCompositing::maskedDialogKeepsItsShadow()
     const QImage image = shot::grabSaved(&page, compositing ? "masked_dialog_compositing" : "masked_dialog_opaque",
                                          dark, globalRect(&page));
     QVERIFY(!image.isNull());
-    // Under the card the shadow darkens the mask, far from it the mask is even.
+    // Far from the card the page shows through the mask, nowhere black; under the
+    // card the shadow darkens it.
+    const QColor mask = MaskDialogBase::FIXED_MASK_COLOR;
+    const QColor dim = over(qPremultiply(mask.rgba()), shot::pageColor(dark));
     const QRect card = box.widget->geometry();
-    const QColor dim = image.pixelColor(5, 5);
+    for (const QPoint &far : {QPoint(5, 5), QPoint(card.center().x(), image.height() - 5)})
+        QVERIFY2(shot::closeTo(image.pixelColor(far), dim, 2), qPrintable(image.pixelColor(far).name()));
     const QColor shadow = image.pixelColor(card.center().x(), card.bottom() + 6);
-    QCOMPARE(image.pixelColor(card.center().x(), image.height() - 5), dim);
     QVERIFY2(shadow.lightness() < dim.lightness(), qPrintable(shadow.name() + " / " + dim.name()));
 }
 
