@@ -48,3 +48,8 @@ foreach(name app_ui_tst_x11_main_window)
     add_dependencies(${name} Cadmora standin_downloader)
   endif()
 endforeach()
+
+# The compositing case plays a compositing manager on the X server itself.
+if(TARGET window_frame_tst_x11_compositing)
+  target_link_libraries(window_frame_tst_x11_compositing PRIVATE PkgConfig::XCB)
+endif()

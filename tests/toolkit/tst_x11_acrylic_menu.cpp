@@ -80,7 +80,7 @@ void tst_X11AcrylicMenu::menuOverBands()
     QCOMPARE(original.deviceIndependentSize().toSize(), menu.layout()->sizeHint());
     QCOMPARE(menu.acrylicView()->acrylicBrush.image.size(), menu.layout()->sizeHint());
 
-    // The list as the widget draws it: Xvfb shows translucent margins black.
+    // The list as the widget draws it, apart from what the screen shows.
     const QImage list = menu.view->grab().toImage();
     QVERIFY(list.save(QStringLiteral("acrylic_menu_list") + (dark ? "_dark.png" : "_light.png")));
     QVERIFY(!shot::grabSaved(&menu, QStringLiteral("acrylic_menu"), dark,

@@ -29,7 +29,7 @@ QImage picture()
 
 // Teaching tips around targets on a page, as a user sees them: one with the
 // image above, one below, one beside the text, and corner and side tails.
-// Without a compositor the windows' translucent margins show black.
+// Xvfb runs no compositor: each tip shows its bubble without shadow or margin.
 class tst_X11TeachingTip : public QObject
 {
     Q_OBJECT

@@ -20,6 +20,7 @@ private slots:
     void accentColorFromComponents();
     void systemAccentColorSources();
     void nativeWindowOfUnknownId();
+    void composedOffX11();
     void moveGoesToFacilityForAnyPosition();
     void systemResizeLeavesGeometry();
     void edgesAt_data();
@@ -92,6 +93,14 @@ void tst_NativeUtils::nativeWindowOfUnknownId()
     bezelle::NativeWindow *native = bezelle::getNSWindow(child->winId());
     QVERIFY(native);
     QCOMPARE(native, bezelle::getNSWindow(window.winId()));
+}
+
+// Off X11 (here offscreen) every window is composed: pop-ups keep their shadows.
+void tst_NativeUtils::composedOffX11()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    QVERIFY(bezelle::platformFacilities().compositing);
+    QVERIFY(bezelle::platformFacilities().compositing->isCompositing());
 }
 
 void tst_NativeUtils::moveGoesToFacilityForAnyPosition()

@@ -139,6 +139,15 @@ public:
     virtual void startSystemResize(QWidget *window, const QPoint &globalPos, Qt::Edges edges) = 0;
 };
 
+// Compositing facility: whether a compositing manager blends windows with what lies
+// beneath them. Without one the transparent pixels of a translucent window show black.
+class CompositingState
+{
+public:
+    virtual ~CompositingState() = default;
+    virtual bool isCompositing() const = 0;
+};
+
 // The facilities in use. Defaults are this platform's implementations; tests swap
 // in recording fakes through ScopedPlatformOverride.
 struct PlatformFacilities
@@ -146,6 +155,7 @@ struct PlatformFacilities
     NativeWindowProvider *windows = nullptr;
     AccentColorSource *accentColor = nullptr;
     SystemMoveResize *moveResize = nullptr;
+    CompositingState *compositing = nullptr;
 };
 
 PlatformFacilities &platformFacilities();

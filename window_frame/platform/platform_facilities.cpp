@@ -3,6 +3,7 @@
 #include "window_frame/platform/linux_move_resize.h"
 #include "window_frame/platform/linux_native_window.h"
 #include "window_frame/platform/portal_accent_color.h"
+#include "window_frame/platform/x11_compositing.h"
 
 namespace bezelle {
 
@@ -11,7 +12,8 @@ PlatformFacilities &platformFacilities()
     static LinuxNativeWindowProvider windows;
     static PortalAccentColorSource accent;
     static LinuxMoveResize moveResize;
-    static PlatformFacilities facilities{&windows, &accent, &moveResize};
+    static X11CompositingState compositing;
+    static PlatformFacilities facilities{&windows, &accent, &moveResize, &compositing};
     return facilities;
 }
 
@@ -25,6 +27,8 @@ ScopedPlatformOverride::ScopedPlatformOverride(const PlatformFacilities &replace
         current.accentColor = replacement.accentColor;
     if (replacement.moveResize)
         current.moveResize = replacement.moveResize;
+    if (replacement.compositing)
+        current.compositing = replacement.compositing;
 }
 
 ScopedPlatformOverride::~ScopedPlatformOverride()

@@ -1,6 +1,6 @@
 #include "toolkit/components/date_time/calendar_view.h"
 
-#include "toolkit/common/animation.h"
+#include "toolkit/common/popup_shadow.h"
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
@@ -772,7 +772,7 @@ void CalendarView::_initWidget()
 
 void CalendarView::setShadowEffect(double blurRadius, const QPointF &offset, const QColor &color)
 {
-    shadowEffect = installDropShadow(stackedWidget, blurRadius, offset, color);
+    shadowEffect = installPopupShadow(this, stackedWidget, blurRadius, offset, color);
 }
 
 void CalendarView::exec(const QPoint &pos, bool ani)

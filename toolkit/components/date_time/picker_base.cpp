@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "toolkit/common/animation.h"
+#include "toolkit/common/popup_shadow.h"
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/screen.h"
@@ -585,7 +585,7 @@ void PickerPanel::_initWidget()
 
 void PickerPanel::setShadowEffect(int blurRadius, const QPoint &offset, const QColor &color)
 {
-    shadowEffect = installDropShadow(view, blurRadius, offset, color);
+    shadowEffect = installPopupShadow(this, view, blurRadius, offset, color);
 }
 
 void PickerPanel::setResetEnabled(bool isEnabled)
@@ -706,7 +706,7 @@ void PickerPanel::_onAniValueChanged(qreal opacity)
     const int h = view->height() + m.top() + m.bottom() + 12;
     const qreal part = isExpanded ? h / 3.0 : h / 2.0;
     const int y = int(part * (1 - opacity));
-    setMask(QRegion(0, y, w, h - y * 2));
+    setPopupMask(this, QRegion(0, y, w, h - y * 2));
 }
 
 void PickerPanel::_fadeOut()

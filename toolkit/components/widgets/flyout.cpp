@@ -1,8 +1,8 @@
 #include "toolkit/components/widgets/flyout.h"
 
-#include "toolkit/common/animation.h"
 #include "toolkit/common/auto_wrap.h"
 #include "toolkit/common/config.h"
+#include "toolkit/common/popup_shadow.h"
 #include "toolkit/common/screen.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/button.h"
@@ -59,10 +59,10 @@ QPoint pullUpPosition(QWidget *target, const QSize &hint, const QMargins &margin
 
 } // namespace
 
-QGraphicsDropShadowEffect *setFlyoutShadow(QWidget *widget, double blurRadius, const QPointF &offset)
+QGraphicsDropShadowEffect *setFlyoutShadow(QWidget *window, QWidget *body, double blurRadius, const QPointF &offset)
 {
     const QColor color(0, 0, 0, isDarkTheme() ? kFlyoutShadowAlphaDark : kFlyoutShadowAlphaLight);
-    return installDropShadow(widget, blurRadius, offset, color);
+    return installPopupShadow(window, body, blurRadius, offset, color);
 }
 
 void FlyoutImage::applyTo(ImageLabel *label) const
@@ -305,7 +305,7 @@ Flyout::~Flyout() = default;
 
 void Flyout::setShadowEffect(double blurRadius, const QPointF &offset)
 {
-    shadowEffect = setFlyoutShadow(view, blurRadius, offset);
+    shadowEffect = setFlyoutShadow(this, view, blurRadius, offset);
 }
 
 void Flyout::exec(const QPoint &pos, FlyoutAnimationType aniType)

@@ -49,9 +49,10 @@ constexpr int kFlyoutShadowAlphaLight = 30;
 constexpr int kFlyoutShadowAlphaDark = 80;
 constexpr int kFlyoutViewRadius = 8;
 
-// Puts a drop shadow in the theme's shadow colour of the moment under the
-// widget, in place of (and deleting) its earlier graphics effect.
-QGraphicsDropShadowEffect *setFlyoutShadow(QWidget *widget, double blurRadius, const QPointF &offset);
+// Puts a drop shadow in the theme's shadow colour of the moment under the body
+// of a pop-up window, in place of (and deleting) the body's earlier graphics
+// effect (see installPopupShadow).
+QGraphicsDropShadowEffect *setFlyoutShadow(QWidget *window, QWidget *body, double blurRadius, const QPointF &offset);
 
 // Where a flyout is shown: nowhere yet, next to a widget, or at a global point.
 // A null widget counts as nowhere.

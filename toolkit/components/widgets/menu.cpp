@@ -1,6 +1,6 @@
 #include "toolkit/components/widgets/menu.h"
 
-#include "toolkit/common/animation.h"
+#include "toolkit/common/popup_shadow.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/screen.h"
@@ -398,7 +398,7 @@ void RoundMenu::setItemHeight(int height)
 
 void RoundMenu::setShadowEffect(qreal blurRadius, const QPointF &offset, const QColor &color)
 {
-    shadowEffect = installDropShadow(view, blurRadius, offset, color);
+    shadowEffect = installPopupShadow(this, view, blurRadius, offset, color);
 }
 
 void RoundMenu::_setParentMenu(RoundMenu *parent, QListWidgetItem *item)

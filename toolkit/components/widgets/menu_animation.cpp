@@ -1,5 +1,6 @@
 #include "toolkit/components/widgets/menu_animation.h"
 
+#include "toolkit/common/popup_shadow.h"
 #include "toolkit/common/screen.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/menu.h"
@@ -171,7 +172,7 @@ void startSlide(QPropertyAnimation *ani, QWidget *menu, const QPoint &end, int d
 void maskSlide(QPropertyAnimation *ani, QWidget *menu, const QSize &size, int heightCut)
 {
     const int dy = ani->endValue().toPoint().y() - ani->currentValue().toPoint().y();
-    menu->setMask(QRegion(0, dy, size.width(), size.height() - heightCut));
+    setPopupMask(menu, QRegion(0, dy, size.width(), size.height() - heightCut));
 }
 
 } // namespace

@@ -541,7 +541,7 @@ TeachingTip::~TeachingTip() = default;
 void TeachingTip::setShadowEffect(double blurRadius, const QPointF &offset)
 {
     // On the bubble: the window's margins are the room in which it shows.
-    shadowEffect = setFlyoutShadow(bubble, blurRadius, offset);
+    shadowEffect = setFlyoutShadow(this, bubble, blurRadius, offset);
 }
 
 void TeachingTip::addWidget(QWidget *widget, int stretch, Qt::Alignment align)

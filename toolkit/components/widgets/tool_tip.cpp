@@ -1,5 +1,6 @@
 #include "toolkit/components/widgets/tool_tip.h"
 
+#include "toolkit/common/popup_shadow.h"
 #include "toolkit/common/screen.h"
 #include "toolkit/common/style_sheet.h"
 
@@ -63,11 +64,7 @@ void ToolTip::initToolTip()
     opacityAni = new QPropertyAnimation(this, "windowOpacity", this);
     opacityAni->setDuration(FADE_IN_DURATION);
 
-    shadowEffect = new QGraphicsDropShadowEffect(this);
-    shadowEffect->setBlurRadius(SHADOW_BLUR);
-    shadowEffect->setColor(SHADOW_COLOR);
-    shadowEffect->setOffset(SHADOW_OFFSET);
-    container->setGraphicsEffect(shadowEffect);
+    shadowEffect = lumetta::installPopupShadow(this, container, SHADOW_BLUR, SHADOW_OFFSET, SHADOW_COLOR);
 
     timer->setSingleShot(true);
     // A coarse timer may fire up to 5 % early: the tip would hide before its time.
