@@ -87,6 +87,8 @@ TaskStackedWidget::TaskStackedWidget(QWidget *parent)
 {
     // The hints change with the page on show; the layouts above cache them.
     connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+    // Grows with its list; what is shown already stays as painted.
+    setAttribute(Qt::WA_StaticContents);
 }
 
 QSize TaskStackedWidget::sizeHint() const
@@ -157,7 +159,13 @@ TaskCardView::TaskCardView(QWidget *parent)
     , commandView(new TaskCommandBarView(window()))
 {
     holdTaskCardStyleSheets(this);
+    // The list grows page by page as a history loads: only what comes into
+    // view needs painting, not the cards already shown.
+    setAttribute(Qt::WA_StaticContents);
     commandView->hide();
+    m_realizeLater.setSingleShot(true);
+    m_realizeLater.setInterval(0);
+    connect(&m_realizeLater, &QTimer::timeout, this, &TaskCardView::_realizeAfterPaint);
     _connectSignalToSlot();
 }
 
@@ -202,7 +210,7 @@ void TaskCardView::_rowAdded(const TaskRow &) {}
 void TaskCardView::_rowRemoved(const TaskRow &) {}
 
 void TaskCardView::_insertRows(int index, std::vector<std::unique_ptr<TaskRow>> added,
-                               const std::function<bool(const TaskRow &)> &takesId)
+                               const std::function<bool(const TaskRow &)> &takesId, bool showNow)
 {
     // Sized as the rows there are, which the next layout pass sizes anew
     // when the width has changed meanwhile.
@@ -212,7 +220,13 @@ void TaskCardView::_insertRows(int index, std::vector<std::unique_ptr<TaskRow>> 
         m_heightSum += row->height;
     }
     rows.insert(index, std::move(added), takesId);
-    _placesChanged();
+    if (showNow) {
+        _placesChanged();
+        return;
+    }
+    m_offsetsDirty = true;
+    updateGeometry();
+    m_realizeLater.start();
 }
 
 void TaskCardView::removeTask(const TaskPtr &task)
@@ -404,9 +418,13 @@ int TaskCardView::heightForWidth(int width) const
 {
     if (isHidden())
         return -1;
-    // The layout asks before it gives the list that width: the rows are sized
-    // for it now rather than once more after.
-    const_cast<TaskCardView *>(this)->_layoutRowsFor(qMax(0, width - 2 * kTaskListSideMargin));
+    // Layouts ask for other widths than the one they give, the scroll area at
+    // every layout pass for the width of the size hint, whose answer it drops:
+    // sizing every row for each would cost a pass over the whole history.
+    // Rows are sized once for the width the list gets; until then a list that
+    // has been sized answers the height it has.
+    if (m_sizedWidth < 0)
+        const_cast<TaskCardView *>(this)->_layoutRowsFor(qMax(0, width - 2 * kTaskListSideMargin));
     return _contentHeight();
 }
 
@@ -440,11 +458,13 @@ void TaskCardView::_followScrollArea()
     if (!area)
         return;
     // The content moves under the viewport without the list being moved.
-    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &TaskCardView::_realize);
+    // Scrolling brings rows into view that must have their cards in the
+    // same frame.
+    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { _realize(kAllCards); });
     area->viewport()->installEventFilter(this);
 }
 
-void TaskCardView::_realize()
+void TaskCardView::_realize(int budget)
 {
     if (m_realizing || !isVisible())
         return;
@@ -454,11 +474,15 @@ void TaskCardView::_realize()
 
     int first = 0;
     int last = -1;
+    int firstShown = 0;
+    int lastShown = -1;
     const QRect shown = _shownRect();
     if (!shown.isEmpty() && count() > 0) {
         const int ahead = int(shown.height() * kTaskPrefetchScreens);
         first = _rowAt(shown.top() - ahead);
         last = _rowAt(shown.bottom() + ahead);
+        firstShown = _rowAt(shown.top());
+        lastShown = _rowAt(shown.bottom());
     }
     QSet<const TaskRow *> wanted;
     for (int i = first; i <= last; ++i)
@@ -469,13 +493,36 @@ void TaskCardView::_realize()
             _release(card);
     }
 
+    // The rows in view first, top down, then those about to come, at most
+    // `budget` new cards, of them a few for the rows about to come; the rest
+    // in the next turns. Cards are re-used first: making one takes a few
+    // milliseconds, and a list that fills or is first shown keeps the window
+    // answering while it does.
+    std::vector<int> order;
+    for (int i = firstShown; i <= lastShown; ++i)
+        order.push_back(i);
+    for (int i = lastShown + 1; i <= last; ++i)
+        order.push_back(i);
+    for (int i = firstShown - 1; i >= first; --i)
+        order.push_back(i);
+    int made = 0;
+    int madeAhead = 0;
+    bool waiting = false;
     const int width = _cardWidth();
-    for (int i = first; i <= last; ++i) {
+    for (const int i : order) {
         TaskRow *row = rows.at(i);
         TaskCardBase *card = m_cardOfRow.value(row);
         if (!card) {
             QList<TaskCardBase *> &pool = _poolOf(cardKind(*row));
             if (pool.isEmpty()) {
+                const bool inView = i >= firstShown && i <= lastShown;
+                if (made == budget || (!inView && madeAhead == kTaskCardsMadeAhead)) {
+                    waiting = true;
+                    continue;
+                }
+                ++made;
+                if (!inView)
+                    ++madeAhead;
                 card = createCard(row->record());
                 _connectCard(card);
             } else {
@@ -497,6 +544,19 @@ void TaskCardView::_realize()
         while (pool.size() > kTaskSpareCards)
             pool.takeLast()->deleteLater();
     }
+    if (waiting)
+        m_realizeLater.start();
+}
+
+void TaskCardView::_realizeAfterPaint()
+{
+    // A list that has not been painted yet is painted first, and its rows'
+    // cards come after: the window's first paint does not wait for them.
+    if (isVisible() && !m_painted) {
+        m_waitingForPaint = true;
+        return;
+    }
+    _realize();
 }
 
 void TaskCardView::_bindCard(TaskCardBase *card, const TaskRow &row)
@@ -558,10 +618,17 @@ void TaskCardView::changeEvent(QEvent *e)
 
 bool TaskCardView::event(QEvent *e)
 {
-    if (e->type() == QEvent::ParentChange)
+    if (e->type() == QEvent::ParentChange) {
         _followScrollArea();
-    else if (e->type() == QEvent::Move)
+    } else if (e->type() == QEvent::Move) {
         _realize();
+    } else if (e->type() == QEvent::Paint) {
+        m_painted = true;
+        if (m_waitingForPaint) {
+            m_waitingForPaint = false;
+            m_realizeLater.start();
+        }
+    }
     return QWidget::event(e);
 }
 
@@ -830,13 +897,18 @@ void StoredTaskCardView::_insertLoaded(std::vector<std::unique_ptr<TaskRow>> loa
             m_rowsBeforeLoad.insert(row.get());
     }
     // Newest first, each page below the one before: the top of the list is
-    // there first, and the end is the order of adding them one by one.
-    _insertRows(count() - int(m_rowsBeforeLoad.size()), std::move(loaded), [this](const TaskRow &row) {
-        if (m_claimedIds.contains(row.id()))
-            return false;
-        m_claimedIds.insert(row.id());
-        return true;
-    });
+    // there first, and the end is the order of adding them one by one. Their
+    // cards come in the next turn: a paint that is due is not kept waiting.
+    _insertRows(
+        count() - int(m_rowsBeforeLoad.size()), std::move(loaded),
+        [this](const TaskRow &row) {
+            if (m_claimedIds.contains(row.id()))
+                return false;
+            m_claimedIds.insert(row.id());
+            return true;
+        },
+        false);
+    emit rowsLoaded();
 }
 
 void StoredTaskCardView::_finishLoad()
@@ -936,6 +1008,7 @@ void TaskInterface::_initWidgets()
                    SorvelIcon::INFO);
     pivot->setCurrentItem(QStringLiteral("downloading"));
     emptyStatusWidget->setMinimumWidth(kEmptyStatusMinWidth);
+    view->setAttribute(Qt::WA_StaticContents);
 
     stackedWidget->addWidget(downloadingTaskView);
     stackedWidget->addWidget(successTaskView);
@@ -962,6 +1035,9 @@ void TaskInterface::_connectSignalToSlot()
     connect(downloadingTaskView, &TaskCardView::cardCountChanged, this, &TaskInterface::_updateEmptyStatus);
     connect(successTaskView, &TaskCardView::cardCountChanged, this, &TaskInterface::_updateEmptyStatus);
     connect(failedTaskView, &TaskCardView::cardCountChanged, this, &TaskInterface::_updateEmptyStatus);
+    // A long history is on show page by page before its count is told.
+    connect(successTaskView, &StoredTaskCardView::rowsLoaded, this, &TaskInterface::_updateEmptyStatus);
+    connect(failedTaskView, &StoredTaskCardView::rowsLoaded, this, &TaskInterface::_updateEmptyStatus);
     connect(signalBus(), &SignalBus::redownloadTask, this, &TaskInterface::_redownload);
 
     Z3I8ZEService *service = m3u8Service();

@@ -14,8 +14,10 @@
 #include <QSet>
 #include <QQueue>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -47,12 +49,16 @@ inline constexpr int kTaskListSideMargin = 30;
 // Stored tasks come in pages: a small first one, so that the newest are on
 // screen at once, then larger ones.
 inline constexpr int kTaskFirstPageRows = 100;
-inline constexpr int kTaskPageRows = 2000;
+inline constexpr int kTaskPageRows = 1000;
 // Cards are bound this far (in viewport heights) beyond the part that can be
 // seen, so that scrolling finds them ready; and at most this many are kept
 // spare per kind.
 inline constexpr double kTaskPrefetchScreens = 0.5;
 inline constexpr int kTaskSpareCards = 4;
+// New cards made per turn of the event loop (but as many as scrolling
+// needs), and of those at most this many for the rows just out of view.
+inline constexpr int kTaskCardsMadePerTurn = 2;
+inline constexpr int kTaskCardsMadeAhead = 1;
 inline constexpr int kEmptyStatusMinWidth = 200;
 inline constexpr int kTaskCreatedDuration = 3000;
 
@@ -163,9 +169,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
     // Rows go in at `index` together; each takes its id over unless `takesId`
-    // says no. Emits nothing.
+    // says no. Emits nothing. Their cards are shown at once, or with
+    // `showNow` false in the next turn of the event loop.
     void _insertRows(int index, std::vector<std::unique_ptr<TaskRow>> added,
-                     const std::function<bool(const TaskRow &)> &takesId = {});
+                     const std::function<bool(const TaskRow &)> &takesId = {}, bool showNow = true);
     // Takes out every row `removed` picks in one pass, then reports as that
     // many removals one by one would: one cardCountChanged each.
     void _removeRows(const std::function<bool(const TaskRow &)> &removed);
@@ -192,11 +199,14 @@ private:
     int _cardWidth() const { return qMax(0, width() - 2 * kTaskListSideMargin); }
     int _contentHeight() const;
     int _rowAt(int y) const;
-    // Binds cards to the rows that can be seen or are about to be, frees the others.
-    void _realize();
+    // Binds cards to the rows that can be seen or are about to be, frees the
+    // others; makes at most `budget` new cards, and the others later.
+    static constexpr int kAllCards = std::numeric_limits<int>::max();
+    void _realize(int budget = kTaskCardsMadePerTurn);
     // The part of the list that its ancestors let show, in its own coordinates.
     QRect _shownRect() const;
     void _followScrollArea();
+    void _realizeAfterPaint();
     void _release(TaskCardBase *card);
     void _onCardChecked(TaskCardBase *card, bool checked);
     void _setRowChecked(TaskRow *row, bool checked);
@@ -215,6 +225,9 @@ private:
     std::vector<QList<TaskCardBase *>> m_pool;
     QPointer<QAbstractScrollArea> m_scrollArea;
     bool m_realizing = false;
+    QTimer m_realizeLater;
+    bool m_painted = false;
+    bool m_waitingForPaint = false;
 };
 
 // The running downloads: live or on-demand cards; nothing to restart. Each
@@ -251,6 +264,11 @@ public:
     // They go in as one more page.
     void _loadTasks(const QList<TaskPtr> &tasks);
     bool isLoading() const { return _isLoading; }
+
+signals:
+    // A page of stored tasks has gone in: the list is no longer empty, though
+    // its count is told only at the end.
+    void rowsLoaded();
 
 protected:
     StoredTaskCardView(int status, QWidget *parent);

@@ -438,7 +438,7 @@ void tst_TaskCardView::selectAllAndCancel()
     for (int i = 0; i < 5; ++i)
         list->addTask(m_fixture.makeTask(QString::number(i), TaskStatus::FAILED));
     window.show();
-    QCOMPARE(shownCards(*list).size(), 5);
+    QTRY_COMPARE(shownCards(*list).size(), 5);
     list->findCard(list->taskAt(0))->setChecked(true);
     list->findCard(list->taskAt(3))->setChecked(true);
     QCOMPARE(list->selectionCount, 2);
