@@ -1,141 +1,351 @@
-// Loading stored tasks into the Finished list: the longest stretch the GUI
-// thread spends away from its event loop (measured by a zero timer between
-// turns), the whole load's time and the memory the cards take, for 5,000 and
-// 10,000 rows, with the list on show and hidden (as at start-up; then also
-// the time of the turn that shows it). Each figure comes from a process of
-// its own, so that memory freed by one load does not flatter the next.
-//   bench_task_page_load [rows...]   (default: 5000 10000)
+// The task page with a stored history of N finished tasks (rows as long as
+// real ones: a kilobyte of command each), in the real main window, each N in
+// a process of its own started on a fresh copy of the store:
+//   - the time from the start of the process to the window's first paint
+//     (under its splash, while it is built), and the length of the turn that
+//     first paints it whole once shown (start-up work that has no history),
+//   - the time until the newest task's card has been painted,
+//   - the resident memory once the history is in and the window idle,
+//   - the longest stretch the event loop was away from the window's showing
+//     until 1.5 s after the load,
+//   - the longest such stretch, and the time, for scrolling the whole list
+//     from top to bottom by wheel steps (twenty notches each 40 ms; the page
+//     moves by at most a screen per frame, so 100,000 rows take minutes),
+//   - the time of Select All and Delete (files kept) of all N: until the list
+//     is empty, and until the store is.
+// Run it under an X server (xvfb-run -a bench_task_page_load) or with
+// QT_QPA_PLATFORM=offscreen.
+//   bench_task_page_load [N...]   (default: 0 1000 10000 100000)
+#include "app/common/app_init.h"
 #include "app/common/config.h"
-#include "app/common/resource.h"
+#include "app/common/database/database.h"
 #include "app/common/setting.h"
+#include "app/components/task_card.h"
+#include "app/view/main_window.h"
 #include "app/view/task_interface.h"
 
+#include "toolkit/components/dialog_box/dialog.h"
+#include "toolkit/components/widgets/check_box.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScrollBar>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 using namespace cadmora;
 
 namespace {
 
+constexpr int kSettleMs = 1500;
+// Apart by more than the glide's frame: a step restarts the glide's timer.
+constexpr int kStepMs = 40;
+constexpr int kNotchesPerStep = 20;
+constexpr qint64 kGiveUpMs = 120000;
+constexpr qint64 kScrollMsPerRow = 4;
+
 long residentKiB()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    return statm.readAll().split(' ').value(1).toLong() * 4;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
 }
 
-struct Figures
+// A store of `count` finished tasks in the data folder of `folder`; answers
+// the newest task's id.
+QString makeStore(const QString &folder, int count)
 {
-    double longestStallMs = 0;
-    double totalMs = 0;
-    double firstShowMs = 0;
-    int turns = 0;
-    long cardKiB = 0;
+    if (!QDir::setCurrent(folder) || !initializeDataFolder())
+        return QString();
+    QFile::remove(DB_PATH());
+    if (!DBInitializer::init())
+        return QString();
+    QString newest;
+    {
+        TaskService service(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+        const QDateTime start = QDateTime::currentDateTime().addDays(-400);
+        const QString cookie = QStringLiteral("Cookie: session=") + QString(420, QLatin1Char('c'));
+        QList<EntityPtr> tasks;
+        for (int i = 0; i < count; ++i) {
+            auto task = std::make_shared<Task>();
+            // Every tenth name long enough to wrap onto a second line.
+            task->fileName = i % 10 == 3
+                ? QStringLiteral("Evening documentary %1, the long director's cut with commentary and extras in "
+                                 "full length")
+                      .arg(i)
+                : QStringLiteral("Episode %1 of the series").arg(i);
+            task->saveFolder = QStringLiteral("/home/user/Videos/Cadmora");
+            task->url = QStringLiteral("https://media.example.org/streams/%1/master.m3u8?token=%2")
+                            .arg(i)
+                            .arg(QString(40, QLatin1Char('a' + i % 26)));
+            task->command = task->url + QStringLiteral(" --save-name \"%1\" --save-dir \"%2\" --tmp-dir \"%2\" "
+                                                       "--thread-count 8 --header \"User-Agent: Mozilla/5.0 (X11; "
+                                                       "Linux x86_64) AppleWebKit/537.36\" --header \"%3\" "
+                                                       "--auto-select --no-log --del-after-done --binary-merge")
+                                            .arg(task->fileName, task->saveFolder, cookie);
+            task->logFile = QStringLiteral("/home/user/Cadmora/AppData/Log/Tasks/task-%1.log").arg(i);
+            task->size = QStringLiteral("%1.%2MB").arg(100 + i % 900).arg(i % 100, 2, 10, QLatin1Char('0'));
+            task->status = TaskStatus::SUCCESS;
+            task->createTime = start.addSecs(i * 30);
+            tasks.append(task);
+            newest = task->id;
+        }
+        if (!service.addBatch(tasks))
+            return QString();
+    }
+    QSqlDatabase::database(DBInitializer::CONNECTION_NAME).close();
+    QSqlDatabase::removeDatabase(DBInitializer::CONNECTION_NAME);
+    return newest.isEmpty() ? QStringLiteral("-") : newest;
+}
+
+// The longest stretch between two turns of the event loop while it runs.
+class StallMeter : public QObject
+{
+public:
+    StallMeter()
+    {
+        m_turn.setInterval(0);
+        connect(&m_turn, &QTimer::timeout, this, [this] {
+            m_longestMs = std::max(m_longestMs, m_sinceTurn.nsecsElapsed() / 1e6);
+            m_sinceTurn.restart();
+        });
+    }
+    void start()
+    {
+        m_longestMs = 0;
+        m_sinceTurn.start();
+        m_turn.start();
+    }
+    double stop()
+    {
+        m_turn.stop();
+        return m_longestMs;
+    }
+
+private:
+    QTimer m_turn;
+    QElapsedTimer m_sinceTurn;
+    double m_longestMs = 0;
 };
 
-Figures load(int rows, bool shown, const QString &saveFolder)
+// Notes when a window and the newest task's card are first painted.
+class PaintWatch : public QObject
 {
-    QList<TaskPtr> tasks;
-    tasks.reserve(rows);
-    const QDateTime base = QDateTime::currentDateTime().addDays(-1);
-    for (int i = 0; i < rows; ++i) {
-        auto task = std::make_shared<Task>();
-        task->fileName = QStringLiteral("stored task %1").arg(i);
-        task->saveFolder = saveFolder;
-        task->status = TaskStatus::SUCCESS;
-        task->size = QStringLiteral("12.34MB");
-        task->createTime = base.addSecs(i);
-        tasks << task;
+public:
+    PaintWatch(QString newestId, const QElapsedTimer &clock)
+        : m_newestId(std::move(newestId))
+        , m_clock(clock)
+    {
     }
 
-    QWidget window;
-    window.resize(960, 773);
-    auto *list = new SuccessTaskView(&window);
-    list->resize(900, 700);
-    if (shown)
-        window.show();
-    QCoreApplication::processEvents();
-
-    Figures figures;
-    const long before = residentKiB();
-    QElapsedTimer total;
-    QElapsedTimer sinceTurn;
-    QTimer turn;
-    turn.setInterval(0);
-    QObject::connect(&turn, &QTimer::timeout, [&] {
-        figures.longestStallMs = std::max(figures.longestStallMs, sinceTurn.nsecsElapsed() / 1e6);
-        ++figures.turns;
-        sinceTurn.restart();
-    });
-    total.start();
-    sinceTurn.start();
-    turn.start();
-    list->_loadTasks(tasks);
-    while (list->isLoading())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    // The layout and paint that follow the last batch belong to the load too.
-    QCoreApplication::processEvents();
-    figures.longestStallMs = std::max(figures.longestStallMs, sinceTurn.nsecsElapsed() / 1e6);
-    figures.totalMs = total.nsecsElapsed() / 1e6;
-    turn.stop();
-    figures.cardKiB = (residentKiB() - before) / std::max(rows, 1);
-    if (!shown) {
-        // The user opens the list afterwards: one turn lays out and paints it.
-        QElapsedTimer show;
-        show.start();
-        window.show();
-        QCoreApplication::processEvents();
-        figures.firstShowMs = show.nsecsElapsed() / 1e6;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
+            if (++windowPaints == 1)
+                firstWindowPaintMs = m_clock.nsecsElapsed() / 1e6;
+            if (!firstPaintMs)
+                firstPaintMs = m_clock.nsecsElapsed() / 1e6;
+        }
+        if (!newestCardMs) {
+            auto *card = qobject_cast<SuccessTaskCard *>(watched);
+            if (card && card->task && card->task->id == m_newestId)
+                newestCardMs = m_clock.nsecsElapsed() / 1e6;
+        }
+        return false;
     }
-    return figures;
+
+    std::optional<double> firstPaintMs;
+    std::optional<double> newestCardMs;
+    // Counted, and the first one's time, from the last reset.
+    int windowPaints = 0;
+    double firstWindowPaintMs = 0;
+
+private:
+    QString m_newestId;
+    const QElapsedTimer &m_clock;
+};
+
+bool runUntil(const std::function<bool()> &done, qint64 timeoutMs = kGiveUpMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+int storedCount()
+{
+    int count = -1;
+    bool answered = false;
+    QObject context;
+    sqlRequest(&context, QStringLiteral("taskService"), QStringLiteral("count"),
+               [&](const QVariant &answer) {
+                   count = answer.toInt();
+                   answered = true;
+               });
+    runUntil([&] { return answered; }, 60000);
+    return count;
+}
+
+int runOne(const QString &folder, int count, const QString &newestId, const QElapsedTimer &sinceStart)
+{
+    if (!QDir::setCurrent(folder) || !initialize() || !DBInitializer::init())
+        return 1;
+
+    // The window paints first while it is being built, under its splash.
+    PaintWatch paints(newestId, sinceStart);
+    qApp->installEventFilter(&paints);
+    std::optional<MainWindow> window;
+    window.emplace();
+    TaskInterface *page = window->taskInterface;
+    SuccessTaskView *list = page->successTaskView;
+    StallMeter stalls;
+    window->switchTo(page);
+    page->stackedWidget->setCurrentIndex(1);
+    // The first frame after showing, which every start has, history or none.
+    runUntil([&] { return paints.windowPaints > 0; });
+    paints.windowPaints = 0;
+    const double shownMs = sinceStart.nsecsElapsed() / 1e6;
+    stalls.start();
+    window->show();
+    runUntil([&] { return paints.windowPaints > 0; });
+    const double firstFrameMs = paints.firstWindowPaintMs - shownMs;
+
+    const bool loaded = runUntil([&] { return !list->isLoading() && list->count() == count; });
+    runUntil([] { return false; }, kSettleMs);
+    const double loadStallMs = stalls.stop();
+    const long rssKiB = residentKiB();
+
+    double scrollStallMs = 0;
+    double scrollMs = 0;
+    double deleteMs = 0;
+    double storeMs = 0;
+    bool scrolledToEnd = true;
+    if (loaded && count > 0) {
+        // Wheel steps down, a fast spin's worth each, until the end: the page
+        // glides each over a few frames, as a user's wheel does.
+        QScrollBar *bar = page->verticalScrollBar();
+        QTimer wheel;
+        wheel.setInterval(kStepMs);
+        QObject::connect(&wheel, &QTimer::timeout, page, [page] {
+            QWidget *viewport = page->viewport();
+            const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+            QWheelEvent step(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120 * kNotchesPerStep), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(viewport, &step);
+        });
+        QElapsedTimer scrolling;
+        scrolling.start();
+        stalls.start();
+        wheel.start();
+        // Qt moves the page by at most a screen per wheel event.
+        scrolledToEnd = runUntil([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); },
+                                 kGiveUpMs + qint64(count) * kScrollMsPerRow);
+        wheel.stop();
+        scrollStallMs = stalls.stop();
+        scrollMs = scrolling.nsecsElapsed() / 1e6;
+
+        // Select All, then Delete with the files kept, the question answered at once.
+        QTimer answer;
+        answer.setInterval(1);
+        QObject::connect(&answer, &QTimer::timeout, page, [&] {
+            for (DeleteTaskDialog *dialog : window->findChildren<DeleteTaskDialog *>()) {
+                if (dialog->isVisible()) {
+                    answer.stop();
+                    dialog->deleteFileCheckBox->setChecked(false);
+                    dialog->yesButton->click();
+                }
+            }
+        });
+        QElapsedTimer deleting;
+        deleting.start();
+        list->selectAll();
+        answer.start();
+        list->commandView->deleteAction->trigger();
+        runUntil([&] { return list->count() == 0; });
+        deleteMs = deleting.nsecsElapsed() / 1e6;
+        runUntil([] { return storedCount() == 0; });
+        storeMs = deleting.nsecsElapsed() / 1e6;
+    }
+
+    QString note;
+    if (!loaded)
+        note = QStringLiteral("  (did not load: %1 rows%2)")
+                   .arg(list->count())
+                   .arg(list->isLoading() ? QStringLiteral(", loading") : QString());
+    else if (!scrolledToEnd)
+        note = QStringLiteral("  (scrolling did not reach the end)");
+    std::printf("%8d %11.0f ms %9.0f ms %11.0f ms %8.1f MB %11.1f ms %11.1f ms %9.0f ms %9.0f ms %9.0f ms%s\n",
+                count, paints.firstPaintMs.value_or(-1), firstFrameMs, paints.newestCardMs.value_or(-1),
+                rssKiB / 1024.0, loadStallMs, scrollStallMs, scrollMs, deleteMs, storeMs, qPrintable(note));
+    std::fflush(stdout);
+    window.reset();
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication app(argc, argv);
-    QTemporaryDir work;
-    if (!work.isValid() || !QDir::setCurrent(work.path()) || !initializeDataFolder() || !initResources()) {
-        std::fprintf(stderr, "cannot prepare the data folder\n");
-        return 1;
-    }
-    initializeSettings();
-
     const QStringList args = app.arguments().mid(1);
-    if (args.value(0) == QLatin1String("--one")) {
-        const int rows = args.value(1).toInt();
-        const bool shown = args.value(2) == QLatin1String("shown");
-        const Figures f = load(rows, shown, work.filePath(QStringLiteral("save")));
-        std::printf("%8d %7s %11.1f ms %7.0f ms %7d %7ld KiB %9.0f ms\n", rows, shown ? "shown" : "hidden",
-                    f.longestStallMs, f.totalMs, f.turns, f.cardKiB, f.firstShowMs);
-        return 0;
-    }
+    if (args.value(0) == QLatin1String("--one"))
+        return runOne(args.value(1), args.value(2).toInt(), args.value(3), sinceStart);
 
     QList<int> sizes;
     for (const QString &arg : args)
         sizes << arg.toInt();
     if (sizes.isEmpty())
-        sizes = {5000, 10000};
-    std::printf("%8s %7s %14s %10s %7s %10s %12s\n", "rows", "list", "longest stall", "total", "turns", "per card",
-                "first show");
+        sizes = {0, 1000, 10000, 100000};
+
+    std::printf("%8s %14s %12s %14s %11s %14s %14s %12s %12s %12s\n", "stored", "first paint", "first frame",
+                "newest card", "memory", "load stall", "scroll stall", "scroll", "delete", "(store)");
     std::fflush(stdout);
-    for (int rows : std::as_const(sizes)) {
-        for (const char *mode : {"shown", "hidden"}) {
-            QProcess one;
-            one.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-            one.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--one"), QString::number(rows), QString::fromLatin1(mode)});
-            one.waitForFinished(-1);
+    // The data folder is resolved once per process: one seed folder, its
+    // store made anew for each N.
+    QTemporaryDir seed;
+    for (int count : std::as_const(sizes)) {
+        QTemporaryDir run;
+        const QString newest = makeStore(seed.path(), count);
+        if (newest.isEmpty()) {
+            std::fprintf(stderr, "cannot make a store of %d tasks\n", count);
+            return 1;
         }
+        // A fresh copy for each process: the delete empties it.
+        QDir().mkpath(run.filePath(QStringLiteral("AppData")));
+        QFile config(run.filePath(QStringLiteral("AppData/config.json")));
+        if (!config.open(QIODevice::WriteOnly) || !QFile::copy(DB_PATH(), run.filePath(QStringLiteral("AppData/database.db"))))
+            return 1;
+        config.write("{\"Update\": {\"CheckUpdateAtStartUp\": false}}");
+        config.close();
+        QProcess one;
+        one.setProcessChannelMode(QProcess::ForwardedChannels);
+        one.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--one"), run.path(), QString::number(count), newest});
+        one.waitForFinished(-1);
     }
     return 0;
 }

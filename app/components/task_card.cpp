@@ -18,6 +18,7 @@
 #include "toolkit/components/widgets/label.h"
 #include "toolkit/components/widgets/progress_bar.h"
 #include "toolkit/components/widgets/tool_tip.h"
+#include "toolkit/common/style_sheet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,6 +60,15 @@ QWidget *taskPageOf(QWidget *widget)
     return widget->window();
 }
 
+// The toolkit families a card's widgets are made of.
+const QList<const lumetta::SorvelStyleSheet *> &cardFamilies()
+{
+    static const QList<const lumetta::SorvelStyleSheet *> families = {
+        &lumetta::SorvelStyleSheet::BUTTON, &lumetta::SorvelStyleSheet::CHECK_BOX, &lumetta::SorvelStyleSheet::LABEL,
+        &lumetta::SorvelStyleSheet::INFO_BADGE};
+    return families;
+}
+
 void removeRunningTask(const TaskPtr &task, bool deleteFile)
 {
     try {
@@ -93,6 +103,12 @@ QImage readTaskCover(const QString &path)
     return reader.read();
 }
 
+void holdTaskCardStyleSheets(QWidget *holder)
+{
+    for (const lumetta::SorvelStyleSheet *family : cardFamilies())
+        lumetta::addStyleSheet(holder, *family);
+}
+
 // ---------------------------------------------------------------- TaskCardBase
 
 TaskCardBase::TaskCardBase(QWidget *parent)
@@ -102,6 +118,12 @@ TaskCardBase::TaskCardBase(QWidget *parent)
     checkBox->setFixedSize(kTaskCheckBoxSize);
     setSelectionMode(false);
     connect(checkBox, &QCheckBox::stateChanged, this, &TaskCardBase::_onCheckedChanged);
+}
+
+void TaskCardBase::setTask(const TaskPtr &task)
+{
+    this->task = task;
+    update();
 }
 
 void TaskCardBase::setSelectionMode(bool enter)
@@ -154,8 +176,10 @@ void TaskCardBase::paintEvent(QPaintEvent *e)
 void TaskCardBase::_onDeleteButtonClicked()
 {
     // While the question is open the download may end and the card be
-    // released: afterwards only the guard may be asked about it.
+    // released, or given to another task: afterwards only the guard may be
+    // asked about it, and the answer is for the task that was asked about.
     QPointer<TaskCardBase> card(this);
+    const TaskPtr asked = task;
     QPointer<DeleteTaskDialog> dialog = new DeleteTaskDialog(window(), true, false);
     dialog->deleteFileCheckBox->setChecked(false);
     const bool accepted = dialog->exec();
@@ -163,7 +187,7 @@ void TaskCardBase::_onDeleteButtonClicked()
         return;
     const bool deleteFile = dialog->deleteFileCheckBox->isChecked();
     dialog->deleteLater();
-    if (accepted && card)
+    if (accepted && card && card->task == asked)
         card->removeTask(deleteFile);
 }
 
@@ -223,6 +247,19 @@ void TaskCardBase::_setToolTip(QWidget *button, const QString &text)
     button->installEventFilter(new lumetta::ToolTipFilter(button));
 }
 
+void TaskCardBase::_useHeldStyleSheets(const QList<QWidget *> &widgets)
+{
+    for (const lumetta::SorvelStyleSheet *family : cardFamilies()) {
+        if (!lumetta::styleSheetHolder(parentWidget(), *family))
+            return;
+    }
+    // Dropped before the layout adopts them, which would have them parse
+    // their own once more. The cards' labels keep their default colours,
+    // which the held label sheet gives as well.
+    for (QWidget *widget : widgets)
+        lumetta::useAncestorStyleSheet(widget);
+}
+
 // ---------------------------------------------------------------- DeleteTaskDialog
 
 DeleteTaskDialog::DeleteTaskDialog(QWidget *parent, bool showCheckBox, bool deleteOnClose)
@@ -280,6 +317,23 @@ DownloadingTaskCardBase::DownloadingTaskCardBase(const TaskPtr &task, QWidget *p
     deleteButton = new ToolButton(SorvelIcon::DELETE);
 }
 
+void DownloadingTaskCardBase::setTask(const TaskPtr &task)
+{
+    TaskCardBase::setTask(task);
+    fileNameLabel->setText(task->fileName);
+    _showFileIcon(imageLabel);
+    speedLabel->setText(QStringLiteral("0MB/s"));
+    _clearProgress();
+}
+
+void DownloadingTaskCardBase::_clearProgress()
+{
+    progressBar->setRange(0, 100);
+    progressBar->reset();
+    progressBar->ani->stop();
+    progressBar->setVal(0);
+}
+
 void DownloadingTaskCardBase::_initCommonWidgets(const QString &openToolTip, const QString &deleteToolTip)
 {
     _showFileIcon(imageLabel);
@@ -287,6 +341,11 @@ void DownloadingTaskCardBase::_initCommonWidgets(const QString &openToolTip, con
     _setToolTip(openFolderButton, openToolTip);
     _setToolTip(deleteButton, deleteToolTip);
     _initFileNameLabel(fileNameLabel);
+}
+
+QList<QWidget *> DownloadingTaskCardBase::_commonWidgets() const
+{
+    return {checkBox, imageLabel, fileNameLabel, progressBar, speedIcon, speedLabel, openFolderButton, deleteButton};
 }
 
 void DownloadingTaskCardBase::_initCommonLayout(const QList<QWidget *> &buttons)
@@ -329,8 +388,16 @@ void VODDownloadingTaskCard::_initWidget()
     _connectSignalToSlot();
 }
 
+void VODDownloadingTaskCard::setTask(const TaskPtr &task)
+{
+    DownloadingTaskCardBase::setTask(task);
+    remainTimeLabel->setText(QStringLiteral("00:00:00"));
+    sizeLabel->setText(QStringLiteral("0MB/0MB"));
+}
+
 void VODDownloadingTaskCard::_initLayout()
 {
+    _useHeldStyleSheets(_commonWidgets() << remainTimeIcon << remainTimeLabel << sizeIcon << sizeLabel);
     _initCommonLayout({openFolderButton, deleteButton});
     infoLayout->addWidget(speedIcon);
     infoLayout->addWidget(speedLabel, 0, Qt::AlignLeft);
@@ -393,8 +460,29 @@ void LiveDownloadingTaskCard::_initWidget()
     _connectSignalToSlot();
 }
 
+void LiveDownloadingTaskCard::setTask(const TaskPtr &task)
+{
+    DownloadingTaskCardBase::setTask(task);
+    timeLabel->setText(QStringLiteral("00m00s/00m00s"));
+    _showRecording(true);
+}
+
+void LiveDownloadingTaskCard::_showRecording(bool recording)
+{
+    if (recording) {
+        statusLabel->setText(QCoreApplication::translate("LiveDownloadingTaskCard", "Recording"));
+        statusIcon->setLevel(lumetta::InfoLevel::SUCCESS);
+        progressBar->resume();
+    } else {
+        statusLabel->setText(QCoreApplication::translate("LiveDownloadingTaskCard", "Waiting"));
+        statusIcon->setLevel(lumetta::InfoLevel::WARNING);
+        progressBar->pause();
+    }
+}
+
 void LiveDownloadingTaskCard::_initLayout()
 {
+    _useHeldStyleSheets(_commonWidgets() << timeIcon << timeLabel << statusIcon << statusLabel << stopButton);
     _initCommonLayout({openFolderButton, stopButton, deleteButton});
     infoLayout->addWidget(statusIcon, 0, Qt::AlignVCenter);
     infoLayout->addWidget(statusLabel, 0, Qt::AlignLeft);
@@ -419,15 +507,7 @@ void LiveDownloadingTaskCard::setInfo(const LiveDownloadProgressInfo &info)
     speedLabel->setText(info.speed);
     timeLabel->setText(info.currentTime + QLatin1Char('/') + info.totalTime);
     progressBar->setValue(info.percent);
-    if (info.status == LiveDownloadStatus::RECORDING) {
-        statusLabel->setText(QCoreApplication::translate("LiveDownloadingTaskCard", "Recording"));
-        statusIcon->setLevel(lumetta::InfoLevel::SUCCESS);
-        progressBar->resume();
-    } else {
-        statusLabel->setText(QCoreApplication::translate("LiveDownloadingTaskCard", "Waiting"));
-        statusIcon->setLevel(lumetta::InfoLevel::WARNING);
-        progressBar->pause();
-    }
+    _showRecording(info.status == LiveDownloadStatus::RECORDING);
 }
 
 void LiveDownloadingTaskCard::removeTask(bool deleteFile)
@@ -447,8 +527,9 @@ void LiveDownloadingTaskCard::_onStopButtonClicked()
                                                            "Are you sure to stop recording the live stream?"),
                                window());
     box->setAttribute(Qt::WA_DeleteOnClose);
-    // A recording that ended meanwhile has been handled already: its card is gone.
-    if (!box->exec() || !card)
+    // A recording that ended meanwhile has been handled already: its card is
+    // gone, or shows another task.
+    if (!box->exec() || !card || card->task != stopped)
         return;
     emit deleted(stopped);
     try {
@@ -502,6 +583,22 @@ void EndedTaskCardBase::redownload()
     emit signalBus()->redownloadTask(task);
 }
 
+void EndedTaskCardBase::setTask(const TaskPtr &task)
+{
+    TaskCardBase::setTask(task);
+    fileNameLabel->setText(task->fileName);
+    createTimeLabel->setText(task->createTime.toString(QString::fromLatin1(kCreateTimeFormat)));
+    sizeLabel->setText(task->size);
+    _showSize();
+}
+
+void EndedTaskCardBase::_showSize()
+{
+    // A live recording has no total size worth showing.
+    sizeIcon->setVisible(!task->isLive);
+    sizeLabel->setVisible(!task->isLive);
+}
+
 void EndedTaskCardBase::_initCommonWidgets(const QString &restartToolTip)
 {
     createTimeIcon->setFixedSize(kTaskFigureIconSize);
@@ -512,6 +609,8 @@ void EndedTaskCardBase::_initCommonWidgets(const QString &restartToolTip)
 
 void EndedTaskCardBase::_initLayout(QWidget *middleButton)
 {
+    _useHeldStyleSheets({checkBox, imageLabel, fileNameLabel, createTimeIcon, createTimeLabel, sizeIcon, sizeLabel,
+                         redownloadButton, middleButton, deleteButton});
     _layoutRow(hBoxLayout, imageLabel, vBoxLayout, {redownloadButton, middleButton, deleteButton});
     vBoxLayout->addWidget(fileNameLabel);
     vBoxLayout->addLayout(infoLayout);
@@ -524,12 +623,8 @@ void EndedTaskCardBase::_initLayout(QWidget *middleButton)
     infoLayout->addWidget(sizeIcon);
     infoLayout->addWidget(sizeLabel, 0, Qt::AlignLeft);
     infoLayout->addStretch(1);
-
-    // A live recording has no total size worth showing.
-    if (task->isLive) {
-        sizeIcon->hide();
-        sizeLabel->hide();
-    }
+    if (task->isLive)
+        _showSize();
 }
 
 // ---------------------------------------------------------------- SuccessTaskCard
@@ -550,6 +645,21 @@ void SuccessTaskCard::_initWidget()
     _setToolTip(openFolderButton, QCoreApplication::translate("SuccessTaskCard", "Show in folder"));
     _setToolTip(deleteButton, QCoreApplication::translate("SuccessTaskCard", "Remove task"));
 
+    _showCover();
+    _initLayout(openFolderButton);
+    _connectSignalToSlot();
+}
+
+void SuccessTaskCard::setTask(const TaskPtr &task)
+{
+    EndedTaskCardBase::setTask(task);
+    imageLabel->setImage(defaultTaskCover());
+    imageLabel->setScaledSize(kTaskCoverSize);
+    _showCover();
+}
+
+void SuccessTaskCard::_showCover()
+{
     bool hasCover = false;
     try {
         hasCover = QFileInfo::exists(task->coverPath());
@@ -558,9 +668,6 @@ void SuccessTaskCard::_initWidget()
     }
     if (hasCover)
         updateCover();
-
-    _initLayout(openFolderButton);
-    _connectSignalToSlot();
 }
 
 void SuccessTaskCard::_connectSignalToSlot()
@@ -620,6 +727,12 @@ void FailedTaskCard::_initWidget()
     _connectSignalToSlot();
 }
 
+void FailedTaskCard::setTask(const TaskPtr &task)
+{
+    EndedTaskCardBase::setTask(task);
+    _showFileIcon(imageLabel);
+}
+
 void FailedTaskCard::_connectSignalToSlot()
 {
     connect(logButton, &QAbstractButton::clicked, this, &FailedTaskCard::_onLogButtonClicked);
@@ -634,7 +747,8 @@ void FailedTaskCard::_dropTask(const TaskPtr &task, bool deleteFile)
 
 void FailedTaskCard::_onLogButtonClicked()
 {
-    openUrl(task->logFile);
+    // A stored row's record leaves the log's path out: it is read first.
+    downloadTaskService()->readStoredTask(task, this, [](const TaskPtr &stored) { openUrl(stored->logFile); });
 }
 
 } // namespace cadmora

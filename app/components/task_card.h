@@ -48,6 +48,12 @@ QImage defaultTaskCover();
 // it cannot be read.
 QImage readTaskCover(const QString &path);
 
+// Lets `holder`, an ancestor of many cards (a list), hold the sheets of the
+// toolkit families a card is made of. A card made with the holder or one of
+// its descendants as parent then has its widgets styled by those, instead of
+// each widget parsing a sheet of its own.
+void holdTaskCardStyleSheets(QWidget *holder);
+
 // What every task card has: selection by click with a check box, the selected
 // look, and the delete question that ends in the card's own removeTask.
 class TaskCardBase : public CardWidget
@@ -65,6 +71,13 @@ public:
     virtual void removeTask(bool deleteFile = false) = 0;
     // Asks for the task to be run again; cards of running tasks have nothing to run.
     virtual void redownload() {}
+
+    // Shows another task, as a card made for it would: a list re-uses its
+    // cards for the rows that come into view. Selection is the caller's.
+    virtual void setTask(const TaskPtr &task);
+    // The label of the file name, the one text that wraps, or nullptr: how a
+    // list sizes the rows it shows no card for.
+    virtual BodyLabel *nameLabel() const { return nullptr; }
 
     TaskPtr task;
     CheckBox *checkBox;
@@ -87,6 +100,9 @@ protected:
     void _showFileIcon(ImageLabel *label);
     // A tooltip shown by the toolkit's filter, for the cards' usual time.
     static void _setToolTip(QWidget *button, const QString &text);
+    // Called with every widget of the card before the layout takes them in:
+    // under a holder of the card sheets they give up their own.
+    void _useHeldStyleSheets(const QList<QWidget *> &widgets);
 
 protected slots:
     void _onDeleteButtonClicked();
@@ -115,6 +131,9 @@ class DownloadingTaskCardBase : public TaskCardBase
 {
     Q_OBJECT
 public:
+    void setTask(const TaskPtr &task) override;
+    BodyLabel *nameLabel() const override { return fileNameLabel; }
+
     QHBoxLayout *hBoxLayout;
     QVBoxLayout *vBoxLayout;
     QHBoxLayout *infoLayout;
@@ -133,6 +152,10 @@ protected:
     void _initCommonWidgets(const QString &openToolTip, const QString &deleteToolTip);
     // The row and the column; the figures row is the concrete card's.
     void _initCommonLayout(const QList<QWidget *> &buttons);
+    // The shared widgets, for _useHeldStyleSheets.
+    QList<QWidget *> _commonWidgets() const;
+    // The progress bar empty, without sliding there from another task's value.
+    void _clearProgress();
 
 protected slots:
     // The temporary folder: <save folder>/<file name>; nothing when it is missing.
@@ -146,6 +169,8 @@ class VODDownloadingTaskCard : public DownloadingTaskCardBase
 public:
     explicit VODDownloadingTaskCard(const TaskPtr &task, QWidget *parent = nullptr);
 
+    // The figures of a card before its first record.
+    void setTask(const TaskPtr &task) override;
     void setInfo(const VODDownloadProgressInfo &info);
     // Ignored once the task has ended: its end moves the card instead.
     void removeTask(bool deleteFile = false) override;
@@ -169,6 +194,8 @@ class LiveDownloadingTaskCard : public DownloadingTaskCardBase
 public:
     explicit LiveDownloadingTaskCard(const TaskPtr &task, QWidget *parent = nullptr);
 
+    // Recording, and the figures of a card before its first record.
+    void setTask(const TaskPtr &task) override;
     void setInfo(const LiveDownloadProgressInfo &info);
     void removeTask(bool deleteFile = false) override;
 
@@ -185,6 +212,8 @@ private:
     void _initWidget();
     void _initLayout();
     void _connectSignalToSlot();
+    // The state label, dot and bar colour of recording or waiting.
+    void _showRecording(bool recording);
 };
 
 // What the finished and the failed card share: the name over the creation
@@ -197,6 +226,8 @@ public:
     void removeTask(bool deleteFile = false) override;
     // Emits the re-run request; the card and the record stay.
     void redownload() override;
+    void setTask(const TaskPtr &task) override;
+    BodyLabel *nameLabel() const override { return fileNameLabel; }
 
     QHBoxLayout *hBoxLayout;
     QVBoxLayout *vBoxLayout;
@@ -219,6 +250,7 @@ protected:
     void _initLayout(QWidget *middleButton);
     // Has the download-task service drop the record (and the files).
     virtual void _dropTask(const TaskPtr &task, bool deleteFile) = 0;
+    void _showSize();
 };
 
 // A finished task: its cover, and its video revealed in the file manager.
@@ -228,6 +260,8 @@ class SuccessTaskCard : public EndedTaskCardBase
 public:
     explicit SuccessTaskCard(const TaskPtr &task, QWidget *parent = nullptr);
 
+    // The task's cover when its file exists, else the default one.
+    void setTask(const TaskPtr &task) override;
     void updateCover();
 
     ToolButton *openFolderButton;
@@ -241,6 +275,7 @@ private slots:
 private:
     void _initWidget();
     void _connectSignalToSlot();
+    void _showCover();
 };
 
 // A failed task: its log can be opened.
@@ -249,6 +284,8 @@ class FailedTaskCard : public EndedTaskCardBase
     Q_OBJECT
 public:
     explicit FailedTaskCard(const TaskPtr &task, QWidget *parent = nullptr);
+
+    void setTask(const TaskPtr &task) override;
 
     ToolButton *logButton;
 

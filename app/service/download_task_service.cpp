@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <stdexcept>
+
 namespace cadmora {
 
 DownloadTaskService::DownloadTaskService(QObject *parent)
@@ -46,10 +48,8 @@ void DownloadTaskService::removedSuccessTask(const TaskPtr &task, bool deleteFil
 {
     sqlRequest(QStringLiteral("taskService"), QStringLiteral("removeById"), nullptr,
                {{QStringLiteral("id"), task->id}});
-    if (deleteFile) {
-        const QString video = task->availableVideoPath();
-        removeChildFile(task->saveFolder, video);
-    }
+    if (deleteFile)
+        _removeVideo(task);
 }
 
 void DownloadTaskService::removeFailedTask(const TaskPtr &task, bool deleteFile)
@@ -58,6 +58,67 @@ void DownloadTaskService::removeFailedTask(const TaskPtr &task, bool deleteFile)
                {{QStringLiteral("id"), task->id}});
     if (deleteFile)
         _removeTmpFolder(task);
+}
+
+void DownloadTaskService::removeSuccessTasks(const QList<TaskPtr> &tasks, bool deleteFile)
+{
+    _removeRecords(tasks);
+    if (!deleteFile)
+        return;
+    for (const TaskPtr &task : tasks) {
+        try {
+            _removeVideo(task);
+        } catch (const std::invalid_argument &) {
+            // Without a file name or folder there is no video to name.
+        }
+    }
+}
+
+void DownloadTaskService::removeFailedTasks(const QList<TaskPtr> &tasks, bool deleteFile)
+{
+    _removeRecords(tasks);
+    if (!deleteFile)
+        return;
+    for (const TaskPtr &task : tasks) {
+        try {
+            _removeTmpFolder(task);
+        } catch (const std::invalid_argument &) {
+            // Without a file name or folder there is no temporary folder.
+        }
+    }
+}
+
+void DownloadTaskService::_removeRecords(const QList<TaskPtr> &tasks)
+{
+    QVariantList ids;
+    ids.reserve(tasks.size());
+    for (const TaskPtr &task : tasks)
+        ids << task->id;
+    if (!ids.isEmpty())
+        sqlRequest(QStringLiteral("taskService"), QStringLiteral("removeBatch"), nullptr,
+                   {{QStringLiteral("ids"), ids}});
+}
+
+void DownloadTaskService::_removeVideo(const TaskPtr &task)
+{
+    const QString video = task->availableVideoPath();
+    removeChildFile(task->saveFolder, video);
+}
+
+void DownloadTaskService::readStoredTask(const TaskPtr &task, const QObject *context,
+                                         std::function<void(const TaskPtr &)> done)
+{
+    if (!TaskSummary::isSummaryOf(*task)) {
+        done(task);
+        return;
+    }
+    sqlRequest(
+        context, QStringLiteral("taskService"), QStringLiteral("findBy"),
+        [task, done = std::move(done)](const QVariant &answer) {
+            const TaskPtr stored = answer.value<TaskPtr>();
+            done(stored ? stored : task);
+        },
+        {{QStringLiteral("id"), task->id}});
 }
 
 void DownloadTaskService::_removeTmpFolder(const TaskPtr &task)

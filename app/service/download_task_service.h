@@ -2,7 +2,10 @@
 
 #include "app/common/database/entity/task.h"
 
+#include <QList>
 #include <QObject>
+
+#include <functional>
 
 namespace cadmora {
 
@@ -23,10 +26,24 @@ public:
     void finishLiveRecordingTask(const TaskPtr &task);
     void removedSuccessTask(const TaskPtr &task, bool deleteFile = true);
     void removeFailedTask(const TaskPtr &task, bool deleteFile = true);
+    // Many at once, as the two above one by one, with every record dropped in
+    // one request (one transaction).
+    void removeSuccessTasks(const QList<TaskPtr> &tasks, bool deleteFile = true);
+    void removeFailedTasks(const QList<TaskPtr> &tasks, bool deleteFile = true);
+
+    // Hands `done` the task with the fields a stored row's summary leaves out
+    // (address, command, log file): at once when `task` holds them, else once
+    // its row has been read by id; `task` itself when the row is gone. Nothing
+    // once `context` is gone.
+    void readStoredTask(const TaskPtr &task, const QObject *context, std::function<void(const TaskPtr &)> done);
 
     // The downloader's temporary folder of the task, <save folder>/<file name>,
     // when the task's own run made it (Task::ownsTmpFolder).
     void _removeTmpFolder(const TaskPtr &task);
+
+private:
+    void _removeVideo(const TaskPtr &task);
+    void _removeRecords(const QList<TaskPtr> &tasks);
 };
 
 DownloadTaskService *downloadTaskService();

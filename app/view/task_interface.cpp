@@ -10,35 +10,26 @@
 
 #include "toolkit/common/config.h"
 #include "toolkit/common/icon.h"
+#include "toolkit/common/style_sheet.h"
 #include "toolkit/components/navigation/segmented_widget.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/check_box.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/label.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGraphicsDropShadowEffect>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTimer>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 using lumetta::InfoBarPosition;
 using lumetta::SorvelIcon;
 
 namespace cadmora {
-
-namespace {
-
-QList<QPointer<TaskCardBase>> guarded(const QList<TaskCardBase *> &cards)
-{
-    QList<QPointer<TaskCardBase>> result;
-    result.reserve(cards.size());
-    for (TaskCardBase *card : cards)
-        result.append(card);
-    return result;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- TaskCommandBarView
 
@@ -59,6 +50,12 @@ TaskCommandBarView::TaskCommandBarView(QWidget *parent)
     addActions({redownloadAction, deleteAction});
     addSeparator();
     addActions({selectAllAction, cancelAction});
+    // One button sheet, held here, for all the bar's buttons: before they are
+    // first measured, which would have each parse its own.
+    lumetta::addStyleSheet(this, lumetta::SorvelStyleSheet::BUTTON);
+    for (CommandButton *button : bar->commandButtons())
+        lumetta::useAncestorStyleSheet(button);
+    lumetta::useAncestorStyleSheet(bar->moreButton);
     fitToButtons();
     setShadowEffect();
 }
@@ -90,6 +87,8 @@ TaskStackedWidget::TaskStackedWidget(QWidget *parent)
 {
     // The hints change with the page on show; the layouts above cache them.
     connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+    // Grows with its list; what is shown already stays as painted.
+    setAttribute(Qt::WA_StaticContents);
 }
 
 QSize TaskStackedWidget::sizeHint() const
@@ -118,15 +117,55 @@ int TaskStackedWidget::heightForWidth(int width) const
 
 // ---------------------------------------------------------------- TaskCardView
 
+namespace {
+
+int cardHeight(TaskCardBase *card, int width)
+{
+    return card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
+}
+
+// A name that a label shows as one run of plain text: the only kind whose
+// single-line width tells whether it wraps.
+bool isPlainLine(const QString &name)
+{
+    if (name.isEmpty() || Qt::mightBeRichText(name))
+        return false;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// How the rows of one card class are sized at one card width and mode: a
+// hidden card of the class, never shown, measures the rows whose file name
+// may wrap; every other row is as tall as a card whose name fits one line.
+struct TaskCardView::KindMetrics
+{
+    QPointer<TaskCardBase> sizer;
+    int width = -1;
+    bool selection = false;
+    int oneLineHeight = 0;
+    int minimumWidth = 0;
+    // Room for the name on one line, and the font it is shown in.
+    int nameRoom = -1;
+    std::optional<QFontMetricsF> nameFont;
+};
+
 TaskCardView::TaskCardView(QWidget *parent)
     : QWidget(parent)
     , commandView(new TaskCommandBarView(window()))
-    , vBoxLayout(new QVBoxLayout(this))
 {
-    vBoxLayout->setSpacing(kTaskListSpacing);
-    vBoxLayout->setContentsMargins(kTaskListSideMargin, 0, kTaskListSideMargin, 0);
-    vBoxLayout->setAlignment(Qt::AlignTop);
+    holdTaskCardStyleSheets(this);
+    // The list grows page by page as a history loads: only what comes into
+    // view needs painting, not the cards already shown.
+    setAttribute(Qt::WA_StaticContents);
     commandView->hide();
+    m_realizeLater.setSingleShot(true);
+    m_realizeLater.setInterval(0);
+    connect(&m_realizeLater, &QTimer::timeout, this, &TaskCardView::_realizeAfterPaint);
     _connectSignalToSlot();
 }
 
@@ -144,71 +183,476 @@ void TaskCardView::_connectSignalToSlot()
     connect(commandView->cancelAction, &QAction::triggered, this, [this] { setSelectionMode(false); });
 }
 
-void TaskCardView::addTask(const TaskPtr &task)
-{
-    TaskCardBase *card = createCard(task);
-    _insertCard(0, card);
-    cardMap.insert(task->id, card);
-    if (_isLoading)
-        _claimedIds.insert(task->id);
-}
-
-void TaskCardView::_insertCard(int index, TaskCardBase *card)
+void TaskCardView::_connectCard(TaskCardBase *card)
 {
     connect(card, &TaskCardBase::deleted, this, &TaskCardView::removeTask);
-    connect(card, &TaskCardBase::checkedChanged, this, &TaskCardView::_onCardCheckedChanged);
-    if (isSelectionMode)
-        card->setSelectionMode(true);
-    vBoxLayout->insertWidget(index, card, 0, Qt::AlignTop);
-    cards.insert(index, card);
+    connect(card, &TaskCardBase::checkedChanged, this, [this, card](bool checked) { _onCardChecked(card, checked); });
+}
+
+int TaskCardView::cardKind(const TaskRow &) const
+{
+    return 0;
+}
+
+void TaskCardView::addTask(const TaskPtr &task)
+{
+    auto row = std::make_unique<TaskRow>();
+    row->task = task;
+    const TaskRow *added = row.get();
+    std::vector<std::unique_ptr<TaskRow>> one;
+    one.push_back(std::move(row));
+    _insertRows(0, std::move(one));
+    _rowAdded(*added);
+}
+
+void TaskCardView::_rowAdded(const TaskRow &) {}
+
+void TaskCardView::_rowRemoved(const TaskRow &) {}
+
+void TaskCardView::_insertRows(int index, std::vector<std::unique_ptr<TaskRow>> added,
+                               const std::function<bool(const TaskRow &)> &takesId, bool showNow)
+{
+    // Sized as the rows there are, which the next layout pass sizes anew
+    // when the width has changed meanwhile.
+    _layoutRowsFor(m_sizedWidth >= 0 ? m_sizedWidth : _cardWidth());
+    for (const auto &row : added) {
+        row->height = _rowHeight(*row, m_sizedWidth);
+        m_heightSum += row->height;
+    }
+    rows.insert(index, std::move(added), takesId);
+    if (showNow) {
+        _placesChanged();
+        return;
+    }
+    m_offsetsDirty = true;
+    updateGeometry();
+    m_realizeLater.start();
 }
 
 void TaskCardView::removeTask(const TaskPtr &task)
 {
-    TaskCardBase *card = cardMap.value(task->id);
-    if (!card)
+    TaskRow *row = rows.find(task->id);
+    if (!row)
         return;
-    cardMap.remove(task->id);
-    const qsizetype index = cards.indexOf(card);
-    if (card == _loadBoundary)
-        _loadBoundary = index + 1 < cards.size() ? cards.at(index + 1) : nullptr;
-    cards.removeAt(index);
-    vBoxLayout->removeWidget(card);
-    // Released later: nothing it emits meanwhile concerns the list.
-    disconnect(card, nullptr, this, nullptr);
-
-    if (card->isChecked())
-        _onCardCheckedChanged(false);
-    card->hide();
-    card->deleteLater();
-    emit cardCountChanged(count());
+    _removeRows([row](const TaskRow &candidate) { return &candidate == row; });
 }
 
-QSize TaskCardView::minimumSizeHint() const
+void TaskCardView::_removeRows(const std::function<bool(const TaskRow &)> &removed)
 {
-    return isHidden() ? QSize(0, 0) : QWidget::minimumSizeHint();
-}
-
-int TaskCardView::heightForWidth(int width) const
-{
-    return isHidden() ? -1 : QWidget::heightForWidth(width);
+    std::vector<std::unique_ptr<TaskRow>> taken = rows.takeAll(removed);
+    if (taken.empty())
+        return;
+    for (const auto &row : taken) {
+        m_heightSum -= row->height;
+        if (TaskCardBase *card = m_cardOfRow.value(row.get()))
+            _release(card);
+        _rowRemoved(*row);
+    }
+    _placesChanged();
+    // Reported as one removal after the other: the last checked row ends
+    // selection mode, and every removal tells the count after it.
+    int remaining = count() + int(taken.size());
+    for (const auto &row : taken) {
+        if (row->checked)
+            _onCardCheckedChanged(false);
+        emit cardCountChanged(--remaining);
+    }
 }
 
 TaskCardBase *TaskCardView::findCard(const TaskPtr &task) const
 {
-    return cardMap.value(task->id);
+    TaskRow *row = rows.find(task->id);
+    return row ? m_cardOfRow.value(row) : nullptr;
 }
+
+TaskPtr TaskCardView::taskAt(int index) const
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    return rows.at(index)->record();
+}
+
+QRect TaskCardView::rowRect(int index)
+{
+    if (index < 0 || index >= count())
+        return QRect();
+    _layoutRowsFor(_cardWidth());
+    _contentHeight();
+    const TaskRow *row = rows.at(index);
+    return QRect(kTaskListSideMargin, m_offsets[size_t(index)], _cardWidth(), row->height);
+}
+
+TaskCardBase *TaskCardView::_actingCard(TaskRow *row)
+{
+    if (TaskCardBase *card = m_cardOfRow.value(row))
+        return card;
+    TaskCardBase *card = _metrics(cardKind(*row), *row, m_sizedWidth >= 0 ? m_sizedWidth : _cardWidth()).sizer;
+    card->setTask(row->record());
+    return card;
+}
+
+// ---------------------------------------------------------------- sizes and places
+
+QList<TaskCardBase *> &TaskCardView::_poolOf(int kind)
+{
+    if (m_pool.size() <= size_t(kind))
+        m_pool.resize(size_t(kind) + 1);
+    return m_pool[size_t(kind)];
+}
+
+TaskCardView::KindMetrics &TaskCardView::_metrics(int kind, const TaskRow &sample, int width)
+{
+    if (m_metrics.size() <= size_t(kind))
+        m_metrics.resize(size_t(kind) + 1);
+    std::unique_ptr<KindMetrics> &metrics = m_metrics[size_t(kind)];
+    if (!metrics)
+        metrics = std::make_unique<KindMetrics>();
+    if (!metrics->sizer) {
+        metrics->sizer = createCard(sample.record());
+        _connectCard(metrics->sizer);
+        metrics->sizer->hide();
+        metrics->width = -1;
+    }
+    if (metrics->width == width && metrics->selection == isSelectionMode)
+        return *metrics;
+
+    TaskCardBase *card = metrics->sizer;
+    card->setSelectionMode(isSelectionMode);
+    card->ensurePolished();
+    metrics->width = width;
+    metrics->selection = isSelectionMode;
+    metrics->nameRoom = -1;
+    metrics->nameFont.reset();
+    BodyLabel *label = card->nameLabel();
+    if (label)
+        label->setText(QStringLiteral("x"));
+    metrics->oneLineHeight = cardHeight(card, width);
+    metrics->minimumWidth = card->minimumSizeHint().width();
+    if (label) {
+        card->resize(width, metrics->oneLineHeight);
+        card->layout()->activate();
+        metrics->nameRoom = label->contentsRect().width() - 2 * label->margin();
+        metrics->nameFont.emplace(label->font());
+    }
+    return *metrics;
+}
+
+int TaskCardView::_rowHeight(TaskRow &row, int width)
+{
+    KindMetrics &metrics = _metrics(cardKind(row), row, width);
+    const QString &name = row.fileName();
+    if (metrics.nameFont && isPlainLine(name)) {
+        if (row.nameWidth < 0)
+            row.nameWidth = float(metrics.nameFont->horizontalAdvance(name));
+        // A pixel to spare: the label lays the text out in its own rounding.
+        if (row.nameWidth <= metrics.nameRoom - 1)
+            return metrics.oneLineHeight;
+    }
+    BodyLabel *label = metrics.sizer->nameLabel();
+    if (!label)
+        return metrics.oneLineHeight;
+    label->setText(name);
+    return cardHeight(metrics.sizer, metrics.width);
+}
+
+void TaskCardView::_layoutRowsFor(int cardWidth)
+{
+    if (m_sizedWidth == cardWidth && m_sizedForSelection == isSelectionMode)
+        return;
+    m_sizedWidth = cardWidth;
+    m_sizedForSelection = isSelectionMode;
+    m_heightSum = 0;
+    for (const auto &row : rows) {
+        row->height = _rowHeight(*row, cardWidth);
+        m_heightSum += row->height;
+    }
+    m_offsetsDirty = true;
+}
+
+int TaskCardView::_contentHeight() const
+{
+    if (m_offsetsDirty) {
+        m_offsets.resize(size_t(count()));
+        int y = 0;
+        for (int i = 0; i < count(); ++i) {
+            m_offsets[size_t(i)] = y;
+            y += rows.at(i)->height + kTaskListSpacing;
+        }
+        m_offsetsDirty = false;
+    }
+    return count() == 0 ? 0 : int(m_heightSum) + kTaskListSpacing * (count() - 1);
+}
+
+int TaskCardView::_rowAt(int y) const
+{
+    _contentHeight();
+    const auto above = std::upper_bound(m_offsets.begin(), m_offsets.end(), y);
+    return qBound(0, int(above - m_offsets.begin()) - 1, count() - 1);
+}
+
+void TaskCardView::_placesChanged()
+{
+    m_offsetsDirty = true;
+    updateGeometry();
+    _realize();
+}
+
+QSize TaskCardView::sizeHint() const
+{
+    return QSize(minimumSizeHint().width(), _contentHeight());
+}
+
+QSize TaskCardView::minimumSizeHint() const
+{
+    if (isHidden())
+        return QSize(0, 0);
+    int cards = 0;
+    for (const auto &metrics : m_metrics) {
+        if (metrics && metrics->sizer)
+            cards = qMax(cards, metrics->minimumWidth);
+    }
+    return QSize(cards + 2 * kTaskListSideMargin, 0);
+}
+
+int TaskCardView::heightForWidth(int width) const
+{
+    if (isHidden())
+        return -1;
+    // Layouts ask for other widths than the one they give, the scroll area at
+    // every layout pass for the width of the size hint, whose answer it drops:
+    // sizing every row for each would cost a pass over the whole history.
+    // Rows are sized once for the width the list gets; until then a list that
+    // has been sized answers the height it has.
+    if (m_sizedWidth < 0)
+        const_cast<TaskCardView *>(this)->_layoutRowsFor(qMax(0, width - 2 * kTaskListSideMargin));
+    return _contentHeight();
+}
+
+// ---------------------------------------------------------------- cards for the rows in view
+
+QRect TaskCardView::_shownRect() const
+{
+    QRect shown = rect();
+    QPoint offset;
+    for (const QWidget *w = this; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        offset += w->pos();
+        shown &= w->parentWidget()->rect().translated(-offset);
+        if (shown.isEmpty())
+            return QRect();
+    }
+    return shown;
+}
+
+void TaskCardView::_followScrollArea()
+{
+    QAbstractScrollArea *area = nullptr;
+    for (QWidget *w = parentWidget(); w && !area; w = w->parentWidget())
+        area = qobject_cast<QAbstractScrollArea *>(w);
+    if (area == m_scrollArea)
+        return;
+    if (m_scrollArea) {
+        disconnect(m_scrollArea->verticalScrollBar(), nullptr, this, nullptr);
+        m_scrollArea->viewport()->removeEventFilter(this);
+    }
+    m_scrollArea = area;
+    if (!area)
+        return;
+    // The content moves under the viewport without the list being moved.
+    // Scrolling brings rows into view that must have their cards in the
+    // same frame.
+    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { _realize(kAllCards); });
+    area->viewport()->installEventFilter(this);
+}
+
+void TaskCardView::_realize(int budget)
+{
+    if (m_realizing || !isVisible())
+        return;
+    QScopedValueRollback<bool> busy(m_realizing, true);
+    _layoutRowsFor(_cardWidth());
+    _contentHeight();
+
+    int first = 0;
+    int last = -1;
+    int firstShown = 0;
+    int lastShown = -1;
+    const QRect shown = _shownRect();
+    if (!shown.isEmpty() && count() > 0) {
+        const int ahead = int(shown.height() * kTaskPrefetchScreens);
+        first = _rowAt(shown.top() - ahead);
+        last = _rowAt(shown.bottom() + ahead);
+        firstShown = _rowAt(shown.top());
+        lastShown = _rowAt(shown.bottom());
+    }
+    QSet<const TaskRow *> wanted;
+    for (int i = first; i <= last; ++i)
+        wanted.insert(rows.at(i));
+    const QList<TaskCardBase *> bound = m_rowOfCard.keys();
+    for (TaskCardBase *card : bound) {
+        if (!wanted.contains(m_rowOfCard.value(card)))
+            _release(card);
+    }
+
+    // The rows in view first, top down, then those about to come, at most
+    // `budget` new cards, of them a few for the rows about to come; the rest
+    // in the next turns. Cards are re-used first: making one takes a few
+    // milliseconds, and a list that fills or is first shown keeps the window
+    // answering while it does.
+    std::vector<int> order;
+    for (int i = firstShown; i <= lastShown; ++i)
+        order.push_back(i);
+    for (int i = lastShown + 1; i <= last; ++i)
+        order.push_back(i);
+    for (int i = firstShown - 1; i >= first; --i)
+        order.push_back(i);
+    int made = 0;
+    int madeAhead = 0;
+    bool waiting = false;
+    const int width = _cardWidth();
+    for (const int i : order) {
+        TaskRow *row = rows.at(i);
+        TaskCardBase *card = m_cardOfRow.value(row);
+        if (!card) {
+            QList<TaskCardBase *> &pool = _poolOf(cardKind(*row));
+            if (pool.isEmpty()) {
+                const bool inView = i >= firstShown && i <= lastShown;
+                if (made == budget || (!inView && madeAhead == kTaskCardsMadeAhead)) {
+                    waiting = true;
+                    continue;
+                }
+                ++made;
+                if (!inView)
+                    ++madeAhead;
+                card = createCard(row->record());
+                _connectCard(card);
+            } else {
+                card = pool.takeLast();
+                card->setTask(row->record());
+            }
+            m_cardOfRow.insert(row, card);
+            m_rowOfCard.insert(card, row);
+            _bindCard(card, *row);
+        }
+        const QRect place(kTaskListSideMargin, m_offsets[size_t(i)], width, row->height);
+        if (card->geometry() != place)
+            card->setGeometry(place);
+        if (card->isHidden())
+            card->show();
+    }
+
+    for (QList<TaskCardBase *> &pool : m_pool) {
+        while (pool.size() > kTaskSpareCards)
+            pool.takeLast()->deleteLater();
+    }
+    if (waiting)
+        m_realizeLater.start();
+}
+
+void TaskCardView::_realizeAfterPaint()
+{
+    // A list that has not been painted yet is painted first, and its rows'
+    // cards come after: the window's first paint does not wait for them.
+    if (isVisible() && !m_painted) {
+        m_waitingForPaint = true;
+        return;
+    }
+    _realize();
+}
+
+void TaskCardView::_bindCard(TaskCardBase *card, const TaskRow &row)
+{
+    if (card->isSelectionMode != isSelectionMode)
+        card->setSelectionMode(isSelectionMode);
+    card->setChecked(row.checked);
+}
+
+void TaskCardView::_release(TaskCardBase *card)
+{
+    TaskRow *row = m_rowOfCard.take(card);
+    m_cardOfRow.remove(row);
+    card->hide();
+    // A question the card asked before may still be open: what it answers
+    // must not reach the task the card shows next, nor one that has gone.
+    card->task.reset();
+    _poolOf(cardKind(*row)).append(card);
+}
+
+void TaskCardView::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    const int before = _contentHeight();
+    _realize();
+    if (_contentHeight() != before)
+        updateGeometry();
+    if (!commandView)
+        return;
+    // Placed in the coordinates of the window it floats in.
+    const QWidget *host = commandView->parentWidget() ? commandView->parentWidget() : window();
+    const int x = lumetta::floorHalf(host->width()) - lumetta::floorHalf(commandView->width());
+    const int y = host->height() - commandView->sizeHint().height() - kTaskCommandBottomMargin;
+    commandView->move(x, y);
+}
+
+void TaskCardView::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    _followScrollArea();
+    _realize();
+}
+
+void TaskCardView::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::FontChange && e->type() != QEvent::StyleChange)
+        return;
+    // The names are measured again in the cards' new font.
+    for (const auto &row : rows)
+        row->nameWidth = -1;
+    for (const auto &metrics : m_metrics) {
+        if (metrics)
+            metrics->width = -1;
+    }
+    m_sizedWidth = -1;
+    _placesChanged();
+}
+
+bool TaskCardView::event(QEvent *e)
+{
+    if (e->type() == QEvent::ParentChange) {
+        _followScrollArea();
+    } else if (e->type() == QEvent::Move) {
+        _realize();
+    } else if (e->type() == QEvent::Paint) {
+        m_painted = true;
+        if (m_waitingForPaint) {
+            m_waitingForPaint = false;
+            m_realizeLater.start();
+        }
+    }
+    return QWidget::event(e);
+}
+
+bool TaskCardView::eventFilter(QObject *watched, QEvent *e)
+{
+    if (m_scrollArea && watched == m_scrollArea->viewport() && e->type() == QEvent::Resize)
+        _realize();
+    return QWidget::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------- selection
 
 void TaskCardView::setSelectionMode(bool enter)
 {
     if (enter == isSelectionMode)
         return;
     isSelectionMode = enter;
-    // Leaving unchecks the cards, whose signals bring the count down.
-    for (TaskCardBase *card : guarded(cards)) {
-        if (card)
-            card->setSelectionMode(enter);
+    // Rows first: what the cards report on leaving then changes nothing.
+    if (!enter) {
+        for (const auto &row : rows)
+            row->checked = false;
     }
+    for (TaskCardBase *card : m_rowOfCard.keys())
+        card->setSelectionMode(enter);
     if (enter) {
         commandView->show();
         commandView->raise();
@@ -216,14 +660,41 @@ void TaskCardView::setSelectionMode(bool enter)
         commandView->hide();
         selectionCount = 0;
     }
+    // The check boxes take room from the names.
+    _placesChanged();
 }
 
 void TaskCardView::selectAll()
 {
-    for (TaskCardBase *card : guarded(cards)) {
-        if (card)
-            card->setChecked(true);
+    bool any = false;
+    for (const auto &row : rows) {
+        if (!row->checked) {
+            row->checked = true;
+            ++selectionCount;
+            any = true;
+        }
     }
+    if (!any)
+        return;
+    setSelectionMode(true);
+    for (TaskCardBase *card : m_rowOfCard.keys())
+        card->setChecked(true);
+}
+
+void TaskCardView::_onCardChecked(TaskCardBase *card, bool checked)
+{
+    if (TaskRow *row = m_rowOfCard.value(card))
+        _setRowChecked(row, checked);
+}
+
+void TaskCardView::_setRowChecked(TaskRow *row, bool checked)
+{
+    if (row->checked == checked)
+        return;
+    row->checked = checked;
+    if (TaskCardBase *card = m_cardOfRow.value(row))
+        card->setChecked(checked);
+    _onCardCheckedChanged(checked);
 }
 
 void TaskCardView::_onCardCheckedChanged(bool checked)
@@ -250,35 +721,45 @@ void TaskCardView::_removeSelectedTasks()
         return;
     const bool deleteFile = dialog->deleteFileCheckBox->isChecked();
     dialog->deleteLater();
-    if (!accepted || !self)
-        return;
     // Collected now: downloads that ended while the question was open have
-    // taken their cards away already.
-    for (const QPointer<TaskCardBase> &card : guarded(cards)) {
-        if (card && card->isChecked())
-            card->removeTask(deleteFile);
+    // taken their rows away already.
+    if (accepted && self)
+        _removeCheckedRows(deleteFile);
+}
+
+void TaskCardView::_removeCheckedRows(bool deleteFile)
+{
+    QList<TaskPtr> checked;
+    for (const auto &row : rows) {
+        if (row->checked)
+            checked << row->record();
+    }
+    QPointer<TaskCardView> self(this);
+    for (const TaskPtr &task : std::as_const(checked)) {
+        // Each removal takes its row away before the next is looked for.
+        TaskRow *row = rows.find(task->id);
+        if (!self)
+            return;
+        if (row && row->checked)
+            _actingCard(row)->removeTask(deleteFile);
     }
 }
 
 void TaskCardView::_restartSelectedTasks()
 {
-    // A re-run may wait for the stream probe, during which cards may go.
-    for (const QPointer<TaskCardBase> &card : guarded(cards)) {
-        if (card && card->isChecked())
-            card->redownload();
+    QList<TaskPtr> checked;
+    for (const auto &row : rows) {
+        if (row->checked)
+            checked << row->record();
     }
-}
-
-void TaskCardView::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    if (!commandView)
-        return;
-    // Placed in the coordinates of the window it floats in.
-    const QWidget *host = commandView->parentWidget() ? commandView->parentWidget() : window();
-    const int x = lumetta::floorHalf(host->width()) - lumetta::floorHalf(commandView->width());
-    const int y = host->height() - commandView->sizeHint().height() - kTaskCommandBottomMargin;
-    commandView->move(x, y);
+    // A re-run may wait for the stream probe, during which rows may go.
+    QPointer<TaskCardView> self(this);
+    for (const TaskPtr &task : std::as_const(checked)) {
+        if (!self)
+            return;
+        if (TaskRow *row = rows.find(task->id))
+            _actingCard(row)->redownload();
+    }
 }
 
 // ---------------------------------------------------------------- DownloadingTaskView
@@ -295,71 +776,171 @@ DownloadingTaskView::DownloadingTaskView(QWidget *parent)
 
 TaskCardBase *DownloadingTaskView::createCard(const TaskPtr &task)
 {
+    // Made on the list, which holds the sheets the card's widgets share.
     if (task->isLive)
-        return new LiveDownloadingTaskCard(task);
-    return new VODDownloadingTaskCard(task);
+        return new LiveDownloadingTaskCard(task, this);
+    return new VODDownloadingTaskCard(task, this);
+}
+
+int DownloadingTaskView::cardKind(const TaskRow &row) const
+{
+    return row.isLive() ? 1 : 0;
+}
+
+void DownloadingTaskView::setProgress(const TaskPtr &task, const VODDownloadProgressInfo &info)
+{
+    TaskRow *row = rows.find(task->id);
+    if (!row)
+        return;
+    m_progress.insert(row, info);
+    if (auto *card = qobject_cast<VODDownloadingTaskCard *>(findCard(task)))
+        card->setInfo(info);
+}
+
+void DownloadingTaskView::setProgress(const TaskPtr &task, const LiveDownloadProgressInfo &info)
+{
+    TaskRow *row = rows.find(task->id);
+    if (!row)
+        return;
+    m_progress.insert(row, info);
+    if (auto *card = qobject_cast<LiveDownloadingTaskCard *>(findCard(task)))
+        card->setInfo(info);
+}
+
+void DownloadingTaskView::_bindCard(TaskCardBase *card, const TaskRow &row)
+{
+    TaskCardView::_bindCard(card, row);
+    const auto it = m_progress.constFind(&row);
+    if (it == m_progress.constEnd())
+        return;
+    if (const auto *info = std::get_if<VODDownloadProgressInfo>(&it.value())) {
+        if (auto *vod = qobject_cast<VODDownloadingTaskCard *>(card))
+            vod->setInfo(*info);
+    } else if (auto *live = qobject_cast<LiveDownloadingTaskCard *>(card)) {
+        live->setInfo(std::get<LiveDownloadProgressInfo>(it.value()));
+    }
+}
+
+void DownloadingTaskView::_rowRemoved(const TaskRow &row)
+{
+    m_progress.remove(&row);
 }
 
 // ---------------------------------------------------------------- StoredTaskCardView
 
 StoredTaskCardView::StoredTaskCardView(int status, QWidget *parent)
     : TaskCardView(parent)
+    , m_status(status)
 {
+    _requestPage();
+}
+
+void StoredTaskCardView::_requestPage()
+{
+    const int limit = m_pagesRead == 0 ? kTaskFirstPageRows : kTaskPageRows;
+    m_paging = true;
     sqlRequest(
-        this, QStringLiteral("taskService"), QStringLiteral("listBy"),
-        [this](const QVariant &answer) { _loadTasks(answer.value<QList<TaskPtr>>()); },
-        {{QStringLiteral("status"), status}, {QStringLiteral("orderBy"), QStringLiteral("createTime")},
-         {QStringLiteral("asc"), true}});
+        this, QStringLiteral("taskService"), QStringLiteral("listSummaries"),
+        [this, limit](const QVariant &answer) { _onPage(answer.value<QList<TaskSummary>>(), limit); },
+        {{QStringLiteral("status"), m_status}, {QStringLiteral("limit"), limit}, {QStringLiteral("after"), m_after}});
+}
+
+void StoredTaskCardView::_onPage(const QList<TaskSummary> &page, int limit)
+{
+    ++m_pagesRead;
+    if (!page.isEmpty()) {
+        // Tasks are mostly saved into a few folders: one copy of each name.
+        QSet<QString> folders;
+        std::vector<std::unique_ptr<TaskRow>> loaded;
+        loaded.reserve(size_t(page.size()));
+        for (const TaskSummary &summary : page) {
+            auto row = std::make_unique<TaskRow>();
+            row->summary = summary;
+            row->summary.saveFolder = *folders.insert(summary.saveFolder);
+            loaded.push_back(std::move(row));
+        }
+        m_after = QVariantList{page.last().createTime, page.last().id};
+        _insertLoaded(std::move(loaded));
+    }
+    if (page.size() == limit) {
+        _requestPage();
+        return;
+    }
+    m_paging = false;
+    if (_isLoading)
+        _finishLoad();
 }
 
 void StoredTaskCardView::_loadTasks(const QList<TaskPtr> &tasks)
 {
     if (tasks.isEmpty())
         return;
-    if (_isLoading) {
-        while (_isLoading)
-            _loadBatch();
+    std::vector<std::unique_ptr<TaskRow>> loaded;
+    loaded.reserve(size_t(tasks.size()));
+    for (auto it = tasks.rbegin(); it != tasks.rend(); ++it) {
+        auto row = std::make_unique<TaskRow>();
+        row->task = *it;
+        loaded.push_back(std::move(row));
     }
-    m_pending = tasks;
-    _isLoading = true;
-    _loadBoundary = cards.isEmpty() ? nullptr : cards.first();
-    _claimedIds.clear();
-    _loadBatch();
+    _insertLoaded(std::move(loaded));
+    if (!m_paging)
+        _finishLoad();
 }
 
-void StoredTaskCardView::_loadBatch()
+void StoredTaskCardView::_insertLoaded(std::vector<std::unique_ptr<TaskRow>> loaded)
 {
-    if (!_isLoading)
-        return;
-    QElapsedTimer clock;
-    clock.start();
-    int index = _loadBoundary ? int(cards.indexOf(_loadBoundary)) : count();
-    // Newest first, each below the one made before it: the top of the list
-    // is there first, and the end is the order of adding them one by one.
-    do {
-        const TaskPtr task = m_pending.takeLast();
-        TaskCardBase *card = createCard(task);
-        // Styled here, within the batch's time, rather than when shown.
-        card->ensurePolished();
-        _insertCard(index++, card);
-        if (!_claimedIds.contains(task->id)) {
-            cardMap.insert(task->id, card);
-            _claimedIds.insert(task->id);
-        }
-    } while (!m_pending.isEmpty() && clock.elapsed() < kTaskLoadBatchMs);
-
-    if (m_pending.isEmpty())
-        _finishLoad();
-    else
-        QTimer::singleShot(0, this, &StoredTaskCardView::_loadBatch);
+    if (!_isLoading) {
+        _isLoading = true;
+        m_claimedIds.clear();
+        m_rowsBeforeLoad.clear();
+        for (const auto &row : rows)
+            m_rowsBeforeLoad.insert(row.get());
+    }
+    // Newest first, each page below the one before: the top of the list is
+    // there first, and the end is the order of adding them one by one. Their
+    // cards come in the next turn: a paint that is due is not kept waiting.
+    _insertRows(
+        count() - int(m_rowsBeforeLoad.size()), std::move(loaded),
+        [this](const TaskRow &row) {
+            if (m_claimedIds.contains(row.id()))
+                return false;
+            m_claimedIds.insert(row.id());
+            return true;
+        },
+        false);
+    emit rowsLoaded();
 }
 
 void StoredTaskCardView::_finishLoad()
 {
     _isLoading = false;
-    _loadBoundary = nullptr;
-    _claimedIds.clear();
+    m_rowsBeforeLoad.clear();
+    m_claimedIds.clear();
     emit cardCountChanged(count());
+}
+
+void StoredTaskCardView::_rowAdded(const TaskRow &row)
+{
+    if (_isLoading)
+        m_claimedIds.insert(row.id());
+}
+
+void StoredTaskCardView::_rowRemoved(const TaskRow &row)
+{
+    m_rowsBeforeLoad.remove(&row);
+}
+
+void StoredTaskCardView::_removeCheckedRows(bool deleteFile)
+{
+    QList<TaskPtr> checked;
+    for (const auto &row : rows) {
+        if (row->checked)
+            checked << row->record();
+    }
+    if (checked.isEmpty())
+        return;
+    _removeStoredTasks(checked, deleteFile);
+    _removeRows([](const TaskRow &row) { return row.checked; });
 }
 
 SuccessTaskView::SuccessTaskView(QWidget *parent)
@@ -373,6 +954,11 @@ TaskCardBase *SuccessTaskView::createCard(const TaskPtr &task)
     return new SuccessTaskCard(task, this);
 }
 
+void SuccessTaskView::_removeStoredTasks(const QList<TaskPtr> &tasks, bool deleteFile)
+{
+    downloadTaskService()->removeSuccessTasks(tasks, deleteFile);
+}
+
 FailedTaskView::FailedTaskView(QWidget *parent)
     : StoredTaskCardView(TaskStatus::FAILED, parent)
 {
@@ -382,6 +968,11 @@ FailedTaskView::FailedTaskView(QWidget *parent)
 TaskCardBase *FailedTaskView::createCard(const TaskPtr &task)
 {
     return new FailedTaskCard(task, this);
+}
+
+void FailedTaskView::_removeStoredTasks(const QList<TaskPtr> &tasks, bool deleteFile)
+{
+    downloadTaskService()->removeFailedTasks(tasks, deleteFile);
 }
 
 // ---------------------------------------------------------------- TaskInterface
@@ -417,6 +1008,7 @@ void TaskInterface::_initWidgets()
                    SorvelIcon::INFO);
     pivot->setCurrentItem(QStringLiteral("downloading"));
     emptyStatusWidget->setMinimumWidth(kEmptyStatusMinWidth);
+    view->setAttribute(Qt::WA_StaticContents);
 
     stackedWidget->addWidget(downloadingTaskView);
     stackedWidget->addWidget(successTaskView);
@@ -443,6 +1035,9 @@ void TaskInterface::_connectSignalToSlot()
     connect(downloadingTaskView, &TaskCardView::cardCountChanged, this, &TaskInterface::_updateEmptyStatus);
     connect(successTaskView, &TaskCardView::cardCountChanged, this, &TaskInterface::_updateEmptyStatus);
     connect(failedTaskView, &TaskCardView::cardCountChanged, this, &TaskInterface::_updateEmptyStatus);
+    // A long history is on show page by page before its count is told.
+    connect(successTaskView, &StoredTaskCardView::rowsLoaded, this, &TaskInterface::_updateEmptyStatus);
+    connect(failedTaskView, &StoredTaskCardView::rowsLoaded, this, &TaskInterface::_updateEmptyStatus);
     connect(signalBus(), &SignalBus::redownloadTask, this, &TaskInterface::_redownload);
 
     Z3I8ZEService *service = m3u8Service();
@@ -463,6 +1058,12 @@ TaskCardView *TaskInterface::_currentView() const
 
 void TaskInterface::_onCurrentWidgetChanged()
 {
+    // The page scrolls for the list it shows: each list's own place is kept.
+    QScrollBar *bar = verticalScrollBar();
+    if (m_shownList)
+        m_scrollValues.insert(m_shownList, bar->value());
+    m_shownList = stackedWidget->currentWidget();
+
     for (int i = 0; i < stackedWidget->count(); ++i) {
         if (auto *list = qobject_cast<TaskCardView *>(stackedWidget->widget(i)))
             list->setSelectionMode(false);
@@ -470,6 +1071,10 @@ void TaskInterface::_onCurrentWidgetChanged()
     if (QWidget *shown = stackedWidget->currentWidget())
         pivot->setCurrentItem(shown->objectName());
     _updateEmptyStatus();
+
+    // The range is the new list's once the layouts have run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    bar->setValue(m_scrollValues.value(m_shownList, 0));
 }
 
 void TaskInterface::_updateEmptyStatus()
@@ -487,14 +1092,12 @@ void TaskInterface::_onTaskCreated(const TaskPtr &task)
 
 void TaskInterface::_onDownloadProgressChanged(const TaskPtr &task, const VODDownloadProgressInfo &info)
 {
-    if (auto *card = qobject_cast<VODDownloadingTaskCard *>(downloadingTaskView->findCard(task)))
-        card->setInfo(info);
+    downloadingTaskView->setProgress(task, info);
 }
 
 void TaskInterface::_onLiveDownloadProgressChanged(const TaskPtr &task, const LiveDownloadProgressInfo &info)
 {
-    if (auto *card = qobject_cast<LiveDownloadingTaskCard *>(downloadingTaskView->findCard(task)))
-        card->setInfo(info);
+    downloadingTaskView->setProgress(task, info);
 }
 
 void TaskInterface::_onDownloadFinished(const TaskPtr &task, bool isSuccess, const QString &errorMsg)
@@ -523,8 +1126,42 @@ void TaskInterface::_redownload(const TaskPtr &task)
                        Qt::Horizontal, true, -1, InfoBarPosition::BOTTOM, this);
         return;
     }
+    m_restarts.enqueue(task);
+    _runRestarts();
+}
 
-    // The start may wait for the stream probe in a nested event loop.
+void TaskInterface::_runRestarts()
+{
+    // A start may wait for the stream probe in a nested event loop, where
+    // more requests come: they wait their turn.
+    if (m_restarting)
+        return;
+    m_restarting = true;
+    QPointer<TaskInterface> self(this);
+    while (!m_restarts.isEmpty()) {
+        const TaskPtr task = m_restarts.dequeue();
+        if (TaskSummary::isSummaryOf(*task)) {
+            // A stored row's record leaves the command out: it is read first,
+            // and the requests after it wait for it.
+            downloadTaskService()->readStoredTask(task, this, [this](const TaskPtr &stored) {
+                QPointer<TaskInterface> self(this);
+                _restart(stored);
+                if (!self)
+                    return;
+                m_restarting = false;
+                _runRestarts();
+            });
+            return;
+        }
+        _restart(task);
+        if (!self)
+            return;
+    }
+    m_restarting = false;
+}
+
+void TaskInterface::_restart(const TaskPtr &task)
+{
     QPointer<TaskInterface> self(this);
     const bool success = downloadTaskService()->redownload(task);
     if (!self)

@@ -3,6 +3,7 @@
 #include "app/common/database/entity/task.h"
 #include "app/components/interface.h"
 #include "app/service/download_progress_info.h"
+#include "app/view/task_rows.h"
 
 #include "toolkit/components/widgets/command_bar.h"
 
@@ -11,7 +12,17 @@
 #include <QPointer>
 #include <QPointF>
 #include <QSet>
+#include <QQueue>
 #include <QStackedWidget>
+#include <QTimer>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <variant>
+#include <vector>
+
+class QAbstractScrollArea;
 
 class QGraphicsDropShadowEffect;
 class QVBoxLayout;
@@ -35,8 +46,19 @@ inline constexpr int kTaskCommandShadowAlphaDark = 80;
 inline constexpr int kTaskCommandBottomMargin = 20;
 inline constexpr int kTaskListSpacing = 5;
 inline constexpr int kTaskListSideMargin = 30;
-// Stored tasks are turned into cards for about this long per event-loop turn.
-inline constexpr int kTaskLoadBatchMs = 12;
+// Stored tasks come in pages: a small first one, so that the newest are on
+// screen at once, then larger ones.
+inline constexpr int kTaskFirstPageRows = 100;
+inline constexpr int kTaskPageRows = 1000;
+// Cards are bound this far (in viewport heights) beyond the part that can be
+// seen, so that scrolling finds them ready; and at most this many are kept
+// spare per kind.
+inline constexpr double kTaskPrefetchScreens = 0.5;
+inline constexpr int kTaskSpareCards = 4;
+// New cards made per turn of the event loop (but as many as scrolling
+// needs), and of those at most this many for the rows just out of view.
+inline constexpr int kTaskCardsMadePerTurn = 2;
+inline constexpr int kTaskCardsMadeAhead = 1;
 inline constexpr int kEmptyStatusMinWidth = 200;
 inline constexpr int kTaskCreatedDuration = 3000;
 
@@ -81,9 +103,13 @@ public:
     int heightForWidth(int width) const override;
 };
 
-// A column of task cards, newest on top, kept in display order and by task
-// id, with a selection mode driven by the cards' check boxes and a floating
-// command bar in the main window.
+// A column of task cards, newest on top. The list keeps its tasks as rows
+// (TaskRows) and shows cards only for the rows in and near the part of it
+// that can be seen, re-using them as the user scrolls; its height is that of
+// all its rows, so that the page's scroll range is the whole list's. Every
+// row is sized as its card would be, from the cards' own layout. A selection
+// mode driven by the cards' check boxes keeps the check states in the rows
+// and shows a floating command bar in the main window.
 class TaskCardView : public QWidget
 {
     Q_OBJECT
@@ -93,86 +119,184 @@ public:
 
     void addTask(const TaskPtr &task);
     void removeTask(const TaskPtr &task);
+    // The card that shows the task's row now: rows out of view have none.
     TaskCardBase *findCard(const TaskPtr &task) const;
-    int count() const { return int(cards.size()); }
+    int count() const { return rows.count(); }
+    // The task of the row at `index`, 0 the top; a stored row's is made from
+    // its summary.
+    TaskPtr taskAt(int index) const;
+    // Where the row at `index` is in the list, as its card is placed.
+    QRect rowRect(int index);
 
     void setSelectionMode(bool enter);
     void selectAll();
 
+    QSize sizeHint() const override;
     // A list the stack does not show takes no room: Qt's page stack asks
     // every page for these and keeps the largest.
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
-    QList<TaskCardBase *> cards;
-    QHash<QString, TaskCardBase *> cardMap;
+    TaskRows rows;
     int selectionCount = 0;
     bool isSelectionMode = false;
     // A child of the main window, which owns it; released with the list.
     QPointer<TaskCommandBarView> commandView;
-    QVBoxLayout *vBoxLayout;
 
 signals:
     void cardCountChanged(int count);
 
 protected:
     virtual TaskCardBase *createCard(const TaskPtr &task) = 0;
-    void resizeEvent(QResizeEvent *e) override;
+    // Which of the list's card classes shows the row: a pool, and a card that
+    // sizes rows, for each.
+    virtual int cardKind(const TaskRow &row) const;
+    // Puts the row on a card: its task and the row's selection.
+    virtual void _bindCard(TaskCardBase *card, const TaskRow &row);
+    // addTask has put the row on top.
+    virtual void _rowAdded(const TaskRow &row);
+    // The row has left the list; it is destroyed after this.
+    virtual void _rowRemoved(const TaskRow &row);
+    // What a confirmed Delete does: each checked row's card removes its task
+    // (rows out of view act through a card bound to them for the moment).
+    virtual void _removeCheckedRows(bool deleteFile);
 
-    // Inserts a made card at `index` of the column and connects it.
-    void _insertCard(int index, TaskCardBase *card);
+    void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+    // Rows go in at `index` together; each takes its id over unless `takesId`
+    // says no. Emits nothing. Their cards are shown at once, or with
+    // `showNow` false in the next turn of the event loop.
+    void _insertRows(int index, std::vector<std::unique_ptr<TaskRow>> added,
+                     const std::function<bool(const TaskRow &)> &takesId = {}, bool showNow = true);
+    // Takes out every row `removed` picks in one pass, then reports as that
+    // many removals one by one would: one cardCountChanged each.
+    void _removeRows(const std::function<bool(const TaskRow &)> &removed);
+    // The card showing the row, or one bound to it until the next use: lets
+    // an action reach a row in the card's own way, shown or not.
+    TaskCardBase *_actingCard(TaskRow *row);
 
 protected slots:
     void _onCardCheckedChanged(bool checked);
     void _removeSelectedTasks();
     void _restartSelectedTasks();
 
-protected:
-    // While stored tasks are being loaded: the top card that was there
-    // before the load (the stored cards go above it, as if added at once),
-    // and the ids given a card since the load began, which a stored card
-    // must not take over in the map.
-    bool _isLoading = false;
-    TaskCardBase *_loadBoundary = nullptr;
-    QSet<QString> _claimedIds;
-
 private:
+    struct KindMetrics;
+
     void _connectSignalToSlot();
+    void _connectCard(TaskCardBase *card);
+    // Every row sized for that card width and the mode of this moment.
+    void _layoutRowsFor(int cardWidth);
+    int _rowHeight(TaskRow &row, int cardWidth);
+    KindMetrics &_metrics(int kind, const TaskRow &sample, int cardWidth);
+    QList<TaskCardBase *> &_poolOf(int kind);
+    void _placesChanged();
+    int _cardWidth() const { return qMax(0, width() - 2 * kTaskListSideMargin); }
+    int _contentHeight() const;
+    int _rowAt(int y) const;
+    // Binds cards to the rows that can be seen or are about to be, frees the
+    // others; makes at most `budget` new cards, and the others later.
+    static constexpr int kAllCards = std::numeric_limits<int>::max();
+    void _realize(int budget = kTaskCardsMadePerTurn);
+    // The part of the list that its ancestors let show, in its own coordinates.
+    QRect _shownRect() const;
+    void _followScrollArea();
+    void _realizeAfterPaint();
+    void _release(TaskCardBase *card);
+    void _onCardChecked(TaskCardBase *card, bool checked);
+    void _setRowChecked(TaskRow *row, bool checked);
+
+    // Metrics per kind; width and mode they are for.
+    std::vector<std::unique_ptr<KindMetrics>> m_metrics;
+    int m_sizedWidth = -1;
+    bool m_sizedForSelection = false;
+    // Top of each row, and the sum of heights and gaps, valid unless dirty.
+    mutable std::vector<int> m_offsets;
+    mutable bool m_offsetsDirty = true;
+    qint64 m_heightSum = 0;
+
+    QHash<const TaskRow *, TaskCardBase *> m_cardOfRow;
+    QHash<TaskCardBase *, TaskRow *> m_rowOfCard;
+    std::vector<QList<TaskCardBase *>> m_pool;
+    QPointer<QAbstractScrollArea> m_scrollArea;
+    bool m_realizing = false;
+    QTimer m_realizeLater;
+    bool m_painted = false;
+    bool m_waitingForPaint = false;
 };
 
-// The running downloads: live or on-demand cards; nothing to restart.
+// The running downloads: live or on-demand cards; nothing to restart. Each
+// task's latest progress record stays with its row, so that a card shows
+// it whenever the row comes into view.
 class DownloadingTaskView : public TaskCardView
 {
     Q_OBJECT
 public:
     explicit DownloadingTaskView(QWidget *parent = nullptr);
 
+    void setProgress(const TaskPtr &task, const VODDownloadProgressInfo &info);
+    void setProgress(const TaskPtr &task, const LiveDownloadProgressInfo &info);
+
 protected:
     TaskCardBase *createCard(const TaskPtr &task) override;
+    int cardKind(const TaskRow &row) const override;
+    void _bindCard(TaskCardBase *card, const TaskRow &row) override;
+    void _rowRemoved(const TaskRow &row) override;
+
+private:
+    QHash<const TaskRow *, std::variant<VODDownloadProgressInfo, LiveDownloadProgressInfo>> m_progress;
 };
 
 // A list of ended tasks that fills itself with the stored tasks of its
-// status, a batch of cards per event-loop turn so that the window keeps
-// answering, ending as if they had been added at once: newest on top, cards
-// added meanwhile above them, one cardCountChanged after the last.
+// status: pages of summaries, newest first, each on screen as it comes, in
+// the end as if they had been added at once (newest on top, tasks added
+// meanwhile above them, one cardCountChanged after the last page).
 class StoredTaskCardView : public TaskCardView
 {
     Q_OBJECT
 public:
-    // Oldest first, as stored. A second answer during a load finishes the
-    // first at once.
+    // Records as the database once answered a whole status: oldest first.
+    // They go in as one more page.
     void _loadTasks(const QList<TaskPtr> &tasks);
     bool isLoading() const { return _isLoading; }
+
+signals:
+    // A page of stored tasks has gone in: the list is no longer empty, though
+    // its count is told only at the end.
+    void rowsLoaded();
 
 protected:
     StoredTaskCardView(int status, QWidget *parent);
 
+    // Removes every checked row's task and record at once.
+    void _removeCheckedRows(bool deleteFile) override;
+    virtual void _removeStoredTasks(const QList<TaskPtr> &tasks, bool deleteFile) = 0;
+    void _rowAdded(const TaskRow &row) override;
+    void _rowRemoved(const TaskRow &row) override;
+
 private:
-    void _loadBatch();
+    void _requestPage();
+    void _onPage(const QList<TaskSummary> &page, int limit);
+    // Page rows go in above the rows there before the load, below those of
+    // the pages before.
+    void _insertLoaded(std::vector<std::unique_ptr<TaskRow>> loaded);
     void _finishLoad();
 
-    // Still to be made, oldest first: taken from the back.
-    QList<TaskPtr> m_pending;
+    int m_status;
+    bool m_paging = false;
+    int m_pagesRead = 0;
+    QVariant m_after;
+    bool _isLoading = false;
+    // While loading: the rows from before the load, which stay below the
+    // stored ones, and the ids given a row since the load began, which a
+    // stored row must not take over.
+    QSet<const TaskRow *> m_rowsBeforeLoad;
+    QSet<QString> m_claimedIds;
 };
 
 class SuccessTaskView : public StoredTaskCardView
@@ -183,6 +307,7 @@ public:
 
 protected:
     TaskCardBase *createCard(const TaskPtr &task) override;
+    void _removeStoredTasks(const QList<TaskPtr> &tasks, bool deleteFile) override;
 };
 
 class FailedTaskView : public StoredTaskCardView
@@ -193,6 +318,7 @@ public:
 
 protected:
     TaskCardBase *createCard(const TaskPtr &task) override;
+    void _removeStoredTasks(const QList<TaskPtr> &tasks, bool deleteFile) override;
 };
 
 // The task page: the Downloading, Finished and Failed lists under a
@@ -230,6 +356,16 @@ private:
     void _initLayout();
     void _connectSignalToSlot();
     TaskCardView *_currentView() const;
+    // Re-runs one request after the other, in the order asked, a stored
+    // row's once its command has been read.
+    void _runRestarts();
+    void _restart(const TaskPtr &task);
+
+    QQueue<TaskPtr> m_restarts;
+    bool m_restarting = false;
+    // Each list's scroll position while another is shown.
+    QHash<const QWidget *, int> m_scrollValues;
+    QPointer<QWidget> m_shownList;
 };
 
 } // namespace cadmora

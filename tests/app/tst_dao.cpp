@@ -83,6 +83,7 @@ private slots:
     void cleanup();
 
     void createTableIsIdempotent();
+    void pagingIndexForEarlierTables();
     void statements_data();
     void statements();
     void illegalFieldsRefused_data();
@@ -151,6 +152,25 @@ void tst_Dao::createTableIsIdempotent()
                                    "saveFolder TEXT", "size TEXT", "isBinaryMerge INTEGER",
                                    "isLiveRealTimeMerge INTEGER", "command TEXT", "status INTEGER",
                                    "logFile TEXT", "createTime TEXT"}));
+}
+
+// A table made before the lists paged through it gets their index at the
+// next start, and the pages are read through it.
+void tst_Dao::pagingIndexForEarlierTables()
+{
+    QSqlDatabase db = QSqlDatabase::database(CONNECTION);
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QStringLiteral("DROP INDEX tbl_task_status_createTime")));
+    QVERIFY(m_dao->insert(*makeTask("kept", 1)));
+    QVERIFY(m_dao->createTable());
+    QCOMPARE(m_dao->count(), 1);
+
+    QVERIFY(query.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT id FROM tbl_task WHERE status = 1 AND createTime <= ''"
+                                      " ORDER BY createTime DESC LIMIT 10")));
+    QStringList plan;
+    while (query.next())
+        plan << query.value(3).toString();
+    QVERIFY2(plan.join(' ').contains(QStringLiteral("USING INDEX tbl_task_status_createTime")), qPrintable(plan.join(' ')));
 }
 
 void tst_Dao::statements_data()

@@ -46,6 +46,11 @@ private slots:
     void badParametersRefused();
     void listByOrdersAndFilters();
     void writesByName();
+    void summaryPages_data();
+    void summaryPages();
+    void summaryLeavesHeavyColumnsOut();
+    void removeBatch_data();
+    void removeBatch();
     void setDatabaseAnswersNothing();
     void baseProvidesNothing();
 
@@ -83,8 +88,8 @@ void tst_TaskService::operationNames()
     QStringList names = m_service->operationNames();
     names.sort();
     QCOMPARE(names, (QStringList{"add", "addBatch", "clearTable", "count", "createTable", "findBy", "listAll",
-                                 "listBy", "listByIds", "listLike", "modify", "modifyById", "modifyByIds",
-                                 "removeById", "removeByIds", "setDatabase"}));
+                                 "listBy", "listByIds", "listLike", "listSummaries", "modify", "modifyById",
+                                 "modifyByIds", "removeBatch", "removeById", "removeByIds", "setDatabase"}));
 }
 
 void tst_TaskService::addFindRemove()
@@ -209,6 +214,126 @@ void tst_TaskService::writesByName()
     QCOMPARE(m_service->call("removeByIds", {{"ids", QVariantList{task->id}}}), QVariant(true));
     QCOMPARE(m_service->call("clearTable", {}), QVariant(true));
     QCOMPARE(m_service->count(), 0);
+}
+
+void tst_TaskService::summaryPages_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("changeBetweenPages");
+    QTest::newRow("one page") << 100 << false;
+    QTest::newRow("pages of 3") << 3 << false;
+    QTest::newRow("pages of 1") << 1 << false;
+    QTest::newRow("stored and removed between pages") << 4 << true;
+}
+
+// The lists page through one status newest first; rows of the same time
+// come by id, and rows stored or removed between two pages neither repeat
+// nor hide the others.
+void tst_TaskService::summaryPages()
+{
+    QFETCH(int, limit);
+    QFETCH(bool, changeBetweenPages);
+    const QDateTime base(QDate(2026, 5, 1), QTime(9, 0));
+    QList<TaskPtr> stored;
+    for (int i = 0; i < 12; ++i) {
+        const TaskPtr task = makeTask(QStringLiteral("t%1").arg(i), i % 4 ? TaskStatus::SUCCESS : TaskStatus::FAILED);
+        // Pairs of the same millisecond.
+        task->createTime = base.addSecs(i / 2);
+        stored << task;
+    }
+    QVERIFY(m_service->addBatch({stored.begin(), stored.end()}));
+
+    QList<TaskPtr> expected;
+    for (const TaskPtr &task : std::as_const(stored)) {
+        if (task->status == TaskStatus::SUCCESS)
+            expected << task;
+    }
+    std::sort(expected.begin(), expected.end(), [](const TaskPtr &a, const TaskPtr &b) {
+        return a->createTime != b->createTime ? a->createTime > b->createTime : a->id > b->id;
+    });
+
+    QStringList read;
+    QVariant after;
+    int pages = 0;
+    for (;;) {
+        const auto page = m_service->call("listSummaries", {{"status", TaskStatus::SUCCESS}, {"limit", limit},
+                                                            {"after", after}})
+                              .value<QList<TaskSummary>>();
+        QVERIFY(page.size() <= limit);
+        for (const TaskSummary &summary : page)
+            read << summary.id;
+        if (page.size() < limit)
+            break;
+        ++pages;
+        after = QVariantList{page.last().createTime, page.last().id};
+        if (changeBetweenPages && pages == 1) {
+            // A newer task ends, and one not read yet is deleted.
+            const TaskPtr newer = makeTask("newer", TaskStatus::SUCCESS);
+            newer->createTime = base.addDays(1);
+            QVERIFY(m_service->add(newer));
+            const TaskPtr gone = expected.takeLast();
+            QVERIFY(m_service->removeById(gone->id));
+        }
+    }
+    QStringList ids;
+    for (const TaskPtr &task : std::as_const(expected))
+        ids << task->id;
+    QCOMPARE(read, ids);
+}
+
+void tst_TaskService::summaryLeavesHeavyColumnsOut()
+{
+    const TaskPtr task = makeTask("clip", TaskStatus::FAILED);
+    task->url = QStringLiteral("https://media.example.org/clip/index.m3u8");
+    task->command = QStringLiteral("--save-name clip ") + QString(1000, QLatin1Char('x'));
+    task->logFile = QStringLiteral("/logs/clip.log");
+    task->saveFolder = QStringLiteral("/videos");
+    task->size = QStringLiteral("12.5MB");
+    task->isLive = true;
+    task->isLiveRealTimeMerge = true;
+    task->createTime = QDateTime(QDate(2026, 5, 1), QTime(9, 0, 0, 123));
+    QVERIFY(m_service->add(task));
+
+    const auto page = m_service->call("listSummaries", {{"status", TaskStatus::FAILED}, {"limit", 10}, {"after", {}}})
+                          .value<QList<TaskSummary>>();
+    QCOMPARE(page.size(), 1);
+    const TaskPtr made = page.first().toTask();
+    QVERIFY(TaskSummary::isSummaryOf(*made));
+    QVERIFY(!TaskSummary::isSummaryOf(*task));
+    // Every column a summary reads matches; the heavy ones are left out.
+    auto expected = std::static_pointer_cast<Task>(task->copy());
+    expected->url = QString();
+    expected->command = QString();
+    expected->logFile = QString();
+    QCOMPARE(*made, *expected);
+    QCOMPARE(made->videoPath(), task->videoPath());
+}
+
+void tst_TaskService::removeBatch_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("removed");
+    QTest::newRow("none") << 3 << 0;
+    QTest::newRow("one statement") << 10 << 7;
+    // More ids than one statement may bind.
+    QTest::newRow("many statements") << 40000 << 39990;
+}
+
+void tst_TaskService::removeBatch()
+{
+    QFETCH(int, stored);
+    QFETCH(int, removed);
+    QList<TaskPtr> tasks;
+    for (int i = 0; i < stored; ++i)
+        tasks << makeTask(QString::number(i), TaskStatus::SUCCESS);
+    QVERIFY(m_service->addBatch({tasks.begin(), tasks.end()}));
+    QVariantList ids;
+    for (int i = 0; i < removed; ++i)
+        ids << tasks.at(i)->id;
+    ids << QStringLiteral("never stored");
+    QCOMPARE(m_service->call("removeBatch", {{"ids", ids}}), QVariant(true));
+    QCOMPARE(m_service->count(), stored - removed);
+    QVERIFY(m_service->findBy({{"id", tasks.last()->id}}));
 }
 
 void tst_TaskService::setDatabaseAnswersNothing()

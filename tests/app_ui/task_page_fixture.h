@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -114,6 +115,39 @@ public:
         if (!query.exec() || !query.next())
             return -1;
         return query.value(0).toInt();
+    }
+
+    // The number of stored rows.
+    static int storedCount()
+    {
+        QSqlQuery query(QSqlDatabase::database(cadmora::DBInitializer::CONNECTION_NAME));
+        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM tbl_task")) || !query.next())
+            return -1;
+        return query.value(0).toInt();
+    }
+
+    // Runs a task service operation on the database thread and waits for its
+    // answer (no value when none came within a minute).
+    static QVariant ask(const QString &method, const cadmora::NamedParams &params = {})
+    {
+        QVariant answer;
+        QEventLoop loop;
+        QObject context;
+        cadmora::sqlRequest(
+            &context, QStringLiteral("taskService"), method,
+            [&](const QVariant &data) {
+                answer = data;
+                loop.quit();
+            },
+            params);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return answer;
+    }
+
+    static bool store(const QList<cadmora::TaskPtr> &tasks)
+    {
+        return ask(QStringLiteral("addBatch"), {{QStringLiteral("users"), QVariant::fromValue(tasks)}}).toBool();
     }
 
     // The local files the desktop was asked to open, in order.

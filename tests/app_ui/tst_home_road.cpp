@@ -93,6 +93,18 @@ CardTexts textsOf(const TaskCardBase *base)
             card->imageLabel->image};
 }
 
+// What the finished card of the row at `index` shows, with the list on show.
+CardTexts shownTexts(Window &window, int index)
+{
+    window.stack.setCurrentWidget(window.taskInterface);
+    window.taskInterface->stackedWidget->setCurrentIndex(1);
+    SuccessTaskView *list = window.taskInterface->successTaskView;
+    TaskCardBase *card = nullptr;
+    // A card that does not come shows as none: the caller's checks fail.
+    (void)QTest::qWaitFor([&] { return (card = list->findCard(list->taskAt(index))) != nullptr; }, 5000);
+    return textsOf(card);
+}
+
 } // namespace
 
 // From a pasted address to the finished card, and back after a restart.
@@ -248,11 +260,11 @@ void tst_HomeRoad::pasteToFinishedCardAndRestart()
     QVERIFY(cut != readTaskCover(QString::fromLatin1(kDefaultCoverPath)));
     SuccessTaskView *finishedList = window->taskInterface->successTaskView;
     QTRY_COMPARE(finishedList->count(), 1);
-    const CardTexts shown = textsOf(finishedList->cards.first());
+    const CardTexts shown = shownTexts(*window, 0);
     QCOMPARE(shown.name, QStringLiteral("road-movie"));
     QCOMPARE(shown.time, task->createTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     QCOMPARE(shown.size, QStringLiteral("1.50MB"));
-    QTRY_COMPARE(textsOf(finishedList->cards.first()).cover, cut);
+    QTRY_COMPARE(shownTexts(*window, 0).cover, cut);
     QCOMPARE(window->taskInterface->downloadingTaskView->count(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(hometest::storedStatus(task->id), int(TaskStatus::SUCCESS), 10000);
     QCOMPARE(hometest::storedRows(), 1);
@@ -267,8 +279,8 @@ void tst_HomeRoad::pasteToFinishedCardAndRestart()
     QTRY_COMPARE_WITH_TIMEOUT(finishedList->count(), 2, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(second->coverPath()), 60000);
     QTRY_COMPARE_WITH_TIMEOUT(hometest::storedRows(), 2, 10000);
-    QTRY_COMPARE(textsOf(finishedList->cards.at(0)).cover, readTaskCover(second->coverPath()));
-    const CardTexts before[2] = {textsOf(finishedList->cards.at(0)), textsOf(finishedList->cards.at(1))};
+    QTRY_COMPARE(shownTexts(*window, 0).cover, readTaskCover(second->coverPath()));
+    const CardTexts before[2] = {shownTexts(*window, 0), shownTexts(*window, 1)};
 
     // Restart: both pages and the database thread go, and come back over the same folder.
     window.reset();
@@ -279,13 +291,13 @@ void tst_HomeRoad::pasteToFinishedCardAndRestart()
     QTRY_COMPARE_WITH_TIMEOUT(finishedList->count(), 2, 20000);
     QTRY_VERIFY(!finishedList->isLoading());
     for (int i = 0; i < 2; ++i) {
-        const CardTexts after = textsOf(finishedList->cards.at(i));
+        const CardTexts after = shownTexts(*window, i);
         QCOMPARE(after.name, before[i].name);
         QCOMPARE(after.time, before[i].time);
         QCOMPARE(after.size, before[i].size);
         QCOMPARE(after.cover, before[i].cover);
     }
-    QCOMPARE(textsOf(finishedList->cards.at(0)).name, QStringLiteral("second-take"));
+    QCOMPARE(shownTexts(*window, 0).name, QStringLiteral("second-take"));
     QCOMPARE(window->taskInterface->downloadingTaskView->count(), 0);
     emit signalBus()->switchToTaskInterfaceSig();
     QCOMPARE(window->stack.currentWidget(), window->taskInterface);
@@ -319,9 +331,9 @@ void tst_HomeRoad::downloaderThatCannotRunEndsAsFailedCard()
     QCOMPARE(hometest::barTexts(*window.home), QStringList{"Task created / Please check the download task"});
     const TaskPtr task = created.at(0).at(0).value<TaskPtr>();
     QTRY_COMPARE_WITH_TIMEOUT(failedList->count(), failedBefore + 1, 30000);
-    QVERIFY(failedList->findCard(task));
+    QCOMPARE(failedList->taskAt(0), task);
     QCOMPARE(window.taskInterface->downloadingTaskView->count(), 0);
-    QCOMPARE(window.taskInterface->successTaskView->findCard(task), nullptr);
+    QVERIFY(!window.taskInterface->successTaskView->rows.find(task->id));
     QTRY_COMPARE_WITH_TIMEOUT(hometest::storedStatus(task->id), int(TaskStatus::FAILED), 10000);
     QCOMPARE(hometest::storedRows(), rowsBefore + 1);
 }

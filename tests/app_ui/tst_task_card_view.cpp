@@ -28,9 +28,27 @@ public:
 QStringList names(const TaskCardView &list)
 {
     QStringList result;
-    for (TaskCardBase *card : list.cards)
-        result << card->task->fileName;
+    for (const auto &row : list.rows)
+        result << row->fileName();
     return result;
+}
+
+// The task the id finds in the list: the row it was last given to.
+TaskPtr taskOf(const TaskCardView &list, const TaskPtr &task)
+{
+    const TaskRow *row = list.rows.find(task->id);
+    return row ? row->task : nullptr;
+}
+
+// The cards the list shows, top first.
+QList<TaskCardBase *> shownCards(TaskCardView &list)
+{
+    QList<TaskCardBase *> cards;
+    for (int i = 0; i < list.count(); ++i) {
+        if (TaskCardBase *card = list.findCard(list.taskAt(i)))
+            cards << card;
+    }
+    return cards;
 }
 
 QStringList shownCommands(const TaskCommandBarView &bar)
@@ -60,7 +78,12 @@ private slots:
     void initTestCase();
     void cleanupTestCase() { m_fixture.stop(); }
     void init() { lumetta::setTheme(lumetta::Theme::LIGHT); }
-    void cleanup() { flushDeletes(); }
+    // Stored rows of a case do not reach the lists of the next.
+    void cleanup()
+    {
+        flushDeletes();
+        QVERIFY(taskpage::Fixture::ask(QStringLiteral("clearTable")).toBool());
+    }
 
     void addAndRemove();
     void cardKinds_data();
@@ -68,7 +91,10 @@ private slots:
     void loadsNewestOnTop_data();
     void loadsNewestOnTop();
     void storedTasksFromDatabase();
-    void batchesLetTheWindowAnswer();
+    void pagesLetTheWindowAnswer();
+    void cardsOnlyForRowsInView();
+    void cardsShareTheListsSheets_data();
+    void cardsShareTheListsSheets();
     void cardsAddedDuringLoadStayOnTop();
 
     void clickStartsAndEndsSelection();
@@ -99,6 +125,8 @@ void tst_TaskCardView::addAndRemove()
 {
     Window window;
     SuccessTaskView list(&window);
+    list.resize(800, 600);
+    window.show();
     QSignalSpy count(&list, &TaskCardView::cardCountChanged);
     const TaskPtr a = m_fixture.makeTask("a", TaskStatus::SUCCESS);
     const TaskPtr b = m_fixture.makeTask("b", TaskStatus::SUCCESS);
@@ -108,10 +136,16 @@ void tst_TaskCardView::addAndRemove()
     QCOMPARE(names(list), (QStringList{"c", "b", "a"}));
     QCOMPARE(count.count(), 0); // adding says nothing
 
+    QPointer<TaskCardBase> shownB = list.findCard(b);
+    QVERIFY(shownB);
     list.removeTask(b);
     QCOMPARE(names(list), (QStringList{"c", "a"}));
     QCOMPARE(counts(count), QList<int>{2});
-    QCOMPARE(list.vBoxLayout->count(), 2);
+    // Its card is gone from the column: the two left are shown, one above the other.
+    QVERIFY(!list.findCard(b));
+    QCOMPARE(shownCards(list).size(), 2);
+    QVERIFY(!shownB || shownB->isHidden() || shownB->task != b);
+    QVERIFY(list.findCard(c)->geometry().bottom() < list.findCard(a)->y());
 
     // An id the list does not hold changes nothing.
     list.removeTask(m_fixture.makeTask("stranger", TaskStatus::SUCCESS));
@@ -124,7 +158,8 @@ void tst_TaskCardView::addAndRemove()
     list.addTask(again);
     QCOMPARE(names(list), (QStringList{"a again", "c", "a"}));
     QCOMPARE(list.findCard(a)->task, again);
-    QCOMPARE(list.cardMap.size(), 2);
+    QCOMPARE(taskOf(list, a), again);
+    QCOMPARE(taskOf(list, c), c);
 }
 
 void tst_TaskCardView::cardKinds_data()
@@ -152,9 +187,12 @@ void tst_TaskCardView::cardKinds()
     else
         view = std::make_unique<FailedTaskView>(&window);
     QCOMPARE(view->objectName(), list);
-    view->addTask(m_fixture.makeTask("kind", TaskStatus::RUNNING, live));
-    QCOMPARE(QString::fromLatin1(view->cards.first()->metaObject()->className()), card);
-    QCOMPARE(view->cards.first()->parentWidget(), view.get());
+    view->resize(800, 400);
+    window.show();
+    const TaskPtr task = m_fixture.makeTask("kind", TaskStatus::RUNNING, live);
+    view->addTask(task);
+    QCOMPARE(QString::fromLatin1(view->findCard(task)->metaObject()->className()), card);
+    QCOMPARE(view->findCard(task)->parentWidget(), view.get());
 }
 
 void tst_TaskCardView::loadsNewestOnTop_data()
@@ -182,7 +220,7 @@ void tst_TaskCardView::loadsNewestOnTop()
     std::reverse(expected.begin(), expected.end());
     QCOMPARE(names(list), expected);
     for (const TaskPtr &task : std::as_const(tasks))
-        QCOMPARE(list.findCard(task)->task, task);
+        QCOMPARE(taskOf(list, task), task);
 
     // A task that ends afterwards goes above the newest stored one.
     list.addTask(m_fixture.makeTask("t4", TaskStatus::SUCCESS));
@@ -194,13 +232,11 @@ void tst_TaskCardView::storedTasksFromDatabase()
 {
     QSignalSpy stored(sqlSignalBus(), &SqlSignalBus::dataFetched);
     const QDateTime base(QDate(2025, 3, 5), QTime(7, 8, 9));
-    QList<TaskPtr> rows;
     for (const auto &[name, status, secs] :
          {std::tuple{"late", TaskStatus::SUCCESS, 30}, std::tuple{"early", TaskStatus::SUCCESS, 10},
           std::tuple{"broken", TaskStatus::FAILED, 20}, std::tuple{"middle", TaskStatus::SUCCESS, 20}}) {
         TaskPtr task = m_fixture.makeTask(QString::fromLatin1(name), status);
         task->createTime = base.addSecs(secs);
-        rows << task;
         sqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), nullptr,
                    {{QStringLiteral("task"), QVariant::fromValue(task)}});
     }
@@ -221,48 +257,112 @@ void tst_TaskCardView::storedTasksFromDatabase()
     delete new SuccessTaskView(&window);
     QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 1, 10000);
 
-    for (const TaskPtr &task : std::as_const(rows))
-        sqlRequest(QStringLiteral("taskService"), QStringLiteral("removeById"), nullptr,
-                   {{QStringLiteral("id"), task->id}});
 }
 
-// Thousands of stored tasks come in over many event-loop turns; the window
-// answers in between, and the end is the same as adding them at once.
-void tst_TaskCardView::batchesLetTheWindowAnswer()
+// Thousands of stored tasks come in pages, newest first: the top of the list
+// is on screen after the first, the window answers between them, and the end
+// is the same as adding them all at once.
+void tst_TaskCardView::pagesLetTheWindowAnswer()
 {
+    constexpr int kStored = 5000;
+    QList<TaskPtr> stored;
+    const QDateTime base(QDate(2025, 3, 5), QTime(7, 8, 9));
+    for (int i = 0; i < kStored; ++i) {
+        TaskPtr task = m_fixture.makeTask(QStringLiteral("t%1").arg(i, 4, 10, QLatin1Char('0')), TaskStatus::SUCCESS);
+        task->createTime = base.addSecs(i);
+        stored << task;
+    }
+    QVERIFY(taskpage::Fixture::store(stored));
+
     Window window;
-    SuccessTaskView list(&window);
-    QSignalSpy count(&list, &TaskCardView::cardCountChanged);
-    QList<TaskPtr> tasks;
-    for (int i = 0; i < 5000; ++i)
-        tasks << m_fixture.makeTask(QStringLiteral("t%1").arg(i, 4, 10, QLatin1Char('0')), TaskStatus::SUCCESS);
-
-    QList<int> seenWhileLoading;
-    auto *probe = new QTimer(&list);
-    connect(probe, &QTimer::timeout, this, [&] {
-        if (list.isLoading())
-            seenWhileLoading << list.count();
+    auto *list = new SuccessTaskView(&window);
+    list->resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy count(list, &TaskCardView::cardCountChanged);
+    // Seen after each page has gone in.
+    QList<int> rowsAtAnswers;
+    QStringList topCardAtFirst;
+    connect(sqlSignalBus(), &SqlSignalBus::dataFetched, list, [&] {
+        if (list->isLoading()) {
+            rowsAtAnswers << list->count();
+            if (TaskCardBase *top = list->findCard(list->taskAt(0)); top && topCardAtFirst.isEmpty())
+                topCardAtFirst << top->task->fileName;
+        }
     });
-    probe->start(0);
-    list._loadTasks(tasks);
-    QVERIFY(list.isLoading());
-    QTRY_VERIFY_WITH_TIMEOUT(!list.isLoading(), 240000);
-    probe->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(counts(count), QList<int>{kStored}, 60000);
 
-    QVERIFY2(seenWhileLoading.size() >= 2, qPrintable(QString::number(seenWhileLoading.size())));
-    QVERIFY(seenWhileLoading.first() > 0 && seenWhileLoading.last() < 5000);
-    QCOMPARE(counts(count), QList<int>{5000});
-    QCOMPARE(list.count(), 5000);
-    QCOMPARE(list.cardMap.size(), 5000);
-    QCOMPARE(list.cards.first()->task, tasks.last());
-    QCOMPARE(list.cards.last()->task, tasks.first());
-    QCOMPARE(list.vBoxLayout->itemAt(0)->widget(), list.cards.first());
-    QCOMPARE(list.vBoxLayout->itemAt(4999)->widget(), list.cards.last());
-    // One decoded default cover for every card.
+    QVERIFY2(rowsAtAnswers.size() >= 2, qPrintable(QString::number(rowsAtAnswers.size())));
+    QVERIFY(rowsAtAnswers.first() > 0 && rowsAtAnswers.first() < kStored);
+    QCOMPARE(topCardAtFirst, QStringList{"t4999"});
+    QCOMPARE(list->count(), kStored);
+    QCOMPARE(list->taskAt(0)->id, stored.last()->id);
+    QCOMPARE(list->taskAt(kStored - 1)->id, stored.first()->id);
+    // The rows out of view have no card; one decoded default cover for the ones shown.
+    const QList<TaskCardBase *> cards = shownCards(*list);
+    QVERIFY(!cards.isEmpty() && cards.size() < 40);
     QSet<qint64> pictures;
-    for (TaskCardBase *card : std::as_const(list.cards))
+    for (TaskCardBase *card : cards)
         pictures << static_cast<SuccessTaskCard *>(card)->imageLabel->image.cacheKey();
     QCOMPARE(pictures.size(), 1);
+}
+
+// However long the stored history, the list makes cards only for what can be
+// seen and a little more.
+void tst_TaskCardView::cardsOnlyForRowsInView()
+{
+    QList<TaskPtr> stored;
+    for (int i = 0; i < 300; ++i)
+        stored << m_fixture.makeTask(QStringLiteral("r%1").arg(i), TaskStatus::SUCCESS);
+    QVERIFY(taskpage::Fixture::store(stored));
+
+    Window window;
+    auto *list = new SuccessTaskView(&window);
+    list->resize(800, 600);
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(list->count() == 300 && !list->isLoading(), 120000);
+    const int cards = int(list->findChildren<TaskCardBase *>().size());
+    QVERIFY2(cards > 0 && cards < 30, qPrintable(QString::number(cards)));
+}
+
+void tst_TaskCardView::cardsShareTheListsSheets_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("live");
+    QTest::newRow("downloading") << "downloading" << false;
+    QTest::newRow("live") << "downloading" << true;
+    QTest::newRow("finished") << "finished" << false;
+    QTest::newRow("failed") << "failed" << false;
+}
+
+// The list holds the sheets of the families its cards are made of, and its
+// cards' widgets hold none of their own: one parse for all, not one each.
+void tst_TaskCardView::cardsShareTheListsSheets()
+{
+    QFETCH(QString, list);
+    QFETCH(bool, live);
+    Window window;
+    std::unique_ptr<TaskCardView> view;
+    if (list == "downloading")
+        view = std::make_unique<DownloadingTaskView>(&window);
+    else if (list == "finished")
+        view = std::make_unique<SuccessTaskView>(&window);
+    else
+        view = std::make_unique<FailedTaskView>(&window);
+    view->resize(800, 400);
+    window.show();
+    const TaskPtr task = m_fixture.makeTask("shared", TaskStatus::RUNNING, live);
+    view->addTask(task);
+    TaskCardBase *card = view->findCard(task);
+    QVERIFY(card);
+    QVERIFY(card->findChildren<QAbstractButton *>().size() >= 3);
+    for (QWidget *widget : card->findChildren<QWidget *>())
+        QVERIFY2(widget->styleSheet().isEmpty(), widget->metaObject()->className());
+    QVERIFY(view->styleSheet().contains(QStringLiteral("ToolButton")));
+    // The bar's buttons too, under the bar.
+    for (CommandButton *button : view->commandView->bar->commandButtons())
+        QVERIFY(button->styleSheet().isEmpty());
+    QVERIFY(view->commandView->styleSheet().contains(QStringLiteral("ToolButton")));
 }
 
 void tst_TaskCardView::cardsAddedDuringLoadStayOnTop()
@@ -295,9 +395,9 @@ void tst_TaskCardView::cardsAddedDuringLoadStayOnTop()
     QCOMPARE(shown.mid(shown.size() - 3), (QStringList{"s0", "older twin", "before"}));
     QCOMPARE(list.count(), 304);
     QCOMPARE(counts(count), QList<int>{304});
-    QCOMPARE(list.findCard(tasks.at(300))->task, tasks.at(300));
-    QCOMPARE(list.findCard(sameIdMeanwhile)->task, sameIdMeanwhile);
-    QCOMPARE(list.findCard(before)->task, before);
+    QCOMPARE(taskOf(list, tasks.at(300)), tasks.at(300));
+    QCOMPARE(taskOf(list, sameIdMeanwhile), sameIdMeanwhile);
+    QCOMPARE(taskOf(list, before), before);
 }
 
 void tst_TaskCardView::clickStartsAndEndsSelection()
@@ -310,11 +410,12 @@ void tst_TaskCardView::clickStartsAndEndsSelection()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    TaskCardBase *clicked = list->cards.at(1);
+    TaskCardBase *clicked = list->findCard(list->taskAt(1));
     QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(200, 10));
     QVERIFY(list->isSelectionMode);
     QCOMPARE(list->selectionCount, 1);
-    for (TaskCardBase *card : std::as_const(list->cards)) {
+    QCOMPARE(shownCards(*list).size(), 3);
+    for (TaskCardBase *card : shownCards(*list)) {
         QVERIFY(card->checkBox->isVisible());
         QCOMPARE(card->isChecked(), card == clicked);
     }
@@ -324,7 +425,7 @@ void tst_TaskCardView::clickStartsAndEndsSelection()
     QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(200, 10));
     QVERIFY(!list->isSelectionMode);
     QCOMPARE(list->selectionCount, 0);
-    for (TaskCardBase *card : std::as_const(list->cards))
+    for (TaskCardBase *card : shownCards(*list))
         QVERIFY(!card->checkBox->isVisible());
     QVERIFY(!list->commandView->isVisible());
 }
@@ -333,23 +434,27 @@ void tst_TaskCardView::selectAllAndCancel()
 {
     Window window;
     auto *list = new FailedTaskView(&window);
+    list->resize(800, 800);
     for (int i = 0; i < 5; ++i)
         list->addTask(m_fixture.makeTask(QString::number(i), TaskStatus::FAILED));
     window.show();
-    list->cards.at(0)->setChecked(true);
-    list->cards.at(3)->setChecked(true);
+    QTRY_COMPARE(shownCards(*list).size(), 5);
+    list->findCard(list->taskAt(0))->setChecked(true);
+    list->findCard(list->taskAt(3))->setChecked(true);
     QCOMPARE(list->selectionCount, 2);
 
     list->commandView->selectAllAction->trigger();
     QCOMPARE(list->selectionCount, 5);
-    for (TaskCardBase *card : std::as_const(list->cards))
+    for (TaskCardBase *card : shownCards(*list))
         QVERIFY(card->isChecked());
 
     list->commandView->cancelAction->trigger();
     QCOMPARE(list->selectionCount, 0);
     QVERIFY(!list->isSelectionMode);
     QVERIFY(!list->commandView->isVisible());
-    for (TaskCardBase *card : std::as_const(list->cards)) {
+    for (const auto &row : list->rows)
+        QVERIFY(!row->checked);
+    for (TaskCardBase *card : shownCards(*list)) {
         QVERIFY(!card->isChecked());
         QVERIFY(!card->checkBox->isVisible());
         QVERIFY(!card->isSelectionMode);
@@ -372,16 +477,20 @@ void tst_TaskCardView::bulkDelete()
     Window window;
     auto *list = new SuccessTaskView(&window);
     const QDir save(m_fixture.saveFolder());
+    QList<TaskPtr> tasks;
+    QSignalSpy answered(sqlSignalBus(), &SqlSignalBus::dataFetched);
     for (const char *name : {"x", "y", "z"}) {
-        list->addTask(m_fixture.makeTask(name, TaskStatus::SUCCESS));
+        const TaskPtr task = m_fixture.makeTask(name, TaskStatus::SUCCESS);
+        sqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), nullptr,
+                   {{QStringLiteral("task"), QVariant::fromValue(task)}});
+        list->addTask(task);
         taskpage::touch(save.filePath(QString::fromLatin1(name) + ".mp4"));
+        tasks << task;
     }
+    QTRY_VERIFY_WITH_TIMEOUT(answered.count() >= 3, 10000);
     window.show();
     list->selectAll();
     QSignalSpy count(list, &TaskCardView::cardCountChanged);
-    QStringList order;
-    for (TaskCardBase *card : std::as_const(list->cards))
-        connect(card, &TaskCardBase::deleted, this, [&](const TaskPtr &t) { order << t->fileName; });
 
     QString content;
     bool startedUnchecked = false;
@@ -396,15 +505,19 @@ void tst_TaskCardView::bulkDelete()
     QCOMPARE(content, QStringLiteral("Are you sure to delete these selected tasks?"));
     QVERIFY(startedUnchecked);
     if (ok) {
-        QCOMPARE(order, (QStringList{"z", "y", "x"}));
+        QCOMPARE(list->count(), 0);
         QCOMPARE(counts(count), (QList<int>{2, 1, 0}));
         QVERIFY(!list->isSelectionMode);
         QVERIFY(!list->commandView->isVisible());
+        for (const TaskPtr &task : std::as_const(tasks))
+            QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), -1, 10000);
     } else {
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->selectionCount, 3);
         QVERIFY(list->commandView->isVisible());
         QVERIFY(count.isEmpty());
+        for (const TaskPtr &task : std::as_const(tasks))
+            QCOMPARE(taskpage::Fixture::storedStatus(task->id), TaskStatus::SUCCESS);
     }
     for (const char *name : {"x", "y", "z"})
         QCOMPARE(QFileInfo::exists(save.filePath(QString::fromLatin1(name) + ".mp4")), !(ok && removeFile));
@@ -416,6 +529,7 @@ void tst_TaskCardView::downloadEndsWhileBulkDeleteAsks()
 {
     Window window;
     auto *list = new DownloadingTaskView(&window);
+    list->resize(800, 400);
     const TaskPtr ending = m_fixture.makeTask("ending");
     const TaskPtr staying = m_fixture.makeTask("staying");
     list->addTask(staying);
@@ -441,11 +555,12 @@ void tst_TaskCardView::restartSelected()
 {
     Window window;
     auto *list = new SuccessTaskView(&window);
+    list->resize(800, 400);
     for (const char *name : {"old", "skipped", "new"})
         list->addTask(m_fixture.makeTask(name, TaskStatus::SUCCESS));
     window.show();
-    list->cards.at(0)->setChecked(true); // "new"
-    list->cards.at(2)->setChecked(true); // "old"
+    list->findCard(list->taskAt(0))->setChecked(true); // "new"
+    list->findCard(list->taskAt(2))->setChecked(true); // "old"
     QStringList asked;
     auto c = connect(signalBus(), &SignalBus::redownloadTask, this, [&](const TaskPtr &t) { asked << t->fileName; });
     list->commandView->redownloadAction->trigger();
@@ -460,11 +575,14 @@ void tst_TaskCardView::newCardInSelectionMode()
 {
     Window window;
     auto *list = new DownloadingTaskView(&window);
-    list->addTask(m_fixture.makeTask("first"));
+    list->resize(800, 400);
+    const TaskPtr first = m_fixture.makeTask("first");
+    list->addTask(first);
     window.show();
-    list->cards.first()->setChecked(true);
-    list->addTask(m_fixture.makeTask("second", TaskStatus::RUNNING, true));
-    TaskCardBase *added = list->cards.first();
+    list->findCard(first)->setChecked(true);
+    const TaskPtr second = m_fixture.makeTask("second", TaskStatus::RUNNING, true);
+    list->addTask(second);
+    TaskCardBase *added = list->findCard(second);
     QVERIFY(added->isSelectionMode);
     QTRY_VERIFY(added->checkBox->isVisible());
     QVERIFY(!added->isChecked());
@@ -472,10 +590,10 @@ void tst_TaskCardView::newCardInSelectionMode()
 
     // The end of an unchecked card's download leaves the selection alone;
     // the end of the only checked one ends it.
-    list->removeTask(added->task);
+    list->removeTask(second);
     QCOMPARE(list->selectionCount, 1);
     QVERIFY(list->isSelectionMode);
-    list->removeTask(list->cards.first()->task);
+    list->removeTask(first);
     QVERIFY(!list->isSelectionMode);
     QVERIFY(!list->commandView->isVisible());
 }
@@ -529,11 +647,13 @@ void tst_TaskCardView::downloadingBarNeverShowsRestart()
 {
     Window window;
     auto *list = new DownloadingTaskView(&window);
-    list->addTask(m_fixture.makeTask("running"));
+    list->resize(800, 400);
+    const TaskPtr running = m_fixture.makeTask("running");
+    list->addTask(running);
     window.show();
     const QStringList expected{"Delete", "Select All", "Cancel"};
 
-    list->cards.first()->setChecked(true);
+    list->findCard(running)->setChecked(true);
     QVERIFY(list->commandView->isVisible());
     QCOMPARE(shownCommands(*list->commandView), expected);
     // The bar lays its buttons out again at every resize.
@@ -543,7 +663,7 @@ void tst_TaskCardView::downloadingBarNeverShowsRestart()
     QCOMPARE(shownCommands(*list->commandView), expected);
     QVERIFY(!list->commandView->bar->moreButton->isVisible());
     list->commandView->cancelAction->trigger();
-    list->cards.first()->setChecked(true);
+    list->findCard(running)->setChecked(true);
     QCOMPARE(shownCommands(*list->commandView), expected);
 }
 

@@ -1,4 +1,5 @@
 #include "task_page_fixture.h"
+#include "colour_probe.h"
 
 #include "app/common/logger.h"
 #include "app/common/signal_bus.h"
@@ -47,9 +48,21 @@ QList<InfoBar *> barsOf(QWidget *parent)
 QStringList names(const TaskCardView *list)
 {
     QStringList result;
-    for (TaskCardBase *card : list->cards)
-        result << card->task->fileName;
+    for (const auto &row : list->rows)
+        result << row->fileName();
     return result;
+}
+
+// The card of the list's top row, with the list on show.
+template <class Card>
+Card *topCard(TaskInterface *page, TaskCardView *list)
+{
+    if (page->stackedWidget->currentWidget() != list)
+        page->stackedWidget->setCurrentWidget(list);
+    TaskCardBase *card = nullptr;
+    // A card that does not come shows as none: the caller's checks fail.
+    (void)QTest::qWaitFor([&] { return (card = list->findCard(list->taskAt(0))) != nullptr; }, 5000);
+    return qobject_cast<Card *>(card);
 }
 
 } // namespace
@@ -72,6 +85,16 @@ private slots:
     void scrollRangeFollowsShownList();
     void openFailedOnThePage();
 
+    void historyScrollsToTheOldest();
+    void checkStaysWithItsTask();
+    void selectAllAndDeleteEveryStoredTask();
+    void restartFromARecycledCard();
+    void coverSavedOffScreen();
+    void progressOffScreen_data();
+    void progressOffScreen();
+    void themeReachesCardsShownLater();
+    void eachListKeepsItsScrollPosition();
+
     void onDemandDownload();
     void failedDownloadOpensLog();
     void deleteRunningDownload_data();
@@ -79,6 +102,7 @@ private slots:
     void stopRecording_data();
     void stopRecording();
     void downloadEndsWhileDeleteAsks();
+    void liveRecordingOffScreenCanBeStopped();
     void lateStartFailure();
     void rerun_data();
     void rerun();
@@ -88,6 +112,14 @@ private slots:
 private:
     QStringList options(const QString &address, const QString &name) const;
     TaskPtr start(const QString &address, const QString &name, bool live = false);
+    // `count` finished tasks named "stored 00000" upwards, the later the newer,
+    // stored before a new page is made, which loads them.
+    QList<TaskPtr> storeAndReopen(int count, const std::function<void(Task &)> &more = {});
+    void reopenPage();
+    // Scrolls the page so that the row is at the top of the viewport, and
+    // answers the row's card once it is on screen.
+    TaskCardBase *scrollToRow(TaskCardView *list, int index);
+    bool isOnScreen(QWidget *widget) const;
     QString streamUrl(const char *path) const
     {
         return m_server->url("/" + QString::fromLatin1(path)).toString();
@@ -162,6 +194,55 @@ TaskPtr tst_TaskInterface::start(const QString &address, const QString &name, bo
     if (!m3u8Service()->download(list) || created.isEmpty())
         return nullptr;
     return created.first().first().value<TaskPtr>();
+}
+
+void tst_TaskInterface::reopenPage()
+{
+    m_window.reset();
+    flushDeletes();
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(800, 800);
+    m_page = new TaskInterface(m_window.get());
+    m_page->resize(800, 800);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+QList<TaskPtr> tst_TaskInterface::storeAndReopen(int count, const std::function<void(Task &)> &more)
+{
+    QList<TaskPtr> tasks;
+    const QDateTime base = QDateTime::currentDateTime().addDays(-1);
+    for (int i = 0; i < count; ++i) {
+        TaskPtr task = m_fixture.makeTask(QStringLiteral("stored %1").arg(i, 5, 10, QLatin1Char('0')),
+                                          TaskStatus::SUCCESS);
+        task->createTime = base.addSecs(i);
+        if (more)
+            more(*task);
+        tasks << task;
+    }
+    if (!taskpage::Fixture::store(tasks))
+        return {};
+    reopenPage();
+    m_page->stackedWidget->setCurrentIndex(1);
+    return tasks;
+}
+
+TaskCardBase *tst_TaskInterface::scrollToRow(TaskCardView *list, int index)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect row = list->rowRect(index);
+    m_page->verticalScrollBar()->setValue(list->mapTo(m_page->widget(), row.topLeft()).y());
+    TaskCardBase *card = nullptr;
+    (void)QTest::qWaitFor([&] { return (card = list->findCard(list->taskAt(index))) && isOnScreen(card); }, 5000);
+    return card;
+}
+
+bool tst_TaskInterface::isOnScreen(QWidget *widget) const
+{
+    if (!widget->isVisible())
+        return false;
+    const QRect place(widget->mapTo(m_page->viewport(), QPoint(0, 0)), widget->size());
+    return m_page->viewport()->rect().intersects(place);
 }
 
 void tst_TaskInterface::startState()
@@ -274,7 +355,7 @@ void tst_TaskInterface::switchingListsEndsSelection()
     QCOMPARE(m_page->pivot->currentRouteKey(), QStringLiteral("finished"));
     QVERIFY(!m_page->emptyStatusWidget->isVisible());
 
-    m_page->successTaskView->cards.first()->setChecked(true);
+    topCard<TaskCardBase>(m_page, m_page->successTaskView)->setChecked(true);
     m_page->downloadingTaskView->setSelectionMode(true);
     QVERIFY(m_page->successTaskView->commandView->isVisible());
 
@@ -287,8 +368,11 @@ void tst_TaskInterface::switchingListsEndsSelection()
                                static_cast<TaskCardView *>(m_page->failedTaskView)}) {
         QVERIFY(!list->isSelectionMode);
         QVERIFY(!list->commandView->isVisible());
-        for (TaskCardBase *card : std::as_const(list->cards))
-            QVERIFY(!card->checkBox->isVisible() && !card->isChecked());
+        for (int i = 0; i < list->count(); ++i) {
+            QVERIFY(!list->rows.at(i)->checked);
+            if (TaskCardBase *card = list->findCard(list->taskAt(i)))
+                QVERIFY(!card->checkBox->isVisible() && !card->isChecked());
+        }
     }
 
     // The main window selects by index.
@@ -314,12 +398,274 @@ void tst_TaskInterface::scrollRangeFollowsShownList()
 void tst_TaskInterface::openFailedOnThePage()
 {
     m_page->successTaskView->addTask(m_fixture.makeTask("vanished", TaskStatus::SUCCESS));
-    auto *card = static_cast<SuccessTaskCard *>(m_page->successTaskView->cards.first());
+    auto *card = topCard<SuccessTaskCard>(m_page, m_page->successTaskView);
+    QVERIFY(card);
     card->openFolderButton->click();
     const QList<InfoBar *> bars = barsOf(m_page);
     QCOMPARE(bars.size(), 1);
     QCOMPARE(bars.first()->title, QStringLiteral("Open failed"));
     QVERIFY(barsOf(m_window.get()).isEmpty());
+}
+
+// ---------------------------------------------------------------- long histories
+
+// Ten thousand stored tasks: the page's range is the whole list's, its end
+// shows the oldest task, and only a screenful of cards exists on the way.
+void tst_TaskInterface::historyScrollsToTheOldest()
+{
+    const QList<TaskPtr> stored = storeAndReopen(10000);
+    QCOMPARE(stored.size(), 10000);
+    TaskCardView *list = m_page->successTaskView;
+    QTRY_VERIFY_WITH_TIMEOUT(list->count() == 10000 && !m_page->successTaskView->isLoading(), 60000);
+    QCOMPARE(list->taskAt(0)->fileName, QStringLiteral("stored 09999"));
+
+    // The range follows once the layouts have taken the last page in.
+    QScrollBar *bar = m_page->verticalScrollBar();
+    const QRect last = list->rowRect(list->count() - 1);
+    QTRY_COMPARE(list->height(), last.bottom() + 1);
+    QCOMPARE(bar->maximum(), list->height() - m_page->viewport()->height());
+    bar->setValue(bar->maximum());
+    TaskCardBase *oldest = nullptr;
+    QTRY_VERIFY((oldest = list->findCard(list->taskAt(list->count() - 1))) && isOnScreen(oldest));
+    QCOMPARE(static_cast<SuccessTaskCard *>(oldest)->fileNameLabel->text(), QStringLiteral("stored 00000"));
+    QCOMPARE(oldest->geometry(), last);
+    QVERIFY(list->findChildren<TaskCardBase *>().size() < 40);
+}
+
+// A check belongs to its task: its card goes to other rows and back.
+void tst_TaskInterface::checkStaysWithItsTask()
+{
+    QList<TaskPtr> tasks;
+    for (int i = 0; i < 200; ++i) {
+        tasks << m_fixture.makeTask(QStringLiteral("row %1").arg(i), TaskStatus::SUCCESS);
+        m_page->successTaskView->addTask(tasks.last());
+    }
+    m_page->stackedWidget->setCurrentIndex(1);
+    TaskCardView *list = m_page->successTaskView;
+    QPointer<TaskCardBase> top = scrollToRow(list, 0);
+    QVERIFY(top);
+    QTest::mouseClick(top, Qt::LeftButton, {}, QPoint(200, 10));
+    QVERIFY(list->isSelectionMode);
+    QCOMPARE(list->selectionCount, 1);
+
+    TaskCardBase *far = scrollToRow(list, 150);
+    QVERIFY(far);
+    QVERIFY(!list->findCard(tasks.last()));
+    for (int i = 140; i < 160; ++i) {
+        if (TaskCardBase *card = list->findCard(list->taskAt(i)))
+            QVERIFY(card->checkBox->isVisible() && !card->isChecked());
+    }
+    // The first card shows another row by now, or none.
+    QVERIFY(!top || top->task != list->taskAt(0));
+
+    TaskCardBase *back = scrollToRow(list, 0);
+    QVERIFY(back);
+    QVERIFY(back->isChecked());
+    QVERIFY(!list->findCard(list->taskAt(1))->isChecked());
+    QCOMPARE(list->selectionCount, 1);
+    QVERIFY(list->commandView->isVisible());
+}
+
+// Select All reaches rows never shown; one confirmed Delete takes them all,
+// from the list and from the store.
+void tst_TaskInterface::selectAllAndDeleteEveryStoredTask()
+{
+    QVERIFY(storeAndReopen(10000).size() == 10000);
+    TaskCardView *list = m_page->successTaskView;
+    QTRY_VERIFY_WITH_TIMEOUT(list->count() == 10000 && !m_page->successTaskView->isLoading(), 60000);
+    TaskCardBase *top = scrollToRow(list, 0);
+    QVERIFY(top);
+    QTest::mouseClick(top, Qt::LeftButton, {}, QPoint(200, 10));
+    QSignalSpy counted(list, &TaskCardView::cardCountChanged);
+    list->commandView->selectAllAction->trigger();
+    QCOMPARE(list->selectionCount, 10000);
+
+    answerDelete(m_window.get(), true, false);
+    list->commandView->deleteAction->trigger();
+    QCOMPARE(list->count(), 0);
+    QCOMPARE(counted.count(), 10000);
+    QCOMPARE(counted.last().first().toInt(), 0);
+    QVERIFY(!list->isSelectionMode);
+    QVERIFY(!list->commandView->isVisible());
+    QVERIFY(m_page->emptyStatusWidget->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedCount(), 0, 30000);
+}
+
+// Each stored row re-runs its own command, whichever card it is shown on and
+// whichever rows that card showed before.
+void tst_TaskInterface::restartFromARecycledCard()
+{
+    Scenario standin("hold");
+    const QString address = streamUrl(testsupport::StreamFixtures::hlsVod);
+    QStringList names;
+    storeAndReopen(60, [&](Task &task) {
+        QStringList stored = options(address, task.fileName);
+        task.command = m3u8Service()->generateCommand(stored).join(QLatin1Char(' '));
+        task.url = address;
+        names << task.fileName;
+    });
+    TaskCardView *list = m_page->successTaskView;
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 60, 20000);
+    QVERIFY(scrollToRow(list, 0));
+    QMap<TaskCardBase *, QString> shownFirst;
+    for (int i = 0; i < 20; ++i) {
+        if (TaskCardBase *card = list->findCard(list->taskAt(i)))
+            shownFirst.insert(card, card->task->id);
+    }
+    // Far enough for those cards to be given to rows further down.
+    QVERIFY(scrollToRow(list, 45));
+    TaskCardBase *recycled = nullptr;
+    for (int i = 40; i < 60 && !recycled; ++i) {
+        TaskCardBase *card = list->findCard(list->taskAt(i));
+        if (card && isOnScreen(card) && shownFirst.contains(card) && shownFirst.value(card) != card->task->id)
+            recycled = card;
+    }
+    QVERIFY(recycled);
+    const QString shownName = recycled->task->fileName;
+    QVERIFY(names.contains(shownName));
+
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    static_cast<SuccessTaskCard *>(recycled)->redownloadButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(created.count(), 1, 20000);
+    const TaskPtr rerun = created.first().first().value<TaskPtr>();
+    QCOMPARE(rerun->fileName, shownName);
+    QCOMPARE(m_page->downloadingTaskView->taskAt(0), rerun);
+    QCOMPARE(list->count(), 60);
+}
+
+void tst_TaskInterface::coverSavedOffScreen()
+{
+    QList<TaskPtr> tasks;
+    for (int i = 0; i < 40; ++i) {
+        tasks << m_fixture.makeTask(QStringLiteral("cover %1").arg(i), TaskStatus::SUCCESS);
+        m_page->successTaskView->addTask(tasks.last());
+    }
+    m_page->stackedWidget->setCurrentIndex(1);
+    TaskCardView *list = m_page->successTaskView;
+    QVERIFY(scrollToRow(list, 0));
+    const TaskPtr oldest = tasks.first();
+    QVERIFY(!list->findCard(oldest));
+    QImage frame(640, 360, QImage::Format_RGB32);
+    frame.fill(QColor(200, 40, 40));
+    QDir().mkpath(QFileInfo(oldest->coverPath()).absolutePath());
+    QVERIFY(frame.save(oldest->coverPath(), "JPG"));
+    emit m3u8Service()->coverSaved(oldest);
+
+    auto *card = static_cast<SuccessTaskCard *>(scrollToRow(list, list->count() - 1));
+    QVERIFY(card);
+    QCOMPARE(card->task->id, oldest->id);
+    QVERIFY(card->imageLabel->image.cacheKey() != defaultTaskCover().cacheKey());
+    QVERIFY(colourtest::near(card->imageLabel->image.pixelColor(10, 10), QColor(200, 40, 40), 12));
+    // The card that shows a row without a cover next shows the default one.
+    auto *plain = static_cast<SuccessTaskCard *>(scrollToRow(list, 0));
+    QCOMPARE(plain->imageLabel->image.cacheKey(), defaultTaskCover().cacheKey());
+}
+
+void tst_TaskInterface::progressOffScreen_data()
+{
+    QTest::addColumn<bool>("live");
+    QTest::newRow("on demand") << false;
+    QTest::newRow("live") << true;
+}
+
+// A download out of view follows its records: its card shows the last one
+// when the row comes into view, and a card re-used from another row shows
+// nothing of that row's.
+void tst_TaskInterface::progressOffScreen()
+{
+    QFETCH(bool, live);
+    const TaskPtr followed = m_fixture.makeTask("followed", TaskStatus::RUNNING, live);
+    emit m3u8Service()->downloadCreated(followed);
+    QList<TaskPtr> others;
+    for (int i = 0; i < 30; ++i) {
+        others << m_fixture.makeTask(QStringLiteral("other %1").arg(i), TaskStatus::RUNNING, live);
+        emit m3u8Service()->downloadCreated(others.last());
+    }
+    TaskCardView *list = m_page->downloadingTaskView;
+    QVERIFY(scrollToRow(list, 0));
+    QVERIFY(!list->findCard(followed));
+    if (live) {
+        emit m3u8Service()->downloadProcessChanged(others.last(), LiveDownloadProgressInfo{"Waiting", "9MB/s", 90, "09m", "10m"});
+        emit m3u8Service()->downloadProcessChanged(followed, LiveDownloadProgressInfo{"Recording", "1MB/s", 10, "01m", "10m"});
+        emit m3u8Service()->downloadProcessChanged(followed, LiveDownloadProgressInfo{"Waiting", "-", 30, "03m", "10m"});
+    } else {
+        emit m3u8Service()->downloadProcessChanged(others.last(), VODDownloadProgressInfo{9, 10, "9MB/s", "00:00:01", "9MB", "10MB"});
+        emit m3u8Service()->downloadProcessChanged(followed, VODDownloadProgressInfo{1, 40, "1MB/s", "00:01:00", "1MB", "40MB"});
+        emit m3u8Service()->downloadProcessChanged(followed, VODDownloadProgressInfo{12, 40, "1.20MB/s", "00:00:05", "3.50MB", "10.00MB"});
+    }
+
+    TaskCardBase *card = scrollToRow(list, list->count() - 1);
+    QVERIFY(card);
+    QCOMPARE(card->task, followed);
+    if (live) {
+        auto *shown = static_cast<LiveDownloadingTaskCard *>(card);
+        QCOMPARE(shown->statusLabel->text(), QStringLiteral("Waiting"));
+        QCOMPARE(shown->timeLabel->text(), QStringLiteral("03m/10m"));
+        QCOMPARE(shown->speedLabel->text(), QStringLiteral("-"));
+        QCOMPARE(shown->progressBar->value(), 30);
+        QVERIFY(shown->progressBar->isPaused());
+    } else {
+        auto *shown = static_cast<VODDownloadingTaskCard *>(card);
+        QCOMPARE(shown->speedLabel->text(), QStringLiteral("1.20MB/s"));
+        QCOMPARE(shown->remainTimeLabel->text(), QStringLiteral("00:00:05"));
+        QCOMPARE(shown->sizeLabel->text(), QStringLiteral("3.50MB/10.00MB"));
+        QCOMPARE(shown->progressBar->value(), 12);
+        QCOMPARE(shown->progressBar->maximum(), 40);
+    }
+    // Rows that had no record show a new card's figures.
+    for (int i = 1; i < list->count() - 1; ++i) {
+        auto *other = qobject_cast<DownloadingTaskCardBase *>(list->findCard(list->taskAt(i)));
+        if (!other)
+            continue;
+        QCOMPARE(other->speedLabel->text(), QStringLiteral("0MB/s"));
+        QVERIFY(other->progressBar->value() <= 0);
+    }
+}
+
+void tst_TaskInterface::themeReachesCardsShownLater()
+{
+    for (int i = 0; i < 40; ++i)
+        m_page->successTaskView->addTask(m_fixture.makeTask(QStringLiteral("theme %1").arg(i), TaskStatus::SUCCESS));
+    m_page->stackedWidget->setCurrentIndex(1);
+    TaskCardView *list = m_page->successTaskView;
+    auto *first = static_cast<SuccessTaskCard *>(scrollToRow(list, 0));
+    QVERIFY(first);
+    QCOMPARE(first->fileNameLabel->palette().color(QPalette::WindowText), QColor(Qt::black));
+
+    lumetta::setTheme(lumetta::Theme::DARK);
+    auto *later = static_cast<SuccessTaskCard *>(scrollToRow(list, list->count() - 1));
+    QVERIFY(later);
+    QTRY_COMPARE(later->fileNameLabel->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QTRY_COMPARE(later->createTimeLabel->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QTRY_COMPARE(later->deleteButton->palette().color(QPalette::ButtonText), QColor(Qt::white));
+}
+
+void tst_TaskInterface::eachListKeepsItsScrollPosition()
+{
+    for (int i = 0; i < 60; ++i) {
+        m_page->successTaskView->addTask(m_fixture.makeTask(QStringLiteral("done %1").arg(i), TaskStatus::SUCCESS));
+        m_page->failedTaskView->addTask(m_fixture.makeTask(QStringLiteral("broken %1").arg(i), TaskStatus::FAILED));
+    }
+    QScrollBar *bar = m_page->verticalScrollBar();
+    m_page->pivot->setCurrentItem(QStringLiteral("finished"));
+    QTRY_VERIFY(bar->maximum() > 2000);
+    bar->setValue(1234);
+    m_page->pivot->setCurrentItem(QStringLiteral("failed"));
+    QCOMPARE(bar->value(), 0);
+    bar->setValue(567);
+    m_page->pivot->setCurrentItem(QStringLiteral("downloading"));
+    QCOMPARE(bar->value(), 0);
+    m_page->pivot->setCurrentItem(QStringLiteral("finished"));
+    QCOMPARE(bar->value(), 1234);
+    TaskCardBase *card = nullptr;
+    QTRY_VERIFY((card = m_page->successTaskView->findCard(m_page->successTaskView->taskAt(13))) && isOnScreen(card));
+    m_page->stackedWidget->setCurrentIndex(2);
+    QCOMPARE(bar->value(), 567);
+
+    // Away to another page of the window and back.
+    m_page->hide();
+    m_page->show();
+    QCOMPARE(bar->value(), 567);
 }
 
 // ---------------------------------------------------------------- real downloads
@@ -340,7 +686,7 @@ void tst_TaskInterface::onDemandDownload()
                      });
     const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsVod), "page clip");
     QVERIFY(task);
-    QCOMPARE(m_page->downloadingTaskView->cards.first()->task, task);
+    QCOMPARE(m_page->downloadingTaskView->taskAt(0), task);
     QVERIFY(!m_page->emptyStatusWidget->isVisible());
 
     QTRY_COMPARE_WITH_TIMEOUT(m_page->successTaskView->count(), 1, 60000);
@@ -348,7 +694,8 @@ void tst_TaskInterface::onDemandDownload()
     QCOMPARE(firstRecord, (QStringList{"2.50MB/s", "0.50MB/1.50MB", "1", "3"}));
     QCOMPARE(m_page->downloadingTaskView->count(), 0);
     QVERIFY(m_page->emptyStatusWidget->isVisible());
-    auto *card = static_cast<SuccessTaskCard *>(m_page->successTaskView->cards.first());
+    auto *card = topCard<SuccessTaskCard>(m_page, m_page->successTaskView);
+    QVERIFY(card);
     QCOMPARE(card->task, task);
     QCOMPARE(card->createTimeLabel->text(), task->createTime.toString("yyyy-MM-dd hh:mm:ss"));
     QCOMPARE(card->sizeLabel->text(), QStringLiteral("1.50MB"));
@@ -368,7 +715,8 @@ void tst_TaskInterface::failedDownloadOpensLog()
     const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsVod), "page failure");
     QVERIFY(task);
     QTRY_COMPARE_WITH_TIMEOUT(m_page->failedTaskView->count(), 1, 60000);
-    auto *card = static_cast<FailedTaskCard *>(m_page->failedTaskView->cards.first());
+    auto *card = topCard<FailedTaskCard>(m_page, m_page->failedTaskView);
+    QVERIFY(card);
     QCOMPARE(card->task, task);
     m_fixture.catcher->urls.clear();
     card->logButton->click();
@@ -468,7 +816,8 @@ void tst_TaskInterface::stopRecording()
     TaskCardView *ended = withVideo ? static_cast<TaskCardView *>(m_page->successTaskView)
                                     : static_cast<TaskCardView *>(m_page->failedTaskView);
     QCOMPARE(ended->count(), 1);
-    auto *endedCard = static_cast<EndedTaskCardBase *>(ended->cards.first());
+    auto *endedCard = topCard<EndedTaskCardBase>(m_page, ended);
+    QVERIFY(endedCard);
     QCOMPARE(endedCard->task, task);
     QVERIFY(!endedCard->sizeLabel->isVisibleTo(endedCard));
     // The folder is all there is of a recording without a video.
@@ -490,7 +839,8 @@ void tst_TaskInterface::downloadEndsWhileDeleteAsks()
     taskpage::whenOpen<DeleteTaskDialog>(m_window.get(), [&](DeleteTaskDialog *dialog) {
         auto *poll = new QTimer(dialog);
         connect(poll, &QTimer::timeout, dialog, [&, dialog, poll] {
-            if (card || m_page->successTaskView->count() == 0)
+            // Gone, or given to another task.
+            if ((card && card->task == task) || m_page->successTaskView->count() == 0)
                 return;
             poll->stop();
             endedWhileOpen = true;
@@ -502,9 +852,39 @@ void tst_TaskInterface::downloadEndsWhileDeleteAsks()
     QMetaObject::invokeMethod(static_cast<VODDownloadingTaskCard *>(card.data())->deleteButton, "click");
     QVERIFY(endedWhileOpen);
     QCOMPARE(m_page->successTaskView->count(), 1);
-    QCOMPARE(m_page->successTaskView->cards.first()->task, task);
+    QCOMPARE(m_page->successTaskView->taskAt(0), task);
     QVERIFY(QFileInfo::exists(task->availableVideoPath()));
     QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+}
+
+// A recording at the bottom of a long Downloading list keeps going while out
+// of view, shows where it is when scrolled to, and its card stops it.
+void tst_TaskInterface::liveRecordingOffScreenCanBeStopped()
+{
+    Scenario standin("live");
+    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::downloadProcessChanged));
+    const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsLive), "live far below", true);
+    QVERIFY(task);
+    for (int i = 0; i < 30; ++i)
+        emit m3u8Service()->downloadCreated(m_fixture.makeTask(QStringLiteral("queued %1").arg(i)));
+    TaskCardView *list = m_page->downloadingTaskView;
+    QVERIFY(scrollToRow(list, 0));
+    QVERIFY(!list->findCard(task));
+    QVERIFY(records.count() > 0 || records.wait(60000));
+
+    auto *card = qobject_cast<LiveDownloadingTaskCard *>(scrollToRow(list, list->count() - 1));
+    QVERIFY(card);
+    QCOMPARE(card->task, task);
+    QTRY_COMPARE(card->statusLabel->text(), QStringLiteral("Recording"));
+    QVERIFY(card->timeLabel->text() != QStringLiteral("00m00s/00m00s"));
+
+    taskpage::whenOpen<MessageBox>(m_window.get(), [](MessageBox *box) { box->yesButton->click(); });
+    card->stopButton->click();
+    QVERIFY(!list->rows.find(task->id));
+    QCOMPARE(list->count(), 30);
+    QCOMPARE(m_page->successTaskView->count() + m_page->failedTaskView->count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(*task->pid), 10000);
 }
 
 // The downloader cannot be run, which is known only after download() has
@@ -518,7 +898,7 @@ void tst_TaskInterface::lateStartFailure()
     cfg().set(cfg().z3i8zePath, kStandin);
     QVERIFY(task);
     QTRY_COMPARE_WITH_TIMEOUT(m_page->failedTaskView->count(), 1, 10000);
-    QCOMPARE(m_page->failedTaskView->cards.first()->task, task);
+    QCOMPARE(m_page->failedTaskView->taskAt(0), task);
     QCOMPARE(m_page->downloadingTaskView->count(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::FAILED, 10000);
 }
@@ -555,12 +935,14 @@ void tst_TaskInterface::rerun()
         cfg().set(cfg().z3i8zePath, m_fixture.filePath(QStringLiteral("no-such-downloader")));
 
     QSignalSpy creations(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    static_cast<SuccessTaskCard *>(m_page->successTaskView->cards.first())->redownloadButton->click();
+    auto *card = topCard<SuccessTaskCard>(m_page, m_page->successTaskView);
+    QVERIFY(card);
+    card->redownloadButton->click();
 
     QCOMPARE(creations.count(), created ? 1 : 0);
     QCOMPARE(m_page->downloadingTaskView->count(), created ? 1 : 0);
     if (created)
-        QVERIFY(m_page->downloadingTaskView->cards.first()->task->id != old->id);
+        QVERIFY(m_page->downloadingTaskView->taskAt(0)->id != old->id);
     QCOMPARE(names(m_page->successTaskView), QStringList{"rerun me"});
 
     const QList<InfoBar *> bars = barsOf(m_page);
@@ -614,9 +996,10 @@ void tst_TaskInterface::translated()
     page->successTaskView->addTask(m_fixture.makeTask("done", TaskStatus::SUCCESS));
     page->failedTaskView->addTask(m_fixture.makeTask("broken", TaskStatus::FAILED));
     window.show();
-    auto *live = static_cast<LiveDownloadingTaskCard *>(page->downloadingTaskView->cards.first());
-    auto *done = static_cast<SuccessTaskCard *>(page->successTaskView->cards.first());
-    auto *broken = static_cast<FailedTaskCard *>(page->failedTaskView->cards.first());
+    auto *live = topCard<LiveDownloadingTaskCard>(page, page->downloadingTaskView);
+    auto *done = topCard<SuccessTaskCard>(page, page->successTaskView);
+    auto *broken = topCard<FailedTaskCard>(page, page->failedTaskView);
+    QVERIFY(live && done && broken);
     page->successTaskView->selectAll();
     QString title, question;
     taskpage::whenOpen<DeleteTaskDialog>(&window, [&](DeleteTaskDialog *dialog) {

@@ -7,10 +7,13 @@
 #include "http_test_server.h"
 #include "test_support.h"
 
+#include "app/common/database/service/task_service.h"
+
 #include <QtTest>
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -245,6 +248,55 @@ private slots:
         QVERIFY(closeTo(shot.pixelColor(kBackgroundPoint), background));
         // One selection at a time: the task item has let go.
         QVERIFY(closeTo(shot.pixelColor(kTaskItemMark), background, 30));
+    }
+
+    void longHistory_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::newRow("10,000 stored tasks") << 10000;
+        QTest::newRow("100,000 stored tasks") << 100000;
+    }
+
+    // The real program over a long history: its window comes up, the newest
+    // task is on the Finished list, the list scrolls to the oldest one, and
+    // the program ends cleanly on SIGTERM.
+    void longHistory()
+    {
+        QFETCH(int, stored);
+        Installation installation(kQuietSettings);
+        QVERIFY(storeHistory(installation, stored));
+        Start start(installation, m_server.url("/latest"));
+        const QString window = start.waitForWindow();
+        QVERIFY(!window.isEmpty());
+        xdotool({"mousemove", "0", "0"});
+
+        click(window, kTaskItem);
+        QTRY_VERIFY_WITH_TIMEOUT(!closeTo(grab(window).pixelColor(kTaskItemMark), kLightBackground, 30), 10000);
+        // The newest task's card comes first, with its cover. The page may
+        // still be sliding in when the first click comes.
+        QTRY_VERIFY_WITH_TIMEOUT((click(window, kFinishedSegment), coverRowShown(grab(window), kNewestCover)), 30000);
+        QVERIFY(!coverRowShown(grab(window), kOldestCover));
+
+        // To the end, while the rest of the history may still be coming in:
+        // near it by the scroll bar's track, past it by dragging the thumb
+        // there (a long history is a long way for a wheel), the last steps by
+        // the wheel; again until the oldest task is on show.
+        const QPoint thumb = kScrollTrackNearEnd - QPoint(0, kThumbGrip);
+        const auto toTheEnd = [&] {
+            click(window, kScrollTrackNearEnd);
+            xdotool({"mousemove", "--window", window, QString::number(thumb.x()), QString::number(thumb.y())});
+            xdotool({"mousedown", "1"});
+            xdotool({"mousemove", "--window", window, QString::number(thumb.x()), QString::number(thumb.y() + 400)});
+            xdotool({"mouseup", "1"});
+            xdotool({"click", "--repeat", "3", "--delay", "60", "5"});
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((toTheEnd(), coverRowShown(grab(window), kOldestCover)), 60000);
+        QVERIFY(stillImage(window).save(QStringLiteral("main_window_history_end_%1.png").arg(stored)));
+        QCOMPARE(start.process.state(), QProcess::Running);
+
+        ::kill(pid_t(start.pid()), SIGTERM);
+        QVERIFY(start.endedWith(0));
+        QCOMPARE(storedRows(installation.filePath("app/AppData/database.db")), stored);
     }
 
     void closeWithoutTrayQuits()
@@ -555,6 +607,56 @@ private:
         return rows;
     }
 
+    // A store of `count` finished tasks, rows as long as real ones; the newest
+    // and the oldest have covers of their own colours.
+    static bool storeHistory(const Installation &installation, int count)
+    {
+        const QString folder = installation.filePath("app/AppData");
+        bool stored = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("history"));
+            db.setDatabaseName(folder + QStringLiteral("/database.db"));
+            cadmora::TaskService service(db);
+            if (db.open() && service.createTable()) {
+                QList<cadmora::EntityPtr> tasks;
+                const QDateTime start = QDateTime::currentDateTime().addDays(-365);
+                for (int i = 0; i < count; ++i) {
+                    auto task = std::make_shared<cadmora::Task>();
+                    task->fileName = i == 0 ? QStringLiteral("oldest") : i == count - 1 ? QStringLiteral("newest")
+                                                                                          : QStringLiteral("episode %1").arg(i);
+                    task->saveFolder = QStringLiteral("/home/user/Videos");
+                    task->url = QStringLiteral("https://media.example.org/%1/master.m3u8").arg(i);
+                    task->command = task->url + QStringLiteral(" --save-name \"%1\" ").arg(task->fileName)
+                        + QString(900, QLatin1Char('x'));
+                    task->logFile = folder + QStringLiteral("/Log/Tasks/%1.log").arg(i);
+                    task->status = cadmora::TaskStatus::SUCCESS;
+                    task->createTime = start.addSecs(i * 60);
+                    tasks << task;
+                }
+                stored = service.addBatch(tasks);
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("history"));
+        QDir().mkpath(folder + QStringLiteral("/Cover"));
+        for (const auto &[name, colour] : {std::pair{"newest", kNewestCover}, std::pair{"oldest", kOldestCover}}) {
+            QImage frame(640, 360, QImage::Format_RGB32);
+            frame.fill(colour);
+            stored = stored && frame.save(folder + QStringLiteral("/Cover/%1.jpg").arg(QLatin1String(name)), "JPG");
+        }
+        return stored;
+    }
+
+    // A card's cover of that colour somewhere down the list's cover column.
+    static bool coverRowShown(const QImage &shot, const QColor &colour)
+    {
+        for (int y = kListTop; y < shot.height() - 10; y += 4) {
+            if (closeTo(shot.pixelColor(kCoverColumn, y), colour, 24))
+                return true;
+        }
+        return false;
+    }
+
     // Places in the window (the home page as it opens, the navigation bar).
     static constexpr QPoint kAddressField{775, 395};
     static constexpr QPoint kFileNameField{775, 451};
@@ -568,6 +670,16 @@ private:
     // The settings page's item: the last of the bottom area.
     static constexpr QPoint kSettingsItem{36, 740};
     static constexpr QPoint kSettingsItemMark{6, 741};
+    // The task page: its Finished segment, the column of the finished cards'
+    // covers below the fixed band, and the scroll bar's track near its end.
+    static constexpr QPoint kFinishedSegment{295, 143};
+    static constexpr int kCoverColumn = 184;
+    static constexpr int kListTop = 188;
+    static constexpr QPoint kScrollTrackNearEnd{951, 720};
+    // Above the pointer on the thumb that a click on the track has brought there.
+    static constexpr int kThumbGrip = 6;
+    static inline const QColor kNewestCover{200, 30, 160};
+    static inline const QColor kOldestCover{30, 170, 60};
     testsupport::HttpTestServer m_server;
 };
 

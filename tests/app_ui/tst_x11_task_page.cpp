@@ -167,7 +167,9 @@ void tst_X11TaskPage::deleteQuestion()
             dialog->cancelButton->click();
         });
     });
-    auto *card = static_cast<SuccessTaskCard *>(shown.page->successTaskView->cards.first());
+    TaskCardBase *top = nullptr;
+    QTRY_VERIFY((top = shown.page->successTaskView->findCard(shown.page->successTaskView->taskAt(0))));
+    auto *card = static_cast<SuccessTaskCard *>(top);
     card->deleteButton->click();
     QVERIFY(saved);
     QCOMPARE(shown.page->successTaskView->count(), 1);

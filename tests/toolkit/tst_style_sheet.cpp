@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -53,6 +54,7 @@ private slots:
     void setThemeColor_data();
     void setThemeColor();
     void lazyRestyleOfHiddenWidget();
+    void sheetHeldByAnAncestor();
     void failingSheetStopsUpdate();
     void unsavedSettingsStopTheChange_data();
     void unsavedSettingsStopTheChange();
@@ -802,6 +804,50 @@ void tst_StyleSheet::lazyRestyleOfHiddenWidget()
     page->show();
     QTRY_COMPARE(onPage->property("dirty-qss").toBool(), false);
     QCOMPARE(onPage->styleSheet(), QStringLiteral("\nD"));
+}
+
+// Children that gave up their own copy are styled by the one their ancestor
+// holds, through accent changes, until a custom text of their own comes.
+void tst_StyleSheet::sheetHeldByAnAncestor()
+{
+    const QString path = writeFile(QStringLiteral("family.qss"), "QLabel { color: --ThemeColorPrimary; }");
+    const auto family = std::make_shared<const StyleSheetFile>(path);
+    QWidget window;
+    auto *holder = new QWidget(&window);
+    auto *layout = new QVBoxLayout(holder);
+    lumetta::addStyleSheet(holder, *family);
+    QList<QLabel *> labels;
+    for (int i = 0; i < 3; ++i) {
+        auto *label = new QLabel(QStringLiteral("x"));
+        setStyleSheet(label, *family);
+        useAncestorStyleSheet(label);
+        layout->addWidget(label);
+        labels << label;
+    }
+    auto *outsider = new QWidget(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(styleSheetHolder(labels.first(), *family), holder);
+    QCOMPARE(styleSheetHolder(holder, *family), holder);
+    QCOMPARE(styleSheetHolder(outsider, *family), nullptr);
+    QCOMPARE(styleSheetHolder(labels.first(), SorvelStyleSheet::BUTTON), nullptr);
+    const auto colour = [](QLabel *label) { return label->palette().color(QPalette::WindowText).name(); };
+    for (QLabel *label : std::as_const(labels)) {
+        QVERIFY(label->styleSheet().isEmpty());
+        QVERIFY(!styleSheetManager().contains(label));
+        QCOMPARE(colour(label), QString::fromLatin1(kDefaultAccent));
+    }
+
+    QVERIFY(lumetta::setThemeColor(QColor(0x33, 0x66, 0xaa)));
+    for (QLabel *label : std::as_const(labels))
+        QTRY_COMPARE(colour(label), QStringLiteral("#3366aa"));
+
+    setCustomStyleSheet(labels.first(), QStringLiteral("QLabel { color: #102030; }"),
+                        QStringLiteral("QLabel { color: #102030; }"));
+    QVERIFY(styleSheetManager().contains(labels.first()));
+    QTRY_COMPARE(colour(labels.first()), QStringLiteral("#102030"));
+    QCOMPARE(colour(labels.last()), QStringLiteral("#3366aa"));
 }
 
 void tst_StyleSheet::failingSheetStopsUpdate()

@@ -489,6 +489,28 @@ void addStyleSheet(QWidget *widget, const QString &path, Theme theme, bool reg)
     addStyleSheet(widget, *std::make_shared<const StyleSheetFile>(path), theme, reg);
 }
 
+QWidget *styleSheetHolder(QWidget *widget, const StyleSheetBase &source)
+{
+    const StyleSheetManager &manager = styleSheetManager();
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (!manager.contains(w))
+            continue;
+        for (const StyleSheetPtr &held : manager.source(w)->sources()) {
+            if (held->equals(source))
+                return w;
+        }
+    }
+    return nullptr;
+}
+
+void useAncestorStyleSheet(QWidget *widget)
+{
+    if (!widget)
+        return;
+    styleSheetManager().deregister(widget);
+    widget->setStyleSheet(QString());
+}
+
 // ------------------------------------------------------------------ restyling
 
 bool updateStyleSheet(bool lazy)

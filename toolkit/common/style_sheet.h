@@ -274,6 +274,21 @@ void setCustomStyleSheet(QWidget *widget, const QString &lightQss, const QString
 void addStyleSheet(QWidget *widget, const StyleSheetBase &source, Theme theme = Theme::AUTO, bool reg = true);
 void addStyleSheet(QWidget *widget, const QString &path, Theme theme = Theme::AUTO, bool reg = true);
 
+// One family sheet for many widgets. Qt parses a widget's own sheet, and keeps
+// what it parsed, for that widget alone: a hundred buttons that each hold the
+// button sheet parse it a hundred times. An ancestor that holds the family's
+// sheet (addStyleSheet, so that it follows theme and accent changes) styles
+// all its descendants by one copy, once they have given up their own.
+//
+// The nearest of `widget` and its ancestors whose registered sheet holds
+// `source`, or nullptr.
+QWidget *styleSheetHolder(QWidget *widget, const StyleSheetBase &source);
+// Drops the widget's own sheet and its registration: from then on it is styled
+// by what its ancestors hold, which must cover all its own sheet held (a
+// family's sheet and its default custom texts do). A later change of its
+// custom texts gives it an own sheet again.
+void useAncestorStyleSheet(QWidget *widget);
+
 // Re-renders every registered widget; in lazy mode a widget that shows nothing
 // is only marked "dirty-qss". False (with a warning) when a sheet could not be
 // rendered: the walk stops there.

@@ -407,6 +407,32 @@ bool DaoBase::deleteByIds(const QVariantList &ids)
     return deleteByFields(fields().first(), ids);
 }
 
+bool DaoBase::deleteByIdBatch(const QVariantList &ids)
+{
+    // Well below the least number of bound values SQLite builds accept.
+    constexpr qsizetype kIdsPerStatement = 500;
+    return finishQuery([&] {
+        if (ids.isEmpty())
+            return true;
+        QSqlDatabase db = getDatabase();
+        db.transaction();
+        bool ran = true;
+        for (qsizetype from = 0; ran && from < ids.size(); from += kIdsPerStatement) {
+            const QVariantList chunk = ids.mid(from, kIdsPerStatement);
+            m_query->prepare(QStringLiteral("DELETE FROM ") + table() + QStringLiteral(" WHERE ") + fields().first()
+                             + QStringLiteral(" IN (") + placeholders(chunk.size()) + QLatin1Char(')'));
+            for (const QVariant &id : chunk)
+                m_query->addBindValue(id);
+            ran = m_query->exec();
+        }
+        m_query->finish();
+        if (ran && db.commit())
+            return true;
+        db.rollback();
+        return false;
+    });
+}
+
 int DaoBase::count()
 {
     return finishQuery([&] {

@@ -66,6 +66,10 @@ public:
     // together describe row i.
     std::optional<bool> deleteByMultiFields(const NamedParams &condition);
     bool deleteByIds(const QVariantList &ids);
+    // Any number of ids in one transaction, a statement for each few hundred
+    // of them (a statement takes a bounded number of values): true once it
+    // has committed.
+    bool deleteByIdBatch(const QVariantList &ids);
     int count();
     bool clearTable();
 

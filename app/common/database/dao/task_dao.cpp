@@ -1,5 +1,7 @@
 #include "task_dao.h"
 
+#include <QSqlRecord>
+
 namespace cadmora {
 
 const QString TaskDao::TABLE = QStringLiteral("tbl_task");
@@ -27,7 +29,62 @@ bool TaskDao::createTable()
         "                logFile TEXT,\n"
         "                createTime TEXT\n"
         "            )\n        ");
-    return query().exec(sql);
+    const bool created = query().exec(sql);
+    // Only speeds up the lists' paging: a table that cannot take it still works.
+    query().exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + TABLE + QStringLiteral("_status_createTime ON ")
+                 + TABLE + QStringLiteral(" (status, createTime)"));
+    query().finish();
+    return created;
+}
+
+QList<TaskSummary> TaskDao::listSummaries(int status, int limit, const std::optional<QPair<QDateTime, QString>> &after)
+{
+    QString sql = QStringLiteral("SELECT ") + TaskSummary::columns().join(QLatin1Char(',')) + QStringLiteral(" FROM ")
+        + TABLE + QStringLiteral(" WHERE status = ?");
+    // The first term is what the index can range over; the second picks
+    // among the rows of the same time.
+    if (after)
+        sql += QStringLiteral(" AND createTime <= ? AND (createTime < ? OR id < ?)");
+    sql += QStringLiteral(" ORDER BY createTime DESC, id DESC LIMIT ?");
+
+    SqlQuery &q = query();
+    QList<TaskSummary> summaries;
+    q.prepare(sql);
+    q.addBindValue(status);
+    if (after) {
+        q.addBindValue(after->first);
+        q.addBindValue(after->first);
+        q.addBindValue(after->second);
+    }
+    q.addBindValue(limit);
+    if (q.exec()) {
+        const QSqlRecord record = q.record();
+        const int id = record.indexOf(QStringLiteral("id"));
+        const int fileName = record.indexOf(QStringLiteral("fileName"));
+        const int saveFolder = record.indexOf(QStringLiteral("saveFolder"));
+        const int size = record.indexOf(QStringLiteral("size"));
+        const int isLive = record.indexOf(QStringLiteral("isLive"));
+        const int isBinaryMerge = record.indexOf(QStringLiteral("isBinaryMerge"));
+        const int isLiveRealTimeMerge = record.indexOf(QStringLiteral("isLiveRealTimeMerge"));
+        const int statusColumn = record.indexOf(QStringLiteral("status"));
+        const int createTime = record.indexOf(QStringLiteral("createTime"));
+        const auto text = [&q](int column) { return q.isNull(column) ? QString() : q.value(column).toString(); };
+        while (q.next()) {
+            TaskSummary summary;
+            summary.id = text(id);
+            summary.fileName = text(fileName);
+            summary.saveFolder = text(saveFolder);
+            summary.size = text(size);
+            summary.isLive = q.value(isLive).toBool();
+            summary.isBinaryMerge = q.value(isBinaryMerge).toBool();
+            summary.isLiveRealTimeMerge = q.value(isLiveRealTimeMerge).toBool();
+            summary.status = q.value(statusColumn).toInt();
+            summary.createTime = QDateTime::fromString(text(createTime), Qt::ISODateWithMs);
+            summaries.append(std::move(summary));
+        }
+    }
+    q.finish();
+    return summaries;
 }
 
 } // namespace cadmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/database/dao/dao_base.h"
+#include "app/common/database/entity/task_summary.h"
 
 namespace cadmora {
 
@@ -16,8 +17,17 @@ public:
     QString table() const override { return TABLE; }
     QStringList fields() const override { return FIELDS; }
 
-    // Creates the table when it is missing; stored rows are kept.
+    // Creates the table when it is missing; stored rows are kept. The index
+    // that pages by status and creation time is made for a table of an
+    // earlier version too.
     bool createTable() override;
+
+    // Up to `limit` summaries of the tasks of `status`, newest first (ties by
+    // id, highest first); with `after` (the creation time and id of the last
+    // summary of the page before) the ones that follow it. Rows stored or
+    // removed meanwhile neither repeat nor hide others. Empty when the
+    // statement fails.
+    QList<TaskSummary> listSummaries(int status, int limit, const std::optional<QPair<QDateTime, QString>> &after);
 };
 
 } // namespace cadmora

@@ -34,12 +34,8 @@ QVariantList listParam(const QVariant &value)
 
 ServiceBase::ServiceBase()
 {
-    const auto fixed = [this](const QString &name, const QStringList &params,
-                              std::function<QVariant(const NamedParams &)> body) {
-        m_operations.insert(name, [name, params, body](const NamedParams &given) {
-            checkParams(name, given, params);
-            return body(given);
-        });
+    const auto fixed = [this](const QString &name, const QStringList &params, Operation body) {
+        addOperation(name, params, std::move(body));
     };
 
     fixed(QStringLiteral("createTable"), {}, [this](const NamedParams &) { return QVariant(createTable()); });
@@ -84,6 +80,14 @@ ServiceBase::ServiceBase()
 }
 
 ServiceBase::~ServiceBase() = default;
+
+void ServiceBase::addOperation(const QString &name, const QStringList &params, Operation body)
+{
+    m_operations.insert(name, [name, params, body = std::move(body)](const NamedParams &given) {
+        checkParams(name, given, params);
+        return body(given);
+    });
+}
 
 ServiceBase::Operation ServiceBase::operation(const QString &name) const
 {

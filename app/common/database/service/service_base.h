@@ -52,6 +52,9 @@ public:
     QVariant call(const QString &name, const NamedParams &params) const { return operation(name)(params); }
 
 protected:
+    // Offers an operation by name; calls must give exactly `params`.
+    void addOperation(const QString &name, const QStringList &params, Operation body);
+
     // How records travel in answers and parameters; a service of one record
     // type answers that type (see TaskService).
     virtual QVariant recordToVariant(const EntityPtr &entity) const;

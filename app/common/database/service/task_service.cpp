@@ -18,6 +18,19 @@ const Entity &record(const EntityPtr &entity)
 TaskService::TaskService(const QSqlDatabase &db)
     : m_taskDao(std::make_unique<TaskDao>(db))
 {
+    addOperation(QStringLiteral("listSummaries"),
+                 {QStringLiteral("status"), QStringLiteral("limit"), QStringLiteral("after")},
+                 [this](const NamedParams &p) {
+                     const QVariantList after = p.value(QStringLiteral("after")).toList();
+                     std::optional<QPair<QDateTime, QString>> cursor;
+                     if (after.size() == 2)
+                         cursor = qMakePair(after.at(0).toDateTime(), after.at(1).toString());
+                     return QVariant::fromValue(listSummaries(p.value(QStringLiteral("status")).toInt(),
+                                                              p.value(QStringLiteral("limit")).toInt(), cursor));
+                 });
+    addOperation(QStringLiteral("removeBatch"), {QStringLiteral("ids")}, [this](const NamedParams &p) {
+        return QVariant(removeBatch(p.value(QStringLiteral("ids")).toList()));
+    });
 }
 
 TaskService::~TaskService() = default;
@@ -43,6 +56,14 @@ bool TaskService::clearTable() { return m_taskDao->clearTable(); }
 void TaskService::setDatabase(const QSqlDatabase &db) { m_taskDao->setDatabase(db); }
 QList<EntityPtr> TaskService::listLike(const ConditionMap &condition) { return m_taskDao->listLike(condition); }
 int TaskService::count() { return m_taskDao->count(); }
+
+QList<TaskSummary> TaskService::listSummaries(int status, int limit,
+                                              const std::optional<QPair<QDateTime, QString>> &after)
+{
+    return m_taskDao->listSummaries(status, limit, after);
+}
+
+bool TaskService::removeBatch(const QVariantList &ids) { return m_taskDao->deleteByIdBatch(ids); }
 
 QVariant TaskService::recordToVariant(const EntityPtr &entity) const
 {

@@ -11,6 +11,13 @@ namespace cadmora {
 // The task service: every operation forwards to its TaskDao. Named calls
 // answer tasks as TaskPtr and lists of them as QList<TaskPtr>, and take the
 // parameters `task` (a TaskPtr) and `users` (a QList<TaskPtr>).
+//
+// Besides the operations of every service, the task lists page through the
+// stored tasks by name: "listSummaries" (`status`, `limit`, and `after`: no
+// value for the first page, else a QVariantList of the creation time and id
+// of the last summary of the page before; answers QList<TaskSummary>), and
+// drop a selection: "removeBatch" (`ids`; answers whether its transaction
+// committed).
 class TaskService : public ServiceBase
 {
 public:
@@ -35,6 +42,9 @@ public:
     void setDatabase(const QSqlDatabase &db) override;
     QList<EntityPtr> listLike(const ConditionMap &condition) override;
     int count() override;
+
+    QList<TaskSummary> listSummaries(int status, int limit, const std::optional<QPair<QDateTime, QString>> &after);
+    bool removeBatch(const QVariantList &ids);
 
 protected:
     QVariant recordToVariant(const EntityPtr &entity) const override;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "task.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+namespace cadmora {
+
+// What a list needs to order, count and show a stored task: every column but
+// the address, the command and the log file. Those run to a kilobyte and more
+// per row and are read by id when an action needs them.
+struct TaskSummary
+{
+    QString id;
+    QString fileName;
+    QString saveFolder;
+    QString size;
+    QDateTime createTime;
+    int status = TaskStatus::RUNNING;
+    bool isLive = false;
+    bool isBinaryMerge = false;
+    bool isLiveRealTimeMerge = false;
+
+    // The columns of "tbl_task" a summary is read from.
+    static const QStringList &columns();
+
+    // A record with these fields; the address, command and log file are null.
+    TaskPtr toTask() const;
+    // Whether `task` was made by toTask(): every field it leaves out is null.
+    static bool isSummaryOf(const Task &task);
+};
+
+} // namespace cadmora
+
+Q_DECLARE_METATYPE(cadmora::TaskSummary)
+Q_DECLARE_METATYPE(QList<cadmora::TaskSummary>)
