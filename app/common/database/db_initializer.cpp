@@ -11,10 +11,13 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QtEndian>
 
 namespace cadmora {
 
 namespace {
+
+constexpr int kSqliteHeaderSize = 100;
 
 void logFailure()
 {
@@ -59,6 +62,29 @@ QString reasonOf(const QSqlError &error)
     return error.databaseText();
 }
 
+// A store copied or synced in part claims more pages in its header than the
+// file holds. Read from the header rather than by a check of every page,
+// which would read a long history whole at each start.
+bool isCutShort(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false; // opening reports it
+    const QByteArray header = file.read(kSqliteHeaderSize);
+    if (header.size() < kSqliteHeaderSize || !header.startsWith(QByteArray("SQLite format 3", 16)))
+        return false; // a new, empty file; or no database, which a statement tells
+    // Pages a write-ahead log still holds are not in the file yet.
+    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
+        return false;
+    const auto word = [&header](int at) { return qFromBigEndian<quint32>(header.constData() + at); };
+    const quint32 pageSize = qFromBigEndian<quint16>(header.constData() + 16);
+    const quint32 pages = word(28);
+    // The page count holds only if written with the current change counter.
+    if (pages == 0 || word(24) != word(92))
+        return false;
+    return file.size() < qint64(pages) * (pageSize == 1 ? 65536 : pageSize);
+}
+
 // Opens the file and makes it ready for tasks; answers why it cannot be,
 // empty when it is. A file SQLite opens lazily may still be no database at
 // all (random bytes, text): only a statement tells.
@@ -70,14 +96,14 @@ QString prepare(QSqlDatabase &db)
     const QString notMade = keepFileToOwner(path);
     if (!notMade.isEmpty())
         return QCoreApplication::translate("DBInitializer", "it cannot be created (%1)").arg(notMade);
+    if (isCutShort(path))
+        return notSound();
     if (!db.open())
         return reasonOf(db.lastError());
     {
         QSqlQuery query(db);
-        if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+        if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
             return reasonOf(query.lastError());
-        if (query.value(0).toString() != QLatin1String("ok"))
-            return notSound();
     }
     if (!TaskService(db).createTable())
         return QCoreApplication::translate("DBInitializer", "its task table cannot be created");
