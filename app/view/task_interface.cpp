@@ -394,7 +394,10 @@ void TaskCardView::_placesChanged()
 {
     m_offsetsDirty = true;
     updateGeometry();
-    _realize();
+    // Rows added, removed or re-sized by the user's doing: their cards are
+    // there in the same frame. A list that fills or is first shown makes its
+    // cards a few per turn instead.
+    _realize(kAllCards);
 }
 
 QSize TaskCardView::sizeHint() const
@@ -505,7 +508,6 @@ void TaskCardView::_realize(int budget)
         order.push_back(i);
     for (int i = firstShown - 1; i >= first; --i)
         order.push_back(i);
-    int made = 0;
     int madeAhead = 0;
     bool waiting = false;
     const int width = _cardWidth();
@@ -516,13 +518,16 @@ void TaskCardView::_realize(int budget)
             QList<TaskCardBase *> &pool = _poolOf(cardKind(*row));
             if (pool.isEmpty()) {
                 const bool inView = i >= firstShown && i <= lastShown;
-                if (made == budget || (!inView && madeAhead == kTaskCardsMadeAhead)) {
+                // The budget is the turn's: several calls may come in one.
+                const bool spent = budget != kAllCards && m_madeThisTurn >= budget;
+                if (spent || (!inView && madeAhead == kTaskCardsMadeAhead)) {
                     waiting = true;
                     continue;
                 }
-                ++made;
                 if (!inView)
                     ++madeAhead;
+                if (budget != kAllCards && m_madeThisTurn++ == 0)
+                    m_realizeLater.start(); // the next turn has a budget anew
                 card = createCard(row->record());
                 _connectCard(card);
             } else {
@@ -550,6 +555,7 @@ void TaskCardView::_realize(int budget)
 
 void TaskCardView::_realizeAfterPaint()
 {
+    m_madeThisTurn = 0;
     // A list that has not been painted yet is painted first, and its rows'
     // cards come after: the window's first paint does not wait for them.
     if (isVisible() && !m_painted) {

@@ -225,6 +225,9 @@ private:
     std::vector<QList<TaskCardBase *>> m_pool;
     QPointer<QAbstractScrollArea> m_scrollArea;
     bool m_realizing = false;
+    // Cards made in this turn of the event loop; the next call of the timer
+    // starts the count anew.
+    int m_madeThisTurn = 0;
     QTimer m_realizeLater;
     bool m_painted = false;
     bool m_waitingForPaint = false;
