@@ -793,24 +793,25 @@ int DownloadingTaskView::cardKind(const TaskRow &row) const
     return row.isLive() ? 1 : 0;
 }
 
-void DownloadingTaskView::setProgress(const TaskPtr &task, const VODDownloadProgressInfo &info)
+template<typename Card, typename Info>
+void DownloadingTaskView::_setProgress(const TaskPtr &task, const Info &info)
 {
     TaskRow *row = rows.find(task->id);
     if (!row)
         return;
     m_progress.insert(row, info);
-    if (auto *card = qobject_cast<VODDownloadingTaskCard *>(findCard(task)))
+    if (auto *card = qobject_cast<Card *>(findCard(task)))
         card->setInfo(info);
+}
+
+void DownloadingTaskView::setProgress(const TaskPtr &task, const VODDownloadProgressInfo &info)
+{
+    _setProgress<VODDownloadingTaskCard>(task, info);
 }
 
 void DownloadingTaskView::setProgress(const TaskPtr &task, const LiveDownloadProgressInfo &info)
 {
-    TaskRow *row = rows.find(task->id);
-    if (!row)
-        return;
-    m_progress.insert(row, info);
-    if (auto *card = qobject_cast<LiveDownloadingTaskCard *>(findCard(task)))
-        card->setInfo(info);
+    _setProgress<LiveDownloadingTaskCard>(task, info);
 }
 
 void DownloadingTaskView::_bindCard(TaskCardBase *card, const TaskRow &row)

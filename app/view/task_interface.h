@@ -252,6 +252,10 @@ protected:
     void _rowRemoved(const TaskRow &row) override;
 
 private:
+    // Keeps the record with the row and shows it on the row's card, if any.
+    template<typename Card, typename Info>
+    void _setProgress(const TaskPtr &task, const Info &info);
+
     QHash<const TaskRow *, std::variant<VODDownloadProgressInfo, LiveDownloadProgressInfo>> m_progress;
 };
 

@@ -40,6 +40,16 @@ TaskPtr taskOf(const TaskCardView &list, const TaskPtr &task)
     return row ? row->task : nullptr;
 }
 
+// The list a data row names: "downloading", "finished" or "failed".
+std::unique_ptr<TaskCardView> makeList(const QString &list, QWidget *parent)
+{
+    if (list == "downloading")
+        return std::make_unique<DownloadingTaskView>(parent);
+    if (list == "finished")
+        return std::make_unique<SuccessTaskView>(parent);
+    return std::make_unique<FailedTaskView>(parent);
+}
+
 // The cards the list shows, top first.
 QList<TaskCardBase *> shownCards(TaskCardView &list)
 {
@@ -179,13 +189,7 @@ void tst_TaskCardView::cardKinds()
     QFETCH(bool, live);
     QFETCH(QString, card);
     Window window;
-    std::unique_ptr<TaskCardView> view;
-    if (list == "downloading")
-        view = std::make_unique<DownloadingTaskView>(&window);
-    else if (list == "finished")
-        view = std::make_unique<SuccessTaskView>(&window);
-    else
-        view = std::make_unique<FailedTaskView>(&window);
+    std::unique_ptr<TaskCardView> view = makeList(list, &window);
     QCOMPARE(view->objectName(), list);
     view->resize(800, 400);
     window.show();
@@ -342,13 +346,7 @@ void tst_TaskCardView::cardsShareTheListsSheets()
     QFETCH(QString, list);
     QFETCH(bool, live);
     Window window;
-    std::unique_ptr<TaskCardView> view;
-    if (list == "downloading")
-        view = std::make_unique<DownloadingTaskView>(&window);
-    else if (list == "finished")
-        view = std::make_unique<SuccessTaskView>(&window);
-    else
-        view = std::make_unique<FailedTaskView>(&window);
+    std::unique_ptr<TaskCardView> view = makeList(list, &window);
     view->resize(800, 400);
     window.show();
     const TaskPtr task = m_fixture.makeTask("shared", TaskStatus::RUNNING, live);

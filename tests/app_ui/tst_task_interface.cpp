@@ -119,6 +119,9 @@ private:
     // Scrolls the page so that the row is at the top of the viewport, and
     // answers the row's card once it is on screen.
     TaskCardBase *scrollToRow(TaskCardView *list, int index);
+    // `count` finished tasks of this session named "<prefix> 0" upwards, the
+    // later the newer, on the Finished list on show.
+    QList<TaskPtr> showFinished(int count, const QString &prefix);
     bool isOnScreen(QWidget *widget) const;
     QString streamUrl(const char *path) const
     {
@@ -223,6 +226,17 @@ QList<TaskPtr> tst_TaskInterface::storeAndReopen(int count, const std::function<
     if (!taskpage::Fixture::store(tasks))
         return {};
     reopenPage();
+    m_page->stackedWidget->setCurrentIndex(1);
+    return tasks;
+}
+
+QList<TaskPtr> tst_TaskInterface::showFinished(int count, const QString &prefix)
+{
+    QList<TaskPtr> tasks;
+    for (int i = 0; i < count; ++i) {
+        tasks << m_fixture.makeTask(QStringLiteral("%1 %2").arg(prefix).arg(i), TaskStatus::SUCCESS);
+        m_page->successTaskView->addTask(tasks.last());
+    }
     m_page->stackedWidget->setCurrentIndex(1);
     return tasks;
 }
@@ -435,12 +449,7 @@ void tst_TaskInterface::historyScrollsToTheOldest()
 // A check belongs to its task: its card goes to other rows and back.
 void tst_TaskInterface::checkStaysWithItsTask()
 {
-    QList<TaskPtr> tasks;
-    for (int i = 0; i < 200; ++i) {
-        tasks << m_fixture.makeTask(QStringLiteral("row %1").arg(i), TaskStatus::SUCCESS);
-        m_page->successTaskView->addTask(tasks.last());
-    }
-    m_page->stackedWidget->setCurrentIndex(1);
+    const QList<TaskPtr> tasks = showFinished(200, QStringLiteral("row"));
     TaskCardView *list = m_page->successTaskView;
     QPointer<TaskCardBase> top = scrollToRow(list, 0);
     QVERIFY(top);
@@ -535,12 +544,7 @@ void tst_TaskInterface::restartFromARecycledCard()
 
 void tst_TaskInterface::coverSavedOffScreen()
 {
-    QList<TaskPtr> tasks;
-    for (int i = 0; i < 40; ++i) {
-        tasks << m_fixture.makeTask(QStringLiteral("cover %1").arg(i), TaskStatus::SUCCESS);
-        m_page->successTaskView->addTask(tasks.last());
-    }
-    m_page->stackedWidget->setCurrentIndex(1);
+    const QList<TaskPtr> tasks = showFinished(40, QStringLiteral("cover"));
     TaskCardView *list = m_page->successTaskView;
     QVERIFY(scrollToRow(list, 0));
     const TaskPtr oldest = tasks.first();
