@@ -733,15 +733,21 @@ void TaskCardView::_removeSelectedTasks()
         _removeCheckedRows(deleteFile);
 }
 
-void TaskCardView::_removeCheckedRows(bool deleteFile)
+QList<TaskPtr> TaskCardView::_checkedTasks() const
 {
     QList<TaskPtr> checked;
     for (const auto &row : rows) {
         if (row->checked)
             checked << row->record();
     }
+    return checked;
+}
+
+void TaskCardView::_removeCheckedRows(bool deleteFile)
+{
+    const QList<TaskPtr> checked = _checkedTasks();
     QPointer<TaskCardView> self(this);
-    for (const TaskPtr &task : std::as_const(checked)) {
+    for (const TaskPtr &task : checked) {
         // Each removal takes its row away before the next is looked for.
         TaskRow *row = rows.find(task->id);
         if (!self)
@@ -753,14 +759,10 @@ void TaskCardView::_removeCheckedRows(bool deleteFile)
 
 void TaskCardView::_restartSelectedTasks()
 {
-    QList<TaskPtr> checked;
-    for (const auto &row : rows) {
-        if (row->checked)
-            checked << row->record();
-    }
+    const QList<TaskPtr> checked = _checkedTasks();
     // A re-run may wait for the stream probe, during which rows may go.
     QPointer<TaskCardView> self(this);
-    for (const TaskPtr &task : std::as_const(checked)) {
+    for (const TaskPtr &task : checked) {
         if (!self)
             return;
         if (TaskRow *row = rows.find(task->id))
@@ -939,11 +941,7 @@ void StoredTaskCardView::_rowRemoved(const TaskRow &row)
 
 void StoredTaskCardView::_removeCheckedRows(bool deleteFile)
 {
-    QList<TaskPtr> checked;
-    for (const auto &row : rows) {
-        if (row->checked)
-            checked << row->record();
-    }
+    const QList<TaskPtr> checked = _checkedTasks();
     if (checked.isEmpty())
         return;
     _removeStoredTasks(checked, deleteFile);

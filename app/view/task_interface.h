@@ -179,6 +179,8 @@ protected:
     // The card showing the row, or one bound to it until the next use: lets
     // an action reach a row in the card's own way, shown or not.
     TaskCardBase *_actingCard(TaskRow *row);
+    // The tasks of the checked rows, top first.
+    QList<TaskPtr> _checkedTasks() const;
 
 protected slots:
     void _onCardCheckedChanged(bool checked);
