@@ -62,28 +62,25 @@ void DownloadTaskService::removeFailedTask(const TaskPtr &task, bool deleteFile)
 
 void DownloadTaskService::removeSuccessTasks(const QList<TaskPtr> &tasks, bool deleteFile)
 {
-    _removeRecords(tasks);
-    if (!deleteFile)
-        return;
-    for (const TaskPtr &task : tasks) {
-        try {
-            _removeVideo(task);
-        } catch (const std::invalid_argument &) {
-            // Without a file name or folder there is no video to name.
-        }
-    }
+    _removeTasks(tasks, deleteFile, &DownloadTaskService::_removeVideo);
 }
 
 void DownloadTaskService::removeFailedTasks(const QList<TaskPtr> &tasks, bool deleteFile)
+{
+    _removeTasks(tasks, deleteFile, &DownloadTaskService::_removeTmpFolder);
+}
+
+void DownloadTaskService::_removeTasks(const QList<TaskPtr> &tasks, bool deleteFile,
+                                       void (DownloadTaskService::*removeFiles)(const TaskPtr &))
 {
     _removeRecords(tasks);
     if (!deleteFile)
         return;
     for (const TaskPtr &task : tasks) {
         try {
-            _removeTmpFolder(task);
+            (this->*removeFiles)(task);
         } catch (const std::invalid_argument &) {
-            // Without a file name or folder there is no temporary folder.
+            // Without a file name or folder there are no files to name.
         }
     }
 }

@@ -44,6 +44,9 @@ public:
 private:
     void _removeVideo(const TaskPtr &task);
     void _removeRecords(const QList<TaskPtr> &tasks);
+    // Drops the records in one request, then each task's files by `removeFiles`.
+    void _removeTasks(const QList<TaskPtr> &tasks, bool deleteFile,
+                      void (DownloadTaskService::*removeFiles)(const TaskPtr &));
 };
 
 DownloadTaskService *downloadTaskService();

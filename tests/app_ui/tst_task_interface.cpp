@@ -116,6 +116,8 @@ private:
     // stored before a new page is made, which loads them.
     QList<TaskPtr> storeAndReopen(int count, const std::function<void(Task &)> &more = {});
     void reopenPage();
+    // A new page in a shown window of its own.
+    void openPage();
     // Scrolls the page so that the row is at the top of the viewport, and
     // answers the row's card once it is on screen.
     TaskCardBase *scrollToRow(TaskCardView *list, int index);
@@ -163,12 +165,7 @@ void tst_TaskInterface::init()
     // Each page starts without stored tasks; requests are served in order,
     // so the lists' own requests see the emptied table.
     sqlRequest(QStringLiteral("taskService"), QStringLiteral("clearTable"));
-    m_window = std::make_unique<QWidget>();
-    m_window->resize(800, 800);
-    m_page = new TaskInterface(m_window.get());
-    m_page->resize(800, 800);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    openPage();
 }
 
 void tst_TaskInterface::cleanup()
@@ -203,6 +200,11 @@ void tst_TaskInterface::reopenPage()
 {
     m_window.reset();
     flushDeletes();
+    openPage();
+}
+
+void tst_TaskInterface::openPage()
+{
     m_window = std::make_unique<QWidget>();
     m_window->resize(800, 800);
     m_page = new TaskInterface(m_window.get());
