@@ -11,6 +11,8 @@
 //   - the longest such stretch, and the time, for scrolling the whole list
 //     from top to bottom by wheel steps (twenty notches each 40 ms; the page
 //     moves by at most a screen per frame, so 100,000 rows take minutes),
+//   - the longest stretch the event loop was away while the theme switched to
+//     dark and back, the history shown (each switch until idle),
 //   - the time of Select All and Delete (files kept) of all N: until the list
 //     is empty, and until the store is.
 // Run it under an X server (xvfb-run -a bench_task_page_load) or with
@@ -24,6 +26,7 @@
 #include "app/view/main_window.h"
 #include "app/view/task_interface.h"
 
+#include "toolkit/common/style_sheet.h"
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/widgets/check_box.h"
 
@@ -237,6 +240,15 @@ int runOne(const QString &folder, int count, const QString &newestId, const QEla
     const double loadStallMs = stalls.stop();
     const long rssKiB = residentKiB();
 
+    // Dark and back: every card and every shown widget takes the new sheets.
+    double themeStallMs = 0;
+    for (lumetta::Theme theme : {lumetta::Theme::DARK, lumetta::Theme::LIGHT}) {
+        stalls.start();
+        lumetta::setTheme(theme);
+        runUntil([] { return false; }, kSettleMs);
+        themeStallMs = std::max(themeStallMs, stalls.stop());
+    }
+
     double scrollStallMs = 0;
     double scrollMs = 0;
     double deleteMs = 0;
@@ -296,9 +308,10 @@ int runOne(const QString &folder, int count, const QString &newestId, const QEla
                    .arg(list->isLoading() ? QStringLiteral(", loading") : QString());
     else if (!scrolledToEnd)
         note = QStringLiteral("  (scrolling did not reach the end)");
-    std::printf("%8d %11.0f ms %9.0f ms %11.0f ms %8.1f MB %11.1f ms %11.1f ms %9.0f ms %9.0f ms %9.0f ms%s\n",
+    std::printf("%8d %11.0f ms %9.0f ms %11.0f ms %8.1f MB %11.1f ms %11.1f ms %11.1f ms %9.0f ms %9.0f ms %9.0f ms%s\n",
                 count, paints.firstPaintMs.value_or(-1), firstFrameMs, paints.newestCardMs.value_or(-1),
-                rssKiB / 1024.0, loadStallMs, scrollStallMs, scrollMs, deleteMs, storeMs, qPrintable(note));
+                rssKiB / 1024.0, loadStallMs, themeStallMs, scrollStallMs, scrollMs, deleteMs, storeMs,
+                qPrintable(note));
     std::fflush(stdout);
     window.reset();
     return 0;
@@ -321,8 +334,8 @@ int main(int argc, char *argv[])
     if (sizes.isEmpty())
         sizes = {0, 1000, 10000, 100000};
 
-    std::printf("%8s %14s %12s %14s %11s %14s %14s %12s %12s %12s\n", "stored", "first paint", "first frame",
-                "newest card", "memory", "load stall", "scroll stall", "scroll", "delete", "(store)");
+    std::printf("%8s %14s %12s %14s %11s %14s %14s %14s %12s %12s %12s\n", "stored", "first paint", "first frame",
+                "newest card", "memory", "load stall", "theme stall", "scroll stall", "scroll", "delete", "(store)");
     std::fflush(stdout);
     // The data folder is resolved once per process: one seed folder, its
     // store made anew for each N.

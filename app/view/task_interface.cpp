@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <tuple>
 
 using lumetta::InfoBarPosition;
 using lumetta::SorvelIcon;
@@ -119,8 +120,22 @@ int TaskStackedWidget::heightForWidth(int width) const
 
 namespace {
 
+// A layout keeps its height for a width until it is itself invalidated; a
+// nested one only when its top layout is activated, which a card never shown
+// is not between two texts. The widgets' own size hints are theirs to drop.
+void invalidateLayouts(QLayout *layout)
+{
+    layout->invalidate();
+    for (int i = 0; QLayoutItem *child = layout->itemAt(i); ++i) {
+        if (QLayout *nested = child->layout())
+            invalidateLayouts(nested);
+    }
+}
+
 int cardHeight(TaskCardBase *card, int width)
 {
+    if (QLayout *layout = card->layout())
+        invalidateLayouts(layout);
     return card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
 }
 
@@ -152,6 +167,12 @@ struct TaskCardView::KindMetrics
     // Room for the name on one line, and the font it is shown in.
     int nameRoom = -1;
     std::optional<QFontMetricsF> nameFont;
+    // The font the rows' name widths of this class were measured in.
+    std::optional<QFont> widthsFont;
+    // The name label's width, and what a card whose name is its tallest item
+    // adds to the label's height.
+    int labelWidth = -1;
+    int wrappedOffset = 0;
 };
 
 TaskCardView::TaskCardView(QWidget *parent)
@@ -166,6 +187,9 @@ TaskCardView::TaskCardView(QWidget *parent)
     m_realizeLater.setSingleShot(true);
     m_realizeLater.setInterval(0);
     connect(&m_realizeLater, &QTimer::timeout, this, &TaskCardView::_realizeAfterPaint);
+    m_remeasureLater.setSingleShot(true);
+    m_remeasureLater.setInterval(0);
+    connect(&m_remeasureLater, &QTimer::timeout, this, &TaskCardView::_remeasureAfterRestyle);
     _connectSignalToSlot();
 }
 
@@ -313,28 +337,69 @@ TaskCardView::KindMetrics &TaskCardView::_metrics(int kind, const TaskRow &sampl
         metrics->sizer->hide();
         metrics->width = -1;
     }
-    if (metrics->width == width && metrics->selection == isSelectionMode)
-        return *metrics;
+    if (metrics->width != width || metrics->selection != isSelectionMode)
+        _measure(kind, *metrics, width);
+    return *metrics;
+}
 
-    TaskCardBase *card = metrics->sizer;
+void TaskCardView::_measure(int kind, KindMetrics &metrics, int width)
+{
+    TaskCardBase *card = metrics.sizer;
     card->setSelectionMode(isSelectionMode);
     card->ensurePolished();
-    metrics->width = width;
-    metrics->selection = isSelectionMode;
-    metrics->nameRoom = -1;
-    metrics->nameFont.reset();
+    metrics.width = width;
+    metrics.selection = isSelectionMode;
+    metrics.nameRoom = -1;
+    metrics.nameFont.reset();
     BodyLabel *label = card->nameLabel();
     if (label)
         label->setText(QStringLiteral("x"));
-    metrics->oneLineHeight = cardHeight(card, width);
-    metrics->minimumWidth = card->minimumSizeHint().width();
-    if (label) {
-        card->resize(width, metrics->oneLineHeight);
-        card->layout()->activate();
-        metrics->nameRoom = label->contentsRect().width() - 2 * label->margin();
-        metrics->nameFont.emplace(label->font());
+    metrics.oneLineHeight = cardHeight(card, width);
+    metrics.minimumWidth = card->minimumSizeHint().width();
+    if (!label)
+        return;
+    card->resize(width, metrics.oneLineHeight);
+    card->layout()->activate();
+    metrics.nameRoom = label->contentsRect().width() - 2 * label->margin();
+    metrics.nameFont.emplace(label->font());
+    // The rows' name widths hold for the font they were measured in.
+    if (metrics.widthsFont != label->font()) {
+        if (metrics.widthsFont) {
+            for (const auto &row : rows) {
+                if (cardKind(*row) == kind)
+                    row->nameWidth = -1;
+            }
+        }
+        metrics.widthsFont = label->font();
     }
-    return *metrics;
+    // A name taller than the row's other items grows the card line for line:
+    // measured once, on a name of several lines.
+    metrics.labelWidth = label->width();
+    label->setText(QStringLiteral("x\nx\nx\nx"));
+    metrics.wrappedOffset = cardHeight(card, width) - label->heightForWidth(metrics.labelWidth);
+}
+
+void TaskCardView::_remeasureAfterRestyle()
+{
+    bool changed = false;
+    for (size_t kind = 0; kind < m_metrics.size(); ++kind) {
+        KindMetrics *metrics = m_metrics[kind].get();
+        if (!metrics || !metrics->sizer || metrics->width < 0 || metrics->selection != isSelectionMode)
+            continue;
+        const auto measured = [metrics] {
+            return std::make_tuple(metrics->oneLineHeight, metrics->minimumWidth, metrics->nameRoom,
+                                   metrics->widthsFont, metrics->labelWidth, metrics->wrappedOffset);
+        };
+        const auto before = measured();
+        _measure(int(kind), *metrics, metrics->width);
+        changed = changed || before != measured();
+    }
+    // A theme switch recolours the cards and leaves their sizes: a long
+    // history is then not measured again.
+    if (!changed)
+        return;
+    m_sizedWidth = -1;
+    _placesChanged();
 }
 
 int TaskCardView::_rowHeight(TaskRow &row, int width)
@@ -351,8 +416,9 @@ int TaskCardView::_rowHeight(TaskRow &row, int width)
     BodyLabel *label = metrics.sizer->nameLabel();
     if (!label)
         return metrics.oneLineHeight;
+    // The label alone is measured: a whole card's layout costs five times more.
     label->setText(name);
-    return cardHeight(metrics.sizer, metrics.width);
+    return qMax(metrics.oneLineHeight, label->heightForWidth(metrics.labelWidth) + metrics.wrappedOffset);
 }
 
 void TaskCardView::_layoutRowsFor(int cardWidth)
@@ -609,17 +675,8 @@ void TaskCardView::showEvent(QShowEvent *e)
 void TaskCardView::changeEvent(QEvent *e)
 {
     QWidget::changeEvent(e);
-    if (e->type() != QEvent::FontChange && e->type() != QEvent::StyleChange)
-        return;
-    // The names are measured again in the cards' new font.
-    for (const auto &row : rows)
-        row->nameWidth = -1;
-    for (const auto &metrics : m_metrics) {
-        if (metrics)
-            metrics->width = -1;
-    }
-    m_sizedWidth = -1;
-    _placesChanged();
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        m_remeasureLater.start();
 }
 
 bool TaskCardView::event(QEvent *e)

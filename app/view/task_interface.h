@@ -196,6 +196,11 @@ private:
     void _layoutRowsFor(int cardWidth);
     int _rowHeight(TaskRow &row, int cardWidth);
     KindMetrics &_metrics(int kind, const TaskRow &sample, int cardWidth);
+    // Measures the class's sizer card at that width in the mode of this moment.
+    void _measure(int kind, KindMetrics &metrics, int cardWidth);
+    // After a restyle: the rows are sized again only if a card class now
+    // measures otherwise.
+    void _remeasureAfterRestyle();
     QList<TaskCardBase *> &_poolOf(int kind);
     void _placesChanged();
     int _cardWidth() const { return qMax(0, width() - 2 * kTaskListSideMargin); }
@@ -231,6 +236,9 @@ private:
     // starts the count anew.
     int m_madeThisTurn = 0;
     QTimer m_realizeLater;
+    // A restyle reaches the list before its cards: they are measured once
+    // all of them have it.
+    QTimer m_remeasureLater;
     bool m_painted = false;
     bool m_waitingForPaint = false;
 };

@@ -103,6 +103,9 @@ private slots:
     void storedTasksFromDatabase();
     void pagesLetTheWindowAnswer();
     void cardsOnlyForRowsInView();
+    void rowHeightsFollowTheirNames();
+    void rowHeightsMatchTheirCards_data();
+    void rowHeightsMatchTheirCards();
     void cardsShareTheListsSheets_data();
     void cardsShareTheListsSheets();
     void cardsAddedDuringLoadStayOnTop();
@@ -327,6 +330,100 @@ void tst_TaskCardView::cardsOnlyForRowsInView()
     QTRY_VERIFY_WITH_TIMEOUT(list->count() == 300 && !list->isLoading(), 120000);
     const int cards = int(list->findChildren<TaskCardBase *>().size());
     QVERIFY2(cards > 0 && cards < 30, qPrintable(QString::number(cards)));
+}
+
+// Each row is as tall as its name needs, whatever was measured before it,
+// and a theme switch, which restyles the cards, keeps those heights.
+void tst_TaskCardView::rowHeightsFollowTheirNames()
+{
+    const QString twoLines = QStringLiteral("A recording whose file name is long enough to wrap onto a second line");
+    const QStringList names = {QStringLiteral("short"), twoLines, twoLines + QLatin1Char(' ') + twoLines};
+    QList<TaskPtr> stored;
+    for (int i = 0; i < 30; ++i)
+        stored << m_fixture.makeTask(QStringLiteral("%1 %2").arg(names.at(i % 3)).arg(i), TaskStatus::SUCCESS);
+    QVERIFY(taskpage::Fixture::store(stored));
+
+    Window window;
+    auto *list = new SuccessTaskView(&window);
+    list->resize(700, 600);
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(list->count() == 30 && !list->isLoading(), 60000);
+    // The height of each kind of name, or -1 when rows of one kind differ.
+    const auto heights = [&] {
+        QList<int> byName(names.size(), 0);
+        for (const auto &row : list->rows) {
+            const int kind = row->fileName().section(QLatin1Char(' '), -1).toInt() % 3;
+            byName[kind] = byName[kind] == 0 || byName[kind] == row->height ? row->height : -1;
+        }
+        return byName;
+    };
+    const QList<int> before = heights();
+    QVERIFY2(0 < before.at(0) && before.at(0) < before.at(1) && before.at(1) < before.at(2),
+             qPrintable(QDebug::toString(before)));
+    // As tall as the cards themselves would be.
+    for (int i = 0; i < 3; ++i) {
+        QTRY_VERIFY(list->findCard(list->taskAt(i)));
+        TaskCardBase *card = list->findCard(list->taskAt(i));
+        QCOMPARE(list->rows.at(i)->height, card->heightForWidth(card->width()));
+    }
+
+    for (lumetta::Theme theme : {lumetta::Theme::DARK, lumetta::Theme::LIGHT}) {
+        lumetta::setTheme(theme);
+        // The cards are measured again in the turns after the restyle.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(heights(), before);
+        const TaskCardBase *card = list->findCard(list->taskAt(0));
+        QVERIFY(card);
+        QTRY_COMPARE(card->height(), before.at(29 % 3));
+    }
+    // A restyle that does change the cards' size re-sizes every row.
+    list->setStyleSheet(list->styleSheet() + QStringLiteral("CaptionLabel { font: 40px; }"));
+    QTRY_VERIFY(heights().at(0) > before.at(0));
+    QVERIFY(heights().at(1) > before.at(1));
+}
+
+void tst_TaskCardView::rowHeightsMatchTheirCards_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<bool>("selection");
+    for (bool selection : {false, true}) {
+        const char *mode = selection ? ", selecting" : "";
+        QTest::newRow(qPrintable(QStringLiteral("downloading%1").arg(mode))) << "downloading" << false << selection;
+        QTest::newRow(qPrintable(QStringLiteral("live%1").arg(mode))) << "downloading" << true << selection;
+        QTest::newRow(qPrintable(QStringLiteral("finished%1").arg(mode))) << "finished" << false << selection;
+        QTest::newRow(qPrintable(QStringLiteral("failed%1").arg(mode))) << "failed" << false << selection;
+    }
+}
+
+// Every row is as tall as the card shown for it, names of one line or many,
+// in and out of selection mode (where the check box takes room).
+void tst_TaskCardView::rowHeightsMatchTheirCards()
+{
+    QFETCH(QString, list);
+    QFETCH(bool, live);
+    QFETCH(bool, selection);
+    Window window;
+    std::unique_ptr<TaskCardView> view = makeList(list, &window);
+    view->resize(640, 800);
+    window.show();
+    const QString line = QStringLiteral("words enough to fill most of a line of this card ");
+    const int status = list == "downloading" ? TaskStatus::RUNNING
+                       : list == "finished"  ? TaskStatus::SUCCESS
+                                             : TaskStatus::FAILED;
+    for (int lines = 0; lines < 4; ++lines)
+        view->addTask(m_fixture.makeTask(line.repeated(lines) + QStringLiteral("name %1").arg(lines), status, live));
+    view->setSelectionMode(selection);
+    QCoreApplication::processEvents();
+    QSet<int> heights;
+    for (int i = 0; i < view->count(); ++i) {
+        TaskCardBase *card = view->findCard(view->taskAt(i));
+        QVERIFY(card);
+        QCOMPARE(view->rows.at(i)->height, card->heightForWidth(card->width()));
+        heights << view->rows.at(i)->height;
+    }
+    QCOMPARE(heights.size(), 4);
 }
 
 void tst_TaskCardView::cardsShareTheListsSheets_data()
