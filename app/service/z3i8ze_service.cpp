@@ -144,8 +144,13 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
     }
 
     const QString timeStamp = task->createTime.toString(kTimeStampFormat);
-    if (task->hasAvailableVideo()) {
-        const QString fileName = task->fileName + QLatin1Char('_') + timeStamp;
+    // A name still being downloaded clashes too: two downloaders of one name
+    // would share the temporary folder and write the same video.
+    if (task->hasAvailableVideo() || isNameInUse(task->saveFolder, task->fileName)) {
+        QString fileName = task->fileName + QLatin1Char('_') + timeStamp;
+        // Several downloads of one name started within one second.
+        for (int n = 2; isNameInUse(task->saveFolder, fileName); ++n)
+            fileName = task->fileName + QLatin1Char('_') + timeStamp + QLatin1Char('_') + QString::number(n);
         task->fileName = fileName;
         const QString saveName = Z3I8ZECommand::SAVE_NAME.value();
         QStringList renamed;
@@ -189,6 +194,16 @@ bool Z3I8ZEService::probeLive(const TaskPtr &task, const std::shared_ptr<MediaPa
         });
     loop.exec();
     return answered;
+}
+
+bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileName) const
+{
+    const QString folder = QDir::cleanPath(saveFolder);
+    for (const TaskPtr &running : m_processTasks) {
+        if (running->fileName == fileName && QDir::cleanPath(running->saveFolder) == folder)
+            return true;
+    }
+    return false;
 }
 
 void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task,

@@ -78,6 +78,9 @@ private:
     bool downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser);
     // False when the wait ended without an answer (the application is quitting).
     bool probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
+    // Whether a downloader of this program still works on that file name in
+    // that folder (ended or not, until its end has been handled).
+    bool isNameInUse(const QString &saveFolder, const QString &fileName) const;
     void startProcess(const QStringList &options, const TaskPtr &task, const std::shared_ptr<Logger> &taskLogger);
     void failStart(QProcess *process, const TaskPtr &task);
     // Forgets a process whose end has been handled and deletes it later.

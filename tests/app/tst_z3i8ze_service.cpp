@@ -110,6 +110,7 @@ private slots:
     void userFolderSurvives_data();
     void userFolderSurvives();
     void nameClash();
+    void sameNameAtOnce();
     void refusals_data();
     void refusals();
     void downloaderThatCannotStart_data();
@@ -600,6 +601,43 @@ void tst_Z3I8ZEService::nameClash()
     QVERIFY(finished.wait(60000));
     QVERIFY(receivedArguments().contains("--save-name=" + renamed));
     QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(renamed + ".mp4")));
+}
+
+// A batch that names one file three times: each download gets a name, and so
+// a temporary folder and a video, of its own.
+void tst_Z3I8ZEService::sameNameAtOnce()
+{
+    Scenario standin("hold");
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QList<TaskPtr> tasks;
+    for (int i = 0; i < 3; ++i) {
+        const TaskPtr task = startAndWait(baseOptions(m_localVideo, "twice"), created);
+        QVERIFY(task);
+        tasks << task;
+    }
+    QCOMPARE(tasks.at(0)->fileName, QStringLiteral("twice"));
+    QSet<QString> names;
+    for (const TaskPtr &task : std::as_const(tasks)) {
+        names << task->fileName;
+        QVERIFY2(task->command.contains("--save-name=" + task->fileName + " "), qPrintable(task->command));
+        const QString stamp = "twice_" + task->createTime.toString("yyyy-MM-dd_hh-mm-ss");
+        QVERIFY2(task == tasks.at(0) || task->fileName == stamp || task->fileName == stamp + "_2",
+                 qPrintable(task->fileName));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(saveDir()).filePath(task->fileName + "/segment_0.part")),
+                                 10000);
+        QVERIFY(task->ownsTmpFolder);
+    }
+    QCOMPARE(names.size(), 3);
+
+    QList<QPointer<QProcess>> processes;
+    for (const TaskPtr &task : std::as_const(tasks)) {
+        processes << m3u8Service()->processMap().value(*task->pid);
+        downloadTaskService()->removeDownloadingTask(task, true);
+    }
+    for (const QPointer<QProcess> &process : std::as_const(processes))
+        QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
+    for (const TaskPtr &task : std::as_const(tasks))
+        QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath(task->fileName)));
 }
 
 void tst_Z3I8ZEService::refusals_data()
