@@ -30,6 +30,8 @@
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/widgets/check_box.h"
 
+#include "bench_event_loop.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -47,6 +49,8 @@
 #include <optional>
 
 using namespace cadmora;
+using bench::residentKiB;
+using bench::StallMeter;
 
 namespace {
 
@@ -57,17 +61,6 @@ constexpr int kNotchesPerStep = 20;
 constexpr qint64 kGiveUpMs = 120000;
 constexpr qint64 kScrollMsPerRow = 4;
 
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 // A store of `count` finished tasks in the data folder of `folder`; answers
 // the newest task's id.
@@ -116,36 +109,6 @@ QString makeStore(const QString &folder, int count)
     return newest.isEmpty() ? QStringLiteral("-") : newest;
 }
 
-// The longest stretch between two turns of the event loop while it runs.
-class StallMeter : public QObject
-{
-public:
-    StallMeter()
-    {
-        m_turn.setInterval(0);
-        connect(&m_turn, &QTimer::timeout, this, [this] {
-            m_longestMs = std::max(m_longestMs, m_sinceTurn.nsecsElapsed() / 1e6);
-            m_sinceTurn.restart();
-        });
-    }
-    void start()
-    {
-        m_longestMs = 0;
-        m_sinceTurn.start();
-        m_turn.start();
-    }
-    double stop()
-    {
-        m_turn.stop();
-        return m_longestMs;
-    }
-
-private:
-    QTimer m_turn;
-    QElapsedTimer m_sinceTurn;
-    double m_longestMs = 0;
-};
-
 // Notes when a window and the newest task's card are first painted.
 class PaintWatch : public QObject
 {
@@ -185,17 +148,6 @@ private:
     const QElapsedTimer &m_clock;
 };
 
-bool runUntil(const std::function<bool()> &done, qint64 timeoutMs = kGiveUpMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
-}
 
 int storedCount()
 {
@@ -207,7 +159,7 @@ int storedCount()
                    count = answer.toInt();
                    answered = true;
                });
-    runUntil([&] { return answered; }, 60000);
+    bench::runUntil([&] { return answered; }, 60000);
     return count;
 }
 
@@ -227,16 +179,16 @@ int runOne(const QString &folder, int count, const QString &newestId, const QEla
     window->switchTo(page);
     page->stackedWidget->setCurrentIndex(1);
     // The first frame after showing, which every start has, history or none.
-    runUntil([&] { return paints.windowPaints > 0; });
+    bench::runUntil([&] { return paints.windowPaints > 0; }, kGiveUpMs);
     paints.windowPaints = 0;
     const double shownMs = sinceStart.nsecsElapsed() / 1e6;
     stalls.start();
     window->show();
-    runUntil([&] { return paints.windowPaints > 0; });
+    bench::runUntil([&] { return paints.windowPaints > 0; }, kGiveUpMs);
     const double firstFrameMs = paints.firstWindowPaintMs - shownMs;
 
-    const bool loaded = runUntil([&] { return !list->isLoading() && list->count() == count; });
-    runUntil([] { return false; }, kSettleMs);
+    const bool loaded = bench::runUntil([&] { return !list->isLoading() && list->count() == count; }, kGiveUpMs);
+    bench::runUntil([] { return false; }, kSettleMs);
     const double loadStallMs = stalls.stop();
     const long rssKiB = residentKiB();
 
@@ -245,7 +197,7 @@ int runOne(const QString &folder, int count, const QString &newestId, const QEla
     for (lumetta::Theme theme : {lumetta::Theme::DARK, lumetta::Theme::LIGHT}) {
         stalls.start();
         lumetta::setTheme(theme);
-        runUntil([] { return false; }, kSettleMs);
+        bench::runUntil([] { return false; }, kSettleMs);
         themeStallMs = std::max(themeStallMs, stalls.stop());
     }
 
@@ -272,7 +224,7 @@ int runOne(const QString &folder, int count, const QString &newestId, const QEla
         stalls.start();
         wheel.start();
         // Qt moves the page by at most a screen per wheel event.
-        scrolledToEnd = runUntil([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); },
+        scrolledToEnd = bench::runUntil([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); },
                                  kGiveUpMs + qint64(count) * kScrollMsPerRow);
         wheel.stop();
         scrollStallMs = stalls.stop();
@@ -295,9 +247,9 @@ int runOne(const QString &folder, int count, const QString &newestId, const QEla
         list->selectAll();
         answer.start();
         list->commandView->deleteAction->trigger();
-        runUntil([&] { return list->count() == 0; });
+        bench::runUntil([&] { return list->count() == 0; }, kGiveUpMs);
         deleteMs = deleting.nsecsElapsed() / 1e6;
-        runUntil([] { return storedCount() == 0; });
+        bench::runUntil([] { return storedCount() == 0; }, kGiveUpMs);
         storeMs = deleting.nsecsElapsed() / 1e6;
     }
 

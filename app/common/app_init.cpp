@@ -1,6 +1,7 @@
 #include "app_init.h"
 
 #include "config.h"
+#include "open_file_limit.h"
 #include "resource.h"
 #include "setting.h"
 
@@ -23,6 +24,7 @@ QString programFolder(const char *argv0)
 
 bool initialize()
 {
+    raiseOpenFileLimit();
     if (!initializeDataFolder()) {
         std::fprintf(stderr, "Cannot create the data folder %s\n", qPrintable(COVER_FOLDER()));
         return false;

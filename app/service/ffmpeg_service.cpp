@@ -1,6 +1,7 @@
 #include "ffmpeg_service.h"
 
 #include "app/common/config.h"
+#include "app/common/open_file_limit.h"
 #include "app/common/setting.h"
 #include "app/service/task_files.h"
 
@@ -44,6 +45,7 @@ void FFmpegService::saveVideoCover(const QString &program, const QString &videoP
     // No terminal input: FFmpeg would otherwise read keystrokes from it.
     process.setStandardInputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setChildProcessModifier(restoreOpenFileLimitInChild);
     process.start();
     if (!process.waitForStarted(-1))
         throw FFmpegError(process.errorString().toStdString());

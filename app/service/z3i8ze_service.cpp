@@ -6,6 +6,7 @@
 #include "app/common/exception_trace.h"
 #include "app/common/logger.h"
 #include "app/common/media_parser.h"
+#include "app/common/open_file_limit.h"
 #include "app/common/utils.h"
 #include "app/service/ffmpeg_service.h"
 #include "app/service/process_guard.h"
@@ -221,6 +222,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     // the rest of the group. Only async-signal-safe calls here.
     const pid_t parent = ::getpid();
     process->setChildProcessModifier([parent] {
+        restoreOpenFileLimitInChild();
         ::setpgid(0, 0);
 #ifdef Q_OS_LINUX
         if (::prctl(PR_SET_PDEATHSIG, SIGTERM) == 0 && ::getppid() != parent)

@@ -2,6 +2,7 @@
 #include "app/common/database/database.h"
 #include "app/common/logger.h"
 #include "app/common/media_parser.h"
+#include "app/common/open_file_limit.h"
 #include "app/common/setting.h"
 #include "app/service/download_task_service.h"
 #include "app/service/process_guard.h"
@@ -17,6 +18,7 @@
 #include <QSqlQuery>
 
 #include <csignal>
+#include <sys/resource.h>
 
 using namespace cadmora;
 using testsupport::processRuns;
@@ -143,6 +145,8 @@ private:
     DatabaseThread *m_dbThread = nullptr;
     QString m_localVideo;
     QString m_argsFile;
+    static constexpr rlim_t kStartFileLimit = 512;
+    rlim_t m_startFileLimit = 0;
 };
 
 void tst_Z3I8ZEService::initTestCase()
@@ -174,6 +178,19 @@ void tst_Z3I8ZEService::initTestCase()
     QVERIFY(DBInitializer::init());
     m_dbThread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
     connect(sqlSignalBus(), &SqlSignalBus::dataFetched, this, [](const SqlResponse &r) { r.invoke(); });
+
+    // A program started under a low open-file limit raises its own; the
+    // downloaders still get the low one.
+    rlimit files{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    if (files.rlim_max > kStartFileLimit) {
+        files.rlim_cur = kStartFileLimit;
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &files), 0);
+        m_startFileLimit = kStartFileLimit;
+    } else {
+        m_startFileLimit = files.rlim_cur;
+    }
+    raiseOpenFileLimit();
 
     m_argsFile = m_work.filePath(QStringLiteral("args.txt"));
     qputenv("STANDIN_ARGS_FILE", m_argsFile.toUtf8());
@@ -755,6 +772,7 @@ void tst_Z3I8ZEService::environmentAndFolder()
     const QString text = readText(envFile);
     QVERIFY2(text.contains("RE_KEEP_IMAGE_SEGMENTS=" + value + "\n"), qPrintable(text));
     QVERIFY(text.contains("cwd=" + QFileInfo(kStandin).absolutePath()));
+    QVERIFY2(text.contains(QStringLiteral("nofile=%1\n").arg(m_startFileLimit)), qPrintable(text));
 }
 
 void tst_Z3I8ZEService::splitCharacterStaysWhole()

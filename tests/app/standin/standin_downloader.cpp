@@ -5,7 +5,8 @@
 //   STANDIN_SCENARIO   vod (default), novideo, fail, crash, warn, live, hold, utf8
 //   STANDIN_EXIT_CODE  exit code of vod/novideo/warn/utf8 (default 0)
 //   STANDIN_ARGS_FILE  write the received arguments there, one per line
-//   STANDIN_ENV_FILE   write the value of RE_KEEP_IMAGE_SEGMENTS and the cwd there
+//   STANDIN_ENV_FILE   write the value of RE_KEEP_IMAGE_SEGMENTS, the cwd and the
+//                      open-file limit there
 //   STANDIN_GRANDCHILD_PID_FILE  spawn a grandchild that sleeps until killed
 //                      and write its pid there
 //   STANDIN_FFMPEG     ffmpeg program used to make the video from the address
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -208,7 +210,10 @@ int main(int argc, char **argv)
             char cwd[4096] = {0};
             ::getcwd(cwd, sizeof cwd);
             const char *keep = std::getenv("RE_KEEP_IMAGE_SEGMENTS");
-            std::fprintf(f, "RE_KEEP_IMAGE_SEGMENTS=%s\ncwd=%s\n", keep ? keep : "<unset>", cwd);
+            rlimit files{};
+            ::getrlimit(RLIMIT_NOFILE, &files);
+            std::fprintf(f, "RE_KEEP_IMAGE_SEGMENTS=%s\ncwd=%s\nnofile=%llu\n", keep ? keep : "<unset>", cwd,
+                         static_cast<unsigned long long>(files.rlim_cur));
             std::fclose(f);
         }
     }

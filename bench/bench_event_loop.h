@@ -1,0 +1,83 @@
+#pragma once
+
+// What the benches that drive the real window measure it with: the longest
+// stretch the event loop was away, running it until something is done, and
+// the resident memory.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QObject>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+namespace bench {
+
+inline long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+// The longest stretch between two turns of the event loop while it runs.
+class StallMeter : public QObject
+{
+public:
+    StallMeter()
+    {
+        m_turn.setInterval(0);
+        connect(&m_turn, &QTimer::timeout, this, [this] {
+            m_longestMs = std::max(m_longestMs, m_sinceTurn.nsecsElapsed() / 1e6);
+            m_sinceTurn.restart();
+        });
+    }
+    void start()
+    {
+        m_longestMs = 0;
+        m_sinceTurn.start();
+        m_turn.start();
+    }
+    double stop()
+    {
+        m_turn.stop();
+        return m_longestMs;
+    }
+
+private:
+    QTimer m_turn;
+    QElapsedTimer m_sinceTurn;
+    double m_longestMs = 0;
+};
+
+// Runs the event loop until `done` or the time-out; false on the time-out.
+inline bool runUntil(const std::function<bool()> &done, qint64 timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+// Runs the event loop for that long, sleeping while nothing happens (the
+// time-out form of processEvents never sleeps).
+inline void idleFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace bench
