@@ -16,9 +16,10 @@
 
 namespace bench {
 
-inline long residentKiB()
+// The resident memory of a process ("self": this one), or -1.
+inline long residentKiB(const QString &pid = QStringLiteral("self"))
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {

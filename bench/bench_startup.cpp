@@ -7,6 +7,8 @@
 #include "app/common/database/database.h"
 #include "app/common/setting.h"
 
+#include "bench_event_loop.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -33,18 +35,6 @@ struct Run
     qint64 idleRssKb = -1;
     bool idle = false;
 };
-
-qint64 readRssKb(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
 
 qint64 cpuTicks(qint64 pid)
 {
@@ -101,7 +91,7 @@ Run measure(const QString &program, const QString &folder)
     if (output.contains("first-paint\n")) {
         run.firstPaintUs = timer.nsecsElapsed() / 1000;
         run.idle = waitUntilIdle(process.processId());
-        run.idleRssKb = readRssKb(process.processId());
+        run.idleRssKb = bench::residentKiB(QString::number(process.processId()));
     }
     process.terminate();
     if (!process.waitForFinished(30000))
