@@ -1,5 +1,6 @@
 #include "app/common/network_fetch.h"
 
+#include "app/common/concurrent/task_manager.h"
 #include "app/common/utils.h"
 
 #include <QCoreApplication>
@@ -57,7 +58,7 @@ void cancelOnQuit()
     cancelAllFetches();
     // A pool thread still inside a fetch would hold up the application's
     // destructor, which waits for the pool without a bound.
-    QThreadPool::globalInstance()->waitForDone(kQuitPoolWaitMs);
+    TaskExecutor::instance()->threadPool()->waitForDone(kQuitPoolWaitMs);
 }
 
 // Keeps a fetch known to cancelAllFetches for as long as it runs.

@@ -43,6 +43,7 @@ private slots:
     void argumentsReachCallable();
     void voidCallable();
     void idsAndProcessWideInstance();
+    void blockingJobsLeaveQtsPoolFree();
     void laterFinisherCompletesLater();
     void waitReturnsAfterWork();
     void gatherExecutorFutures();
@@ -127,8 +128,8 @@ void tst_Executor::idsAndProcessWideInstance()
 {
     TaskExecutor *executor = TaskExecutor::instance();
     QCOMPARE(TaskExecutor::instance(), executor);
-    QVERIFY(executor->useGlobalThreadPool());
-    QCOMPARE(executor->threadPool(), QThreadPool::globalInstance());
+    QVERIFY(!executor->useGlobalThreadPool());
+    QVERIFY(executor->threadPool() != QThreadPool::globalInstance());
 
     const int first = executor->taskCounter();
     QList<FuturePtr> futures;
@@ -138,6 +139,30 @@ void tst_Executor::idsAndProcessWideInstance()
         QCOMPARE(futures.at(i)->getTaskID(), std::optional<int>(first + i));
     QTRY_VERIFY(std::all_of(futures.cbegin(), futures.cend(), [](const FuturePtr &f) { return f->isDone(); }));
     QCOMPARE(executor->taskCount(), 0);
+}
+
+// Qt's raster engine paints large areas on Qt's global pool and waits for
+// it: jobs that block (a cover cut, a playlist fetch) must not hold it.
+void tst_Executor::blockingJobsLeaveQtsPoolFree()
+{
+    const int blockers = QThreadPool::globalInstance()->maxThreadCount();
+    QSemaphore release;
+    std::atomic<int> blocked{0};
+    QList<FuturePtr> futures;
+    for (int i = 0; i < blockers; ++i) {
+        futures << TaskExecutor::runTask([&release, &blocked] {
+            ++blocked;
+            release.tryAcquire(1, 30000);
+        });
+    }
+    QTRY_COMPARE(blocked.load(), std::min(blockers, TaskExecutor::instance()->threadPool()->maxThreadCount()));
+
+    std::atomic<bool> ran{false};
+    QThreadPool::globalInstance()->start([&ran] { ran = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ran.load(), 5000);
+
+    release.release(blockers);
+    QTRY_VERIFY(std::all_of(futures.cbegin(), futures.cend(), [](const FuturePtr &f) { return f->isDone(); }));
 }
 
 void tst_Executor::laterFinisherCompletesLater()

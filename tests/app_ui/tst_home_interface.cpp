@@ -1,3 +1,4 @@
+#include "app/common/concurrent/task_manager.h"
 #include "app/common/config.h"
 #include "app/common/database/database.h"
 #include "app/common/logger.h"
@@ -496,7 +497,7 @@ void tst_HomeInterface::staleStreamList()
     QTRY_COMPARE_WITH_TIMEOUT(streams->count(), 2, 20000);
 
     // Every fetch has ended and its answer has been handed to the GUI thread.
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+    QVERIFY(TaskExecutor::instance()->threadPool()->waitForDone(20000));
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     QCOMPARE(streams->count(), 2);

@@ -1,5 +1,6 @@
 #include "task_manager.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 #include <cstdio>
@@ -116,10 +117,27 @@ void BaseTaskExecutor::cancelTask(const FuturePtr &fut)
     _taskCancel(fut);
 }
 
+namespace {
+
+// The application's destructor waits for Qt's global pool; the executor's
+// own pool is waited for alongside it, so no job outlives the application.
+void waitForExecutorPool()
+{
+    TaskExecutor::instance()->threadPool()->waitForDone();
+}
+
+} // namespace
+
 TaskExecutor *TaskExecutor::instance()
 {
-    // Lives until the process ends; nothing deletes it.
-    static TaskExecutor *const globalInstance = new TaskExecutor;
+    // Lives until the process ends; nothing deletes it. Its jobs block (a
+    // cover cut, a playlist fetch): on Qt's global pool they would hold up
+    // the window's painting, which Qt's raster engine spreads over that pool.
+    static TaskExecutor *const globalInstance = [] {
+        auto *executor = new TaskExecutor(false);
+        qAddPostRoutine(waitForExecutorPool);
+        return executor;
+    }();
     return globalInstance;
 }
 
