@@ -6,10 +6,13 @@
 //   - with the Downloading list on show: the longest such stretch over five
 //     seconds, then over five more the program's share of one core and the
 //     progress records it took in per second,
-//   - the resident memory then, and the time to end all downloads at exit.
+//   - the resident memory then, and the time to end all downloads at exit;
+// and a batch of N short downloads that all end at once: the time until all
+// have ended and are on the Finished list (their covers cut by FFmpeg), and
+// the longest stretch the event loop was away meanwhile.
 // Run it under an X server (xvfb-run -a bench_batch_downloads) or with
 // QT_QPA_PLATFORM=offscreen.
-//   bench_batch_downloads [N...]   (default: 100 300)
+//   bench_batch_downloads [N...]   (default: 100 300 500)
 #include "bench_event_loop.h"
 
 #include "app/common/app_init.h"
@@ -34,7 +37,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <optional>
+#include <memory>
 #include <sys/resource.h>
 
 using namespace cadmora;
@@ -58,7 +61,7 @@ bool writeFile(const QString &path, const QByteArray &content)
 }
 
 // The data folder's settings, a local playlist and the batch file naming it N times.
-bool prepare(const QString &folder, int count)
+bool prepare(const QString &folder, int count, bool ending)
 {
     const QDir dir(folder);
     if (!dir.mkpath(QStringLiteral("AppData")) || !dir.mkpath(QStringLiteral("save")))
@@ -66,7 +69,8 @@ bool prepare(const QString &folder, int count)
     const QJsonObject settings{
         {QStringLiteral("Download"),
          QJsonObject{{QStringLiteral("SaveFolder"), dir.filePath(QStringLiteral("save"))},
-                     {QStringLiteral("Z3I8ZEPath"), QStringLiteral(CADMORA_STANDIN_DOWNLOADER)}}},
+                     {QStringLiteral("Z3I8ZEPath"), QStringLiteral(CADMORA_STANDIN_DOWNLOADER)},
+                     {QStringLiteral("FFmpegPath"), QStringLiteral("/usr/bin/ffmpeg")}}},
         {QStringLiteral("Update"), QJsonObject{{QStringLiteral("CheckUpdateAtStartUp"), false}}}};
     if (!writeFile(dir.filePath(QStringLiteral("AppData/config.json")), QJsonDocument(settings).toJson()))
         return false;
@@ -74,28 +78,39 @@ bool prepare(const QString &folder, int count)
     if (!writeFile(playlist, "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\nseg0.ts\n"
                              "#EXT-X-ENDLIST\n"))
         return false;
+    // A playlist that is not there: the stand-in then writes a small file as
+    // the video at once, and the download ends.
+    const QString address = ending ? dir.filePath(QStringLiteral("gone.m3u8")) : playlist;
     QByteArray batch;
     for (int i = 0; i < count; ++i)
-        batch += QStringLiteral("Episode %1 of the series,%2\n").arg(i).arg(playlist).toUtf8();
+        batch += QStringLiteral("Episode %1 of the series,%2\n").arg(i).arg(address).toUtf8();
     return writeFile(dir.filePath(QStringLiteral("batch.txt")), batch);
 }
 
-int runOne(const QString &folder, int count)
+// The main window of a fresh data folder, shown, with the batch file in
+// the address field; the downloads start at the caller's click.
+std::unique_ptr<MainWindow> openWindow(const QString &folder, const char *scenario)
 {
     if (!QDir::setCurrent(folder) || !initialize())
-        return 1;
-    qputenv("STANDIN_SCENARIO", "hold");
+        return nullptr;
+    qputenv("STANDIN_SCENARIO", scenario);
     m3u8Service()->processGuard()->setProgram(QStringLiteral(CADMORA_PROCESS_GUARD));
-    std::optional<MainWindow> window;
-    window.emplace();
+    auto window = std::make_unique<MainWindow>();
     window->show();
-    bench::runUntil([] { return false; }, 1500);
+    bench::idleFor(1500);
+    window->homeInterface->setDownloadLink(QDir(folder).filePath(QStringLiteral("batch.txt")));
+    return window;
+}
 
+int runHeld(const QString &folder, int count)
+{
+    std::unique_ptr<MainWindow> window = openWindow(folder, "hold");
+    if (!window)
+        return 1;
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
                                           &Z3I8ZEService::downloadProcessChanged));
     bench::StallMeter stalls;
-    window->homeInterface->setDownloadLink(QDir(folder).filePath(QStringLiteral("batch.txt")));
     QElapsedTimer starting;
     starting.start();
     stalls.start();
@@ -106,7 +121,7 @@ int runOne(const QString &folder, int count)
 
     window->switchTo(window->taskInterface);
     window->taskInterface->stackedWidget->setCurrentIndex(0);
-    bench::runUntil([] { return false; }, 1000);
+    bench::idleFor(1000);
     stalls.start();
     bench::runUntil([] { return false; }, kSteadyMs);
     const double steadyStallMs = stalls.stop();
@@ -130,7 +145,53 @@ int runOne(const QString &folder, int count)
                 startStallMs, steadyStallMs, cpuShare, recordsPerS, rssKiB / 1024.0, clearMs,
                 started ? "" : qPrintable(QStringLiteral("  (%1 started)").arg(created.count())));
     std::fflush(stdout);
-    window.reset();
+    return 0;
+}
+
+int runEnding(const QString &folder, int count)
+{
+    std::unique_ptr<MainWindow> window = openWindow(folder, "vod");
+    if (!window)
+        return 1;
+    window->switchTo(window->taskInterface);
+    window->taskInterface->stackedWidget->setCurrentIndex(1);
+    bench::idleFor(500);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    SuccessTaskView *list = window->taskInterface->successTaskView;
+    bench::StallMeter stalls;
+    QElapsedTimer ending;
+    ending.start();
+    stalls.start();
+    window->homeInterface->basicSettingCard->downloadButton->click();
+    const bool ended = bench::runUntil([&] { return finished.count() >= count; }, kGiveUpMs);
+    const double endedMs = ending.nsecsElapsed() / 1e6;
+    const bool listed = bench::runUntil([&] { return list->count() >= count; }, kGiveUpMs);
+    const double listedMs = ending.nsecsElapsed() / 1e6;
+    // Until the covers have been cut and the window is idle again.
+    bench::runUntil([] { return false; }, 3000);
+    const double stallMs = stalls.stop();
+    std::printf("%6d %9.0f ms %9.0f ms %10.1f ms %9.1f MB%s\n", count, endedMs, listedMs, stallMs,
+                bench::residentKiB() / 1024.0,
+                ended && listed ? "" : qPrintable(QStringLiteral("  (%1 ended, %2 listed)").arg(finished.count()).arg(list->count())));
+    std::fflush(stdout);
+    return 0;
+}
+
+// Each N in a process of its own, on a fresh data folder.
+int runAll(const QList<int> &sizes, bool ending)
+{
+    for (int count : sizes) {
+        QTemporaryDir run;
+        if (!run.isValid() || !prepare(run.path(), count, ending)) {
+            std::fprintf(stderr, "cannot prepare a batch of %d\n", count);
+            return 1;
+        }
+        QProcess one;
+        one.setProcessChannelMode(QProcess::ForwardedChannels);
+        one.start(QCoreApplication::applicationFilePath(),
+                  {ending ? QStringLiteral("--ending") : QStringLiteral("--held"), run.path(), QString::number(count)});
+        one.waitForFinished(-1);
+    }
     return 0;
 }
 
@@ -140,29 +201,24 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.value(0) == QLatin1String("--one"))
-        return runOne(args.value(1), args.value(2).toInt());
+    if (args.value(0) == QLatin1String("--held"))
+        return runHeld(args.value(1), args.value(2).toInt());
+    if (args.value(0) == QLatin1String("--ending"))
+        return runEnding(args.value(1), args.value(2).toInt());
 
     QList<int> sizes;
     for (const QString &arg : args)
         sizes << arg.toInt();
     if (sizes.isEmpty())
-        sizes = {100, 300};
+        sizes = {100, 300, 500};
 
-    std::printf("%6s %12s %13s %14s %10s %12s %12s %12s\n", "tasks", "all running", "start stall", "steady stall",
-                "window", "records", "memory", "end all");
+    std::printf("Running together\n%6s %12s %13s %14s %10s %12s %12s %12s\n", "tasks", "all running",
+                "start stall", "steady stall", "window", "records", "memory", "end all");
     std::fflush(stdout);
-    for (int count : std::as_const(sizes)) {
-        QTemporaryDir run;
-        if (!run.isValid() || !prepare(run.path(), count)) {
-            std::fprintf(stderr, "cannot prepare a batch of %d\n", count);
-            return 1;
-        }
-        QProcess one;
-        one.setProcessChannelMode(QProcess::ForwardedChannels);
-        one.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--one"), run.path(), QString::number(count)});
-        one.waitForFinished(-1);
-    }
-    return 0;
+    if (runAll(sizes, false) != 0)
+        return 1;
+    std::printf("\nEnding together\n%6s %12s %12s %13s %12s\n", "tasks", "all ended", "all listed", "longest stall",
+                "memory");
+    std::fflush(stdout);
+    return runAll(sizes, true);
 }
