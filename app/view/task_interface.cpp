@@ -238,7 +238,7 @@ void TaskCardView::_insertRows(int index, std::vector<std::unique_ptr<TaskRow>> 
 {
     // Sized as the rows there are, which the next layout pass sizes anew
     // when the width has changed meanwhile.
-    _layoutRowsFor(m_sizedWidth >= 0 ? m_sizedWidth : _cardWidth());
+    _layoutRowsFor(_sizingWidth());
     for (const auto &row : added) {
         row->height = _rowHeight(*row, m_sizedWidth);
         m_heightSum += row->height;
@@ -310,7 +310,7 @@ TaskCardBase *TaskCardView::_actingCard(TaskRow *row)
 {
     if (TaskCardBase *card = m_cardOfRow.value(row))
         return card;
-    TaskCardBase *card = _metrics(cardKind(*row), *row, m_sizedWidth >= 0 ? m_sizedWidth : _cardWidth()).sizer;
+    TaskCardBase *card = _metrics(cardKind(*row), *row, _sizingWidth()).sizer;
     card->setTask(row->record());
     return card;
 }
@@ -493,7 +493,7 @@ int TaskCardView::heightForWidth(int width) const
     // Rows are sized once for the width the list gets; until then a list that
     // has been sized answers the height it has.
     if (m_sizedWidth < 0)
-        const_cast<TaskCardView *>(this)->_layoutRowsFor(qMax(0, width - 2 * kTaskListSideMargin));
+        const_cast<TaskCardView *>(this)->_layoutRowsFor(_cardWidthIn(width));
     return _contentHeight();
 }
 

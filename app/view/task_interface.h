@@ -203,7 +203,10 @@ private:
     void _remeasureAfterRestyle();
     QList<TaskCardBase *> &_poolOf(int kind);
     void _placesChanged();
-    int _cardWidth() const { return qMax(0, width() - 2 * kTaskListSideMargin); }
+    static int _cardWidthIn(int listWidth) { return qMax(0, listWidth - 2 * kTaskListSideMargin); }
+    int _cardWidth() const { return _cardWidthIn(width()); }
+    // The card width the rows are sized for, else the list's own.
+    int _sizingWidth() const { return m_sizedWidth >= 0 ? m_sizedWidth : _cardWidth(); }
     int _contentHeight() const;
     int _rowAt(int y) const;
     // Binds cards to the rows that can be seen or are about to be, frees the
