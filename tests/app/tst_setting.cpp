@@ -12,10 +12,13 @@ class tst_Setting : public QObject
 {
     Q_OBJECT
 
+    // The data folder is fixed once per process, so every test shares the
+    // folder the first one sets, and it goes when the tests end.
+    testsupport::ScopedWorkDir work;
+
 private slots:
     void dataFolderFollowsFirstWorkingDirectory()
     {
-        testsupport::ScopedWorkDir work;
         const QString expected = QDir(work.path()).absoluteFilePath(QStringLiteral("AppData"));
         QVERIFY(!QFileInfo::exists(expected));
 
