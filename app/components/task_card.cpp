@@ -234,8 +234,11 @@ void TaskCardBase::_showFileIcon(ImageLabel *label)
         icon = provider.icon(QFileInfo(task->videoPath()));
     } catch (const std::invalid_argument &) {
         // A record without a file name or folder has no video to ask about.
-        icon = provider.icon(QAbstractFileIconProvider::File);
     }
+    // A video not written yet is known by its type only, and an icon theme
+    // without that type's icon gives nothing: the plain file icon stands in.
+    if (icon.isNull())
+        icon = provider.icon(QAbstractFileIconProvider::File);
     label->setImage(icon.pixmap(kTaskFileIconSize));
     label->setScaledSize(kTaskFileIconSize);
 }

@@ -111,6 +111,8 @@ private slots:
 
     void finishedPicture_data();
     void finishedPicture();
+    void fileIconWithoutIconTheme_data();
+    void fileIconWithoutIconTheme();
     void endedFigures_data();
     void endedFigures();
     void toolTips_data();
@@ -606,6 +608,43 @@ void tst_TaskCard::finishedPicture()
         QCOMPARE(card.imageLabel->image.size(), kTaskCoverSize * qApp->devicePixelRatio());
         QVERIFY(near(card.imageLabel->image.pixelColor(10, 10), Qt::red, 8));
     }
+}
+
+void tst_TaskCard::fileIconWithoutIconTheme_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("videoExists");
+    QTest::newRow("downloading") << Kind::Vod << false;
+    QTest::newRow("live") << Kind::Live << false;
+    QTest::newRow("failed, no video") << Kind::Failed << false;
+    QTest::newRow("failed, with video") << Kind::Failed << true;
+}
+
+// A desktop whose icon theme has no icon for the video's type still shows a
+// file icon, not an empty place beside the name.
+void tst_TaskCard::fileIconWithoutIconTheme()
+{
+    QFETCH(Kind, kind);
+    QFETCH(bool, videoExists);
+    const QString theme = QIcon::themeName();
+    const QString fallback = QIcon::fallbackThemeName();
+    QIcon::setThemeName(QStringLiteral("no-such-icon-theme"));
+    QIcon::setFallbackThemeName(QStringLiteral("no-such-icon-theme"));
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeName(theme);
+        QIcon::setFallbackThemeName(fallback);
+    });
+
+    const TaskPtr task = m_fixture.makeTask(QStringLiteral("iconless"), TaskStatus::FAILED, kind == Kind::Live);
+    QFile::remove(task->videoPath());
+    if (videoExists)
+        touch(task->videoPath(), "video");
+
+    const std::unique_ptr<TaskCardBase> card = makeCard(kind, task);
+    const auto *label = card->findChild<ImageLabel *>();
+    QVERIFY(label);
+    QVERIFY(!label->image.isNull());
+    QCOMPARE(label->size(), kTaskFileIconSize);
 }
 
 void tst_TaskCard::endedFigures_data()
