@@ -39,6 +39,7 @@ constexpr int kWideFieldWidth = 300;
 constexpr int kNarrowFieldWidth = 120;
 constexpr QSize kTextBoxSize{300, 56};
 constexpr int kUrlToolTipDuration = 3000;
+constexpr QChar kByteOrderMark{0xFEFF};
 
 // The dynamic property that tags a switch with its option text.
 const char *const kCommandProperty = "command";
@@ -385,8 +386,13 @@ QList<QStringList> BasicConfigCard::parseOptions() const
         return result;
     }
 
-    for (const BatchEntry &entry : BatchM3U8FileParser().parse(url)) {
-        const QString saveName = adjustFileName(entry.first);
+    const QList<BatchEntry> entries = BatchM3U8FileParser().parse(url);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const BatchEntry &entry = entries.at(i);
+        // Windows editors begin a UTF-8 file with a byte-order mark: an
+        // invisible character that is no part of the first video's name.
+        const QString name = i == 0 && entry.first.startsWith(kByteOrderMark) ? entry.first.mid(1) : entry.first;
+        const QString saveName = adjustFileName(name);
         const QString address = entry.second.trimmed();
         if (saveName.isEmpty() || address.isEmpty())
             continue;

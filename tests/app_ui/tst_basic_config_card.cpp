@@ -241,6 +241,10 @@ void tst_BasicConfigCard::batchOptions_data()
     QTest::newRow("line with two commas") << QByteArray("a,http://h/1.m3u8\nb,c,d") << QStringList();
     QTest::newRow("empty line") << QByteArray("a,http://h/1.m3u8\n\nc,http://h/2.m3u8") << QStringList();
     QTest::newRow("not utf-8") << QByteArray("a,http://h/\xff.m3u8") << QStringList();
+    // As a Windows editor saves it: the mark is no part of the first name.
+    QTest::newRow("byte-order mark, CRLF")
+        << QByteArray("\xEF\xBB\xBF" "a,http://h/1.m3u8\r\nb,http://h/2.m3u8\r\n")
+        << QStringList{"http://h/1.m3u8|a", "http://h/2.m3u8|b"};
 }
 
 void tst_BasicConfigCard::batchOptions()
