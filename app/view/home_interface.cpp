@@ -92,13 +92,15 @@ void HomeInterface::_onDownloadButtonClicked()
         return;
     }
 
+    // Taken with the tasks: while one waits, the user may put another address
+    // into the field, whose parser is no batch task's.
+    const std::shared_ptr<MediaParser> parser = basicSettingCard->mediaParser;
     const QPointer<HomeInterface> guard(this);
     bool success = true;
     for (const QStringList &task : tasks) {
         QStringList options = task;
         options << proxySettingCard->parseOptions() << advanceSettingCard->parseOptions()
                 << liveSettingCard->parseOptions() << muxSettingCard->parseOptions() << decryptionCard->parseOptions();
-        const std::shared_ptr<MediaParser> parser = basicSettingCard->mediaParser;
         success = m3u8Service()->download(options, parser) && success;
         if (!guard)
             return;

@@ -103,6 +103,7 @@ private slots:
     void barsTranslated();
     void staleStreamList();
     void clickDuringLiveProbe();
+    void addressTypedDuringBatch();
 
 private:
     QString saveDir() const { return m_settings.filePath(QStringLiteral("My Videos")); }
@@ -555,6 +556,44 @@ void tst_HomeInterface::clickDuringLiveProbe()
                                                     "Task created / Please check the download task"}));
     QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
     m_server.setDelay(QStringLiteral("/slow/one.m3u8"), 0);
+}
+
+// While a batch waits for a probe the user puts the next address, a live
+// one, into the field: the batch's later tasks are still probed on their own
+// streams, not on the address typed meanwhile.
+void tst_HomeInterface::addressTypedDuringBatch()
+{
+    const QByteArray mpegUrl("application/vnd.apple.mpegurl");
+    m_server.setBody(QStringLiteral("/slow/first.m3u8"), "#EXTM3U\n#EXT-X-ENDLIST\n", mpegUrl);
+    m_server.setDelay(QStringLiteral("/slow/first.m3u8"), 1000);
+    m_server.setBody(QStringLiteral("/live/next.m3u8"), "#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXTINF:4.0,\nseg0.ts\n",
+                     mpegUrl);
+    const QString second = localPlaylist(QStringLiteral("second.m3u8"));
+    QVERIFY(testsupport::writeFile(second, "#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXTINF:4.0,\nseg0.ts\n#EXT-X-ENDLIST\n"));
+    const QString first = m_server.url(QStringLiteral("/slow/first.m3u8")).toString();
+    const QString batch = writeBatch(QStringLiteral("typed.txt"),
+                                     "first," + first.toUtf8() + "\nsecond," + second.toUtf8() + "\n");
+    const QString live = m_server.url(QStringLiteral("/live/next.m3u8")).toString();
+
+    HomeInterface page;
+    BasicConfigCard *basic = page.basicSettingCard;
+    page.setDownloadLink(batch);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    bool typed = false;
+    QTimer::singleShot(0, &page, [&] {
+        typed = true;
+        basic->urlLineEdit->setText(live);
+        QVERIFY(basic->mediaParser);
+    });
+    basic->downloadButton->click();
+    QVERIFY(typed);
+
+    QCOMPARE(createdNames(created), (QStringList{"first", "second"}));
+    for (const QList<QVariant> &call : std::as_const(created))
+        QVERIFY2(!call.at(0).value<TaskPtr>()->isLive, qPrintable(call.at(0).value<TaskPtr>()->fileName));
+    QCOMPARE(basic->urlLineEdit->text(), live);
+    QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
+    m_server.setDelay(QStringLiteral("/slow/first.m3u8"), 0);
 }
 
 QTEST_MAIN(tst_HomeInterface)
