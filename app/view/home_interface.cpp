@@ -92,10 +92,16 @@ void HomeInterface::_onDownloadButtonClicked()
         return;
     }
 
+    // A click while these very tasks are being started (each may wait for
+    // its probe) would start every one of them a second time.
+    if (m_starting.contains(tasks))
+        return;
+
     // Taken with the tasks: while one waits, the user may put another address
     // into the field, whose parser is no batch task's.
     const std::shared_ptr<MediaParser> parser = basicSettingCard->mediaParser;
     const QPointer<HomeInterface> guard(this);
+    m_starting.append(tasks);
     bool success = true;
     for (const QStringList &task : tasks) {
         QStringList options = task;
@@ -105,6 +111,7 @@ void HomeInterface::_onDownloadButtonClicked()
         if (!guard)
             return;
     }
+    m_starting.removeOne(tasks);
 
     auto button = std::make_unique<PushButton>(QCoreApplication::translate("HomeInterface", "Check"));
     InfoBar *bar = nullptr;

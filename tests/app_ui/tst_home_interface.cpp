@@ -104,6 +104,7 @@ private slots:
     void staleStreamList();
     void clickDuringLiveProbe();
     void addressTypedDuringBatch();
+    void secondClickOnTheSameBatch();
 
 private:
     QString saveDir() const { return m_settings.filePath(QStringLiteral("My Videos")); }
@@ -594,6 +595,34 @@ void tst_HomeInterface::addressTypedDuringBatch()
     QCOMPARE(basic->urlLineEdit->text(), live);
     QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
     m_server.setDelay(QStringLiteral("/slow/first.m3u8"), 0);
+}
+
+// The user clicks Download again while the batch is being started (a probe
+// answers late): each line is started once, and one bar tells of it.
+void tst_HomeInterface::secondClickOnTheSameBatch()
+{
+    m_server.setBody(QStringLiteral("/slow/again.m3u8"), "#EXTM3U\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
+    m_server.setDelay(QStringLiteral("/slow/again.m3u8"), 1000);
+    const QString slow = m_server.url(QStringLiteral("/slow/again.m3u8")).toString();
+    const QString batch = writeBatch(QStringLiteral("again.txt"),
+                                     "first again," + slow.toUtf8() + "\nsecond again," + localPlaylist("two.m3u8").toUtf8() + "\n");
+
+    HomeInterface page;
+    BasicConfigCard *basic = page.basicSettingCard;
+    page.setDownloadLink(batch);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    bool again = false;
+    QTimer::singleShot(0, &page, [&] {
+        again = true;
+        basic->downloadButton->click();
+    });
+    basic->downloadButton->click();
+    QVERIFY(again);
+
+    QCOMPARE(createdNames(created), (QStringList{"first_again", "second_again"}));
+    QCOMPARE(hometest::barTexts(page), QStringList{"Task created / Please check the download task"});
+    QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
+    m_server.setDelay(QStringLiteral("/slow/again.m3u8"), 0);
 }
 
 QTEST_MAIN(tst_HomeInterface)
