@@ -150,6 +150,8 @@ private:
     int storedStatus(const QString &id);
     QString saveDir() const { return m_work.filePath(QStringLiteral("My Videos")); }
     QStringList baseOptions(const QString &address, const QString &name) const;
+    // Deletes the downloading tasks with their files; true once their processes are gone.
+    static bool removeDownloadingTasks(const QList<TaskPtr> &tasks);
     QStringList receivedArguments() const { return readText(m_argsFile).split('\n', Qt::SkipEmptyParts); }
 
     testsupport::ScopedWorkDir m_work;
@@ -227,6 +229,18 @@ TaskPtr tst_Z3I8ZEService::startAndWait(QStringList options, QSignalSpy &created
     if (!m3u8Service()->download(options) || created.isEmpty())
         return nullptr;
     return created.takeFirst().at(0).value<TaskPtr>();
+}
+
+bool tst_Z3I8ZEService::removeDownloadingTasks(const QList<TaskPtr> &tasks)
+{
+    QList<QPointer<QProcess>> processes;
+    for (const TaskPtr &task : tasks) {
+        processes << m3u8Service()->processMap().value(*task->pid);
+        downloadTaskService()->removeDownloadingTask(task, true);
+    }
+    return QTest::qWaitFor([&processes] {
+        return std::all_of(processes.cbegin(), processes.cend(), [](const QPointer<QProcess> &p) { return p.isNull(); });
+    }, 10000);
 }
 
 int tst_Z3I8ZEService::storedStatus(const QString &id)
@@ -658,13 +672,7 @@ void tst_Z3I8ZEService::sameNameAtOnce()
     }
     QCOMPARE(names.size(), 3);
 
-    QList<QPointer<QProcess>> processes;
-    for (const TaskPtr &task : std::as_const(tasks)) {
-        processes << m3u8Service()->processMap().value(*task->pid);
-        downloadTaskService()->removeDownloadingTask(task, true);
-    }
-    for (const QPointer<QProcess> &process : std::as_const(processes))
-        QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
+    QVERIFY(removeDownloadingTasks(tasks));
     for (const TaskPtr &task : std::as_const(tasks))
         QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath(task->fileName)));
 }
@@ -693,13 +701,7 @@ void tst_Z3I8ZEService::logOfItsOwnWithinOneSecond()
     }
     QCOMPARE(logs.size(), tasks.size());
 
-    QList<QPointer<QProcess>> processes;
-    for (const TaskPtr &task : std::as_const(tasks)) {
-        processes << m3u8Service()->processMap().value(*task->pid);
-        downloadTaskService()->removeDownloadingTask(task, true);
-    }
-    for (const QPointer<QProcess> &process : std::as_const(processes))
-        QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
+    QVERIFY(removeDownloadingTasks(tasks));
     for (const TaskPtr &task : std::as_const(tasks)) {
         const QString text = readText(task->logFile);
         QCOMPARE(text.count(QStringLiteral("Add download task")), 1);

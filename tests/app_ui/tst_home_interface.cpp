@@ -109,6 +109,10 @@ private slots:
 private:
     QString saveDir() const { return m_settings.filePath(QStringLiteral("My Videos")); }
     QString writeBatch(const QString &name, const QByteArray &text) const;
+    // A batch file of two lines, the first a playlist at `slowPath` that the
+    // server answers `delayMs` late, so that its probe waits.
+    QString slowFirstBatch(const QString &file, const QString &slowPath, int delayMs, const QByteArray &first,
+                           const QByteArray &second, const QString &secondAddress);
     QString localPlaylist(const QString &name) const { return m_settings.filePath(name); }
 
     cardtest::SettingsFixture m_settings;
@@ -155,6 +159,16 @@ QString tst_HomeInterface::writeBatch(const QString &name, const QByteArray &tex
 {
     const QString path = m_settings.filePath(name);
     return testsupport::writeFile(path, text) ? path : QString();
+}
+
+QString tst_HomeInterface::slowFirstBatch(const QString &file, const QString &slowPath, int delayMs,
+                                          const QByteArray &first, const QByteArray &second,
+                                          const QString &secondAddress)
+{
+    m_server.setBody(slowPath, "#EXTM3U\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
+    m_server.setDelay(slowPath, delayMs);
+    const QByteArray slow = m_server.url(slowPath).toString().toUtf8();
+    return writeBatch(file, first + ',' + slow + '\n' + second + ',' + secondAddress.toUtf8() + '\n');
 }
 
 void tst_HomeInterface::layout()
@@ -523,11 +537,8 @@ void tst_HomeInterface::staleStreamList()
 void tst_HomeInterface::clickDuringLiveProbe()
 {
     // The first click's tasks wait for their live probe, which the server answers late.
-    m_server.setBody(QStringLiteral("/slow/one.m3u8"), "#EXTM3U\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
-    m_server.setDelay(QStringLiteral("/slow/one.m3u8"), 1500);
-    const QString slow = m_server.url(QStringLiteral("/slow/one.m3u8")).toString();
-    const QString batch = writeBatch(QStringLiteral("probe.txt"),
-                                     "one," + slow.toUtf8() + "\ntwo," + localPlaylist("two.m3u8").toUtf8() + "\n");
+    const QString batch = slowFirstBatch(QStringLiteral("probe.txt"), QStringLiteral("/slow/one.m3u8"), 1500, "one",
+                                         "two", localPlaylist("two.m3u8"));
 
     HomeInterface page;
     BasicConfigCard *basic = page.basicSettingCard;
@@ -564,16 +575,12 @@ void tst_HomeInterface::clickDuringLiveProbe()
 // streams, not on the address typed meanwhile.
 void tst_HomeInterface::addressTypedDuringBatch()
 {
-    const QByteArray mpegUrl("application/vnd.apple.mpegurl");
-    m_server.setBody(QStringLiteral("/slow/first.m3u8"), "#EXTM3U\n#EXT-X-ENDLIST\n", mpegUrl);
-    m_server.setDelay(QStringLiteral("/slow/first.m3u8"), 1000);
     m_server.setBody(QStringLiteral("/live/next.m3u8"), "#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXTINF:4.0,\nseg0.ts\n",
-                     mpegUrl);
+                     "application/vnd.apple.mpegurl");
     const QString second = localPlaylist(QStringLiteral("second.m3u8"));
     QVERIFY(testsupport::writeFile(second, "#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXTINF:4.0,\nseg0.ts\n#EXT-X-ENDLIST\n"));
-    const QString first = m_server.url(QStringLiteral("/slow/first.m3u8")).toString();
-    const QString batch = writeBatch(QStringLiteral("typed.txt"),
-                                     "first," + first.toUtf8() + "\nsecond," + second.toUtf8() + "\n");
+    const QString batch = slowFirstBatch(QStringLiteral("typed.txt"), QStringLiteral("/slow/first.m3u8"), 1000,
+                                         "first", "second", second);
     const QString live = m_server.url(QStringLiteral("/live/next.m3u8")).toString();
 
     HomeInterface page;
@@ -601,11 +608,8 @@ void tst_HomeInterface::addressTypedDuringBatch()
 // answers late): each line is started once, and one bar tells of it.
 void tst_HomeInterface::secondClickOnTheSameBatch()
 {
-    m_server.setBody(QStringLiteral("/slow/again.m3u8"), "#EXTM3U\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
-    m_server.setDelay(QStringLiteral("/slow/again.m3u8"), 1000);
-    const QString slow = m_server.url(QStringLiteral("/slow/again.m3u8")).toString();
-    const QString batch = writeBatch(QStringLiteral("again.txt"),
-                                     "first again," + slow.toUtf8() + "\nsecond again," + localPlaylist("two.m3u8").toUtf8() + "\n");
+    const QString batch = slowFirstBatch(QStringLiteral("again.txt"), QStringLiteral("/slow/again.m3u8"), 1000,
+                                         "first again", "second again", localPlaylist("two.m3u8"));
 
     HomeInterface page;
     BasicConfigCard *basic = page.basicSettingCard;
