@@ -70,7 +70,9 @@ public:
         // Logs quote stream addresses and options: the owner's alone, from
         // the moment the file exists; an older, looser file is tightened.
         constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append, ownerOnly))
+        // Unbuffered: every entry is flushed at once anyway, and a batch has
+        // hundreds of these files open, each of which would hold a buffer.
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, ownerOnly))
             throw std::runtime_error(
                 QStringLiteral("Cannot open log file %1: %2").arg(path, m_file.errorString()).toStdString());
         m_file.setPermissions(ownerOnly);
