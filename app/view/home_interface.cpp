@@ -100,6 +100,8 @@ void HomeInterface::_onDownloadButtonClicked()
     // Taken with the tasks: while one waits, the user may put another address
     // into the field, whose parser is no batch task's.
     const std::shared_ptr<MediaParser> parser = basicSettingCard->mediaParser;
+    const QString url = basicSettingCard->urlLineEdit->text();
+    const QString fileName = basicSettingCard->fileNameLineEdit->text();
     const QPointer<HomeInterface> guard(this);
     m_starting.append(tasks);
     bool success = true;
@@ -120,9 +122,12 @@ void HomeInterface::_onDownloadButtonClicked()
                                QCoreApplication::translate("HomeInterface", "Please check the download task"),
                                Qt::Horizontal, true, kTaskCreatedBarDuration, InfoBar::Position::BOTTOM, this);
         connect(button.get(), &QPushButton::clicked, signalBus(), &SignalBus::switchToTaskInterfaceSig);
+        // What the user typed for the next download meanwhile stays.
         if (cfg().get(cfg().autoResetLink).toBool()) {
-            basicSettingCard->urlLineEdit->clear();
-            basicSettingCard->fileNameLineEdit->clear();
+            if (basicSettingCard->urlLineEdit->text() == url)
+                basicSettingCard->urlLineEdit->clear();
+            if (basicSettingCard->fileNameLineEdit->text() == fileName)
+                basicSettingCard->fileNameLineEdit->clear();
         }
     } else {
         bar = InfoBar::error(QCoreApplication::translate("HomeInterface", "Task failed"),

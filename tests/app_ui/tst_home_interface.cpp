@@ -103,6 +103,7 @@ private slots:
     void barsTranslated();
     void staleStreamList();
     void clickDuringLiveProbe();
+    void addressTypedDuringBatch_data();
     void addressTypedDuringBatch();
     void secondClickOnTheSameBatch();
 
@@ -570,11 +571,20 @@ void tst_HomeInterface::clickDuringLiveProbe()
     m_server.setDelay(QStringLiteral("/slow/one.m3u8"), 0);
 }
 
+void tst_HomeInterface::addressTypedDuringBatch_data()
+{
+    QTest::addColumn<bool>("autoReset");
+    QTest::newRow("fields kept") << false;
+    QTest::newRow("fields reset") << true;
+}
+
 // While a batch waits for a probe the user puts the next address, a live
-// one, into the field: the batch's later tasks are still probed on their own
-// streams, not on the address typed meanwhile.
+// one, and its name into the fields: the batch's later tasks are still
+// probed on their own streams, and what was typed stays, reset or not.
 void tst_HomeInterface::addressTypedDuringBatch()
 {
+    QFETCH(bool, autoReset);
+    cfg().set(cfg().autoResetLink, autoReset, false);
     m_server.setBody(QStringLiteral("/live/next.m3u8"), "#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXTINF:4.0,\nseg0.ts\n",
                      "application/vnd.apple.mpegurl");
     const QString second = localPlaylist(QStringLiteral("second.m3u8"));
@@ -591,6 +601,7 @@ void tst_HomeInterface::addressTypedDuringBatch()
     QTimer::singleShot(0, &page, [&] {
         typed = true;
         basic->urlLineEdit->setText(live);
+        basic->fileNameLineEdit->setText(QStringLiteral("next"));
         QVERIFY(basic->mediaParser);
     });
     basic->downloadButton->click();
@@ -600,6 +611,8 @@ void tst_HomeInterface::addressTypedDuringBatch()
     for (const QList<QVariant> &call : std::as_const(created))
         QVERIFY2(!call.at(0).value<TaskPtr>()->isLive, qPrintable(call.at(0).value<TaskPtr>()->fileName));
     QCOMPARE(basic->urlLineEdit->text(), live);
+    QCOMPARE(basic->fileNameLineEdit->text(), QStringLiteral("next"));
+    QVERIFY(basic->downloadButton->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
     m_server.setDelay(QStringLiteral("/slow/first.m3u8"), 0);
 }
