@@ -291,7 +291,8 @@ void BasicConfigCard::_onTextChanged()
     const QString url = urlLineEdit->text().trimmed();
     // A name of blanks or dots only would become an empty save name.
     const bool isSingleTask = m3u8Service()->isSupport(url) && !adjustFileName(fileNameLineEdit->text()).isEmpty();
-    downloadButton->setEnabled(isSingleTask || url.endsWith(QLatin1String(".txt")));
+    // The page's drop takes "LIST.TXT" too, as Windows programs name files.
+    downloadButton->setEnabled(isSingleTask || url.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive));
 }
 
 void BasicConfigCard::_onUrlChanged(const QString &text)
