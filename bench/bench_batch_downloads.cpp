@@ -9,7 +9,8 @@
 //   - the resident memory then, and the time to end all downloads at exit;
 // and a batch of N short downloads that all end at once: the time until all
 // have ended and are on the Finished list (their covers cut by FFmpeg), and
-// the longest stretch the event loop was away meanwhile.
+// the longest stretch the event loop was away meanwhile, and the files the
+// program still holds open once they have.
 // Run it under an X server (xvfb-run -a bench_batch_downloads) or with
 // QT_QPA_PLATFORM=offscreen.
 //   bench_batch_downloads [N...]   (default: 100 300 500)
@@ -52,6 +53,12 @@ double cpuSeconds()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+int openFiles()
+{
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    return int(fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
 }
 
 bool writeFile(const QString &path, const QByteArray &content)
@@ -170,8 +177,8 @@ int runEnding(const QString &folder, int count)
     // Until the covers have been cut and the window is idle again.
     bench::runUntil([] { return false; }, 3000);
     const double stallMs = stalls.stop();
-    std::printf("%6d %9.0f ms %9.0f ms %10.1f ms %9.1f MB%s\n", count, endedMs, listedMs, stallMs,
-                bench::residentKiB() / 1024.0,
+    std::printf("%6d %9.0f ms %9.0f ms %10.1f ms %9.1f MB %10d%s\n", count, endedMs, listedMs, stallMs,
+                bench::residentKiB() / 1024.0, openFiles(),
                 ended && listed ? "" : qPrintable(QStringLiteral("  (%1 ended, %2 listed)").arg(finished.count()).arg(list->count())));
     std::fflush(stdout);
     return 0;
@@ -217,8 +224,8 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
     if (runAll(sizes, false) != 0)
         return 1;
-    std::printf("\nEnding together\n%6s %12s %12s %13s %12s\n", "tasks", "all ended", "all listed", "longest stall",
-                "memory");
+    std::printf("\nEnding together\n%6s %12s %12s %13s %12s %10s\n", "tasks", "all ended", "all listed",
+                "longest stall", "memory", "open files");
     std::fflush(stdout);
     return runAll(sizes, true);
 }

@@ -70,7 +70,9 @@ public:
         // Logs quote stream addresses and options: the owner's alone, from
         // the moment the file exists; an older, looser file is tightened.
         constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append, ownerOnly))
+        // Unbuffered: every entry is flushed at once anyway, and a batch has
+        // hundreds of these files open, each of which would hold a buffer.
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, ownerOnly))
             throw std::runtime_error(
                 QStringLiteral("Cannot open log file %1: %2").arg(path, m_file.errorString()).toStdString());
         m_file.setPermissions(ownerOnly);
@@ -95,13 +97,12 @@ private:
 
 } // namespace
 
-// One per name for the whole process: its handlers and open file outlive the
-// Logger objects, so a logger made again for a name writes each entry once.
+// The handlers of a name, shared by the loggers of names confined to it;
+// its file stays open while one of them lives.
 class LogChannel
 {
 public:
     void attach(std::unique_ptr<LogHandler> handler) { m_handlers.push_back(std::move(handler)); }
-    bool hasHandlers() const { return !m_handlers.empty(); }
 
     void emitRecord(const LogRecord &record)
     {
@@ -119,7 +120,11 @@ struct Registry
 {
     QMutex mutex;
     QHash<QString, std::weak_ptr<Logger>> loggers;
-    QHash<QString, std::shared_ptr<LogChannel>> channels;
+    // Not owned: each task has a logger of its own, and a session of
+    // thousands of tasks must not keep every one of their files open.
+    QHash<QString, std::weak_ptr<LogChannel>> channels;
+    // Whether a name's entries go to the console too, as its first logger chose.
+    QHash<QString, bool> console;
 };
 
 Registry &registry()
@@ -141,6 +146,11 @@ QString confinedName(const QString &name)
     qWarning("Logger name `%s` would leave the log folder; it writes to `%s.log` instead", qUtf8Printable(name),
              qUtf8Printable(last));
     return last;
+}
+
+QString confinedFile(const QString &confined)
+{
+    return LOG_FOLDER() + QLatin1Char('/') + confined + QStringLiteral(".log");
 }
 
 void makePath(const QString &folder)
@@ -192,26 +202,35 @@ std::shared_ptr<Logger> Logger::get(const QString &fileName, bool printConsole)
     return logger;
 }
 
+QString Logger::fileOf(const QString &fileName)
+{
+    return confinedFile(confinedName(fileName));
+}
+
 // Runs under the registry's lock (only get() constructs).
 Logger::Logger(const QString &fileName, bool printConsole)
     : m_name(fileName)
 {
     const QString name = confinedName(fileName);
     makePath(LOG_FOLDER());
-    m_logFile = LOG_FOLDER() + QLatin1Char('/') + name + QStringLiteral(".log");
+    m_logFile = confinedFile(name);
     makePath(QFileInfo(m_logFile).absolutePath());
 
-    std::shared_ptr<LogChannel> &channel = registry().channels[name];
-    if (!channel)
-        channel = std::make_shared<LogChannel>();
-    if (!channel->hasHandlers()) {
-        // The file handler is made first so that a file that cannot be opened
-        // leaves the channel without handlers for a later try.
-        auto file = std::make_unique<FileHandler>(m_logFile);
-        if (printConsole)
-            channel->attach(std::make_unique<ConsoleHandler>());
-        channel->attach(std::move(file));
-    }
+    Registry &reg = registry();
+    m_channelName = name;
+    m_channel = reg.channels.value(name).lock();
+    if (m_channel)
+        return;
+    // The file handler is made first so that a file that cannot be opened
+    // leaves no choice of console output behind, for a later try.
+    auto file = std::make_unique<FileHandler>(m_logFile);
+    const bool console = reg.console.value(name, printConsole);
+    reg.console.insert(name, console);
+    auto channel = std::make_shared<LogChannel>();
+    if (console)
+        channel->attach(std::make_unique<ConsoleHandler>());
+    channel->attach(std::move(file));
+    reg.channels.insert(name, channel);
     m_channel = channel;
 }
 
@@ -223,6 +242,11 @@ Logger::~Logger()
     auto it = reg.loggers.find(m_name);
     if (it != reg.loggers.end() && it->expired())
         reg.loggers.erase(it);
+    // The last logger of the channel closes its file.
+    m_channel.reset();
+    auto channel = reg.channels.find(m_channelName);
+    if (channel != reg.channels.end() && channel->expired())
+        reg.channels.erase(channel);
 }
 
 void Logger::write(LogLevel level, const QString &msg, const QString &trace)

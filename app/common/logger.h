@@ -24,7 +24,8 @@ QString stripColorSequences(const QString &message);
 // At most one Logger lives per name; every request for a live name gets that
 // same object. Entries go to standard error first (unless the first logger of
 // the name was made without console output) and then to the file, which is
-// appended to in UTF-8 and flushed per entry. Safe to use from any thread.
+// appended to in UTF-8 and flushed per entry; it is open while a logger of
+// the name lives. Safe to use from any thread.
 class Logger
 {
 public:
@@ -32,6 +33,8 @@ public:
     // for the first logger ever made for the name in this process. Throws
     // std::runtime_error when the log folder or file cannot be made or opened.
     static std::shared_ptr<Logger> get(const QString &fileName, bool printConsole = true);
+    // The file a logger of that name writes (its logFile), made or not.
+    static QString fileOf(const QString &fileName);
 
     ~Logger();
     Logger(const Logger &) = delete;
@@ -56,6 +59,7 @@ private:
 
     QString m_name;
     QString m_logFile;
+    QString m_channelName;
     std::shared_ptr<LogChannel> m_channel;
 };
 

@@ -39,6 +39,7 @@ constexpr int kWideFieldWidth = 300;
 constexpr int kNarrowFieldWidth = 120;
 constexpr QSize kTextBoxSize{300, 56};
 constexpr int kUrlToolTipDuration = 3000;
+constexpr QChar kByteOrderMark{0xFEFF};
 
 // The dynamic property that tags a switch with its option text.
 const char *const kCommandProperty = "command";
@@ -290,7 +291,8 @@ void BasicConfigCard::_onTextChanged()
     const QString url = urlLineEdit->text().trimmed();
     // A name of blanks or dots only would become an empty save name.
     const bool isSingleTask = m3u8Service()->isSupport(url) && !adjustFileName(fileNameLineEdit->text()).isEmpty();
-    downloadButton->setEnabled(isSingleTask || url.endsWith(QLatin1String(".txt")));
+    // The page's drop takes "LIST.TXT" too, as Windows programs name files.
+    downloadButton->setEnabled(isSingleTask || url.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive));
 }
 
 void BasicConfigCard::_onUrlChanged(const QString &text)
@@ -385,8 +387,13 @@ QList<QStringList> BasicConfigCard::parseOptions() const
         return result;
     }
 
-    for (const BatchEntry &entry : BatchM3U8FileParser().parse(url)) {
-        const QString saveName = adjustFileName(entry.first);
+    const QList<BatchEntry> entries = BatchM3U8FileParser().parse(url);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const BatchEntry &entry = entries.at(i);
+        // Windows editors begin a UTF-8 file with a byte-order mark: an
+        // invisible character that is no part of the first video's name.
+        const QString name = i == 0 && entry.first.startsWith(kByteOrderMark) ? entry.first.mid(1) : entry.first;
+        const QString saveName = adjustFileName(name);
         const QString address = entry.second.trimmed();
         if (saveName.isEmpty() || address.isEmpty())
             continue;

@@ -40,8 +40,19 @@ QList<BatchEntry> readBatchFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw BatchFileError(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()).toStdString());
+    const auto tooLarge = [&path] {
+        return BatchFileError(QStringLiteral("%1 is larger than a batch file can be (%2 bytes)")
+                                  .arg(path)
+                                  .arg(kMaxBatchFileBytes)
+                                  .toStdString());
+    };
+    if (file.size() > kMaxBatchFileBytes)
+        throw tooLarge();
     const QByteArray bytes = file.readAll();
     file.close();
+    // It may have grown since its size was told.
+    if (bytes.size() > kMaxBatchFileBytes)
+        throw tooLarge();
 
     // A byte-order mark is kept: it belongs to the first file name. Stateless,
     // so that a character cut off at the end of the file counts as invalid.

@@ -16,8 +16,14 @@ public:
 
 using BatchEntry = QPair<QString, QString>; // (file name, address)
 
+// A batch of a hundred thousand downloads is about 15 MiB. A bigger file is
+// one chosen by mistake (a log, a renamed video): read whole on the GUI
+// thread it would stall the window and could take gigabytes.
+inline constexpr qint64 kMaxBatchFileBytes = 32 * 1024 * 1024;
+
 // Reads the whole file strictly as UTF-8 and splits each trimmed line at every
-// comma into exactly two parts. Throws BatchFileError for any fault.
+// comma into exactly two parts. Throws BatchFileError for any fault, a file
+// larger than kMaxBatchFileBytes included.
 QList<BatchEntry> readBatchFile(const QString &path);
 
 // The reader the home page uses: any fault gives an empty list and one entry

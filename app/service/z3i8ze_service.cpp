@@ -162,7 +162,7 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
         task->command = joinStoredCommand(options);
     }
 
-    const std::shared_ptr<Logger> taskLogger = Logger::get(QStringLiteral("Tasks/") + timeStamp, false);
+    const std::shared_ptr<Logger> taskLogger = openTaskLogger(timeStamp);
     task->logFile = taskLogger->logFile();
 
     // Keys, credentials and cookies stay out of the logs; the stored command keeps them.
@@ -195,6 +195,21 @@ bool Z3I8ZEService::probeLive(const TaskPtr &task, const std::shared_ptr<MediaPa
         });
     loop.exec();
     return answered;
+}
+
+std::shared_ptr<Logger> Z3I8ZEService::openTaskLogger(const QString &timeStamp)
+{
+    // A batch starts many downloads within one second: each gets a log of its
+    // own ("_2", "_3"...), also beside one whose task has ended already.
+    if (timeStamp != m_taskLogStamp) {
+        m_taskLogStamp = timeStamp;
+        m_taskLogNumber = 1;
+    }
+    const QString base = QStringLiteral("Tasks/") + timeStamp;
+    QString name = m_taskLogNumber > 1 ? base + QLatin1Char('_') + QString::number(m_taskLogNumber) : base;
+    while (QFileInfo::exists(Logger::fileOf(name)))
+        name = base + QLatin1Char('_') + QString::number(++m_taskLogNumber);
+    return Logger::get(name, false);
 }
 
 bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileName) const

@@ -81,6 +81,8 @@ private:
     // Whether a downloader of this program still works on that file name in
     // that folder (ended or not, until its end has been handled).
     bool isNameInUse(const QString &saveFolder, const QString &fileName) const;
+    // The log of a task created at that time stamp, of its own.
+    std::shared_ptr<Logger> openTaskLogger(const QString &timeStamp);
     void startProcess(const QStringList &options, const TaskPtr &task, const std::shared_ptr<Logger> &taskLogger);
     void failStart(QProcess *process, const TaskPtr &task);
     // Forgets a process whose end has been handled and deletes it later.
@@ -104,6 +106,9 @@ private:
     // by a later download once the earlier process has ended.
     QHash<QProcess *, TaskPtr> m_processTasks;
     QHash<QProcess *, std::shared_ptr<QStringDecoder>> m_decoders;
+    // The task log name given last: where the search for a free one goes on.
+    QString m_taskLogStamp;
+    int m_taskLogNumber = 1;
 };
 
 Z3I8ZEService *m3u8Service();

@@ -92,17 +92,28 @@ void HomeInterface::_onDownloadButtonClicked()
         return;
     }
 
+    // A click while these very tasks are being started (each may wait for
+    // its probe) would start every one of them a second time.
+    if (m_starting.contains(tasks))
+        return;
+
+    // Taken with the tasks: while one waits, the user may put another address
+    // into the field, whose parser is no batch task's.
+    const std::shared_ptr<MediaParser> parser = basicSettingCard->mediaParser;
+    const QString url = basicSettingCard->urlLineEdit->text();
+    const QString fileName = basicSettingCard->fileNameLineEdit->text();
     const QPointer<HomeInterface> guard(this);
+    m_starting.append(tasks);
     bool success = true;
     for (const QStringList &task : tasks) {
         QStringList options = task;
         options << proxySettingCard->parseOptions() << advanceSettingCard->parseOptions()
                 << liveSettingCard->parseOptions() << muxSettingCard->parseOptions() << decryptionCard->parseOptions();
-        const std::shared_ptr<MediaParser> parser = basicSettingCard->mediaParser;
         success = m3u8Service()->download(options, parser) && success;
         if (!guard)
             return;
     }
+    m_starting.removeOne(tasks);
 
     auto button = std::make_unique<PushButton>(QCoreApplication::translate("HomeInterface", "Check"));
     InfoBar *bar = nullptr;
@@ -111,9 +122,12 @@ void HomeInterface::_onDownloadButtonClicked()
                                QCoreApplication::translate("HomeInterface", "Please check the download task"),
                                Qt::Horizontal, true, kTaskCreatedBarDuration, InfoBar::Position::BOTTOM, this);
         connect(button.get(), &QPushButton::clicked, signalBus(), &SignalBus::switchToTaskInterfaceSig);
+        // What the user typed for the next download meanwhile stays.
         if (cfg().get(cfg().autoResetLink).toBool()) {
-            basicSettingCard->urlLineEdit->clear();
-            basicSettingCard->fileNameLineEdit->clear();
+            if (basicSettingCard->urlLineEdit->text() == url)
+                basicSettingCard->urlLineEdit->clear();
+            if (basicSettingCard->fileNameLineEdit->text() == fileName)
+                basicSettingCard->fileNameLineEdit->clear();
         }
     } else {
         bar = InfoBar::error(QCoreApplication::translate("HomeInterface", "Task failed"),

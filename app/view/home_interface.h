@@ -2,8 +2,10 @@
 
 #include "toolkit/components/widgets/scroll_area.h"
 
+#include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class QDragEnterEvent;
 class QDropEvent;
@@ -54,6 +56,10 @@ protected:
     void _onDownloadButtonClicked();
     void _initWidget();
     void _connectSignalToSlot();
+
+private:
+    // The basic card's tasks of each click whose downloads are being started.
+    QList<QList<QStringList>> m_starting;
 };
 
 } // namespace cadmora

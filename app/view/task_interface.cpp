@@ -1182,10 +1182,11 @@ void TaskInterface::_onCoverSaved(const TaskPtr &task)
 void TaskInterface::_redownload(const TaskPtr &task)
 {
     if (!m3u8Service()->isAvailable()) {
-        InfoBar::error(QCoreApplication::translate("TaskInterface", "Task failed"),
-                       QCoreApplication::translate("TaskInterface",
-                                                   "Please choose N_z3i8ZE-RE binary file in setting interface"),
-                       Qt::Horizontal, true, -1, InfoBarPosition::BOTTOM, this);
+        const QString title = QCoreApplication::translate("TaskInterface", "Task failed");
+        const QString content =
+            QCoreApplication::translate("TaskInterface", "Please choose N_z3i8ZE-RE binary file in setting interface");
+        if (!_isBarShown(title, content))
+            InfoBar::error(title, content, Qt::Horizontal, true, -1, InfoBarPosition::BOTTOM, this);
         return;
     }
     m_restarts.enqueue(task);
@@ -1229,21 +1230,35 @@ void TaskInterface::_restart(const TaskPtr &task)
     if (!self)
         return;
 
+    const QString title = success ? QCoreApplication::translate("TaskInterface", "Task created")
+                                  : QCoreApplication::translate("TaskInterface", "Task failed");
+    const QString content = success ? QCoreApplication::translate("TaskInterface", "Please check the download task")
+                                    : QCoreApplication::translate("TaskInterface", "Please check the error log");
+    // Restarting many selected tasks: one bar tells of them all.
+    if (_isBarShown(title, content))
+        return;
+
     InfoBar *bar = nullptr;
     auto *button = new PushButton(QCoreApplication::translate("TaskInterface", "Check"));
     if (success) {
-        bar = InfoBar::success(QCoreApplication::translate("TaskInterface", "Task created"),
-                               QCoreApplication::translate("TaskInterface", "Please check the download task"),
-                               Qt::Horizontal, true, kTaskCreatedDuration, InfoBarPosition::BOTTOM, this);
+        bar = InfoBar::success(title, content, Qt::Horizontal, true, kTaskCreatedDuration, InfoBarPosition::BOTTOM,
+                               this);
         connect(button, &QAbstractButton::clicked, signalBus(), &SignalBus::switchToTaskInterfaceSig);
     } else {
-        bar = InfoBar::error(QCoreApplication::translate("TaskInterface", "Task failed"),
-                             QCoreApplication::translate("TaskInterface", "Please check the error log"),
-                             Qt::Horizontal, true, -1, InfoBarPosition::BOTTOM, this);
+        bar = InfoBar::error(title, content, Qt::Horizontal, true, -1, InfoBarPosition::BOTTOM, this);
         connect(button, &QAbstractButton::clicked, m3u8Service(), [] { m3u8Service()->showDownloadLog(); });
     }
     bar->widgetLayout->insertSpacing(0, 10);
     bar->addWidget(button);
+}
+
+bool TaskInterface::_isBarShown(const QString &title, const QString &content) const
+{
+    // Hidden with the page is still shown; a closed bar is hidden itself.
+    const QList<InfoBar *> bars = findChildren<InfoBar *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(bars.cbegin(), bars.cend(), [&](const InfoBar *bar) {
+        return !bar->isHidden() && bar->title == title && bar->content == content;
+    });
 }
 
 void TaskInterface::resizeEvent(QResizeEvent *e)

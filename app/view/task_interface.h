@@ -380,6 +380,8 @@ private:
     // row's once its command has been read.
     void _runRestarts();
     void _restart(const TaskPtr &task);
+    // Whether a bar of the page that is not closed yet says just that.
+    bool _isBarShown(const QString &title, const QString &content) const;
 
     QQueue<TaskPtr> m_restarts;
     bool m_restarting = false;

@@ -17,6 +17,8 @@ private slots:
     void faults_data();
     void faults();
     void missingFile();
+    void sizeBound_data();
+    void sizeBound();
     void parserLogsAndYieldsNothing_data();
     void parserLogsAndYieldsNothing();
 
@@ -75,6 +77,36 @@ void tst_BatchFile::faults()
     file.write(bytes);
     file.close();
     QVERIFY_THROWS_EXCEPTION(BatchFileError, readBatchFile(file.fileName()));
+}
+
+void tst_BatchFile::sizeBound_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("at the bound") << kMaxBatchFileBytes << true;
+    QTest::newRow("beyond it") << kMaxBatchFileBytes + 1 << false;
+}
+
+// A log or a video named ".txt" dropped by mistake is refused unread; one
+// line as long as the bound still counts.
+void tst_BatchFile::sizeBound()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("tasks.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray line("a,http://h/a.m3u8?");
+    QVERIFY(file.write(line) == line.size());
+    QVERIFY(file.resize(size - 1));
+    QVERIFY(file.seek(size - 1));
+    QVERIFY(file.putChar('x'));
+    file.close();
+    QCOMPARE(QFileInfo(file.fileName()).size(), size);
+    if (read)
+        QCOMPARE(readBatchFile(file.fileName()).size(), 1);
+    else
+        QVERIFY_THROWS_EXCEPTION(BatchFileError, readBatchFile(file.fileName()));
 }
 
 void tst_BatchFile::missingFile()

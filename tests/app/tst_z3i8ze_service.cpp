@@ -86,6 +86,16 @@ bool coverSavedFor(const QSignalSpy &covered, const TaskPtr &task)
     return false;
 }
 
+// Whether this process holds the file open.
+bool isOpenHere(const QString &path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    const QStringList entries = fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(entries.cbegin(), entries.cend(),
+                       [&](const QString &fd) { return QFile::symLinkTarget(fds.filePath(fd)) == target; });
+}
+
 int errorEntries(const QString &log)
 {
     return readText(log).count(QStringLiteral(" - ERROR - "));
@@ -113,6 +123,8 @@ private slots:
     void userFolderSurvives();
     void nameClash();
     void sameNameAtOnce();
+    void logOfItsOwnWithinOneSecond();
+    void endedTaskClosesItsLog();
     void refusals_data();
     void refusals();
     void downloaderThatCannotStart_data();
@@ -138,6 +150,8 @@ private:
     int storedStatus(const QString &id);
     QString saveDir() const { return m_work.filePath(QStringLiteral("My Videos")); }
     QStringList baseOptions(const QString &address, const QString &name) const;
+    // Deletes the downloading tasks with their files; true once their processes are gone.
+    static bool removeDownloadingTasks(const QList<TaskPtr> &tasks);
     QStringList receivedArguments() const { return readText(m_argsFile).split('\n', Qt::SkipEmptyParts); }
 
     testsupport::ScopedWorkDir m_work;
@@ -215,6 +229,18 @@ TaskPtr tst_Z3I8ZEService::startAndWait(QStringList options, QSignalSpy &created
     if (!m3u8Service()->download(options) || created.isEmpty())
         return nullptr;
     return created.takeFirst().at(0).value<TaskPtr>();
+}
+
+bool tst_Z3I8ZEService::removeDownloadingTasks(const QList<TaskPtr> &tasks)
+{
+    QList<QPointer<QProcess>> processes;
+    for (const TaskPtr &task : tasks) {
+        processes << m3u8Service()->processMap().value(*task->pid);
+        downloadTaskService()->removeDownloadingTask(task, true);
+    }
+    return QTest::qWaitFor([&processes] {
+        return std::all_of(processes.cbegin(), processes.cend(), [](const QPointer<QProcess> &p) { return p.isNull(); });
+    }, 10000);
 }
 
 int tst_Z3I8ZEService::storedStatus(const QString &id)
@@ -646,15 +672,55 @@ void tst_Z3I8ZEService::sameNameAtOnce()
     }
     QCOMPARE(names.size(), 3);
 
-    QList<QPointer<QProcess>> processes;
-    for (const TaskPtr &task : std::as_const(tasks)) {
-        processes << m3u8Service()->processMap().value(*task->pid);
-        downloadTaskService()->removeDownloadingTask(task, true);
-    }
-    for (const QPointer<QProcess> &process : std::as_const(processes))
-        QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
+    QVERIFY(removeDownloadingTasks(tasks));
     for (const TaskPtr &task : std::as_const(tasks))
         QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath(task->fileName)));
+}
+
+// A batch starts many downloads within one second: each writes a log of its
+// own, which the failed card opens later.
+void tst_Z3I8ZEService::logOfItsOwnWithinOneSecond()
+{
+    Scenario standin("hold");
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QList<TaskPtr> tasks;
+    QHash<qint64, int> perSecond;
+    bool sharedSecond = false;
+    for (int i = 0; i < 10 && !sharedSecond; ++i) {
+        const TaskPtr task = startAndWait(baseOptions(m_localVideo, QStringLiteral("own log %1").arg(i)), created);
+        QVERIFY(task);
+        tasks << task;
+        sharedSecond = ++perSecond[task->createTime.toSecsSinceEpoch()] > 1;
+    }
+    QVERIFY(sharedSecond);
+
+    QSet<QString> logs;
+    for (const TaskPtr &task : std::as_const(tasks)) {
+        logs << task->logFile;
+        QVERIFY(task->logFile.contains(task->createTime.toString("yyyy-MM-dd_hh-mm-ss")));
+    }
+    QCOMPARE(logs.size(), tasks.size());
+
+    QVERIFY(removeDownloadingTasks(tasks));
+    for (const TaskPtr &task : std::as_const(tasks)) {
+        const QString text = readText(task->logFile);
+        QCOMPARE(text.count(QStringLiteral("Add download task")), 1);
+        QVERIFY2(text.contains("--save-name=\"" + task->fileName + "\""), qPrintable(text));
+    }
+}
+
+// A session of thousands of downloads: one that has ended lets go of its log.
+void tst_Z3I8ZEService::endedTaskClosesItsLog()
+{
+    Scenario standin("novideo");
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, "closes its log"), created);
+    QVERIFY(task);
+    QVERIFY(isOpenHere(task->logFile));
+    QVERIFY(finished.wait(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(!isOpenHere(task->logFile), 10000);
+    QVERIFY(readText(task->logFile).contains(QStringLiteral("Add download task")));
 }
 
 void tst_Z3I8ZEService::refusals_data()

@@ -99,7 +99,8 @@ void tst_BasicConfigCard::downloadEnabled_data()
     QTest::newRow("capital suffix with query") << "a.M3U8?x=1" << "n" << true;
     QTest::newRow("dash with blanks around") << "  http://h/live.mpd  " << "n" << true;
     QTest::newRow("batch file") << "list.txt" << "" << true;
-    QTest::newRow("batch file in capitals") << "LIST.TXT" << "" << false;
+    // As Windows programs often write it; the page's drop takes it too.
+    QTest::newRow("batch file in capitals") << "LIST.TXT" << "" << true;
     QTest::newRow("no known suffix") << "http://h/a" << "n" << false;
     QTest::newRow("name of blanks") << "a.m3u8" << "  " << false;
     QTest::newRow("name of dots") << "a.m3u8" << ".." << false;
@@ -123,7 +124,7 @@ void tst_BasicConfigCard::downloadEnabled()
     QCOMPARE(card.downloadButton->isEnabled(), enabled);
     // What enables Download also forms a task, and the other way round; a
     // batch file is read only at Download.
-    if (!url.trimmed().endsWith(QLatin1String(".txt")))
+    if (!url.trimmed().endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
         QCOMPARE(!card.parseOptions().isEmpty(), enabled);
 }
 
@@ -241,6 +242,10 @@ void tst_BasicConfigCard::batchOptions_data()
     QTest::newRow("line with two commas") << QByteArray("a,http://h/1.m3u8\nb,c,d") << QStringList();
     QTest::newRow("empty line") << QByteArray("a,http://h/1.m3u8\n\nc,http://h/2.m3u8") << QStringList();
     QTest::newRow("not utf-8") << QByteArray("a,http://h/\xff.m3u8") << QStringList();
+    // As a Windows editor saves it: the mark is no part of the first name.
+    QTest::newRow("byte-order mark, CRLF")
+        << QByteArray("\xEF\xBB\xBF" "a,http://h/1.m3u8\r\nb,http://h/2.m3u8\r\n")
+        << QStringList{"http://h/1.m3u8|a", "http://h/2.m3u8|b"};
 }
 
 void tst_BasicConfigCard::batchOptions()

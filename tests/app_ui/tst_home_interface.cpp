@@ -103,10 +103,17 @@ private slots:
     void barsTranslated();
     void staleStreamList();
     void clickDuringLiveProbe();
+    void addressTypedDuringBatch_data();
+    void addressTypedDuringBatch();
+    void secondClickOnTheSameBatch();
 
 private:
     QString saveDir() const { return m_settings.filePath(QStringLiteral("My Videos")); }
     QString writeBatch(const QString &name, const QByteArray &text) const;
+    // A batch file of two lines, the first a playlist at `slowPath` that the
+    // server answers `delayMs` late, so that its probe waits.
+    QString slowFirstBatch(const QString &file, const QString &slowPath, int delayMs, const QByteArray &first,
+                           const QByteArray &second, const QString &secondAddress);
     QString localPlaylist(const QString &name) const { return m_settings.filePath(name); }
 
     cardtest::SettingsFixture m_settings;
@@ -153,6 +160,16 @@ QString tst_HomeInterface::writeBatch(const QString &name, const QByteArray &tex
 {
     const QString path = m_settings.filePath(name);
     return testsupport::writeFile(path, text) ? path : QString();
+}
+
+QString tst_HomeInterface::slowFirstBatch(const QString &file, const QString &slowPath, int delayMs,
+                                          const QByteArray &first, const QByteArray &second,
+                                          const QString &secondAddress)
+{
+    m_server.setBody(slowPath, "#EXTM3U\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
+    m_server.setDelay(slowPath, delayMs);
+    const QByteArray slow = m_server.url(slowPath).toString().toUtf8();
+    return writeBatch(file, first + ',' + slow + '\n' + second + ',' + secondAddress.toUtf8() + '\n');
 }
 
 void tst_HomeInterface::layout()
@@ -521,11 +538,8 @@ void tst_HomeInterface::staleStreamList()
 void tst_HomeInterface::clickDuringLiveProbe()
 {
     // The first click's tasks wait for their live probe, which the server answers late.
-    m_server.setBody(QStringLiteral("/slow/one.m3u8"), "#EXTM3U\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
-    m_server.setDelay(QStringLiteral("/slow/one.m3u8"), 1500);
-    const QString slow = m_server.url(QStringLiteral("/slow/one.m3u8")).toString();
-    const QString batch = writeBatch(QStringLiteral("probe.txt"),
-                                     "one," + slow.toUtf8() + "\ntwo," + localPlaylist("two.m3u8").toUtf8() + "\n");
+    const QString batch = slowFirstBatch(QStringLiteral("probe.txt"), QStringLiteral("/slow/one.m3u8"), 1500, "one",
+                                         "two", localPlaylist("two.m3u8"));
 
     HomeInterface page;
     BasicConfigCard *basic = page.basicSettingCard;
@@ -555,6 +569,77 @@ void tst_HomeInterface::clickDuringLiveProbe()
                                                     "Task created / Please check the download task"}));
     QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
     m_server.setDelay(QStringLiteral("/slow/one.m3u8"), 0);
+}
+
+void tst_HomeInterface::addressTypedDuringBatch_data()
+{
+    QTest::addColumn<bool>("autoReset");
+    QTest::newRow("fields kept") << false;
+    QTest::newRow("fields reset") << true;
+}
+
+// While a batch waits for a probe the user puts the next address, a live
+// one, and its name into the fields: the batch's later tasks are still
+// probed on their own streams, and what was typed stays, reset or not.
+void tst_HomeInterface::addressTypedDuringBatch()
+{
+    QFETCH(bool, autoReset);
+    cfg().set(cfg().autoResetLink, autoReset, false);
+    m_server.setBody(QStringLiteral("/live/next.m3u8"), "#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXTINF:4.0,\nseg0.ts\n",
+                     "application/vnd.apple.mpegurl");
+    const QString second = localPlaylist(QStringLiteral("second.m3u8"));
+    QVERIFY(testsupport::writeFile(second, "#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXTINF:4.0,\nseg0.ts\n#EXT-X-ENDLIST\n"));
+    const QString batch = slowFirstBatch(QStringLiteral("typed.txt"), QStringLiteral("/slow/first.m3u8"), 1000,
+                                         "first", "second", second);
+    const QString live = m_server.url(QStringLiteral("/live/next.m3u8")).toString();
+
+    HomeInterface page;
+    BasicConfigCard *basic = page.basicSettingCard;
+    page.setDownloadLink(batch);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    bool typed = false;
+    QTimer::singleShot(0, &page, [&] {
+        typed = true;
+        basic->urlLineEdit->setText(live);
+        basic->fileNameLineEdit->setText(QStringLiteral("next"));
+        QVERIFY(basic->mediaParser);
+    });
+    basic->downloadButton->click();
+    QVERIFY(typed);
+
+    QCOMPARE(createdNames(created), (QStringList{"first", "second"}));
+    for (const QList<QVariant> &call : std::as_const(created))
+        QVERIFY2(!call.at(0).value<TaskPtr>()->isLive, qPrintable(call.at(0).value<TaskPtr>()->fileName));
+    QCOMPARE(basic->urlLineEdit->text(), live);
+    QCOMPARE(basic->fileNameLineEdit->text(), QStringLiteral("next"));
+    QVERIFY(basic->downloadButton->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
+    m_server.setDelay(QStringLiteral("/slow/first.m3u8"), 0);
+}
+
+// The user clicks Download again while the batch is being started (a probe
+// answers late): each line is started once, and one bar tells of it.
+void tst_HomeInterface::secondClickOnTheSameBatch()
+{
+    const QString batch = slowFirstBatch(QStringLiteral("again.txt"), QStringLiteral("/slow/again.m3u8"), 1000,
+                                         "first again", "second again", localPlaylist("two.m3u8"));
+
+    HomeInterface page;
+    BasicConfigCard *basic = page.basicSettingCard;
+    page.setDownloadLink(batch);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    bool again = false;
+    QTimer::singleShot(0, &page, [&] {
+        again = true;
+        basic->downloadButton->click();
+    });
+    basic->downloadButton->click();
+    QVERIFY(again);
+
+    QCOMPARE(createdNames(created), (QStringList{"first_again", "second_again"}));
+    QCOMPARE(hometest::barTexts(page), QStringList{"Task created / Please check the download task"});
+    QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
+    m_server.setDelay(QStringLiteral("/slow/again.m3u8"), 0);
 }
 
 QTEST_MAIN(tst_HomeInterface)

@@ -106,6 +106,8 @@ private slots:
     void lateStartFailure();
     void rerun_data();
     void rerun();
+    void restartOfManySelected_data();
+    void restartOfManySelected();
     void translated_data();
     void translated();
 
@@ -969,6 +971,45 @@ void tst_TaskInterface::rerun()
     QCOMPARE(switched.count(), created ? 1 : 0);
     if (!created)
         QCOMPARE(m_fixture.openedFiles(), QStringList{m3u8Service()->logger()->logFile()});
+}
+
+void tst_TaskInterface::restartOfManySelected_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<int>("created");
+    QTest::newRow("downloader missing")
+        << "missing" << "Task failed / Please choose N_z3i8ZE-RE binary file in setting interface" << 0;
+    QTest::newRow("started") << "ok" << "Task created / Please check the download task" << 30;
+}
+
+// Every failed task restarted at once, as after a network outage: the page
+// tells the outcome once, not in a bar per task stacked up the page.
+void tst_TaskInterface::restartOfManySelected()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, bar);
+    QFETCH(int, created);
+
+    Scenario standin("hold");
+    TaskCardView *list = m_page->failedTaskView;
+    for (int i = 0; i < 30; ++i) {
+        auto task = m_fixture.makeTask(QStringLiteral("again %1").arg(i), TaskStatus::FAILED);
+        QStringList stored = options(streamUrl(testsupport::StreamFixtures::hlsVod), task->fileName);
+        task->command = m3u8Service()->generateCommand(stored).join(' ');
+        list->addTask(task);
+    }
+    if (situation == "missing")
+        cfg().set(cfg().z3i8zePath, m_fixture.filePath(QStringLiteral("no-such-downloader")));
+
+    QSignalSpy creations(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    list->selectAll();
+    list->commandView->redownloadAction->trigger();
+    QCOMPARE(creations.count(), created);
+    QStringList texts;
+    for (const InfoBar *shown : barsOf(m_page))
+        texts << shown->title + QStringLiteral(" / ") + shown->content;
+    QCOMPARE(texts, QStringList{bar});
 }
 
 void tst_TaskInterface::translated_data()
