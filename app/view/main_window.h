@@ -71,6 +71,7 @@ public:
     void checkUpdate(bool ignore = false);
     void onVersionInfoFetched(bool success, bool ignore = false);
     void onDownloadFinished(const cadmora::TaskPtr &task, bool success, const QString &errorMsg);
+    void onTaskNotStored(const cadmora::TaskPtr &task);
     void onSystemTrayMessageClicked();
     void onSwitchToTaskInterface();
     void onInitFinished();
