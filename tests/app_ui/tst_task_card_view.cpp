@@ -127,6 +127,20 @@ private slots:
     void stackFollowsShownList();
 
 private:
+    static QString historyName(int i) { return QStringLiteral("t%1").arg(i, 4, 10, QLatin1Char('0')); }
+    // Finished tasks "t0000" on, a second apart, oldest first.
+    QList<TaskPtr> history(int count) const
+    {
+        QList<TaskPtr> tasks;
+        const QDateTime base(QDate(2025, 3, 5), QTime(7, 8, 9));
+        for (int i = 0; i < count; ++i) {
+            TaskPtr task = m_fixture.makeTask(historyName(i), TaskStatus::SUCCESS);
+            task->createTime = base.addSecs(i);
+            tasks << task;
+        }
+        return tasks;
+    }
+
     taskpage::Fixture m_fixture;
 };
 
@@ -273,13 +287,7 @@ void tst_TaskCardView::storedTasksFromDatabase()
 void tst_TaskCardView::pagesLetTheWindowAnswer()
 {
     constexpr int kStored = 5000;
-    QList<TaskPtr> stored;
-    const QDateTime base(QDate(2025, 3, 5), QTime(7, 8, 9));
-    for (int i = 0; i < kStored; ++i) {
-        TaskPtr task = m_fixture.makeTask(QStringLiteral("t%1").arg(i, 4, 10, QLatin1Char('0')), TaskStatus::SUCCESS);
-        task->createTime = base.addSecs(i);
-        stored << task;
-    }
+    const QList<TaskPtr> stored = history(kStored);
     QVERIFY(taskpage::Fixture::store(stored));
 
     Window window;
@@ -322,19 +330,12 @@ void tst_TaskCardView::pagesGoOnPastOddTimes()
 {
     constexpr int kStored = kTaskFirstPageRows + kTaskFirstPageRows / 2;
     constexpr int kUntimed = 3;
-    QList<TaskPtr> stored;
-    const QDateTime base(QDate(2025, 3, 5), QTime(7, 8, 9));
-    for (int i = 0; i < kStored; ++i) {
-        TaskPtr task = m_fixture.makeTask(QStringLiteral("t%1").arg(i, 4, 10, QLatin1Char('0')), TaskStatus::SUCCESS);
-        task->createTime = base.addSecs(i);
-        stored << task;
-    }
-    QVERIFY(taskpage::Fixture::store(stored));
+    QVERIFY(taskpage::Fixture::store(history(kStored)));
     {
         QSqlQuery sql(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
         QVERIFY(sql.exec(QStringLiteral("UPDATE tbl_task SET createTime = 'edited ' || createTime")));
         QVERIFY(sql.prepare(QStringLiteral("UPDATE tbl_task SET createTime = NULL WHERE fileName < ?")));
-        sql.addBindValue(QStringLiteral("t%1").arg(kUntimed, 4, 10, QLatin1Char('0')));
+        sql.addBindValue(historyName(kUntimed));
         QVERIFY(sql.exec());
         QCOMPARE(sql.numRowsAffected(), kUntimed);
     }
@@ -344,7 +345,7 @@ void tst_TaskCardView::pagesGoOnPastOddTimes()
     QSignalSpy count(&list, &TaskCardView::cardCountChanged);
     QTRY_COMPARE_WITH_TIMEOUT(counts(count), QList<int>{kStored}, 10000);
     const QStringList shown = names(list);
-    QCOMPARE(shown.first(), QStringLiteral("t%1").arg(kStored - 1, 4, 10, QLatin1Char('0')));
+    QCOMPARE(shown.first(), historyName(kStored - 1));
     QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), kStored);
 }
 
