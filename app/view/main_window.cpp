@@ -254,14 +254,16 @@ void MainWindow::onDownloadFinished(const TaskPtr &task, bool success, const QSt
 
 void MainWindow::onTaskNotStored(const TaskPtr &task)
 {
+    if (m_notStoredBar && !m_notStoredBar->isHidden())
+        return; // the log names each task
     // Stays until closed: the window may be hidden in the tray meanwhile. Over
     // the pages, whichever shows, not over the title band.
-    InfoBar::error(QCoreApplication::translate("MainWindow", "Task not saved"),
-                   QCoreApplication::translate("MainWindow",
-                                               "\"%1\" could not be written to the task database; it will be "
-                                               "missing after a restart. Is the disk full?")
-                       .arg(task->fileName),
-                   Qt::Horizontal, true, -1, lumetta::InfoBarPosition::TOP_RIGHT, stackedWidget);
+    const QString content = QCoreApplication::translate("MainWindow",
+                                                        "\"%1\" could not be written to the task database; it "
+                                                        "will be missing after a restart. Is the disk full?")
+                                .arg(task->fileName);
+    m_notStoredBar = InfoBar::error(QCoreApplication::translate("MainWindow", "Task not saved"), content,
+                                    Qt::Horizontal, true, -1, lumetta::InfoBarPosition::TOP_RIGHT, stackedWidget);
 }
 
 void MainWindow::onSystemTrayMessageClicked()
