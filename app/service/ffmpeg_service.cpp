@@ -5,6 +5,7 @@
 #include "app/common/setting.h"
 #include "app/service/task_files.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -22,9 +23,12 @@ QString FFmpegService::path() const
 
 QStringList FFmpegService::coverArguments(const QString &videoPath, const QString &savePath)
 {
+    // "-update 1" has the image writer take the name as it is: a video named
+    // "ep%d" would otherwise have its frame written to "ep1.jpg", over the
+    // cover of the task named so.
     return {QStringLiteral("-ss"), QStringLiteral("0"), QStringLiteral("-i"), videoPath,
             QStringLiteral("-loglevel"), QStringLiteral("quiet"), QStringLiteral("-vframes"), QStringLiteral("1"),
-            savePath};
+            QStringLiteral("-update"), QStringLiteral("1"), savePath};
 }
 
 void FFmpegService::saveVideoCover(const QString &videoPath, const QString &savePath) const
@@ -38,6 +42,8 @@ void FFmpegService::saveVideoCover(const QString &program, const QString &videoP
     // Only an old cover inside the cover folder is ever deleted.
     if (QFileInfo::exists(savePath) || QFileInfo(savePath).isSymLink())
         removeChildFile(COVER_FOLDER(), savePath);
+    // Made at start-up, but the user may have cleared it out since.
+    QDir().mkpath(COVER_FOLDER());
 
     QProcess process;
     process.setProgram(program);

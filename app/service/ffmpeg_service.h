@@ -39,7 +39,7 @@ public:
     static void saveVideoCover(const QString &program, const QString &videoPath, const QString &savePath,
                                int timeoutMs);
 
-    // "-ss 0 -i <video> -loglevel quiet -vframes 1 <cover>".
+    // "-ss 0 -i <video> -loglevel quiet -vframes 1 -update 1 <cover>".
     static QStringList coverArguments(const QString &videoPath, const QString &savePath);
 };
 

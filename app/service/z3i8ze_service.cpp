@@ -379,8 +379,17 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
 
 void Z3I8ZEService::storeTask(const TaskPtr &task)
 {
-    sqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), nullptr,
-               {{QStringLiteral("task"), QVariant::fromValue(task)}});
+    // Only the answer tells of a row the database refused; without a word
+    // the task would be missing at the next start.
+    sqlRequest(
+        this, QStringLiteral("taskService"), QStringLiteral("add"),
+        [this, task](const QVariant &stored) {
+            if (stored.toBool())
+                return;
+            m_logger->error(QStringLiteral("Task `%1` could not be stored in the database").arg(task->fileName));
+            emit taskNotStored(task);
+        },
+        {{QStringLiteral("task"), QVariant::fromValue(task)}});
 }
 
 void Z3I8ZEService::endProcessGroup(QProcess *process)

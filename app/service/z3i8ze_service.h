@@ -73,6 +73,9 @@ signals:
     void downloadProcessChanged(const cadmora::TaskPtr &task, const cadmora::LiveDownloadProgressInfo &info);
     void downloadFinished(const cadmora::TaskPtr &task, bool success, const QString &error);
     void coverSaved(const cadmora::TaskPtr &task);
+    // The database refused the ended task's row (a full disk, a read-only or
+    // locked file): it is shown until the program ends, but not stored.
+    void taskNotStored(const cadmora::TaskPtr &task);
 
 private:
     bool downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser);

@@ -87,6 +87,7 @@ void MainWindow::connectSignalToSlot()
     connect(signalBus(), &SignalBus::appMessageSig, this, &MainWindow::onAppMessage);
     connect(signalBus(), &SignalBus::checkUpdateSig, this, [this] { checkUpdate(); });
     connect(m3u8Service(), &Z3I8ZEService::downloadFinished, this, &MainWindow::onDownloadFinished);
+    connect(m3u8Service(), &Z3I8ZEService::taskNotStored, this, &MainWindow::onTaskNotStored);
     connect(systemTrayIcon, &QSystemTrayIcon::messageClicked, this, &MainWindow::onSystemTrayMessageClicked);
 }
 
@@ -249,6 +250,20 @@ void MainWindow::onDownloadFinished(const TaskPtr &task, bool success, const QSt
         text += QStringLiteral(": ") + errorMsg;
     systemTrayIcon->showMessage(QCoreApplication::translate("MainWindow", "Task failed"), text,
                                 lumetta::InfoBarIcon::ERROR.icon());
+}
+
+void MainWindow::onTaskNotStored(const TaskPtr &task)
+{
+    if (m_notStoredBar && !m_notStoredBar->isHidden())
+        return; // the log names each task
+    // Stays until closed: the window may be hidden in the tray meanwhile. Over
+    // the pages, whichever shows, not over the title band.
+    const QString content = QCoreApplication::translate("MainWindow",
+                                                        "\"%1\" could not be written to the task database; it "
+                                                        "will be missing after a restart. Is the disk full?")
+                                .arg(task->fileName);
+    m_notStoredBar = InfoBar::error(QCoreApplication::translate("MainWindow", "Task not saved"), content,
+                                    Qt::Horizontal, true, -1, lumetta::InfoBarPosition::TOP_RIGHT, stackedWidget);
 }
 
 void MainWindow::onSystemTrayMessageClicked()

@@ -71,6 +71,7 @@ public:
     void checkUpdate(bool ignore = false);
     void onVersionInfoFetched(bool success, bool ignore = false);
     void onDownloadFinished(const cadmora::TaskPtr &task, bool success, const QString &errorMsg);
+    void onTaskNotStored(const cadmora::TaskPtr &task);
     void onSystemTrayMessageClicked();
     void onSwitchToTaskInterface();
     void onInitFinished();
@@ -107,6 +108,9 @@ private:
     OpenFileDialog m_openFileDialog;
     std::function<bool()> m_isTrayAvailable;
     bool m_errorBoxOpen = false;
+    // The bar of a task the database refused, while it shows: a batch that
+    // meets a full disk gets one bar, not one per task.
+    QPointer<QWidget> m_notStoredBar;
     bool m_exited = false;
 };
 

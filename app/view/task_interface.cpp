@@ -925,7 +925,7 @@ void StoredTaskCardView::_onPage(const QList<TaskSummary> &page, int limit)
             row->summary.saveFolder = *folders.insert(summary.saveFolder);
             loaded.push_back(std::move(row));
         }
-        m_after = QVariantList{page.last().createTime, page.last().id};
+        m_after = QVariantList{page.last().createTimeText, page.last().id};
         _insertLoaded(std::move(loaded));
     }
     if (page.size() == limit) {

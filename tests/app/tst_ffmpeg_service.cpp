@@ -28,6 +28,8 @@ private slots:
     void initTestCase();
     void arguments();
     void writesCover();
+    void coverNamedAsGiven_data();
+    void coverNamedAsGiven();
     void failures_data();
     void failures();
     void hangingProgramIsKilled();
@@ -54,7 +56,8 @@ void tst_FFmpegService::initTestCase()
 void tst_FFmpegService::arguments()
 {
     const QStringList args = FFmpegService::coverArguments("/a b/v.mp4", "/c d/v.jpg");
-    QCOMPARE(args, (QStringList{"-ss", "0", "-i", "/a b/v.mp4", "-loglevel", "quiet", "-vframes", "1", "/c d/v.jpg"}));
+    QCOMPARE(args, (QStringList{"-ss", "0", "-i", "/a b/v.mp4", "-loglevel", "quiet", "-vframes", "1", "-update", "1",
+                                "/c d/v.jpg"}));
 }
 
 void tst_FFmpegService::writesCover()
@@ -68,6 +71,35 @@ void tst_FFmpegService::writesCover()
 
     FFmpegService::saveVideoCover(kFFmpeg, m_video, cover, FFmpegService::kCoverTimeoutMs);
     QVERIFY(isJpeg(cover));
+}
+
+void tst_FFmpegService::coverNamedAsGiven_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("patternFile"); // what an image sequence would have made of it
+    QTest::addColumn<bool>("clearFolder");
+
+    QTest::newRow("sequence pattern") << "ep%d" << "ep1.jpg" << false;
+    QTest::newRow("padded pattern") << "show %03d" << "show 001.jpg" << false;
+    QTest::newRow("plain percent") << "100% real" << QString() << false;
+    QTest::newRow("cover folder cleared out") << "cleared" << QString() << true;
+}
+
+// The cover is the file the card looks for, whatever the name holds, and
+// never another task's.
+void tst_FFmpegService::coverNamedAsGiven()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, patternFile);
+    QFETCH(bool, clearFolder);
+
+    if (clearFolder)
+        QVERIFY(QDir(COVER_FOLDER()).removeRecursively());
+    const QString cover = QDir(COVER_FOLDER()).filePath(name + QStringLiteral(".jpg"));
+    FFmpegService::saveVideoCover(kFFmpeg, m_video, cover, FFmpegService::kCoverTimeoutMs);
+    QVERIFY(isJpeg(cover));
+    if (!patternFile.isEmpty())
+        QVERIFY(!QFileInfo::exists(QDir(COVER_FOLDER()).filePath(patternFile)));
 }
 
 void tst_FFmpegService::failures_data()

@@ -192,6 +192,29 @@ private slots:
         QCOMPARE(config.saveFolder.value().toString(), wanted);
     }
 
+    // A save folder on a drive that is not there now cannot be made: the
+    // default serves meanwhile, and the file keeps the user's folder for a
+    // start with the drive back.
+    void unreachableSaveFolderKept()
+    {
+        testsupport::ScopedWorkDir dir;
+        QVERIFY(testsupport::writeFile(dir.filePath("drive"), "not a folder"));
+        const QString wanted = dir.filePath("drive/Videos");
+        const QString file = dir.filePath("config.json");
+        QVERIFY(testsupport::writeFile(file, QJsonDocument(QJsonObject{{"Download", QJsonObject{{"SaveFolder", wanted}}}}).toJson()));
+        Config config;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Download.SaveFolder: value rejected"));
+        config.load(file);
+        QCOMPARE(config.saveFolder.value(), config.saveFolder.defaultValue());
+        QVERIFY(config.set(config.retryCount, 9));
+        QVERIFY(config.save());
+
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QJsonObject download = QJsonDocument::fromJson(saved.readAll()).object().value("Download").toObject();
+        QCOMPARE(download.value("SaveFolder").toString(), wanted);
+    }
+
     void saveWritesValueForms()
     {
         testsupport::ScopedWorkDir dir;

@@ -5,6 +5,7 @@
 #include "support/test_support.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -48,6 +49,8 @@ private slots:
     void writesByName();
     void summaryPages_data();
     void summaryPages();
+    void summaryPagesOverStoredTimes_data();
+    void summaryPagesOverStoredTimes();
     void summaryLeavesHeavyColumnsOut();
     void removeBatch_data();
     void removeBatch();
@@ -279,6 +282,63 @@ void tst_TaskService::summaryPages()
     for (const TaskPtr &task : std::as_const(expected))
         ids << task->id;
     QCOMPARE(read, ids);
+}
+
+// Rows whose creation time does not read back as it is stored (hand-edited,
+// written in another form, or a local time the clock skipped since the time
+// zone changed) page like any other: each once, in the stored order.
+void tst_TaskService::summaryPagesOverStoredTimes_data()
+{
+    QTest::addColumn<QStringList>("times"); // a null text stores NULL
+    QTest::addColumn<int>("limit");
+
+    const QStringList unreadable{"2025-01-01T10:00:00.000", "not a time", "2025-01-02T10:00:00.000",
+                                 "2025-01-03T10:00:00.000", "2025-01-02T10:00:00.000junk"};
+    const QStringList otherForm{"2025-01-01 10:00:00", "2025-01-01T09:00:00.000", "2025-01-01T11:00:00.000",
+                                "2025-01-01 12:00:00.5", "2025-01-01T10:00:00"};
+    const QStringList untimed{QString(), "2025-01-01T10:00:00.000", QString(), QString(), "2025-01-02T10:00:00.000"};
+    for (int limit : {1, 2, 3}) {
+        QTest::addRow("unreadable time, pages of %d", limit) << unreadable << limit;
+        QTest::addRow("another form, pages of %d", limit) << otherForm << limit;
+        QTest::addRow("no time, pages of %d", limit) << untimed << limit;
+    }
+}
+
+void tst_TaskService::summaryPagesOverStoredTimes()
+{
+    QFETCH(QStringList, times);
+    QFETCH(int, limit);
+
+    QSqlQuery sql(QSqlDatabase::database(CONNECTION));
+    QList<TaskPtr> tasks;
+    for (qsizetype i = 0; i < times.size(); ++i)
+        tasks << makeTask(QStringLiteral("t%1").arg(i), TaskStatus::SUCCESS);
+    QVERIFY(m_service->addBatch({tasks.begin(), tasks.end()}));
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        QVERIFY(sql.prepare(QStringLiteral("UPDATE tbl_task SET createTime = ? WHERE id = ?")));
+        sql.addBindValue(times.at(i).isNull() ? QVariant() : QVariant(times.at(i)));
+        sql.addBindValue(tasks.at(i)->id);
+        QVERIFY(sql.exec());
+    }
+    QStringList expected;
+    QVERIFY(sql.exec(QStringLiteral("SELECT id FROM tbl_task ORDER BY createTime DESC, id DESC")));
+    while (sql.next())
+        expected << sql.value(0).toString();
+    sql.finish();
+
+    QStringList read;
+    QVariant after;
+    for (int pages = 0; pages <= times.size(); ++pages) {
+        const auto page = m_service->call("listSummaries", {{"status", TaskStatus::SUCCESS}, {"limit", limit},
+                                                            {"after", after}})
+                              .value<QList<TaskSummary>>();
+        for (const TaskSummary &summary : page)
+            read << summary.id;
+        if (page.size() < limit)
+            break;
+        after = QVariantList{page.last().createTimeText, page.last().id};
+    }
+    QCOMPARE(read, expected);
 }
 
 void tst_TaskService::summaryLeavesHeavyColumnsOut()

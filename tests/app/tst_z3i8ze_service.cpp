@@ -16,6 +16,7 @@
 #include <QtTest>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QScopeGuard>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -114,6 +115,8 @@ private slots:
     void rerunGivesTheSameArguments();
     void outcomes_data();
     void outcomes();
+    void refusedRowIsReported_data();
+    void refusedRowIsReported();
     void helpersEndWithTheirDownloader_data();
     void helpersEndWithTheirDownloader();
     void stopLiveRecording();
@@ -418,6 +421,53 @@ void tst_Z3I8ZEService::outcomes()
     // The cover may already have come while the status was awaited.
     if (success)
         QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, task), 60000);
+}
+
+void tst_Z3I8ZEService::refusedRowIsReported_data()
+{
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("finished, stored") << QByteArray("vod") << false;
+    QTest::newRow("finished, refused") << QByteArray("vod") << true;
+    QTest::newRow("failed, refused") << QByteArray("fail") << true;
+}
+
+// A row the database refuses (a full disk, a locked or read-only file; a
+// trigger stands in for them) is told of, so the task is not lost unheard.
+void tst_Z3I8ZEService::refusedRowIsReported()
+{
+    QFETCH(QByteArray, scenario);
+    QFETCH(bool, refused);
+
+    const auto sql = [](const QString &statement) {
+        bool ran = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "trigger");
+            db.setDatabaseName(DB_PATH());
+            ran = db.open() && QSqlQuery(db).exec(statement);
+        }
+        QSqlDatabase::removeDatabase("trigger");
+        return ran;
+    };
+    if (refused)
+        QVERIFY(sql("CREATE TRIGGER refuse BEFORE INSERT ON tbl_task BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    const auto dropTrigger = qScopeGuard([&] { sql("DROP TRIGGER IF EXISTS refuse"); });
+
+    Scenario standin(scenario);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy notStored(m3u8Service(), &Z3I8ZEService::taskNotStored);
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, QString::fromLatin1("refused-" + scenario)), created);
+    QVERIFY(task);
+    QVERIFY(finished.wait(60000));
+    // Answers come in the order asked: once this one is in, the row's has been.
+    bool counted = false;
+    sqlRequest(this, "taskService", "count", [&](const QVariant &) { counted = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(counted, 10000);
+    QCOMPARE(notStored.count(), refused ? 1 : 0);
+    if (refused)
+        QCOMPARE(notStored.first().first().value<TaskPtr>(), task);
+    QCOMPARE(storedStatus(task->id), refused ? -1 : task->status);
 }
 
 void tst_Z3I8ZEService::helpersEndWithTheirDownloader_data()

@@ -15,6 +15,7 @@
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/navigation/navigation_bar.h"
 #include "toolkit/components/settings/setting_card.h"
+#include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/window/splash_screen.h"
 
@@ -390,6 +391,34 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().at(0).toString(), title);
         QCOMPARE(shown.first().at(1).toString(), text);
+    }
+
+    // A task the database refused is told of over the pages, until closed;
+    // more refusals meanwhile (a batch on a full disk) add no bars.
+    void refusedTaskBar()
+    {
+        const auto shownBars = [this] {
+            QList<InfoBar *> bars;
+            for (InfoBar *bar : m_window->findChildren<InfoBar *>()) {
+                if (!bar->isHidden() && bar->title == QStringLiteral("Task not saved"))
+                    bars << bar;
+            }
+            return bars;
+        };
+        emit m3u8Service()->taskNotStored(taskNamed("clip"));
+        emit m3u8Service()->taskNotStored(taskNamed("other"));
+        QCOMPARE(shownBars().size(), 1);
+        InfoBar *bar = shownBars().first();
+        QVERIFY(m_window->stackedWidget->isAncestorOf(bar));
+        QCOMPARE(bar->content, QStringLiteral("\"clip\" could not be written to the task database; it will be missing "
+                                              "after a restart. Is the disk full?"));
+
+        bar->close();
+        QTRY_VERIFY(shownBars().isEmpty());
+        emit m3u8Service()->taskNotStored(taskNamed("later"));
+        QCOMPARE(shownBars().size(), 1);
+        QVERIFY(shownBars().first()->content.startsWith(QStringLiteral("\"later\"")));
+        shownBars().first()->close();
     }
 
     // Whichever message was clicked, the finished list shows; a hidden window stays hidden.

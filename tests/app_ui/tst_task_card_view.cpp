@@ -102,6 +102,7 @@ private slots:
     void loadsNewestOnTop();
     void storedTasksFromDatabase();
     void pagesLetTheWindowAnswer();
+    void pagesGoOnPastOddTimes();
     void cardsOnlyForRowsInView();
     void rowHeightsFollowTheirNames();
     void rowHeightsMatchTheirCards_data();
@@ -126,6 +127,20 @@ private slots:
     void stackFollowsShownList();
 
 private:
+    static QString historyName(int i) { return QStringLiteral("t%1").arg(i, 4, 10, QLatin1Char('0')); }
+    // Finished tasks "t0000" on, a second apart, oldest first.
+    QList<TaskPtr> history(int count) const
+    {
+        QList<TaskPtr> tasks;
+        const QDateTime base(QDate(2025, 3, 5), QTime(7, 8, 9));
+        for (int i = 0; i < count; ++i) {
+            TaskPtr task = m_fixture.makeTask(historyName(i), TaskStatus::SUCCESS);
+            task->createTime = base.addSecs(i);
+            tasks << task;
+        }
+        return tasks;
+    }
+
     taskpage::Fixture m_fixture;
 };
 
@@ -272,13 +287,7 @@ void tst_TaskCardView::storedTasksFromDatabase()
 void tst_TaskCardView::pagesLetTheWindowAnswer()
 {
     constexpr int kStored = 5000;
-    QList<TaskPtr> stored;
-    const QDateTime base(QDate(2025, 3, 5), QTime(7, 8, 9));
-    for (int i = 0; i < kStored; ++i) {
-        TaskPtr task = m_fixture.makeTask(QStringLiteral("t%1").arg(i, 4, 10, QLatin1Char('0')), TaskStatus::SUCCESS);
-        task->createTime = base.addSecs(i);
-        stored << task;
-    }
+    const QList<TaskPtr> stored = history(kStored);
     QVERIFY(taskpage::Fixture::store(stored));
 
     Window window;
@@ -312,6 +321,32 @@ void tst_TaskCardView::pagesLetTheWindowAnswer()
     for (TaskCardBase *card : cards)
         pictures << static_cast<SuccessTaskCard *>(card)->imageLabel->image.cacheKey();
     QCOMPARE(pictures.size(), 1);
+}
+
+// A stored time that reads back as no time at all (hand-edited, or a local
+// time the clock skipped since the time zone changed) does not end the list
+// at the page it closes: every stored task is shown, each once.
+void tst_TaskCardView::pagesGoOnPastOddTimes()
+{
+    constexpr int kStored = kTaskFirstPageRows + kTaskFirstPageRows / 2;
+    constexpr int kUntimed = 3;
+    QVERIFY(taskpage::Fixture::store(history(kStored)));
+    {
+        QSqlQuery sql(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+        QVERIFY(sql.exec(QStringLiteral("UPDATE tbl_task SET createTime = 'edited ' || createTime")));
+        QVERIFY(sql.prepare(QStringLiteral("UPDATE tbl_task SET createTime = NULL WHERE fileName < ?")));
+        sql.addBindValue(historyName(kUntimed));
+        QVERIFY(sql.exec());
+        QCOMPARE(sql.numRowsAffected(), kUntimed);
+    }
+
+    Window window;
+    SuccessTaskView list(&window);
+    QSignalSpy count(&list, &TaskCardView::cardCountChanged);
+    QTRY_COMPARE_WITH_TIMEOUT(counts(count), QList<int>{kStored}, 10000);
+    const QStringList shown = names(list);
+    QCOMPARE(shown.first(), historyName(kStored - 1));
+    QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), kStored);
 }
 
 // However long the stored history, the list makes cards only for what can be

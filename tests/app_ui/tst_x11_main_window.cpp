@@ -345,6 +345,54 @@ private slots:
         QCOMPARE(storedRows(installation.filePath("app/AppData/database.db")), 0);
     }
 
+    void refusedRowIsSaid_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QColor>("barColour");
+        QTest::newRow("light") << "Light" << QColor(253, 231, 233);
+        QTest::newRow("dark") << "Dark" << QColor(68, 39, 38);
+    }
+
+    // A database that refuses the ended task's row (a full disk, a locked or
+    // read-only file; a trigger stands in for them) has the window say that
+    // the task will be missing at the next start.
+    void refusedRowIsSaid()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QColor, barColour);
+
+        QTemporaryDir videos;
+        QJsonObject settings = QJsonDocument::fromJson(downloaderSettings(videos.path())).object();
+        settings.insert("Lumetta", QJsonObject{{"ThemeMode", theme}});
+        Installation installation(QJsonDocument(settings).toJson());
+        const QString database = installation.filePath("app/AppData/database.db");
+        QVERIFY(refuseRows(database));
+        Start start(installation, m_server.url("/latest"));
+        const QString window = start.waitForWindow();
+        QVERIFY(!window.isEmpty());
+        xdotool({"mousemove", "0", "0"});
+
+        click(window, kAddressField);
+        xdotool({"type", "--delay", "20", m_server.url("/clip.m3u8").toString()});
+        click(window, kFileNameField);
+        xdotool({"type", "--delay", "20", "clip"});
+        // Enabled once the address is known to be a playlist: an accent shade of the theme, no grey.
+        QTRY_VERIFY_WITH_TIMEOUT(isColourful(grab(window).pixelColor(kDownloadButton + QPoint(-45, -10))), 20000);
+        click(window, kDownloadButton);
+
+        const auto barShown = [&] {
+            const QImage shot = grab(window);
+            for (int y = 40; y < shot.height() / 2; y += 4) {
+                if (closeTo(shot.pixelColor(shot.width() - 120, y), barColour, 4))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(barShown(), 30000);
+        QVERIFY(stillImage(window).save(QStringLiteral("main_window_task_not_saved_%1.png").arg(theme.toLower())));
+        QCOMPARE(storedRows(database), 0);
+    }
+
     void secondStartShowsTheFirst()
     {
         Installation installation(kQuietSettings);
@@ -605,6 +653,29 @@ private:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("check"));
         return rows;
+    }
+
+    static bool isColourful(const QColor &colour)
+    {
+        return qMax(colour.red(), qMax(colour.green(), colour.blue()))
+            - qMin(colour.red(), qMin(colour.green(), colour.blue())) > 60;
+    }
+
+    // The task table, with a trigger that refuses every new row.
+    static bool refuseRows(const QString &path)
+    {
+        bool made = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("refusing"));
+            db.setDatabaseName(path);
+            cadmora::TaskService service(db);
+            made = db.open() && service.createTable()
+                && QSqlQuery(db).exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tbl_task "
+                                                     "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("refusing"));
+        return made;
     }
 
     // A store of `count` finished tasks, rows as long as real ones; the newest

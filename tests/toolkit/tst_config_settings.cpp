@@ -1,5 +1,9 @@
 #include <QtTest>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
 #include "support/test_support.h"
 #include "toolkit/common/config.h"
 
@@ -173,6 +177,8 @@ private slots:
     void valueForms();
     void loadEntries_data();
     void loadEntries();
+    void rejectedEntryKeptUntilSet_data();
+    void rejectedEntryKeptUntilSet();
     void loadMissingFile();
     void duplicateKeys();
     void toDictValues();
@@ -355,6 +361,62 @@ void tst_ConfigSettings::loadEntries()
     // The next save is written from the items alone: unknown entries are gone.
     QVERIFY(qconfig().save());
     QVERIFY(!readFile(path).contains("Other"));
+}
+
+void tst_ConfigSettings::rejectedEntryKeptUntilSet_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QJsonValue>("stored");
+
+    QTest::newRow("text for a number") << QByteArray(R"({"Z3I8ZE": {"ThreadCount": "many", "LiveRealTimeMerge": false}})")
+                                       << "Z3I8ZE" << "ThreadCount" << QJsonValue("many");
+    QTest::newRow("theme of a newer version") << QByteArray(R"({"Lumetta": {"ThemeMode": "HighContrast"}})") << "Lumetta"
+                                              << "ThemeMode" << QJsonValue("HighContrast");
+}
+
+// What an item cannot take when the file is read (a folder on a drive that
+// is not plugged in, a value a newer version wrote) is not overwritten by the
+// fallback the item uses meanwhile: the file keeps it until the item is set.
+void tst_ConfigSettings::rejectedEntryKeptUntilSet()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, group);
+    QFETCH(QString, name);
+    QFETCH(QJsonValue, stored);
+
+    const QString path = m_work->filePath(QStringLiteral("config.json"));
+    writeFile(path, content);
+    TestConfig cfg;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unreadable|rejected"));
+    qconfig().load(path, &cfg);
+    const auto entry = [&] {
+        const QJsonValue value = QJsonDocument::fromJson(readFile(path)).object().value(group);
+        return name.isEmpty() ? value : value.toObject().value(name);
+    };
+    ConfigItem *item = nullptr;
+    for (const QConfig::Entry &e : cfg.items()) {
+        if (e.item->group() == group && e.item->name() == name)
+            item = e.item;
+    }
+    QVERIFY(item);
+    const QVariant fallback = item->value();
+    QVERIFY(sameValue(fallback, item->defaultValue()));
+
+    // Other changes are saved beside it.
+    QVERIFY(qconfig().set(TestConfig::saveName(), QStringLiteral("other")));
+    QCOMPARE(entry(), stored);
+    QVERIFY(qconfig().save());
+    QCOMPARE(entry(), stored);
+    QVERIFY(sameValue(item->value(), fallback));
+
+    // Once the item is given a value, that one is written.
+    const QVariant chosen = item == &qconfig().themeMode ? themeVar(Theme::DARK) : QVariant(16);
+    QVERIFY(qconfig().set(*item, chosen));
+    QVERIFY(entry() != stored);
+    qconfig().load(path, &cfg);
+    QVERIFY(sameValue(item->value(), chosen));
 }
 
 void tst_ConfigSettings::loadMissingFile()

@@ -803,6 +803,8 @@ bool QConfig::set(ConfigItem &item, const QVariant &value, bool save, bool copy)
         QMutexLocker locker(isThemeMode ? &themeLock() : nullptr);
         if (!item.setValue(value))
             return false;
+        // A value of its own replaces what the load kept for the item.
+        cfg->m_keptEntries.removeIf([&item](const KeptEntry &kept) { return kept.item == &item; });
         if (save && !this->save())
             return false;
         if (isThemeMode) {
@@ -887,6 +889,13 @@ bool QConfig::save()
                 doc[g.name.toStdString()] = toJson(g.value);
             }
         }
+        // Given a value of its own since, an item writes that one.
+        cfg->m_keptEntries.removeIf(
+            [](const KeptEntry &kept) { return !sameValue(kept.item->value(), kept.valueAtLoad); });
+        for (const KeptEntry &kept : std::as_const(cfg->m_keptEntries)) {
+            Json &group = doc[kept.item->group().toStdString()];
+            (kept.item->name().isEmpty() ? group : group[kept.item->name().toStdString()]) = toJson(kept.stored);
+        }
         text = doc.dump(4);
     } catch (const std::exception &e) {
         qWarning("Settings not saved to %s: %s", qUtf8Printable(path), e.what());
@@ -934,6 +943,7 @@ void QConfig::loadDocument()
     QConfig *cfg = target();
     removeStaleSaveTemporaries(cfg->m_file);
     cfg->m_unreadableFile.clear();
+    cfg->m_keptEntries.clear();
     Json doc = Json::object();
     QFile in(cfg->m_file);
     if (in.open(QIODevice::ReadOnly)) {
@@ -953,18 +963,23 @@ void QConfig::loadDocument()
         byKey.insert(e.item->key(), e.item);
 
     // An entry its item cannot read is skipped, so one bad value does not cost the
-    // later ones (the next save would write their defaults).
+    // later ones, and kept for the next save, which would write the item's default.
+    const auto read = [cfg](ConfigItem *item, const Json &entry) {
+        const QVariant stored = fromJson(entry);
+        if (!item->deserializeFrom(stored))
+            cfg->m_keptEntries.append({item, stored, item->value()});
+    };
     for (auto group = doc.begin(); group != doc.end(); ++group) {
         const QString groupName = QString::fromStdString(group.key());
         if (!group.value().is_object()) {
             if (ConfigItem *item = byKey.value(groupName))
-                item->deserializeFrom(fromJson(group.value()));
+                read(item, group.value());
             continue;
         }
         for (auto member = group.value().begin(); member != group.value().end(); ++member) {
             const QString key = groupName + QLatin1Char('.') + QString::fromStdString(member.key());
             if (ConfigItem *item = byKey.value(key))
-                item->deserializeFrom(fromJson(member.value()));
+                read(item, member.value());
         }
     }
 

@@ -350,6 +350,16 @@ private:
     QString m_file;
     // The file as load found it when it could not be read: kept aside at the next save.
     QString m_unreadableFile;
+    // An entry of the file its item could not take at load (a folder on a
+    // drive that is not there now, a value a newer version wrote): saved as
+    // it was for as long as the item keeps the value the load left it.
+    struct KeptEntry
+    {
+        ConfigItem *item = nullptr;
+        QVariant stored;
+        QVariant valueAtLoad;
+    };
+    QList<KeptEntry> m_keptEntries;
     std::atomic<int> m_theme;
     QPointer<QConfig> m_cfg;
 };

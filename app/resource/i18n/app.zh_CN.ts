@@ -422,6 +422,14 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Task not saved</source>
+        <translation>任务未保存</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be written to the task database; it will be missing after a restart. Is the disk full?</source>
+        <translation>&quot;%1&quot;无法写入任务数据库，重启后将不再显示。磁盘是否已满？</translation>
+    </message>
+    <message>
         <source>Task finished</source>
         <translation>任务完成</translation>
     </message>

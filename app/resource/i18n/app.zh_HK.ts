@@ -422,6 +422,14 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Task not saved</source>
+        <translation>任務未儲存</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be written to the task database; it will be missing after a restart. Is the disk full?</source>
+        <translation>&quot;%1&quot;無法寫入任務資料庫，重新啟動後將不再顯示。磁碟是否已滿？</translation>
+    </message>
+    <message>
         <source>Task finished</source>
         <translation>任務完成</translation>
     </message>

@@ -37,18 +37,33 @@ bool TaskDao::createTable()
     return created;
 }
 
-QList<TaskSummary> TaskDao::listSummaries(int status, int limit, const std::optional<QPair<QDateTime, QString>> &after)
+QList<TaskSummary> TaskDao::listSummaries(int status, int limit, const std::optional<QPair<QString, QString>> &after)
 {
-    QString sql = QStringLiteral("SELECT ") + TaskSummary::columns().join(QLatin1Char(',')) + QStringLiteral(" FROM ")
-        + TABLE + QStringLiteral(" WHERE status = ?");
-    // The first term is what the index can range over; the second picks
-    // among the rows of the same time.
-    if (after)
-        sql += QStringLiteral(" AND createTime <= ? AND (createTime < ? OR id < ?)");
-    sql += QStringLiteral(" ORDER BY createTime DESC, id DESC LIMIT ?");
+    const QString select = QStringLiteral("SELECT ") + TaskSummary::columns().join(QLatin1Char(','))
+        + QStringLiteral(" FROM ") + TABLE + QStringLiteral(" WHERE status = ?");
+    // Rows without a time come last, by id: their own statement, so that the
+    // range over the times keeps to the index.
+    const QString untimed = select + QStringLiteral(" AND createTime IS NULL%1 ORDER BY id DESC LIMIT ?");
 
     SqlQuery &q = query();
     QList<TaskSummary> summaries;
+    if (after && after->first.isNull()) {
+        q.prepare(untimed.arg(QStringLiteral(" AND id < ?")));
+        q.addBindValue(status);
+        q.addBindValue(after->second);
+        q.addBindValue(limit);
+        readSummaries(q, summaries);
+        q.finish();
+        return summaries;
+    }
+
+    QString sql = select;
+    // The first term is what the index can range over; the second picks
+    // among the rows of the same time. The cursor is bound as the stored
+    // text, so that the range starts at that very row.
+    if (after)
+        sql += QStringLiteral(" AND createTime <= ? AND (createTime < ? OR id < ?)");
+    sql += QStringLiteral(" ORDER BY createTime DESC, id DESC LIMIT ?");
     q.prepare(sql);
     q.addBindValue(status);
     if (after) {
@@ -57,34 +72,47 @@ QList<TaskSummary> TaskDao::listSummaries(int status, int limit, const std::opti
         q.addBindValue(after->second);
     }
     q.addBindValue(limit);
-    if (q.exec()) {
-        const QSqlRecord record = q.record();
-        const int id = record.indexOf(QStringLiteral("id"));
-        const int fileName = record.indexOf(QStringLiteral("fileName"));
-        const int saveFolder = record.indexOf(QStringLiteral("saveFolder"));
-        const int size = record.indexOf(QStringLiteral("size"));
-        const int isLive = record.indexOf(QStringLiteral("isLive"));
-        const int isBinaryMerge = record.indexOf(QStringLiteral("isBinaryMerge"));
-        const int isLiveRealTimeMerge = record.indexOf(QStringLiteral("isLiveRealTimeMerge"));
-        const int statusColumn = record.indexOf(QStringLiteral("status"));
-        const int createTime = record.indexOf(QStringLiteral("createTime"));
-        const auto text = [&q](int column) { return q.isNull(column) ? QString() : q.value(column).toString(); };
-        while (q.next()) {
-            TaskSummary summary;
-            summary.id = text(id);
-            summary.fileName = text(fileName);
-            summary.saveFolder = text(saveFolder);
-            summary.size = text(size);
-            summary.isLive = q.value(isLive).toBool();
-            summary.isBinaryMerge = q.value(isBinaryMerge).toBool();
-            summary.isLiveRealTimeMerge = q.value(isLiveRealTimeMerge).toBool();
-            summary.status = q.value(statusColumn).toInt();
-            summary.createTime = QDateTime::fromString(text(createTime), Qt::ISODateWithMs);
-            summaries.append(std::move(summary));
-        }
+    // The first page has the untimed rows in its order already.
+    if (readSummaries(q, summaries) && after && summaries.size() < limit) {
+        q.prepare(untimed.arg(QString()));
+        q.addBindValue(status);
+        q.addBindValue(limit - int(summaries.size()));
+        readSummaries(q, summaries);
     }
     q.finish();
     return summaries;
+}
+
+bool TaskDao::readSummaries(SqlQuery &q, QList<TaskSummary> &summaries)
+{
+    if (!q.exec())
+        return false;
+    const QSqlRecord record = q.record();
+    const int id = record.indexOf(QStringLiteral("id"));
+    const int fileName = record.indexOf(QStringLiteral("fileName"));
+    const int saveFolder = record.indexOf(QStringLiteral("saveFolder"));
+    const int size = record.indexOf(QStringLiteral("size"));
+    const int isLive = record.indexOf(QStringLiteral("isLive"));
+    const int isBinaryMerge = record.indexOf(QStringLiteral("isBinaryMerge"));
+    const int isLiveRealTimeMerge = record.indexOf(QStringLiteral("isLiveRealTimeMerge"));
+    const int statusColumn = record.indexOf(QStringLiteral("status"));
+    const int createTime = record.indexOf(QStringLiteral("createTime"));
+    const auto text = [&q](int column) { return q.isNull(column) ? QString() : q.value(column).toString(); };
+    while (q.next()) {
+        TaskSummary summary;
+        summary.id = text(id);
+        summary.fileName = text(fileName);
+        summary.saveFolder = text(saveFolder);
+        summary.size = text(size);
+        summary.isLive = q.value(isLive).toBool();
+        summary.isBinaryMerge = q.value(isBinaryMerge).toBool();
+        summary.isLiveRealTimeMerge = q.value(isLiveRealTimeMerge).toBool();
+        summary.status = q.value(statusColumn).toInt();
+        summary.createTimeText = text(createTime);
+        summary.createTime = QDateTime::fromString(summary.createTimeText, Qt::ISODateWithMs);
+        summaries.append(std::move(summary));
+    }
+    return true;
 }
 
 } // namespace cadmora

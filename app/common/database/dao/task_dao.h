@@ -23,11 +23,16 @@ public:
     bool createTable() override;
 
     // Up to `limit` summaries of the tasks of `status`, newest first (ties by
-    // id, highest first); with `after` (the creation time and id of the last
+    // id, highest first; rows without a creation time last); with `after`
+    // (the stored creation time text, null for none, and the id of the last
     // summary of the page before) the ones that follow it. Rows stored or
     // removed meanwhile neither repeat nor hide others. Empty when the
     // statement fails.
-    QList<TaskSummary> listSummaries(int status, int limit, const std::optional<QPair<QDateTime, QString>> &after);
+    QList<TaskSummary> listSummaries(int status, int limit, const std::optional<QPair<QString, QString>> &after);
+
+private:
+    // Appends the rows of the statement prepared and bound in `q`.
+    static bool readSummaries(SqlQuery &q, QList<TaskSummary> &summaries);
 };
 
 } // namespace cadmora

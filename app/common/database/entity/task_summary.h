@@ -20,6 +20,10 @@ struct TaskSummary
     QString saveFolder;
     QString size;
     QDateTime createTime;
+    // createTime as the row holds it, null for none. The next page goes on
+    // from this text: not every stored text reads back to the same one, or
+    // to a time at all (a local time the clock skipped, a hand-edited row).
+    QString createTimeText;
     int status = TaskStatus::RUNNING;
     bool isLive = false;
     bool isBinaryMerge = false;

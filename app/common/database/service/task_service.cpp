@@ -13,6 +13,15 @@ const Entity &record(const EntityPtr &entity)
     return *entity;
 }
 
+// The text a creation time is stored as: Qt's SQLite driver writes a
+// QDateTime in this form; a text is taken as it is.
+QString storedTimeText(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QDateTime>())
+        return value.toDateTime().isValid() ? value.toDateTime().toString(Qt::ISODateWithMs) : QString();
+    return value.toString();
+}
+
 } // namespace
 
 TaskService::TaskService(const QSqlDatabase &db)
@@ -22,9 +31,9 @@ TaskService::TaskService(const QSqlDatabase &db)
                  {QStringLiteral("status"), QStringLiteral("limit"), QStringLiteral("after")},
                  [this](const NamedParams &p) {
                      const QVariantList after = p.value(QStringLiteral("after")).toList();
-                     std::optional<QPair<QDateTime, QString>> cursor;
+                     std::optional<QPair<QString, QString>> cursor;
                      if (after.size() == 2)
-                         cursor = qMakePair(after.at(0).toDateTime(), after.at(1).toString());
+                         cursor = qMakePair(storedTimeText(after.at(0)), after.at(1).toString());
                      return QVariant::fromValue(listSummaries(p.value(QStringLiteral("status")).toInt(),
                                                               p.value(QStringLiteral("limit")).toInt(), cursor));
                  });
@@ -58,7 +67,7 @@ QList<EntityPtr> TaskService::listLike(const ConditionMap &condition) { return m
 int TaskService::count() { return m_taskDao->count(); }
 
 QList<TaskSummary> TaskService::listSummaries(int status, int limit,
-                                              const std::optional<QPair<QDateTime, QString>> &after)
+                                              const std::optional<QPair<QString, QString>> &after)
 {
     return m_taskDao->listSummaries(status, limit, after);
 }

@@ -14,8 +14,9 @@ namespace cadmora {
 //
 // Besides the operations of every service, the task lists page through the
 // stored tasks by name: "listSummaries" (`status`, `limit`, and `after`: no
-// value for the first page, else a QVariantList of the creation time and id
-// of the last summary of the page before; answers QList<TaskSummary>), and
+// value for the first page, else a QVariantList of the creation time as
+// stored (its text; a QDateTime is taken in the stored form) and id of the
+// last summary of the page before; answers QList<TaskSummary>), and
 // drop a selection: "removeBatch" (`ids`; answers whether its transaction
 // committed).
 class TaskService : public ServiceBase
@@ -43,7 +44,7 @@ public:
     QList<EntityPtr> listLike(const ConditionMap &condition) override;
     int count() override;
 
-    QList<TaskSummary> listSummaries(int status, int limit, const std::optional<QPair<QDateTime, QString>> &after);
+    QList<TaskSummary> listSummaries(int status, int limit, const std::optional<QPair<QString, QString>> &after);
     bool removeBatch(const QVariantList &ids);
 
 protected:
