@@ -132,8 +132,13 @@ public:
           const QList<QPair<QString, QString>> &moreEnvironment = {})
     {
         QProcessEnvironment env = installation.environment(releaseUrl);
-        for (const auto &[name, value] : moreEnvironment)
-            env.insert(name, value);
+        // A null value takes the variable out of the environment.
+        for (const auto &[name, value] : moreEnvironment) {
+            if (value.isNull())
+                env.remove(name);
+            else
+                env.insert(name, value);
+        }
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(installation.program(), arguments);
@@ -451,6 +456,48 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!closeTo(grab(window).pixelColor(mark), kLightBackground, 30), 20000);
         const QImage shot = stillImage(window);
         QVERIFY(shot.save(QStringLiteral("main_window_zoom_%1.png").arg(qRound(scale * 100))));
+    }
+
+    // The program's own zoom is not handed on: what it opens (here the
+    // browser, through xdg-open) comes up at the desktop's scale.
+    void startedProgramsKeepTheDesktopScale_data()
+    {
+        QTest::addColumn<QByteArray>("scaleSetting");
+        QTest::addColumn<QString>("desktopScale");
+        QTest::addColumn<QString>("seen");
+        QTest::newRow("125 %, the desktop sets none") << QByteArray("1.25") << QString() << "unset|unset";
+        QTest::newRow("200 % over the desktop's 150 %") << QByteArray("2") << QStringLiteral("1.5") << "1.5|unset";
+        QTest::newRow("Auto, the desktop's 150 %") << QByteArray("\"Auto\"") << QStringLiteral("1.5") << "1.5|unset";
+    }
+
+    void startedProgramsKeepTheDesktopScale()
+    {
+        QFETCH(QByteArray, scaleSetting);
+        QFETCH(QString, desktopScale);
+        QFETCH(QString, seen);
+
+        Installation installation(R"({"MainWindow": {"DpiScale": )" + scaleSetting
+                                  + R"(}, "Update": {"CheckUpdateAtStartUp": false}})");
+        const QString opener = installation.filePath("bin/xdg-open");
+        QVERIFY(QDir().mkpath(installation.filePath("bin")));
+        QVERIFY(testsupport::writeFile(opener, "#!/bin/sh\n"
+                                               "printf '%s|%s' \"${QT_SCALE_FACTOR-unset}\" "
+                                               "\"${QT_ENABLE_HIGHDPI_SCALING-unset}\" > \"$0.seen\"\n"));
+        QVERIFY(QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString path = installation.filePath("bin") + QLatin1Char(':') + qEnvironmentVariable("PATH");
+        Start start(installation, m_server.url("/latest"), {},
+                    {{"PATH", path}, {"QT_SCALE_FACTOR", desktopScale}, {"QT_ENABLE_HIGHDPI_SCALING", QString()}});
+        const QString window = start.waitForWindow();
+        QVERIFY(!window.isEmpty());
+
+        // F1 opens the documentation in the browser.
+        pressKeys(window, "F1");
+        const auto report = [&opener] {
+            QFile file(opener + ".seen");
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(report(), seen, 20000);
+        QCOMPARE(start.process.state(), QProcess::Running);
     }
 
     // A task database that cannot be used ends the program with status 1,
