@@ -248,6 +248,15 @@ int SingletonApplication::run()
     return code;
 }
 
+bool SingletonApplication::event(QEvent *event)
+{
+    if (event->type() == QEvent::Quit) {
+        exit(0);
+        return true;
+    }
+    return QApplication::event(event);
+}
+
 bool SingletonApplication::notify(QObject *receiver, QEvent *event)
 {
     try {

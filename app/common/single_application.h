@@ -69,6 +69,11 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
+protected:
+    // The session's request to quit as it ends (a logout, a shutdown) quits
+    // like the tray's "Exit": a window that only hides on close would decline it.
+    bool event(QEvent *event) override;
+
 signals:
     // Declared for those who follow the application; messages travel through
     // signalBus()->appMessageSig.

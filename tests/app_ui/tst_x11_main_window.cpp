@@ -5,6 +5,7 @@
 #include "toolkit/common/style_sheet.h"
 
 #include "http_test_server.h"
+#include "session_manager_stand_in.h"
 #include "test_support.h"
 
 #include "app/common/database/service/task_service.h"
@@ -60,6 +61,13 @@ QStringList visibleWindows(qint64 pid = 0, const QString &title = QStringLiteral
     // The pattern comes last: xdotool reads what follows as a chained command.
     arguments << "--name" << title;
     const QString out = xdotool(arguments);
+    return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
+}
+
+// Every window of the program, mapped or not, named or not.
+QStringList programWindows(qint64 pid)
+{
+    const QString out = xdotool({"search", "--pid", QString::number(pid)});
     return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
 }
 
@@ -401,6 +409,56 @@ private slots:
         }
         tray.terminate();
         QVERIFY(tray.waitForFinished(10000));
+    }
+
+    // A logout ends the program as the tray's "Exit" does, also when its
+    // window only hides on close: it does not outlive the session. With a
+    // tray, the end used to hang on the order in which Qt met the window and
+    // the tray icon's window, so that case is played several times.
+    void sessionEndQuits_data()
+    {
+        QTest::addColumn<bool>("withTray");
+        QTest::addColumn<int>("rounds");
+        QTest::newRow("with a tray") << true << 8;
+        QTest::newRow("without a tray") << false << 1;
+    }
+
+    void sessionEndQuits()
+    {
+        QFETCH(bool, withTray);
+        QFETCH(int, rounds);
+
+        QProcess tray;
+        if (withTray) {
+            tray.start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype", "pixel",
+                                                  "--width", "120", "--height", "24"});
+            QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 20000);
+        }
+        testsupport::SessionManagerStandIn session;
+        QVERIFY2(session.isListening(), qPrintable(session.errorString()));
+
+        Installation installation(kQuietSettings);
+        for (int round = 1; round <= rounds; ++round) {
+            Start start(installation, m_server.url("/latest"), {}, {{"SESSION_MANAGER", session.address()}});
+            QVERIFY(!start.waitForWindow().isEmpty());
+            // The icon in the tray is a window of the program's too.
+            if (withTray)
+                QTRY_COMPARE_WITH_TIMEOUT(programWindows(start.pid()).size(), 2, 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(session.registeredClients() == 1,
+                                      qPrintable(QStringLiteral("not registered in round %1").arg(round)), 20000);
+
+            session.endSession();
+            QTRY_COMPARE_WITH_TIMEOUT(session.diesSent(), round, 20000);
+            // The stand-in answers while the program ends: the loop runs.
+            QTRY_VERIFY2_WITH_TIMEOUT(start.process.state() == QProcess::NotRunning,
+                                      qPrintable(QStringLiteral("still running in round %1").arg(round)), 10000);
+            QCOMPARE(start.process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(start.process.exitCode(), 0);
+        }
+        if (withTray) {
+            tray.terminate();
+            QVERIFY(tray.waitForFinished(10000));
+        }
     }
 
     // However large the zoom makes the window, it opens on the screen's free
