@@ -141,6 +141,13 @@ public:
         return true;
     }
 
+    // A line on the child's standard input, once it has gone out.
+    bool tell(const QByteArray &line)
+    {
+        process.write(line + '\n');
+        return process.waitForBytesWritten(10000);
+    }
+
     bool endedWithSuccess(int timeoutMs = 30000)
     {
         return process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit
@@ -284,8 +291,7 @@ private slots:
 
         Start later(key, {"late"});
         QVERIFY2(!later.process.waitForFinished(1000), "it gave up at once");
-        first.process.write("listen\n");
-        QVERIFY(first.process.waitForBytesWritten(10000));
+        QVERIFY(first.tell("listen"));
         QVERIFY(later.endedWithSuccess());
         QVERIFY2(first.waitForLine("message:late"), first.output.constData());
     }
@@ -302,8 +308,7 @@ private slots:
 
         Start later(key, {}, true);
         QVERIFY2(!later.process.waitForFinished(1000), "it handed over to the quitting one");
-        first.process.write("go\n");
-        QVERIFY(first.process.waitForBytesWritten(10000));
+        QVERIFY(first.tell("go"));
         QVERIFY(first.endedWithSuccess());
         QVERIFY2(later.waitForLine("first"), later.output.constData());
         // ...and it listens: the next start reaches it.

@@ -480,8 +480,7 @@ private slots:
         QFETCH(QString, desktopScale);
         QFETCH(double, scale);
 
-        Installation installation(R"({"MainWindow": {"DpiScale": )" + scaleSetting
-                                  + R"(}, "Update": {"CheckUpdateAtStartUp": false}})");
+        Installation installation(zoomSettings(scaleSetting));
         QList<QPair<QString, QString>> environment;
         if (!desktopScale.isEmpty())
             environment.append({QStringLiteral("QT_SCALE_FACTOR"), desktopScale});
@@ -534,8 +533,7 @@ private slots:
         QFETCH(QString, desktopScale);
         QFETCH(QString, seen);
 
-        Installation installation(R"({"MainWindow": {"DpiScale": )" + scaleSetting
-                                  + R"(}, "Update": {"CheckUpdateAtStartUp": false}})");
+        Installation installation(zoomSettings(scaleSetting));
         const QString opener = installation.filePath("bin/xdg-open");
         QVERIFY(QDir().mkpath(installation.filePath("bin")));
         QVERIFY(testsupport::writeFile(opener, "#!/bin/sh\n"
@@ -653,6 +651,12 @@ private slots:
 
 private:
     static inline const QByteArray kQuietSettings = R"({"Update": {"CheckUpdateAtStartUp": false}})";
+
+    // `scaleSetting` is the JSON value of the display scale.
+    static QByteArray zoomSettings(const QByteArray &scaleSetting)
+    {
+        return R"({"MainWindow": {"DpiScale": )" + scaleSetting + R"(}, "Update": {"CheckUpdateAtStartUp": false}})";
+    }
 
     static QByteArray downloaderSettings(const QString &saveFolder)
     {
