@@ -65,10 +65,12 @@ int main(int argc, char *argv[])
     std::set_terminate(onTerminate);
 
     try {
-        applyDisplayScale(cfg().get(cfg().dpiScale));
+        const SessionScaleEnvironment sessionScale = applyDisplayScale(cfg().get(cfg().dpiScale));
 
         // A later start hands its arguments over and ends in here.
         SingletonApplication app(argc, argv, APP_NAME);
+        // Qt has read the scale: what this program starts keeps the desktop's.
+        sessionScale.restore();
         app.quitOnTerminationSignals();
 
         QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);

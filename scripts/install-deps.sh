@@ -12,6 +12,7 @@ packages=(
   ffmpeg sqlite3
   clang libclang-rt-14-dev
   xvfb xauth dbus-x11 dbus-daemon fonts-noto-color-emoji fonts-wqy-microhei xdotool trayer
+  libsm-dev
   nodejs
 )
 

@@ -35,16 +35,52 @@ bool initialize()
     return true;
 }
 
-void applyDisplayScale(const QVariant &scale)
+namespace {
+
+constexpr char kEnableScalingVariable[] = "QT_ENABLE_HIGHDPI_SCALING";
+constexpr char kScaleFactorVariable[] = "QT_SCALE_FACTOR";
+
+std::optional<QByteArray> variable(const char *name)
 {
+    if (!qEnvironmentVariableIsSet(name))
+        return std::nullopt;
+    return qgetenv(name);
+}
+
+void setVariable(const char *name, const std::optional<QByteArray> &value)
+{
+    if (value)
+        qputenv(name, *value);
+    else
+        qunsetenv(name);
+}
+
+} // namespace
+
+SessionScaleEnvironment::SessionScaleEnvironment()
+    : m_enableScaling(variable(kEnableScalingVariable))
+    , m_scaleFactor(variable(kScaleFactorVariable))
+{
+}
+
+void SessionScaleEnvironment::restore() const
+{
+    setVariable(kEnableScalingVariable, m_enableScaling);
+    setVariable(kScaleFactorVariable, m_scaleFactor);
+}
+
+SessionScaleEnvironment applyDisplayScale(const QVariant &scale)
+{
+    const SessionScaleEnvironment session;
     if (scale.toString() == QLatin1String("Auto"))
-        return;
+        return session;
     bool ok = false;
     const double factor = scale.toDouble(&ok);
     if (!ok || factor <= 0)
-        return;
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qputenv("QT_SCALE_FACTOR", QString::number(factor, 'g', QLocale::FloatingPointShortest).toLatin1());
+        return session;
+    qputenv(kEnableScalingVariable, "0");
+    qputenv(kScaleFactorVariable, QString::number(factor, 'g', QLocale::FloatingPointShortest).toLatin1());
+    return session;
 }
 
 } // namespace cadmora

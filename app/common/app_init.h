@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 namespace cadmora {
 
@@ -17,10 +20,26 @@ QString programFolder(const char *argv0 = nullptr);
 // settings are then left at their defaults.
 bool initialize();
 
+// The scale variables as the session gave them. Qt reads them once, when the
+// application object is made; given back after that, they reach the programs
+// started from here (a player, a file manager, an editor) as the desktop set
+// them, not at this program's own scale.
+class SessionScaleEnvironment
+{
+public:
+    SessionScaleEnvironment();
+    void restore() const;
+
+private:
+    std::optional<QByteArray> m_enableScaling;
+    std::optional<QByteArray> m_scaleFactor;
+};
+
 // The display scale, before the application object exists (Qt reads the
 // variables when it is made): any value but "Auto" switches Qt's own scaling
 // off and sets QT_SCALE_FACTOR to the scale in its shortest form ("1.25",
-// "2"); "Auto" leaves both variables as they are.
-void applyDisplayScale(const QVariant &scale);
+// "2"); "Auto" leaves both variables as they are. Answers the values from
+// before, to be restored once the application object exists.
+SessionScaleEnvironment applyDisplayScale(const QVariant &scale);
 
 } // namespace cadmora

@@ -13,6 +13,7 @@
 #include <QSharedMemory>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 #include <cxxabi.h>
@@ -64,13 +65,43 @@ SingletonApplication::SingletonApplication(int &argc, char **argv, const QString
     m_server = new QLocalServer(this);
     const QString memoryKey = memoryKeyPath(key);
 
+    // A running instance may not listen yet (it is starting) or no more (it is
+    // quitting): the message goes through once it listens, or this start
+    // becomes the first instance once the quitting one has let go of the marker.
+    const QDeadlineTimer handOverDeadline(kHandOverWaitMs);
+    while (!_claimMarker(memoryKey)) {
+        m_isRunning = true;
+        const QString error = _deliver(messageFor(arguments()));
+        if (error.isEmpty())
+            std::exit(0);
+        if (handOverDeadline.hasExpired()) {
+            logger()->error(error);
+            std::exit(0);
+        }
+        // Attached, this start would keep the marker of an instance that has gone.
+        m_memory->detach();
+        QThread::msleep(kHandOverRetryMs);
+    }
+    m_isRunning = false;
+
+    connect(m_server, &QLocalServer::newConnection, this, &SingletonApplication::_onNewConnection);
+    // A message that came now would be lost with the process; unheard, a
+    // later start waits and then takes over.
+    connect(this, &QCoreApplication::aboutToQuit, m_server, &QLocalServer::close);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    const QString path = socketPath(key);
+    QLocalServer::removeServer(path);
+    m_server->listen(path);
+}
+
+bool SingletonApplication::_claimMarker(const QString &memoryKey)
+{
     // The segment's system key is made from the key file's inode, so a file
     // made anew can meet a segment left behind under the same key: each turn
     // clears what nobody is attached to. A start racing this one makes the
     // segment between attach and create (the next turn's attach finds it), or
     // clears it while this one makes it (the next turn makes it again).
-    bool created = false;
-    for (int attempt = 0; attempt < kCreateAttempts && !created; ++attempt) {
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         if (clearStaleSegment(memoryKey) == QSharedMemory::PermissionDenied) {
             // Another user's segment under the same system key: a new key file gives a new key.
             QFile::remove(memoryKey);
@@ -81,20 +112,13 @@ SingletonApplication::SingletonApplication(int &argc, char **argv, const QString
         m_memory = new QSharedMemory(this);
         m_memory->setNativeKey(memoryKey);
         if (m_memory->attach())
-            handOver();
-        created = m_memory->create(1);
+            return false;
+        if (m_memory->create(1))
+            return true;
     }
-    if (!created) {
-        const QString error = m_memory->errorString();
-        logger()->error(error);
-        throw std::runtime_error(error.toStdString());
-    }
-
-    connect(m_server, &QLocalServer::newConnection, this, &SingletonApplication::_onNewConnection);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString path = socketPath(key);
-    QLocalServer::removeServer(path);
-    m_server->listen(path);
+    const QString error = m_memory->errorString();
+    logger()->error(error);
+    throw std::runtime_error(error.toStdString());
 }
 
 SingletonApplication::~SingletonApplication()
@@ -112,13 +136,6 @@ std::shared_ptr<Logger> SingletonApplication::logger()
 {
     static const std::shared_ptr<Logger> log = Logger::get(QStringLiteral("application"));
     return log;
-}
-
-void SingletonApplication::handOver()
-{
-    m_isRunning = true;
-    sendMessage(messageFor(arguments()));
-    std::exit(0);
 }
 
 QString SingletonApplication::messageFor(const QStringList &arguments)
@@ -140,22 +157,26 @@ void SingletonApplication::sendMessage(const QString &message)
 {
     if (!m_isRunning)
         return;
+    const QString error = _deliver(message);
+    if (!error.isEmpty())
+        logger()->error(error);
+}
+
+QString SingletonApplication::_deliver(const QString &message) const
+{
     QLocalSocket socket;
     socket.connectToServer(socketPath(m_key), QIODevice::WriteOnly);
-    if (!socket.waitForConnected(m_timeout)) {
-        logger()->error(socket.errorString());
-        return;
-    }
+    if (!socket.waitForConnected(m_timeout))
+        return socket.errorString();
     const QByteArray bytes = message.toUtf8();
     socket.write(bytes);
-    if (!bytes.isEmpty() && !socket.waitForBytesWritten(m_timeout)) {
-        logger()->error(socket.errorString());
-        return;
-    }
+    if (!bytes.isEmpty() && !socket.waitForBytesWritten(m_timeout))
+        return socket.errorString();
     // The receiver reads until the connection closes.
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
         socket.waitForDisconnected(m_timeout);
+    return QString();
 }
 
 void SingletonApplication::_onNewConnection()
@@ -225,6 +246,15 @@ int SingletonApplication::run()
     const int code = exec();
     m_loopRunning = false;
     return code;
+}
+
+bool SingletonApplication::event(QEvent *event)
+{
+    if (event->type() == QEvent::Quit) {
+        exit(0);
+        return true;
+    }
+    return QApplication::event(event);
 }
 
 bool SingletonApplication::notify(QObject *receiver, QEvent *event)

@@ -19,7 +19,10 @@ class Logger;
 // The application object of the program, of which one runs per user: a later
 // start hands its arguments (or "show") to the running one over a local
 // socket and ends inside the constructor with status 0. The running one turns
-// each message into signalBus()->appMessageSig. No exception leaves an event
+// each message into signalBus()->appMessageSig and stops listening once it
+// starts quitting. A later start that cannot hand over tries again for a
+// while: to one that is still starting, or, once one that was quitting has
+// gone, it becomes the first instance itself. No exception leaves an event
 // handler: notify() hands it to exception_hook and the event loop goes on.
 class SingletonApplication : public QApplication
 {
@@ -27,6 +30,10 @@ class SingletonApplication : public QApplication
 public:
     static constexpr int kTimeoutMs = 1000;
     static constexpr int kCreateAttempts = 5;
+    // How long a later start keeps trying to hand over; a quitting instance
+    // may first store its last results for up to five seconds.
+    static constexpr int kHandOverWaitMs = 8000;
+    static constexpr int kHandOverRetryMs = 100;
 
     // `argc`/`argv` as main() got them (they must outlive the application);
     // `key` names the marker segment and the socket.
@@ -62,14 +69,22 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
+protected:
+    // The session's request to quit as it ends (a logout, a shutdown) quits
+    // like the tray's "Exit": a window that only hides on close would decline it.
+    bool event(QEvent *event) override;
+
 signals:
     // Declared for those who follow the application; messages travel through
     // signalBus()->appMessageSig.
     void messageSig(const QVariant &message);
 
 private:
-    // The role of a later start: sends the arguments and ends the process.
-    [[noreturn]] void handOver();
+    // Holds the marker (true: this is the first instance) or attaches to the
+    // running instance's (false); throws when it can do neither.
+    bool _claimMarker(const QString &memoryKey);
+    // One attempt at sending; answers why it failed, empty when it went through.
+    QString _deliver(const QString &message) const;
     void _onNewConnection();
     void _onTerminationSignal();
 

@@ -121,8 +121,10 @@ void runDetachedProcess(const QString &executable, const QStringList &args, cons
 std::optional<QString> getSystemProxy()
 {
     std::optional<QString> fromEnvironment;
-    if (qEnvironmentVariableIsSet("http_proxy"))
-        fromEnvironment = qEnvironmentVariable("http_proxy");
+    // Set but empty is the usual way of switching the proxy off in a shell.
+    const QString variable = qEnvironmentVariable("http_proxy").trimmed();
+    if (!variable.isEmpty())
+        fromEnvironment = variable;
     return proxyFromReport(systemProxyReport(), fromEnvironment);
 }
 

@@ -67,7 +67,8 @@ QString runProcess(const QString &executable, const QStringList &args = {}, int 
 void runDetachedProcess(const QString &executable, const QStringList &args = {},
                         const QString &cwd = QString());
 
-// The system's HTTP proxy, falling back to the variable http_proxy.
+// The system's HTTP proxy, falling back to the variable http_proxy (when
+// it is not empty).
 std::optional<QString> getSystemProxy();
 
 } // namespace cadmora

@@ -184,18 +184,18 @@ void MainWindow::onAppError(const QString &message)
 
 void MainWindow::onAppMessage(const QString &message)
 {
-    if (message == QLatin1String("show")) {
-        if (windowState() & Qt::WindowMinimized) {
-            showNormal();
-        } else {
-            show();
-            raise();
-            activateWindow();
-        }
-        return;
+    // Any message brings the window back; one from a start with arguments
+    // opens the home page first. A minimised window would stay in the task
+    // bar after show() alone.
+    if (message != QLatin1String("show"))
+        switchTo(homeInterface);
+    if (windowState() & Qt::WindowMinimized) {
+        showNormal();
+    } else {
+        show();
+        raise();
+        activateWindow();
     }
-    switchTo(homeInterface);
-    show();
 }
 
 void MainWindow::showMessageBox(const QString &title, const QString &content, bool showYesButton,

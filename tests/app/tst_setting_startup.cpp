@@ -92,6 +92,37 @@ private slots:
         qunsetenv("QT_SCALE_FACTOR");
     }
 
+    // Once Qt has read them, the session's own values come back, whether it
+    // had set them or not.
+    void displayScaleGivesTheSessionsBack_data()
+    {
+        QTest::addColumn<QVariant>("scale");
+        QTest::addColumn<bool>("sessionSetsThem");
+        QTest::newRow("1.5 over the session's") << QVariant(1.5) << true;
+        QTest::newRow("1.5 where the session has none") << QVariant(1.5) << false;
+        QTest::newRow("Auto") << QVariant(QStringLiteral("Auto")) << true;
+    }
+
+    void displayScaleGivesTheSessionsBack()
+    {
+        QFETCH(QVariant, scale);
+        QFETCH(bool, sessionSetsThem);
+
+        if (sessionSetsThem) {
+            qputenv("QT_ENABLE_HIGHDPI_SCALING", "1");
+            qputenv("QT_SCALE_FACTOR", "3");
+        }
+        applyDisplayScale(scale).restore();
+        QCOMPARE(qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"), sessionSetsThem);
+        QCOMPARE(qEnvironmentVariableIsSet("QT_SCALE_FACTOR"), sessionSetsThem);
+        if (sessionSetsThem) {
+            QCOMPARE(qgetenv("QT_ENABLE_HIGHDPI_SCALING"), QByteArray("1"));
+            QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("3"));
+        }
+        qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
+        qunsetenv("QT_SCALE_FACTOR");
+    }
+
     // The program places its data folder beside itself, wherever it is
     // started from.
     void programUsesItsOwnFolder()

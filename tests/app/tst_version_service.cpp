@@ -27,6 +27,8 @@ private slots:
     void redirect();
     void proxy_data();
     void proxy();
+    void proxySwitchedOff_data();
+    void proxySwitchedOff();
 
 private:
     testsupport::ScopedWorkDir m_workDir;
@@ -209,6 +211,26 @@ void tst_VersionService::proxy()
         QCOMPARE(requests.first().header("Host"), QByteArray("releases.invalid"));
         QCOMPARE(requests.first().header("User-Agent"), VersionService::kUserAgent);
     }
+}
+
+// An empty variable, as a shell's "export http_proxy=" leaves it, means no
+// proxy: the check goes straight to the endpoint.
+void tst_VersionService::proxySwitchedOff_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("blanks") << QByteArray("  ");
+}
+
+void tst_VersionService::proxySwitchedOff()
+{
+    QFETCH(QByteArray, value);
+
+    qputenv("http_proxy", value);
+    m_server.setBody(QStringLiteral("/releases/latest"), "{\"tag_name\":\"v0.12.0\"}", "application/json");
+    VersionService service;
+    service.setReleaseApiUrl(m_server.url("/releases/latest"));
+    QCOMPARE(service.getLatestVersion(), QString("0.12.0"));
 }
 
 QTEST_GUILESS_MAIN(tst_VersionService)

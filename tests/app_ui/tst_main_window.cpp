@@ -258,6 +258,7 @@ private slots:
         QTest::newRow("show: hidden") << "show" << "hidden" << false;
         QTest::newRow("show: minimised is restored") << "show" << "minimised" << false;
         QTest::newRow("any other text: home page") << "a b c d" << "hidden" << true;
+        QTest::newRow("any other text: minimised is restored") << "a b c d" << "minimised" << true;
     }
 
     void appMessage()

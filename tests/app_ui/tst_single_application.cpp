@@ -9,6 +9,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -32,6 +33,12 @@ constexpr const char *kChildClosesServer = "SINGLE_APP_TEST_CLOSE_SERVER";
 constexpr const char *kChildSignalsEarly = "SINGLE_APP_TEST_SIGNAL_EARLY";
 // The child shows a window that only hides when asked to close.
 constexpr const char *kChildHasHidingWindow = "SINGLE_APP_TEST_HIDING_WINDOW";
+// The child listens only once a line has come on its standard input, as a
+// first instance still starting up.
+constexpr const char *kChildListensLate = "SINGLE_APP_TEST_LISTEN_LATE";
+// The child's quitting, once it says "quitting", lasts until a line has come
+// on its standard input, as a first instance storing its last results.
+constexpr const char *kChildHoldsQuit = "SINGLE_APP_TEST_HOLD_QUIT";
 
 class HidingWindow : public QWidget
 {
@@ -56,6 +63,24 @@ int runChild(int argc, char **argv, const QString &key)
         return kChildExitsAsFirst;
     if (qEnvironmentVariableIsSet(kChildClosesServer))
         app.server()->close();
+    if (qEnvironmentVariableIsSet(kChildListensLate)) {
+        app.server()->close();
+        auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+        QObject::connect(input, &QSocketNotifier::activated, &app, [&app, input, key] {
+            input->setEnabled(false);
+            char line[16];
+            (void)std::fgets(line, sizeof line, stdin);
+            app.server()->listen(SingletonApplication::socketPath(key));
+        });
+    }
+    if (qEnvironmentVariableIsSet(kChildHoldsQuit)) {
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+            std::printf("quitting\n");
+            std::fflush(stdout);
+            char line[16];
+            (void)std::fgets(line, sizeof line, stdin);
+        });
+    }
     QObject::connect(signalBus(), &SignalBus::appMessageSig, [](const QString &message) {
         std::printf("message:%s\n", message.toUtf8().constData());
         std::fflush(stdout);
@@ -114,6 +139,13 @@ public:
             output += process.readAllStandardOutput();
         }
         return true;
+    }
+
+    // A line on the child's standard input, once it has gone out.
+    bool tell(const QByteArray &line)
+    {
+        process.write(line + '\n');
+        return process.waitForBytesWritten(10000);
     }
 
     bool endedWithSuccess(int timeoutMs = 30000)
@@ -247,6 +279,42 @@ private slots:
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY2(log.readAll().contains(" - ERROR - "), "the connection error is logged");
         QVERIFY(!first.output.contains("message:"));
+    }
+
+    // A start while the first is still starting up waits for it to listen
+    // instead of losing its message.
+    void laterStartWaitsForAStartingFirst()
+    {
+        const QString key = ownKey() + QStringLiteral("-starting");
+        Start first(key, {}, true, {QString::fromLatin1(kChildListensLate)});
+        QVERIFY(first.waitForLine("first"));
+
+        Start later(key, {"late"});
+        QVERIFY2(!later.process.waitForFinished(1000), "it gave up at once");
+        QVERIFY(first.tell("listen"));
+        QVERIFY(later.endedWithSuccess());
+        QVERIFY2(first.waitForLine("message:late"), first.output.constData());
+    }
+
+    // A start while the first is quitting becomes the first instance once
+    // the other has gone, rather than hand its message to a process that ends.
+    void laterStartDuringAQuitTakesOver()
+    {
+        const QString key = ownKey() + QStringLiteral("-quitting");
+        Start first(key, {}, true, {QString::fromLatin1(kChildHoldsQuit)});
+        QVERIFY(first.waitForLine("first"));
+        ::kill(pid_t(first.process.processId()), SIGTERM);
+        QVERIFY(first.waitForLine("quitting"));
+
+        Start later(key, {}, true);
+        QVERIFY2(!later.process.waitForFinished(1000), "it handed over to the quitting one");
+        QVERIFY(first.tell("go"));
+        QVERIFY(first.endedWithSuccess());
+        QVERIFY2(later.waitForLine("first"), later.output.constData());
+        // ...and it listens: the next start reaches it.
+        Start next(key, {"again"});
+        QVERIFY(next.endedWithSuccess());
+        QVERIFY2(later.waitForLine("message:again"), later.output.constData());
     }
 
     // However the starts interleave, one stays and every other ends with 0.

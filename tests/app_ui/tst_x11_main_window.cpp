@@ -5,6 +5,7 @@
 #include "toolkit/common/style_sheet.h"
 
 #include "http_test_server.h"
+#include "session_manager_stand_in.h"
 #include "test_support.h"
 
 #include "app/common/database/service/task_service.h"
@@ -60,6 +61,13 @@ QStringList visibleWindows(qint64 pid = 0, const QString &title = QStringLiteral
     // The pattern comes last: xdotool reads what follows as a chained command.
     arguments << "--name" << title;
     const QString out = xdotool(arguments);
+    return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
+}
+
+// Every window of the program, mapped or not, named or not.
+QStringList programWindows(qint64 pid)
+{
+    const QString out = xdotool({"search", "--pid", QString::number(pid)});
     return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
 }
 
@@ -132,8 +140,13 @@ public:
           const QList<QPair<QString, QString>> &moreEnvironment = {})
     {
         QProcessEnvironment env = installation.environment(releaseUrl);
-        for (const auto &[name, value] : moreEnvironment)
-            env.insert(name, value);
+        // A null value takes the variable out of the environment.
+        for (const auto &[name, value] : moreEnvironment) {
+            if (value.isNull())
+                env.remove(name);
+            else
+                env.insert(name, value);
+        }
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(installation.program(), arguments);
@@ -446,6 +459,56 @@ private slots:
         QVERIFY(tray.waitForFinished(10000));
     }
 
+    // A logout ends the program as the tray's "Exit" does, also when its
+    // window only hides on close: it does not outlive the session. With a
+    // tray, the end used to hang on the order in which Qt met the window and
+    // the tray icon's window, so that case is played several times.
+    void sessionEndQuits_data()
+    {
+        QTest::addColumn<bool>("withTray");
+        QTest::addColumn<int>("rounds");
+        QTest::newRow("with a tray") << true << 8;
+        QTest::newRow("without a tray") << false << 1;
+    }
+
+    void sessionEndQuits()
+    {
+        QFETCH(bool, withTray);
+        QFETCH(int, rounds);
+
+        QProcess tray;
+        if (withTray) {
+            tray.start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype", "pixel",
+                                                  "--width", "120", "--height", "24"});
+            QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 20000);
+        }
+        testsupport::SessionManagerStandIn session;
+        QVERIFY2(session.isListening(), qPrintable(session.errorString()));
+
+        Installation installation(kQuietSettings);
+        for (int round = 1; round <= rounds; ++round) {
+            Start start(installation, m_server.url("/latest"), {}, {{"SESSION_MANAGER", session.address()}});
+            QVERIFY(!start.waitForWindow().isEmpty());
+            // The icon in the tray is a window of the program's too.
+            if (withTray)
+                QTRY_COMPARE_WITH_TIMEOUT(programWindows(start.pid()).size(), 2, 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(session.registeredClients() == 1,
+                                      qPrintable(QStringLiteral("not registered in round %1").arg(round)), 20000);
+
+            session.endSession();
+            QTRY_COMPARE_WITH_TIMEOUT(session.diesSent(), round, 20000);
+            // The stand-in answers while the program ends: the loop runs.
+            QTRY_VERIFY2_WITH_TIMEOUT(start.process.state() == QProcess::NotRunning,
+                                      qPrintable(QStringLiteral("still running in round %1").arg(round)), 10000);
+            QCOMPARE(start.process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(start.process.exitCode(), 0);
+        }
+        if (withTray) {
+            tray.terminate();
+            QVERIFY(tray.waitForFinished(10000));
+        }
+    }
+
     // However large the zoom makes the window, it opens on the screen's free
     // area, title bar and all: centred, at most as large as the area.
     void zoomedWindowStaysOnScreen_data()
@@ -465,8 +528,7 @@ private slots:
         QFETCH(QString, desktopScale);
         QFETCH(double, scale);
 
-        Installation installation(R"({"MainWindow": {"DpiScale": )" + scaleSetting
-                                  + R"(}, "Update": {"CheckUpdateAtStartUp": false}})");
+        Installation installation(zoomSettings(scaleSetting));
         QList<QPair<QString, QString>> environment;
         if (!desktopScale.isEmpty())
             environment.append({QStringLiteral("QT_SCALE_FACTOR"), desktopScale});
@@ -499,6 +561,47 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!closeTo(grab(window).pixelColor(mark), kLightBackground, 30), 20000);
         const QImage shot = stillImage(window);
         QVERIFY(shot.save(QStringLiteral("main_window_zoom_%1.png").arg(qRound(scale * 100))));
+    }
+
+    // The program's own zoom is not handed on: what it opens (here the
+    // browser, through xdg-open) comes up at the desktop's scale.
+    void startedProgramsKeepTheDesktopScale_data()
+    {
+        QTest::addColumn<QByteArray>("scaleSetting");
+        QTest::addColumn<QString>("desktopScale");
+        QTest::addColumn<QString>("seen");
+        QTest::newRow("125 %, the desktop sets none") << QByteArray("1.25") << QString() << "unset|unset";
+        QTest::newRow("200 % over the desktop's 150 %") << QByteArray("2") << QStringLiteral("1.5") << "1.5|unset";
+        QTest::newRow("Auto, the desktop's 150 %") << QByteArray("\"Auto\"") << QStringLiteral("1.5") << "1.5|unset";
+    }
+
+    void startedProgramsKeepTheDesktopScale()
+    {
+        QFETCH(QByteArray, scaleSetting);
+        QFETCH(QString, desktopScale);
+        QFETCH(QString, seen);
+
+        Installation installation(zoomSettings(scaleSetting));
+        const QString opener = installation.filePath("bin/xdg-open");
+        QVERIFY(QDir().mkpath(installation.filePath("bin")));
+        QVERIFY(testsupport::writeFile(opener, "#!/bin/sh\n"
+                                               "printf '%s|%s' \"${QT_SCALE_FACTOR-unset}\" "
+                                               "\"${QT_ENABLE_HIGHDPI_SCALING-unset}\" > \"$0.seen\"\n"));
+        QVERIFY(QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString path = installation.filePath("bin") + QLatin1Char(':') + qEnvironmentVariable("PATH");
+        Start start(installation, m_server.url("/latest"), {},
+                    {{"PATH", path}, {"QT_SCALE_FACTOR", desktopScale}, {"QT_ENABLE_HIGHDPI_SCALING", QString()}});
+        const QString window = start.waitForWindow();
+        QVERIFY(!window.isEmpty());
+
+        // F1 opens the documentation in the browser.
+        pressKeys(window, "F1");
+        const auto report = [&opener] {
+            QFile file(opener + ".seen");
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(report(), seen, 20000);
+        QCOMPARE(start.process.state(), QProcess::Running);
     }
 
     // A task database that cannot be used ends the program with status 1,
@@ -596,6 +699,12 @@ private slots:
 
 private:
     static inline const QByteArray kQuietSettings = R"({"Update": {"CheckUpdateAtStartUp": false}})";
+
+    // `scaleSetting` is the JSON value of the display scale.
+    static QByteArray zoomSettings(const QByteArray &scaleSetting)
+    {
+        return R"({"MainWindow": {"DpiScale": )" + scaleSetting + R"(}, "Update": {"CheckUpdateAtStartUp": false}})";
+    }
 
     static QByteArray downloaderSettings(const QString &saveFolder)
     {
