@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QVersionNumber>
 
 #include <stdexcept>
@@ -67,8 +68,13 @@ bool VersionService::hasNewVersion()
 QNetworkProxy VersionService::proxyFromAddress(const QString &address)
 {
     QUrl url(address.contains(QLatin1String("://")) ? address : QStringLiteral("http://") + address);
-    if (url.host().isEmpty())
-        throw std::invalid_argument(QStringLiteral("The proxy `%1` names no host").arg(address).toStdString());
+    if (url.host().isEmpty()) {
+        // The message reaches the log; the proxy's credentials may not.
+        QString shown = address;
+        shown.replace(QRegularExpression(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*://)?.*@")),
+                      QStringLiteral("\\1***@"));
+        throw std::invalid_argument(QStringLiteral("The proxy `%1` names no host").arg(shown).toStdString());
+    }
     const QString scheme = url.scheme().toLower();
     const bool socks = scheme.startsWith(QLatin1String("socks"));
     QNetworkProxy proxy(socks ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy, url.host(),

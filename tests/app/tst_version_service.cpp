@@ -29,6 +29,8 @@ private slots:
     void proxy();
     void proxySwitchedOff_data();
     void proxySwitchedOff();
+    void proxyErrorHidesCredentials_data();
+    void proxyErrorHidesCredentials();
 
 private:
     testsupport::ScopedWorkDir m_workDir;
@@ -231,6 +233,32 @@ void tst_VersionService::proxySwitchedOff()
     VersionService service;
     service.setReleaseApiUrl(m_server.url("/releases/latest"));
     QCOMPARE(service.getLatestVersion(), QString("0.12.0"));
+}
+
+// A refused proxy address reaches the log: its credentials must not.
+void tst_VersionService::proxyErrorHidesCredentials_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no host") << "http://bob:s3cret@:8080" << "http://***@:8080";
+    QTest::newRow("at sign in password") << "http://bob:s3@cret@:8080" << "http://***@:8080";
+    QTest::newRow("no scheme") << "bob:s3cret@:8080" << "***@:8080";
+    QTest::newRow("no credentials") << "http://:8080" << "http://:8080";
+}
+
+void tst_VersionService::proxyErrorHidesCredentials()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, shown);
+    try {
+        VersionService::proxyFromAddress(address);
+        QFAIL("the address was taken");
+    } catch (const std::invalid_argument &error) {
+        const QString message = QString::fromStdString(error.what());
+        QVERIFY2(message.contains('`' + shown + '`'), qPrintable(message));
+        QVERIFY(!message.contains(QLatin1String("cret")));
+        QVERIFY(!message.contains(QLatin1String("bob")));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_VersionService)
