@@ -39,7 +39,8 @@ void resolveAutoTheme()
 {
     lumetta::QConfig &config = lumetta::qconfig();
     const QVariant mode = config.themeMode.value();
-    if (mode.metaType() == QMetaType::fromType<lumetta::Theme>() && mode.value<lumetta::Theme>() == lumetta::Theme::AUTO)
+    if (mode.metaType() == QMetaType::fromType<lumetta::Theme>()
+        && mode.value<lumetta::Theme>() == lumetta::Theme::AUTO)
         config.setTheme(lumetta::Theme::AUTO);
 }
 

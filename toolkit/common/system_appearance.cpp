@@ -45,7 +45,7 @@ std::optional<QString> fromColorScheme(const QVariant &value)
 }
 
 // The session bus is not asked before there is an application object: the
-// settings load before it, and a bus made then lives in no event loop.
+// settings load before it, and Qt warns that a bus made then may misbehave.
 bool mayAskSessionBus()
 {
     return QCoreApplication::instance() != nullptr;

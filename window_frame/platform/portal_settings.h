@@ -16,8 +16,8 @@ inline const QString PORTAL_SETTINGS_INTERFACE = QStringLiteral("org.freedesktop
 // The namespace of the desktop's appearance settings (accent, colour scheme).
 inline const QString PORTAL_APPEARANCE = QStringLiteral("org.freedesktop.appearance");
 
-// How long a reading may wait for the portal: long enough for a portal that is
-// busy starting, short enough not to hold up a window noticeably.
+// How long a reading may wait for the portal. Short: the answer is awaited on
+// the thread that asks, mostly the GUI thread.
 inline constexpr int PORTAL_TIMEOUT_MS = 500;
 
 // One setting of the portal, every variant level unwrapped. None when the bus
