@@ -71,6 +71,8 @@ int main(int argc, char *argv[])
         SingletonApplication app(argc, argv, APP_NAME);
         // Qt has read the scale: what this program starts keeps the desktop's.
         sessionScale.restore();
+        // The desktop's settings portal answers only from here on.
+        resolveAutoTheme();
         app.quitOnTerminationSignals();
 
         QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);

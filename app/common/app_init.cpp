@@ -35,6 +35,15 @@ bool initialize()
     return true;
 }
 
+void resolveAutoTheme()
+{
+    lumetta::QConfig &config = lumetta::qconfig();
+    const QVariant mode = config.themeMode.value();
+    if (mode.metaType() == QMetaType::fromType<lumetta::Theme>()
+        && mode.value<lumetta::Theme>() == lumetta::Theme::AUTO)
+        config.setTheme(lumetta::Theme::AUTO);
+}
+
 namespace {
 
 constexpr char kEnableScalingVariable[] = "QT_ENABLE_HIGHDPI_SCALING";

@@ -20,6 +20,11 @@ QString programFolder(const char *argv0 = nullptr);
 // settings are then left at their defaults.
 bool initialize();
 
+// The start-up step that needs the application object: a theme mode of "Auto"
+// is resolved again, since the desktop's settings portal could not be asked
+// while the settings loaded. Other modes are left alone.
+void resolveAutoTheme();
+
 // The scale variables as the session gave them. Qt reads them once, when the
 // application object is made; given back after that, they reach the programs
 // started from here (a player, a file manager, an editor) as the desktop set

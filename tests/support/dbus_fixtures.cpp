@@ -67,6 +67,12 @@ PortalStandIn::PortalStandIn(const QString &busAddress, const QStringList &argum
         m_error = QStringLiteral("the portal stand-in did not start: ") + m_process.errorString();
 }
 
+bool PortalStandIn::setColorScheme(uint colorScheme)
+{
+    const QByteArray line = "color-scheme " + QByteArray::number(colorScheme) + '\n';
+    return m_process.write(line) == line.size() && m_process.waitForBytesWritten(kStartMs);
+}
+
 PortalStandIn::~PortalStandIn()
 {
     if (m_process.state() == QProcess::NotRunning)

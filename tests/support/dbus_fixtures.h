@@ -40,6 +40,8 @@ public:
 
     bool isReady() const { return m_ready; }
     QString errorString() const { return m_error; }
+    // A new colour scheme, announced by the portal's SettingChanged signal.
+    bool setColorScheme(uint colorScheme);
 
 private:
     QProcess m_process;

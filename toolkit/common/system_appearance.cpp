@@ -1,6 +1,11 @@
 #include "toolkit/common/system_appearance.h"
 
+#include "window_frame/platform/portal_settings.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -19,6 +24,42 @@ std::optional<QString> fromOverride()
     if (value.compare(QLatin1String("Light"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Light");
     return std::nullopt;
+}
+
+const QString kColorScheme = QStringLiteral("color-scheme");
+
+// 1 prefers dark, 2 prefers light; 0 is no preference, and a value the portal
+// may add later says nothing we know either.
+std::optional<QString> fromColorScheme(const QVariant &value)
+{
+    if (value.metaType() != QMetaType::fromType<uint>())
+        return std::nullopt;
+    switch (value.toUInt()) {
+    case 1:
+        return QStringLiteral("Dark");
+    case 2:
+        return QStringLiteral("Light");
+    default:
+        return std::nullopt;
+    }
+}
+
+// The session bus is not asked before there is an application object: the
+// settings load before it, and Qt warns that a bus made then may misbehave.
+bool mayAskSessionBus()
+{
+    return QCoreApplication::instance() != nullptr;
+}
+
+// Desktops with a settings portal keep the dark style there, while their GTK
+// theme stays the light default.
+std::optional<QString> fromPortal()
+{
+    if (!mayAskSessionBus())
+        return std::nullopt;
+    const std::optional<QVariant> value = bezelle::readPortalSetting(
+        QDBusConnection::sessionBus(), bezelle::PORTAL_APPEARANCE, kColorScheme, bezelle::PORTAL_TIMEOUT_MS);
+    return value ? fromColorScheme(*value) : std::nullopt;
 }
 
 std::optional<QString> fromGtkThemeVariable()
@@ -72,6 +113,8 @@ std::optional<QString> systemAppearance()
 {
     if (auto answer = fromOverride())
         return answer;
+    if (auto answer = fromPortal())
+        return answer;
     if (auto answer = fromGtkThemeVariable())
         return answer;
     const QString home = configHome();
@@ -85,8 +128,22 @@ std::optional<QString> systemAppearance()
 
 bool listenSystemAppearance(const std::function<void(const QString &)> &onChange)
 {
-    Q_UNUSED(onChange)
-    return false;
+    if (!mayAskSessionBus())
+        return false;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(bezelle::PORTAL_SERVICE).value())
+        return false;
+    bezelle::PortalSettingWatcher watcher(bus, bezelle::PORTAL_APPEARANCE, kColorScheme);
+    if (!watcher.isWatching())
+        return false;
+    // "No preference" hands over to the other sources, so the whole order is
+    // asked again rather than the new value alone.
+    QObject::connect(&watcher, &bezelle::PortalSettingWatcher::changed, &watcher,
+                     [&onChange] { onChange(systemAppearance().value_or(QStringLiteral("Light"))); });
+    // Until the calling thread is told to quit.
+    QEventLoop loop;
+    loop.exec();
+    return true;
 }
 
 } // namespace lumetta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "window_frame/mac/native_interfaces.h"
+#include "window_frame/platform/portal_settings.h"
 
 #include <QDBusConnection>
 
@@ -15,7 +16,7 @@ class PortalAccentColorSource final : public AccentColorSource
 public:
     // The whole reading, both methods together, waits at most this long: the
     // answer is awaited on the GUI thread.
-    static constexpr int TIMEOUT_MS = 500;
+    static constexpr int TIMEOUT_MS = PORTAL_TIMEOUT_MS;
 
     // Reads the session bus of the moment it is asked.
     PortalAccentColorSource() = default;
