@@ -175,7 +175,8 @@ void tst_MaskDialogBase::resultComesAfterFadeOut()
 
     QCOMPARE(result, expected);
     QVERIFY(visibleDuringFade);
-    QVERIFY2(finishedAfter >= MaskDialogBase::FADE_OUT_DURATION - 5, qPrintable(QString::number(finishedAfter)));
+    // Qt's animation clock counts from its last tick, up to a frame before the call.
+    QVERIFY2(finishedAfter >= MaskDialogBase::FADE_OUT_DURATION - 20, qPrintable(QString::number(finishedAfter)));
     QStringList want;
     if (expected == QDialog::Accepted)
         want << "accepted";
