@@ -9,14 +9,15 @@
 
 namespace cadmora {
 
-InfoBar *showOpenFailure(OpenResult result, const QString &title, const QString &missingText, QWidget *parent)
+InfoBar *showOpenFailure(OpenResult result, const QString &title, const QString &missingText, QWidget *parent,
+                         Qt::Orientation orient)
 {
     if (result == OpenResult::Opened)
         return nullptr;
     const QString content = result == OpenResult::Missing
                                 ? missingText
                                 : QCoreApplication::translate("OpenFailure", "No program to open it was found");
-    return InfoBar::error(title, content, Qt::Horizontal, true, kOpenFailureBarDuration,
+    return InfoBar::error(title, content, orient, true, kOpenFailureBarDuration,
                           lumetta::InfoBarPosition::TOP_RIGHT, parent);
 }
 
@@ -25,7 +26,7 @@ InfoBar *showLogOpenFailure(OpenResult result, const QString &path, QWidget *par
     return showOpenFailure(
         result, QCoreApplication::translate("OpenFailure", "Cannot open the log"),
         QCoreApplication::translate("OpenFailure", "The file no longer exists: %1").arg(QDir::toNativeSeparators(path)),
-        parent);
+        parent, Qt::Vertical);
 }
 
 void showDownloadLog(QWidget *page)

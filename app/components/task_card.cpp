@@ -382,7 +382,7 @@ void DownloadingTaskCardBase::_onOpenButtonClicked()
         showOpenFailure(OpenResult::Missing, title,
                         QCoreApplication::translate("DownloadingTaskCard", "The folder does not exist: %1")
                             .arg(QDir::toNativeSeparators(folder)),
-                        taskPageOf(this));
+                        taskPageOf(this), Qt::Vertical);
 }
 
 // ---------------------------------------------------------------- VODDownloadingTaskCard
