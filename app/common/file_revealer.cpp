@@ -27,26 +27,36 @@ DBusFileRevealer::DBusFileRevealer(const QDBusConnection &bus)
 {
 }
 
-void DBusFileRevealer::reveal(const QString &absolutePath)
+namespace {
+
+void openContainingFolderOr(const QString &absolutePath, const FileRevealer::FailureHandler &failed)
+{
+    if (!DBusFileRevealer::openContainingFolder(absolutePath) && failed)
+        failed();
+}
+
+} // namespace
+
+void DBusFileRevealer::reveal(const QString &absolutePath, FailureHandler failed)
 {
     if (!m_bus.isConnected()) {
-        openContainingFolder(absolutePath);
+        openContainingFolderOr(absolutePath, failed);
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("ShowItems"));
     call << QStringList{QUrl::fromLocalFile(absolutePath).toString(QUrl::FullyEncoded)} << QString();
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [absolutePath](QDBusPendingCallWatcher *self) {
+                     [absolutePath, failed = std::move(failed)](QDBusPendingCallWatcher *self) {
                          if (self->isError())
-                             openContainingFolder(absolutePath);
+                             openContainingFolderOr(absolutePath, failed);
                          self->deleteLater();
                      });
 }
 
-void DBusFileRevealer::openContainingFolder(const QString &absolutePath)
+bool DBusFileRevealer::openContainingFolder(const QString &absolutePath)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(absolutePath).absolutePath()));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(absolutePath).absolutePath()));
 }
 
 FileRevealer &fileRevealer()

@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace cadmora {
@@ -12,8 +13,12 @@ namespace cadmora {
 class FileRevealer
 {
 public:
+    // Called at most once, on the calling thread, when nothing could show the
+    // item; may be empty.
+    using FailureHandler = std::function<void()>;
+
     virtual ~FileRevealer() = default;
-    virtual void reveal(const QString &absolutePath) = 0;
+    virtual void reveal(const QString &absolutePath, FailureHandler failed = {}) = 0;
 };
 
 // The freedesktop file manager interface over D-Bus (ShowItems, asynchronous);
@@ -23,9 +28,10 @@ class DBusFileRevealer final : public FileRevealer
 {
 public:
     explicit DBusFileRevealer(const QDBusConnection &bus = QDBusConnection::sessionBus());
-    void reveal(const QString &absolutePath) override;
+    void reveal(const QString &absolutePath, FailureHandler failed = {}) override;
 
-    static void openContainingFolder(const QString &absolutePath);
+    // False when no program to open the folder could be started.
+    static bool openContainingFolder(const QString &absolutePath);
 
 private:
     QDBusConnection m_bus;

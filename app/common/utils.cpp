@@ -67,25 +67,27 @@ void removeFile(const QString &filePath)
     QFile::remove(filePath);
 }
 
-bool openUrl(const QString &url)
+OpenResult openUrl(const QString &url)
 {
     if (url.startsWith(QLatin1String("http"))) {
         QDesktopServices::openUrl(QUrl(url));
-        return true;
+        return OpenResult::Opened;
     }
     if (!QFileInfo::exists(url))
-        return false;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(url).absoluteFilePath()));
-    return true;
+        return OpenResult::Missing;
+    // False when no opener was found or it could not be started.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(url).absoluteFilePath())))
+        return OpenResult::NoOpener;
+    return OpenResult::Opened;
 }
 
-bool showInFolder(const QString &path)
+bool showInFolder(const QString &path, std::function<void()> noOpener)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
     if (path.toLower().startsWith(QLatin1String("http")))
         return false;
-    fileRevealer().reveal(QFileInfo(path).absoluteFilePath());
+    fileRevealer().reveal(QFileInfo(path).absoluteFilePath(), std::move(noOpener));
     return true;
 }
 

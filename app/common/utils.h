@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -50,13 +51,22 @@ QJsonValue loadJsonData(const QString &filePath);
 // Deletes one file; every failure (missing, a folder, no permission) is ignored.
 void removeFile(const QString &filePath);
 
-// "http…" addresses go to the default browser; anything else is a local path
-// that is opened when it exists. Answers whether a request was made.
-bool openUrl(const QString &url);
+// What came of asking the desktop to open or show a file.
+enum class OpenResult {
+    Opened,   // handed over to the desktop
+    Missing,  // no such file or folder
+    NoOpener, // no program to open it could be started
+};
+
+// "http…" addresses go to the default browser (always Opened); anything else
+// is a local path that is opened when it exists.
+OpenResult openUrl(const QString &url);
 
 // Asks the file manager to show `path` selected (without waiting for it).
-// False for a missing or empty path and for an "http…" text.
-bool showInFolder(const QString &path);
+// False for a missing or empty path and for an "http…" text. The desktop may
+// answer later that nothing could show it: `noOpener` is then called (on this
+// thread, at most once).
+bool showInFolder(const QString &path, std::function<void()> noOpener = {});
 
 // Runs a program, waits up to `timeout` ms and answers its standard output so
 // far (UTF-8). A child still running at the end is killed.

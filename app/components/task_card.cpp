@@ -60,6 +60,16 @@ QWidget *taskPageOf(QWidget *widget)
     return widget->window();
 }
 
+// Shows on the card's page that nothing could show what it asked for, when the
+// desktop answers so after the card may be gone.
+std::function<void()> noOpenerBar(QWidget *card, const QString &title)
+{
+    return [card = QPointer<QWidget>(card), title] {
+        if (card)
+            showOpenFailure(OpenResult::NoOpener, title, QString(), taskPageOf(card));
+    };
+}
+
 // The toolkit families a card's widgets are made of.
 const QList<const lumetta::SorvelStyleSheet *> &cardFamilies()
 {
@@ -366,7 +376,13 @@ void DownloadingTaskCardBase::_onOpenButtonClicked()
     // An unusable name would point at the save folder itself or above it.
     if (task->saveFolder.isEmpty() || !isSafeChildName(task->fileName))
         return;
-    showInFolder(QDir(task->saveFolder).filePath(task->fileName));
+    const QString folder = QDir(task->saveFolder).filePath(task->fileName);
+    const QString title = QCoreApplication::translate("DownloadingTaskCard", "Open failed");
+    if (!showInFolder(folder, noOpenerBar(this, title)))
+        showOpenFailure(OpenResult::Missing, title,
+                        QCoreApplication::translate("DownloadingTaskCard", "The folder does not exist: %1")
+                            .arg(QDir::toNativeSeparators(folder)),
+                        taskPageOf(this), Qt::Vertical);
 }
 
 // ---------------------------------------------------------------- VODDownloadingTaskCard
@@ -699,17 +715,17 @@ void SuccessTaskCard::_dropTask(const TaskPtr &task, bool deleteFile)
 
 void SuccessTaskCard::_onOpenButtonClicked()
 {
+    const QString title = QCoreApplication::translate("SuccessTaskCard", "Open failed");
     bool shown = false;
     try {
-        shown = downloadTaskService()->showInFolder(task);
+        shown = downloadTaskService()->showInFolder(task, noOpenerBar(this, title));
     } catch (const std::invalid_argument &) {
         // Without a file name or folder there is no video to show.
     }
-    if (shown)
-        return;
-    InfoBar::error(QCoreApplication::translate("SuccessTaskCard", "Open failed"),
-                   QCoreApplication::translate("SuccessTaskCard", "Video file have been deleted"), Qt::Horizontal,
-                   true, kOpenFailedDuration, lumetta::InfoBarPosition::TOP_RIGHT, taskPageOf(this));
+    if (!shown)
+        showOpenFailure(OpenResult::Missing, title,
+                        QCoreApplication::translate("SuccessTaskCard", "Video file have been deleted"),
+                        taskPageOf(this));
 }
 
 // ---------------------------------------------------------------- FailedTaskCard
@@ -751,7 +767,9 @@ void FailedTaskCard::_dropTask(const TaskPtr &task, bool deleteFile)
 void FailedTaskCard::_onLogButtonClicked()
 {
     // A stored row's record leaves the log's path out: it is read first.
-    downloadTaskService()->readStoredTask(task, this, [](const TaskPtr &stored) { openUrl(stored->logFile); });
+    downloadTaskService()->readStoredTask(task, this, [this](const TaskPtr &stored) {
+        showLogOpenFailure(openUrl(stored->logFile), stored->logFile, taskPageOf(this));
+    });
 }
 
 } // namespace cadmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/database/entity/task.h"
+#include "app/components/open_failure_bar.h"
 #include "app/service/download_progress_info.h"
 
 #include "toolkit/components/dialog_box/message_box_base.h"
@@ -37,7 +38,7 @@ inline constexpr int kTaskSelectedPenWidth = 2;
 inline constexpr QColor kTaskSelectedFillLight{0, 0, 0, 8};
 inline constexpr QColor kTaskSelectedFillDark{255, 255, 255, 15};
 inline constexpr int kDeleteDialogMinWidth = 330;
-inline constexpr int kOpenFailedDuration = 2000;
+inline constexpr int kOpenFailedDuration = kOpenFailureBarDuration;
 inline constexpr auto kDefaultCoverPath = ":/app/images/DefaultCover.jpg";
 inline constexpr auto kCreateTimeFormat = "yyyy-MM-dd hh:mm:ss";
 

@@ -23,9 +23,9 @@ bool DownloadTaskService::redownload(const TaskPtr &task)
     return m3u8Service()->download(splitStoredCommand(task->command));
 }
 
-bool DownloadTaskService::showInFolder(const TaskPtr &task)
+bool DownloadTaskService::showInFolder(const TaskPtr &task, std::function<void()> noOpener)
 {
-    return cadmora::showInFolder(task->availableVideoPath());
+    return cadmora::showInFolder(task->availableVideoPath(), std::move(noOpener));
 }
 
 void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool deleteFile)

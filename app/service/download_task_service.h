@@ -18,7 +18,8 @@ public:
     explicit DownloadTaskService(QObject *parent = nullptr);
 
     bool redownload(const TaskPtr &task);
-    bool showInFolder(const TaskPtr &task);
+    // As cadmora::showInFolder for the task's video.
+    bool showInFolder(const TaskPtr &task, std::function<void()> noOpener = {});
     void removeDownloadingTask(const TaskPtr &task, bool deleteFile = true);
     // Ends the recording as a normal end of the downloader; the temporary
     // folder is removed only when that end is a finished task (and the

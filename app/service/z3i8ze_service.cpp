@@ -73,9 +73,9 @@ bool Z3I8ZEService::isSupport(const QString &url) const
     return MediaParser::canParse(url);
 }
 
-void Z3I8ZEService::showDownloadLog() const
+OpenResult Z3I8ZEService::showDownloadLog() const
 {
-    openUrl(m_logger->logFile());
+    return openUrl(m_logger->logFile());
 }
 
 QStringList &Z3I8ZEService::generateCommand(QStringList &options) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/database/entity/task.h"
+#include "app/common/utils.h"
 #include "app/service/download_progress_info.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_command_line_parser.h"
@@ -40,7 +41,7 @@ public:
     QString downloaderPath() const;
     bool isAvailable() const;
     bool isSupport(const QString &url) const;
-    void showDownloadLog() const;
+    OpenResult showDownloadLog() const;
     QStringList &generateCommand(QStringList &options) const;
 
     // Time a downloader has to end after the request, at clearTasks.

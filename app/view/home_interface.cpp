@@ -4,6 +4,7 @@
 #include "app/common/signal_bus.h"
 #include "app/components/config_card.h"
 #include "app/components/info_card.h"
+#include "app/components/open_failure_bar.h"
 #include "app/service/z3i8ze_service.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
@@ -133,7 +134,7 @@ void HomeInterface::_onDownloadButtonClicked()
         bar = InfoBar::error(QCoreApplication::translate("HomeInterface", "Task failed"),
                              QCoreApplication::translate("HomeInterface", "Please check the error log"),
                              Qt::Horizontal, true, kStayingBarDuration, InfoBar::Position::BOTTOM, this);
-        connect(button.get(), &QPushButton::clicked, m3u8Service(), &Z3I8ZEService::showDownloadLog);
+        connect(button.get(), &QPushButton::clicked, this, [this] { showDownloadLog(this); });
     }
 
     bar->widgetLayout->insertSpacing(0, 10);

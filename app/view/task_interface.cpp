@@ -1246,7 +1246,7 @@ void TaskInterface::_restart(const TaskPtr &task)
         connect(button, &QAbstractButton::clicked, signalBus(), &SignalBus::switchToTaskInterfaceSig);
     } else {
         bar = InfoBar::error(title, content, Qt::Horizontal, true, -1, InfoBarPosition::BOTTOM, this);
-        connect(button, &QAbstractButton::clicked, m3u8Service(), [] { m3u8Service()->showDownloadLog(); });
+        connect(button, &QAbstractButton::clicked, this, [this] { showDownloadLog(this); });
     }
     bar->widgetLayout->insertSpacing(0, 10);
     bar->addWidget(button);

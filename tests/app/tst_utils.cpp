@@ -2,6 +2,7 @@
 #include "app/common/system_proxy.h"
 #include "app/common/utils.h"
 #include "support/test_support.h"
+#include "support/url_catcher.h"
 
 #include <QtTest>
 
@@ -13,6 +14,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 
 using namespace cadmora;
 
@@ -25,7 +27,7 @@ public:
         : m_asked(asked)
     {
     }
-    void reveal(const QString &absolutePath) override { m_asked->append(absolutePath); }
+    void reveal(const QString &absolutePath, FailureHandler) override { m_asked->append(absolutePath); }
 
 private:
     QStringList *m_asked;
@@ -158,25 +160,34 @@ private slots:
     void openUrl_data()
     {
         QTest::addColumn<QString>("url");
-        QTest::addColumn<bool>("result");
+        QTest::addColumn<bool>("opener");
+        QTest::addColumn<OpenResult>("result");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("https") << "https://example.org/help" << true << "https://example.org/help";
-        QTest::newRow("http not checked") << "http://127.0.0.1:1/none" << true << "http://127.0.0.1:1/none";
-        QTest::newRow("http prefix only") << "httpdocs" << true << ""; // no scheme: no handler sees it
-        QTest::newRow("capital HTTP is a path") << "HTTP://example.org" << false << "";
-        QTest::newRow("missing path") << "no/such/file.log" << false << "";
-        QTest::newRow("existing folder") << "folder" << true << "@folder";
-        QTest::newRow("existing file") << "folder/download.log" << true << "@folder/download.log";
+        const auto opened = OpenResult::Opened;
+        const auto missing = OpenResult::Missing;
+        QTest::newRow("https") << "https://example.org/help" << true << opened << "https://example.org/help";
+        QTest::newRow("http not checked") << "http://127.0.0.1:1/none" << true << opened << "http://127.0.0.1:1/none";
+        QTest::newRow("http prefix only") << "httpdocs" << true << opened << ""; // no scheme: no handler sees it
+        QTest::newRow("capital HTTP is a path") << "HTTP://example.org" << true << missing << "";
+        QTest::newRow("missing path") << "no/such/file.log" << true << missing << "";
+        QTest::newRow("existing folder") << "folder" << true << opened << "@folder";
+        QTest::newRow("existing file") << "folder/download.log" << true << opened << "@folder/download.log";
+        QTest::newRow("file, no opener") << "folder/download.log" << false << OpenResult::NoOpener << "";
+        QTest::newRow("missing, no opener") << "no/such/file.log" << false << missing << "";
     }
     void openUrl()
     {
         QFETCH(QString, url);
-        QFETCH(bool, result);
+        QFETCH(bool, opener);
+        QFETCH(OpenResult, result);
         QFETCH(QString, opened);
         testsupport::ScopedWorkDir dir;
         QVERIFY(QDir().mkdir(dir.filePath("folder")));
         QVERIFY(writeBytes(dir.filePath("folder/download.log"), "x"));
 
+        std::optional<testsupport::NoOpener> none;
+        if (!opener)
+            none.emplace(&m_urls, QStringList{QStringLiteral("file")});
         QCOMPARE(cadmora::openUrl(url), result);
         if (opened.isEmpty()) {
             QVERIFY(m_urls.opened.isEmpty());
@@ -216,14 +227,29 @@ private slots:
         QVERIFY(m_urls.opened.isEmpty());
     }
 
-    // Without a bus the folder that holds the item opens instead.
+    void revealerFallsBackWithoutBus_data()
+    {
+        QTest::addColumn<bool>("opener");
+        QTest::newRow("folder opened") << true;
+        QTest::newRow("no opener") << false;
+    }
+    // Without a bus the folder that holds the item opens instead; when that
+    // cannot start either, the caller hears of it.
     void revealerFallsBackWithoutBus()
     {
+        QFETCH(bool, opener);
         testsupport::ScopedWorkDir dir;
         QVERIFY(writeBytes(dir.filePath("video.mp4"), "x"));
         DBusFileRevealer revealer(QDBusConnection(QStringLiteral("not-connected")));
-        revealer.reveal(dir.filePath("video.mp4"));
-        QCOMPARE(m_urls.opened, QList<QUrl>{QUrl::fromLocalFile(dir.path())});
+        int failures = 0;
+        {
+            std::optional<testsupport::NoOpener> none;
+            if (!opener)
+                none.emplace(&m_urls, QStringList{QStringLiteral("file")});
+            revealer.reveal(dir.filePath("video.mp4"), [&failures] { ++failures; });
+        }
+        QCOMPARE(failures, opener ? 0 : 1);
+        QCOMPARE(m_urls.opened, opener ? QList<QUrl>{QUrl::fromLocalFile(dir.path())} : QList<QUrl>{});
     }
 
     void runProcess_data()

@@ -1,6 +1,7 @@
 #include "app/common/file_revealer.h"
 #include "support/dbus_fixtures.h"
 #include "support/test_support.h"
+#include "support/url_catcher.h"
 
 #include <QtTest>
 
@@ -10,6 +11,7 @@
 #include <QFile>
 
 #include <memory>
+#include <optional>
 
 using namespace cadmora;
 
@@ -84,15 +86,34 @@ private slots:
         service.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
     }
 
-    // No file manager on the bus: the error reply opens the folder instead.
+    void missingFileManagerOpensFolder_data()
+    {
+        QTest::addColumn<bool>("opener");
+        QTest::newRow("folder opened") << true;
+        QTest::newRow("no opener") << false;
+    }
+    // No file manager on the bus: the error reply opens the folder instead,
+    // and when nothing can open that the caller hears of it.
     void missingFileManagerOpensFolder()
     {
+        QFETCH(bool, opener);
         testsupport::ScopedWorkDir dir;
         const QString path = dir.filePath(QStringLiteral("clip.mp4"));
+        m_urls.opened.clear();
+        std::optional<testsupport::NoOpener> none;
+        if (!opener)
+            none.emplace(&m_urls, QStringList{QStringLiteral("file")});
+        int failures = 0;
         DBusFileRevealer revealer(QDBusConnection::connectToBus(m_address, QStringLiteral("client")));
-        revealer.reveal(path);
-        QTRY_COMPARE(m_urls.opened.size(), 1);
-        QCOMPARE(m_urls.opened.first(), QUrl::fromLocalFile(dir.path()));
+        revealer.reveal(path, [&failures] { ++failures; });
+        if (opener) {
+            QTRY_COMPARE(m_urls.opened.size(), 1);
+            QCOMPARE(m_urls.opened.first(), QUrl::fromLocalFile(dir.path()));
+        } else {
+            QTRY_COMPARE(failures, 1);
+            QVERIFY(m_urls.opened.isEmpty());
+        }
+        QCOMPARE(failures, opener ? 0 : 1);
     }
 
 private:

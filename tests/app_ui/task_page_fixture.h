@@ -38,10 +38,28 @@ inline QStringList &revealedPaths()
     return paths;
 }
 
+// While true the file manager answers that it cannot show anything.
+inline bool &revealFails()
+{
+    static bool fails = false;
+    return fails;
+}
+
 class RecordingRevealer final : public cadmora::FileRevealer
 {
 public:
-    void reveal(const QString &absolutePath) override { revealedPaths().append(absolutePath); }
+    void reveal(const QString &absolutePath, FailureHandler failed) override
+    {
+        if (!revealFails()) {
+            revealedPaths().append(absolutePath);
+            return;
+        }
+        // As the desktop does: the answer comes later.
+        QTimer::singleShot(0, [failed] {
+            if (failed)
+                failed();
+        });
+    }
 };
 
 inline void touch(const QString &path, const QByteArray &content = "x")

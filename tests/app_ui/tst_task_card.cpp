@@ -18,6 +18,9 @@
 #include <QHBoxLayout>
 #include <QImageWriter>
 #include <QPalette>
+#include <QScopedValueRollback>
+
+#include <optional>
 
 using namespace cadmora;
 using taskpage::flushDeletes;
@@ -119,6 +122,7 @@ private slots:
     void toolTips();
     void revealVideo_data();
     void revealVideo();
+    void openLog_data();
     void openLog();
     void endedRemoval_data();
     void endedRemoval();
@@ -499,6 +503,12 @@ void tst_TaskCard::downloadingRevealsTemporaryFolder()
     static_cast<DownloadingTaskCardBase *>(card.get())->openFolderButton->click();
     QCOMPARE(taskpage::revealedPaths(), folderExists ? QStringList{QFileInfo(folder).absoluteFilePath()}
                                                      : QStringList{});
+    // A folder not there is said, not passed over in silence.
+    const QList<InfoBar *> bars = card->findChildren<InfoBar *>();
+    QCOMPARE(bars.size(), folderExists ? 0 : 1);
+    if (!folderExists)
+        QCOMPARE(bars.first()->content,
+                 QStringLiteral("The folder does not exist: %1").arg(QDir::toNativeSeparators(folder)));
 }
 
 void tst_TaskCard::downloadingRemoval_data()
@@ -709,55 +719,93 @@ void tst_TaskCard::toolTips()
 void tst_TaskCard::revealVideo_data()
 {
     QTest::addColumn<QStringList>("present");
+    QTest::addColumn<bool>("opener");
     QTest::addColumn<QString>("revealed"); // empty: the error bar
-    QTest::newRow("mp4") << QStringList{"v.mp4"} << "v.mp4";
-    QTest::newRow("ts only") << QStringList{"v.ts"} << "v.ts";
-    QTest::newRow("both: mp4 first") << QStringList{"v.ts", "v.mp4"} << "v.mp4";
-    QTest::newRow("neither") << QStringList{} << "";
+    QTest::addColumn<QString>("content");
+    QTest::newRow("mp4") << QStringList{"v.mp4"} << true << "v.mp4" << "";
+    QTest::newRow("ts only") << QStringList{"v.ts"} << true << "v.ts" << "";
+    QTest::newRow("both: mp4 first") << QStringList{"v.ts", "v.mp4"} << true << "v.mp4" << "";
+    QTest::newRow("neither") << QStringList{} << true << "" << "Video file have been deleted";
+    QTest::newRow("no file manager") << QStringList{"v.mp4"} << false << "" << "No program to open it was found";
 }
 
 void tst_TaskCard::revealVideo()
 {
     QFETCH(QStringList, present);
+    QFETCH(bool, opener);
     QFETCH(QString, revealed);
+    QFETCH(QString, content);
     const QDir save(m_fixture.saveFolder());
     for (const char *name : {"v.mp4", "v.ts"})
         QFile::remove(save.filePath(QString::fromLatin1(name)));
     for (const QString &name : std::as_const(present))
         touch(save.filePath(name));
     taskpage::revealedPaths().clear();
+    QScopedValueRollback<bool> fails(taskpage::revealFails(), !opener);
 
     Host host;
     auto *card = new SuccessTaskCard(m_fixture.makeTask(QStringLiteral("v"), TaskStatus::SUCCESS), &host);
     host.show();
     card->openFolderButton->click();
 
-    const QList<InfoBar *> bars = host.findChildren<InfoBar *>();
     if (revealed.isEmpty()) {
         QVERIFY(taskpage::revealedPaths().isEmpty());
-        QCOMPARE(bars.size(), 1);
+        QTRY_COMPARE(host.findChildren<InfoBar *>().size(), 1);
+        const QList<InfoBar *> bars = host.findChildren<InfoBar *>();
         QCOMPARE(bars.first()->title, QStringLiteral("Open failed"));
-        QCOMPARE(bars.first()->content, QStringLiteral("Video file have been deleted"));
+        QCOMPARE(bars.first()->content, content);
         QCOMPARE(bars.first()->duration, kOpenFailedDuration);
         QCOMPARE(int(bars.first()->position), int(lumetta::InfoBarPosition::TOP_RIGHT));
         QPointer<InfoBar> bar = bars.first();
         QTRY_VERIFY_WITH_TIMEOUT(bar.isNull(), 10000);
     } else {
-        QVERIFY(bars.isEmpty());
+        QVERIFY(host.findChildren<InfoBar *>().isEmpty());
         QCOMPARE(taskpage::revealedPaths(), QStringList{save.absoluteFilePath(revealed)});
     }
 }
 
+void tst_TaskCard::openLog_data()
+{
+    QTest::addColumn<bool>("logExists");
+    QTest::addColumn<bool>("opener");
+    QTest::addColumn<QString>("content"); // empty: the log opens
+    QTest::newRow("log deleted") << false << true << "The file no longer exists: @";
+    QTest::newRow("opener missing") << true << false << "No program to open it was found";
+    QTest::newRow("fine") << true << true << "";
+}
+
 void tst_TaskCard::openLog()
 {
+    QFETCH(bool, logExists);
+    QFETCH(bool, opener);
+    QFETCH(QString, content);
     const TaskPtr task = m_fixture.makeTask(QStringLiteral("logged"), TaskStatus::FAILED);
-    FailedTaskCard card(task);
+    QFile::remove(task->logFile);
+    if (logExists)
+        touch(task->logFile, "ERROR: Could not load the stream\n");
     m_fixture.catcher->urls.clear();
-    card.logButton->click(); // no log yet: nothing happens
+
+    Host host;
+    auto *card = new FailedTaskCard(task, &host);
+    host.show();
+    {
+        std::optional<testsupport::NoOpener> none;
+        if (!opener)
+            none.emplace(m_fixture.catcher.get());
+        card->logButton->click();
+    }
+
+    const QList<InfoBar *> bars = host.findChildren<InfoBar *>();
+    if (content.isEmpty()) {
+        QVERIFY(bars.isEmpty());
+        QCOMPARE(m_fixture.openedFiles(), QStringList{task->logFile});
+        return;
+    }
     QVERIFY(m_fixture.openedFiles().isEmpty());
-    touch(task->logFile, "ERROR: Could not load the stream\n");
-    card.logButton->click();
-    QCOMPARE(m_fixture.openedFiles(), QStringList{task->logFile});
+    QCOMPARE(bars.size(), 1);
+    QCOMPARE(bars.first()->title, QStringLiteral("Cannot open the log"));
+    QCOMPARE(bars.first()->content, QString(content).replace('@', QDir::toNativeSeparators(task->logFile)));
+    QCOMPARE(bars.first()->duration, kOpenFailedDuration);
 }
 
 void tst_TaskCard::endedRemoval_data()

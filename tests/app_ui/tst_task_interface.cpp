@@ -24,6 +24,8 @@
 
 #include <QScrollBar>
 
+#include <optional>
+
 using namespace cadmora;
 using testsupport::processRuns;
 using taskpage::answerDelete;
@@ -918,12 +920,18 @@ void tst_TaskInterface::rerun_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<int>("duration");
     QTest::addColumn<bool>("created");
+    QTest::addColumn<QString>("logBar"); // what "Check" on a failure shows; empty: the log opens
     QTest::newRow("downloader missing") << "missing" << "Task failed"
                                         << "Please choose N_z3i8ZE-RE binary file in setting interface" << -1
-                                        << false;
+                                        << false << "";
     QTest::newRow("started") << "ok" << "Task created" << "Please check the download task"
-                             << kTaskCreatedDuration << true;
-    QTest::newRow("start refused") << "refused" << "Task failed" << "Please check the error log" << -1 << false;
+                             << kTaskCreatedDuration << true << "";
+    QTest::newRow("start refused") << "refused" << "Task failed" << "Please check the error log" << -1 << false
+                                   << "";
+    QTest::newRow("start refused, log deleted") << "refused" << "Task failed" << "Please check the error log" << -1
+                                                << false << "The file no longer exists: @";
+    QTest::newRow("start refused, no opener") << "refused" << "Task failed" << "Please check the error log" << -1
+                                              << false << "No program to open it was found";
 }
 
 void tst_TaskInterface::rerun()
@@ -933,6 +941,7 @@ void tst_TaskInterface::rerun()
     QFETCH(QString, content);
     QFETCH(int, duration);
     QFETCH(bool, created);
+    QFETCH(QString, logBar);
 
     Scenario standin("hold");
     auto old = m_fixture.makeTask("rerun me", TaskStatus::SUCCESS);
@@ -967,10 +976,29 @@ void tst_TaskInterface::rerun()
     QCOMPARE(checks.first()->text(), QStringLiteral("Check"));
     QSignalSpy switched(signalBus(), &SignalBus::switchToTaskInterfaceSig);
     m_fixture.catcher->urls.clear();
-    checks.first()->click();
+    const QString log = m3u8Service()->logger()->logFile();
+    {
+        // Moved away rather than removed: the logger goes on writing to it.
+        const bool gone = logBar.startsWith(QLatin1String("The file"));
+        if (gone)
+            QVERIFY(QFile::rename(log, log + QStringLiteral(".away")));
+        std::optional<testsupport::NoOpener> none;
+        if (logBar.startsWith(QLatin1String("No program")))
+            none.emplace(m_fixture.catcher.get());
+        checks.first()->click();
+        if (gone)
+            QVERIFY(QFile::rename(log + QStringLiteral(".away"), log));
+    }
     QCOMPARE(switched.count(), created ? 1 : 0);
-    if (!created)
-        QCOMPARE(m_fixture.openedFiles(), QStringList{m3u8Service()->logger()->logFile()});
+    if (created)
+        return;
+    QCOMPARE(m_fixture.openedFiles(), logBar.isEmpty() ? QStringList{log} : QStringList{});
+    const QList<InfoBar *> after = barsOf(m_page);
+    QCOMPARE(after.size(), logBar.isEmpty() ? 1 : 2);
+    if (logBar.isEmpty())
+        return;
+    QCOMPARE(after.last()->title, QStringLiteral("Cannot open the log"));
+    QCOMPARE(after.last()->content, QString(logBar).replace('@', QDir::toNativeSeparators(log)));
 }
 
 void tst_TaskInterface::restartOfManySelected_data()

@@ -9,9 +9,13 @@
 #include "toolkit/common/config.h"
 #include "toolkit/components/navigation/segmented_widget.h"
 #include "toolkit/components/widgets/command_bar.h"
+#include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/x11_shot.h"
 
+#include <QPropertyAnimation>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace cadmora;
 using colourtest::describe;
@@ -147,6 +151,23 @@ void tst_X11TaskPage::ended()
     shown.page->pivot->setCurrentItem(QStringLiteral("failed"));
     QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
     QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_failed", dark).isNull());
+
+    // The log asked for is gone: the page says so at its top right.
+    QFile::remove(failed->logFile);
+    auto *failedCard = static_cast<FailedTaskCard *>(shown.page->failedTaskView->findCard(failed));
+    QVERIFY(failedCard);
+    failedCard->logButton->click();
+    InfoBar *bar = nullptr;
+    QTRY_VERIFY((bar = shown.page->findChild<InfoBar *>()) && bar->isVisible());
+    const lumetta::InfoBarManager *manager = lumetta::InfoBarManager::find(lumetta::InfoBarPosition::TOP_RIGHT);
+    QVERIFY(manager);
+    const auto slidIn = [manager] {
+        const QList<QPropertyAnimation *> anis = manager->slideAnis();
+        return std::all_of(anis.cbegin(), anis.cend(),
+                           [](const QPropertyAnimation *ani) { return ani->state() == QAbstractAnimation::Stopped; });
+    };
+    QTRY_VERIFY(slidIn());
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_log_missing", dark).isNull());
 }
 
 void tst_X11TaskPage::deleteQuestion()

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 
 namespace testsupport {
@@ -19,12 +20,33 @@ public:
     UrlCatcher &operator=(const UrlCatcher &) = delete;
 
     QList<QUrl> urls;
+    QStringList schemes() const { return m_schemes; }
 
 public slots:
     void open(const QUrl &url);
 
 private:
     QStringList m_schemes;
+};
+
+// While it lives the desktop finds no program to open anything: the handler
+// of the schemes (a receiver with an "open(QUrl)" slot) stands aside and
+// PATH holds no opener. Both come back at the end.
+class NoOpener
+{
+public:
+    NoOpener(QObject *handler, const QStringList &schemes);
+    explicit NoOpener(UrlCatcher *catcher);
+    ~NoOpener();
+    NoOpener(const NoOpener &) = delete;
+    NoOpener &operator=(const NoOpener &) = delete;
+
+private:
+    QObject *m_handler;
+    QStringList m_schemes;
+    QTemporaryDir m_emptyPath;
+    QByteArray m_path;
+    QByteArray m_browser;
 };
 
 } // namespace testsupport

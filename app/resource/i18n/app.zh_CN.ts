@@ -293,6 +293,17 @@
     </message>
 </context>
 <context>
+    <name>DownloadingTaskCard</name>
+    <message>
+        <source>Open failed</source>
+        <translation>打开失败</translation>
+    </message>
+    <message>
+        <source>The folder does not exist: %1</source>
+        <translation>文件夹不存在：%1</translation>
+    </message>
+</context>
+<context>
     <name>FailedTaskCard</name>
     <message>
         <source>Restart</source>
@@ -558,6 +569,21 @@
     <message>
         <source>Introducing external media files during muxing</source>
         <translation>混流时引入外部媒体文件</translation>
+    </message>
+</context>
+<context>
+    <name>OpenFailure</name>
+    <message>
+        <source>Cannot open the log</source>
+        <translation>无法打开日志</translation>
+    </message>
+    <message>
+        <source>No program to open it was found</source>
+        <translation>找不到可以打开它的程序</translation>
+    </message>
+    <message>
+        <source>The file no longer exists: %1</source>
+        <translation>文件已不存在：%1</translation>
     </message>
 </context>
 <context>

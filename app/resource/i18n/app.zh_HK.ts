@@ -293,6 +293,17 @@
     </message>
 </context>
 <context>
+    <name>DownloadingTaskCard</name>
+    <message>
+        <source>Open failed</source>
+        <translation>開啟失敗</translation>
+    </message>
+    <message>
+        <source>The folder does not exist: %1</source>
+        <translation>資料夾不存在：%1</translation>
+    </message>
+</context>
+<context>
     <name>FailedTaskCard</name>
     <message>
         <source>Restart</source>
@@ -558,6 +569,21 @@
     <message>
         <source>Introducing external media files during muxing</source>
         <translation>混流時引入外部媒體文件</translation>
+    </message>
+</context>
+<context>
+    <name>OpenFailure</name>
+    <message>
+        <source>Cannot open the log</source>
+        <translation>無法開啟日誌</translation>
+    </message>
+    <message>
+        <source>No program to open it was found</source>
+        <translation>找不到可以開啟它的程式</translation>
+    </message>
+    <message>
+        <source>The file no longer exists: %1</source>
+        <translation>檔案已不存在：%1</translation>
     </message>
 </context>
 <context>
