@@ -923,6 +923,9 @@ void StoredTaskCardView::_onPage(const QList<TaskSummary> &page, int limit)
             auto row = std::make_unique<TaskRow>();
             row->summary = summary;
             row->summary.saveFolder = *folders.insert(summary.saveFolder);
+            // Only the page's last text is needed, to go on from: a long
+            // history would otherwise hold every time twice.
+            row->summary.createTimeText = QString();
             loaded.push_back(std::move(row));
         }
         m_after = QVariantList{page.last().createTimeText, page.last().id};
