@@ -12,6 +12,8 @@ packages=(
   ffmpeg sqlite3
   clang libclang-rt-14-dev
   xvfb xauth dbus-x11 dbus-daemon fonts-noto-color-emoji fonts-wqy-microhei xdotool trayer
+  # Chinese in regular and bold: headings keep their weight.
+  fonts-noto-cjk
   libsm-dev
   nodejs
 )

@@ -1,8 +1,61 @@
 #include "toolkit/common/font.h"
 
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace lumetta {
+
+namespace {
+
+const char *const kLatinFamily = "Segoe UI";
+const char *const kHanFamilies[] = {"Microsoft YaHei", "PingFang SC"};
+// Han families that come with a bold face of their own, as Linux desktops ship them.
+const char *const kBoldHanFamilies[] = {"Noto Sans CJK SC", "Source Han Sans SC"};
+
+bool hasBoldFace(const QString &family)
+{
+    const QStringList styles = QFontDatabase::styles(family);
+    return std::any_of(styles.cbegin(), styles.cend(), [&family](const QString &style) {
+        return QFontDatabase::weight(family, style) >= QFont::DemiBold;
+    });
+}
+
+// Where the listed families are missing (any desktop but Windows' and
+// macOS'), Qt draws Han text in the first face fontconfig offers for it; one
+// without a bold face leaves every Chinese heading plain. A Han family with
+// a bold face then stands in for the two Han families, and the desktop's own
+// sans for "Segoe UI" ahead of it, so Latin text keeps the face it had.
+bool standInForMissingFamilies()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    QString boldHan;
+    for (const char *family : kBoldHanFamilies) {
+        if (QFontDatabase::hasFamily(QString::fromLatin1(family)) && hasBoldFace(QString::fromLatin1(family))) {
+            boldHan = QString::fromLatin1(family);
+            break;
+        }
+    }
+    if (boldHan.isEmpty())
+        return false;
+
+    const QString latin = QString::fromLatin1(kLatinFamily);
+    const QString desktopSans = QFontInfo(QGuiApplication::font()).family();
+    if (!QFontDatabase::hasFamily(latin) && hasBoldFace(desktopSans))
+        QFont::insertSubstitution(latin, desktopSans);
+    for (const char *family : kHanFamilies) {
+        if (!QFontDatabase::hasFamily(QString::fromLatin1(family)))
+            QFont::insertSubstitution(QString::fromLatin1(family), boldHan);
+    }
+    return true;
+}
+
+} // namespace
 
 QStringList fontFamilies()
 {
@@ -11,6 +64,11 @@ QStringList fontFamilies()
 
 QFont getFont(int fontSize, QFont::Weight weight)
 {
+    // Once, before the first font of the toolkit resolves; style sheets that
+    // name the same families follow too.
+    static const bool standIns = standInForMissingFamilies();
+    Q_UNUSED(standIns);
+
     QFont font;
     font.setFamilies(fontFamilies());
     font.setPixelSize(fontSize);
