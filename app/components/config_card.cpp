@@ -129,7 +129,7 @@ PathChooser platformFolderChooser()
 PathChooser platformFileChooser()
 {
     return [](QWidget *parent, const QString &caption, const QString &dir) {
-        return QFileDialog::getOpenFileName(parent, caption, dir);
+        return QFileDialog::getOpenFileName(lumetta::dialogParent(parent), caption, dir);
     };
 }
 

@@ -33,10 +33,15 @@ QPixmap cardGlyph(const QString &stem, int size)
 
 } // namespace
 
+QWidget *lumetta::dialogParent(QWidget *owner)
+{
+    return owner ? owner->window() : nullptr;
+}
+
 lumetta::FolderChooser lumetta::systemFolderChooser()
 {
     return [](QWidget *owner, const QString &caption, const QString &dir) {
-        return QFileDialog::getExistingDirectory(owner, caption, dir);
+        return QFileDialog::getExistingDirectory(dialogParent(owner), caption, dir);
     };
 }
 

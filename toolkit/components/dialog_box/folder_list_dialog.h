@@ -26,6 +26,12 @@ using FolderChooser = std::function<QString(QWidget *, const QString &, const QS
 // The platform's folder chooser.
 FolderChooser systemFolderChooser();
 
+// The widget a platform dialog asked for by `owner` hangs on: the owner's
+// window. A dialog takes the style sheets of its parent's chain, and a page's
+// scrolled content makes everything below it transparent, which a top-level
+// dialog shows as black.
+QWidget *dialogParent(QWidget *owner);
+
 // Whether folder names one of folders: "/a/b/", "/a//b" and "/a/./b" name
 // "/a/b"; letter case still counts.
 bool isFolderListed(const QStringList &folders, const QString &folder);
