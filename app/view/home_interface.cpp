@@ -43,7 +43,9 @@ void HomeInterface::_initWidget()
     setWidget(view);
     setAcceptDrops(true);
     setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Where a large zoom leaves the page narrower than its widest card, the
+    // cards keep their width and the page scrolls sideways to them.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     vBoxLayout->setSpacing(kHomeCardSpacing);
     vBoxLayout->setContentsMargins(0, 0, 10, 10);

@@ -116,7 +116,9 @@ void SettingInterface::setFileChooser(PathChooser chooser)
 void SettingInterface::_initWidget()
 {
     resize(kSettingPageSize);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Where a large zoom leaves the page narrower than its cards need, they
+    // keep that width and the page scrolls sideways to them.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setViewportMargins(0, kSettingTitleBand, 0, kSettingBottomMargin);
     setWidget(scrollWidget);
     setWidgetResizable(true);

@@ -85,7 +85,8 @@ private slots:
     void cleanupTestCase();
 
     void layout();
-    void neverScrollsSideways();
+    void scrollsSidewaysOnlyWhenNarrow_data();
+    void scrollsSidewaysOnlyWhenNarrow();
     void setDownloadLink_data();
     void setDownloadLink();
     void drops_data();
@@ -201,16 +202,35 @@ void tst_HomeInterface::layout()
     QCOMPARE(page.view->width() - expected.first()->geometry().right() - 1, 10);
 }
 
-void tst_HomeInterface::neverScrollsSideways()
+void tst_HomeInterface::scrollsSidewaysOnlyWhenNarrow_data()
 {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("sideways");
+    QTest::newRow("the cards fit") << 900 << false;
+    // As a large zoom leaves the page: the cards keep their width.
+    QTest::newRow("narrower than the cards") << 320 << true;
+}
+
+void tst_HomeInterface::scrollsSidewaysOnlyWhenNarrow()
+{
+    QFETCH(int, width);
+    QFETCH(bool, sideways);
     HomeInterface page;
-    page.resize(320, 400);
+    page.resize(width, 400);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    // Qt's own bars stay off: the toolkit's overlay bars stand for them.
     QCOMPARE(page.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(!page.horizontalScrollBar()->isVisible());
-    QVERIFY(!page.scrollDelagate->hScrollBar->isVisible());
-    // The column can be taller than the page: that one scrolls.
+    QCOMPARE(page.scrollDelagate->hScrollBar->isVisible(), sideways);
+    if (sideways) {
+        // Far enough to show the right end of the widest card.
+        QVERIFY(page.view->width() >= page.view->minimumSizeHint().width());
+        QCOMPARE(page.horizontalScrollBar()->maximum(), page.view->width() - page.viewport()->width());
+    } else {
+        QCOMPARE(page.view->width(), page.viewport()->width());
+    }
+    // The column is taller than the page: that one scrolls.
     QVERIFY(page.view->height() > page.viewport()->height());
     QTRY_VERIFY(page.scrollDelagate->vScrollBar->isVisible());
 }

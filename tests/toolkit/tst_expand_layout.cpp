@@ -1,5 +1,6 @@
 #include "toolkit/components/layout/expand_layout.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -67,6 +68,8 @@ private slots:
     void placement();
     void emptyLayout();
     void widgetsAreNoItems();
+    void contentWidthIsTheLeast_data();
+    void contentWidthIsTheLeast();
     void addingTwiceKeepsOne();
     void heightChangeResizesParent_data();
     void heightChangeResizesParent();
@@ -149,6 +152,40 @@ void tst_ExpandLayout::widgetsAreNoItems()
     QCOMPARE(c.layout->minimumSize(), QSize(120, 35)); // largest of each, not summed
     c.layout->setGeometry(QRect(0, 0, 300, 200));
     QCOMPARE(c.widgets[1]->geometry(), QRect(0, 32, 300, 40));
+}
+
+void tst_ExpandLayout::contentWidthIsTheLeast_data()
+{
+    QTest::addColumn<int>("explicitWidth");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("fromContent");
+    QTest::newRow("a line of text") << 0 << false << true;
+    QTest::newRow("a width set on the widget rules") << 50 << false << false;
+    QTest::newRow("hidden takes no room") << 0 << true << false;
+}
+
+// However narrow the layout's parent is made, a widget keeps what its own
+// content needs: a scroll area around the parent scrolls to the rest.
+void tst_ExpandLayout::contentWidthIsTheLeast()
+{
+    QFETCH(int, explicitWidth);
+    QFETCH(bool, hidden);
+    QFETCH(bool, fromContent);
+
+    Column c({30}, 2, QMargins(36, 10, 36, 0));
+    auto *card = new QWidget(&c.parent);
+    auto *row = new QHBoxLayout(card);
+    row->addWidget(new QLabel(QStringLiteral("Discover new features and learn useful tips"), card));
+    row->addWidget(new QLabel(QStringLiteral("Open help page"), card));
+    card->setMinimumWidth(explicitWidth);
+    card->setFixedHeight(70);
+    card->setHidden(hidden);
+    c.layout->addWidget(card);
+
+    const int least = fromContent ? card->minimumSizeHint().width() : explicitWidth;
+    QVERIFY(card->minimumSizeHint().width() > 100);
+    QCOMPARE(c.layout->minimumSize().width(), least + 72);
+    QCOMPARE(c.parent.minimumSizeHint().width(), least + 72);
 }
 
 void tst_ExpandLayout::addingTwiceKeepsOne()

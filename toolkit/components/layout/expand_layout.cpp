@@ -3,6 +3,8 @@
 #include <QResizeEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace lumetta {
 
 ExpandLayout::ExpandLayout(QWidget *parent) : QLayout(parent) {}
@@ -74,8 +76,13 @@ QSize ExpandLayout::minimumSize() const
 {
     QSize size;
     for (const QPointer<QWidget> &w : _widgets) {
-        if (w)
-            size = size.expandedTo(w->minimumSize());
+        if (!w)
+            continue;
+        size = size.expandedTo(w->minimumSize());
+        // Never narrower than a shown widget's content: a scroll area around
+        // the layout then scrolls sideways instead of cutting the widget.
+        if (!w->isHidden() && w->minimumWidth() == 0)
+            size.setWidth(std::max(size.width(), w->minimumSizeHint().width()));
     }
     const QMargins m = contentsMargins();
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());

@@ -1,0 +1,382 @@
+// The pages at every zoom the settings offer, on a 1280 x 800 screen: the
+// program is started once per zoom (Qt reads the scale when its application
+// object is made), and in each start every page of the main window must let
+// the user reach each of its controls, by sight or by scrolling, with nothing
+// lying over anything else, in both themes.
+#include "app/common/config.h"
+#include "app/common/setting.h"
+#include "app/components/empty_status_widget.h"
+#include "app/view/home_interface.h"
+#include "app/view/main_window.h"
+#include "app/view/setting_interface.h"
+#include "app/view/task_interface.h"
+#include "main_window_fixture.h"
+#include "toolkit/common/style_sheet.h"
+#include "toolkit/common/translator.h"
+#include "toolkit/components/widgets/scroll_bar.h"
+
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTranslator>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+using namespace cadmora;
+
+namespace {
+
+// Set for a start at one zoom: the display-scale value as JSON, and the language.
+constexpr char kZoomVariable[] = "CADMORA_TEST_ZOOM";
+constexpr char kLanguageVariable[] = "CADMORA_TEST_LANGUAGE";
+constexpr char kShotFolderVariable[] = "CADMORA_TEST_SHOT_FOLDER";
+constexpr QSize kScreenSize{1280, 800};
+
+// What the user works with: anything that takes a click or a key, and text.
+bool isControl(const QWidget *widget)
+{
+    return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLineEdit *>(widget)
+        || qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QComboBox *>(widget)
+        || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QTextEdit *>(widget);
+}
+
+bool isScrollBar(const QWidget *widget)
+{
+    return widget->inherits("ScrollBar") || qobject_cast<const QScrollBar *>(widget)
+        || widget->objectName() == QLatin1String("qt_scrollarea_hcontainer")
+        || widget->objectName() == QLatin1String("qt_scrollarea_vcontainer");
+}
+
+bool isLeaf(const QWidget *widget)
+{
+    const auto *label = qobject_cast<const QLabel *>(widget);
+    return isControl(widget) || (label && !label->text().isEmpty());
+}
+
+QString describe(const QWidget *widget)
+{
+    QString text = QString::fromLatin1(widget->metaObject()->className());
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        text += QStringLiteral(" \"%1\"").arg(label->text());
+    else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        text += QStringLiteral(" \"%1\"").arg(button->text());
+    else if (!widget->objectName().isEmpty())
+        text += QLatin1Char(' ') + widget->objectName();
+    return text;
+}
+
+// Whether a scroll area can move its content over the whole of its range in
+// that direction: by a bar on show, or because there is nothing to scroll.
+bool scrollsOver(const QAbstractScrollArea *area, Qt::Orientation orientation)
+{
+    const QScrollBar *qtBar = orientation == Qt::Horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
+    if (qtBar->maximum() <= 0)
+        return true;
+    for (const ScrollBar *bar : area->findChildren<ScrollBar *>(Qt::FindDirectChildrenOnly)) {
+        if (bar->isVisible() && bar->orientation() == orientation)
+            return true;
+    }
+    return qtBar->isVisible();
+}
+
+// Why the leaf cannot be brought into sight on the page; empty when it can:
+// each parent holds it whole, and a scroll area that holds it lets it be
+// scrolled to.
+QString unreachable(const QWidget *leaf, const QWidget *page)
+{
+    QRect area = leaf->rect();
+    const QWidget *widget = leaf;
+    while (widget != page) {
+        const QWidget *parent = widget->parentWidget();
+        area.translate(widget->pos());
+        const auto *scrollArea = qobject_cast<const QAbstractScrollArea *>(parent ? parent->parentWidget() : nullptr);
+        if (scrollArea && scrollArea->viewport() == parent) {
+            // `widget` is the scrolled content; the leaf lies inside it.
+            // In the content's own coordinates: where it lies unscrolled.
+            const QRect inContent = area.translated(-widget->pos());
+            const QSize viewport = parent->size();
+            if (!scrollsOver(scrollArea, Qt::Horizontal) && inContent.right() >= viewport.width())
+                return QStringLiteral("beyond the right edge, with no horizontal scrolling");
+            if (!scrollsOver(scrollArea, Qt::Vertical) && inContent.bottom() >= viewport.height())
+                return QStringLiteral("below the bottom edge, with no vertical scrolling");
+            area = QRect(QPoint(0, 0), area.size().boundedTo(viewport));
+        } else if (!parent->rect().contains(area)) {
+            return QStringLiteral("cut by %1 at %2, it needs %3")
+                .arg(describe(parent), QDebug::toString(parent->rect()), QDebug::toString(area));
+        }
+        widget = parent;
+    }
+    return QString();
+}
+
+// The visible leaves below the widget, not looking into controls (their parts
+// are their own) or scroll bars.
+void collectLeaves(const QWidget *widget, QList<const QWidget *> *leaves)
+{
+    for (const QWidget *child : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible() || child->isWindow() || isScrollBar(child))
+            continue;
+        if (isLeaf(child))
+            leaves->append(child);
+        if (!isControl(child))
+            collectLeaves(child, leaves);
+    }
+}
+
+// Visible siblings that lie over one another, below the widget: "a over b".
+// A scroll area's viewport is left out (what stands over it, as a page's
+// header or an empty-state card, is laid over it by design).
+QStringList overlaps(const QWidget *widget)
+{
+    QStringList found;
+    QList<const QWidget *> children;
+    for (const QWidget *child : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible() || child->isWindow() || isScrollBar(child) || child->geometry().isEmpty())
+            continue;
+        if (!isControl(child))
+            found += overlaps(child);
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(widget);
+        if (!area || area->viewport() != child)
+            children.append(child);
+    }
+    for (int i = 0; i < children.size(); ++i) {
+        for (int j = i + 1; j < children.size(); ++j) {
+            if (children.at(i)->geometry().intersects(children.at(j)->geometry()))
+                found.append(describe(children.at(i)) + QStringLiteral(" over ") + describe(children.at(j)));
+        }
+    }
+    return found;
+}
+
+// The window once two grabs in a row agree: animations have ended.
+QImage stillImage(QWidget *window)
+{
+    QImage last;
+    QImage next = window->screen()->grabWindow(window->winId()).toImage();
+    QDeadlineTimer deadline(10000);
+    while (next != last && !deadline.hasExpired()) {
+        QTest::qWait(50);
+        last = next;
+        next = window->screen()->grabWindow(window->winId()).toImage();
+    }
+    return next;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ one zoom
+
+class ZoomedPages : public QObject
+{
+    Q_OBJECT
+public:
+    ZoomedPages(windowtest::ProgramFixture *program, double zoom, const QString &language, const QString &shotFolder)
+        : m_program(program), m_zoom(zoom), m_language(language), m_shotFolder(shotFolder)
+    {}
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pageIsUsable_data();
+    void pageIsUsable();
+
+private:
+    QString shotPath(const QString &page, const QString &part, bool dark) const
+    {
+        const QString language = m_language.isEmpty() ? QString() : QLatin1Char('_') + m_language;
+        return QDir(m_shotFolder).filePath(QStringLiteral("zoomed_%1_%2%3_%4_%5.png")
+                                               .arg(page)
+                                               .arg(qRound(m_zoom * 100))
+                                               .arg(language, part, dark ? "dark" : "light"));
+    }
+
+    windowtest::ProgramFixture *m_program;
+    double m_zoom;
+    QString m_language;
+    QString m_shotFolder;
+    std::optional<lumetta::SorvelTranslator> m_toolkitTranslator;
+    QTranslator m_translator;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void ZoomedPages::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    // The screen as the program sees it at this zoom: 640 x 400 at 200 %.
+    const QSize logical = QGuiApplication::primaryScreen()->size();
+    const QSize expected = (QSizeF(kScreenSize) / m_zoom).toSize();
+    QVERIFY2(qAbs(logical.width() - expected.width()) <= 1 && qAbs(logical.height() - expected.height()) <= 1,
+             qPrintable(QDebug::toString(logical)));
+
+    if (!m_language.isEmpty()) {
+        // As the program installs them: the toolkit's, then its own.
+        m_toolkitTranslator.emplace(QLocale(m_language));
+        QVERIFY(m_translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(m_language)));
+        QCoreApplication::installTranslator(&*m_toolkitTranslator);
+        QCoreApplication::installTranslator(&m_translator);
+    }
+    m_window = m_program->mainWindow();
+    QVERIFY(m_window);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(available.contains(m_window->frameGeometry()), qPrintable(QDebug::toString(m_window->frameGeometry())));
+}
+
+void ZoomedPages::cleanupTestCase()
+{
+    m_window.reset();
+}
+
+void ZoomedPages::pageIsUsable_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("dark");
+    for (const char *page : {"home", "task", "settings"}) {
+        QTest::addRow("%s light", page) << QString::fromLatin1(page) << false;
+        QTest::addRow("%s dark", page) << QString::fromLatin1(page) << true;
+    }
+}
+
+void ZoomedPages::pageIsUsable()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+
+    QAbstractScrollArea *shown = page == "home" ? static_cast<QAbstractScrollArea *>(m_window->homeInterface)
+        : page == "task"                        ? static_cast<QAbstractScrollArea *>(m_window->taskInterface)
+                                                : static_cast<QAbstractScrollArea *>(m_window->settingInterface);
+    m_window->switchTo(shown);
+    QTRY_COMPARE(m_window->stackedWidget->currentWidget(), shown);
+    QVERIFY(!stillImage(m_window.get()).isNull());
+
+    // The page lies inside the window, the window on the screen.
+    const QRect inWindow(shown->mapTo(m_window.get(), QPoint()), shown->size());
+    QVERIFY2(m_window->rect().contains(inWindow), qPrintable(QDebug::toString(inWindow)));
+
+    QList<const QWidget *> leaves;
+    collectLeaves(shown, &leaves);
+    QVERIFY(leaves.size() > 3);
+    QStringList faults;
+    for (const QWidget *leaf : leaves) {
+        QString why = unreachable(leaf, shown);
+        // A line of text squeezed below its length shows only part of it.
+        const auto *label = qobject_cast<const QLabel *>(leaf);
+        if (why.isEmpty() && label && !label->wordWrap() && label->width() < label->minimumSizeHint().width())
+            why = QStringLiteral("its text is cut, %1 of %2 px shown")
+                      .arg(label->width())
+                      .arg(label->minimumSizeHint().width());
+        if (!why.isEmpty())
+            faults.append(describe(leaf) + QStringLiteral(": ") + why);
+    }
+    faults += overlaps(shown);
+    if (page == "task") {
+        // Laid over the list, under the page's header.
+        const TaskInterface *tasks = m_window->taskInterface;
+        QVERIFY(tasks->emptyStatusWidget->isVisible());
+        if (tasks->emptyStatusWidget->geometry().top() < tasks->viewport()->geometry().top())
+            faults.append(QStringLiteral("the empty-state card reaches into the page's header"));
+    }
+
+    // Top, then the far end of what scrolls, as the user sees them.
+    QVERIFY(stillImage(m_window.get()).save(shotPath(page, QStringLiteral("top"), dark)));
+    if (shown->verticalScrollBar()->maximum() > 0 || shown->horizontalScrollBar()->maximum() > 0) {
+        shown->verticalScrollBar()->setValue(shown->verticalScrollBar()->maximum());
+        shown->horizontalScrollBar()->setValue(shown->horizontalScrollBar()->maximum());
+        QVERIFY(stillImage(m_window.get()).save(shotPath(page, QStringLiteral("end"), dark)));
+        shown->verticalScrollBar()->setValue(0);
+        shown->horizontalScrollBar()->setValue(0);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+}
+
+// ------------------------------------------------------------------ every zoom
+
+class tst_X11ZoomedPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyZoom_data();
+    void everyZoom();
+};
+
+void tst_X11ZoomedPages::everyZoom_data()
+{
+    QTest::addColumn<QString>("zoom");
+    QTest::addColumn<QString>("language");
+    // The zooms of the settings' display-scale choice; "Auto" is the desktop's.
+    for (const QVariant &option : cfg().dpiScale.options()) {
+        if (option.toString() == QLatin1String("Auto"))
+            continue;
+        const QString zoom = option.toString();
+        QTest::addRow("%s", qPrintable(zoom)) << zoom << QString();
+    }
+    // Han text and the widest Chinese labels, at the largest zoom.
+    QTest::newRow("2 zh_CN") << QStringLiteral("2") << QStringLiteral("zh_CN");
+}
+
+void tst_X11ZoomedPages::everyZoom()
+{
+    QFETCH(QString, zoom);
+    QFETCH(QString, language);
+
+    QProcess start;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kZoomVariable), zoom);
+    environment.insert(QString::fromLatin1(kLanguageVariable), language);
+    environment.insert(QString::fromLatin1(kShotFolderVariable), QDir::currentPath());
+    // The program's own zoom, not the session's.
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    environment.remove(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"));
+    start.setProcessEnvironment(environment);
+    start.setProcessChannelMode(QProcess::MergedChannels);
+    start.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(start.waitForFinished(240000));
+    const bool passed = start.exitStatus() == QProcess::NormalExit && start.exitCode() == 0;
+    // The start's own report, whole, where it failed.
+    if (!passed)
+        std::fputs(start.readAll().constData(), stdout);
+    QVERIFY2(passed, "the start at this zoom failed, its report is above");
+}
+
+int main(int argc, char *argv[])
+{
+    const QString zoom = qEnvironmentVariable(kZoomVariable);
+    if (zoom.isEmpty()) {
+        QApplication app(argc, argv);
+        tst_X11ZoomedPages test;
+        return QTest::qExec(&test, argc, argv);
+    }
+
+    // One start at the zoom, in the program's own order: the settings file,
+    // the scale from it, then the application object.
+    const QString language = qEnvironmentVariable(kLanguageVariable);
+    windowtest::ProgramFixture program;
+    QJsonObject window{{QStringLiteral("DpiScale"), zoom.toDouble()}};
+    if (!language.isEmpty())
+        window.insert(QStringLiteral("Language"), language);
+    if (!program.prepare(QJsonObject{{QStringLiteral("MainWindow"), window}}))
+        return 2;
+    applyDisplayScale(cfg().get(cfg().dpiScale));
+    QApplication app(argc, argv);
+    ZoomedPages test(&program, zoom.toDouble(), language, qEnvironmentVariable(kShotFolderVariable));
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_x11_zoomed_pages.moc"
