@@ -1269,7 +1269,14 @@ void TaskInterface::resizeEvent(QResizeEvent *e)
     Interface::resizeEvent(e);
     emptyStatusWidget->adjustSize();
     const int x = static_cast<int>(width() / 2.0 - emptyStatusWidget->width() / 2.0);
-    const int y = lumetta::floorHalf(height()) - lumetta::floorHalf(emptyStatusWidget->height());
+    int y = lumetta::floorHalf(height()) - lumetta::floorHalf(emptyStatusWidget->height());
+    // A page too low to centre it on (a large zoom) would have it over the
+    // list selector: it is centred on the list's area under the header then.
+    const QMargins margins = viewportMargins();
+    if (y < margins.top()) {
+        const int listHeight = height() - margins.top() - margins.bottom();
+        y = margins.top() + std::max(0, lumetta::floorHalf(listHeight) - lumetta::floorHalf(emptyStatusWidget->height()));
+    }
     emptyStatusWidget->move(x, y);
 }
 

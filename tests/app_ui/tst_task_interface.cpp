@@ -298,6 +298,11 @@ void tst_TaskInterface::emptyCardPlacement_data()
     QTest::newRow("800 x 600, odd card") << QSize(800, 600) << QSize(201, 101) << QPoint(299, 250);
     QTest::newRow("odd page") << QSize(801, 601) << QSize(201, 101) << QPoint(300, 250);
     QTest::newRow("even card") << QSize(800, 800) << QSize(200, 150) << QPoint(300, 325);
+    QTest::newRow("centred just under the header") << QSize(800, 426) << QSize(200, 146) << QPoint(300, 140);
+    // A page as low as a 200 % zoom leaves it: centred on the list's area
+    // under the header (140 px) instead of over the list selector.
+    QTest::newRow("too low to centre") << QSize(568, 352) << QSize(201, 146) << QPoint(183, 168);
+    QTest::newRow("list lower than the card") << QSize(568, 250) << QSize(201, 146) << QPoint(183, 140);
 }
 
 void tst_TaskInterface::emptyCardPlacement()
