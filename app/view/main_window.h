@@ -31,7 +31,8 @@ inline constexpr int kMainWindowMinimumWidth = 760;
 inline constexpr QSize kSplashIconSize{106, 106};
 // Room between the window's title and the menu bar in the title band.
 inline constexpr int kMenuBarSpacing = 12;
-// How long the exit waits for the stored results still queued.
+// How long the exit waits for the stored results still queued, a result that
+// waits for a store locked by another program included.
 inline constexpr int kDatabaseDrainMs = 5000;
 
 // The first geometry of a window that wants `size` on a screen whose free
