@@ -362,17 +362,21 @@ private slots:
     {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QColor>("barColour");
-        QTest::newRow("light") << "Light" << QColor(253, 231, 233);
-        QTest::newRow("dark") << "Dark" << QColor(68, 39, 38);
+        QTest::addColumn<int>("tasks");
+        QTest::newRow("light") << "Light" << QColor(253, 231, 233) << 1;
+        QTest::newRow("dark") << "Dark" << QColor(68, 39, 38) << 1;
+        QTest::newRow("a batch, light") << "Light" << QColor(253, 231, 233) << 12;
+        QTest::newRow("a batch, dark") << "Dark" << QColor(68, 39, 38) << 12;
     }
 
-    // A database that refuses the ended task's row (a full disk, a locked or
-    // read-only file; a trigger stands in for them) has the window say that
-    // the task will be missing at the next start.
+    // A database that refuses the ended tasks' rows for good (a full disk, a
+    // read-only file; a trigger stands in for them) has the window say, in
+    // one bar, how many tasks will be missing at the next start, and why.
     void refusedRowIsSaid()
     {
         QFETCH(QString, theme);
         QFETCH(QColor, barColour);
+        QFETCH(int, tasks);
 
         QTemporaryDir videos;
         QJsonObject settings = QJsonDocument::fromJson(downloaderSettings(videos.path())).object();
@@ -386,12 +390,28 @@ private slots:
         xdotool({"mousemove", "0", "0"});
 
         click(window, kAddressField);
-        xdotool({"type", "--delay", "20", m_server.url("/clip.m3u8").toString()});
-        click(window, kFileNameField);
-        xdotool({"type", "--delay", "20", "clip"});
-        // Enabled once the address is known to be a playlist: an accent shade of the theme, no grey.
+        if (tasks == 1) {
+            xdotool({"type", "--delay", "20", m_server.url("/clip.m3u8").toString()});
+            click(window, kFileNameField);
+            xdotool({"type", "--delay", "20", "clip"});
+        } else {
+            QByteArray lines;
+            for (int i = 1; i <= tasks; ++i)
+                lines += "episode " + QByteArray::number(i) + ',' + m_server.url("/clip.m3u8").toEncoded() + '\n';
+            const QString batch = installation.filePath("batch.txt");
+            QVERIFY(testsupport::writeFile(batch, lines));
+            xdotool({"type", "--delay", "5", batch});
+        }
+        // Enabled once the address is known to be a playlist or a batch:
+        // an accent shade of the theme, no grey.
         QTRY_VERIFY_WITH_TIMEOUT(isColourful(grab(window).pixelColor(kDownloadButton + QPoint(-45, -10))), 20000);
         click(window, kDownloadButton);
+        // Each refusal is logged as the database answers it.
+        const auto refusals = [&] {
+            return int(testsupport::readText(installation.filePath("app/AppData/Log/download.log"))
+                           .count(QStringLiteral("could not be stored in the database")));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(refusals(), tasks, 60000);
 
         const auto barShown = [&] {
             const QImage shot = grab(window);
@@ -402,7 +422,8 @@ private slots:
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(barShown(), 30000);
-        QVERIFY(stillImage(window).save(QStringLiteral("main_window_task_not_saved_%1.png").arg(theme.toLower())));
+        const QString shot = QStringLiteral("main_window_task_not_saved_%1_%2.png").arg(tasks).arg(theme.toLower());
+        QVERIFY(stillImage(window).save(shot));
         QCOMPARE(storedRows(database), 0);
     }
 
