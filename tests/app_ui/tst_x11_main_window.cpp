@@ -5,6 +5,7 @@
 #include "toolkit/common/style_sheet.h"
 
 #include "http_test_server.h"
+#include "private_mounts.h"
 #include "session_manager_stand_in.h"
 #include "test_support.h"
 
@@ -26,6 +27,7 @@
 #include <QTranslator>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -136,8 +138,10 @@ private:
 class Start
 {
 public:
+    // `prepare` may set up the process before it starts (what its child finds).
     Start(const Installation &installation, const QUrl &releaseUrl, const QStringList &arguments = {},
-          const QList<QPair<QString, QString>> &moreEnvironment = {})
+          const QList<QPair<QString, QString>> &moreEnvironment = {},
+          const std::function<void(QProcess &)> &prepare = {})
     {
         QProcessEnvironment env = installation.environment(releaseUrl);
         // A null value takes the variable out of the environment.
@@ -149,6 +153,8 @@ public:
         }
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (prepare)
+            prepare(process);
         process.start(installation.program(), arguments);
     }
 
@@ -641,6 +647,11 @@ private slots:
             << "The task database %1 cannot be opened: it is not a sound database." << "button";
         QTest::newRow("simplified Chinese") << "Light" << "zh_CN" << "bytes"
                                             << "无法打开任务数据库 %1：它不是有效的数据库。" << "button";
+        // It opens and reads, but every task that ended would be lost.
+        QTest::newRow("read-only, light")
+            << "Light" << "en_US" << "read-only"
+            << "The task database %1 cannot be opened: it cannot be written (attempt to write a readonly database)."
+            << "button";
         // As at a logout: the box goes, the status stays.
         QTest::newRow("ended by SIGTERM") << "Light" << "en_US" << "folder"
                                           << "The task database %1 cannot be opened: it is a folder." << "sigterm";
@@ -657,13 +668,25 @@ private slots:
         Installation installation(R"({"MainWindow": {"Language": ")" + language.toUtf8()
                                   + R"("}, "Lumetta": {"ThemeMode": ")" + theme.toUtf8() + R"("}})");
         const QString database = installation.filePath("app/AppData/database.db");
-        if (kind == "folder")
+        if (kind == "folder") {
             QVERIFY(QDir().mkpath(database));
-        else
+        } else if (kind == "read-only") {
+            // The store of an earlier run.
+            Start earlier(installation, m_server.url("/latest"));
+            QVERIFY(!earlier.waitForWindow().isEmpty());
+            ::kill(pid_t(earlier.pid()), SIGTERM);
+            QVERIFY(earlier.endedWith(0));
+        } else {
             QVERIFY(testsupport::writeFile(database, testsupport::noiseBytes(8192)));
+        }
 
-        Start start(installation, m_server.url("/latest"));
+        Start start(installation, m_server.url("/latest"), {}, {}, [&](QProcess &process) {
+            if (kind == "read-only")
+                testsupport::readOnlyInChild(process, database);
+        });
         const QString box = start.waitForWindow();
+        if (start.process.state() == QProcess::NotRunning && start.process.exitCode() == testsupport::kNoPrivateMountsStatus)
+            QSKIP("This system gives a program no mounts of its own");
         QVERIFY(!box.isEmpty());
         // The box is the program's only window; it waits for the user.
         QCOMPARE(visibleWindows(start.pid(), QStringLiteral(".")), QStringList{box});

@@ -229,6 +229,10 @@
         <source>its task table cannot be created</source>
         <translation>无法在其中创建任务表</translation>
     </message>
+    <message>
+        <source>it cannot be written (%1)</source>
+        <translation>无法写入该文件（%1）</translation>
+    </message>
 </context>
 <context>
     <name>DecryptionConfigCard</name>

@@ -229,6 +229,10 @@
         <source>its task table cannot be created</source>
         <translation>無法在其中建立任務表</translation>
     </message>
+    <message>
+        <source>it cannot be written (%1)</source>
+        <translation>無法寫入該檔案（%1）</translation>
+    </message>
 </context>
 <context>
     <name>DecryptionConfigCard</name>
