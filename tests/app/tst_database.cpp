@@ -108,11 +108,11 @@ void tst_Database::initFailsOnUnusableFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    const QString notSound = QStringLiteral("it is not a sound database");
+    const QString notValid = QStringLiteral("it is not a valid database file");
     QTest::newRow("a folder") << "folder" << "it is a folder";
-    QTest::newRow("random bytes") << "bytes" << notSound;
-    QTest::newRow("text") << "text" << notSound;
-    QTest::newRow("a database cut short") << "truncated" << notSound;
+    QTest::newRow("random bytes") << "bytes" << notValid;
+    QTest::newRow("text") << "text" << notValid;
+    QTest::newRow("a database cut short") << "truncated" << notValid;
 }
 
 void tst_Database::initFailsOnUnusableFile()

@@ -644,9 +644,9 @@ private slots:
                                          << "The task database %1 cannot be opened: it is a folder." << "button";
         QTest::newRow("not a database, dark")
             << "Dark" << "en_US" << "bytes"
-            << "The task database %1 cannot be opened: it is not a sound database." << "button";
+            << "The task database %1 cannot be opened: it is not a valid database file." << "button";
         QTest::newRow("simplified Chinese") << "Light" << "zh_CN" << "bytes"
-                                            << "无法打开任务数据库 %1：它不是有效的数据库。" << "button";
+                                            << "无法打开任务数据库 %1：它不是有效的数据库文件。" << "button";
         // It opens and reads, but every task that ended would be lost.
         QTest::newRow("read-only, light")
             << "Light" << "en_US" << "read-only"

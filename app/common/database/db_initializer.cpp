@@ -47,9 +47,9 @@ QString keepFileToOwner(const QString &path)
     return QString();
 }
 
-QString notSound()
+QString notValid()
 {
-    return QCoreApplication::translate("DBInitializer", "it is not a sound database");
+    return QCoreApplication::translate("DBInitializer", "it is not a valid database file");
 }
 
 // SQLite's own words, but a damaged or foreign file in the user's.
@@ -59,7 +59,7 @@ QString reasonOf(const QSqlError &error)
     // the driver reports an extended code.
     const int code = error.nativeErrorCode().toInt() & 0xff;
     if (code == 11 || code == 26 || error.databaseText().isEmpty())
-        return notSound();
+        return notValid();
     return error.databaseText();
 }
 
@@ -124,7 +124,7 @@ QString prepare(QSqlDatabase &db)
     if (!notMade.isEmpty())
         return QCoreApplication::translate("DBInitializer", "it cannot be created (%1)").arg(notMade);
     if (isCutShort(path))
-        return notSound();
+        return notValid();
     if (!db.open())
         return reasonOf(db.lastError());
     {

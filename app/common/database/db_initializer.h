@@ -16,7 +16,7 @@ public:
     static QString CACHE_FILE();
 
     // Registers and opens the connection CONNECTION_NAME, checks that the file
-    // is a sound database, creates the task table when it is missing and
+    // is a valid database file, creates the task table when it is missing and
     // checks that the file can be written. On any failure, writes "Database
     // connection failed" to the "database" log, leaves the connection closed
     // and answers false, so that the program can end before any window;

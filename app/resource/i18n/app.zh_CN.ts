@@ -214,8 +214,8 @@
 <context>
     <name>DBInitializer</name>
     <message>
-        <source>it is not a sound database</source>
-        <translation>它不是有效的数据库</translation>
+        <source>it is not a valid database file</source>
+        <translation>它不是有效的数据库文件</translation>
     </message>
     <message>
         <source>it is a folder</source>
