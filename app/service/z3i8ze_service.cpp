@@ -381,13 +381,14 @@ void Z3I8ZEService::storeTask(const TaskPtr &task)
 {
     // Only the answer tells of a row the database refused; without a word
     // the task would be missing at the next start.
-    sqlRequest(
+    sqlRequestWithError(
         this, QStringLiteral("taskService"), QStringLiteral("add"),
-        [this, task](const QVariant &stored) {
+        [this, task](const QVariant &stored, const QString &reason) {
             if (stored.toBool())
                 return;
-            m_logger->error(QStringLiteral("Task `%1` could not be stored in the database").arg(task->fileName));
-            emit taskNotStored(task);
+            m_logger->error(
+                QStringLiteral("Task `%1` could not be stored in the database: %2").arg(task->fileName, reason));
+            emit taskNotStored(task, reason);
         },
         {{QStringLiteral("task"), QVariant::fromValue(task)}});
 }

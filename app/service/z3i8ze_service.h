@@ -74,9 +74,10 @@ signals:
     void downloadProcessChanged(const cadmora::TaskPtr &task, const cadmora::LiveDownloadProgressInfo &info);
     void downloadFinished(const cadmora::TaskPtr &task, bool success, const QString &error);
     void coverSaved(const cadmora::TaskPtr &task);
-    // The database refused the ended task's row (a full disk, a read-only or
-    // locked file): it is shown until the program ends, but not stored.
-    void taskNotStored(const cadmora::TaskPtr &task);
+    // The database refused the ended task's row for good (a full disk, a
+    // read-only file), for `reason` in SQLite's words: it is shown until the
+    // program ends, but not stored. A busy or locked store is waited for.
+    void taskNotStored(const cadmora::TaskPtr &task, const QString &reason);
 
 private:
     bool downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser);

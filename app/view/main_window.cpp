@@ -8,6 +8,7 @@
 #include "app/common/signal_bus.h"
 #include "app/common/utils.h"
 #include "app/components/menu_bar.h"
+#include "app/components/store_refusal_bar.h"
 #include "app/components/system_tray_icon.h"
 #include "app/service/version_service.h"
 #include "app/service/z3i8ze_service.h"
@@ -65,6 +66,7 @@ MainWindow::MainWindow()
     taskInterface = new TaskInterface(this);
     settingInterface = new SettingInterface(this);
     systemTrayIcon = new SystemTrayIcon(this);
+    m_storeRefusals = new StoreRefusalBar(stackedWidget);
 
     connectSignalToSlot();
     initMenuBar();
@@ -252,18 +254,10 @@ void MainWindow::onDownloadFinished(const TaskPtr &task, bool success, const QSt
                                 lumetta::InfoBarIcon::ERROR.icon());
 }
 
-void MainWindow::onTaskNotStored(const TaskPtr &task)
+void MainWindow::onTaskNotStored(const TaskPtr &task, const QString &reason)
 {
-    if (m_notStoredBar && !m_notStoredBar->isHidden())
-        return; // the log names each task
-    // Stays until closed: the window may be hidden in the tray meanwhile. Over
-    // the pages, whichever shows, not over the title band.
-    const QString content = QCoreApplication::translate("MainWindow",
-                                                        "\"%1\" could not be written to the task database; it "
-                                                        "will be missing after a restart. Is the disk full?")
-                                .arg(task->fileName);
-    m_notStoredBar = InfoBar::error(QCoreApplication::translate("MainWindow", "Task not saved"), content,
-                                    Qt::Horizontal, true, -1, lumetta::InfoBarPosition::TOP_RIGHT, stackedWidget);
+    // The task stays on its list for this session, as the task page has it.
+    m_storeRefusals->add(task->fileName, reason);
 }
 
 void MainWindow::onSystemTrayMessageClicked()

@@ -21,6 +21,7 @@ class DatabaseThread;
 class HomeInterface;
 class MenuBar;
 class SettingInterface;
+class StoreRefusalBar;
 class SystemTrayIcon;
 class TaskInterface;
 class VersionService;
@@ -31,7 +32,8 @@ inline constexpr int kMainWindowMinimumWidth = 760;
 inline constexpr QSize kSplashIconSize{106, 106};
 // Room between the window's title and the menu bar in the title band.
 inline constexpr int kMenuBarSpacing = 12;
-// How long the exit waits for the stored results still queued.
+// How long the exit waits for the stored results still queued, a result that
+// waits for a store locked by another program included.
 inline constexpr int kDatabaseDrainMs = 5000;
 
 // The first geometry of a window that wants `size` on a screen whose free
@@ -71,7 +73,7 @@ public:
     void checkUpdate(bool ignore = false);
     void onVersionInfoFetched(bool success, bool ignore = false);
     void onDownloadFinished(const cadmora::TaskPtr &task, bool success, const QString &errorMsg);
-    void onTaskNotStored(const cadmora::TaskPtr &task);
+    void onTaskNotStored(const cadmora::TaskPtr &task, const QString &reason);
     void onSystemTrayMessageClicked();
     void onSwitchToTaskInterface();
     void onInitFinished();
@@ -108,9 +110,8 @@ private:
     OpenFileDialog m_openFileDialog;
     std::function<bool()> m_isTrayAvailable;
     bool m_errorBoxOpen = false;
-    // The bar of a task the database refused, while it shows: a batch that
-    // meets a full disk gets one bar, not one per task.
-    QPointer<QWidget> m_notStoredBar;
+    // Over the pages, whichever shows, not over the title band.
+    StoreRefusalBar *m_storeRefusals = nullptr;
     bool m_exited = false;
 };
 

@@ -2,6 +2,8 @@
 #include "app/common/logger.h"
 #include "app/common/setting.h"
 
+#include "support/log_tail.h"
+#include "support/store_lock.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -39,6 +41,12 @@ int storedRows()
     return query.exec(QStringLiteral("SELECT COUNT(*) FROM tbl_task")) && query.next() ? query.value(0).toInt() : -1;
 }
 
+// Entries of the "cache" log that say the store was locked.
+int lockedEntries(const testsupport::LogTail &cache)
+{
+    return int(cache.entries(QStringLiteral("ERROR")).filter(QStringLiteral("database is locked")).size());
+}
+
 // Hands the database thread's signals to the test's thread before they are
 // spied on: QSignalSpy records on the emitting thread and is not thread-safe.
 class Relay : public QObject
@@ -72,6 +80,9 @@ private slots:
     void failingOperationGetsNoAnswer();
     void slotDroppedWithItsContext();
     void destructionServesQueuedRequests();
+    void lockedStoreIsWaitedFor();
+    void lockedStoreAtQuit_data();
+    void lockedStoreAtQuit();
     void shutdownDrainsThenRefuses_data();
     void shutdownDrainsThenRefuses();
     void recordsCopiedWhenRequested_data();
@@ -97,11 +108,11 @@ void tst_Database::initFailsOnUnusableFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    const QString notSound = QStringLiteral("it is not a sound database");
+    const QString notValid = QStringLiteral("it is not a valid database file");
     QTest::newRow("a folder") << "folder" << "it is a folder";
-    QTest::newRow("random bytes") << "bytes" << notSound;
-    QTest::newRow("text") << "text" << notSound;
-    QTest::newRow("a database cut short") << "truncated" << notSound;
+    QTest::newRow("random bytes") << "bytes" << notValid;
+    QTest::newRow("text") << "text" << notValid;
+    QTest::newRow("a database cut short") << "truncated" << notValid;
 }
 
 void tst_Database::initFailsOnUnusableFile()
@@ -327,6 +338,67 @@ void tst_Database::destructionServesQueuedRequests()
     m_thread.reset();
     QCOMPARE(storedRows(), 3);
     QVERIFY(QSqlDatabase::database(DBInitializer::CONNECTION_NAME).isOpen());
+}
+
+// Another program holds the store's write lock far longer than SQLite waits
+// for it: the write is tried again until the lock goes, once, and the
+// requests behind it keep their turn.
+void tst_Database::lockedStoreIsWaitedFor()
+{
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    QVariantList answers;
+    const auto answered = [&answers](const QVariant &data) { answers << data; };
+    sqlRequest("taskService", "add", answered, {{"task", QVariant::fromValue(makeTask("first", 1))}});
+    sqlRequest("taskService", "add", answered, {{"task", QVariant::fromValue(makeTask("second", 1))}});
+    sqlRequest("taskService", "count", answered);
+
+    // SQLite has given up on the lock twice, and said so each time.
+    QTRY_VERIFY_WITH_TIMEOUT(lockedEntries(cache) >= 2, 30000);
+    QVERIFY(answers.isEmpty());
+    lock.release();
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 3, 20000);
+    QCOMPARE(answers, (QVariantList{true, true, 2}));
+    QSqlQuery query(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+    QVERIFY(query.exec(QStringLiteral("SELECT fileName FROM tbl_task ORDER BY fileName")));
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    QCOMPARE(names, (QStringList{"first", "second"}));
+}
+
+void tst_Database::lockedStoreAtQuit_data()
+{
+    QTest::addColumn<bool>("letGo");
+    QTest::newRow("let go as the quit begins: stored") << true;
+    QTest::newRow("held past the quit's limit: given up in time") << false;
+}
+
+// A write that waits for a locked store when the program quits goes on
+// being tried, but only for as long as the quit may take.
+void tst_Database::lockedStoreAtQuit()
+{
+    QFETCH(bool, letGo);
+
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("waiting", 1))}});
+    QTRY_VERIFY_WITH_TIMEOUT(lockedEntries(cache) >= 1, 30000);
+
+    constexpr int quitLimitMs = 2000;
+    if (letGo)
+        lock.release();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const bool whole = m_thread->shutdown(quitLimitMs);
+    const qint64 took = elapsed.elapsed();
+    QCOMPARE(whole, letGo);
+    // The try under way when the quit came may take its own wait to the end.
+    QVERIFY2(took < quitLimitMs + kStoreBusyWaitMs + 1000, qPrintable(QString::number(took)));
+    lock.release();
+    QCOMPARE(storedRows(), letGo ? 1 : 0);
 }
 
 void tst_Database::shutdownDrainsThenRefuses_data()

@@ -1,6 +1,7 @@
 #include "app/common/app_init.h"
 #include "app/common/config.h"
 #include "app/common/setting.h"
+#include "support/private_mounts.h"
 #include "support/test_support.h"
 
 #include <QtTest>
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
 
 using namespace cadmora;
 
@@ -36,6 +38,19 @@ bool runsThenEndsBySigterm(QProcess &process, const QString &database)
     process.terminate();
     return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
         && process.exitCode() == 0;
+}
+
+bool hasTaskTable(const QString &path)
+{
+    bool has = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("look"));
+        db.setDatabaseName(path);
+        has = db.open() && db.tables().contains(QStringLiteral("tbl_task"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("look"));
+    return has;
 }
 
 } // namespace
@@ -154,6 +169,8 @@ private slots:
         QTest::newRow("random bytes") << "bytes" << "offscreen";
         QTest::newRow("text") << "text" << "offscreen";
         QTest::newRow("a folder, minimal platform") << "folder" << "minimal";
+        // It opens and reads, but every task that ends would be lost.
+        QTest::newRow("a read-only file") << "read-only" << "offscreen";
     }
 
     void unusableDatabaseEndsTheProgram()
@@ -163,24 +180,36 @@ private slots:
 
         testsupport::ScopedWorkDir work;
         const QString database = work.filePath("app/AppData/database.db");
+        const QString program = work.filePath("app/Cadmora");
+        QVERIFY(QDir().mkpath(work.filePath("app")));
+        QVERIFY(QFile::copy(QStringLiteral(CADMORA_EXE), program));
         if (kind == "folder") {
             QVERIFY(QDir().mkpath(database));
+        } else if (kind == "read-only") {
+            // The store of an earlier run.
+            QProcess first;
+            first.setProcessEnvironment(programEnvironment());
+            first.start(program, {});
+            QVERIFY(runsThenEndsBySigterm(first, database));
+            QVERIFY(hasTaskTable(database));
         } else {
             QVERIFY(QDir().mkpath(work.filePath("app/AppData")));
             QVERIFY(testsupport::writeFile(database, kind == "text"
                                                          ? QByteArray("these are my notes, not a task store\n").repeated(100)
                                                          : testsupport::noiseBytes(8192)));
         }
-        const QString program = work.filePath("app/Cadmora");
-        QVERIFY(QFile::copy(QStringLiteral(CADMORA_EXE), program));
 
         QProcess process;
         QProcessEnvironment env = programEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         process.setProcessEnvironment(env);
+        if (kind == "read-only")
+            testsupport::readOnlyInChild(process, database);
         process.start(program, {});
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        if (process.exitCode() == testsupport::kNoPrivateMountsStatus)
+            QSKIP("This system gives a program no mounts of its own");
         QCOMPARE(process.exitCode(), 1);
         QFile log(work.filePath("app/AppData/Log/database.log"));
         QVERIFY(log.open(QIODevice::ReadOnly));

@@ -10,6 +10,8 @@
 #include "app/service/z3i8ze_service.h"
 
 #include "support/http_test_server.h"
+#include "support/log_tail.h"
+#include "support/store_lock.h"
 #include "support/stream_fixtures.h"
 #include "support/test_support.h"
 
@@ -19,6 +21,7 @@
 #include <QScopeGuard>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace cadmora;
@@ -426,18 +429,21 @@ void tst_Z3I8ZEService::outcomes()
 void tst_Z3I8ZEService::refusedRowIsReported_data()
 {
     QTest::addColumn<QByteArray>("scenario");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("finished, stored") << QByteArray("vod") << false;
-    QTest::newRow("finished, refused") << QByteArray("vod") << true;
-    QTest::newRow("failed, refused") << QByteArray("fail") << true;
+    QTest::addColumn<QString>("store");
+    QTest::newRow("finished, stored") << QByteArray("vod") << "writable";
+    QTest::newRow("finished, refused") << QByteArray("vod") << "refusing";
+    QTest::newRow("failed, refused") << QByteArray("fail") << "refusing";
+    QTest::newRow("finished while another program locks the store") << QByteArray("vod") << "locked";
 }
 
-// A row the database refuses (a full disk, a locked or read-only file; a
-// trigger stands in for them) is told of, so the task is not lost unheard.
+// A row the database refuses for good (a full disk, a read-only file; a
+// trigger stands in for them) is told of with SQLite's reason, so the task is
+// not lost unheard. A store locked by another program is waited for: the
+// row lands once the lock goes, and nothing is told.
 void tst_Z3I8ZEService::refusedRowIsReported()
 {
     QFETCH(QByteArray, scenario);
-    QFETCH(bool, refused);
+    QFETCH(QString, store);
 
     const auto sql = [](const QString &statement) {
         bool ran = false;
@@ -449,24 +455,39 @@ void tst_Z3I8ZEService::refusedRowIsReported()
         QSqlDatabase::removeDatabase("trigger");
         return ran;
     };
-    if (refused)
+    if (store == "refusing")
         QVERIFY(sql("CREATE TRIGGER refuse BEFORE INSERT ON tbl_task BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
     const auto dropTrigger = qScopeGuard([&] { sql("DROP TRIGGER IF EXISTS refuse"); });
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    std::optional<testsupport::StoreLock> lock;
+    if (store == "locked") {
+        lock.emplace(DB_PATH());
+        QVERIFY(lock->taken());
+    }
 
     Scenario standin(scenario);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     QSignalSpy notStored(m3u8Service(), &Z3I8ZEService::taskNotStored);
-    const TaskPtr task = startAndWait(baseOptions(m_localVideo, QString::fromLatin1("refused-" + scenario)), created);
+    const QString name = QString::fromLatin1("refused-" + scenario) + store;
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
     QVERIFY(task);
     QVERIFY(finished.wait(60000));
+    if (lock) {
+        // SQLite has given up on the lock once; the row waits on.
+        QTRY_VERIFY_WITH_TIMEOUT(!cache.entries(QStringLiteral("ERROR")).filter("database is locked").isEmpty(), 30000);
+        lock->release();
+    }
     // Answers come in the order asked: once this one is in, the row's has been.
     bool counted = false;
     sqlRequest(this, "taskService", "count", [&](const QVariant &) { counted = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(counted, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(counted, 30000);
+    const bool refused = store == "refusing";
     QCOMPARE(notStored.count(), refused ? 1 : 0);
-    if (refused)
+    if (refused) {
         QCOMPARE(notStored.first().first().value<TaskPtr>(), task);
+        QCOMPARE(notStored.first().at(1).toString(), QStringLiteral("disk is full"));
+    }
     QCOMPARE(storedStatus(task->id), refused ? -1 : task->status);
 }
 

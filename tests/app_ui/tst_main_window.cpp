@@ -27,6 +27,7 @@
 
 #include <QClipboard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QTranslator>
@@ -394,32 +395,85 @@ private slots:
         QCOMPARE(shown.first().at(1).toString(), text);
     }
 
-    // A task the database refused is told of over the pages, until closed;
-    // more refusals meanwhile (a batch on a full disk) add no bars.
-    void refusedTaskBar()
+    // Tasks the database refused for good are told of in one bar over the
+    // pages, until closed: how many and why, in SQLite's words. A batch on a
+    // full disk is refused task by task, and the log may be on that disk too.
+    void refusedTasksShareOneBar_data()
     {
-        const auto shownBars = [this] {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("tasks");
+        QTest::addColumn<QStringList>("reasons");
+        QTest::addColumn<QString>("content");
+        const QString full = QStringLiteral("database or disk is full");
+        const QString readOnly = QStringLiteral("attempt to write a readonly database");
+        QTest::newRow("one task") << "en_US" << 1 << QStringList{full}
+                                  << "\"episode 1\" could not be written to the task database and will be missing "
+                                     "after a restart: database or disk is full.";
+        QTest::newRow("sixty on a full disk")
+            << "en_US" << 60 << QStringList{full}
+            << "60 tasks could not be written to the task database and will be missing after a restart: database or "
+               "disk is full.";
+        QTest::newRow("two reasons, each told once")
+            << "en_US" << 3 << QStringList{full, readOnly, full}
+            << "3 tasks could not be written to the task database and will be missing after a restart: database or "
+               "disk is full; attempt to write a readonly database.";
+        QTest::newRow("no reason given") << "en_US" << 1 << QStringList{QString()}
+                                         << "\"episode 1\" could not be written to the task database and will be "
+                                            "missing after a restart: the database gave no reason.";
+        QTest::newRow("zh_CN, one") << "zh_CN" << 1 << QStringList{full}
+                                    << "\"episode 1\"无法写入任务数据库，重启后将不再显示：database or disk is full。";
+        QTest::newRow("zh_CN, sixty") << "zh_CN" << 60 << QStringList{full}
+                                      << "60 个任务无法写入任务数据库，重启后将不再显示：database or disk is full。";
+        QTest::newRow("zh_HK, sixty") << "zh_HK" << 60 << QStringList{full}
+                                      << "60 個任務無法寫入任務資料庫，重新啟動後將不再顯示：database or disk is full。";
+    }
+
+    void refusedTasksShareOneBar()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, tasks);
+        QFETCH(QStringList, reasons);
+        QFETCH(QString, content);
+
+        QTranslator translator;
+        if (locale != QLatin1String("en_US")) {
+            QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto removeTranslator = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const QString title = QCoreApplication::translate("MainWindow", "Task not saved");
+        const auto shownBars = [this, &title] {
             QList<InfoBar *> bars;
             for (InfoBar *bar : m_window->findChildren<InfoBar *>()) {
-                if (!bar->isHidden() && bar->title == QStringLiteral("Task not saved"))
+                if (!bar->isHidden() && bar->title == title)
                     bars << bar;
             }
             return bars;
         };
-        emit m3u8Service()->taskNotStored(taskNamed("clip"));
-        emit m3u8Service()->taskNotStored(taskNamed("other"));
+        TaskCardView *finished = m_window->taskInterface->successTaskView;
+        const int listed = finished->count();
+        TaskPtr last;
+        for (int i = 1; i <= tasks; ++i) {
+            last = taskNamed(QStringLiteral("episode %1").arg(i));
+            emit m3u8Service()->downloadFinished(last, true, QString());
+            emit m3u8Service()->taskNotStored(last, reasons.at((i - 1) % reasons.size()));
+        }
         QCOMPARE(shownBars().size(), 1);
         InfoBar *bar = shownBars().first();
         QVERIFY(m_window->stackedWidget->isAncestorOf(bar));
-        QCOMPARE(bar->content, QStringLiteral("\"clip\" could not be written to the task database; it will be missing "
-                                              "after a restart. Is the disk full?"));
+        QCOMPARE(bar->content, content);
+        // Those tasks stay on their list for this session.
+        QCOMPARE(finished->count(), listed + tasks);
+        QCOMPARE(finished->taskAt(0), last);
 
+        // Closed, the bar has told of them: a later refusal is told afresh.
         bar->close();
         QTRY_VERIFY(shownBars().isEmpty());
-        emit m3u8Service()->taskNotStored(taskNamed("later"));
+        emit m3u8Service()->taskNotStored(taskNamed("later"), reasons.first());
         QCOMPARE(shownBars().size(), 1);
         QVERIFY(shownBars().first()->content.startsWith(QStringLiteral("\"later\"")));
         shownBars().first()->close();
+        QTRY_VERIFY(shownBars().isEmpty());
     }
 
     // Whichever message was clicked, the finished list shows; a hidden window stays hidden.

@@ -5,6 +5,7 @@
 #include "toolkit/common/style_sheet.h"
 
 #include "http_test_server.h"
+#include "private_mounts.h"
 #include "session_manager_stand_in.h"
 #include "test_support.h"
 
@@ -26,6 +27,7 @@
 #include <QTranslator>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -136,8 +138,10 @@ private:
 class Start
 {
 public:
+    // `prepare` may set up the process before it starts (what its child finds).
     Start(const Installation &installation, const QUrl &releaseUrl, const QStringList &arguments = {},
-          const QList<QPair<QString, QString>> &moreEnvironment = {})
+          const QList<QPair<QString, QString>> &moreEnvironment = {},
+          const std::function<void(QProcess &)> &prepare = {})
     {
         QProcessEnvironment env = installation.environment(releaseUrl);
         // A null value takes the variable out of the environment.
@@ -149,6 +153,8 @@ public:
         }
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (prepare)
+            prepare(process);
         process.start(installation.program(), arguments);
     }
 
@@ -362,17 +368,21 @@ private slots:
     {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QColor>("barColour");
-        QTest::newRow("light") << "Light" << QColor(253, 231, 233);
-        QTest::newRow("dark") << "Dark" << QColor(68, 39, 38);
+        QTest::addColumn<int>("tasks");
+        QTest::newRow("light") << "Light" << QColor(253, 231, 233) << 1;
+        QTest::newRow("dark") << "Dark" << QColor(68, 39, 38) << 1;
+        QTest::newRow("a batch, light") << "Light" << QColor(253, 231, 233) << 12;
+        QTest::newRow("a batch, dark") << "Dark" << QColor(68, 39, 38) << 12;
     }
 
-    // A database that refuses the ended task's row (a full disk, a locked or
-    // read-only file; a trigger stands in for them) has the window say that
-    // the task will be missing at the next start.
+    // A database that refuses the ended tasks' rows for good (a full disk, a
+    // read-only file; a trigger stands in for them) has the window say, in
+    // one bar, how many tasks will be missing at the next start, and why.
     void refusedRowIsSaid()
     {
         QFETCH(QString, theme);
         QFETCH(QColor, barColour);
+        QFETCH(int, tasks);
 
         QTemporaryDir videos;
         QJsonObject settings = QJsonDocument::fromJson(downloaderSettings(videos.path())).object();
@@ -386,12 +396,28 @@ private slots:
         xdotool({"mousemove", "0", "0"});
 
         click(window, kAddressField);
-        xdotool({"type", "--delay", "20", m_server.url("/clip.m3u8").toString()});
-        click(window, kFileNameField);
-        xdotool({"type", "--delay", "20", "clip"});
-        // Enabled once the address is known to be a playlist: an accent shade of the theme, no grey.
+        if (tasks == 1) {
+            xdotool({"type", "--delay", "20", m_server.url("/clip.m3u8").toString()});
+            click(window, kFileNameField);
+            xdotool({"type", "--delay", "20", "clip"});
+        } else {
+            QByteArray lines;
+            for (int i = 1; i <= tasks; ++i)
+                lines += "episode " + QByteArray::number(i) + ',' + m_server.url("/clip.m3u8").toEncoded() + '\n';
+            const QString batch = installation.filePath("batch.txt");
+            QVERIFY(testsupport::writeFile(batch, lines));
+            xdotool({"type", "--delay", "5", batch});
+        }
+        // Enabled once the address is known to be a playlist or a batch:
+        // an accent shade of the theme, no grey.
         QTRY_VERIFY_WITH_TIMEOUT(isColourful(grab(window).pixelColor(kDownloadButton + QPoint(-45, -10))), 20000);
         click(window, kDownloadButton);
+        // Each refusal is logged as the database answers it.
+        const auto refusals = [&] {
+            return int(testsupport::readText(installation.filePath("app/AppData/Log/download.log"))
+                           .count(QStringLiteral("could not be stored in the database")));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(refusals(), tasks, 60000);
 
         const auto barShown = [&] {
             const QImage shot = grab(window);
@@ -402,7 +428,8 @@ private slots:
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(barShown(), 30000);
-        QVERIFY(stillImage(window).save(QStringLiteral("main_window_task_not_saved_%1.png").arg(theme.toLower())));
+        const QString shot = QStringLiteral("main_window_task_not_saved_%1_%2.png").arg(tasks).arg(theme.toLower());
+        QVERIFY(stillImage(window).save(shot));
         QCOMPARE(storedRows(database), 0);
     }
 
@@ -617,9 +644,14 @@ private slots:
                                          << "The task database %1 cannot be opened: it is a folder." << "button";
         QTest::newRow("not a database, dark")
             << "Dark" << "en_US" << "bytes"
-            << "The task database %1 cannot be opened: it is not a sound database." << "button";
+            << "The task database %1 cannot be opened: it is not a valid database file." << "button";
         QTest::newRow("simplified Chinese") << "Light" << "zh_CN" << "bytes"
-                                            << "无法打开任务数据库 %1：它不是有效的数据库。" << "button";
+                                            << "无法打开任务数据库 %1：它不是有效的数据库文件。" << "button";
+        // It opens and reads, but every task that ended would be lost.
+        QTest::newRow("read-only, light")
+            << "Light" << "en_US" << "read-only"
+            << "The task database %1 cannot be opened: it cannot be written (attempt to write a readonly database)."
+            << "button";
         // As at a logout: the box goes, the status stays.
         QTest::newRow("ended by SIGTERM") << "Light" << "en_US" << "folder"
                                           << "The task database %1 cannot be opened: it is a folder." << "sigterm";
@@ -636,13 +668,25 @@ private slots:
         Installation installation(R"({"MainWindow": {"Language": ")" + language.toUtf8()
                                   + R"("}, "Lumetta": {"ThemeMode": ")" + theme.toUtf8() + R"("}})");
         const QString database = installation.filePath("app/AppData/database.db");
-        if (kind == "folder")
+        if (kind == "folder") {
             QVERIFY(QDir().mkpath(database));
-        else
+        } else if (kind == "read-only") {
+            // The store of an earlier run.
+            Start earlier(installation, m_server.url("/latest"));
+            QVERIFY(!earlier.waitForWindow().isEmpty());
+            ::kill(pid_t(earlier.pid()), SIGTERM);
+            QVERIFY(earlier.endedWith(0));
+        } else {
             QVERIFY(testsupport::writeFile(database, testsupport::noiseBytes(8192)));
+        }
 
-        Start start(installation, m_server.url("/latest"));
+        Start start(installation, m_server.url("/latest"), {}, {}, [&](QProcess &process) {
+            if (kind == "read-only")
+                testsupport::readOnlyInChild(process, database);
+        });
         const QString box = start.waitForWindow();
+        if (start.process.state() == QProcess::NotRunning && start.process.exitCode() == testsupport::kNoPrivateMountsStatus)
+            QSKIP("This system gives a program no mounts of its own");
         QVERIFY(!box.isEmpty());
         // The box is the program's only window; it waits for the user.
         QCOMPARE(visibleWindows(start.pid(), QStringLiteral(".")), QStringList{box});

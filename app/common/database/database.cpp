@@ -1,7 +1,9 @@
 #include "database.h"
 
-#include <QDeadlineTimer>
+#include "app/common/database/dao/sql_query.h"
+
 #include <QDebug>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -53,14 +55,40 @@ NamedParams detachedParams(const NamedParams &params)
     return copies;
 }
 
+// How long SQLite waits for another connection's lock before it refuses.
+void setBusyWait(const QSqlDatabase &db, int ms)
+{
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+}
+
 // Opens a worker's connection with the settings every connection gets; a
 // failure is logged and leaves the connection closed.
 void openWorkerConnection(QSqlDatabase &db)
 {
-    if (!db.open())
+    if (!db.open()) {
         qCritical().noquote() << "The database thread could not open its connection:" << db.lastError().text();
-    else
-        DBInitializer::tuneConnection(db);
+        return;
+    }
+    DBInitializer::tuneConnection(db);
+    // The worker waits for a busy store itself, try by try, so that a quit
+    // can cut the waiting short.
+    setBusyWait(db, kStoreBusyWaitMs);
+}
+
+// SQLite's own words, or the driver's where SQLite gave none.
+QString reasonOf(const QSqlError &error)
+{
+    if (!error.isValid())
+        return QString();
+    return !error.databaseText().isEmpty() ? error.databaseText() : error.driverText();
+}
+
+SqlResponse answerTo(const SqlRequest &request, const QVariant &data, const QString &storeError = QString())
+{
+    SqlResponse response(data, request.slot, request.context, request.hasContext);
+    response.reply = request.reply;
+    response.storeError = storeError;
+    return response;
 }
 
 } // namespace
@@ -127,9 +155,12 @@ SqlResponse::SqlResponse(QVariant data, SqlSlot slot, const QPointer<QObject> &c
 
 void SqlResponse::invoke() const
 {
-    if (!slot || (hasContext && !context))
+    if (hasContext && !context)
         return;
-    slot(data);
+    if (reply)
+        reply(data, storeError);
+    else if (slot)
+        slot(data);
 }
 
 SqlSignalBus *sqlSignalBus()
@@ -152,6 +183,14 @@ void sqlRequest(const QObject *context, const QString &service, const QString &m
 {
     emit sqlSignalBus()->fetchDataSig(
         SqlRequest(service, method, std::move(slot), std::move(params), context));
+}
+
+void sqlRequestWithError(const QObject *context, const QString &service, const QString &method, SqlReplySlot reply,
+                         NamedParams params)
+{
+    SqlRequest request(service, method, {}, std::move(params), context);
+    request.reply = std::move(reply);
+    emit sqlSignalBus()->fetchDataSig(request);
 }
 
 Database::Database(const QSqlDatabase &db, QObject *parent)
@@ -238,17 +277,17 @@ bool DatabaseThread::shutdown(int timeoutMs)
     {
         QMutexLocker locker(&m_mutex);
         m_stopping = true;
+        m_deadline = QDeadlineTimer(timeoutMs);
         m_wakeUp.wakeAll();
     }
-    if (wait(QDeadlineTimer(timeoutMs)))
-        return true;
+    // The worker keeps to the limit: it drops what waits once the time is
+    // up, after the statement that runs.
+    wait();
     qsizetype dropped = 0;
     {
         QMutexLocker locker(&m_mutex);
-        dropped = m_tasks.size();
-        m_tasks.clear();
+        dropped = m_dropped;
     }
-    wait();
     if (dropped > 0)
         qCritical().noquote() << QStringLiteral("The database closed with %1 requests unserved").arg(dropped);
     return dropped == 0;
@@ -298,6 +337,10 @@ void DatabaseThread::run()
                     QMutexLocker locker(&m_mutex);
                     while (m_tasks.isEmpty() && !m_stopping)
                         m_wakeUp.wait(&m_mutex);
+                    if (m_stopping && m_deadline.hasExpired()) {
+                        m_dropped += m_tasks.size();
+                        m_tasks.clear();
+                    }
                     if (m_tasks.isEmpty())
                         break;
                     job = m_tasks.dequeue();
@@ -314,27 +357,72 @@ void DatabaseThread::run()
                     db = next;
                     workerName = name;
                     if (!request.method.isEmpty())
-                        emit sqlSignalBus()->dataFetched(
-                            SqlResponse(QVariant(), request.slot, request.context, request.hasContext));
+                        emit sqlSignalBus()->dataFetched(answerTo(request, QVariant()));
                     continue;
                 }
-                try {
-                    const QVariant result = worker.service(request.service)->call(request.method, request.params);
-                    emit sqlSignalBus()->dataFetched(
-                        SqlResponse(result, request.slot, request.context, request.hasContext));
-                } catch (const std::exception &e) {
-                    report(QStringLiteral("Database operation `%1.%2` failed: %3")
-                               .arg(request.service, request.method, QString::fromUtf8(e.what())));
-                } catch (...) {
-                    report(QStringLiteral("Database operation `%1.%2` failed")
-                               .arg(request.service, request.method));
-                }
+                serve(worker, db, request);
             }
             // The registry and its queries go before the connection closes.
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(workerName);
+}
+
+void DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request)
+{
+    ServiceBase *service = worker.service(request.service);
+    int pauseMs = kStoreRetryPauseMs;
+    int busyWaitMs = kStoreBusyWaitMs;
+    const auto restoreBusyWait = qScopeGuard([&] {
+        if (busyWaitMs != kStoreBusyWaitMs)
+            setBusyWait(db, kStoreBusyWaitMs);
+    });
+    for (;;) {
+        QVariant result;
+        try {
+            result = service->call(request.method, request.params);
+        } catch (const std::exception &e) {
+            report(QStringLiteral("Database operation `%1.%2` failed: %3")
+                       .arg(request.service, request.method, QString::fromUtf8(e.what())));
+            return;
+        } catch (...) {
+            report(QStringLiteral("Database operation `%1.%2` failed").arg(request.service, request.method));
+            return;
+        }
+        const QSqlError refusal = service->storeError();
+        if (!SqlQuery::isBusy(refusal)) {
+            emit sqlSignalBus()->dataFetched(answerTo(request, result, reasonOf(refusal)));
+            return;
+        }
+        // A refusal for a lock changed nothing: the operation runs again,
+        // whole, and keeps its place before the later requests.
+        const int nextWaitMs = pauseBeforeRetry(pauseMs);
+        if (nextWaitMs <= 0) {
+            QMutexLocker locker(&m_mutex);
+            ++m_dropped;
+            return;
+        }
+        if (nextWaitMs != busyWaitMs)
+            setBusyWait(db, busyWaitMs = nextWaitMs);
+        pauseMs = qMin(pauseMs * 2, kStoreLongestRetryPauseMs);
+    }
+}
+
+int DatabaseThread::pauseBeforeRetry(int pauseMs)
+{
+    QMutexLocker locker(&m_mutex);
+    // A quit has a time limit of its own: it ends a long pause, and then
+    // the pauses stay short.
+    const QDeadlineTimer pause(m_stopping ? kStoreRetryPauseMs : pauseMs);
+    const bool wasStopping = m_stopping;
+    while (!pause.hasExpired() && m_stopping == wasStopping && !(m_stopping && m_deadline.hasExpired()))
+        m_wakeUp.wait(&m_mutex, m_stopping && m_deadline < pause ? m_deadline : pause);
+    if (!m_stopping || m_deadline.isForever())
+        return kStoreBusyWaitMs;
+    if (m_deadline.hasExpired())
+        return 0;
+    return int(qBound(qint64(1), m_deadline.remainingTime(), qint64(kStoreBusyWaitMs)));
 }
 
 } // namespace cadmora

@@ -6,6 +6,7 @@
 #include "app/common/database/service/task_service.h"
 #include "app/common/database/utils/named_params.h"
 
+#include <QDeadlineTimer>
 #include <QMetaType>
 #include <QMutex>
 #include <QObject>
@@ -23,6 +24,18 @@ namespace cadmora {
 
 // Receives the answer's data on the GUI thread.
 using SqlSlot = std::function<void(const QVariant &)>;
+// The same, with why the store refused the operation, in SQLite's own words
+// (empty when it refused nothing).
+using SqlReplySlot = std::function<void(const QVariant &data, const QString &storeError)>;
+
+// A store that is busy or locked (another program writes to it) is waited
+// for, request by request in their order: each try lets SQLite wait this long
+// for the lock, and a refused try is followed by a pause of the second figure,
+// doubled at each further refusal up to the third, so that a long lock fills
+// the "cache" log slowly. A quit keeps to its own time limit (shutdown).
+inline constexpr int kStoreBusyWaitMs = 1000;
+inline constexpr int kStoreRetryPauseMs = 250;
+inline constexpr int kStoreLongestRetryPauseMs = 10000;
 
 struct SqlRequest
 {
@@ -33,6 +46,8 @@ struct SqlRequest
     QString service;
     QString method;
     SqlSlot slot;
+    // Called instead of `slot` when set.
+    SqlReplySlot reply;
     NamedParams params;
     // When given, the slot is dropped once this object is gone.
     QPointer<QObject> context;
@@ -49,6 +64,9 @@ struct SqlResponse
 
     QVariant data;
     SqlSlot slot;
+    SqlReplySlot reply;
+    // Why the store refused the operation: SQLite's words, empty when it did not.
+    QString storeError;
     QPointer<QObject> context;
     bool hasContext = false;
 };
@@ -74,6 +92,9 @@ void sqlRequest(const QString &service, const QString &method, SqlSlot slot = {}
 // The same, with the slot tied to the lifetime of `context`.
 void sqlRequest(const QObject *context, const QString &service, const QString &method, SqlSlot slot,
                 NamedParams params = {});
+// The same, for a requester that must know why the store refused a write.
+void sqlRequestWithError(const QObject *context, const QString &service, const QString &method, SqlReplySlot reply,
+                         NamedParams params = {});
 
 // The service registry of the database thread.
 class Database : public QObject
@@ -108,8 +129,11 @@ struct DatabaseConnectionSpec;
 // dropped inside it; database() is the requester's registry, used to check
 // names, and stays on the given connection. Records among the parameters are
 // copied when the request is made, so the requester may go on changing its
-// own. The GUI thread never waits for the worker, except when the object is
-// destroyed: then the queued requests are served and the worker ends.
+// own. An operation the store refused because it was busy or locked is run
+// again until it goes through (see kStoreBusyWaitMs), and the requests behind
+// it wait; any other refusal is answered, with SQLite's reason. The GUI
+// thread never waits for the worker, except when the object is destroyed:
+// then the queued requests are served and the worker ends.
 class DatabaseThread : public QThread
 {
     Q_OBJECT
@@ -127,8 +151,10 @@ public:
     void onFetchData(const cadmora::SqlRequest &request);
 
     // At exit: refuses every later request, serves what is queued for up to
-    // `timeoutMs`, drops what is still waiting then (finishing the operation
-    // that runs) and ends the worker. Answers whether nothing was dropped.
+    // `timeoutMs` (a request that waits for a busy store is tried again that
+    // long, SQLite's wait cut to the time left), drops what is still waiting
+    // then (finishing the statement that runs) and ends the worker. Answers
+    // whether nothing was dropped.
     bool shutdown(int timeoutMs);
 
 signals:
@@ -149,6 +175,12 @@ private:
 
     void report(const QString &message);
     void enqueue(Job job);
+    // Runs one request on the worker, again while the store is busy, and answers it.
+    void serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request);
+    // The pause before a busy store is tried again, cut short by a quit;
+    // answers how long SQLite may then wait for the lock, 0 when the quit's
+    // time is up.
+    int pauseBeforeRetry(int pauseMs);
 
     Database *m_database;
     QSqlDatabase m_source;
@@ -157,6 +189,10 @@ private:
     QQueue<Job> m_tasks;
     bool m_started = false;
     bool m_stopping = false;
+    // The quit's time limit, from shutdown on.
+    QDeadlineTimer m_deadline{QDeadlineTimer::Forever};
+    // Requests given up at the quit's limit.
+    qsizetype m_dropped = 0;
 };
 
 } // namespace cadmora

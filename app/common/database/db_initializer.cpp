@@ -1,5 +1,6 @@
 #include "db_initializer.h"
 
+#include "app/common/database/dao/sql_query.h"
 #include "app/common/database/service/task_service.h"
 #include "app/common/logger.h"
 #include "app/common/setting.h"
@@ -46,9 +47,9 @@ QString keepFileToOwner(const QString &path)
     return QString();
 }
 
-QString notSound()
+QString notValid()
 {
-    return QCoreApplication::translate("DBInitializer", "it is not a sound database");
+    return QCoreApplication::translate("DBInitializer", "it is not a valid database file");
 }
 
 // SQLite's own words, but a damaged or foreign file in the user's.
@@ -58,8 +59,34 @@ QString reasonOf(const QSqlError &error)
     // the driver reports an extended code.
     const int code = error.nativeErrorCode().toInt() & 0xff;
     if (code == 11 || code == 26 || error.databaseText().isEmpty())
-        return notSound();
+        return notValid();
     return error.databaseText();
+}
+
+// A store that opens and reads may still refuse every write (a read-only
+// file, folder or medium), and so lose each task that ends. A write is made
+// and taken back: the write lock alone would be granted on a read-only file.
+// Another program's lock says nothing against the file, and is not waited
+// for here.
+QString refusesWrites(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    int busyWaitMs = -1;
+    if (query.exec(QStringLiteral("PRAGMA busy_timeout")) && query.next())
+        busyWaitMs = query.value(0).toInt();
+    query.finish();
+    query.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    const bool begun = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const bool written = begun && query.exec(QStringLiteral("CREATE TABLE main.write_check(x)"));
+    const QSqlError error = query.lastError();
+    if (begun)
+        query.exec(QStringLiteral("ROLLBACK"));
+    if (busyWaitMs >= 0)
+        query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyWaitMs));
+    if (written || SqlQuery::isBusy(error))
+        return QString();
+    return QCoreApplication::translate("DBInitializer", "it cannot be written (%1)")
+        .arg(error.databaseText().isEmpty() ? error.driverText() : error.databaseText());
 }
 
 // A store copied or synced in part claims more pages in its header than the
@@ -97,7 +124,7 @@ QString prepare(QSqlDatabase &db)
     if (!notMade.isEmpty())
         return QCoreApplication::translate("DBInitializer", "it cannot be created (%1)").arg(notMade);
     if (isCutShort(path))
-        return notSound();
+        return notValid();
     if (!db.open())
         return reasonOf(db.lastError());
     {
@@ -107,7 +134,7 @@ QString prepare(QSqlDatabase &db)
     }
     if (!TaskService(db).createTable())
         return QCoreApplication::translate("DBInitializer", "its task table cannot be created");
-    return QString();
+    return refusesWrites(db);
 }
 
 } // namespace

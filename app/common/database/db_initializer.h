@@ -16,11 +16,12 @@ public:
     static QString CACHE_FILE();
 
     // Registers and opens the connection CONNECTION_NAME, checks that the file
-    // is a sound database and creates the task table when it is missing. On
-    // any failure, writes "Database connection failed" to the "database" log,
-    // leaves the connection closed and answers false, so that the program can
-    // end before any window; errorString, when given, then receives the
-    // reason in words a user can read.
+    // is a valid database file, creates the task table when it is missing and
+    // checks that the file can be written. On any failure, writes "Database
+    // connection failed" to the "database" log, leaves the connection closed
+    // and answers false, so that the program can end before any window;
+    // errorString, when given, then receives the reason in words a user can
+    // read.
     static bool init(QString *errorString = nullptr);
 
     // Per-connection settings of an open connection: the syncing that suits

@@ -214,8 +214,8 @@
 <context>
     <name>DBInitializer</name>
     <message>
-        <source>it is not a sound database</source>
-        <translation>它不是有效的数据库</translation>
+        <source>it is not a valid database file</source>
+        <translation>它不是有效的数据库文件</translation>
     </message>
     <message>
         <source>it is a folder</source>
@@ -228,6 +228,10 @@
     <message>
         <source>its task table cannot be created</source>
         <translation>无法在其中创建任务表</translation>
+    </message>
+    <message>
+        <source>it cannot be written (%1)</source>
+        <translation>无法写入该文件（%1）</translation>
     </message>
 </context>
 <context>
@@ -437,8 +441,18 @@
         <translation>任务未保存</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; could not be written to the task database; it will be missing after a restart. Is the disk full?</source>
-        <translation>&quot;%1&quot;无法写入任务数据库，重启后将不再显示。磁盘是否已满？</translation>
+        <source>&quot;%1&quot; could not be written to the task database and will be missing after a restart: %2.</source>
+        <translation>&quot;%1&quot;无法写入任务数据库，重启后将不再显示：%2。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks could not be written to the task database and will be missing after a restart: %1.</source>
+        <translation>
+            <numerusform>%n 个任务无法写入任务数据库，重启后将不再显示：%1。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the database gave no reason</source>
+        <translation>数据库未说明原因</translation>
     </message>
     <message>
         <source>Task finished</source>

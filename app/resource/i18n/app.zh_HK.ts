@@ -214,8 +214,8 @@
 <context>
     <name>DBInitializer</name>
     <message>
-        <source>it is not a sound database</source>
-        <translation>它不是有效的資料庫</translation>
+        <source>it is not a valid database file</source>
+        <translation>它不是有效的資料庫檔案</translation>
     </message>
     <message>
         <source>it is a folder</source>
@@ -228,6 +228,10 @@
     <message>
         <source>its task table cannot be created</source>
         <translation>無法在其中建立任務表</translation>
+    </message>
+    <message>
+        <source>it cannot be written (%1)</source>
+        <translation>無法寫入該檔案（%1）</translation>
     </message>
 </context>
 <context>
@@ -437,8 +441,18 @@
         <translation>任務未儲存</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; could not be written to the task database; it will be missing after a restart. Is the disk full?</source>
-        <translation>&quot;%1&quot;無法寫入任務資料庫，重新啟動後將不再顯示。磁碟是否已滿？</translation>
+        <source>&quot;%1&quot; could not be written to the task database and will be missing after a restart: %2.</source>
+        <translation>&quot;%1&quot;無法寫入任務資料庫，重新啟動後將不再顯示：%2。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks could not be written to the task database and will be missing after a restart: %1.</source>
+        <translation>
+            <numerusform>%n 個任務無法寫入任務資料庫，重新啟動後將不再顯示：%1。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the database gave no reason</source>
+        <translation>資料庫未說明原因</translation>
     </message>
     <message>
         <source>Task finished</source>

@@ -304,6 +304,7 @@ bool DaoBase::runBatch(const QString &statement, const QList<EntityPtr> &entitie
     m_query->finish();
     if (db.commit())
         return true;
+    m_query->noteFailure(db.lastError());
     db.rollback();
     return false;
 }
@@ -428,6 +429,8 @@ bool DaoBase::deleteByIdBatch(const QVariantList &ids)
         m_query->finish();
         if (ran && db.commit())
             return true;
+        if (ran)
+            m_query->noteFailure(db.lastError());
         db.rollback();
         return false;
     });

@@ -84,6 +84,12 @@ public:
     QString connectionName() const { return m_connectionName; }
     SqlQuery &query() { return *m_query; }
 
+    // Why the store refused a statement or a commit of the operations since
+    // clearStoreError(): the driver's error, with SQLite's code and words; no
+    // error when it refused none.
+    QSqlError storeError() const { return m_query->failure(); }
+    void clearStoreError() { m_query->clearFailure(); }
+
 protected:
     void _prepareSelectBy(const ConditionMap &condition);
     void _prepareSelectLike(const ConditionMap &condition);

@@ -30,6 +30,7 @@ bool SqlQuery::check(bool success)
         return true;
     const QSqlError error = lastError();
     if (error.isValid() && error.type() != QSqlError::NoError) {
+        m_failure = error;
         const QString entry = QLatin1Char('"') + error.text() + QStringLiteral("\" for query \"")
             + lastBoundQuery() + QLatin1Char('"');
         try {
@@ -40,6 +41,20 @@ bool SqlQuery::check(bool success)
         }
     }
     return false;
+}
+
+void SqlQuery::noteFailure(const QSqlError &error)
+{
+    if (error.isValid() && error.type() != QSqlError::NoError)
+        m_failure = error;
+}
+
+bool SqlQuery::isBusy(const QSqlError &error)
+{
+    // SQLITE_BUSY and SQLITE_LOCKED, also as extended codes.
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
+    return isNumber && (code == 5 || code == 6);
 }
 
 QString SqlQuery::lastBoundQuery() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 
@@ -9,7 +10,9 @@ namespace cadmora {
 class Logger;
 
 // A QSqlQuery whose executions are checked: a failed statement is written to
-// the "cache" log with its text (placeholders, never the bound values).
+// the "cache" log with its text (placeholders, never the bound values), and
+// its error is kept until clearFailure(), so that an operation of several
+// statements can tell why it failed.
 class SqlQuery : public QSqlQuery
 {
 public:
@@ -21,7 +24,21 @@ public:
     bool check(bool success);
     QString lastBoundQuery() const;
 
+    // The driver's error of the last statement that failed since
+    // clearFailure(); no error when none did.
+    QSqlError failure() const { return m_failure; }
+    void clearFailure() { m_failure = QSqlError(); }
+    // Keeps an error met beside the query (a commit on its connection).
+    void noteFailure(const QSqlError &error);
+
+    // Whether the store was busy or locked by another connection: the same
+    // statement may go through later, unlike on a full disk or a read-only file.
+    static bool isBusy(const QSqlError &error);
+
     static Logger &logger();
+
+private:
+    QSqlError m_failure;
 };
 
 } // namespace cadmora

@@ -97,6 +97,22 @@ ServiceBase::Operation ServiceBase::operation(const QString &name) const
     return it.value();
 }
 
+QVariant ServiceBase::call(const QString &name, const NamedParams &params)
+{
+    const Operation named = operation(name);
+    clearStoreError();
+    return named(params);
+}
+
+QSqlError ServiceBase::storeError() const
+{
+    return QSqlError();
+}
+
+void ServiceBase::clearStoreError()
+{
+}
+
 bool ServiceBase::createTable() { notImplemented("createTable"); }
 bool ServiceBase::clearTable() { notImplemented("clearTable"); }
 EntityPtr ServiceBase::findBy(const ConditionMap &) { notImplemented("findBy"); }

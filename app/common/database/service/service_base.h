@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -49,9 +50,16 @@ public:
     QStringList operationNames() const { return m_operations.keys(); }
     // Throws InvalidArgumentError for an unknown name.
     Operation operation(const QString &name) const;
-    QVariant call(const QString &name, const NamedParams &params) const { return operation(name)(params); }
+    QVariant call(const QString &name, const NamedParams &params);
+
+    // Why the store refused (part of) the last named call: the driver's
+    // error, with SQLite's code and words; no error when it refused nothing.
+    virtual QSqlError storeError() const;
 
 protected:
+    // Forgets the refusals of earlier calls; each named call starts with it.
+    virtual void clearStoreError();
+
     // Offers an operation by name; calls must give exactly `params`.
     void addOperation(const QString &name, const QStringList &params, Operation body);
 

@@ -74,6 +74,9 @@ QList<TaskSummary> TaskService::listSummaries(int status, int limit,
 
 bool TaskService::removeBatch(const QVariantList &ids) { return m_taskDao->deleteByIdBatch(ids); }
 
+QSqlError TaskService::storeError() const { return m_taskDao->storeError(); }
+void TaskService::clearStoreError() { m_taskDao->clearStoreError(); }
+
 QVariant TaskService::recordToVariant(const EntityPtr &entity) const
 {
     return entity ? QVariant::fromValue(std::dynamic_pointer_cast<Task>(entity)) : QVariant();

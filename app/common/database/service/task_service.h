@@ -44,10 +44,13 @@ public:
     QList<EntityPtr> listLike(const ConditionMap &condition) override;
     int count() override;
 
+    QSqlError storeError() const override;
+
     QList<TaskSummary> listSummaries(int status, int limit, const std::optional<QPair<QString, QString>> &after);
     bool removeBatch(const QVariantList &ids);
 
 protected:
+    void clearStoreError() override;
     QVariant recordToVariant(const EntityPtr &entity) const override;
     QVariant recordsToVariant(const QList<EntityPtr> &entities) const override;
     EntityPtr recordFromVariant(const QVariant &value) const override;

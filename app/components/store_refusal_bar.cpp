@@ -1,0 +1,63 @@
+#include "store_refusal_bar.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace cadmora {
+
+StoreRefusalBar::StoreRefusalBar(QWidget *parent)
+    : QObject(parent)
+    , m_parent(parent)
+{
+}
+
+void StoreRefusalBar::add(const QString &fileName, const QString &reason)
+{
+    if (m_count == 0)
+        m_firstName = fileName;
+    ++m_count;
+    if (!m_reasons.contains(reason))
+        m_reasons << reason;
+    show();
+}
+
+QString StoreRefusalBar::content() const
+{
+    QStringList reasons = m_reasons;
+    for (QString &reason : reasons) {
+        if (reason.isEmpty())
+            reason = QCoreApplication::translate("MainWindow", "the database gave no reason");
+    }
+    const QString why = reasons.join(QStringLiteral("; "));
+    if (m_count == 1)
+        return QCoreApplication::translate("MainWindow",
+                                           "\"%1\" could not be written to the task database and will be missing "
+                                           "after a restart: %2.")
+            .arg(m_firstName, why);
+    return QCoreApplication::translate("MainWindow",
+                                       "%n tasks could not be written to the task database and will be missing after "
+                                       "a restart: %1.",
+                                       nullptr, m_count)
+        .arg(why);
+}
+
+void StoreRefusalBar::show()
+{
+    if (InfoBar *shown = m_bar) {
+        // The count goes on in the bar that replaces it.
+        disconnect(shown, nullptr, this, nullptr);
+        shown->hide();
+        shown->close();
+    }
+    // Stays until closed: the window may be hidden in the tray meanwhile.
+    m_bar = InfoBar::error(QCoreApplication::translate("MainWindow", "Task not saved"), content(), Qt::Horizontal,
+                           true, -1, lumetta::InfoBarPosition::TOP_RIGHT, m_parent);
+    connect(m_bar, &InfoBar::closedSignal, this, [this] {
+        m_bar = nullptr;
+        m_count = 0;
+        m_reasons.clear();
+        m_firstName.clear();
+    });
+}
+
+} // namespace cadmora

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "toolkit/components/widgets/info_bar.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace cadmora {
+
+// Tells, in one bar over `parent`, of the ended tasks the task database
+// refused for good: how many since the bar was last closed (a single one by
+// its name) and why, each of SQLite's reasons once. The refusals of a batch
+// on a full disk come one by one, and the log may be on that same disk: a
+// refusal while the bar shows replaces it with one that counts it too. The
+// bar stays until the user closes it; the next refusal starts a new count.
+class StoreRefusalBar : public QObject
+{
+    Q_OBJECT
+public:
+    explicit StoreRefusalBar(QWidget *parent);
+
+    void add(const QString &fileName, const QString &reason);
+
+private:
+    QString content() const;
+    void show();
+
+    QWidget *m_parent;
+    QPointer<InfoBar> m_bar;
+    QString m_firstName;
+    int m_count = 0;
+    QStringList m_reasons;
+};
+
+} // namespace cadmora
