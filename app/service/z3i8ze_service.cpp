@@ -12,6 +12,7 @@
 #include "app/service/process_guard.h"
 #include "app/service/task_files.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
@@ -353,8 +354,13 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
     m_processMap.remove(*task->pid);
 
     if (status == QProcess::NormalExit) {
-        if (task->hasAvailableVideo()) {
-            const QString video = task->availableVideoPath();
+        const bool hasVideo = task->hasAvailableVideo();
+        const QString video = task->availableVideoPath();
+        // A full disk: the downloader ends as usual and leaves a video of
+        // nothing, which is no finished download.
+        const QFileInfo videoFile(video);
+        const bool emptyVideo = hasVideo && videoFile.exists() && videoFile.size() == 0;
+        if (hasVideo && !emptyVideo) {
             const QString cover = task->coverPath();
             // The setting is read here: the GUI thread may change it while the pool runs FFmpeg.
             const QString program = ffmpegService()->path();
@@ -367,7 +373,13 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
             emit downloadFinished(task, true, QString());
             task->success();
         } else {
-            emit downloadFinished(task, false, QString());
+            QString error;
+            if (emptyVideo) {
+                m_logger->error(QStringLiteral("Task `%1` failed: its video `%2` is empty").arg(task->fileName, video));
+                error = QCoreApplication::translate("Z3I8ZEService",
+                                                    "the saved video is empty (0 bytes); the disk may be full");
+            }
+            emit downloadFinished(task, false, error);
             task->error();
         }
     } else {

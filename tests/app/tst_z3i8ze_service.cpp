@@ -3,6 +3,7 @@
 #include "app/common/logger.h"
 #include "app/common/media_parser.h"
 #include "app/common/open_file_limit.h"
+#include "app/common/resource.h"
 #include "app/common/setting.h"
 #include "app/service/download_task_service.h"
 #include "app/service/process_guard.h"
@@ -125,6 +126,8 @@ private slots:
     void userFolderSurvives_data();
     void userFolderSurvives();
     void nameClash();
+    void emptyVideoFails_data();
+    void emptyVideoFails();
     void sameNameAtOnce();
     void logOfItsOwnWithinOneSecond();
     void endedTaskClosesItsLog();
@@ -694,6 +697,51 @@ void tst_Z3I8ZEService::nameClash()
     QVERIFY(finished.wait(60000));
     QVERIFY(receivedArguments().contains("--save-name=" + renamed));
     QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(renamed + ".mp4")));
+}
+
+void tst_Z3I8ZEService::emptyVideoFails_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QByteArray>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("English") << QString() << QByteArray("0")
+                             << QStringLiteral("the saved video is empty (0 bytes); the disk may be full");
+    QTest::newRow("simplified Chinese, exit code 1")
+        << QStringLiteral("zh_CN") << QByteArray("1") << QStringLiteral("保存的视频为空（0 字节），磁盘可能已满");
+    QTest::newRow("traditional Chinese")
+        << QStringLiteral("zh_HK") << QByteArray("0") << QStringLiteral("儲存的影片是空的（0 位元組），磁碟可能已滿");
+}
+
+// A full disk: the downloader ends normally and leaves a video of 0 bytes.
+void tst_Z3I8ZEService::emptyVideoFails()
+{
+    QFETCH(QString, locale);
+    QFETCH(QByteArray, exitCode);
+    QFETCH(QString, message);
+    QVERIFY(initResources());
+    QTranslator translator;
+    if (!locale.isEmpty()) {
+        QVERIFY(translator.load(QLocale(locale), "app", ".", ":/app/i18n"));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    const auto untranslate = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+
+    Scenario standin("empty", {{"STANDIN_EXIT_CODE", exitCode}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    const QString name = "empty video " + (locale.isEmpty() ? QStringLiteral("en") : locale);
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
+    QVERIFY(task);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(QFileInfo(QDir(saveDir()).filePath(name + ".mp4")).size(), 0);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(1).toBool(), false);
+    QCOMPARE(finished.at(0).at(2).toString(), message);
+    QCOMPARE(task->status, TaskStatus::FAILED);
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
+    QVERIFY(readText(m3u8Service()->logger()->logFile()).contains("`" + name + "` failed: its video"));
+    QVERIFY(!coverSavedFor(covered, task));
 }
 
 // A batch that names one file three times: each download gets a name, and so
