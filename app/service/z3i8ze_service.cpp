@@ -213,14 +213,33 @@ std::shared_ptr<Logger> Z3I8ZEService::openTaskLogger(const QString &timeStamp)
     return Logger::get(name, false);
 }
 
-bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileName) const
+bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const
 {
     const QString folder = QDir::cleanPath(saveFolder);
     for (const TaskPtr &running : m_processTasks) {
-        if (running->fileName == fileName && QDir::cleanPath(running->saveFolder) == folder)
+        if (running != except && running->fileName == fileName && QDir::cleanPath(running->saveFolder) == folder)
             return true;
     }
     return false;
+}
+
+void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
+{
+    task->ownsTmpFolder = false;
+    // A task that is not stored (yet) has no row to change: its record is
+    // stored as it is now.
+    sqlRequest(QStringLiteral("taskService"), QStringLiteral("modify"), nullptr,
+               {{QStringLiteral("id"), task->id},
+                {QStringLiteral("field"), QStringLiteral("ownsTmpFolder")},
+                {QStringLiteral("value"), false}});
+}
+
+void Z3I8ZEService::settleTmpFolder(Task &task)
+{
+    // A run that ended before making its folder (a 404) does not own the
+    // name: a folder the user makes there later is theirs.
+    const QFileInfo folder(taskTemporaryFolder(task));
+    task.ownsTmpFolder = task.ownsTmpFolder && folder.isDir() && !folder.isSymLink();
 }
 
 void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task,
@@ -295,6 +314,7 @@ void Z3I8ZEService::failStart(QProcess *process, const TaskPtr &task)
     const QString error = process->errorString();
     m_logger->error(QStringLiteral("Failed to start %1: %2").arg(process->program(), error));
     releaseProcess(process);
+    settleTmpFolder(*task);
 
     // Shown like any other task that ended in failure, with the reason.
     emit downloadFinished(task, false, error);
@@ -352,6 +372,7 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
     if (!process || registeredProcess(task) != process)
         return;
     m_processMap.remove(*task->pid);
+    settleTmpFolder(*task);
 
     if (status == QProcess::NormalExit) {
         const bool hasVideo = task->hasAvailableVideo();

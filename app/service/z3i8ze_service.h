@@ -54,6 +54,14 @@ public:
     // and empties the register, so that none of these tasks is stored.
     void clearTasks();
 
+    // Whether a downloader of this program other than `except`'s still works
+    // on that file name in that folder (ended or not, until its end has been
+    // handled), and so in <saveFolder>/<fileName>.
+    bool isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except = nullptr) const;
+    // The task gives up its temporary folder, also in its stored row: the
+    // folder went.
+    void disownTmpFolder(const TaskPtr &task);
+
     // The process register: downloader process id to its process.
     const QHash<qint64, QProcess *> &processMap() const { return m_processMap; }
 
@@ -82,12 +90,11 @@ private:
     bool downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser);
     // False when the wait ended without an answer (the application is quitting).
     bool probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
-    // Whether a downloader of this program still works on that file name in
-    // that folder (ended or not, until its end has been handled).
-    bool isNameInUse(const QString &saveFolder, const QString &fileName) const;
     // The log of a task created at that time stamp, of its own.
     std::shared_ptr<Logger> openTaskLogger(const QString &timeStamp);
     void startProcess(const QStringList &options, const TaskPtr &task, const std::shared_ptr<Logger> &taskLogger);
+    // At the end of a run: the folder it made is its own only if it is there.
+    static void settleTmpFolder(Task &task);
     void failStart(QProcess *process, const TaskPtr &task);
     // Forgets a process whose end has been handled and deletes it later.
     void releaseProcess(QProcess *process);

@@ -83,6 +83,7 @@ private slots:
     void cleanup();
 
     void createTableIsIdempotent();
+    void olderTableKeepsItsRows();
     void pagingIndexForEarlierTables();
     void statements_data();
     void statements();
@@ -151,7 +152,71 @@ void tst_Dao::createTableIsIdempotent()
     QCOMPARE(columns, (QStringList{"id CHAR(32)", "url TEXT", "isLive INTEGER", "fileName TEXT",
                                    "saveFolder TEXT", "size TEXT", "isBinaryMerge INTEGER",
                                    "isLiveRealTimeMerge INTEGER", "command TEXT", "status INTEGER",
-                                   "logFile TEXT", "createTime TEXT"}));
+                                   "logFile TEXT", "createTime TEXT", "ownsTmpFolder INTEGER"}));
+}
+
+// A file of the program before the folder ownership was kept: it opens with
+// every row, each reading as owning no folder, and new rows keep theirs.
+void tst_Dao::olderTableKeepsItsRows()
+{
+    const QString path = m_dataDir->filePath(QStringLiteral("older.db"));
+    const QString name = QStringLiteral("dao-older");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery sql(db);
+        QVERIFY(sql.exec(QStringLiteral("CREATE TABLE tbl_task(id CHAR(32) PRIMARY KEY, url TEXT, isLive INTEGER, "
+                                        "fileName TEXT, saveFolder TEXT, size TEXT, isBinaryMerge INTEGER, "
+                                        "isLiveRealTimeMerge INTEGER, command TEXT, status INTEGER, logFile TEXT, "
+                                        "createTime TEXT)")));
+        for (int status : {TaskStatus::SUCCESS, TaskStatus::FAILED}) {
+            QVERIFY(sql.prepare(QStringLiteral("INSERT INTO tbl_task VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")));
+            for (const QVariant &value :
+                 QVariantList{QStringLiteral("old%1").arg(status), QStringLiteral("https://example.org/a.m3u8"), 0,
+                              QStringLiteral("clip %1").arg(status), QStringLiteral("/videos"), QStringLiteral("3MB"),
+                              0, 0, QStringLiteral("https://example.org/a.m3u8 --save-name=clip"), status,
+                              QStringLiteral("/logs/a.log"), QStringLiteral("2025-01-02T03:04:05.006")})
+                sql.addBindValue(value);
+            QVERIFY(sql.exec());
+        }
+
+        TaskDao dao(db);
+        QVERIFY(dao.createTable());
+        QVERIFY(dao.createTable());
+        QCOMPARE(dao.count(), 2);
+        QSqlQuery info(db);
+        QVERIFY(info.exec(QStringLiteral("PRAGMA table_info(tbl_task)")));
+        QStringList columns;
+        while (info.next())
+            columns << info.value(1).toString();
+        QCOMPARE(columns.size(), 13);
+        QCOMPARE(columns.last(), QStringLiteral("ownsTmpFolder"));
+
+        for (int status : {TaskStatus::SUCCESS, TaskStatus::FAILED}) {
+            const auto stored = std::dynamic_pointer_cast<Task>(dao.selectBy({{QStringLiteral("status"), status}}));
+            QVERIFY(stored);
+            QCOMPARE(stored->id, QStringLiteral("old%1").arg(status));
+            QCOMPARE(stored->fileName, QStringLiteral("clip %1").arg(status));
+            QCOMPARE(stored->command, QStringLiteral("https://example.org/a.m3u8 --save-name=clip"));
+            QCOMPARE(stored->createTime, QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 6)));
+            QVERIFY(!stored->ownsTmpFolder);
+        }
+
+        for (bool owns : {true, false}) {
+            const TaskPtr task = makeTask(owns ? "owner" : "not owner", TaskStatus::FAILED);
+            task->ownsTmpFolder = owns;
+            QVERIFY(dao.insert(*task));
+            const auto stored = std::dynamic_pointer_cast<Task>(dao.selectBy({{QStringLiteral("id"), task->id}}));
+            QVERIFY(stored);
+            QCOMPARE(stored->ownsTmpFolder, owns);
+            QVERIFY(*stored == *task);
+        }
+        QVERIFY(dao.update(QStringLiteral("old2"), QStringLiteral("ownsTmpFolder"), true));
+        QVERIFY(std::dynamic_pointer_cast<Task>(dao.selectBy({{QStringLiteral("id"), QStringLiteral("old2")}}))
+                    ->ownsTmpFolder);
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 // A table made before the lists paged through it gets their index at the
@@ -246,13 +311,15 @@ void tst_Dao::statements_data()
     QTest::newRow("clearTable") << "clearTable" << NamedParams{} << "DELETE FROM tbl_task" << none;
     QTest::newRow("insert") << "insert" << NamedParams{}
                             << "INSERT INTO tbl_task VALUES (:id,:url,:isLive,:fileName,:saveFolder,:size,"
-                               ":isBinaryMerge,:isLiveRealTimeMerge,:command,:status,:logFile,:createTime)"
+                               ":isBinaryMerge,:isLiveRealTimeMerge,:command,:status,:logFile,:createTime,"
+                               ":ownsTmpFolder)"
                             << none;
     QTest::newRow("updateById")
         << "updateById" << NamedParams{}
         << "UPDATE tbl_task SET url = :url,isLive = :isLive,fileName = :fileName,saveFolder = :saveFolder,"
            "size = :size,isBinaryMerge = :isBinaryMerge,isLiveRealTimeMerge = :isLiveRealTimeMerge,"
-           "command = :command,status = :status,logFile = :logFile,createTime = :createTime WHERE id = :id"
+           "command = :command,status = :status,logFile = :logFile,createTime = :createTime,"
+           "ownsTmpFolder = :ownsTmpFolder WHERE id = :id"
         << none;
 }
 
@@ -310,7 +377,7 @@ void tst_Dao::statements()
         QCOMPARE(m_dao->query().boundValues(), bound);
     if (operation == "insert" || operation == "updateById") {
         const QVariantList values = m_dao->query().boundValues();
-        QCOMPARE(values.size(), 12);
+        QCOMPARE(values.size(), 13);
         QVERIFY(values.contains(QVariant(task->id)));
         QVERIFY(values.contains(QVariant(task->createTime)));
     }

@@ -1,5 +1,6 @@
 #include "app/common/config.h"
 #include "app/common/database/database.h"
+#include "app/common/database/entity/task_summary.h"
 #include "app/common/logger.h"
 #include "app/common/media_parser.h"
 #include "app/common/open_file_limit.h"
@@ -126,6 +127,7 @@ private slots:
     void userFolderSurvives_data();
     void userFolderSurvives();
     void nameClash();
+    void folderInUseStays();
     void emptyVideoFails_data();
     void emptyVideoFails();
     void sameNameAtOnce();
@@ -153,7 +155,11 @@ private slots:
 
 private:
     TaskPtr startAndWait(QStringList options, QSignalSpy &created);
-    int storedStatus(const QString &id);
+    int storedStatus(const QString &id) { return storedNumber(id, QStringLiteral("status")); }
+    // The stored number in that column of the task's row; -1 when there is none.
+    int storedNumber(const QString &id, const QString &column);
+    // Runs the statement over a connection of the test's own.
+    bool runSql(const QString &statement);
     QString saveDir() const { return m_work.filePath(QStringLiteral("My Videos")); }
     QStringList baseOptions(const QString &address, const QString &name) const;
     // Deletes the downloading tasks with their files; true once their processes are gone.
@@ -249,24 +255,36 @@ bool tst_Z3I8ZEService::removeDownloadingTasks(const QList<TaskPtr> &tasks)
     }, 10000);
 }
 
-int tst_Z3I8ZEService::storedStatus(const QString &id)
+int tst_Z3I8ZEService::storedNumber(const QString &id, const QString &column)
 {
     // A connection of the test's own on the same file.
     const QString name = QStringLiteral("verify");
-    int status = -1;
+    int number = -1;
     {
         QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
                                                         : QSqlDatabase::addDatabase("QSQLITE", name);
         db.setDatabaseName(DB_PATH());
         if (db.open()) {
             QSqlQuery q(db);
-            q.prepare("SELECT status FROM tbl_task WHERE id = ?");
+            q.prepare("SELECT " + column + " FROM tbl_task WHERE id = ?");
             q.addBindValue(id);
-            if (q.exec() && q.next())
-                status = q.value(0).toInt();
+            if (q.exec() && q.next() && !q.isNull(0))
+                number = q.value(0).toInt();
         }
     }
-    return status;
+    return number;
+}
+
+bool tst_Z3I8ZEService::runSql(const QString &statement)
+{
+    bool ran = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "statement");
+        db.setDatabaseName(DB_PATH());
+        ran = db.open() && QSqlQuery(db).exec(statement);
+    }
+    QSqlDatabase::removeDatabase("statement");
+    return ran;
 }
 
 void tst_Z3I8ZEService::endToEnd()
@@ -549,6 +567,9 @@ void tst_Z3I8ZEService::stopLiveRecording()
     QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
     QCOMPARE(finished.count(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+    // Its folder is gone: a folder of that name later is not the task's.
+    QVERIFY(!task->ownsTmpFolder);
+    QTRY_COMPARE_WITH_TIMEOUT(storedNumber(task->id, "ownsTmpFolder"), 0, 10000);
     QVERIFY(covered.wait(60000));
 
     // A second stop does nothing.
@@ -697,6 +718,28 @@ void tst_Z3I8ZEService::nameClash()
     QVERIFY(finished.wait(60000));
     QVERIFY(receivedArguments().contains("--save-name=" + renamed));
     QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(renamed + ".mp4")));
+}
+
+// Whatever a record claims, a folder a running download works in stays.
+void tst_Z3I8ZEService::folderInUseStays()
+{
+    Scenario standin("hold");
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    const TaskPtr running = startAndWait(baseOptions(m_localVideo, "in use"), created);
+    QVERIFY(running);
+    const QString folder = QDir(saveDir()).filePath("in use");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(folder).filePath("segment_0.part")), 10000);
+    // Another record of that name that holds itself the owner.
+    const auto claim = std::static_pointer_cast<Task>(running->copy());
+    claim->id = Task().id;
+    claim->error();
+    QVERIFY(claim->ownsTmpFolder);
+
+    downloadTaskService()->removeFailedTask(claim, true);
+    QVERIFY(QFileInfo::exists(QDir(folder).filePath("segment_0.part")));
+    QVERIFY(m3u8Service()->processMap().contains(*running->pid));
+    QVERIFY(removeDownloadingTasks({running}));
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 void tst_Z3I8ZEService::emptyVideoFails_data()
@@ -1130,25 +1173,45 @@ void tst_Z3I8ZEService::removeStoredTasks_data()
 {
     QTest::addColumn<QByteArray>("scenario");
     QTest::addColumn<bool>("deleteFile");
-    QTest::addColumn<bool>("readBack");
-    QTest::newRow("finished, files deleted") << QByteArray("vod") << true << false;
-    QTest::newRow("finished, files kept") << QByteArray("vod") << false << false;
-    QTest::newRow("failed, files deleted") << QByteArray("fail") << true << false;
-    // As after a restart: whether the task's run made its folder is not known.
-    QTest::newRow("failed, read back from the database") << QByteArray("fail") << true << true;
+    // "row": read by id; "summary": as the lists read it after a restart;
+    // "selection": so, and removed with the selected tasks.
+    QTest::addColumn<QString>("readBack");
+    QTest::addColumn<bool>("olderStore");
+    QTest::addColumn<bool>("userFolder"); // the user makes <save>/<name>/ after the end
+    QTest::addColumn<bool>("folderRemains");
+    QTest::newRow("finished, files deleted") << QByteArray("vod") << true << "" << false << false << false;
+    QTest::newRow("finished, files kept") << QByteArray("vod") << false << "" << false << false << false;
+    QTest::newRow("failed, files deleted") << QByteArray("fail") << true << "" << false << false << false;
+    QTest::newRow("failed, files kept") << QByteArray("fail") << false << "" << false << false << true;
+    // Whether the task's run made its folder is stored with it.
+    QTest::newRow("failed, read back from the database") << QByteArray("fail") << true << "row" << false << false
+                                                         << false;
+    QTest::newRow("failed, after a restart") << QByteArray("fail") << true << "summary" << false << false << false;
+    QTest::newRow("failed, after a restart, of a selection")
+        << QByteArray("fail") << true << "selection" << false << false << false;
+    // Stored before the ownership was: not known, so kept.
+    QTest::newRow("failed, stored by an older version") << QByteArray("fail") << true << "summary" << true << false
+                                                        << true;
+    // A 404 makes no folder: the name is not the task's.
+    QTest::newRow("failed before making its folder") << QByteArray("notfound") << true << "" << false << true << true;
+    QTest::newRow("failed before making its folder, after a restart")
+        << QByteArray("notfound") << true << "summary" << false << true << true;
 }
 
 void tst_Z3I8ZEService::removeStoredTasks()
 {
     QFETCH(QByteArray, scenario);
     QFETCH(bool, deleteFile);
-    QFETCH(bool, readBack);
+    QFETCH(QString, readBack);
+    QFETCH(bool, olderStore);
+    QFETCH(bool, userFolder);
+    QFETCH(bool, folderRemains);
     Scenario standin(scenario);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
-    const QString name =
-        QString::fromLatin1("stored-" + scenario + (deleteFile ? "-del" : "-keep") + (readBack ? "-read" : ""));
+    const QString name = QString::fromLatin1("stored-" + scenario + (deleteFile ? "-del" : "-keep")) + "-"
+        + QString::fromLatin1(QTest::currentDataTag()).section(',', -1).simplified().replace(' ', '-');
     TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
     QVERIFY(task);
     QVERIFY(finished.wait(30000));
@@ -1158,31 +1221,65 @@ void tst_Z3I8ZEService::removeStoredTasks()
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
     const QString video = QDir(saveDir()).filePath(name + ".mp4");
     const QString tmpFolder = QDir(saveDir()).filePath(name);
+    const QString photo = QDir(tmpFolder).filePath("beach.jpg");
     QCOMPARE(QFileInfo::exists(video), success);
-    QCOMPARE(QFileInfo::exists(tmpFolder), !success);
+    const bool leftFolder = scenario == "fail";
+    QCOMPARE(QFileInfo::exists(tmpFolder), leftFolder);
+    QCOMPARE(task->ownsTmpFolder, leftFolder);
+    QCOMPARE(storedNumber(task->id, "ownsTmpFolder"), int(leftFolder));
+    if (userFolder)
+        QVERIFY(QDir().mkpath(tmpFolder) && testsupport::writeFile(photo, "sand"));
+    if (olderStore)
+        QVERIFY(runSql("UPDATE tbl_task SET ownsTmpFolder = NULL WHERE id = '" + task->id + "'"));
 
-    if (readBack) {
+    if (readBack == "row") {
         TaskPtr stored;
         sqlRequest(this, QStringLiteral("taskService"), QStringLiteral("findBy"),
                    [&stored](const QVariant &answer) { stored = answer.value<TaskPtr>(); },
                    {{QStringLiteral("id"), task->id}});
         QTRY_VERIFY_WITH_TIMEOUT(stored, 10000);
-        QCOMPARE(stored->fileName, task->fileName);
-        QVERIFY(!stored->ownsTmpFolder);
+        Task expected = *task;
+        expected.pid.reset(); // never stored
+        QVERIFY(*stored == expected);
         task = stored;
+    } else if (readBack == "summary" || readBack == "selection") {
+        TaskPtr summary;
+        sqlRequest(
+            this, QStringLiteral("taskService"), QStringLiteral("listSummaries"),
+            [&summary, &task](const QVariant &answer) {
+                for (const TaskSummary &row : answer.value<QList<TaskSummary>>()) {
+                    if (row.id == task->id)
+                        summary = row.toTask();
+                }
+            },
+            {{QStringLiteral("status"), task->status}, {QStringLiteral("limit"), 1000}, {QStringLiteral("after"), {}}});
+        QTRY_VERIFY_WITH_TIMEOUT(summary, 10000);
+        QVERIFY(TaskSummary::isSummaryOf(*summary));
+        task = summary;
     }
     if (success)
         downloadTaskService()->removedSuccessTask(task, deleteFile);
+    else if (readBack == "selection")
+        downloadTaskService()->removeFailedTasks({task}, deleteFile);
     else
         downloadTaskService()->removeFailedTask(task, deleteFile);
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), -1, 10000);
+    // Answers come in the order of the requests: once this one is in, so is
+    // every answer the removal waited for.
+    bool answered = false;
+    sqlRequest(this, QStringLiteral("taskService"), QStringLiteral("count"),
+               [&answered](const QVariant &) { answered = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
     if (success) {
         QCOMPARE(QFileInfo::exists(video), !deleteFile);
         QVERIFY(QFileInfo::exists(task->coverPath()));
         QVERIFY(QFileInfo::exists(task->logFile));
     } else {
-        QCOMPARE(QFileInfo::exists(tmpFolder), !deleteFile || readBack);
+        QCOMPARE(QFileInfo::exists(tmpFolder), folderRemains);
     }
+    if (userFolder)
+        QCOMPARE(readText(photo), QStringLiteral("sand"));
+    QDir(tmpFolder).removeRecursively();
 }
 
 // A guard that dies or cannot be found costs one warning; the downloads go

@@ -10,7 +10,8 @@ const QStringList TaskDao::FIELDS = {
     QStringLiteral("id"),       QStringLiteral("url"),        QStringLiteral("isLive"),
     QStringLiteral("fileName"), QStringLiteral("saveFolder"), QStringLiteral("size"),
     QStringLiteral("isBinaryMerge"), QStringLiteral("isLiveRealTimeMerge"), QStringLiteral("command"),
-    QStringLiteral("status"),   QStringLiteral("logFile"),    QStringLiteral("createTime")};
+    QStringLiteral("status"),   QStringLiteral("logFile"),    QStringLiteral("createTime"),
+    QStringLiteral("ownsTmpFolder")};
 
 bool TaskDao::createTable()
 {
@@ -27,14 +28,32 @@ bool TaskDao::createTable()
         "                command TEXT,\n"
         "                status INTEGER,\n"
         "                logFile TEXT,\n"
-        "                createTime TEXT\n"
+        "                createTime TEXT,\n"
+        "                ownsTmpFolder INTEGER\n"
         "            )\n        ");
     const bool created = query().exec(sql);
+    // A table of an earlier version gets the newer column at its end, where
+    // the insert expects it; its rows hold NULL there and read as owning no
+    // folder. Should it fail (a read-only file), the rows still read.
+    if (created && !hasColumn(QStringLiteral("ownsTmpFolder")))
+        query().exec(QStringLiteral("ALTER TABLE ") + TABLE + QStringLiteral(" ADD COLUMN ownsTmpFolder INTEGER"));
     // Only speeds up the lists' paging: a table that cannot take it still works.
     query().exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + TABLE + QStringLiteral("_status_createTime ON ")
                  + TABLE + QStringLiteral(" (status, createTime)"));
     query().finish();
     return created;
+}
+
+bool TaskDao::hasColumn(const QString &name)
+{
+    SqlQuery &q = query();
+    if (!q.exec(QStringLiteral("PRAGMA table_info(") + TABLE + QLatin1Char(')')))
+        return false;
+    while (q.next()) {
+        if (q.value(1).toString() == name)
+            return true;
+    }
+    return false;
 }
 
 QList<TaskSummary> TaskDao::listSummaries(int status, int limit, const std::optional<QPair<QString, QString>> &after)

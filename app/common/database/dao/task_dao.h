@@ -17,9 +17,9 @@ public:
     QString table() const override { return TABLE; }
     QStringList fields() const override { return FIELDS; }
 
-    // Creates the table when it is missing; stored rows are kept. The index
-    // that pages by status and creation time is made for a table of an
-    // earlier version too.
+    // Creates the table when it is missing; stored rows are kept. A table of
+    // an earlier version gets the newer column and the index that pages by
+    // status and creation time.
     bool createTable() override;
 
     // Up to `limit` summaries of the tasks of `status`, newest first (ties by
@@ -31,6 +31,8 @@ public:
     QList<TaskSummary> listSummaries(int status, int limit, const std::optional<QPair<QString, QString>> &after);
 
 private:
+    // Whether the table has that column.
+    bool hasColumn(const QString &name);
     // Appends the rows of the statement prepared and bound in `q`.
     static bool readSummaries(SqlQuery &q, QList<TaskSummary> &summaries);
 };
