@@ -20,7 +20,7 @@ DownloadTaskService::DownloadTaskService(QObject *parent)
 bool DownloadTaskService::redownload(const TaskPtr &task)
 {
     // Quote-aware, so that a value holding a blank stays one argument.
-    return m3u8Service()->download(splitStoredCommand(task->command));
+    return m3u8Service()->download(splitStoredCommand(task->command), nullptr, task);
 }
 
 bool DownloadTaskService::showInFolder(const TaskPtr &task, std::function<void()> noOpener)

@@ -17,6 +17,8 @@ class DownloadTaskService : public QObject
 public:
     explicit DownloadTaskService(QObject *parent = nullptr);
 
+    // Runs the task's stored command again as a new task, which carries on in
+    // the task's temporary folder when that is still the task's own.
     bool redownload(const TaskPtr &task);
     // As cadmora::showInFolder for the task's video.
     bool showInFolder(const TaskPtr &task, std::function<void()> noOpener = {});

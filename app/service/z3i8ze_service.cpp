@@ -100,15 +100,15 @@ void Z3I8ZEService::_onLiveInfoFetched(bool isLive, const TaskPtr &task, QEventL
     eventLoop->quit();
 }
 
-bool Z3I8ZEService::download(QStringList &&options, std::shared_ptr<MediaParser> parser)
+bool Z3I8ZEService::download(QStringList &&options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf)
 {
-    return download(options, std::move(parser));
+    return download(options, std::move(parser), rerunOf);
 }
 
-bool Z3I8ZEService::download(QStringList &options, std::shared_ptr<MediaParser> parser)
+bool Z3I8ZEService::download(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf)
 {
     try {
-        return downloadImpl(options, std::move(parser));
+        return downloadImpl(options, std::move(parser), rerunOf);
     } catch (...) {
         logCurrentException();
     }
@@ -121,7 +121,7 @@ void Z3I8ZEService::logCurrentException()
     m_logger->error(info.className + QStringLiteral(": ") + info.trace);
 }
 
-bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser)
+bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf)
 {
     if (!isAvailable())
         return false;
@@ -147,11 +147,16 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
 
     const QString timeStamp = task->createTime.toString(kTimeStampFormat);
     // A name still being downloaded clashes too: two downloaders of one name
-    // would share the temporary folder and write the same video.
-    if (task->hasAvailableVideo() || isNameInUse(task->saveFolder, task->fileName)) {
+    // would share the temporary folder and write the same video. So does a
+    // folder or file of that name: the downloader would work in it and remove
+    // it, whatever it holds. Only a re-run may carry on in its earlier run's
+    // own folder.
+    const bool videoExists = task->hasAvailableVideo();
+    const bool takesOver = !videoExists && rerunOf && canTakeOver(*rerunOf, *task);
+    if (videoExists || (!takesOver && isNameTaken(task->saveFolder, task->fileName))) {
         QString fileName = task->fileName + QLatin1Char('_') + timeStamp;
         // Several downloads of one name started within one second.
-        for (int n = 2; isNameInUse(task->saveFolder, fileName); ++n)
+        for (int n = 2; isNameTaken(task->saveFolder, fileName); ++n)
             fileName = task->fileName + QLatin1Char('_') + timeStamp + QLatin1Char('_') + QString::number(n);
         task->fileName = fileName;
         const QString saveName = Z3I8ZECommand::SAVE_NAME.value();
@@ -172,7 +177,7 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
     m_logger->info(message);
     taskLogger->info(message);
 
-    startProcess(options, task, taskLogger);
+    startProcess(options, task, taskLogger, takesOver ? rerunOf : nullptr);
     if (!task->isRunning())
         return false; // the downloader could not be started; reported as a failed task
     return true;
@@ -223,6 +228,32 @@ bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileNa
     return false;
 }
 
+bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileName) const
+{
+    if (isNameInUse(saveFolder, fileName))
+        return true;
+    const QDir folder(saveFolder);
+    // The bare name only when it is one entry below the folder: an empty
+    // name would be the save folder itself.
+    QStringList names{fileName + QStringLiteral(".mp4"), fileName + QStringLiteral(".ts")};
+    if (isSafeChildName(fileName))
+        names.prepend(fileName);
+    return std::any_of(names.cbegin(), names.cend(), [&folder](const QString &name) {
+        const QFileInfo entry(folder.filePath(name));
+        return entry.exists() || entry.isSymLink();
+    });
+}
+
+bool Z3I8ZEService::canTakeOver(const Task &earlier, const Task &task) const
+{
+    if (!earlier.ownsTmpFolder || earlier.fileName != task.fileName
+        || QDir::cleanPath(earlier.saveFolder) != QDir::cleanPath(task.saveFolder))
+        return false;
+    const QFileInfo folder(taskTemporaryFolder(task));
+    return !folder.filePath().isEmpty() && folder.isDir() && !folder.isSymLink()
+        && !isNameInUse(task.saveFolder, task.fileName);
+}
+
 void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
 {
     task->ownsTmpFolder = false;
@@ -243,7 +274,7 @@ void Z3I8ZEService::settleTmpFolder(Task &task)
 }
 
 void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task,
-                                 const std::shared_ptr<Logger> &taskLogger)
+                                 const std::shared_ptr<Logger> &taskLogger, const TaskPtr &takenFrom)
 {
     auto *process = new QProcess();
     _setupEnv(process);
@@ -277,9 +308,14 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     });
 
     // Whatever already lies at the temporary folder's place may be the
-    // user's own; only a folder this run's downloader makes goes with the task.
+    // user's own; only a folder this run's downloader makes goes with the
+    // task, or the earlier run's that it carries on in, which that run's
+    // task no longer removes.
     const QFileInfo tmpFolder(taskTemporaryFolder(*task));
-    task->ownsTmpFolder = !tmpFolder.filePath().isEmpty() && !tmpFolder.exists() && !tmpFolder.isSymLink();
+    task->ownsTmpFolder =
+        takenFrom || (!tmpFolder.filePath().isEmpty() && !tmpFolder.exists() && !tmpFolder.isSymLink());
+    if (takenFrom)
+        disownTmpFolder(takenFrom);
     process->start(downloaderPath(), toProcessArguments(options));
     if (process->state() == QProcess::NotRunning || process->processId() <= 0) {
         // Refused before a child existed: there is no process id to register.

@@ -127,6 +127,10 @@ private slots:
     void userFolderSurvives_data();
     void userFolderSurvives();
     void nameClash();
+    void entryNamedLikeTheDownloadStays_data();
+    void entryNamedLikeTheDownloadStays();
+    void rerunTakesOverItsOwnFolder_data();
+    void rerunTakesOverItsOwnFolder();
     void folderInUseStays();
     void emptyVideoFails_data();
     void emptyVideoFails();
@@ -676,8 +680,9 @@ void tst_Z3I8ZEService::userFolderSurvives()
         options << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
     const TaskPtr task = startAndWait(options, created);
     QVERIFY(task);
-    QCOMPARE(task->fileName, name);
-    QVERIFY(!task->ownsTmpFolder);
+    // The download takes a name of its own, with a folder of its own.
+    QVERIFY2(task->fileName.startsWith(name + "_"), qPrintable(task->fileName));
+    QVERIFY(task->ownsTmpFolder);
     QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
 
     if (scenario == "fail") {
@@ -692,6 +697,7 @@ void tst_Z3I8ZEService::userFolderSurvives()
         downloadTaskService()->finishLiveRecordingTask(task);
         QCOMPARE(task->status, TaskStatus::SUCCESS);
     }
+    QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath(task->fileName)));
     QVERIFY(QFileInfo::exists(photo));
     QCOMPARE(readText(photo), QStringLiteral("sand"));
     QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
@@ -718,6 +724,122 @@ void tst_Z3I8ZEService::nameClash()
     QVERIFY(finished.wait(60000));
     QVERIFY(receivedArguments().contains("--save-name=" + renamed));
     QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(renamed + ".mp4")));
+}
+
+void tst_Z3I8ZEService::entryNamedLikeTheDownloadStays_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("folder of the user's") << true;
+    QTest::newRow("file of the user's") << false;
+}
+
+// The downloader works in <save folder>/<file name>/ and removes it when done:
+// a folder or file of the user's at that place is a clash like a video.
+void tst_Z3I8ZEService::entryNamedLikeTheDownloadStays()
+{
+    QFETCH(bool, folder);
+    const QString name = folder ? QStringLiteral("fastTrip2") : QStringLiteral("fastTrip2 file");
+    const QString entry = QDir(saveDir()).filePath(name);
+    const QString mine = folder ? QDir(entry).filePath("notes.txt") : entry;
+    QVERIFY(QDir().mkpath(saveDir()) && (!folder || QDir().mkpath(entry)));
+    QVERIFY(testsupport::writeFile(mine, "mine"));
+
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    const TaskPtr task =
+        startAndWait(baseOptions(m_localVideo, name) << Z3I8ZECommand::DEL_AFTER_DONE.command(true), created);
+    QVERIFY(task);
+    const QString renamed = name + "_" + task->createTime.toString("yyyy-MM-dd_hh-mm-ss");
+    QCOMPARE(task->fileName, renamed);
+    QVERIFY(task->ownsTmpFolder);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QVERIFY(receivedArguments().contains("--save-name=" + renamed));
+    QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(renamed + ".mp4")));
+    QCOMPARE(readText(mine), QStringLiteral("mine"));
+    QCOMPARE(QFileInfo(entry).isDir(), folder);
+    // Its own folder went with the downloader's end.
+    QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath(renamed)));
+}
+
+void tst_Z3I8ZEService::rerunTakesOverItsOwnFolder_data()
+{
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<bool>("takesOver");
+    // The failed run made the folder and left its segments there.
+    QTest::newRow("its own folder") << "own" << true;
+    // A stored task of a store that did not know who made the folder.
+    QTest::newRow("folder of unknown origin") << "unknown" << false;
+    // A first re-run works in it still, and owns it now.
+    QTest::newRow("taken by an earlier re-run") << "taken" << false;
+}
+
+void tst_Z3I8ZEService::rerunTakesOverItsOwnFolder()
+{
+    QFETCH(QString, earlier);
+    QFETCH(bool, takesOver);
+    const QString name = "rerun of " + earlier;
+    const QString folder = QDir(saveDir()).filePath(name);
+    const QString leftover = QDir(folder).filePath("00001.ts");
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+
+    TaskPtr old;
+    if (earlier == "unknown") {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(testsupport::writeFile(leftover, "segment"));
+        old = std::make_shared<Task>();
+        old->fileName = name;
+        old->saveFolder = saveDir();
+        QStringList stored = baseOptions(m_localVideo, name);
+        old->command = m3u8Service()->generateCommand(stored).join(' ');
+        old->status = TaskStatus::FAILED;
+    } else {
+        Scenario standin("fail");
+        old = startAndWait(baseOptions(m_localVideo, name), created);
+        QVERIFY(old);
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(old->status, TaskStatus::FAILED);
+        QVERIFY(old->ownsTmpFolder);
+        QTRY_COMPARE_WITH_TIMEOUT(storedNumber(old->id, "ownsTmpFolder"), 1, 10000);
+        QVERIFY(testsupport::writeFile(leftover, "segment"));
+    }
+
+    Scenario standin("hold");
+    TaskPtr first;
+    if (earlier == "taken") {
+        QVERIFY(downloadTaskService()->redownload(old));
+        first = created.takeFirst().at(0).value<TaskPtr>();
+        QCOMPARE(first->fileName, name);
+        QVERIFY(first->ownsTmpFolder);
+        QVERIFY(!old->ownsTmpFolder);
+    }
+    QVERIFY(downloadTaskService()->redownload(old));
+    const TaskPtr rerun = created.takeFirst().at(0).value<TaskPtr>();
+    QCOMPARE(rerun->fileName == name, takesOver);
+    QVERIFY(rerun->ownsTmpFolder);
+    QVERIFY(!old->ownsTmpFolder);
+    if (earlier != "unknown")
+        QTRY_COMPARE_WITH_TIMEOUT(storedNumber(old->id, "ownsTmpFolder"), 0, 10000);
+
+    // Deleting the earlier task with its files while the re-run works in the folder.
+    downloadTaskService()->removeFailedTask(old, true);
+    QCOMPARE(readText(leftover), QStringLiteral("segment"));
+    if (first)
+        QVERIFY(m3u8Service()->processMap().contains(*first->pid));
+    QVERIFY(m3u8Service()->processMap().contains(*rerun->pid));
+
+    // What the re-run took over goes with it; the rest stays.
+    const QString rerunFolder = QDir(saveDir()).filePath(rerun->fileName);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(rerunFolder).filePath("segment_0.part")), 10000);
+    QVERIFY(removeDownloadingTasks({rerun}));
+    QVERIFY(!QFileInfo::exists(rerunFolder));
+    QCOMPARE(QFileInfo::exists(leftover), !takesOver);
+    if (first) {
+        QVERIFY(removeDownloadingTasks({first}));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+    QDir(folder).removeRecursively();
 }
 
 // Whatever a record claims, a folder a running download works in stays.

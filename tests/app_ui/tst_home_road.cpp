@@ -123,6 +123,9 @@ private slots:
 
     void pasteToFinishedCardAndRestart();
     void downloaderThatCannotRunEndsAsFailedCard();
+    void folderNamedLikeTheDownloadStays_data();
+    void folderNamedLikeTheDownloadStays();
+    void deleteWhileItsRestartRuns();
     void removeFileOfAFailedTask_data();
     void removeFileOfAFailedTask();
 
@@ -386,6 +389,102 @@ bool tst_HomeRoad::deleteWithFiles(Window &window, TaskCardBase *card, ToolButto
         return false;
     // Answers come in the order of the requests.
     return taskpage::Fixture::ask(QStringLiteral("count")).isValid();
+}
+
+void tst_HomeRoad::folderNamedLikeTheDownloadStays_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("home page") << false;
+    QTest::newRow("batch line") << true;
+}
+
+// The downloader works in <save folder>/<file name>/ and removes it when it
+// is done: a folder of the user's at that place must not be that folder.
+void tst_HomeRoad::folderNamedLikeTheDownloadStays()
+{
+    QFETCH(bool, batch);
+    const QString folder = QDir(saveDir()).filePath(QStringLiteral("fastTrip2"));
+    const QString notes = QDir(folder).filePath(QStringLiteral("notes.txt"));
+    taskpage::touch(notes, "my trip");
+    // The next row's download, within the same second, would meet this one's video.
+    const auto tidy = qScopeGuard([this, &folder] {
+        QDir(folder).removeRecursively();
+        QDir save(saveDir());
+        for (const QString &made : save.entryList({QStringLiteral("fastTrip2_*")}))
+            QFile::remove(save.filePath(made));
+    });
+
+    Window window;
+    window.stack.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.stack));
+    SuccessTaskView *finishedList = window.taskInterface->successTaskView;
+    QTRY_VERIFY(!finishedList->isLoading());
+    const int finishedBefore = finishedList->count();
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    TaskPtr task;
+    if (batch) {
+        const QString list = m_settings.filePath(QStringLiteral("trips.txt"));
+        QVERIFY(testsupport::writeFile(list, "fastTrip2," + vodAddress().toUtf8() + "\n"));
+        task = downloadFromFields(window, list, QStringLiteral("ignored"));
+    } else {
+        task = downloadFromFields(window, vodAddress(), QStringLiteral("fastTrip2"));
+    }
+    QVERIFY(task);
+    const QString renamed = "fastTrip2_" + task->createTime.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+    QCOMPARE(task->fileName, renamed);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QVERIFY(hometest::linesOf(m_argsFile).contains(QStringLiteral("--del-after-done=True")));
+    QTRY_COMPARE(finishedList->count(), finishedBefore + 1);
+    QCOMPARE(finishedList->taskAt(0), task);
+    QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(renamed + QStringLiteral(".mp4"))));
+    QCOMPARE(testsupport::readText(notes), QStringLiteral("my trip"));
+}
+
+// A failed task's Restart carries on in the folder its run left; deleting the
+// failed task with its files meanwhile leaves that folder to the restart.
+void tst_HomeRoad::deleteWhileItsRestartRuns()
+{
+    Window window;
+    window.stack.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.stack));
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    TaskPtr failed;
+    {
+        taskpage::Scenario standin("fail");
+        failed = downloadFromFields(window, vodAddress(), QStringLiteral("clip"));
+    }
+    QVERIFY(failed);
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
+    QCOMPARE(failed->status, TaskStatus::FAILED);
+    const QString folder = QDir(saveDir()).filePath(QStringLiteral("clip"));
+    const QString segment = QDir(folder).filePath(QStringLiteral("00001.ts"));
+    taskpage::touch(segment, "first run");
+
+    taskpage::Scenario standin("hold");
+    FailedTaskCard *card = failedCard(window, failed);
+    QVERIFY(card);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    card->redownloadButton->click();
+    QCOMPARE(created.count(), 1);
+    const TaskPtr restart = created.at(0).at(0).value<TaskPtr>();
+    QCOMPARE(restart->fileName, QStringLiteral("clip"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("segment_0.part"))), 10000);
+
+    card = failedCard(window, failed);
+    QVERIFY(deleteWithFiles(window, card, card ? card->deleteButton : nullptr, failed->id));
+    QCOMPARE(testsupport::readText(segment), QStringLiteral("first run"));
+    QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("segment_0.part"))));
+    QVERIFY(m3u8Service()->processMap().contains(*restart->pid));
+
+    // The folder is the restart's now: it goes with the restart's files.
+    window.taskInterface->stackedWidget->setCurrentIndex(0);
+    auto *running = qobject_cast<VODDownloadingTaskCard *>(window.taskInterface->downloadingTaskView->findCard(restart));
+    QVERIFY(running);
+    taskpage::answerDelete(&window.stack, true, true);
+    running->deleteButton->click();
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 void tst_HomeRoad::removeFileOfAFailedTask_data()
