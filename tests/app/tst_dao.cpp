@@ -1,5 +1,6 @@
 #include "app/common/database/dao/dao.h"
 #include "app/common/database/entity/entity_factory.h"
+#include "app/common/database/service/task_service.h"
 #include "app/common/database/utils/errors.h"
 #include "app/common/logger.h"
 #include "app/common/setting.h"
@@ -152,7 +153,7 @@ void tst_Dao::createTableIsIdempotent()
     QCOMPARE(columns, (QStringList{"id CHAR(32)", "url TEXT", "isLive INTEGER", "fileName TEXT",
                                    "saveFolder TEXT", "size TEXT", "isBinaryMerge INTEGER",
                                    "isLiveRealTimeMerge INTEGER", "command TEXT", "status INTEGER",
-                                   "logFile TEXT", "createTime TEXT", "ownsTmpFolder INTEGER"}));
+                                   "logFile TEXT", "createTime TEXT"}));
 }
 
 // A file of the program before the folder ownership was kept: it opens with
@@ -181,7 +182,8 @@ void tst_Dao::olderTableKeepsItsRows()
             QVERIFY(sql.exec());
         }
 
-        TaskDao dao(db);
+        TaskService service(db);
+        TaskDao &dao = *service.taskDao();
         QVERIFY(dao.createTable());
         QVERIFY(dao.createTable());
         QCOMPARE(dao.count(), 2);
@@ -190,11 +192,10 @@ void tst_Dao::olderTableKeepsItsRows()
         QStringList columns;
         while (info.next())
             columns << info.value(1).toString();
-        QCOMPARE(columns.size(), 13);
-        QCOMPARE(columns.last(), QStringLiteral("ownsTmpFolder"));
+        QCOMPARE(columns, TaskDao::FIELDS);
 
         for (int status : {TaskStatus::SUCCESS, TaskStatus::FAILED}) {
-            const auto stored = std::dynamic_pointer_cast<Task>(dao.selectBy({{QStringLiteral("status"), status}}));
+            const auto stored = std::dynamic_pointer_cast<Task>(service.findBy({{QStringLiteral("status"), status}}));
             QVERIFY(stored);
             QCOMPARE(stored->id, QStringLiteral("old%1").arg(status));
             QCOMPARE(stored->fileName, QStringLiteral("clip %1").arg(status));
@@ -206,14 +207,14 @@ void tst_Dao::olderTableKeepsItsRows()
         for (bool owns : {true, false}) {
             const TaskPtr task = makeTask(owns ? "owner" : "not owner", TaskStatus::FAILED);
             task->ownsTmpFolder = owns;
-            QVERIFY(dao.insert(*task));
-            const auto stored = std::dynamic_pointer_cast<Task>(dao.selectBy({{QStringLiteral("id"), task->id}}));
+            QVERIFY(service.add(task));
+            const auto stored = std::dynamic_pointer_cast<Task>(service.findBy({{QStringLiteral("id"), task->id}}));
             QVERIFY(stored);
             QCOMPARE(stored->ownsTmpFolder, owns);
             QVERIFY(*stored == *task);
         }
-        QVERIFY(dao.update(QStringLiteral("old2"), QStringLiteral("ownsTmpFolder"), true));
-        QVERIFY(std::dynamic_pointer_cast<Task>(dao.selectBy({{QStringLiteral("id"), QStringLiteral("old2")}}))
+        QVERIFY(service.modify(QStringLiteral("old2"), QStringLiteral("ownsTmpFolder"), true));
+        QVERIFY(std::dynamic_pointer_cast<Task>(service.findBy({{QStringLiteral("id"), QStringLiteral("old2")}}))
                     ->ownsTmpFolder);
     }
     QSqlDatabase::removeDatabase(name);
@@ -311,15 +312,13 @@ void tst_Dao::statements_data()
     QTest::newRow("clearTable") << "clearTable" << NamedParams{} << "DELETE FROM tbl_task" << none;
     QTest::newRow("insert") << "insert" << NamedParams{}
                             << "INSERT INTO tbl_task VALUES (:id,:url,:isLive,:fileName,:saveFolder,:size,"
-                               ":isBinaryMerge,:isLiveRealTimeMerge,:command,:status,:logFile,:createTime,"
-                               ":ownsTmpFolder)"
+                               ":isBinaryMerge,:isLiveRealTimeMerge,:command,:status,:logFile,:createTime)"
                             << none;
     QTest::newRow("updateById")
         << "updateById" << NamedParams{}
         << "UPDATE tbl_task SET url = :url,isLive = :isLive,fileName = :fileName,saveFolder = :saveFolder,"
            "size = :size,isBinaryMerge = :isBinaryMerge,isLiveRealTimeMerge = :isLiveRealTimeMerge,"
-           "command = :command,status = :status,logFile = :logFile,createTime = :createTime,"
-           "ownsTmpFolder = :ownsTmpFolder WHERE id = :id"
+           "command = :command,status = :status,logFile = :logFile,createTime = :createTime WHERE id = :id"
         << none;
 }
 
@@ -377,7 +376,7 @@ void tst_Dao::statements()
         QCOMPARE(m_dao->query().boundValues(), bound);
     if (operation == "insert" || operation == "updateById") {
         const QVariantList values = m_dao->query().boundValues();
-        QCOMPARE(values.size(), 13);
+        QCOMPARE(values.size(), 12);
         QVERIFY(values.contains(QVariant(task->id)));
         QVERIFY(values.contains(QVariant(task->createTime)));
     }

@@ -159,9 +159,19 @@ private slots:
 
 private:
     TaskPtr startAndWait(QStringList options, QSignalSpy &created);
-    int storedStatus(const QString &id) { return storedNumber(id, QStringLiteral("status")); }
-    // The stored number in that column of the task's row; -1 when there is none.
-    int storedNumber(const QString &id, const QString &column);
+    int storedStatus(const QString &id)
+    {
+        return storedNumber(id, QStringLiteral("SELECT status FROM tbl_task WHERE id = ?"));
+    }
+    // 1 when the task's row is stored as owning its temporary folder, 0 when
+    // not, -1 when there is no row.
+    int storedOwnership(const QString &id)
+    {
+        return storedNumber(id, QStringLiteral("SELECT IFNULL(f.ownsTmpFolder, 0) FROM tbl_task t "
+                                               "LEFT JOIN tbl_task_folder f ON f.id = t.id WHERE t.id = ?"));
+    }
+    // The number that the query on the task's id answers; -1 for none.
+    int storedNumber(const QString &id, const QString &select);
     // Runs the statement over a connection of the test's own.
     bool runSql(const QString &statement);
     QString saveDir() const { return m_work.filePath(QStringLiteral("My Videos")); }
@@ -259,7 +269,7 @@ bool tst_Z3I8ZEService::removeDownloadingTasks(const QList<TaskPtr> &tasks)
     }, 10000);
 }
 
-int tst_Z3I8ZEService::storedNumber(const QString &id, const QString &column)
+int tst_Z3I8ZEService::storedNumber(const QString &id, const QString &select)
 {
     // A connection of the test's own on the same file.
     const QString name = QStringLiteral("verify");
@@ -270,7 +280,7 @@ int tst_Z3I8ZEService::storedNumber(const QString &id, const QString &column)
         db.setDatabaseName(DB_PATH());
         if (db.open()) {
             QSqlQuery q(db);
-            q.prepare("SELECT " + column + " FROM tbl_task WHERE id = ?");
+            q.prepare(select);
             q.addBindValue(id);
             if (q.exec() && q.next() && !q.isNull(0))
                 number = q.value(0).toInt();
@@ -573,7 +583,7 @@ void tst_Z3I8ZEService::stopLiveRecording()
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
     // Its folder is gone: a folder of that name later is not the task's.
     QVERIFY(!task->ownsTmpFolder);
-    QTRY_COMPARE_WITH_TIMEOUT(storedNumber(task->id, "ownsTmpFolder"), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(task->id), 0, 10000);
     QVERIFY(covered.wait(60000));
 
     // A second stop does nothing.
@@ -801,7 +811,7 @@ void tst_Z3I8ZEService::rerunTakesOverItsOwnFolder()
         QVERIFY(finished.wait(30000));
         QCOMPARE(old->status, TaskStatus::FAILED);
         QVERIFY(old->ownsTmpFolder);
-        QTRY_COMPARE_WITH_TIMEOUT(storedNumber(old->id, "ownsTmpFolder"), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(old->id), 1, 10000);
         QVERIFY(testsupport::writeFile(leftover, "segment"));
     }
 
@@ -820,7 +830,7 @@ void tst_Z3I8ZEService::rerunTakesOverItsOwnFolder()
     QVERIFY(rerun->ownsTmpFolder);
     QVERIFY(!old->ownsTmpFolder);
     if (earlier != "unknown")
-        QTRY_COMPARE_WITH_TIMEOUT(storedNumber(old->id, "ownsTmpFolder"), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(old->id), 0, 10000);
 
     // Deleting the earlier task with its files while the re-run works in the folder.
     downloadTaskService()->removeFailedTask(old, true);
@@ -1348,11 +1358,11 @@ void tst_Z3I8ZEService::removeStoredTasks()
     const bool leftFolder = scenario == "fail";
     QCOMPARE(QFileInfo::exists(tmpFolder), leftFolder);
     QCOMPARE(task->ownsTmpFolder, leftFolder);
-    QCOMPARE(storedNumber(task->id, "ownsTmpFolder"), int(leftFolder));
+    QCOMPARE(storedOwnership(task->id), int(leftFolder));
     if (userFolder)
         QVERIFY(QDir().mkpath(tmpFolder) && testsupport::writeFile(photo, "sand"));
     if (olderStore)
-        QVERIFY(runSql("UPDATE tbl_task SET ownsTmpFolder = NULL WHERE id = '" + task->id + "'"));
+        QVERIFY(runSql("DELETE FROM tbl_task_folder WHERE id = '" + task->id + "'"));
 
     if (readBack == "row") {
         TaskPtr stored;

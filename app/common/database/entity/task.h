@@ -46,8 +46,9 @@ public:
     // Whether <save folder>/<file name>, the downloader's temporary folder, is
     // this task's own: while it runs, that its run made the folder (or took
     // it over from an earlier run of the task); once ended, also that the
-    // folder was there at the end. Only then may it go with the task. Stored;
-    // rows of a store that did not know read false, so their folder stays.
+    // folder was there at the end. Only then may it go with the task. Stored
+    // beside the task's row (TaskDao); rows stored without it, as by an
+    // earlier version, read false, so their folder stays.
     bool ownsTmpFolder = false;
 
     bool isRunning() const { return status == TaskStatus::RUNNING; }
