@@ -20,7 +20,7 @@ DownloadTaskService::DownloadTaskService(QObject *parent)
 bool DownloadTaskService::redownload(const TaskPtr &task)
 {
     // Quote-aware, so that a value holding a blank stays one argument.
-    return m3u8Service()->download(splitStoredCommand(task->command));
+    return m3u8Service()->download(splitStoredCommand(task->command), nullptr, task);
 }
 
 bool DownloadTaskService::showInFolder(const TaskPtr &task, std::function<void()> noOpener)
@@ -39,9 +39,10 @@ void DownloadTaskService::finishLiveRecordingTask(const TaskPtr &task)
 {
     m3u8Service()->stopLiveTask(task);
     // Without a video the temporary folder holds the only copy of what was
-    // recorded: it goes only when the stop ended as a finished task.
-    if (task->status == TaskStatus::SUCCESS)
-        _removeTmpFolder(task);
+    // recorded: it goes only when the stop ended as a finished task. The
+    // stored task then owns no folder: one of that name later is not its.
+    if (task->status == TaskStatus::SUCCESS && _removeTmpFolder(task))
+        m3u8Service()->disownTmpFolder(task);
 }
 
 void DownloadTaskService::removedSuccessTask(const TaskPtr &task, bool deleteFile)
@@ -54,10 +55,10 @@ void DownloadTaskService::removedSuccessTask(const TaskPtr &task, bool deleteFil
 
 void DownloadTaskService::removeFailedTask(const TaskPtr &task, bool deleteFile)
 {
+    if (deleteFile)
+        _removeTmpFolders({task});
     sqlRequest(QStringLiteral("taskService"), QStringLiteral("removeById"), nullptr,
                {{QStringLiteral("id"), task->id}});
-    if (deleteFile)
-        _removeTmpFolder(task);
 }
 
 void DownloadTaskService::removeSuccessTasks(const QList<TaskPtr> &tasks, bool deleteFile)
@@ -67,7 +68,37 @@ void DownloadTaskService::removeSuccessTasks(const QList<TaskPtr> &tasks, bool d
 
 void DownloadTaskService::removeFailedTasks(const QList<TaskPtr> &tasks, bool deleteFile)
 {
-    _removeTasks(tasks, deleteFile, &DownloadTaskService::_removeTmpFolder);
+    if (deleteFile)
+        _removeTmpFolders(tasks);
+    _removeRecords(tasks);
+}
+
+void DownloadTaskService::_removeTmpFolders(const QList<TaskPtr> &tasks)
+{
+    const auto remove = [this](const TaskPtr &task) {
+        try {
+            _removeTmpFolder(task);
+        } catch (const std::invalid_argument &) {
+            // Without a file name or folder there is no folder to name.
+        }
+    };
+    QVariantList stored;
+    for (const TaskPtr &task : tasks) {
+        if (TaskSummary::isSummaryOf(*task))
+            stored << task->id;
+        else
+            remove(task);
+    }
+    // Asked before the rows are dropped: requests are served in order. A row
+    // that is gone already answers nothing, and its folder stays.
+    if (!stored.isEmpty())
+        sqlRequest(
+            this, QStringLiteral("taskService"), QStringLiteral("listByIds"),
+            [remove](const QVariant &answer) {
+                for (const TaskPtr &task : answer.value<QList<TaskPtr>>())
+                    remove(task);
+            },
+            {{QStringLiteral("ids"), stored}});
 }
 
 void DownloadTaskService::_removeTasks(const QList<TaskPtr> &tasks, bool deleteFile,
@@ -118,17 +149,26 @@ void DownloadTaskService::readStoredTask(const TaskPtr &task, const QObject *con
         {{QStringLiteral("id"), task->id}});
 }
 
-void DownloadTaskService::_removeTmpFolder(const TaskPtr &task)
+bool DownloadTaskService::_removeTmpFolder(const TaskPtr &task)
 {
     // A folder that was there before the downloader started may be the
     // user's own (their Documents, for a download named so): it stays.
     if (!task->ownsTmpFolder)
-        return;
+        return false;
     // An empty, "." or ".." name would point at the save folder or above it:
     // such a task has no temporary folder.
     const QString folder = taskTemporaryFolder(*task);
-    if (!folder.isEmpty())
-        removeChildFolder(QFileInfo(folder).path(), task->fileName);
+    if (folder.isEmpty())
+        return false;
+    // Another download of this program works in it (a re-run that carries
+    // on in it): it stays.
+    if (m3u8Service()->isNameInUse(task->saveFolder, task->fileName, task))
+        return false;
+    removeChildFolder(QFileInfo(folder).path(), task->fileName);
+    const bool removed = !QFileInfo::exists(folder);
+    if (removed)
+        task->ownsTmpFolder = false;
+    return removed;
 }
 
 DownloadTaskService *downloadTaskService()

@@ -17,6 +17,8 @@ class DownloadTaskService : public QObject
 public:
     explicit DownloadTaskService(QObject *parent = nullptr);
 
+    // Runs the task's stored command again as a new task, which carries on in
+    // the task's temporary folder when that is still the task's own.
     bool redownload(const TaskPtr &task);
     // As cadmora::showInFolder for the task's video.
     bool showInFolder(const TaskPtr &task, std::function<void()> noOpener = {});
@@ -26,6 +28,8 @@ public:
     // folder is the task's own, see _removeTmpFolder).
     void finishLiveRecordingTask(const TaskPtr &task);
     void removedSuccessTask(const TaskPtr &task, bool deleteFile = true);
+    // With `deleteFile`, the temporary folder goes when the task owns it; for
+    // a stored row's summary the row tells, read before it is dropped.
     void removeFailedTask(const TaskPtr &task, bool deleteFile = true);
     // Many at once, as the two above one by one, with every record dropped in
     // one request (one transaction).
@@ -33,16 +37,21 @@ public:
     void removeFailedTasks(const QList<TaskPtr> &tasks, bool deleteFile = true);
 
     // Hands `done` the task with the fields a stored row's summary leaves out
-    // (address, command, log file): at once when `task` holds them, else once
-    // its row has been read by id; `task` itself when the row is gone. Nothing
-    // once `context` is gone.
+    // (address, command, log file, folder ownership): at once when `task`
+    // holds them, else once its row has been read by id; `task` itself when
+    // the row is gone. Nothing once `context` is gone.
     void readStoredTask(const TaskPtr &task, const QObject *context, std::function<void(const TaskPtr &)> done);
 
     // The downloader's temporary folder of the task, <save folder>/<file name>,
-    // when the task's own run made it (Task::ownsTmpFolder).
-    void _removeTmpFolder(const TaskPtr &task);
+    // when the task owns it (Task::ownsTmpFolder) and no other download of
+    // this program works in it; true when it was removed.
+    bool _removeTmpFolder(const TaskPtr &task);
 
 private:
+    // The temporary folders of the ended tasks, before their rows are
+    // dropped: a stored row's record leaves out whether its run made the
+    // folder, so the rows are read first.
+    void _removeTmpFolders(const QList<TaskPtr> &tasks);
     void _removeVideo(const TaskPtr &task);
     void _removeRecords(const QList<TaskPtr> &tasks);
     // Drops the records in one request, then each task's files by `removeFiles`.

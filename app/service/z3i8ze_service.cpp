@@ -12,6 +12,7 @@
 #include "app/service/process_guard.h"
 #include "app/service/task_files.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
@@ -99,15 +100,15 @@ void Z3I8ZEService::_onLiveInfoFetched(bool isLive, const TaskPtr &task, QEventL
     eventLoop->quit();
 }
 
-bool Z3I8ZEService::download(QStringList &&options, std::shared_ptr<MediaParser> parser)
+bool Z3I8ZEService::download(QStringList &&options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf)
 {
-    return download(options, std::move(parser));
+    return download(options, std::move(parser), rerunOf);
 }
 
-bool Z3I8ZEService::download(QStringList &options, std::shared_ptr<MediaParser> parser)
+bool Z3I8ZEService::download(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf)
 {
     try {
-        return downloadImpl(options, std::move(parser));
+        return downloadImpl(options, std::move(parser), rerunOf);
     } catch (...) {
         logCurrentException();
     }
@@ -120,7 +121,7 @@ void Z3I8ZEService::logCurrentException()
     m_logger->error(info.className + QStringLiteral(": ") + info.trace);
 }
 
-bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser)
+bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf)
 {
     if (!isAvailable())
         return false;
@@ -146,11 +147,16 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
 
     const QString timeStamp = task->createTime.toString(kTimeStampFormat);
     // A name still being downloaded clashes too: two downloaders of one name
-    // would share the temporary folder and write the same video.
-    if (task->hasAvailableVideo() || isNameInUse(task->saveFolder, task->fileName)) {
+    // would share the temporary folder and write the same video. So does a
+    // folder or file of that name: the downloader would work in it and remove
+    // it, whatever it holds. Only a re-run may carry on in its earlier run's
+    // own folder.
+    const bool videoExists = task->hasAvailableVideo();
+    const bool takesOver = !videoExists && rerunOf && canTakeOver(*rerunOf, *task);
+    if (videoExists || (!takesOver && isNameTaken(task->saveFolder, task->fileName))) {
         QString fileName = task->fileName + QLatin1Char('_') + timeStamp;
         // Several downloads of one name started within one second.
-        for (int n = 2; isNameInUse(task->saveFolder, fileName); ++n)
+        for (int n = 2; isNameTaken(task->saveFolder, fileName); ++n)
             fileName = task->fileName + QLatin1Char('_') + timeStamp + QLatin1Char('_') + QString::number(n);
         task->fileName = fileName;
         const QString saveName = Z3I8ZECommand::SAVE_NAME.value();
@@ -171,7 +177,7 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
     m_logger->info(message);
     taskLogger->info(message);
 
-    startProcess(options, task, taskLogger);
+    startProcess(options, task, taskLogger, takesOver ? rerunOf : nullptr);
     if (!task->isRunning())
         return false; // the downloader could not be started; reported as a failed task
     return true;
@@ -212,18 +218,63 @@ std::shared_ptr<Logger> Z3I8ZEService::openTaskLogger(const QString &timeStamp)
     return Logger::get(name, false);
 }
 
-bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileName) const
+bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const
 {
     const QString folder = QDir::cleanPath(saveFolder);
     for (const TaskPtr &running : m_processTasks) {
-        if (running->fileName == fileName && QDir::cleanPath(running->saveFolder) == folder)
+        if (running != except && running->fileName == fileName && QDir::cleanPath(running->saveFolder) == folder)
             return true;
     }
     return false;
 }
 
+bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileName) const
+{
+    if (isNameInUse(saveFolder, fileName))
+        return true;
+    const QDir folder(saveFolder);
+    // The bare name only when it is one entry below the folder: an empty
+    // name would be the save folder itself.
+    QStringList names{fileName + QStringLiteral(".mp4"), fileName + QStringLiteral(".ts")};
+    if (isSafeChildName(fileName))
+        names.prepend(fileName);
+    return std::any_of(names.cbegin(), names.cend(), [&folder](const QString &name) {
+        const QFileInfo entry(folder.filePath(name));
+        return entry.exists() || entry.isSymLink();
+    });
+}
+
+bool Z3I8ZEService::canTakeOver(const Task &earlier, const Task &task) const
+{
+    if (!earlier.ownsTmpFolder || earlier.fileName != task.fileName
+        || QDir::cleanPath(earlier.saveFolder) != QDir::cleanPath(task.saveFolder))
+        return false;
+    const QFileInfo folder(taskTemporaryFolder(task));
+    return !folder.filePath().isEmpty() && folder.isDir() && !folder.isSymLink()
+        && !isNameInUse(task.saveFolder, task.fileName);
+}
+
+void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
+{
+    task->ownsTmpFolder = false;
+    // A task that is not stored (yet) has no row to change: its record is
+    // stored as it is now.
+    sqlRequest(QStringLiteral("taskService"), QStringLiteral("modify"), nullptr,
+               {{QStringLiteral("id"), task->id},
+                {QStringLiteral("field"), QStringLiteral("ownsTmpFolder")},
+                {QStringLiteral("value"), false}});
+}
+
+void Z3I8ZEService::settleTmpFolder(Task &task)
+{
+    // A run that ended before making its folder (a 404) does not own the
+    // name: a folder the user makes there later is theirs.
+    const QFileInfo folder(taskTemporaryFolder(task));
+    task.ownsTmpFolder = task.ownsTmpFolder && folder.isDir() && !folder.isSymLink();
+}
+
 void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task,
-                                 const std::shared_ptr<Logger> &taskLogger)
+                                 const std::shared_ptr<Logger> &taskLogger, const TaskPtr &takenFrom)
 {
     auto *process = new QProcess();
     _setupEnv(process);
@@ -257,9 +308,14 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     });
 
     // Whatever already lies at the temporary folder's place may be the
-    // user's own; only a folder this run's downloader makes goes with the task.
+    // user's own; only a folder this run's downloader makes goes with the
+    // task, or the earlier run's that it carries on in, which that run's
+    // task no longer removes.
     const QFileInfo tmpFolder(taskTemporaryFolder(*task));
-    task->ownsTmpFolder = !tmpFolder.filePath().isEmpty() && !tmpFolder.exists() && !tmpFolder.isSymLink();
+    task->ownsTmpFolder =
+        takenFrom || (!tmpFolder.filePath().isEmpty() && !tmpFolder.exists() && !tmpFolder.isSymLink());
+    if (takenFrom)
+        disownTmpFolder(takenFrom);
     process->start(downloaderPath(), toProcessArguments(options));
     if (process->state() == QProcess::NotRunning || process->processId() <= 0) {
         // Refused before a child existed: there is no process id to register.
@@ -294,6 +350,7 @@ void Z3I8ZEService::failStart(QProcess *process, const TaskPtr &task)
     const QString error = process->errorString();
     m_logger->error(QStringLiteral("Failed to start %1: %2").arg(process->program(), error));
     releaseProcess(process);
+    settleTmpFolder(*task);
 
     // Shown like any other task that ended in failure, with the reason.
     emit downloadFinished(task, false, error);
@@ -351,10 +408,16 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
     if (!process || registeredProcess(task) != process)
         return;
     m_processMap.remove(*task->pid);
+    settleTmpFolder(*task);
 
     if (status == QProcess::NormalExit) {
-        if (task->hasAvailableVideo()) {
-            const QString video = task->availableVideoPath();
+        const bool hasVideo = task->hasAvailableVideo();
+        const QString video = task->availableVideoPath();
+        // A full disk: the downloader ends as usual and leaves a video of
+        // nothing, which is no finished download.
+        const QFileInfo videoFile(video);
+        const bool emptyVideo = hasVideo && videoFile.exists() && videoFile.size() == 0;
+        if (hasVideo && !emptyVideo) {
             const QString cover = task->coverPath();
             // The setting is read here: the GUI thread may change it while the pool runs FFmpeg.
             const QString program = ffmpegService()->path();
@@ -367,7 +430,13 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
             emit downloadFinished(task, true, QString());
             task->success();
         } else {
-            emit downloadFinished(task, false, QString());
+            QString error;
+            if (emptyVideo) {
+                m_logger->error(QStringLiteral("Task `%1` failed: its video `%2` is empty").arg(task->fileName, video));
+                error = QCoreApplication::translate("Z3I8ZEService",
+                                                    "the saved video is empty (0 bytes); the disk may be full");
+            }
+            emit downloadFinished(task, false, error);
             task->error();
         }
     } else {

@@ -34,9 +34,13 @@ public:
     // Extends `options` in place with the fixed options. False when the
     // downloader is missing, the list does not begin with an address, or any
     // step fails (logged to "download"). A downloader that turns out not to
-    // run is reported later, as the task's failed end.
-    bool download(QStringList &options, std::shared_ptr<MediaParser> parser = nullptr);
-    bool download(QStringList &&options, std::shared_ptr<MediaParser> parser = nullptr);
+    // run is reported later, as the task's failed end. `rerunOf` is the ended
+    // task whose stored command `options` is: when its run's folder is still
+    // its own, the new run carries on in it and owns it from then on.
+    bool download(QStringList &options, std::shared_ptr<MediaParser> parser = nullptr,
+                  const TaskPtr &rerunOf = nullptr);
+    bool download(QStringList &&options, std::shared_ptr<MediaParser> parser = nullptr,
+                  const TaskPtr &rerunOf = nullptr);
 
     QString downloaderPath() const;
     bool isAvailable() const;
@@ -53,6 +57,14 @@ public:
     // up to kClearTasksGraceMs for all of them, kills the groups still living
     // and empties the register, so that none of these tasks is stored.
     void clearTasks();
+
+    // Whether a downloader of this program other than `except`'s still works
+    // on that file name in that folder (ended or not, until its end has been
+    // handled), and so in <saveFolder>/<fileName>.
+    bool isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except = nullptr) const;
+    // The task gives up its temporary folder, also in its stored row: the
+    // folder went, or a re-run of the task has taken it over.
+    void disownTmpFolder(const TaskPtr &task);
 
     // The process register: downloader process id to its process.
     const QHash<qint64, QProcess *> &processMap() const { return m_processMap; }
@@ -80,15 +92,23 @@ signals:
     void taskNotStored(const cadmora::TaskPtr &task, const QString &reason);
 
 private:
-    bool downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser);
+    bool downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf);
     // False when the wait ended without an answer (the application is quitting).
     bool probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
-    // Whether a downloader of this program still works on that file name in
-    // that folder (ended or not, until its end has been handled).
-    bool isNameInUse(const QString &saveFolder, const QString &fileName) const;
+    // Whether a new download of that name would meet something already there:
+    // a video, another download of this program, or any entry at
+    // <saveFolder>/<fileName>, which the downloader would work in and remove.
+    bool isNameTaken(const QString &saveFolder, const QString &fileName) const;
+    // Whether `task`, a re-run of `earlier`, may carry on in the temporary
+    // folder of `earlier`'s run: the same folder, still its own, unused.
+    bool canTakeOver(const Task &earlier, const Task &task) const;
     // The log of a task created at that time stamp, of its own.
     std::shared_ptr<Logger> openTaskLogger(const QString &timeStamp);
-    void startProcess(const QStringList &options, const TaskPtr &task, const std::shared_ptr<Logger> &taskLogger);
+    // `takenFrom`: the earlier run whose folder the task carries on in.
+    void startProcess(const QStringList &options, const TaskPtr &task, const std::shared_ptr<Logger> &taskLogger,
+                      const TaskPtr &takenFrom);
+    // At the end of a run: the folder it made is its own only if it is there.
+    static void settleTmpFolder(Task &task);
     void failStart(QProcess *process, const TaskPtr &task);
     // Forgets a process whose end has been handled and deletes it later.
     void releaseProcess(QProcess *process);

@@ -1,5 +1,6 @@
 #include "app/common/database/dao/dao.h"
 #include "app/common/database/entity/entity_factory.h"
+#include "app/common/database/service/task_service.h"
 #include "app/common/database/utils/errors.h"
 #include "app/common/logger.h"
 #include "app/common/setting.h"
@@ -83,6 +84,7 @@ private slots:
     void cleanup();
 
     void createTableIsIdempotent();
+    void olderTableKeepsItsRows();
     void pagingIndexForEarlierTables();
     void statements_data();
     void statements();
@@ -152,6 +154,70 @@ void tst_Dao::createTableIsIdempotent()
                                    "saveFolder TEXT", "size TEXT", "isBinaryMerge INTEGER",
                                    "isLiveRealTimeMerge INTEGER", "command TEXT", "status INTEGER",
                                    "logFile TEXT", "createTime TEXT"}));
+}
+
+// A file of the program before the folder ownership was kept: it opens with
+// every row, each reading as owning no folder, and new rows keep theirs.
+void tst_Dao::olderTableKeepsItsRows()
+{
+    const QString path = m_dataDir->filePath(QStringLiteral("older.db"));
+    const QString name = QStringLiteral("dao-older");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery sql(db);
+        QVERIFY(sql.exec(QStringLiteral("CREATE TABLE tbl_task(id CHAR(32) PRIMARY KEY, url TEXT, isLive INTEGER, "
+                                        "fileName TEXT, saveFolder TEXT, size TEXT, isBinaryMerge INTEGER, "
+                                        "isLiveRealTimeMerge INTEGER, command TEXT, status INTEGER, logFile TEXT, "
+                                        "createTime TEXT)")));
+        for (int status : {TaskStatus::SUCCESS, TaskStatus::FAILED}) {
+            QVERIFY(sql.prepare(QStringLiteral("INSERT INTO tbl_task VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")));
+            for (const QVariant &value :
+                 QVariantList{QStringLiteral("old%1").arg(status), QStringLiteral("https://example.org/a.m3u8"), 0,
+                              QStringLiteral("clip %1").arg(status), QStringLiteral("/videos"), QStringLiteral("3MB"),
+                              0, 0, QStringLiteral("https://example.org/a.m3u8 --save-name=clip"), status,
+                              QStringLiteral("/logs/a.log"), QStringLiteral("2025-01-02T03:04:05.006")})
+                sql.addBindValue(value);
+            QVERIFY(sql.exec());
+        }
+
+        TaskService service(db);
+        TaskDao &dao = *service.taskDao();
+        QVERIFY(dao.createTable());
+        QVERIFY(dao.createTable());
+        QCOMPARE(dao.count(), 2);
+        QSqlQuery info(db);
+        QVERIFY(info.exec(QStringLiteral("PRAGMA table_info(tbl_task)")));
+        QStringList columns;
+        while (info.next())
+            columns << info.value(1).toString();
+        QCOMPARE(columns, TaskDao::FIELDS);
+
+        for (int status : {TaskStatus::SUCCESS, TaskStatus::FAILED}) {
+            const auto stored = std::dynamic_pointer_cast<Task>(service.findBy({{QStringLiteral("status"), status}}));
+            QVERIFY(stored);
+            QCOMPARE(stored->id, QStringLiteral("old%1").arg(status));
+            QCOMPARE(stored->fileName, QStringLiteral("clip %1").arg(status));
+            QCOMPARE(stored->command, QStringLiteral("https://example.org/a.m3u8 --save-name=clip"));
+            QCOMPARE(stored->createTime, QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 6)));
+            QVERIFY(!stored->ownsTmpFolder);
+        }
+
+        for (bool owns : {true, false}) {
+            const TaskPtr task = makeTask(owns ? "owner" : "not owner", TaskStatus::FAILED);
+            task->ownsTmpFolder = owns;
+            QVERIFY(service.add(task));
+            const auto stored = std::dynamic_pointer_cast<Task>(service.findBy({{QStringLiteral("id"), task->id}}));
+            QVERIFY(stored);
+            QCOMPARE(stored->ownsTmpFolder, owns);
+            QVERIFY(*stored == *task);
+        }
+        QVERIFY(service.modify(QStringLiteral("old2"), QStringLiteral("ownsTmpFolder"), true));
+        QVERIFY(std::dynamic_pointer_cast<Task>(service.findBy({{QStringLiteral("id"), QStringLiteral("old2")}}))
+                    ->ownsTmpFolder);
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 // A table made before the lists paged through it gets their index at the

@@ -34,7 +34,8 @@ private slots:
     void showInFolderNeedsVideo();
 
 private:
-    // A task whose own run made its temporary folder, unless told otherwise.
+    // A task of this session whose own run made its temporary folder, unless
+    // told otherwise.
     TaskPtr makeTask(const QString &fileName, bool ownsTmpFolder = true) const;
     QString save() const { return m_work.filePath("save"); }
 
@@ -59,6 +60,9 @@ TaskPtr tst_DownloadTaskService::makeTask(const QString &fileName, bool ownsTmpF
     task->fileName = fileName;
     task->saveFolder = save();
     task->ownsTmpFolder = ownsTmpFolder;
+    // As a run gives it: unlike a stored row's summary, it holds all it knows.
+    task->command = QStringLiteral("https://example.org/a.m3u8 --save-name=") + fileName;
+    task->logFile = m_work.filePath(QStringLiteral("task.log"));
     return task;
 }
 

@@ -207,6 +207,10 @@ void tst_Task::equalityAndCopy()
     copy->pid.reset();
     copy->createTime = copy->createTime.addMSecs(1);
     QVERIFY(*copy != task);
+    copy->createTime = task.createTime;
+    QVERIFY(*copy == task);
+    copy->ownsTmpFolder = true;
+    QVERIFY(*copy != task);
 }
 
 void tst_Task::accessByName()
@@ -223,6 +227,9 @@ void tst_Task::accessByName()
     QCOMPARE(task.pid, std::optional<qint64>(7));
     QCOMPARE(task[QStringLiteral("isLive")].typeId(), QMetaType::Bool);
     QCOMPARE(task[QStringLiteral("createTime")].typeId(), QMetaType::QDateTime);
+    QCOMPARE(task[QStringLiteral("ownsTmpFolder")], QVariant(false));
+    task.setValue(QStringLiteral("ownsTmpFolder"), 1);
+    QVERIFY(task.ownsTmpFolder);
 }
 
 void tst_Task::factory_data()

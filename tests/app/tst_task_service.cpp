@@ -5,6 +5,7 @@
 #include "support/test_support.h"
 
 #include <QSqlDatabase>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -27,6 +28,51 @@ TaskPtr makeTask(const QString &fileName, int status)
 QVariant taskVariant(const TaskPtr &task)
 {
     return QVariant::fromValue(task);
+}
+
+// The task table as every version of the program makes it. Earlier versions
+// insert into it by position, with exactly these columns.
+const QString EARLIER_CREATE = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS tbl_task(id CHAR(32) PRIMARY KEY, url TEXT, isLive INTEGER, fileName TEXT, "
+    "saveFolder TEXT, size TEXT, isBinaryMerge INTEGER, isLiveRealTimeMerge INTEGER, command TEXT, "
+    "status INTEGER, logFile TEXT, createTime TEXT)");
+const QStringList EARLIER_COLUMNS = {
+    "id CHAR(32) PRIMARY KEY", "url TEXT", "isLive INTEGER", "fileName TEXT", "saveFolder TEXT", "size TEXT",
+    "isBinaryMerge INTEGER", "isLiveRealTimeMerge INTEGER", "command TEXT", "status INTEGER", "logFile TEXT",
+    "createTime TEXT"};
+const QStringList EARLIER_FIELDS = {"id",   "url",     "isLive", "fileName", "saveFolder", "size", "isBinaryMerge",
+                                    "isLiveRealTimeMerge", "command", "status", "logFile", "createTime"};
+
+// Stores the task as an earlier version of the program does.
+bool storeAsEarlierVersion(const QSqlDatabase &db, const Task &task)
+{
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("INSERT INTO tbl_task VALUES (:id,:url,:isLive,:fileName,:saveFolder,:size,"
+                                      ":isBinaryMerge,:isLiveRealTimeMerge,:command,:status,:logFile,:createTime)")))
+        return false;
+    for (const QString &field : EARLIER_FIELDS)
+        query.bindValue(QLatin1Char(':') + field, task.value(field));
+    return query.exec();
+}
+
+// Each column of the table as declared: name, type and key.
+QStringList columnsOf(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery info(db);
+    QStringList columns;
+    if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        return columns;
+    while (info.next()) {
+        QString column = info.value(1).toString() + QLatin1Char(' ') + info.value(2).toString();
+        if (info.value(3).toBool())
+            column += QStringLiteral(" NOT NULL");
+        if (!info.value(4).isNull())
+            column += QStringLiteral(" DEFAULT ") + info.value(4).toString();
+        if (info.value(5).toInt() > 0)
+            column += QStringLiteral(" PRIMARY KEY");
+        columns << column;
+    }
+    return columns;
 }
 
 } // namespace
@@ -56,6 +102,12 @@ private slots:
     void removeBatch();
     void setDatabaseAnswersNothing();
     void baseProvidesNothing();
+    void folderOwnershipIsStored_data();
+    void folderOwnershipIsStored();
+    void removalTakesOwnershipAlong_data();
+    void removalTakesOwnershipAlong();
+    void earlierVersionStillStores_data();
+    void earlierVersionStillStores();
 
 private:
     std::unique_ptr<testsupport::ScopedWorkDir> m_workDir;
@@ -421,6 +473,183 @@ void tst_TaskService::baseProvidesNothing()
     QVERIFY_THROWS_EXCEPTION(NotImplementedError, base.call("count", {}));
     QVERIFY_THROWS_EXCEPTION(NotImplementedError, base.call("listBy", {{"status", 1}}));
     QVERIFY_THROWS_EXCEPTION(NotImplementedError, base.add(makeTask("x", 1)));
+}
+
+void tst_TaskService::folderOwnershipIsStored_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("owns");
+    QTest::addColumn<bool>("ownerTableRefuses");
+    for (const char *write : {"add", "addBatch", "modify", "modifyById", "modifyByIds"}) {
+        QTest::addRow("%s, owns", write) << write << true << false;
+        QTest::addRow("%s, owns nothing", write) << write << false << false;
+    }
+    // Whatever becomes of the ownership, the finished task is stored.
+    QTest::newRow("add, ownership refused") << "add" << true << true;
+    QTest::newRow("addBatch, ownership refused") << "addBatch" << true << true;
+}
+
+// Whether a task owns its temporary folder is stored with it and read back
+// with its full record, by every read; the other tasks keep theirs.
+void tst_TaskService::folderOwnershipIsStored()
+{
+    QFETCH(QString, write);
+    QFETCH(bool, owns);
+    QFETCH(bool, ownerTableRefuses);
+    const QSqlDatabase db = QSqlDatabase::database(CONNECTION);
+    if (ownerTableRefuses)
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tbl_task_folder "
+                                                  "BEGIN SELECT RAISE(ABORT, 'disk is full'); END")));
+    const TaskPtr task = makeTask("clip", TaskStatus::FAILED);
+    const TaskPtr other = makeTask("film", TaskStatus::FAILED);
+    other->ownsTmpFolder = !owns;
+    const bool stored = write == "add" || write == "addBatch";
+    if (!stored) {
+        task->ownsTmpFolder = !owns;
+        QVERIFY(m_service->addBatch({task, other}));
+    }
+    task->ownsTmpFolder = owns;
+    const QList<TaskPtr> written = stored ? QList<TaskPtr>{task, other} : QList<TaskPtr>{task};
+    if (write == "add") {
+        QCOMPARE(m_service->call("add", {{"task", taskVariant(task)}}), QVariant(true));
+        QCOMPARE(m_service->call("add", {{"task", taskVariant(other)}}), QVariant(true));
+    } else if (write == "addBatch" || write == "modifyByIds") {
+        QCOMPARE(m_service->call(write, {{"users", QVariant::fromValue(written)}}), QVariant(true));
+    } else if (write == "modifyById") {
+        QCOMPARE(m_service->call(write, {{"task", taskVariant(task)}}), QVariant(true));
+    } else {
+        QCOMPARE(m_service->call(write, {{"id", task->id}, {"field", "ownsTmpFolder"}, {"value", owns}}),
+                 QVariant(true));
+    }
+    if (ownerTableRefuses)
+        task->ownsTmpFolder = other->ownsTmpFolder = false;
+
+    QCOMPARE(m_service->count(), 2);
+    const auto found = m_service->call("findBy", {{"id", task->id}}).value<TaskPtr>();
+    QVERIFY(found);
+    QCOMPARE(*found, *task);
+    const QList<QPair<QString, NamedParams>> reads{{"listByIds", {{"ids", QVariantList{task->id, other->id}}}},
+                                                   {"listBy", {{"status", TaskStatus::FAILED}}},
+                                                   {"listLike", {{"fileName", "i"}}},
+                                                   {"listAll", {}}};
+    for (const auto &[method, params] : reads) {
+        const auto tasks = m_service->call(method, params).value<QList<TaskPtr>>();
+        QCOMPARE(tasks.size(), 2);
+        for (const TaskPtr &read : tasks)
+            QCOMPARE(*read, read->id == task->id ? *task : *other);
+    }
+}
+
+void tst_TaskService::removalTakesOwnershipAlong_data()
+{
+    QTest::addColumn<QString>("removal");
+    QTest::newRow("removeById") << "removeById";
+    QTest::newRow("removeByIds") << "removeByIds";
+    QTest::newRow("removeBatch") << "removeBatch";
+    QTest::newRow("clearTable") << "clearTable";
+    // Removed by an earlier version, which knows nothing of the ownership,
+    // and opened by this one again.
+    QTest::newRow("removed by an earlier version") << "earlier";
+}
+
+// A removed task's ownership goes with it: a row of that id stored later
+// (by an earlier version) owns no folder.
+void tst_TaskService::removalTakesOwnershipAlong()
+{
+    QFETCH(QString, removal);
+    const QSqlDatabase db = QSqlDatabase::database(CONNECTION);
+    const TaskPtr task = makeTask("clip", TaskStatus::FAILED);
+    const TaskPtr kept = makeTask("kept", TaskStatus::FAILED);
+    task->ownsTmpFolder = kept->ownsTmpFolder = true;
+    QVERIFY(m_service->add(task));
+    QVERIFY(m_service->add(kept));
+
+    if (removal == "removeById") {
+        QCOMPARE(m_service->call(removal, {{"id", task->id}}), QVariant(true));
+    } else if (removal == "clearTable") {
+        QCOMPARE(m_service->call(removal, {}), QVariant(true));
+    } else if (removal == "earlier") {
+        QSqlQuery sql(db);
+        QVERIFY(sql.prepare(QStringLiteral("DELETE FROM tbl_task WHERE id = ?")));
+        sql.addBindValue(task->id);
+        QVERIFY(sql.exec());
+        QVERIFY(TaskService(db).createTable());
+    } else {
+        QCOMPARE(m_service->call(removal, {{"ids", QVariantList{task->id}}}), QVariant(true));
+    }
+    QVERIFY(!m_service->findBy({{"id", task->id}}));
+
+    QVERIFY(storeAsEarlierVersion(db, *task));
+    const auto found = m_service->call("findBy", {{"id", task->id}}).value<TaskPtr>();
+    QVERIFY(found);
+    QVERIFY(!found->ownsTmpFolder);
+    const auto stillKept = m_service->call("findBy", {{"id", kept->id}}).value<TaskPtr>();
+    QCOMPARE(bool(stillKept), removal != "clearTable");
+    if (stillKept)
+        QVERIFY(stillKept->ownsTmpFolder);
+}
+
+void tst_TaskService::earlierVersionStillStores_data()
+{
+    QTest::addColumn<bool>("earlierStore");
+    QTest::newRow("store made by this version") << false;
+    QTest::newRow("store of an earlier version") << true;
+}
+
+// An earlier version opens the same store (a user who went back a version,
+// or an older copy on the same data folder): after this version has used it,
+// the task table is as it was, and that version's inserts by position still
+// store every task it finishes.
+void tst_TaskService::earlierVersionStillStores()
+{
+    QFETCH(bool, earlierStore);
+    QTemporaryDir folder;
+    const QString name = QStringLiteral("shared-store");
+    const auto removeConnection = qScopeGuard([&name] { QSqlDatabase::removeDatabase(name); });
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(folder.filePath(QStringLiteral("database.db")));
+        QVERIFY(db.open());
+        const TaskPtr older = makeTask("older", TaskStatus::FAILED);
+        if (earlierStore) {
+            QVERIFY(QSqlQuery(db).exec(EARLIER_CREATE));
+            QVERIFY(storeAsEarlierVersion(db, *older));
+        }
+        TaskService service(db);
+        QVERIFY(service.createTable());
+        // As a session uses it: tasks that own their folder or not, a
+        // re-run's takeover, removals one by one and of a selection.
+        const TaskPtr owner = makeTask("owner", TaskStatus::FAILED);
+        owner->ownsTmpFolder = true;
+        const TaskPtr taken = makeTask("taken over", TaskStatus::FAILED);
+        taken->ownsTmpFolder = true;
+        QVERIFY(service.add(owner));
+        QVERIFY(service.add(taken));
+        QVERIFY(service.add(makeTask("finished", TaskStatus::SUCCESS)));
+        QVERIFY(service.modify(taken->id, QStringLiteral("ownsTmpFolder"), false));
+        const TaskPtr removed = makeTask("removed", TaskStatus::FAILED);
+        removed->ownsTmpFolder = true;
+        QVERIFY(service.add(removed));
+        QVERIFY(service.removeById(removed->id));
+        QVERIFY(service.removeBatch({taken->id}));
+
+        QCOMPARE(columnsOf(db, QStringLiteral("tbl_task")), EARLIER_COLUMNS);
+        const TaskPtr later = makeTask("stored by an earlier version", TaskStatus::SUCCESS);
+        later->url = QStringLiteral("https://example.org/a.m3u8");
+        later->saveFolder = QStringLiteral("/videos");
+        later->command = QStringLiteral("https://example.org/a.m3u8 --save-name=later");
+        later->logFile = QStringLiteral("/logs/later.log");
+        QVERIFY(storeAsEarlierVersion(db, *later));
+
+        // Their rows read as any other, owning no folder; the others keep theirs.
+        QCOMPARE(service.count(), earlierStore ? 4 : 3);
+        for (const TaskPtr &task : {later, older, owner}) {
+            const auto read = std::dynamic_pointer_cast<Task>(service.findBy({{"id", task->id}}));
+            QCOMPARE(bool(read), task != older || earlierStore);
+            if (read)
+                QCOMPARE(*read, *task);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_TaskService)

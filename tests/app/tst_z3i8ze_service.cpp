@@ -1,8 +1,10 @@
 #include "app/common/config.h"
 #include "app/common/database/database.h"
+#include "app/common/database/entity/task_summary.h"
 #include "app/common/logger.h"
 #include "app/common/media_parser.h"
 #include "app/common/open_file_limit.h"
+#include "app/common/resource.h"
 #include "app/common/setting.h"
 #include "app/service/download_task_service.h"
 #include "app/service/process_guard.h"
@@ -128,6 +130,13 @@ private slots:
     void userFolderSurvives_data();
     void userFolderSurvives();
     void nameClash();
+    void entryNamedLikeTheDownloadStays_data();
+    void entryNamedLikeTheDownloadStays();
+    void rerunTakesOverItsOwnFolder_data();
+    void rerunTakesOverItsOwnFolder();
+    void folderInUseStays();
+    void emptyVideoFails_data();
+    void emptyVideoFails();
     void sameNameAtOnce();
     void logOfItsOwnWithinOneSecond();
     void endedTaskClosesItsLog();
@@ -153,7 +162,21 @@ private slots:
 
 private:
     TaskPtr startAndWait(QStringList options, QSignalSpy &created);
-    int storedStatus(const QString &id);
+    int storedStatus(const QString &id)
+    {
+        return storedNumber(id, QStringLiteral("SELECT status FROM tbl_task WHERE id = ?"));
+    }
+    // 1 when the task's row is stored as owning its temporary folder, 0 when
+    // not, -1 when there is no row.
+    int storedOwnership(const QString &id)
+    {
+        return storedNumber(id, QStringLiteral("SELECT IFNULL(f.ownsTmpFolder, 0) FROM tbl_task t "
+                                               "LEFT JOIN tbl_task_folder f ON f.id = t.id WHERE t.id = ?"));
+    }
+    // The number that the query on the task's id answers; -1 for none.
+    int storedNumber(const QString &id, const QString &select);
+    // Runs the statement over a connection of the test's own.
+    bool runSql(const QString &statement);
     QString saveDir() const { return m_work.filePath(QStringLiteral("My Videos")); }
     QStringList baseOptions(const QString &address, const QString &name) const;
     // Deletes the downloading tasks with their files; true once their processes are gone.
@@ -249,24 +272,36 @@ bool tst_Z3I8ZEService::removeDownloadingTasks(const QList<TaskPtr> &tasks)
     }, 10000);
 }
 
-int tst_Z3I8ZEService::storedStatus(const QString &id)
+int tst_Z3I8ZEService::storedNumber(const QString &id, const QString &select)
 {
     // A connection of the test's own on the same file.
     const QString name = QStringLiteral("verify");
-    int status = -1;
+    int number = -1;
     {
         QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
                                                         : QSqlDatabase::addDatabase("QSQLITE", name);
         db.setDatabaseName(DB_PATH());
         if (db.open()) {
             QSqlQuery q(db);
-            q.prepare("SELECT status FROM tbl_task WHERE id = ?");
+            q.prepare(select);
             q.addBindValue(id);
-            if (q.exec() && q.next())
-                status = q.value(0).toInt();
+            if (q.exec() && q.next() && !q.isNull(0))
+                number = q.value(0).toInt();
         }
     }
-    return status;
+    return number;
+}
+
+bool tst_Z3I8ZEService::runSql(const QString &statement)
+{
+    bool ran = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "statement");
+        db.setDatabaseName(DB_PATH());
+        ran = db.open() && QSqlQuery(db).exec(statement);
+    }
+    QSqlDatabase::removeDatabase("statement");
+    return ran;
 }
 
 void tst_Z3I8ZEService::endToEnd()
@@ -567,6 +602,9 @@ void tst_Z3I8ZEService::stopLiveRecording()
     QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
     QCOMPARE(finished.count(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+    // Its folder is gone: a folder of that name later is not the task's.
+    QVERIFY(!task->ownsTmpFolder);
+    QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(task->id), 0, 10000);
     QVERIFY(covered.wait(60000));
 
     // A second stop does nothing.
@@ -673,8 +711,9 @@ void tst_Z3I8ZEService::userFolderSurvives()
         options << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
     const TaskPtr task = startAndWait(options, created);
     QVERIFY(task);
-    QCOMPARE(task->fileName, name);
-    QVERIFY(!task->ownsTmpFolder);
+    // The download takes a name of its own, with a folder of its own.
+    QVERIFY2(task->fileName.startsWith(name + "_"), qPrintable(task->fileName));
+    QVERIFY(task->ownsTmpFolder);
     QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
 
     if (scenario == "fail") {
@@ -689,6 +728,7 @@ void tst_Z3I8ZEService::userFolderSurvives()
         downloadTaskService()->finishLiveRecordingTask(task);
         QCOMPARE(task->status, TaskStatus::SUCCESS);
     }
+    QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath(task->fileName)));
     QVERIFY(QFileInfo::exists(photo));
     QCOMPARE(readText(photo), QStringLiteral("sand"));
     QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
@@ -715,6 +755,189 @@ void tst_Z3I8ZEService::nameClash()
     QVERIFY(finished.wait(60000));
     QVERIFY(receivedArguments().contains("--save-name=" + renamed));
     QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(renamed + ".mp4")));
+}
+
+void tst_Z3I8ZEService::entryNamedLikeTheDownloadStays_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("folder of the user's") << true;
+    QTest::newRow("file of the user's") << false;
+}
+
+// The downloader works in <save folder>/<file name>/ and removes it when done:
+// a folder or file of the user's at that place is a clash like a video.
+void tst_Z3I8ZEService::entryNamedLikeTheDownloadStays()
+{
+    QFETCH(bool, folder);
+    const QString name = folder ? QStringLiteral("fastTrip2") : QStringLiteral("fastTrip2 file");
+    const QString entry = QDir(saveDir()).filePath(name);
+    const QString mine = folder ? QDir(entry).filePath("notes.txt") : entry;
+    QVERIFY(QDir().mkpath(saveDir()) && (!folder || QDir().mkpath(entry)));
+    QVERIFY(testsupport::writeFile(mine, "mine"));
+
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    const TaskPtr task =
+        startAndWait(baseOptions(m_localVideo, name) << Z3I8ZECommand::DEL_AFTER_DONE.command(true), created);
+    QVERIFY(task);
+    const QString renamed = name + "_" + task->createTime.toString("yyyy-MM-dd_hh-mm-ss");
+    QCOMPARE(task->fileName, renamed);
+    QVERIFY(task->ownsTmpFolder);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QVERIFY(receivedArguments().contains("--save-name=" + renamed));
+    QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(renamed + ".mp4")));
+    QCOMPARE(readText(mine), QStringLiteral("mine"));
+    QCOMPARE(QFileInfo(entry).isDir(), folder);
+    // Its own folder went with the downloader's end.
+    QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath(renamed)));
+}
+
+void tst_Z3I8ZEService::rerunTakesOverItsOwnFolder_data()
+{
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<bool>("takesOver");
+    // The failed run made the folder and left its segments there.
+    QTest::newRow("its own folder") << "own" << true;
+    // A stored task of a store that did not know who made the folder.
+    QTest::newRow("folder of unknown origin") << "unknown" << false;
+    // A first re-run works in it still, and owns it now.
+    QTest::newRow("taken by an earlier re-run") << "taken" << false;
+}
+
+void tst_Z3I8ZEService::rerunTakesOverItsOwnFolder()
+{
+    QFETCH(QString, earlier);
+    QFETCH(bool, takesOver);
+    const QString name = "rerun of " + earlier;
+    const QString folder = QDir(saveDir()).filePath(name);
+    const QString leftover = QDir(folder).filePath("00001.ts");
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+
+    TaskPtr old;
+    if (earlier == "unknown") {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(testsupport::writeFile(leftover, "segment"));
+        old = std::make_shared<Task>();
+        old->fileName = name;
+        old->saveFolder = saveDir();
+        QStringList stored = baseOptions(m_localVideo, name);
+        old->command = m3u8Service()->generateCommand(stored).join(' ');
+        old->status = TaskStatus::FAILED;
+    } else {
+        Scenario standin("fail");
+        old = startAndWait(baseOptions(m_localVideo, name), created);
+        QVERIFY(old);
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(old->status, TaskStatus::FAILED);
+        QVERIFY(old->ownsTmpFolder);
+        QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(old->id), 1, 10000);
+        QVERIFY(testsupport::writeFile(leftover, "segment"));
+    }
+
+    Scenario standin("hold");
+    TaskPtr first;
+    if (earlier == "taken") {
+        QVERIFY(downloadTaskService()->redownload(old));
+        first = created.takeFirst().at(0).value<TaskPtr>();
+        QCOMPARE(first->fileName, name);
+        QVERIFY(first->ownsTmpFolder);
+        QVERIFY(!old->ownsTmpFolder);
+    }
+    QVERIFY(downloadTaskService()->redownload(old));
+    const TaskPtr rerun = created.takeFirst().at(0).value<TaskPtr>();
+    QCOMPARE(rerun->fileName == name, takesOver);
+    QVERIFY(rerun->ownsTmpFolder);
+    QVERIFY(!old->ownsTmpFolder);
+    if (earlier != "unknown")
+        QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(old->id), 0, 10000);
+
+    // Deleting the earlier task with its files while the re-run works in the folder.
+    downloadTaskService()->removeFailedTask(old, true);
+    QCOMPARE(readText(leftover), QStringLiteral("segment"));
+    if (first)
+        QVERIFY(m3u8Service()->processMap().contains(*first->pid));
+    QVERIFY(m3u8Service()->processMap().contains(*rerun->pid));
+
+    // What the re-run took over goes with it; the rest stays.
+    const QString rerunFolder = QDir(saveDir()).filePath(rerun->fileName);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(rerunFolder).filePath("segment_0.part")), 10000);
+    QVERIFY(removeDownloadingTasks({rerun}));
+    QVERIFY(!QFileInfo::exists(rerunFolder));
+    QCOMPARE(QFileInfo::exists(leftover), !takesOver);
+    if (first) {
+        QVERIFY(removeDownloadingTasks({first}));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+    QDir(folder).removeRecursively();
+}
+
+// Whatever a record claims, a folder a running download works in stays.
+void tst_Z3I8ZEService::folderInUseStays()
+{
+    Scenario standin("hold");
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    const TaskPtr running = startAndWait(baseOptions(m_localVideo, "in use"), created);
+    QVERIFY(running);
+    const QString folder = QDir(saveDir()).filePath("in use");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(folder).filePath("segment_0.part")), 10000);
+    // Another record of that name that holds itself the owner.
+    const auto claim = std::static_pointer_cast<Task>(running->copy());
+    claim->id = Task().id;
+    claim->error();
+    QVERIFY(claim->ownsTmpFolder);
+
+    downloadTaskService()->removeFailedTask(claim, true);
+    QVERIFY(QFileInfo::exists(QDir(folder).filePath("segment_0.part")));
+    QVERIFY(m3u8Service()->processMap().contains(*running->pid));
+    QVERIFY(removeDownloadingTasks({running}));
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void tst_Z3I8ZEService::emptyVideoFails_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QByteArray>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("English") << QString() << QByteArray("0")
+                             << QStringLiteral("the saved video is empty (0 bytes); the disk may be full");
+    QTest::newRow("simplified Chinese, exit code 1")
+        << QStringLiteral("zh_CN") << QByteArray("1") << QStringLiteral("保存的视频为空（0 字节），磁盘可能已满");
+    QTest::newRow("traditional Chinese")
+        << QStringLiteral("zh_HK") << QByteArray("0") << QStringLiteral("儲存的影片是空的（0 位元組），磁碟可能已滿");
+}
+
+// A full disk: the downloader ends normally and leaves a video of 0 bytes.
+void tst_Z3I8ZEService::emptyVideoFails()
+{
+    QFETCH(QString, locale);
+    QFETCH(QByteArray, exitCode);
+    QFETCH(QString, message);
+    QVERIFY(initResources());
+    QTranslator translator;
+    if (!locale.isEmpty()) {
+        QVERIFY(translator.load(QLocale(locale), "app", ".", ":/app/i18n"));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    const auto untranslate = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+
+    Scenario standin("empty", {{"STANDIN_EXIT_CODE", exitCode}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    const QString name = "empty video " + (locale.isEmpty() ? QStringLiteral("en") : locale);
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
+    QVERIFY(task);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(QFileInfo(QDir(saveDir()).filePath(name + ".mp4")).size(), 0);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(1).toBool(), false);
+    QCOMPARE(finished.at(0).at(2).toString(), message);
+    QCOMPARE(task->status, TaskStatus::FAILED);
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
+    QVERIFY(readText(m3u8Service()->logger()->logFile()).contains("`" + name + "` failed: its video"));
+    QVERIFY(!coverSavedFor(covered, task));
 }
 
 // A batch that names one file three times: each download gets a name, and so
@@ -1103,25 +1326,45 @@ void tst_Z3I8ZEService::removeStoredTasks_data()
 {
     QTest::addColumn<QByteArray>("scenario");
     QTest::addColumn<bool>("deleteFile");
-    QTest::addColumn<bool>("readBack");
-    QTest::newRow("finished, files deleted") << QByteArray("vod") << true << false;
-    QTest::newRow("finished, files kept") << QByteArray("vod") << false << false;
-    QTest::newRow("failed, files deleted") << QByteArray("fail") << true << false;
-    // As after a restart: whether the task's run made its folder is not known.
-    QTest::newRow("failed, read back from the database") << QByteArray("fail") << true << true;
+    // "row": read by id; "summary": as the lists read it after a restart;
+    // "selection": so, and removed with the selected tasks.
+    QTest::addColumn<QString>("readBack");
+    QTest::addColumn<bool>("olderStore");
+    QTest::addColumn<bool>("userFolder"); // the user makes <save>/<name>/ after the end
+    QTest::addColumn<bool>("folderRemains");
+    QTest::newRow("finished, files deleted") << QByteArray("vod") << true << "" << false << false << false;
+    QTest::newRow("finished, files kept") << QByteArray("vod") << false << "" << false << false << false;
+    QTest::newRow("failed, files deleted") << QByteArray("fail") << true << "" << false << false << false;
+    QTest::newRow("failed, files kept") << QByteArray("fail") << false << "" << false << false << true;
+    // Whether the task's run made its folder is stored with it.
+    QTest::newRow("failed, read back from the database") << QByteArray("fail") << true << "row" << false << false
+                                                         << false;
+    QTest::newRow("failed, after a restart") << QByteArray("fail") << true << "summary" << false << false << false;
+    QTest::newRow("failed, after a restart, of a selection")
+        << QByteArray("fail") << true << "selection" << false << false << false;
+    // Stored before the ownership was: not known, so kept.
+    QTest::newRow("failed, stored by an older version") << QByteArray("fail") << true << "summary" << true << false
+                                                        << true;
+    // A 404 makes no folder: the name is not the task's.
+    QTest::newRow("failed before making its folder") << QByteArray("notfound") << true << "" << false << true << true;
+    QTest::newRow("failed before making its folder, after a restart")
+        << QByteArray("notfound") << true << "summary" << false << true << true;
 }
 
 void tst_Z3I8ZEService::removeStoredTasks()
 {
     QFETCH(QByteArray, scenario);
     QFETCH(bool, deleteFile);
-    QFETCH(bool, readBack);
+    QFETCH(QString, readBack);
+    QFETCH(bool, olderStore);
+    QFETCH(bool, userFolder);
+    QFETCH(bool, folderRemains);
     Scenario standin(scenario);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
-    const QString name =
-        QString::fromLatin1("stored-" + scenario + (deleteFile ? "-del" : "-keep") + (readBack ? "-read" : ""));
+    const QString name = QString::fromLatin1("stored-" + scenario + (deleteFile ? "-del" : "-keep")) + "-"
+        + QString::fromLatin1(QTest::currentDataTag()).section(',', -1).simplified().replace(' ', '-');
     TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
     QVERIFY(task);
     QVERIFY(finished.wait(30000));
@@ -1131,31 +1374,65 @@ void tst_Z3I8ZEService::removeStoredTasks()
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
     const QString video = QDir(saveDir()).filePath(name + ".mp4");
     const QString tmpFolder = QDir(saveDir()).filePath(name);
+    const QString photo = QDir(tmpFolder).filePath("beach.jpg");
     QCOMPARE(QFileInfo::exists(video), success);
-    QCOMPARE(QFileInfo::exists(tmpFolder), !success);
+    const bool leftFolder = scenario == "fail";
+    QCOMPARE(QFileInfo::exists(tmpFolder), leftFolder);
+    QCOMPARE(task->ownsTmpFolder, leftFolder);
+    QCOMPARE(storedOwnership(task->id), int(leftFolder));
+    if (userFolder)
+        QVERIFY(QDir().mkpath(tmpFolder) && testsupport::writeFile(photo, "sand"));
+    if (olderStore)
+        QVERIFY(runSql("DELETE FROM tbl_task_folder WHERE id = '" + task->id + "'"));
 
-    if (readBack) {
+    if (readBack == "row") {
         TaskPtr stored;
         sqlRequest(this, QStringLiteral("taskService"), QStringLiteral("findBy"),
                    [&stored](const QVariant &answer) { stored = answer.value<TaskPtr>(); },
                    {{QStringLiteral("id"), task->id}});
         QTRY_VERIFY_WITH_TIMEOUT(stored, 10000);
-        QCOMPARE(stored->fileName, task->fileName);
-        QVERIFY(!stored->ownsTmpFolder);
+        Task expected = *task;
+        expected.pid.reset(); // never stored
+        QVERIFY(*stored == expected);
         task = stored;
+    } else if (readBack == "summary" || readBack == "selection") {
+        TaskPtr summary;
+        sqlRequest(
+            this, QStringLiteral("taskService"), QStringLiteral("listSummaries"),
+            [&summary, &task](const QVariant &answer) {
+                for (const TaskSummary &row : answer.value<QList<TaskSummary>>()) {
+                    if (row.id == task->id)
+                        summary = row.toTask();
+                }
+            },
+            {{QStringLiteral("status"), task->status}, {QStringLiteral("limit"), 1000}, {QStringLiteral("after"), {}}});
+        QTRY_VERIFY_WITH_TIMEOUT(summary, 10000);
+        QVERIFY(TaskSummary::isSummaryOf(*summary));
+        task = summary;
     }
     if (success)
         downloadTaskService()->removedSuccessTask(task, deleteFile);
+    else if (readBack == "selection")
+        downloadTaskService()->removeFailedTasks({task}, deleteFile);
     else
         downloadTaskService()->removeFailedTask(task, deleteFile);
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), -1, 10000);
+    // Answers come in the order of the requests: once this one is in, so is
+    // every answer the removal waited for.
+    bool answered = false;
+    sqlRequest(this, QStringLiteral("taskService"), QStringLiteral("count"),
+               [&answered](const QVariant &) { answered = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
     if (success) {
         QCOMPARE(QFileInfo::exists(video), !deleteFile);
         QVERIFY(QFileInfo::exists(task->coverPath()));
         QVERIFY(QFileInfo::exists(task->logFile));
     } else {
-        QCOMPARE(QFileInfo::exists(tmpFolder), !deleteFile || readBack);
+        QCOMPARE(QFileInfo::exists(tmpFolder), folderRemains);
     }
+    if (userFolder)
+        QCOMPARE(readText(photo), QStringLiteral("sand"));
+    QDir(tmpFolder).removeRecursively();
 }
 
 // A guard that dies or cannot be found costs one warning; the downloads go

@@ -14,6 +14,8 @@
 #include "home_fixture.h"
 #include "support/http_test_server.h"
 #include "support/stream_fixtures.h"
+#include "support/test_support.h"
+#include "task_page_fixture.h"
 #include "toolkit/components/navigation/segmented_widget.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"
@@ -29,6 +31,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStackedWidget>
 
 #include <memory>
@@ -120,9 +123,26 @@ private slots:
 
     void pasteToFinishedCardAndRestart();
     void downloaderThatCannotRunEndsAsFailedCard();
+    void folderNamedLikeTheDownloadStays_data();
+    void folderNamedLikeTheDownloadStays();
+    void deleteWhileItsRestartRuns();
+    void removeFileOfAFailedTask_data();
+    void removeFileOfAFailedTask();
 
 private:
     QString saveDir() const { return m_settings.filePath(QStringLiteral("My Videos")); }
+    QString vodAddress() const
+    {
+        return m_server->url(QLatin1Char('/') + QLatin1String(testsupport::StreamFixtures::hlsVod)).toString();
+    }
+    // Starts one download from the home page's fields; answers the created task.
+    static TaskPtr downloadFromFields(Window &window, const QString &address, const QString &name);
+    // The card of the ended task on the Failed list, with that list shown.
+    static FailedTaskCard *failedCard(Window &window, const TaskPtr &task);
+    // Deletes the task of the card with "Remove file" ticked, as the user
+    // answers the question; true once its row is gone and every answer the
+    // removal waited for has come.
+    static bool deleteWithFiles(Window &window, TaskCardBase *card, ToolButton *deleteButton, const QString &id);
     // Starts one download of the master playlist from the home page, choosing
     // the stream at `stream`; answers the created task.
     TaskPtr downloadMaster(Window &window, const QString &name, int stream, int threads);
@@ -336,6 +356,192 @@ void tst_HomeRoad::downloaderThatCannotRunEndsAsFailedCard()
     QVERIFY(!window.taskInterface->successTaskView->rows.find(task->id));
     QTRY_COMPARE_WITH_TIMEOUT(hometest::storedStatus(task->id), int(TaskStatus::FAILED), 10000);
     QCOMPARE(hometest::storedRows(), rowsBefore + 1);
+}
+
+TaskPtr tst_HomeRoad::downloadFromFields(Window &window, const QString &address, const QString &name)
+{
+    window.stack.setCurrentWidget(window.home);
+    window.home->setDownloadLink(address);
+    window.home->basicSettingCard->fileNameLineEdit->setText(name);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QTest::mouseClick(window.home->basicSettingCard->downloadButton, Qt::LeftButton);
+    return created.size() == 1 ? created.at(0).at(0).value<TaskPtr>() : nullptr;
+}
+
+FailedTaskCard *tst_HomeRoad::failedCard(Window &window, const TaskPtr &task)
+{
+    window.stack.setCurrentWidget(window.taskInterface);
+    window.taskInterface->stackedWidget->setCurrentIndex(2);
+    FailedTaskView *list = window.taskInterface->failedTaskView;
+    FailedTaskCard *card = nullptr;
+    (void)QTest::qWaitFor([&] { return (card = qobject_cast<FailedTaskCard *>(list->findCard(task))) != nullptr; },
+                          20000);
+    return card;
+}
+
+bool tst_HomeRoad::deleteWithFiles(Window &window, TaskCardBase *card, ToolButton *deleteButton, const QString &id)
+{
+    if (!card)
+        return false;
+    taskpage::answerDelete(&window.stack, true, true);
+    deleteButton->click();
+    if (!QTest::qWaitFor([&id] { return hometest::storedStatus(id) == -1; }, 10000))
+        return false;
+    // Answers come in the order of the requests.
+    return taskpage::Fixture::ask(QStringLiteral("count")).isValid();
+}
+
+void tst_HomeRoad::folderNamedLikeTheDownloadStays_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("home page") << false;
+    QTest::newRow("batch line") << true;
+}
+
+// The downloader works in <save folder>/<file name>/ and removes it when it
+// is done: a folder of the user's at that place must not be that folder.
+void tst_HomeRoad::folderNamedLikeTheDownloadStays()
+{
+    QFETCH(bool, batch);
+    const QString folder = QDir(saveDir()).filePath(QStringLiteral("fastTrip2"));
+    const QString notes = QDir(folder).filePath(QStringLiteral("notes.txt"));
+    taskpage::touch(notes, "my trip");
+    // The next row's download, within the same second, would meet this one's video.
+    const auto tidy = qScopeGuard([this, &folder] {
+        QDir(folder).removeRecursively();
+        QDir save(saveDir());
+        for (const QString &made : save.entryList({QStringLiteral("fastTrip2_*")}))
+            QFile::remove(save.filePath(made));
+    });
+
+    Window window;
+    window.stack.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.stack));
+    SuccessTaskView *finishedList = window.taskInterface->successTaskView;
+    QTRY_VERIFY(!finishedList->isLoading());
+    const int finishedBefore = finishedList->count();
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    TaskPtr task;
+    if (batch) {
+        const QString list = m_settings.filePath(QStringLiteral("trips.txt"));
+        QVERIFY(testsupport::writeFile(list, "fastTrip2," + vodAddress().toUtf8() + "\n"));
+        task = downloadFromFields(window, list, QStringLiteral("ignored"));
+    } else {
+        task = downloadFromFields(window, vodAddress(), QStringLiteral("fastTrip2"));
+    }
+    QVERIFY(task);
+    const QString renamed = "fastTrip2_" + task->createTime.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+    QCOMPARE(task->fileName, renamed);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QVERIFY(hometest::linesOf(m_argsFile).contains(QStringLiteral("--del-after-done=True")));
+    QTRY_COMPARE(finishedList->count(), finishedBefore + 1);
+    QCOMPARE(finishedList->taskAt(0), task);
+    QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(renamed + QStringLiteral(".mp4"))));
+    QCOMPARE(testsupport::readText(notes), QStringLiteral("my trip"));
+}
+
+// A failed task's Restart carries on in the folder its run left; deleting the
+// failed task with its files meanwhile leaves that folder to the restart.
+void tst_HomeRoad::deleteWhileItsRestartRuns()
+{
+    Window window;
+    window.stack.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.stack));
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    TaskPtr failed;
+    {
+        taskpage::Scenario standin("fail");
+        failed = downloadFromFields(window, vodAddress(), QStringLiteral("clip"));
+    }
+    QVERIFY(failed);
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
+    QCOMPARE(failed->status, TaskStatus::FAILED);
+    const QString folder = QDir(saveDir()).filePath(QStringLiteral("clip"));
+    const QString segment = QDir(folder).filePath(QStringLiteral("00001.ts"));
+    taskpage::touch(segment, "first run");
+
+    taskpage::Scenario standin("hold");
+    FailedTaskCard *card = failedCard(window, failed);
+    QVERIFY(card);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    card->redownloadButton->click();
+    QCOMPARE(created.count(), 1);
+    const TaskPtr restart = created.at(0).at(0).value<TaskPtr>();
+    QCOMPARE(restart->fileName, QStringLiteral("clip"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("segment_0.part"))), 10000);
+
+    card = failedCard(window, failed);
+    QVERIFY(deleteWithFiles(window, card, card ? card->deleteButton : nullptr, failed->id));
+    QCOMPARE(testsupport::readText(segment), QStringLiteral("first run"));
+    QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("segment_0.part"))));
+    QVERIFY(m3u8Service()->processMap().contains(*restart->pid));
+
+    // The folder is the restart's now: it goes with the restart's files.
+    window.taskInterface->stackedWidget->setCurrentIndex(0);
+    auto *running = qobject_cast<VODDownloadingTaskCard *>(window.taskInterface->downloadingTaskView->findCard(restart));
+    QVERIFY(running);
+    taskpage::answerDelete(&window.stack, true, true);
+    running->deleteButton->click();
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void tst_HomeRoad::removeFileOfAFailedTask_data()
+{
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("restart");
+    QTest::addColumn<bool>("removed");
+    // The downloader's segments of the failed run, gigabytes at times.
+    QTest::newRow("partial download, after a restart") << QByteArray("fail") << "Partial" << true << true;
+    // A 404 ends before the downloader makes its folder; the user makes a
+    // folder of that name later.
+    QTest::newRow("not found, the user's folder made later") << QByteArray("notfound") << "Holiday" << false << false;
+    QTest::newRow("not found, after a restart") << QByteArray("notfound") << "Holiday again" << true << false;
+}
+
+void tst_HomeRoad::removeFileOfAFailedTask()
+{
+    QFETCH(QByteArray, scenario);
+    QFETCH(QString, name);
+    QFETCH(bool, restart);
+    QFETCH(bool, removed);
+    const QString folder = QDir(saveDir()).filePath(name);
+    const auto tidy = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+
+    auto window = std::make_unique<Window>();
+    window->stack.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window->stack));
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    TaskPtr task;
+    {
+        taskpage::Scenario standin(scenario);
+        task = downloadFromFields(*window, vodAddress(), name);
+    }
+    QVERIFY(task);
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
+    QCOMPARE(task->status, TaskStatus::FAILED);
+    QTRY_COMPARE_WITH_TIMEOUT(hometest::storedStatus(task->id), int(TaskStatus::FAILED), 10000);
+    const bool partial = scenario == "fail";
+    QCOMPARE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("segment_0.part"))), partial);
+    const QString photo = QDir(folder).filePath(QStringLiteral("beach.jpg"));
+    if (!partial)
+        taskpage::touch(photo, "sand");
+
+    if (restart) {
+        window.reset();
+        window = std::make_unique<Window>();
+        window->stack.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window->stack));
+    }
+    FailedTaskCard *card = failedCard(*window, task);
+    QVERIFY(card);
+    QCOMPARE(card->task->id, task->id);
+    QVERIFY(deleteWithFiles(*window, card, card->deleteButton, task->id));
+    QCOMPARE(QFileInfo::exists(folder), !removed);
+    if (!partial)
+        QCOMPARE(testsupport::readText(photo), QStringLiteral("sand"));
 }
 
 QTEST_MAIN(tst_HomeRoad)

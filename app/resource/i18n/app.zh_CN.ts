@@ -926,4 +926,11 @@
         <translation>D3O8</translation>
     </message>
 </context>
+<context>
+    <name>Z3I8ZEService</name>
+    <message>
+        <source>the saved video is empty (0 bytes); the disk may be full</source>
+        <translation>保存的视频为空（0 字节），磁盘可能已满</translation>
+    </message>
+</context>
 </TS>

@@ -926,4 +926,11 @@
         <translation>D3O8</translation>
     </message>
 </context>
+<context>
+    <name>Z3I8ZEService</name>
+    <message>
+        <source>the saved video is empty (0 bytes); the disk may be full</source>
+        <translation>儲存的影片是空的（0 位元組），磁碟可能已滿</translation>
+    </message>
+</context>
 </TS>

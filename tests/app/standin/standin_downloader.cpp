@@ -2,7 +2,9 @@
 // address and the long options the application passes, prints progress in
 // the downloader's two console forms and writes <save-dir>/<save-name>.mp4
 // (or .ts). What it does is chosen by the environment:
-//   STANDIN_SCENARIO   vod (default), novideo, fail, crash, warn, live, hold, utf8
+//   STANDIN_SCENARIO   vod (default), novideo, empty (a video of 0 bytes, as on a
+//                      full disk), fail, notfound (fails before making its
+//                      folder), crash, warn, live, hold, utf8
 //   STANDIN_EXIT_CODE  exit code of vod/novideo/warn/utf8 (default 0)
 //   STANDIN_ARGS_FILE  write the received arguments there, one per line
 //   STANDIN_ENV_FILE   write the value of RE_KEEP_IMAGE_SEGMENTS, the cwd and the
@@ -14,9 +16,12 @@
 //                      recording, as a real-time merger does, and write its pid there
 //   STANDIN_IGNORE_TERM  ignore SIGTERM (so does the grandchild)
 // The video is made for real with ffmpeg when the address is a web address or
-// an existing file; otherwise a placeholder file is written.
+// an existing file; otherwise a placeholder file is written. It works in
+// <tmp-dir>/<save-name>/ and, with --del-after-done=True, removes that folder
+// and all it holds once the video is made, as the downloader does.
 #include <csignal>
 #include <cstdio>
+#include <ftw.h>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -160,6 +165,16 @@ void spawnGrandchild(const std::string &pidFile)
     writePidFile(pidFile, pid);
 }
 
+int removeEntry(const char *path, const struct stat *, int, struct FTW *)
+{
+    return ::remove(path);
+}
+
+void removeTree(const std::string &path)
+{
+    ::nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
 void vodProgress(int i, int total)
 {
     char line[256];
@@ -176,7 +191,7 @@ int main(int argc, char **argv)
     // Recording goes on when the program's end of the output pipe is gone.
     std::signal(SIGPIPE, SIG_IGN);
     std::string address, saveDir = ".", saveName = "video", tmpDir;
-    bool binaryMerge = false, realTimeMerge = false;
+    bool binaryMerge = false, realTimeMerge = false, delAfterDone = false;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const auto &a : args) {
         const auto eq = a.find('=');
@@ -195,6 +210,8 @@ int main(int argc, char **argv)
             binaryMerge = isTrue(value);
         } else if (name == "--live-real-time-merge") {
             realTimeMerge = isTrue(value);
+        } else if (name == "--del-after-done") {
+            delAfterDone = isTrue(value);
         }
     }
 
@@ -227,6 +244,10 @@ int main(int argc, char **argv)
     const bool live = scenario == "live";
     const std::string video = saveDir + "/" + saveName + ((live ? realTimeMerge : binaryMerge) ? ".ts" : ".mp4");
     const std::string work = (tmpDir.empty() ? saveDir : tmpDir) + "/" + saveName;
+    if (scenario == "notfound") {
+        say("N_z3i8ZE-RE stand-in\nERROR: The remote server returned an error: (404) Not Found.\n");
+        return 1;
+    }
     ::mkdir(work.c_str(), 0755);
     if (FILE *f = std::fopen((work + "/segment_0.part").c_str(), "w"))
         std::fclose(f);
@@ -280,10 +301,18 @@ int main(int argc, char **argv)
         vodProgress(i, total);
         pauseMs(30);
     }
-    if (scenario != "novideo")
+    if (scenario == "empty") {
+        // A full disk: the video is opened but nothing could be written.
+        if (FILE *f = std::fopen(video.c_str(), "wb"))
+            std::fclose(f);
+    } else if (scenario != "novideo") {
         makeVideo(address, video);
+    }
     std::remove((work + "/segment_0.part").c_str());
-    ::rmdir(work.c_str());
+    if (delAfterDone)
+        removeTree(work);
+    else
+        ::rmdir(work.c_str());
     say("INFO : Done\n");
     return exitCode;
 }

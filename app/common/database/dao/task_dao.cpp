@@ -1,5 +1,6 @@
 #include "task_dao.h"
 
+#include <QSet>
 #include <QSqlRecord>
 
 namespace cadmora {
@@ -11,6 +12,10 @@ const QStringList TaskDao::FIELDS = {
     QStringLiteral("fileName"), QStringLiteral("saveFolder"), QStringLiteral("size"),
     QStringLiteral("isBinaryMerge"), QStringLiteral("isLiveRealTimeMerge"), QStringLiteral("command"),
     QStringLiteral("status"),   QStringLiteral("logFile"),    QStringLiteral("createTime")};
+
+const QString TaskDao::FOLDER_TABLE = QStringLiteral("tbl_task_folder");
+
+const QString TaskDao::FOLDER_FIELD = QStringLiteral("ownsTmpFolder");
 
 bool TaskDao::createTable()
 {
@@ -30,11 +35,58 @@ bool TaskDao::createTable()
         "                createTime TEXT\n"
         "            )\n        ");
     const bool created = query().exec(sql);
+    if (query().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + FOLDER_TABLE
+                     + QStringLiteral("(id CHAR(32) PRIMARY KEY, ") + FOLDER_FIELD + QStringLiteral(" INTEGER)")))
+        dropRemovedFolderOwnership();
     // Only speeds up the lists' paging: a table that cannot take it still works.
     query().exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + TABLE + QStringLiteral("_status_createTime ON ")
                  + TABLE + QStringLiteral(" (status, createTime)"));
     query().finish();
     return created;
+}
+
+bool TaskDao::storeFolderOwnership(const QVariant &id, bool owns)
+{
+    SqlQuery &q = query();
+    if (owns) {
+        // Only for a stored row, so that no entry comes before its task.
+        q.prepare(QStringLiteral("INSERT OR REPLACE INTO ") + FOLDER_TABLE + QStringLiteral(" (id, ") + FOLDER_FIELD
+                  + QStringLiteral(") SELECT id, 1 FROM ") + TABLE + QStringLiteral(" WHERE id = ?"));
+    } else {
+        q.prepare(QStringLiteral("DELETE FROM ") + FOLDER_TABLE + QStringLiteral(" WHERE id = ?"));
+    }
+    q.addBindValue(id);
+    const bool ran = q.exec();
+    q.finish();
+    return ran;
+}
+
+void TaskDao::readFolderOwnership(const QList<EntityPtr> &tasks)
+{
+    if (tasks.isEmpty())
+        return;
+    // Few tasks own a folder (failed ones that left it): all are read at once.
+    // An entry whose task's row an earlier version removed owns nothing.
+    QSet<QString> owners;
+    SqlQuery &q = query();
+    if (q.exec(QStringLiteral("SELECT f.id FROM ") + FOLDER_TABLE + QStringLiteral(" f JOIN ") + TABLE
+               + QStringLiteral(" t ON t.id = f.id WHERE f.") + FOLDER_FIELD + QStringLiteral(" = 1"))) {
+        while (q.next())
+            owners.insert(q.value(0).toString());
+    }
+    q.finish();
+    for (const EntityPtr &task : tasks) {
+        if (task)
+            task->setValue(FOLDER_FIELD, owners.contains(task->value(QStringLiteral("id")).toString()));
+    }
+}
+
+bool TaskDao::dropRemovedFolderOwnership()
+{
+    const bool ran = query().exec(QStringLiteral("DELETE FROM ") + FOLDER_TABLE
+                                  + QStringLiteral(" WHERE id NOT IN (SELECT id FROM ") + TABLE + QLatin1Char(')'));
+    query().finish();
+    return ran;
 }
 
 QList<TaskSummary> TaskDao::listSummaries(int status, int limit, const std::optional<QPair<QString, QString>> &after)

@@ -5,7 +5,12 @@
 
 namespace cadmora {
 
-// Data access for the table "tbl_task".
+// Data access for the table "tbl_task", and for "tbl_task_folder" beside it,
+// which holds an entry for each stored task that owns its temporary folder
+// (Task::ownsTmpFolder). Earlier versions of the program share the store and
+// insert into the task table by position, so its columns stay as they are;
+// they know nothing of the other table, and an entry whose task's row they
+// removed counts for nothing.
 class TaskDao : public DaoBase
 {
 public:
@@ -13,14 +18,28 @@ public:
 
     static const QString TABLE;
     static const QStringList FIELDS;
+    static const QString FOLDER_TABLE;
+    // The field of a task kept in the folder table, not in the task table.
+    static const QString FOLDER_FIELD;
 
     QString table() const override { return TABLE; }
     QStringList fields() const override { return FIELDS; }
 
-    // Creates the table when it is missing; stored rows are kept. The index
-    // that pages by status and creation time is made for a table of an
-    // earlier version too.
+    // Creates the two tables when they are missing; stored rows are kept, but
+    // for the folder entries of tasks removed meanwhile. A table of an earlier
+    // version gets the index that pages by status and creation time. The
+    // result is the task table's: without the folder table, every task reads
+    // as owning no folder.
     bool createTable() override;
+
+    // Stores whether the task of that id owns its temporary folder; an id
+    // without a stored row gets no entry. True when the statement ran.
+    bool storeFolderOwnership(const QVariant &id, bool owns);
+    // Sets each task's ownership as stored: an entry counts only together
+    // with its task's row.
+    void readFolderOwnership(const QList<EntityPtr> &tasks);
+    // Drops the entries whose task's row is gone.
+    bool dropRemovedFolderOwnership();
 
     // Up to `limit` summaries of the tasks of `status`, newest first (ties by
     // id, highest first; rows without a creation time last); with `after`

@@ -18,7 +18,7 @@ const QStringList TASK_FIELDS = {
     QStringLiteral("pid"),         QStringLiteral("fileName"),      QStringLiteral("saveFolder"),
     QStringLiteral("size"),        QStringLiteral("isBinaryMerge"), QStringLiteral("isLiveRealTimeMerge"),
     QStringLiteral("command"),     QStringLiteral("status"),        QStringLiteral("logFile"),
-    QStringLiteral("createTime")};
+    QStringLiteral("createTime"),  QStringLiteral("ownsTmpFolder")};
 
 QVariant textValue(const QString &text)
 {
@@ -110,6 +110,8 @@ QVariant Task::value(const QString &name) const
         return textValue(logFile);
     if (name == QLatin1String("createTime"))
         return createTime;
+    if (name == QLatin1String("ownsTmpFolder"))
+        return ownsTmpFolder;
     throw FieldLookupError(name);
 }
 
@@ -141,6 +143,8 @@ void Task::setValue(const QString &name, const QVariant &value)
         logFile = toText(value);
     else if (name == QLatin1String("createTime"))
         createTime = value.toDateTime();
+    else if (name == QLatin1String("ownsTmpFolder"))
+        ownsTmpFolder = value.toBool();
     else
         throw FieldLookupError(name);
 }
@@ -150,14 +154,13 @@ EntityPtr Task::copy() const
     return std::make_shared<Task>(*this);
 }
 
-// Compares the record's fields; ownsTmpFolder is no field of it.
 bool Task::operator==(const Task &other) const
 {
     return id == other.id && url == other.url && isLive == other.isLive && pid == other.pid
         && fileName == other.fileName && saveFolder == other.saveFolder && size == other.size
         && isBinaryMerge == other.isBinaryMerge && isLiveRealTimeMerge == other.isLiveRealTimeMerge
         && command == other.command && status == other.status && logFile == other.logFile
-        && createTime == other.createTime;
+        && createTime == other.createTime && ownsTmpFolder == other.ownsTmpFolder;
 }
 
 } // namespace cadmora

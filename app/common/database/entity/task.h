@@ -43,9 +43,12 @@ public:
     int status = TaskStatus::RUNNING;
     QString logFile;
     QDateTime createTime;
-    // Whether this run's downloader found no <save folder>/<file name> and so
-    // made that temporary folder itself: only then may it go with the task.
-    // Never stored, so a task read back keeps a folder of unknown origin.
+    // Whether <save folder>/<file name>, the downloader's temporary folder, is
+    // this task's own: while it runs, that its run made the folder (or took
+    // it over from an earlier run of the task); once ended, also that the
+    // folder was there at the end. Only then may it go with the task. Stored
+    // beside the task's row (TaskDao); rows stored without it, as by an
+    // earlier version, read false, so their folder stays.
     bool ownsTmpFolder = false;
 
     bool isRunning() const { return status == TaskStatus::RUNNING; }

@@ -22,6 +22,40 @@ QString storedTimeText(const QVariant &value)
     return value.toString();
 }
 
+// A transaction on the connection, rolled back unless committed (also when
+// an exception passes).
+class Transaction
+{
+public:
+    explicit Transaction(QSqlDatabase db)
+        : m_db(std::move(db))
+        , m_open(m_db.transaction())
+    {
+    }
+    ~Transaction()
+    {
+        if (m_open)
+            m_db.rollback();
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool commit()
+    {
+        if (!m_open)
+            return false;
+        m_open = false;
+        if (m_db.commit())
+            return true;
+        m_db.rollback();
+        return false;
+    }
+
+private:
+    QSqlDatabase m_db;
+    bool m_open;
+};
+
 } // namespace
 
 TaskService::TaskService(const QSqlDatabase &db)
@@ -45,25 +79,107 @@ TaskService::TaskService(const QSqlDatabase &db)
 TaskService::~TaskService() = default;
 
 bool TaskService::createTable() { return m_taskDao->createTable(); }
-EntityPtr TaskService::findBy(const ConditionMap &condition) { return m_taskDao->selectBy(condition); }
-QList<EntityPtr> TaskService::listBy(const ConditionMap &condition) { return m_taskDao->listBy(condition); }
-QList<EntityPtr> TaskService::listAll() { return m_taskDao->listAll(); }
-QList<EntityPtr> TaskService::listByIds(const QVariantList &ids) { return m_taskDao->listByIds(ids); }
+
+EntityPtr TaskService::findBy(const ConditionMap &condition)
+{
+    EntityPtr task = m_taskDao->selectBy(condition);
+    if (task)
+        m_taskDao->readFolderOwnership({task});
+    return task;
+}
+
+QList<EntityPtr> TaskService::listBy(const ConditionMap &condition)
+{
+    return withFolderOwnership(m_taskDao->listBy(condition));
+}
+
+QList<EntityPtr> TaskService::listAll() { return withFolderOwnership(m_taskDao->listAll()); }
+
+QList<EntityPtr> TaskService::listByIds(const QVariantList &ids)
+{
+    return withFolderOwnership(m_taskDao->listByIds(ids));
+}
+
+QList<EntityPtr> TaskService::listLike(const ConditionMap &condition)
+{
+    return withFolderOwnership(m_taskDao->listLike(condition));
+}
+
+QList<EntityPtr> TaskService::withFolderOwnership(const QList<EntityPtr> &tasks)
+{
+    m_taskDao->readFolderOwnership(tasks);
+    return tasks;
+}
 
 bool TaskService::modify(const QVariant &id, const QString &field, const QVariant &value)
 {
+    if (field == TaskDao::FOLDER_FIELD)
+        return m_taskDao->storeFolderOwnership(id, value.toBool());
     return m_taskDao->update(id, field, value);
 }
 
-bool TaskService::modifyById(const EntityPtr &task) { return m_taskDao->updateById(record(task)); }
-bool TaskService::modifyByIds(const QList<EntityPtr> &users) { return m_taskDao->updateByIds(users); }
-bool TaskService::add(const EntityPtr &task) { return m_taskDao->insert(record(task)); }
-bool TaskService::addBatch(const QList<EntityPtr> &users) { return m_taskDao->insertBatch(users); }
-bool TaskService::removeById(const QVariant &id) { return m_taskDao->deleteById(id); }
-bool TaskService::removeByIds(const QVariantList &ids) { return m_taskDao->deleteByIds(ids); }
-bool TaskService::clearTable() { return m_taskDao->clearTable(); }
+bool TaskService::modifyById(const EntityPtr &task)
+{
+    return writeWithFolderOwnership(record(task), &TaskDao::updateById);
+}
+
+bool TaskService::modifyByIds(const QList<EntityPtr> &users)
+{
+    return writeEachWithFolderOwnership(users, &TaskDao::updateById);
+}
+
+bool TaskService::add(const EntityPtr &task) { return writeWithFolderOwnership(record(task), &TaskDao::insert); }
+
+bool TaskService::addBatch(const QList<EntityPtr> &users)
+{
+    return writeEachWithFolderOwnership(users, &TaskDao::insert);
+}
+
+bool TaskService::storeFolderOwnership(const Entity &task)
+{
+    return m_taskDao->storeFolderOwnership(task.value(QStringLiteral("id")),
+                                           task.get(TaskDao::FOLDER_FIELD, false).toBool());
+}
+
+bool TaskService::writeWithFolderOwnership(const Entity &task, bool (DaoBase::*write)(const Entity &))
+{
+    Transaction transaction(m_taskDao->getDatabase());
+    if (!(m_taskDao.get()->*write)(task))
+        return false;
+    // The task's row decides: refused, its ownership reads as none, which
+    // keeps the folder.
+    storeFolderOwnership(task);
+    return transaction.commit();
+}
+
+bool TaskService::writeEachWithFolderOwnership(const QList<EntityPtr> &tasks,
+                                               bool (DaoBase::*write)(const Entity &))
+{
+    if (tasks.isEmpty())
+        return true;
+    Transaction transaction(m_taskDao->getDatabase());
+    for (const EntityPtr &task : tasks) {
+        // A row that fails is skipped, as in any batch; only the commit decides.
+        if ((m_taskDao.get()->*write)(record(task)))
+            storeFolderOwnership(*task);
+    }
+    return transaction.commit();
+}
+
+// The entries of removed rows go after them: one left behind owns nothing.
+bool TaskService::removeById(const QVariant &id) { return withOwnershipDropped(m_taskDao->deleteById(id)); }
+bool TaskService::removeByIds(const QVariantList &ids) { return withOwnershipDropped(m_taskDao->deleteByIds(ids)); }
+bool TaskService::removeBatch(const QVariantList &ids) { return withOwnershipDropped(m_taskDao->deleteByIdBatch(ids)); }
+bool TaskService::clearTable() { return withOwnershipDropped(m_taskDao->clearTable()); }
+
+bool TaskService::withOwnershipDropped(bool removed)
+{
+    if (removed)
+        m_taskDao->dropRemovedFolderOwnership();
+    return removed;
+}
+
 void TaskService::setDatabase(const QSqlDatabase &db) { m_taskDao->setDatabase(db); }
-QList<EntityPtr> TaskService::listLike(const ConditionMap &condition) { return m_taskDao->listLike(condition); }
 int TaskService::count() { return m_taskDao->count(); }
 
 QList<TaskSummary> TaskService::listSummaries(int status, int limit,
@@ -71,8 +187,6 @@ QList<TaskSummary> TaskService::listSummaries(int status, int limit,
 {
     return m_taskDao->listSummaries(status, limit, after);
 }
-
-bool TaskService::removeBatch(const QVariantList &ids) { return m_taskDao->deleteByIdBatch(ids); }
 
 QSqlError TaskService::storeError() const { return m_taskDao->storeError(); }
 void TaskService::clearStoreError() { m_taskDao->clearStoreError(); }

@@ -8,7 +8,11 @@
 
 namespace cadmora {
 
-// The task service: every operation forwards to its TaskDao. Named calls
+// The task service: every operation forwards to its TaskDao. A task's folder
+// ownership (Task::ownsTmpFolder) is kept in a table of its own: it is
+// written with the task's row, in the same transaction, and by "modify" with
+// the field "ownsTmpFolder"; read back with every full record; and dropped
+// with the row. Named calls
 // answer tasks as TaskPtr and lists of them as QList<TaskPtr>, and take the
 // parameters `task` (a TaskPtr) and `users` (a QList<TaskPtr>).
 //
@@ -57,6 +61,17 @@ protected:
     QList<EntityPtr> recordsFromVariant(const QVariant &value) const override;
 
 private:
+    QList<EntityPtr> withFolderOwnership(const QList<EntityPtr> &tasks);
+    bool storeFolderOwnership(const Entity &task);
+    // Writes the task's row by `write` and its ownership, in one transaction:
+    // false when the row was not written or the commit failed.
+    bool writeWithFolderOwnership(const Entity &task, bool (DaoBase::*write)(const Entity &));
+    // As a batch: each row that `write` wrote gets its ownership; true once
+    // the one transaction committed (at once for no tasks).
+    bool writeEachWithFolderOwnership(const QList<EntityPtr> &tasks, bool (DaoBase::*write)(const Entity &));
+    // After a removal that ran: drops the ownership of the rows gone.
+    bool withOwnershipDropped(bool removed);
+
     std::unique_ptr<TaskDao> m_taskDao;
 };
 
