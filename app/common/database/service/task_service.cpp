@@ -22,15 +22,19 @@ QString storedTimeText(const QVariant &value)
     return value.toString();
 }
 
-// A transaction on the connection, rolled back unless committed (also when
-// an exception passes).
+// A transaction on the DAO's connection, rolled back unless committed (also
+// when an exception passes). A refused begin or commit is noted on the DAO's
+// query, so that its reason (a lock to wait for, a full disk) is answered.
 class Transaction
 {
 public:
-    explicit Transaction(QSqlDatabase db)
-        : m_db(std::move(db))
+    explicit Transaction(DaoBase &dao)
+        : m_dao(dao)
+        , m_db(dao.getDatabase())
         , m_open(m_db.transaction())
     {
+        if (!m_open)
+            m_dao.query().noteFailure(m_db.lastError());
     }
     ~Transaction()
     {
@@ -47,11 +51,13 @@ public:
         m_open = false;
         if (m_db.commit())
             return true;
+        m_dao.query().noteFailure(m_db.lastError());
         m_db.rollback();
         return false;
     }
 
 private:
+    DaoBase &m_dao;
     QSqlDatabase m_db;
     bool m_open;
 };
@@ -143,7 +149,7 @@ bool TaskService::storeFolderOwnership(const Entity &task)
 
 bool TaskService::writeWithFolderOwnership(const Entity &task, bool (DaoBase::*write)(const Entity &))
 {
-    Transaction transaction(m_taskDao->getDatabase());
+    Transaction transaction(*m_taskDao);
     if (!(m_taskDao.get()->*write)(task))
         return false;
     // The task's row decides: refused, its ownership reads as none, which
@@ -157,7 +163,7 @@ bool TaskService::writeEachWithFolderOwnership(const QList<EntityPtr> &tasks,
 {
     if (tasks.isEmpty())
         return true;
-    Transaction transaction(m_taskDao->getDatabase());
+    Transaction transaction(*m_taskDao);
     for (const EntityPtr &task : tasks) {
         // A row that fails is skipped, as in any batch; only the commit decides.
         if ((m_taskDao.get()->*write)(record(task)))
