@@ -359,14 +359,19 @@ struct SpinHost : QWidget
     {
         auto *layout = new QHBoxLayout(this);
         before = new LineEdit(this);
-        if (kind == QLatin1String("SpinBox"))
+        if (kind == QLatin1String("SpinBox")) {
             box = new SpinBox(this);
-        else if (kind == QLatin1String("DoubleSpinBox"))
+        } else if (kind == QLatin1String("DoubleSpinBox")) {
             box = new DoubleSpinBox(this);
-        else if (kind == QLatin1String("CompactSpinBox"))
-            flyout = (box = new CompactSpinBox(this), static_cast<CompactSpinBox *>(box)->spinFlyout);
-        else
-            flyout = (box = new CompactDoubleSpinBox(this), static_cast<CompactDoubleSpinBox *>(box)->spinFlyout);
+        } else if (kind == QLatin1String("CompactSpinBox")) {
+            auto *compact = new CompactSpinBox(this);
+            box = compact;
+            flyout = compact->spinFlyout;
+        } else {
+            auto *compact = new CompactDoubleSpinBox(this);
+            box = compact;
+            flyout = compact->spinFlyout;
+        }
         after = new LineEdit(this);
         for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(box), static_cast<QWidget *>(after)})
             layout->addWidget(w);
