@@ -18,13 +18,14 @@ set_target_properties(standin_portal PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAK
 add_dependencies(cadmora_test_support standin_portal)
 target_compile_definitions(cadmora_test_support PRIVATE CADMORA_STANDIN_PORTAL="$<TARGET_FILE:standin_portal>")
 
-# The home and task page cases drive real downloads through it too.
+# The home and task page cases, and the keyboard walk of the pages, drive real
+# downloads through it too.
 file(GLOB standin_users CONFIGURE_DEPENDS
   "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_z3i8ze*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_download*.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_ffmpeg*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_quit*.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_process_guard*.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_home*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_x11_home*.cpp"
-  "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_*task*.cpp")
+  "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_*task*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_page_keyboard.cpp")
 foreach(src IN LISTS standin_users)
   # Targets are named <folder>_<case>.
   get_filename_component(name "${src}" NAME_WE)

@@ -6,6 +6,7 @@
 #include "app/components/info_card.h"
 #include "app/components/open_failure_bar.h"
 #include "app/service/z3i8ze_service.h"
+#include "toolkit/components/layout/tab_order.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/line_edit.h"
@@ -15,6 +16,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -60,7 +62,19 @@ void HomeInterface::_initWidget()
     resize(kHomeInitialSize);
     setObjectName(QStringLiteral("packageInterface"));
     enableTransparentBackground();
+    _initKeyboardFocus();
     _connectSignalToSlot();
+}
+
+void HomeInterface::_initKeyboardFocus()
+{
+    // The page itself is no stop: Tab goes from control to control, and the
+    // page still scrolls to each (and by the keys a control leaves alone).
+    setFocusPolicy(Qt::NoFocus);
+    // A tab character means nothing in a header, a key or an import line.
+    for (QPlainTextEdit *edit : view->findChildren<QPlainTextEdit *>())
+        edit->setTabChangesFocus(true);
+    lumetta::setTabOrderAsLaidOut(view);
 }
 
 void HomeInterface::_connectSignalToSlot()

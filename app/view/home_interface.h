@@ -55,6 +55,7 @@ protected:
 
     void _onDownloadButtonClicked();
     void _initWidget();
+    void _initKeyboardFocus();
     void _connectSignalToSlot();
 
 private:

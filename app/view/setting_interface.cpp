@@ -9,6 +9,7 @@
 #include "toolkit/common/icon.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/layout/expand_layout.h"
+#include "toolkit/components/layout/tab_order.h"
 #include "toolkit/components/settings/setting_card.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/label.h"
@@ -129,7 +130,15 @@ void SettingInterface::_initWidget()
     enableTransparentBackground();
 
     _initLayout();
+    _initKeyboardFocus();
     _connectSignalToSlot();
+}
+
+void SettingInterface::_initKeyboardFocus()
+{
+    // Tab goes from control to control in the order shown, not the page itself.
+    setFocusPolicy(Qt::NoFocus);
+    lumetta::setTabOrderAsLaidOut(scrollWidget);
 }
 
 void SettingInterface::_initLayout()

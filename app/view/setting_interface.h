@@ -83,6 +83,7 @@ public:
 private:
     void _initWidget();
     void _initLayout();
+    void _initKeyboardFocus();
     void _connectSignalToSlot();
 
     void _showRestartTooltip();

@@ -299,13 +299,14 @@ void tst_SpinBox::compactParts()
 {
     CompactSpinBox box;
     box.setFixedWidth(200);
+    // Made hidden. (Shown alone, the box takes its window's focus, which opens it.)
+    QVERIFY(!box.spinFlyout->isVisible());
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QCOMPARE(box.compactSpinButton->size(), QSize(26, 33));
     QCOMPARE(box.compactSpinButton->geometry(), QRect(174, 0, 26, 33));
     QCOMPARE(box.compactSpinButton->cursor().shape(), Qt::IBeamCursor);
     QVERIFY(box.compactSpinButton->styleSheet().isEmpty());
-    QVERIFY(!box.spinFlyout->isVisible());
     QVERIFY(!box.spinFlyout->isDeleteOnClose);
     QCOMPARE(box.spinFlyout->parentWidget(), &box);
     QCOMPARE(box.spinFlyout->view, box.spinFlyoutView);

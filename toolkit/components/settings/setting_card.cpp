@@ -10,6 +10,7 @@
 
 #include <stdexcept>
 
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/dialog_box/color_dialog.h"
 #include "toolkit/components/widgets/button.h"
@@ -219,6 +220,8 @@ PushSettingCard::PushSettingCard(const QString &text, const IconValue &icon, con
     : SettingCard(icon, title, content, parent), button(new QPushButton(text, this))
 {
     _addControl(button);
+    // A plain Qt button: the toolkit's keyboard look and Enter key are added here.
+    setUpKeyboardButton(button);
     connect(button, &QPushButton::clicked, this, &PushSettingCard::clicked);
 }
 

@@ -255,6 +255,11 @@ void HyperlinkButton::_onClicked()
         QDesktopServices::openUrl(_url);
 }
 
+FocusShape HyperlinkButton::_focusShape() const
+{
+    return {QRectF(rect()), kHyperlinkRadius};
+}
+
 void HyperlinkButton::_drawIcon(const IconValue &icon, QPainter *painter, const QRectF &rect, QIcon::State state)
 {
     if (icon.isThemed() && isEnabled()) {
@@ -393,6 +398,11 @@ void PillButtonBase::_paintPill(QAbstractButton *button, bool isPressed, bool is
     painter.setBrush(pillFillColor(checked, button->isEnabled(), isPressed, isHover, dark));
     const double radius = rect.height() / 2.0;
     painter.drawRoundedRect(rect, radius, radius);
+}
+
+FocusShape PillButtonBase::_pillShape(const QAbstractButton *button)
+{
+    return {QRectF(button->rect()), button->height() / 2.0};
 }
 
 void PillPushButton::paintEvent(QPaintEvent *e)

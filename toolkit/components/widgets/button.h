@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include "toolkit/common/icon.h"
+#include "toolkit/common/keyboard_focus.h"
 
 class QEnterEvent;
 class QMouseEvent;
@@ -39,6 +40,8 @@ constexpr double kPrimaryDisabledOpacityDark = 0.786;
 constexpr double kPrimaryDisabledOpacityLight = 0.9;
 constexpr double kHyperlinkDisabledOpacityDark = 0.3628;
 constexpr double kHyperlinkDisabledOpacityLight = 0.36;
+// The hyperlink button's corner radius, as its sheet rounds it.
+constexpr double kHyperlinkRadius = 6;
 constexpr int kButtonIconSize = 16;
 // Left edge of a push button's icon at the button's minimum width.
 constexpr int kPushIconLeft = 12;
@@ -161,9 +164,16 @@ public:
     bool isHover = false;
 
 protected:
-    explicit IconButtonBase(QWidget *parent) : QtButton(parent) {}
+    explicit IconButtonBase(QWidget *parent) : QtButton(parent)
+    {
+        // Asked at paint time, so a subclass's shape is the one used.
+        setUpKeyboardButton(this,
+                            [](const QWidget *w) { return static_cast<const IconButtonBase *>(w)->_focusShape(); });
+    }
 
     virtual void _postInit() {}
+    // Where the keyboard focus ring runs: around the whole rounded panel.
+    virtual FocusShape _focusShape() const { return {QRectF(this->rect()), kFocusRingRadius}; }
     virtual void _drawIcon(const IconValue &icon, QPainter *painter, const QRectF &rect,
                            QIcon::State state = QIcon::Off)
     {
@@ -356,6 +366,7 @@ protected:
 
     void _drawIcon(const lumetta::IconValue &icon, QPainter *painter, const QRectF &rect,
                    QIcon::State state = QIcon::Off) override;
+    lumetta::FocusShape _focusShape() const override;
 
 private slots:
     void _onClicked();
@@ -432,6 +443,8 @@ protected:
     ~PillButtonBase() = default;
 
     void _paintPill(QAbstractButton *button, bool isPressed, bool isHover) const;
+    // The ring follows the pill's round ends.
+    static lumetta::FocusShape _pillShape(const QAbstractButton *button);
 };
 
 class PillPushButton : public TogglePushButton, public PillButtonBase
@@ -441,6 +454,7 @@ class PillPushButton : public TogglePushButton, public PillButtonBase
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    lumetta::FocusShape _focusShape() const override { return _pillShape(this); }
 };
 
 class PillToolButton : public ToggleToolButton, public PillButtonBase
@@ -450,6 +464,7 @@ class PillToolButton : public ToggleToolButton, public PillButtonBase
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    lumetta::FocusShape _focusShape() const override { return _pillShape(this); }
 };
 
 namespace lumetta {

@@ -9,6 +9,7 @@
 
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/style_sheet.h"
 
 namespace lumetta {
@@ -79,6 +80,10 @@ std::optional<QColor> accentColor(CheckBoxState state, bool dark)
 CheckBox::CheckBox(QWidget *parent) : QCheckBox(parent)
 {
     lumetta::SorvelStyleSheet::CHECK_BOX.apply(this);
+    // Around the box, not the caption.
+    lumetta::FocusMark::install(this, [](const QWidget *w) {
+        return lumetta::FocusShape{QRectF(static_cast<const CheckBox *>(w)->indicatorRect()), kIndicatorRadius};
+    });
 }
 
 CheckBox::CheckBox(const QString &text, QWidget *parent) : CheckBox(parent)

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QListWidgetItem>
 #include <QPainter>
 
@@ -11,6 +12,7 @@
 #include "toolkit/common/animation.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/drop_down_button.h"
 
@@ -369,6 +371,7 @@ ComboBox::ComboBox(QWidget *parent) : QPushButton(parent)
     arrowAni = new TranslateYAnimation(this);
     _setUpUi();
     lumetta::setFont(this);
+    setUpKeyboardButton(this);
 }
 
 void ComboBox::setPlaceholderText(const QString &text)
@@ -413,6 +416,16 @@ void ComboBox::mouseReleaseEvent(QMouseEvent *e)
     QPointer<ComboBox> guard(this);
     QPushButton::mouseReleaseEvent(e);
     if (guard)
+        _toggleComboMenu();
+}
+
+void ComboBox::keyReleaseEvent(QKeyEvent *e)
+{
+    // Qt clicks at the release of a Space that pressed the box down.
+    const bool pressedByKey = isDown() && e->key() == Qt::Key_Space && !e->isAutoRepeat();
+    QPointer<ComboBox> guard(this);
+    QPushButton::keyReleaseEvent(e);
+    if (guard && pressedByKey)
         _toggleComboMenu();
 }
 

@@ -162,6 +162,8 @@ protected:
     void _updateTextState(bool isPlaceholder);
 
     void mouseReleaseEvent(QMouseEvent *e) override;
+    // Space, and Enter as Space, open and close the list as a click does.
+    void keyReleaseEvent(QKeyEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
 
     QWidget *_comboWidget() override { return this; }

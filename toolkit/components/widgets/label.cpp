@@ -8,11 +8,13 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "toolkit/common/config.h"
 #include "toolkit/common/exception_handler.h"
 #include "toolkit/common/font.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/menu.h"
 
@@ -381,6 +383,15 @@ HyperlinkLabel::HyperlinkLabel(QWidget *parent) : QPushButton(parent)
     setUnderlineVisible(false);
     SorvelStyleSheet::LABEL.apply(this);
     setCursor(Qt::PointingHandCursor);
+    // The text runs to the label's edges: the ring goes round the text, also
+    // when a layout makes the label wider than it.
+    lumetta::setUpKeyboardButton(this, [](const QWidget *w) {
+        const auto *label = static_cast<const HyperlinkLabel *>(w);
+        const int textWidth = std::min(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        const QRectF text(label->isRightToLeft() ? label->width() - textWidth : 0, 0, textWidth, label->height());
+        const double out = lumetta::kFocusRingOutset;
+        return lumetta::FocusShape{text.adjusted(-out, -out, out, out), lumetta::kFocusRingRadius};
+    });
     connect(this, &QPushButton::clicked, this, &HyperlinkLabel::_onClicked);
 }
 

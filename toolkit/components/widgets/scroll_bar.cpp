@@ -22,6 +22,8 @@ ArrowButton::ArrowButton(const lumetta::SorvelIcon &icon, QWidget *parent)
     , _icon(&icon)
 {
     setFixedSize(SIZE, SIZE);
+    // Part of the bar, which the keyboard never visits either.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void ArrowButton::setOpacity(double opacity)

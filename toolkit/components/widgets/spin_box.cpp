@@ -1,5 +1,7 @@
 #include "toolkit/components/widgets/spin_box.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "toolkit/common/config.h"
@@ -39,6 +41,30 @@ bool StepRepeatFollower::eventFilter(QObject *obj, QEvent *e)
     return false;
 }
 
+SpinFlyoutKeys::SpinFlyoutKeys(QAbstractSpinBox *box, QWidget *flyout)
+    : QObject(box)
+    , m_box(box)
+{
+    flyout->installEventFilter(this);
+}
+
+bool SpinFlyoutKeys::eventFilter(QObject *obj, QEvent *e)
+{
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+        return false;
+    const int key = static_cast<QKeyEvent *>(e)->key();
+    if (key == Qt::Key_Escape)
+        return false;
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        if (e->type() == QEvent::KeyRelease)
+            return false;
+        // Closed first: the field moves the focus on only once the pop-up is gone.
+        static_cast<QWidget *>(obj)->close();
+    }
+    QCoreApplication::sendEvent(m_box, e);
+    return true;
+}
+
 } // namespace lumetta
 
 // ---------------------------------------------------------------- step buttons
@@ -48,6 +74,8 @@ SpinButton::SpinButton(const lumetta::SpinIcon &icon, QWidget *parent) : QToolBu
     setFixedSize(31, 23);
     setIconSize(QSize(10, 10));
     lumetta::SorvelStyleSheet::SPIN_BOX.apply(this);
+    // The field takes the keys; its step buttons are for the mouse.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void SpinButton::mousePressEvent(QMouseEvent *e)
@@ -78,6 +106,7 @@ CompactSpinButton::CompactSpinButton(QWidget *parent) : QToolButton(parent)
 {
     setFixedSize(26, 33);
     setCursor(Qt::IBeamCursor);
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void CompactSpinButton::paintEvent(QPaintEvent *)
@@ -101,6 +130,8 @@ SpinFlyoutView::SpinFlyoutView(QWidget *parent)
     for (TransparentToolButton *button : {upButton, downButton}) {
         button->setFixedSize(36, 36);
         button->setIconSize(QSize(13, 13));
+        // Focus here would keep Tab inside the pop-up for good.
+        button->setFocusPolicy(Qt::NoFocus);
     }
     vBoxLayout->setContentsMargins(6, 6, 6, 6);
     vBoxLayout->setSpacing(0);

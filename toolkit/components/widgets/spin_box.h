@@ -121,6 +121,20 @@ private:
     QAbstractSpinBox *m_box;
 };
 
+// The keys that reach a compact spin box's open pop-up belong to the field:
+// the pop-up has nothing to focus. Tab and Backtab close it and move on from
+// the field, Escape only closes it, every other key edits the field.
+class SpinFlyoutKeys : public QObject
+{
+    Q_OBJECT
+public:
+    SpinFlyoutKeys(QAbstractSpinBox *box, QWidget *flyout);
+    bool eventFilter(QObject *obj, QEvent *e) override;
+
+private:
+    QAbstractSpinBox *m_box;
+};
+
 // What every spin box shares over its Qt class: the style sheet, the 33 px
 // height, the toolkit's edit menu, the focus underline and the spin symbol.
 template <class Q>
@@ -251,6 +265,7 @@ public:
         QObject::connect(spinFlyoutView->upButton, &QToolButton::clicked, this, &Q::stepUp);
         QObject::connect(spinFlyoutView->downButton, &QToolButton::clicked, this, &Q::stepDown);
         new StepRepeatFollower(this, {spinFlyoutView->upButton, spinFlyoutView->downButton});
+        new SpinFlyoutKeys(this, spinFlyout);
         spinFlyout->hide();
     }
 

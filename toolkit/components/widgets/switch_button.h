@@ -57,6 +57,8 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+    // Around the track, its ends as round as the track's.
+    lumetta::FocusShape _focusShape() const override { return {QRectF(rect()), height() / 2.0}; }
 
     void _toggleSlider();
     void _drawBackground(QPainter &painter);

@@ -1,0 +1,313 @@
+#include "app/common/config.h"
+#include "app/common/database/database.h"
+#include "app/common/setting.h"
+#include "app/components/config_card.h"
+#include "app/components/info_card.h"
+#include "app/service/z3i8ze_service.h"
+#include "app/view/home_interface.h"
+#include "app/view/setting_interface.h"
+#include "config_card_fixture.h"
+#include "support/dbus_fixtures.h"
+#include "support/focus_probe.h"
+#include "toolkit/common/color.h"
+#include "toolkit/common/config.h"
+#include "toolkit/components/settings/setting_card.h"
+#include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/card_widget.h"
+#include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/label.h"
+#include "toolkit/components/widgets/line_edit.h"
+#include "toolkit/components/widgets/spin_box.h"
+#include "toolkit/components/widgets/switch_button.h"
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QDir>
+#include <QHash>
+#include <QScrollArea>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace cadmora;
+
+namespace {
+
+const QString kStandin = QStringLiteral(CADMORA_STANDIN_DOWNLOADER);
+
+// The page inside a window of its own, as the main window holds it: the page
+// is a child, so its own focus policy counts.
+class Host : public QWidget
+{
+public:
+    explicit Host(QWidget *page)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(page);
+        resize(900, 800);
+    }
+};
+
+// One Tab stop: the control and how it looked with the focus.
+struct Stop
+{
+    QWidget *widget = nullptr;
+    QImage focused;
+};
+
+// What a stop is, for the messages: its class and the row it stands in.
+QString roleOf(QWidget *widget)
+{
+    QString row;
+    for (QWidget *w = widget; w && row.isEmpty(); w = w->parentWidget()) {
+        if (auto *group = qobject_cast<CardGroupWidget *>(w))
+            row = group->title();
+        else if (auto *card = qobject_cast<SettingCard *>(w))
+            row = card->titleLabel->text();
+    }
+    return QString::fromLatin1(widget->metaObject()->className()) + (row.isEmpty() ? QString() : u'(' + row + u')');
+}
+
+QStringList rolesOf(const QList<Stop> &stops)
+{
+    QStringList roles;
+    for (const Stop &stop : stops)
+        roles << roleOf(stop.widget);
+    return roles;
+}
+
+// Whether b stands after a when the page is read: in a later row, or right of
+// it in the same row.
+bool readsAfter(const QRect &a, const QRect &b)
+{
+    if (b.top() >= a.center().y())
+        return true;
+    const bool sameRow = b.top() <= a.bottom() && b.bottom() >= a.top();
+    return sameRow && b.left() >= a.right();
+}
+
+// Every control the page offers to the keyboard at the moment.
+QSet<QWidget *> keyboardControls(QWidget *page)
+{
+    QSet<QWidget *> controls;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisibleTo(page) && w->isEnabled()
+            && w->window() == page->window())
+            controls.insert(w);
+    }
+    return controls;
+}
+
+// The control as the page draws it, also where it is scrolled away.
+QImage shot(QWidget *control)
+{
+    for (QWidget *w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(w);
+        if (area && area->widget()->isAncestorOf(control))
+            return focusprobe::shotAround(control, area->widget());
+    }
+    return focusprobe::shotAround(control);
+}
+
+} // namespace
+
+// The home and settings pages driven by the keyboard alone: Tab reaches every
+// control in reading order, marks it, never gets stuck, and Enter presses.
+class tst_PageKeyboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void homeTabWalk_data();
+    void homeTabWalk();
+    void settingsTabWalk_data();
+    void settingsTabWalk();
+
+private:
+    // Tabs from nothing focused until the focus comes back to the first stop
+    // (or 200 presses); each stop's picture with the focus is kept.
+    QList<Stop> walk(QWidget *window);
+    // Checks the stops: each shows a mark the unfocused control lacks.
+    void verifyMarked(const QList<Stop> &stops);
+    void verifyReadingOrder(const QList<Stop> &stops, QWidget *content);
+
+    cardtest::SettingsFixture m_settings;
+    std::unique_ptr<testsupport::PrivateBus> m_bus;
+    DatabaseThread *m_dbThread = nullptr;
+};
+
+void tst_PageKeyboard::initTestCase()
+{
+    m_bus = std::make_unique<testsupport::PrivateBus>();
+    QVERIFY2(m_bus->isValid(), qPrintable(m_bus->errorString()));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8());
+    QVERIFY(m_settings.start());
+    QVERIFY(QDir().mkpath(m_settings.filePath(QStringLiteral("My Videos"))));
+    QVERIFY(DBInitializer::init());
+    m_dbThread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+    connect(sqlSignalBus(), &SqlSignalBus::dataFetched, this, [](const SqlResponse &r) { r.invoke(); });
+    qputenv("STANDIN_ARGS_FILE", m_settings.filePath(QStringLiteral("args.txt")).toUtf8());
+}
+
+void tst_PageKeyboard::init()
+{
+    m_settings.reset();
+    cfg().set(cfg().z3i8zePath, kStandin, false);
+    cfg().set(cfg().saveFolder, m_settings.filePath(QStringLiteral("My Videos")), false);
+    m_settings.forgetSave();
+}
+
+void tst_PageKeyboard::cleanup()
+{
+    m3u8Service()->clearTasks();
+    lumetta::setTheme(lumetta::Theme::LIGHT);
+}
+
+void tst_PageKeyboard::cleanupTestCase()
+{
+    delete m_dbThread;
+}
+
+QList<Stop> tst_PageKeyboard::walk(QWidget *window)
+{
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QList<Stop> stops;
+    for (int i = 0; i < 200; ++i) {
+        focusprobe::press(window, Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        if (!now || (!stops.isEmpty() && now == stops.first().widget))
+            break;
+        // Stuck: a second press on the same stop.
+        if (!stops.isEmpty() && now == stops.last().widget)
+            break;
+        stops.append({now, shot(now)});
+    }
+    return stops;
+}
+
+void tst_PageKeyboard::verifyMarked(const QList<Stop> &stops)
+{
+    // Compared once the focus has left: the control as it is without it.
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    for (const Stop &stop : stops) {
+        const QImage plain = shot(stop.widget);
+        const focusprobe::Difference d = focusprobe::difference(stop.focused, plain, lumetta::themeColor());
+        const QString why = QStringLiteral("%1: %2 changed, %3 accent").arg(roleOf(stop.widget)).arg(d.changed);
+        QVERIFY2(focusprobe::showsMark(stop.focused, plain, lumetta::themeColor()), qPrintable(why.arg(d.accent)));
+    }
+}
+
+void tst_PageKeyboard::verifyReadingOrder(const QList<Stop> &stops, QWidget *content)
+{
+    for (int i = 1; i < stops.size(); ++i) {
+        QWidget *a = stops.at(i - 1).widget;
+        QWidget *b = stops.at(i).widget;
+        const QRect ra(a->mapTo(content, QPoint(0, 0)), a->size());
+        const QRect rb(b->mapTo(content, QPoint(0, 0)), b->size());
+        QVERIFY2(readsAfter(ra, rb), qPrintable(roleOf(a) + QStringLiteral(" before ") + roleOf(b)));
+    }
+}
+
+void tst_PageKeyboard::homeTabWalk_data()
+{
+    QTest::addColumn<lumetta::Theme>("theme");
+    QTest::newRow("light") << lumetta::Theme::LIGHT;
+    QTest::newRow("dark") << lumetta::Theme::DARK;
+}
+
+void tst_PageKeyboard::homeTabWalk()
+{
+    QFETCH(lumetta::Theme, theme);
+    lumetta::setTheme(theme);
+
+    auto *page = new HomeInterface;
+    Host host(page);
+    BasicConfigCard *basic = page->basicSettingCard;
+    // A name of its own per row: a second video of one name would be renamed.
+    const QString name = QStringLiteral("keys-") + QLatin1String(QTest::currentDataTag());
+    page->setDownloadLink(m_settings.filePath(name + QStringLiteral(".m3u8")));
+    basic->fileNameLineEdit->setText(name);
+    QVERIFY(basic->downloadButton->isEnabled());
+    host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+
+    const QList<Stop> stops = walk(&host);
+    const QStringList roles = rolesOf(stops);
+    Z3I8ZEInfoCard *info = page->z3i8zeInfoCard;
+    const QList<QWidget *> head{info->updateButton,       info->companyLabel,     info->tagButton,
+                                info->shareButton,        basic->urlLineEdit,     basic->fileNameLineEdit,
+                                basic->streamInfoComboBox, basic->saveFolderButton, basic->threadCountSpinBox,
+                                basic->downloadButton};
+    QVERIFY2(stops.size() > head.size(), qPrintable(roles.join(u", ")));
+    for (int i = 0; i < head.size(); ++i)
+        QVERIFY2(stops.at(i).widget == head.at(i), qPrintable(QString::number(i) + u' ' + roles.join(u", ")));
+
+    // Around the whole page and back to the first stop: no control skipped, none twice.
+    QCOMPARE(QApplication::focusWidget(), head.first());
+    QSet<QWidget *> reached;
+    for (const Stop &stop : stops)
+        reached.insert(stop.widget);
+    QCOMPARE(reached.size(), stops.size());
+    QCOMPARE(reached, keyboardControls(page));
+    verifyReadingOrder(stops, page->view);
+    verifyMarked(stops);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Download by the keyboard: Tab to it, then Enter.
+    for (int i = 0; i < head.size() && QApplication::focusWidget() != basic->downloadButton; ++i)
+        focusprobe::press(&host, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), basic->downloadButton);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    focusprobe::press(&host, Qt::Key_Return);
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(created.at(0).at(0).value<TaskPtr>()->fileName, name);
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
+}
+
+void tst_PageKeyboard::settingsTabWalk_data()
+{
+    homeTabWalk_data();
+}
+
+void tst_PageKeyboard::settingsTabWalk()
+{
+    QFETCH(lumetta::Theme, theme);
+    lumetta::setTheme(theme);
+
+    auto *page = new SettingInterface;
+    Host host(page);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+
+    const QList<Stop> stops = walk(&host);
+    QList<QWidget *> expected{page->themeCard->comboBox,     page->zoomCard->comboBox,
+                              page->languageCard->comboBox,  page->accentColorCard->comboBox,
+                              page->z3i8zePathCard->button,  page->ffmpegPathCard->button,
+                              page->autoResetLinkCard->switchButton->indicator,
+                              page->updateOnStartUpCard->switchButton->indicator,
+                              page->helpCard->linkButton,    page->feedbackCard->button,
+                              page->aboutCard->button};
+    QList<QWidget *> reached;
+    for (const Stop &stop : stops)
+        reached << stop.widget;
+    QVERIFY2(reached == expected, qPrintable(rolesOf(stops).join(u", ")));
+    // The next Tab after the last stop is the first one again.
+    QCOMPARE(QApplication::focusWidget(), expected.first());
+    verifyReadingOrder(stops, page->scrollWidget);
+    verifyMarked(stops);
+}
+
+QTEST_MAIN(tst_PageKeyboard)
+#include "tst_page_keyboard.moc"

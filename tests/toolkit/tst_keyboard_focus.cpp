@@ -1,0 +1,441 @@
+#include "support/focus_probe.h"
+#include "support/url_catcher.h"
+
+#include "toolkit/common/color.h"
+#include "toolkit/common/config.h"
+#include "toolkit/common/icon.h"
+#include "toolkit/common/keyboard_focus.h"
+#include "toolkit/components/settings/setting_card.h"
+#include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/check_box.h"
+#include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/drop_down_button.h"
+#include "toolkit/components/widgets/label.h"
+#include "toolkit/components/widgets/line_edit.h"
+#include "toolkit/components/widgets/menu.h"
+#include "toolkit/components/widgets/spin_box.h"
+#include "toolkit/components/widgets/switch_button.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QtTest>
+
+#include <functional>
+
+using lumetta::Theme;
+
+namespace {
+
+enum class Family { Push, Primary, Toggle, DropDown, Hyperlink, Pill, Tool, TransparentTool, Combo, Switch, Check,
+                    LinkLabel, CardButton };
+
+// A member of a family as a page holds it: the widget placed, the control in
+// it that takes the focus, and where its ring runs (control coordinates).
+struct Made
+{
+    QWidget *placed = nullptr;
+    QWidget *control = nullptr;
+    std::function<QRect()> ring;
+};
+
+Made make(Family family, QWidget *parent)
+{
+    const auto whole = [](QWidget *w) { return Made{w, w, [w] { return w->rect(); }}; };
+    switch (family) {
+    case Family::Push:
+        return whole(new PushButton(QStringLiteral("Choose"), parent));
+    case Family::Primary:
+        return whole(new PrimaryPushButton(QStringLiteral("Download"), parent, lumetta::SorvelIcon::PLAY_SOLID));
+    case Family::Toggle:
+        return whole(new ToggleButton(QStringLiteral("Toggle"), parent));
+    case Family::DropDown:
+        return whole(new DropDownPushButton(QStringLiteral("More"), parent));
+    case Family::Hyperlink:
+        return whole(new HyperlinkButton(QStringLiteral("https://example.org/help"), QStringLiteral("Help"), parent));
+    case Family::Pill: {
+        auto *pill = new PillPushButton(QStringLiteral("D3O8"), parent);
+        pill->setFixedSize(80, 32);
+        return whole(pill);
+    }
+    case Family::Tool:
+        return whole(new ToolButton(lumetta::SorvelIcon::SETTING, parent));
+    case Family::TransparentTool: {
+        auto *tool = new TransparentToolButton(lumetta::SorvelIcon::SHARE, parent);
+        tool->setFixedSize(32, 32);
+        return whole(tool);
+    }
+    case Family::Combo: {
+        auto *box = new ComboBox(parent);
+        box->addItems({QStringLiteral("Default"), QStringLiteral("1080p")});
+        return whole(box);
+    }
+    case Family::Switch: {
+        auto *sw = new SwitchButton(QStringLiteral("Off"), parent);
+        return {sw, sw->indicator, [sw] { return sw->indicator->rect(); }};
+    }
+    case Family::Check: {
+        auto *box = new CheckBox(QStringLiteral("Remove file"), parent);
+        return {box, box, [box] { return box->indicatorRect(); }};
+    }
+    case Family::LinkLabel: {
+        auto *link = new HyperlinkLabel(QUrl(QStringLiteral("https://example.org/project")), QStringLiteral("project"),
+                                        parent);
+        const int out = int(lumetta::kFocusRingOutset);
+        // Round the text, not the whole of a label a layout stretched.
+        return {link, link, [link, out] {
+                    const int text = link->fontMetrics().horizontalAdvance(link->text());
+                    return QRect(0, 0, text, link->height()).adjusted(-out, -out, out, out);
+                }};
+    }
+    case Family::CardButton: {
+        auto *card = new PushSettingCard(QStringLiteral("Choose"), lumetta::SorvelIcon::FOLDER, QStringLiteral("Tool"),
+                                         QString(), parent);
+        card->setFixedWidth(320);
+        return {card, card->button, [card] { return card->button->rect(); }};
+    }
+    }
+    return {};
+}
+
+// A control between two fields, in a window of its own.
+class Host : public QWidget
+{
+public:
+    Host(Family family, const QColor &page)
+    {
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, page);
+        setPalette(p);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(12, 12, 12, 12);
+        layout->setSpacing(12);
+        before = new LineEdit(this);
+        made = make(family, this);
+        after = new LineEdit(this);
+        layout->addWidget(before);
+        layout->addWidget(made.placed);
+        layout->addWidget(after);
+    }
+
+    LineEdit *before = nullptr;
+    LineEdit *after = nullptr;
+    Made made;
+};
+
+bool showUp(QWidget *window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+QColor gapColour()
+{
+    return lumetta::isDarkTheme() ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+// Whether the ring is drawn where the control's shape runs: the accent edge
+// and the gap line inside it, at the left end of the middle row.
+bool ringDrawn(Host &host, QString *why = nullptr)
+{
+    const QImage image = focusprobe::shot(&host);
+    const QRect ring = host.made.ring().translated(host.made.control->mapTo(&host, QPoint(0, 0)));
+    const int y = ring.top() + ring.height() / 2;
+    const QRgb edge = image.pixel(ring.left() + 1, y);
+    const QRgb gap = image.pixel(ring.left() + 2, y);
+    if (why)
+        *why = QStringLiteral("edge %1, gap %2").arg(QColor(edge).name(), QColor(gap).name());
+    return focusprobe::near(edge, lumetta::themeColor(), 12) && focusprobe::near(gap, gapColour(), 12);
+}
+
+// The control and the room around it, as the window shows them.
+QImage around(Host &host)
+{
+    const QRect ring = host.made.ring().translated(host.made.control->mapTo(&host, QPoint(0, 0)));
+    const QRect area = ring.united(QRect(host.made.control->mapTo(&host, QPoint(0, 0)), host.made.control->size()));
+    return focusprobe::shot(&host).copy(area.adjusted(-2, -2, 2, 2));
+}
+
+void addFamilyRows(const std::function<void(const char *, Family)> &row)
+{
+    row("push", Family::Push);
+    row("primary", Family::Primary);
+    row("toggle", Family::Toggle);
+    row("drop-down", Family::DropDown);
+    row("hyperlink", Family::Hyperlink);
+    row("pill", Family::Pill);
+    row("tool", Family::Tool);
+    row("transparent tool", Family::TransparentTool);
+    row("combo box", Family::Combo);
+    row("switch", Family::Switch);
+    row("check box", Family::Check);
+    row("link label", Family::LinkLabel);
+    row("setting card button", Family::CardButton);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Family)
+
+// The keyboard on the toolkit's buttons and boxes: a ring shows which control
+// Tab reached (never after a click), Enter presses as Space does, and the
+// spin boxes let Tab pass on.
+class tst_KeyboardFocus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void ringFollowsKeyboard_data();
+    void ringFollowsKeyboard();
+    void clickGivesNoRing_data();
+    void clickGivesNoRing();
+    void keysPress_data();
+    void keysPress();
+    void spinBoxLetsTabPass_data();
+    void spinBoxLetsTabPass();
+    void compactPopUpKeys();
+
+private:
+    testsupport::UrlCatcher m_opened{{QStringLiteral("https")}};
+};
+
+void tst_KeyboardFocus::cleanup()
+{
+    lumetta::setTheme(Theme::LIGHT);
+    m_opened.urls.clear();
+}
+
+void tst_KeyboardFocus::ringFollowsKeyboard_data()
+{
+    QTest::addColumn<Family>("family");
+    QTest::addColumn<Theme>("theme");
+    addFamilyRows([](const char *name, Family family) {
+        QTest::addRow("%s, light", name) << family << Theme::LIGHT;
+        QTest::addRow("%s, dark", name) << family << Theme::DARK;
+    });
+}
+
+void tst_KeyboardFocus::ringFollowsKeyboard()
+{
+    QFETCH(Family, family);
+    QFETCH(Theme, theme);
+    lumetta::setTheme(theme);
+    Host host(family, theme == Theme::DARK ? QColor(32, 32, 32) : QColor(243, 243, 243));
+    QVERIFY(showUp(&host));
+    host.before->setFocus();
+    const QImage untouched = around(host);
+    QString why;
+
+    focusprobe::press(&host, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), host.made.control);
+    QVERIFY2(ringDrawn(host, &why), qPrintable(why));
+
+    // Gone with the focus, and the control looks as it did before.
+    focusprobe::press(&host, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), host.after);
+    QVERIFY2(!ringDrawn(host, &why), qPrintable(why));
+    QCOMPARE(around(host), untouched);
+
+    focusprobe::press(&host, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), host.made.control);
+    QVERIFY2(ringDrawn(host, &why), qPrintable(why));
+
+    // A click on the control it marks is the mouse's turn: the ring goes.
+    QTest::mouseClick(host.made.control, Qt::LeftButton, Qt::NoModifier, host.made.control->rect().center());
+    QVERIFY2(!ringDrawn(host, &why), qPrintable(why));
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY2(!ringDrawn(host, &why), qPrintable(why));
+}
+
+void tst_KeyboardFocus::clickGivesNoRing_data()
+{
+    QTest::addColumn<Family>("family");
+    addFamilyRows([](const char *name, Family family) { QTest::addRow("%s", name) << family; });
+}
+
+void tst_KeyboardFocus::clickGivesNoRing()
+{
+    QFETCH(Family, family);
+    Host host(family, QColor(243, 243, 243));
+    QVERIFY(showUp(&host));
+    // The window has seen the keyboard before the click.
+    host.before->setFocus();
+    focusprobe::press(&host, Qt::Key_Tab);
+    QTest::mouseClick(host.before, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), host.before);
+
+    QTest::mouseClick(host.made.control, Qt::LeftButton, Qt::NoModifier, host.made.control->rect().center());
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    // A control that takes the focus by click has it now, unmarked.
+    const bool takesClick = host.made.control->focusPolicy() & Qt::ClickFocus;
+    QCOMPARE(host.made.control->hasFocus(), takesClick);
+    QVERIFY(!ringDrawn(host));
+}
+
+void tst_KeyboardFocus::keysPress_data()
+{
+    QTest::addColumn<Family>("family");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("presses");
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Space", Qt::Key_Space, Qt::NoModifier},
+                {"Return", Qt::Key_Return, Qt::NoModifier},
+                {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto &k : keys) {
+        addFamilyRows([&k](const char *name, Family family) {
+            // A check box keeps Enter for the window's default button, as Qt's does.
+            const bool presses = family != Family::Check || k.key == Qt::Key_Space;
+            QTest::addRow("%s, %s", name, k.name) << family << k.key << k.modifiers << presses;
+        });
+    }
+    QTest::newRow("push, Ctrl+Return") << Family::Push << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                       << false;
+}
+
+void tst_KeyboardFocus::keysPress()
+{
+    QFETCH(Family, family);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, presses);
+    Host host(family, QColor(243, 243, 243));
+    QVERIFY(showUp(&host));
+    host.before->setFocus();
+    focusprobe::press(&host, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), host.made.control);
+
+    auto *button = qobject_cast<QAbstractButton *>(host.made.control);
+    QVERIFY(button);
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    const bool wasChecked = button->isChecked();
+    focusprobe::press(&host, key, modifiers);
+
+    QCOMPARE(clicked.count(), presses ? 1 : 0);
+    QCOMPARE(button->isChecked() != wasChecked, presses && button->isCheckable());
+    if (auto *box = qobject_cast<ComboBox *>(button)) {
+        // Pressed as a click does: the list opens.
+        QCOMPARE(bool(box->dropMenu), presses);
+        if (box->dropMenu)
+            QVERIFY(box->dropMenu->isVisible());
+    }
+    if (family == Family::Switch)
+        QCOMPARE(static_cast<SwitchButton *>(host.made.placed)->isChecked(), presses);
+    if (family == Family::Hyperlink || family == Family::LinkLabel)
+        QCOMPARE(m_opened.urls.size(), presses ? 1 : 0);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+void tst_KeyboardFocus::spinBoxLetsTabPass_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("spin box") << QStringLiteral("SpinBox");
+    QTest::newRow("double spin box") << QStringLiteral("DoubleSpinBox");
+    QTest::newRow("compact spin box") << QStringLiteral("CompactSpinBox");
+    QTest::newRow("compact double spin box") << QStringLiteral("CompactDoubleSpinBox");
+}
+
+namespace {
+
+// A spin box between two fields; `flyout` is the compact form's pop-up.
+struct SpinHost : QWidget
+{
+    explicit SpinHost(const QString &kind)
+    {
+        auto *layout = new QHBoxLayout(this);
+        before = new LineEdit(this);
+        if (kind == QLatin1String("SpinBox")) {
+            box = new SpinBox(this);
+        } else if (kind == QLatin1String("DoubleSpinBox")) {
+            box = new DoubleSpinBox(this);
+        } else if (kind == QLatin1String("CompactSpinBox")) {
+            auto *compact = new CompactSpinBox(this);
+            box = compact;
+            flyout = compact->spinFlyout;
+        } else {
+            auto *compact = new CompactDoubleSpinBox(this);
+            box = compact;
+            flyout = compact->spinFlyout;
+        }
+        after = new LineEdit(this);
+        for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(box), static_cast<QWidget *>(after)})
+            layout->addWidget(w);
+    }
+
+    bool flyoutShown() const { return flyout && flyout->isVisible(); }
+
+    LineEdit *before = nullptr;
+    QAbstractSpinBox *box = nullptr;
+    LineEdit *after = nullptr;
+    QWidget *flyout = nullptr;
+};
+
+} // namespace
+
+void tst_KeyboardFocus::spinBoxLetsTabPass()
+{
+    QFETCH(QString, kind);
+    SpinHost host(kind);
+    QVERIFY(showUp(&host));
+    host.before->setFocus();
+
+    focusprobe::press(&host, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), host.box);
+    // The compact form shows its step pop-up, as at every focus.
+    QCOMPARE(host.flyoutShown(), host.flyout != nullptr);
+
+    // On from the field, not into its step buttons; the pop-up goes.
+    focusprobe::press(&host, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), host.after);
+    QTRY_VERIFY(!host.flyoutShown());
+
+    focusprobe::press(&host, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), host.box);
+    focusprobe::press(&host, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), host.before);
+    QTRY_VERIFY(!host.flyoutShown());
+}
+
+void tst_KeyboardFocus::compactPopUpKeys()
+{
+    SpinHost host(QStringLiteral("CompactSpinBox"));
+    auto *box = static_cast<CompactSpinBox *>(host.box);
+    box->setRange(0, 99);
+    box->setValue(3);
+    QVERIFY(showUp(&host));
+    host.before->setFocus();
+    focusprobe::press(&host, Qt::Key_Tab);
+    QVERIFY(host.flyoutShown());
+
+    // What is typed while the pop-up shows edits the field.
+    focusprobe::press(&host, Qt::Key_4);
+    focusprobe::press(&host, Qt::Key_2);
+    QCOMPARE(box->value(), 42);
+    focusprobe::press(&host, Qt::Key_Up);
+    QCOMPARE(box->value(), 43);
+    QVERIFY(host.flyoutShown());
+
+    // Escape closes the pop-up only.
+    focusprobe::press(&host, Qt::Key_Escape);
+    QTRY_VERIFY(!host.flyoutShown());
+    QCOMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(box->value(), 43);
+}
+
+QTEST_MAIN(tst_KeyboardFocus)
+#include "tst_keyboard_focus.moc"

@@ -1,0 +1,227 @@
+#include "toolkit/common/keyboard_focus.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "toolkit/common/color.h"
+#include "toolkit/common/config.h"
+
+namespace lumetta {
+
+namespace {
+
+QRectF inset(const QRectF &rect, double by)
+{
+    return rect.adjusted(by, by, -by, -by);
+}
+
+bool isKeyboardReason(Qt::FocusReason reason)
+{
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+}
+
+// A focus handed back when a pop-up closes or the window comes back to the
+// front keeps the origin the control had.
+bool keepsOrigin(Qt::FocusReason reason)
+{
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::MenuBarFocusReason;
+}
+
+bool isEnterKey(const QKeyEvent *e)
+{
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == 0;
+}
+
+} // namespace
+
+void paintFocusRing(QPainter *painter, const FocusShape &shape)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setOpacity(1);
+    painter->setBrush(Qt::NoBrush);
+
+    const double half = kFocusRingWidth / 2;
+    painter->setPen(QPen(themeColor(), kFocusRingWidth));
+    const double outer = std::max(0.0, shape.radius - half);
+    painter->drawRoundedRect(inset(shape.rect, half), outer, outer);
+
+    const double gap = kFocusRingWidth + kFocusRingGapWidth / 2;
+    painter->setPen(QPen(isDarkTheme() ? QColor(Qt::black) : QColor(Qt::white), kFocusRingGapWidth));
+    const double inner = std::max(0.0, shape.radius - gap);
+    painter->drawRoundedRect(inset(shape.rect, gap), inner, inner);
+    painter->restore();
+}
+
+// ---------------------------------------------------------------- ring
+
+FocusRing::FocusRing(const FocusMark *mark, QWidget *parent) : QWidget(parent), m_mark(mark)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void FocusRing::setControlOrigin(const QPointF &origin)
+{
+    m_origin = origin;
+    update();
+}
+
+void FocusRing::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    FocusShape shape = m_mark->shape();
+    shape.rect.translate(m_origin);
+    paintFocusRing(&painter, shape);
+}
+
+// ---------------------------------------------------------------- mark
+
+FocusMark::FocusMark(QWidget *control) : QObject(control), m_control(control)
+{
+    setObjectName(QStringLiteral("lumettaFocusMark"));
+    control->installEventFilter(this);
+}
+
+FocusMark::~FocusMark()
+{
+    // A ring on the parent outlives the control otherwise.
+    delete m_ring;
+}
+
+FocusMark *FocusMark::install(QWidget *control, ShapeOf shape)
+{
+    FocusMark *mark = of(control);
+    if (!mark)
+        mark = new FocusMark(control);
+    mark->m_shape = std::move(shape);
+    return mark;
+}
+
+FocusMark *FocusMark::of(const QWidget *control)
+{
+    return control ? control->findChild<FocusMark *>(QStringLiteral("lumettaFocusMark"), Qt::FindDirectChildrenOnly)
+                   : nullptr;
+}
+
+bool FocusMark::isShown() const
+{
+    return m_fromKeyboard && m_control->hasFocus();
+}
+
+FocusShape FocusMark::shape() const
+{
+    return m_shape ? m_shape(m_control) : FocusShape{QRectF(m_control->rect()), kFocusRingRadius};
+}
+
+bool FocusMark::eventFilter(QObject *obj, QEvent *e)
+{
+    if (obj != m_control)
+        return false;
+    switch (e->type()) {
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+        if (!keepsOrigin(reason))
+            m_fromKeyboard = isKeyboardReason(reason);
+        _update();
+        break;
+    }
+    case QEvent::FocusOut:
+        _update();
+        break;
+    // A click on the focused control is the mouse's turn again.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_fromKeyboard = false;
+        _update();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (m_ring && m_ring->isVisible())
+            _place();
+        break;
+    case QEvent::ParentChange:
+        // Made again on the new parent when next shown.
+        delete m_ring;
+        _update();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void FocusMark::_update()
+{
+    if (!isShown()) {
+        if (m_ring)
+            m_ring->hide();
+        return;
+    }
+    _place();
+    m_ring->raise();
+    m_ring->show();
+}
+
+void FocusMark::_place()
+{
+    const QRect inside = m_control->rect();
+    const QRect around = shape().rect.toAlignedRect();
+    // On the control while the ring fits it; else on the parent, around it.
+    QWidget *host = inside.contains(around) || !m_control->parentWidget() ? m_control : m_control->parentWidget();
+    if (m_ring && m_ring->parentWidget() != host)
+        delete m_ring;
+    // Made at the first keyboard focus: a control never reached by Tab has no ring.
+    if (!m_ring)
+        m_ring = new FocusRing(this, host);
+    if (host == m_control) {
+        m_ring->setGeometry(inside);
+        m_ring->setControlOrigin(QPointF());
+    } else {
+        const QRect area = around.united(inside).translated(m_control->pos());
+        m_ring->setGeometry(area);
+        m_ring->setControlOrigin(QPointF(m_control->pos() - area.topLeft()));
+    }
+}
+
+// ---------------------------------------------------------------- Enter
+
+EnterPress::EnterPress(QAbstractButton *button) : QObject(button)
+{
+    setObjectName(QStringLiteral("lumettaEnterPress"));
+    button->installEventFilter(this);
+}
+
+void EnterPress::install(QAbstractButton *button)
+{
+    if (!button->findChild<EnterPress *>(QStringLiteral("lumettaEnterPress"), Qt::FindDirectChildrenOnly))
+        new EnterPress(button);
+}
+
+bool EnterPress::eventFilter(QObject *obj, QEvent *e)
+{
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(e);
+    if (!isEnterKey(key))
+        return false;
+    // The button's own Space handling does the rest, also what a subclass adds to it.
+    QKeyEvent space(e->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), key->isAutoRepeat());
+    QCoreApplication::sendEvent(obj, &space);
+    e->setAccepted(space.isAccepted());
+    return true;
+}
+
+void setUpKeyboardButton(QAbstractButton *button, FocusMark::ShapeOf shape)
+{
+    FocusMark::install(button, std::move(shape));
+    EnterPress::install(button);
+}
+
+} // namespace lumetta
