@@ -16,17 +16,6 @@ namespace {
 
 const QString kGuard = QStringLiteral(CADMORA_PROCESS_GUARD);
 
-// Whether `pid` ignores `signal`, from its status in /proc.
-bool ignores(qint64 pid, int signal)
-{
-    const QStringList status = readText(QStringLiteral("/proc/%1/status").arg(pid)).split(QLatin1Char('\n'));
-    for (const QString &line : status) {
-        if (line.startsWith(QLatin1String("SigIgn:")))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
-    }
-    return false;
-}
-
 } // namespace
 
 class tst_ProcessGuard : public QObject
@@ -98,7 +87,7 @@ void tst_ProcessGuard::endOfInput()
     }
     for (int signal : signalsToGuard) {
         // Sent once the guard has set itself up.
-        QTRY_VERIFY_WITH_TIMEOUT(ignores(guard.processId(), signal), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::ignoresSignal(guard.processId(), signal), 5000);
         QCOMPARE(::kill(pid_t(guard.processId()), signal), 0);
     }
 

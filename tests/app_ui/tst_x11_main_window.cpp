@@ -322,10 +322,19 @@ private slots:
         QVERIFY(start.endedWith(0));
     }
 
-    // The running download's process group is ended with the program, and
-    // nothing of it is stored.
-    void sigtermDuringADownload()
+    void signalDuringADownload_data()
     {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        // The terminal it was started from closes.
+        QTest::newRow("hang-up") << SIGHUP;
+    }
+
+    // The program quits cleanly: the running download's process group is
+    // ended with it, and nothing of it is stored.
+    void signalDuringADownload()
+    {
+        QFETCH(int, signal);
         QTemporaryDir videos;
         Installation installation(downloaderSettings(videos.path()));
         const QString argsFile = installation.filePath("standin.args");
@@ -352,7 +361,7 @@ private slots:
         const qint64 helper = pidFile.readAll().trimmed().toLongLong();
         QVERIFY(testsupport::processRuns(downloaders.first()) && testsupport::processRuns(helper));
 
-        ::kill(pid_t(start.pid()), SIGTERM);
+        ::kill(pid_t(start.pid()), signal);
         QVERIFY(start.endedWith(0));
         QTRY_VERIFY_WITH_TIMEOUT(!testsupport::processRuns(downloaders.first()) && !testsupport::processRuns(helper), 10000);
         QCOMPARE(storedRows(installation.filePath("app/AppData/database.db")), 0);
