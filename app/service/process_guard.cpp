@@ -1,6 +1,7 @@
 #include "process_guard.h"
 
 #include "app/common/logger.h"
+#include "app/common/open_file_limit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,6 +87,7 @@ void ProcessGuard::start()
     m_process->setProgram(path);
     m_process->setStandardOutputFile(QProcess::nullDevice());
     m_process->setStandardErrorFile(QProcess::nullDevice());
+    m_process->setChildProcessModifier(restoreOpenFileLimitInChild);
     connect(m_process, &QProcess::finished, this, &ProcessGuard::onEnded);
     m_startedAt.start();
     m_process->start(QIODevice::WriteOnly);

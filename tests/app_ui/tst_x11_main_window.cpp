@@ -27,6 +27,7 @@
 
 #include <csignal>
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -610,6 +611,34 @@ private slots:
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
         };
         QTRY_COMPARE_WITH_TIMEOUT(report(), seen, 20000);
+        QCOMPARE(start.process.state(), QProcess::Running);
+    }
+
+    // Nor its raised open-file limit: the browser it opens gets the limit the
+    // program was started with, as under "prlimit --nofile=1024:<hard>".
+    void startedProgramsGetTheStartLimit()
+    {
+        constexpr rlim_t startLimit = 1024;
+        rlimit own{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &own), 0);
+        if (own.rlim_max <= startLimit)
+            QSKIP("the hard open-file limit leaves no room to raise");
+        Installation installation(kQuietSettings);
+        const QString opener = installation.filePath("bin/xdg-open");
+        QVERIFY(QDir().mkpath(installation.filePath("bin")));
+        QVERIFY(testsupport::writeFile(opener, "#!/bin/sh\nulimit -n > \"$0.seen\"\n"));
+        QVERIFY(QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString path = installation.filePath("bin") + QLatin1Char(':') + qEnvironmentVariable("PATH");
+        rlimit lowered = own;
+        lowered.rlim_cur = startLimit;
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        Start start(installation, m_server.url("/latest"), {}, {{"PATH", path}});
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &own), 0);
+        const QString window = start.waitForWindow();
+        QVERIFY(!window.isEmpty());
+
+        pressKeys(window, "F1");
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::readText(opener + ".seen").trimmed(), QString::number(startLimit), 20000);
         QCOMPARE(start.process.state(), QProcess::Running);
     }
 
