@@ -73,7 +73,7 @@ int main(int argc, char *argv[])
         // Qt has read the scale: what this program starts keeps the desktop's.
         sessionScale.restore();
         // What the desktop opens for this program gets its start limit of open files.
-        const DesktopLauncher desktopLauncher;
+        DesktopLauncher desktopLauncher;
         // The desktop's settings portal answers only from here on.
         resolveAutoTheme();
         app.quitOnTerminationSignals();

@@ -113,7 +113,7 @@ void tst_StartedPrograms::startLimit()
     QVERIFY(writeFile(video, "x"));
     const QString toReport = QStringLiteral("ulimit -n > \"$%1\"").arg(QString::fromLatin1(kReportVariable));
     // As the program has it from its start on.
-    const DesktopLauncher launcher;
+    DesktopLauncher launcher;
     std::optional<ProcessGuard> guard;
 
     switch (way) {
