@@ -2,6 +2,7 @@
 #include "app/common/app_init.h"
 #include "app/common/config.h"
 #include "app/common/database/db_initializer.h"
+#include "app/common/desktop_launcher.h"
 #include "app/common/setting.h"
 #include "app/common/single_application.h"
 #include "app/components/start_up_error_dialog.h"
@@ -71,6 +72,8 @@ int main(int argc, char *argv[])
         SingletonApplication app(argc, argv, APP_NAME);
         // Qt has read the scale: what this program starts keeps the desktop's.
         sessionScale.restore();
+        // What the desktop opens for this program gets its start limit of open files.
+        DesktopLauncher desktopLauncher;
         // The desktop's settings portal answers only from here on.
         resolveAutoTheme();
         app.quitOnTerminationSignals();

@@ -1,8 +1,9 @@
 #include "file_revealer.h"
 
+#include "desktop_launcher.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -56,7 +57,7 @@ void DBusFileRevealer::reveal(const QString &absolutePath, FailureHandler failed
 
 bool DBusFileRevealer::openContainingFolder(const QString &absolutePath)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(absolutePath).absolutePath()));
+    return openWithDesktop(QUrl::fromLocalFile(QFileInfo(absolutePath).absolutePath()));
 }
 
 FileRevealer &fileRevealer()

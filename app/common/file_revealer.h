@@ -23,7 +23,7 @@ public:
 
 // The freedesktop file manager interface over D-Bus (ShowItems, asynchronous);
 // when the bus or the file manager does not answer, the folder that holds the
-// item is opened through QDesktopServices instead.
+// item is opened through the desktop instead (openWithDesktop).
 class DBusFileRevealer final : public FileRevealer
 {
 public:

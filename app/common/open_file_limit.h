@@ -10,7 +10,9 @@ void raiseOpenFileLimit();
 
 // For a child between fork and exec (async-signal-safe): gives back the soft
 // limit this program started with, which programs that wait with select()
-// rely on.
+// rely on. Every program this one starts gets it: as a QProcess child
+// modifier, through startDetachedProcess (detached_process.h), and through
+// the DesktopLauncher for what the desktop opens.
 void restoreOpenFileLimitInChild();
 
 } // namespace cadmora

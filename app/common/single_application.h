@@ -60,8 +60,9 @@ public:
     // Sends one message to the running instance; nothing in the first one.
     void sendMessage(const QString &message);
 
-    // SIGTERM and SIGINT quit the application, also when they arrive before
-    // the event loop runs (it then ends as soon as it starts).
+    // SIGTERM, SIGINT and SIGHUP (unless ignored from the start) quit the
+    // application, also when they arrive before the event loop runs (it then
+    // ends as soon as it starts).
     void quitOnTerminationSignals();
 
     // Runs the event loop; the answer of exec().

@@ -1,9 +1,11 @@
 #include "utils.h"
 
+#include "desktop_launcher.h"
+#include "detached_process.h"
 #include "file_revealer.h"
+#include "open_file_limit.h"
 #include "system_proxy.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,13 +72,13 @@ void removeFile(const QString &filePath)
 OpenResult openUrl(const QString &url)
 {
     if (url.startsWith(QLatin1String("http"))) {
-        QDesktopServices::openUrl(QUrl(url));
+        openWithDesktop(QUrl(url));
         return OpenResult::Opened;
     }
     if (!QFileInfo::exists(url))
         return OpenResult::Missing;
     // False when no opener was found or it could not be started.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(url).absoluteFilePath())))
+    if (!openWithDesktop(QUrl::fromLocalFile(QFileInfo(url).absoluteFilePath())))
         return OpenResult::NoOpener;
     return OpenResult::Opened;
 }
@@ -105,6 +107,7 @@ QString runProcess(const QString &executable, const QStringList &args, int timeo
     QProcess process;
     if (!cwd.isEmpty())
         process.setWorkingDirectory(cwd);
+    process.setChildProcessModifier(restoreOpenFileLimitInChild);
     process.start(programPath(executable), args);
     process.waitForFinished(timeout);
     const QByteArray output = process.readAllStandardOutput();
@@ -117,7 +120,7 @@ QString runProcess(const QString &executable, const QStringList &args, int timeo
 
 void runDetachedProcess(const QString &executable, const QStringList &args, const QString &cwd)
 {
-    QProcess::startDetached(programPath(executable), args, cwd.isEmpty() ? QDir::currentPath() : cwd);
+    startDetachedProcess(programPath(executable), args, cwd.isEmpty() ? QDir::currentPath() : cwd);
 }
 
 std::optional<QString> getSystemProxy()

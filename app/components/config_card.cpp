@@ -39,7 +39,6 @@ constexpr int kWideFieldWidth = 300;
 constexpr int kNarrowFieldWidth = 120;
 constexpr QSize kTextBoxSize{300, 56};
 constexpr int kUrlToolTipDuration = 3000;
-constexpr QChar kByteOrderMark{0xFEFF};
 
 // The dynamic property that tags a switch with its option text.
 const char *const kCommandProperty = "command";
@@ -373,8 +372,10 @@ QStringList BasicConfigCard::_sharedOptions(const QString &saveName) const
            + _streamSelection();
 }
 
-QList<QStringList> BasicConfigCard::parseOptions() const
+QList<QStringList> BasicConfigCard::parseOptions(int *skippedLines) const
 {
+    if (skippedLines)
+        *skippedLines = 0;
     QList<QStringList> result;
     const QString url = urlLineEdit->text().trimmed();
     if (url.isEmpty())
@@ -387,18 +388,11 @@ QList<QStringList> BasicConfigCard::parseOptions() const
         return result;
     }
 
-    const QList<BatchEntry> entries = BatchM3U8FileParser().parse(url);
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const BatchEntry &entry = entries.at(i);
-        // Windows editors begin a UTF-8 file with a byte-order mark: an
-        // invisible character that is no part of the first video's name.
-        const QString name = i == 0 && entry.first.startsWith(kByteOrderMark) ? entry.first.mid(1) : entry.first;
-        const QString saveName = adjustFileName(name);
-        const QString address = entry.second.trimmed();
-        if (saveName.isEmpty() || address.isEmpty())
-            continue;
-        result.append(QStringList{address} + _sharedOptions(saveName));
-    }
+    const BatchTasks batch = BatchM3U8FileParser().tasks(url);
+    if (skippedLines)
+        *skippedLines = batch.skipped;
+    for (const BatchEntry &entry : batch.entries)
+        result.append(QStringList{entry.second} + _sharedOptions(entry.first));
     return result;
 }
 

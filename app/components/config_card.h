@@ -70,8 +70,9 @@ public:
     ~BasicConfigCard() override;
 
     // Returns the z3i8ze options: one list per task, the address first; empty
-    // when no task can be formed.
-    QList<QStringList> parseOptions() const;
+    // when no task can be formed. `skippedLines`, when given, gets the number
+    // of batch-file lines that gave no task.
+    QList<QStringList> parseOptions(int *skippedLines = nullptr) const;
 
     void setFolderChooser(PathChooser chooser);
 

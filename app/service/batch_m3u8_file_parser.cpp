@@ -1,6 +1,7 @@
 #include "batch_m3u8_file_parser.h"
 
 #include "app/common/exception_handler.h"
+#include "app/common/utils.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -8,6 +9,10 @@
 namespace cadmora {
 
 namespace {
+
+// Windows editors begin a UTF-8 file with it: an invisible character that is
+// no part of the first video's name.
+constexpr QChar kByteOrderMark{0xFEFF};
 
 // Line ends are "\n", "\r\n" and a lone "\r"; a final line end adds no line.
 QStringList splitLines(const QString &text)
@@ -80,6 +85,22 @@ QList<BatchEntry> readBatchFile(const QString &path)
 QList<BatchEntry> BatchM3U8FileParser::parse(const QString &file) const
 {
     return exceptionTracebackHandler(QStringLiteral("download"), QList<BatchEntry>())(&readBatchFile)(file);
+}
+
+BatchTasks BatchM3U8FileParser::tasks(const QString &file) const
+{
+    BatchTasks tasks;
+    const QList<BatchEntry> entries = parse(file);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString &name = entries.at(i).first;
+        const QString saveName = adjustFileName(i == 0 && name.startsWith(kByteOrderMark) ? name.mid(1) : name);
+        const QString address = entries.at(i).second.trimmed();
+        if (saveName.isEmpty() || address.isEmpty())
+            ++tasks.skipped;
+        else
+            tasks.entries.append({saveName, address});
+    }
+    return tasks;
 }
 
 } // namespace cadmora

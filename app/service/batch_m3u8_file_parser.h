@@ -26,12 +26,27 @@ inline constexpr qint64 kMaxBatchFileBytes = 32 * 1024 * 1024;
 // larger than kMaxBatchFileBytes included.
 QList<BatchEntry> readBatchFile(const QString &path);
 
+// The downloads a batch file gives, and how many of its lines give none.
+struct BatchTasks
+{
+    // (save name, address), in the order of the lines.
+    QList<BatchEntry> entries;
+    int skipped = 0;
+};
+
 // The reader the home page uses: any fault gives an empty list and one entry
 // in the "download" log.
 class BatchM3U8FileParser
 {
 public:
     QList<BatchEntry> parse(const QString &file) const;
+
+    // The file's entries as downloads: each name made safe as a file name
+    // (adjustFileName, the first without a byte-order mark), each address
+    // trimmed. A line whose name or address is then
+    // empty ("." or ".." as the name) is skipped and counted. A faulty file
+    // gives nothing, with nothing skipped.
+    BatchTasks tasks(const QString &file) const;
 };
 
 } // namespace cadmora

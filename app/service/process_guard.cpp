@@ -1,6 +1,7 @@
 #include "process_guard.h"
 
 #include "app/common/logger.h"
+#include "app/common/open_file_limit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,6 +66,11 @@ void ProcessGuard::release(qint64 group)
         send('-', {group});
 }
 
+QList<qint64> ProcessGuard::groups() const
+{
+    return m_groups.values();
+}
+
 void ProcessGuard::start()
 {
     if (m_process) {
@@ -81,13 +87,33 @@ void ProcessGuard::start()
     m_process->setProgram(path);
     m_process->setStandardOutputFile(QProcess::nullDevice());
     m_process->setStandardErrorFile(QProcess::nullDevice());
-    connect(m_process, &QProcess::finished, this, [this] { warnOnce(QStringLiteral("it ended")); });
+    m_process->setChildProcessModifier(restoreOpenFileLimitInChild);
+    connect(m_process, &QProcess::finished, this, &ProcessGuard::onEnded);
+    m_startedAt.start();
     m_process->start(QIODevice::WriteOnly);
     if (!m_process->waitForStarted(kStartTimeoutMs)) {
         warnOnce(m_process->errorString());
         return;
     }
     send('+', m_groups.values());
+}
+
+void ProcessGuard::onEnded()
+{
+    // Killed or crashed: until a new guard has the groups, a kill of this
+    // program would leave what the downloaders started running.
+    if (m_groups.isEmpty()) {
+        m_logger->warning(QStringLiteral("The process guard ended; the next download starts a new one"));
+        return;
+    }
+    m_quickEnds = m_startedAt.elapsed() < kQuickEndMs ? m_quickEnds + 1 : 0;
+    if (m_quickEnds >= kQuickEndsInARow) {
+        warnOnce(QStringLiteral("it keeps ending"));
+        return;
+    }
+    m_logger->warning(QStringLiteral("The process guard ended; a new one takes over %1 process groups")
+                          .arg(m_groups.size()));
+    start();
 }
 
 void ProcessGuard::send(char sign, const QList<qint64> &groups)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -15,7 +16,8 @@ class Logger;
 // Keeps the process guard (a small program beside this one, see
 // process_guard/process_guard.cpp) told which downloader process groups run,
 // so that they end with this program even when it is killed. One guard
-// serves every download; it is started at the first one. Without a guard the
+// serves every download; it is started at the first one, and a guard that
+// ends while groups are watched is replaced at once. Without a guard the
 // downloaders themselves still end with the program, their helpers may not.
 class ProcessGuard : public QObject
 {
@@ -28,6 +30,10 @@ public:
     static constexpr int kStartTimeoutMs = 5000;
     // The guard's own grace for ending the groups, and then some.
     static constexpr int kExitTimeoutMs = 5000;
+    // A guard that ends this soon after its start, this many times in a row,
+    // is not started again until the next download.
+    static constexpr int kQuickEndMs = 1000;
+    static constexpr int kQuickEndsInARow = 3;
 
     explicit ProcessGuard(std::shared_ptr<Logger> logger, QObject *parent = nullptr);
     // Lets the guard end what is still listed and waits for it.
@@ -41,6 +47,8 @@ public:
     // told every group still watched.
     void watch(qint64 group);
     void release(qint64 group);
+    // The groups watched: from a downloader's start until it is done with.
+    QList<qint64> groups() const;
 
     // The running guard's process id, or 0.
     qint64 processId() const;
@@ -48,6 +56,7 @@ public:
 private:
     bool isRunning() const;
     void start();
+    void onEnded();
     void send(char sign, const QList<qint64> &groups);
     void warnOnce(const QString &reason);
 
@@ -55,6 +64,8 @@ private:
     QString m_program;
     QProcess *m_process = nullptr;
     QSet<qint64> m_groups;
+    QElapsedTimer m_startedAt;
+    int m_quickEnds = 0;
     bool m_warned = false;
 };
 

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <QStringDecoder>
 #include <QThread>
 
@@ -511,16 +512,24 @@ void Z3I8ZEService::clearTasks()
 {
     try {
         QList<QPointer<QProcess>> running;
-        QList<qint64> groups;
+        QSet<qint64> asked;
         for (QProcess *process : std::as_const(m_processMap)) {
             if (process->state() == QProcess::NotRunning)
                 continue;
             terminateProcessGroup(process);
             running.append(process);
-            groups.append(process->property(kGroupProperty).toLongLong());
+            asked.insert(process->property(kGroupProperty).toLongLong());
         }
         m_processMap.clear();
-        if (running.isEmpty())
+        // Every group still watched: also those of downloads deleted or
+        // stopped that have not ended yet, and of ends not handled yet, which
+        // nothing else ends when no guard runs.
+        const QList<qint64> groups = m_guard->groups();
+        for (qint64 group : groups) {
+            if (!asked.contains(group))
+                ::kill(-static_cast<pid_t>(group), SIGTERM);
+        }
+        if (groups.isEmpty())
             return;
 
         // A downloader that ignores the request, or a helper it started, must

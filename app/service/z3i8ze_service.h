@@ -53,9 +53,10 @@ public:
 
     void terminateTask(const TaskPtr &task);
     void stopLiveTask(const TaskPtr &task);
-    // At exit: asks every running downloader's process group to end, waits
-    // up to kClearTasksGraceMs for all of them, kills the groups still living
-    // and empties the register, so that none of these tasks is stored.
+    // At exit: asks every downloader's process group still watched (running,
+    // or deleted or stopped and not ended yet) to end, waits up to
+    // kClearTasksGraceMs for all of them, kills the groups still living and
+    // empties the register, so that none of these tasks is stored.
     void clearTasks();
 
     // Whether a downloader of this program other than `except`'s still works

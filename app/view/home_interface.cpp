@@ -25,6 +25,20 @@
 
 namespace cadmora {
 
+namespace {
+
+// A bar's content, followed by the batch-file lines that gave no task.
+QString withSkippedLines(const QString &content, int skipped)
+{
+    if (skipped <= 0)
+        return content;
+    return content + QLatin1Char('\n')
+        + QCoreApplication::translate("HomeInterface", "Lines skipped for lack of a usable file name or address: %n",
+                                      nullptr, skipped);
+}
+
+} // namespace
+
 HomeInterface::HomeInterface(QWidget *parent)
     : ScrollArea(parent)
     , view(new QWidget(this))
@@ -100,11 +114,13 @@ void HomeInterface::_onDownloadButtonClicked()
 
     // Locals only: a download may wait in a nested loop, in which another
     // click runs this handler to its end before this one goes on.
-    const QList<QStringList> tasks = basicSettingCard->parseOptions();
+    int skipped = 0;
+    const QList<QStringList> tasks = basicSettingCard->parseOptions(&skipped);
     if (tasks.isEmpty()) {
         InfoBar::warning(QCoreApplication::translate("HomeInterface", "Task failed"),
-                         QCoreApplication::translate("HomeInterface",
-                                                     "No available tasks found, please check the format of txt"),
+                         withSkippedLines(QCoreApplication::translate(
+                                              "HomeInterface", "No available tasks found, please check the format of txt"),
+                                          skipped),
                          Qt::Horizontal, true, kStayingBarDuration, InfoBar::Position::BOTTOM, this);
         return;
     }
@@ -136,7 +152,8 @@ void HomeInterface::_onDownloadButtonClicked()
     InfoBar *bar = nullptr;
     if (success) {
         bar = InfoBar::success(QCoreApplication::translate("HomeInterface", "Task created"),
-                               QCoreApplication::translate("HomeInterface", "Please check the download task"),
+                               withSkippedLines(
+                                   QCoreApplication::translate("HomeInterface", "Please check the download task"), skipped),
                                Qt::Horizontal, true, kTaskCreatedBarDuration, InfoBar::Position::BOTTOM, this);
         connect(button.get(), &QPushButton::clicked, signalBus(), &SignalBus::switchToTaskInterfaceSig);
         // What the user typed for the next download meanwhile stays.
@@ -148,7 +165,8 @@ void HomeInterface::_onDownloadButtonClicked()
         }
     } else {
         bar = InfoBar::error(QCoreApplication::translate("HomeInterface", "Task failed"),
-                             QCoreApplication::translate("HomeInterface", "Please check the error log"),
+                             withSkippedLines(QCoreApplication::translate("HomeInterface", "Please check the error log"),
+                                              skipped),
                              Qt::Horizontal, true, kStayingBarDuration, InfoBar::Position::BOTTOM, this);
         connect(button.get(), &QPushButton::clicked, this, [this] { showDownloadLog(this); });
     }

@@ -21,6 +21,8 @@ private slots:
     void sizeBound();
     void parserLogsAndYieldsNothing_data();
     void parserLogsAndYieldsNothing();
+    void tasks_data();
+    void tasks();
 
 private:
     testsupport::ScopedWorkDir m_work;
@@ -146,6 +148,45 @@ void tst_BatchFile::parserLogsAndYieldsNothing()
     const int before = errorEntries();
     QCOMPARE(BatchM3U8FileParser().parse(file.fileName()).size(), entries);
     QCOMPARE(errorEntries() - before, newLogLines);
+}
+
+void tst_BatchFile::tasks_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<BatchEntry>>("entries");
+    QTest::addColumn<int>("skipped");
+
+    QByteArray tenLines;
+    QList<BatchEntry> eight;
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray name = i == 3 ? "." : i == 7 ? ".." : "video " + QByteArray::number(i);
+        tenLines += name + ",http://h/" + QByteArray::number(i) + ".m3u8\n";
+        if (i != 3 && i != 7)
+            eight.append({"video_" + QString::number(i), "http://h/" + QString::number(i) + ".m3u8"});
+    }
+    QTest::newRow("dots for names") << tenLines << eight << 2;
+    QTest::newRow("names made safe, addresses trimmed")
+        << QByteArray("  a:b? , http://h/a.m3u8 \n") << QList<BatchEntry>{{"a_b_", "http://h/a.m3u8"}} << 0;
+    QTest::newRow("byte-order mark before the first name")
+        << QByteArray("\xEF\xBB\xBF" "a,u\n") << QList<BatchEntry>{{"a", "u"}} << 0;
+    QTest::newRow("no name, blank address")
+        << QByteArray(",u\nb,  \nc,w\n") << QList<BatchEntry>{{"c", "w"}} << 2;
+    QTest::newRow("every line skipped") << QByteArray(".,u\n..,v\n") << QList<BatchEntry>{} << 2;
+    // The reader refuses the whole file: no line is counted.
+    QTest::newRow("faulty file") << QByteArray(".,u\nno comma\n") << QList<BatchEntry>{} << 0;
+}
+
+void tst_BatchFile::tasks()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<BatchEntry>, entries);
+    QFETCH(int, skipped);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tasks.txt");
+    QVERIFY(testsupport::writeFile(path, bytes));
+    const BatchTasks tasks = BatchM3U8FileParser().tasks(path);
+    QCOMPARE(tasks.entries, entries);
+    QCOMPARE(tasks.skipped, skipped);
 }
 
 QTEST_GUILESS_MAIN(tst_BatchFile)

@@ -43,28 +43,33 @@ QString pidFile(const QString &kind, int index)
     return QDir::current().absoluteFilePath(QStringLiteral("%1-%2.pid").arg(kind).arg(index));
 }
 
-// Kills the running guard and waits until the service has seen it go.
-bool killGuard()
+// Kills the running guard; answers the guard that the service has started
+// in its place, or 0 when none came.
+qint64 killGuard()
 {
-    const qint64 guard = m3u8Service()->processGuard()->processId();
-    if (guard <= 0 || ::kill(pid_t(guard), SIGKILL) != 0)
-        return false;
+    const ProcessGuard *guard = m3u8Service()->processGuard();
+    const qint64 killed = guard->processId();
+    if (killed <= 0 || ::kill(pid_t(killed), SIGKILL) != 0)
+        return 0;
     const QDeadlineTimer deadline(10000);
-    while (m3u8Service()->processGuard()->processId() != 0 && !deadline.hasExpired())
+    while ((guard->processId() == killed || guard->processId() == 0) && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return m3u8Service()->processGuard()->processId() == 0;
+    return guard->processId() != killed ? guard->processId() : 0;
 }
 
 // The child: argv[2] the live address, argv[3] the guard program, argv[4]
-// "restart" to kill its guard after the first recording. Says the process id
-// of each downloader and of its guard, then "ready"; quits on "quit" from
-// stdin, without clearing its tasks.
+// after how many recordings its guard is killed (0: never), argv[5] what it
+// does once all run: "leave" them, or "delete-first" (as the user deletes a
+// downloading task) and clear its tasks at the quit, as the main window
+// does. Says the process id of each downloader and of each guard, then
+// "ready"; quits on "quit" from stdin.
 int runChild(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QString address = QString::fromLocal8Bit(argv[2]);
     const QString guard = QString::fromLocal8Bit(argv[3]);
-    const bool restart = qstrcmp(argv[4], "restart") == 0;
+    const int killGuardAfter = QByteArray(argv[4]).toInt();
+    const bool deleteFirst = qstrcmp(argv[5], "delete-first") == 0;
     if (!initializeDataFolder())
         return 3;
     initializeSettings();
@@ -72,8 +77,13 @@ int runChild(int argc, char **argv)
     m3u8Service()->processGuard()->setProgram(guard);
 
     testsupport::quitOnQuitLine(&app);
-    QObject::connect(m3u8Service(), &Z3I8ZEService::downloadCreated, &app,
-                     [](const TaskPtr &task) { say(QStringLiteral("downloader %1").arg(task->pid.value_or(0))); });
+    if (deleteFirst)
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { m3u8Service()->clearTasks(); });
+    QList<TaskPtr> tasks;
+    QObject::connect(m3u8Service(), &Z3I8ZEService::downloadCreated, &app, [&tasks](const TaskPtr &task) {
+        tasks.append(task);
+        say(QStringLiteral("downloader %1").arg(task->pid.value_or(0)));
+    });
 
     QTimer::singleShot(0, &app, [&] {
         const QString folder = QDir::current().absoluteFilePath(QStringLiteral("videos"));
@@ -89,12 +99,18 @@ int runChild(int argc, char **argv)
                 return;
             }
             say(QStringLiteral("guard %1").arg(m3u8Service()->processGuard()->processId()));
-            if (i == 0 && restart && !killGuard()) {
-                say(QStringLiteral("guard not killed"));
-                QCoreApplication::exit(5);
-                return;
+            if (i + 1 == killGuardAfter) {
+                const qint64 next = killGuard();
+                if (next <= 0) {
+                    say(QStringLiteral("no guard after the kill"));
+                    QCoreApplication::exit(5);
+                    return;
+                }
+                say(QStringLiteral("guard %1").arg(next));
             }
         }
+        if (deleteFirst)
+            m3u8Service()->terminateTask(tasks.first());
         say(QStringLiteral("ready"));
     });
     return app.exec();
@@ -180,14 +196,24 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram_data()
     QTest::addColumn<bool>("killed");
     QTest::addColumn<bool>("guard");
     QTest::addColumn<bool>("ignoresTerm");
-    QTest::addColumn<bool>("guardRestarts");
+    // After how many recordings the guard is killed (0: never).
+    QTest::addColumn<int>("guardKilledAfter");
+    // One download is deleted, and the tasks are cleared at the quit.
+    QTest::addColumn<bool>("deletesFirst");
 
-    QTest::newRow("killed") << true << true << false << false;
-    QTest::newRow("killed, downloaders ignore SIGTERM") << true << true << true << false;
-    QTest::newRow("killed after its guard died and was started again") << true << true << false << true;
-    QTest::newRow("returns without clearing its tasks") << false << true << false << false;
+    QTest::newRow("killed") << true << true << false << 0 << false;
+    QTest::newRow("killed, downloaders ignore SIGTERM") << true << true << true << 0 << false;
+    QTest::newRow("killed after its guard died and was started again") << true << true << false << 1 << false;
+    // A new guard comes at once, not only with the next download.
+    QTest::newRow("killed after its guard was killed, all recording") << true << true << false << kRecordings << false;
+    QTest::newRow("killed after its guard was killed, all recording, downloaders ignore SIGTERM")
+        << true << true << true << kRecordings << false;
+    QTest::newRow("returns without clearing its tasks") << false << true << false << 0 << false;
+    // Without a guard, clearing the tasks is all there is at the quit.
+    QTest::newRow("clears its tasks, a deleted download ignores SIGTERM, no guard")
+        << false << false << true << 0 << true;
     // Without the guard the downloaders still end; their helpers may not.
-    QTest::newRow("killed, no guard") << true << false << false << false;
+    QTest::newRow("killed, no guard") << true << false << false << 0 << false;
 }
 
 void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
@@ -195,7 +221,8 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
     QFETCH(bool, killed);
     QFETCH(bool, guard);
     QFETCH(bool, ignoresTerm);
-    QFETCH(bool, guardRestarts);
+    QFETCH(int, guardKilledAfter);
+    QFETCH(bool, deletesFirst);
 
     testsupport::ScopedWorkDir work;
     QProcess child;
@@ -212,8 +239,8 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
     const QString address = m_server->url("/" + QString::fromLatin1(testsupport::StreamFixtures::hlsLive)).toString();
     const QString program = guard ? QStringLiteral(CADMORA_PROCESS_GUARD) : work.filePath(QStringLiteral("no-guard"));
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--child"), address, program,
-                 guardRestarts ? QStringLiteral("restart") : QStringLiteral("once")});
+                {QStringLiteral("--child"), address, program, QString::number(guardKilledAfter),
+                 deletesFirst ? QStringLiteral("delete-first") : QStringLiteral("leave")});
     QVERIFY(child.waitForStarted(10000));
     KillAtEnd leftovers;
     QTRY_VERIFY_WITH_TIMEOUT(output.contains(QStringLiteral("ready\n")) || child.state() == QProcess::NotRunning,
@@ -224,7 +251,7 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
     const QList<qint64> downloaders = numbersAfter(output, QStringLiteral("downloader"));
     const QList<qint64> guards = numbersAfter(output, QStringLiteral("guard"));
     QCOMPARE(downloaders.size(), kRecordings);
-    QCOMPARE(guards.size(), guard ? (guardRestarts ? 2 : 1) : 0);
+    QCOMPARE(guards.size(), guard ? (guardKilledAfter > 0 ? 2 : 1) : 0);
     QList<qint64> helpers;
     for (int i = 0; i < kRecordings; ++i) {
         for (const QString &kind : {QStringLiteral("helper"), QStringLiteral("ffmpeg")}) {
@@ -236,7 +263,7 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
     }
     QCOMPARE(stillRunning(downloaders + helpers), downloaders + helpers);
     if (guard)
-        QVERIFY(processRuns(guards.last()));
+        QCOMPARE(stillRunning(guards), QList<qint64>{guards.last()});
 
     QElapsedTimer elapsed;
     elapsed.start();
@@ -248,15 +275,17 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
     if (!killed)
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
 
-    const QList<qint64> mustEnd = guard ? downloaders + helpers + guards : downloaders;
+    // Clearing gives the downloads their grace before it kills them.
+    const int endWithin = kEndWithinMs + (deletesFirst ? Z3I8ZEService::kClearTasksGraceMs : 0);
+    const QList<qint64> mustEnd = guard || deletesFirst ? downloaders + helpers + guards : downloaders;
     QTRY_VERIFY2_WITH_TIMEOUT(stillRunning(mustEnd).isEmpty(),
                               qPrintable(QStringLiteral("still running: ") + describe(stillRunning(mustEnd))),
-                              qMax(0, kEndWithinMs - int(elapsed.elapsed())));
+                              qMax(0, endWithin - int(elapsed.elapsed())));
 }
 
 int main(int argc, char **argv)
 {
-    if (argc >= 5 && qstrcmp(argv[1], "--child") == 0)
+    if (argc >= 6 && qstrcmp(argv[1], "--child") == 0)
         return runChild(argc, argv);
     QCoreApplication app(argc, argv);
     tst_DownloadsEndWithProgram test;

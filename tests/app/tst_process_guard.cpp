@@ -1,9 +1,15 @@
 // The process guard program on its own: what it ends when its input ends,
-// and what it leaves alone.
+// and what it leaves alone; and the program's keeper of it, which replaces a
+// guard that ends.
+#include "app/common/logger.h"
+#include "app/service/process_guard.h"
+
 #include "support/test_support.h"
 
 #include <QProcess>
 #include <QtTest>
+
+#include <memory>
 
 #include <csignal>
 #include <fcntl.h>
@@ -16,16 +22,55 @@ namespace {
 
 const QString kGuard = QStringLiteral(CADMORA_PROCESS_GUARD);
 
-// Whether `pid` ignores `signal`, from its status in /proc.
-bool ignores(qint64 pid, int signal)
+// A stand-in downloader holding a helper, in a process group of its own as
+// the download service starts them; the group is killed at the end.
+class HeldDownloader
 {
-    const QStringList status = readText(QStringLiteral("/proc/%1/status").arg(pid)).split(QLatin1Char('\n'));
-    for (const QString &line : status) {
-        if (line.startsWith(QLatin1String("SigIgn:")))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+public:
+    explicit HeldDownloader(const QString &folder, bool ignoresTerm = false)
+        : m_helperFile(QDir(folder).filePath(QStringLiteral("helper.pid")))
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("STANDIN_SCENARIO"), QStringLiteral("hold"));
+        environment.insert(QStringLiteral("STANDIN_GRANDCHILD_PID_FILE"), m_helperFile);
+        if (ignoresTerm)
+            environment.insert(QStringLiteral("STANDIN_IGNORE_TERM"), QStringLiteral("1"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setWorkingDirectory(folder);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
     }
-    return false;
-}
+    ~HeldDownloader()
+    {
+        if (group > 0)
+            ::kill(-pid_t(group), SIGKILL);
+    }
+
+    bool start()
+    {
+        m_process.start(QStringLiteral(CADMORA_STANDIN_DOWNLOADER), {QStringLiteral("placeholder")});
+        if (!m_process.waitForStarted(10000))
+            return false;
+        group = m_process.processId();
+        return true;
+    }
+    // Whether the helper has told its process id yet.
+    bool hasHelper()
+    {
+        helper = readText(m_helperFile).trimmed().toLongLong();
+        return helper > 0;
+    }
+
+    bool runs() const { return processRuns(group) || processRuns(helper); }
+    bool allRun() const { return processRuns(group) && processRuns(helper); }
+
+    qint64 group = 0;
+    qint64 helper = 0;
+
+private:
+    QString m_helperFile;
+    QProcess m_process;
+};
 
 } // namespace
 
@@ -36,6 +81,8 @@ private slots:
     void endOfInput_data();
     void endOfInput();
     void keepsNoInheritedDescriptor();
+    void replacesAGuardThatEnds_data();
+    void replacesAGuardThatEnds();
 };
 
 void tst_ProcessGuard::endOfInput_data()
@@ -66,23 +113,11 @@ void tst_ProcessGuard::endOfInput()
     QFETCH(bool, ended);
 
     testsupport::ScopedWorkDir work;
-    const QString helperFile = work.filePath(QStringLiteral("helper.pid"));
-    QProcess downloader;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("STANDIN_SCENARIO"), QStringLiteral("hold"));
-    environment.insert(QStringLiteral("STANDIN_GRANDCHILD_PID_FILE"), helperFile);
-    if (ignoresTerm)
-        environment.insert(QStringLiteral("STANDIN_IGNORE_TERM"), QStringLiteral("1"));
-    downloader.setProcessEnvironment(environment);
-    downloader.setWorkingDirectory(work.path());
-    downloader.setStandardOutputFile(QProcess::nullDevice());
-    downloader.setChildProcessModifier([] { ::setpgid(0, 0); });
-    downloader.start(QStringLiteral(CADMORA_STANDIN_DOWNLOADER), {QStringLiteral("placeholder")});
-    QVERIFY(downloader.waitForStarted(10000));
-    const qint64 group = downloader.processId();
-    QTRY_VERIFY_WITH_TIMEOUT(readText(helperFile).trimmed().toLongLong() > 0, 10000);
-    const qint64 helper = readText(helperFile).trimmed().toLongLong();
-    auto cleanUp = qScopeGuard([group] { ::kill(-pid_t(group), SIGKILL); });
+    HeldDownloader downloader(work.path(), ignoresTerm);
+    QVERIFY(downloader.start());
+    QTRY_VERIFY_WITH_TIMEOUT(downloader.hasHelper(), 10000);
+    const qint64 group = downloader.group;
+    const qint64 helper = downloader.helper;
 
     QProcess guard;
     guard.setStandardOutputFile(QProcess::nullDevice());
@@ -98,7 +133,7 @@ void tst_ProcessGuard::endOfInput()
     }
     for (int signal : signalsToGuard) {
         // Sent once the guard has set itself up.
-        QTRY_VERIFY_WITH_TIMEOUT(ignores(guard.processId(), signal), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::ignoresSignal(guard.processId(), signal), 5000);
         QCOMPARE(::kill(pid_t(guard.processId()), signal), 0);
     }
 
@@ -108,7 +143,7 @@ void tst_ProcessGuard::endOfInput()
     QVERIFY(guard.waitForFinished(5000));
     QCOMPARE(guard.exitStatus(), QProcess::NormalExit);
     if (ended) {
-        QTRY_VERIFY_WITH_TIMEOUT(!processRuns(group) && !processRuns(helper), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!downloader.runs(), 3000);
         QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
     } else {
         QVERIFY(processRuns(group));
@@ -136,5 +171,48 @@ void tst_ProcessGuard::keepsNoInheritedDescriptor()
     QCOMPARE(guard.exitCode(), 0);
 }
 
+void tst_ProcessGuard::replacesAGuardThatEnds_data()
+{
+    QTest::addColumn<bool>("endsAtOnce");
+    QTest::newRow("killed") << false;
+    // A guard that cannot work is not started over and over.
+    QTest::newRow("one that ends right after its start") << true;
+}
+
+// While a group is watched, a guard that ends is replaced at once, and the
+// new one is given the group: it ends it when the program goes.
+void tst_ProcessGuard::replacesAGuardThatEnds()
+{
+    QFETCH(bool, endsAtOnce);
+    testsupport::ScopedWorkDir work;
+    HeldDownloader downloader(work.path());
+    QVERIFY(downloader.start());
+    QTRY_VERIFY_WITH_TIMEOUT(downloader.hasHelper(), 10000);
+    const std::shared_ptr<cadmora::Logger> logger = cadmora::Logger::get(QStringLiteral("guard"), false);
+    const auto lines = [&logger](const QString &text) { return readText(logger->logFile()).count(text); };
+    const QString replaced = QStringLiteral(" - WARNING - The process guard ended; a new one takes over 1 process groups");
+    {
+        cadmora::ProcessGuard guard(logger);
+        guard.setProgram(endsAtOnce ? QStringLiteral("/bin/true") : kGuard);
+        guard.watch(downloader.group);
+        if (endsAtOnce) {
+            QTRY_COMPARE_WITH_TIMEOUT(lines(QStringLiteral(" - WARNING - No process guard (it keeps ending)")), 1, 10000);
+            QCOMPARE(lines(replaced), cadmora::ProcessGuard::kQuickEndsInARow - 1);
+            QCOMPARE(guard.processId(), 0);
+            QVERIFY(downloader.allRun());
+            return;
+        }
+        const qint64 first = guard.processId();
+        QVERIFY(first > 0);
+        QCOMPARE(::kill(pid_t(first), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(guard.processId() > 0 && guard.processId() != first, 10000);
+        QCOMPARE(lines(replaced), 1);
+        QVERIFY(downloader.allRun());
+    }
+    // Its pipe has ended: the new guard ends the group it was given.
+    QTRY_VERIFY_WITH_TIMEOUT(!downloader.runs(), 5000);
+}
+
 QTEST_GUILESS_MAIN(tst_ProcessGuard)
 #include "tst_process_guard.moc"
+

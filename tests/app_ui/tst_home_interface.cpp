@@ -97,6 +97,8 @@ private slots:
     void noTaskFound_data();
     void noTaskFound();
     void batchWithRefusedLine();
+    void skippedLinesAreSaid_data();
+    void skippedLinesAreSaid();
     void autoReset_data();
     void autoReset();
     void checkShowsTaskPage();
@@ -417,6 +419,62 @@ void tst_HomeInterface::batchWithRefusedLine()
     QTest::mouseClick(check, Qt::LeftButton);
     QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile(m3u8Service()->logger()->logFile())});
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 30000);
+}
+
+void tst_HomeInterface::skippedLinesAreSaid_data()
+{
+    // In the lines, %A stands for a playlist the stand-in downloads.
+    QTest::addColumn<QByteArray>("batch");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("created");
+    QTest::addColumn<QString>("bar");
+
+    QByteArray tenLines;
+    for (int i = 0; i < 10; ++i)
+        tenLines += (i == 3 ? "." : i == 7 ? ".." : "video " + QByteArray::number(i)) + ",%A\n";
+    const QString skipped = QStringLiteral("\nLines skipped for lack of a usable file name or address: %1");
+    QTest::newRow("ten lines, two named . and ..")
+        << tenLines << QString() << 8 << "Task created / Please check the download task" + skipped.arg(2);
+    QTest::newRow("a refused download beside a skipped line")
+        << QByteArray("a,%A\n.,%A\nb,-refused\n") << QString() << 1
+        << "Task failed / Please check the error log" + skipped.arg(1);
+    QTest::newRow("every line skipped")
+        << QByteArray(".,%A\n..,%A\n ,%A\n") << QString() << 0
+        << "Task failed / No available tasks found, please check the format of txt" + skipped.arg(3);
+    QTest::newRow("simplified Chinese") << QByteArray("a,%A\n..,%A\n") << "zh_CN" << 1
+                                        << QString::fromUtf8("任务已创建 / 请查看下载任务\n"
+                                                             "因没有可用的文件名或地址而跳过的行数：1");
+    QTest::newRow("traditional Chinese") << QByteArray("a,%A\n..,%A\n") << "zh_HK" << 1
+                                         << QString::fromUtf8("任務已建立 / 請查看下載任務\n"
+                                                              "因沒有可用的文件名或地址而跳過的行數：1");
+}
+
+// Lines whose name or address leaves nothing to save under start no
+// download; the bar tells how many there were.
+void tst_HomeInterface::skippedLinesAreSaid()
+{
+    QFETCH(QByteArray, batch);
+    QFETCH(QString, locale);
+    QFETCH(int, created);
+    QFETCH(QString, bar);
+    const QByteArray address = localPlaylist(QStringLiteral("skipped.m3u8")).toUtf8();
+    const QString path = writeBatch(QStringLiteral("skipped.txt"), batch.replace("%A", address));
+    QVERIFY(!path.isEmpty());
+    HomeInterface page;
+    page.setDownloadLink(path);
+    QTranslator translator;
+    if (!locale.isEmpty()) {
+        QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)));
+        QCoreApplication::installTranslator(&translator);
+    }
+    QSignalSpy createdSpy(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QCoreApplication::removeTranslator(&translator);
+
+    QCOMPARE(createdSpy.count(), created);
+    QCOMPARE(hometest::barTexts(page), QStringList{bar});
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), created, 30000);
 }
 
 void tst_HomeInterface::autoReset_data()

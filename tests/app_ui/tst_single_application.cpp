@@ -1,6 +1,7 @@
 #include "app/common/single_application.h"
 #include "app/common/logger.h"
 #include "app/common/signal_bus.h"
+#include "support/test_support.h"
 
 #include <QtTest>
 
@@ -30,7 +31,10 @@ constexpr const char *kChildKey = "SINGLE_APP_TEST_KEY";
 // it ends with status 3.
 constexpr const char *kChildStays = "SINGLE_APP_TEST_STAY";
 constexpr const char *kChildClosesServer = "SINGLE_APP_TEST_CLOSE_SERVER";
+// The child raises the signal of this number before its loop runs.
 constexpr const char *kChildSignalsEarly = "SINGLE_APP_TEST_SIGNAL_EARLY";
+// The child starts with hang-ups ignored, as under nohup.
+constexpr const char *kChildIgnoresHangUp = "SINGLE_APP_TEST_IGNORE_HANG_UP";
 // The child shows a window that only hides when asked to close.
 constexpr const char *kChildHasHidingWindow = "SINGLE_APP_TEST_HIDING_WINDOW";
 // The child listens only once a line has come on its standard input, as a
@@ -58,6 +62,8 @@ QString ownKey()
 
 int runChild(int argc, char **argv, const QString &key)
 {
+    if (qEnvironmentVariableIsSet(kChildIgnoresHangUp))
+        std::signal(SIGHUP, SIG_IGN);
     SingletonApplication app(argc, argv, key);
     if (!qEnvironmentVariableIsSet(kChildStays))
         return kChildExitsAsFirst;
@@ -92,11 +98,12 @@ int runChild(int argc, char **argv, const QString &key)
     std::printf("first\n");
     std::fflush(stdout);
     if (qEnvironmentVariableIsSet(kChildSignalsEarly))
-        std::raise(SIGTERM);
+        std::raise(qEnvironmentVariableIntValue(kChildSignalsEarly));
     return app.run();
 }
 
 // One more start of the program under `key`, in `workDir` (its log lands there).
+// Each extra variable is "NAME" (set to 1) or "NAME=VALUE".
 class Start
 {
 public:
@@ -107,8 +114,13 @@ public:
         env.insert(QString::fromLatin1(kChildKey), key);
         if (stays)
             env.insert(QString::fromLatin1(kChildStays), QStringLiteral("1"));
-        for (const QString &name : extraEnvironment)
-            env.insert(name, QStringLiteral("1"));
+        for (const QString &variable : extraEnvironment) {
+            const qsizetype equals = variable.indexOf(QLatin1Char('='));
+            if (equals < 0)
+                env.insert(variable, QStringLiteral("1"));
+            else
+                env.insert(variable.left(equals), variable.mid(equals + 1));
+        }
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         if (!workDir.isEmpty())
@@ -352,28 +364,55 @@ private slots:
 
     void terminationSignalQuitsWithSuccess_data()
     {
+        QTest::addColumn<int>("signal");
         QTest::addColumn<bool>("beforeTheLoop");
         QTest::addColumn<bool>("hidingWindow");
-        QTest::newRow("while the loop runs") << false << false;
-        QTest::newRow("before the loop runs") << true << false;
+        QTest::newRow("while the loop runs") << SIGTERM << false << false;
+        QTest::newRow("before the loop runs") << SIGTERM << true << false;
         // Such a window declines the close that quit() would ask of it first.
-        QTest::newRow("a window that hides on close") << false << true;
+        QTest::newRow("a window that hides on close") << SIGTERM << false << true;
+        QTest::newRow("Ctrl-C") << SIGINT << false << false;
+        // What a terminal sends as it closes.
+        QTest::newRow("hang-up") << SIGHUP << false << false;
+        QTest::newRow("hang-up before the loop runs") << SIGHUP << true << false;
+        QTest::newRow("hang-up, a window that hides on close") << SIGHUP << false << true;
     }
 
+    // The quit is the application's own: it says "quitting" as it begins.
     void terminationSignalQuitsWithSuccess()
     {
+        QFETCH(int, signal);
         QFETCH(bool, beforeTheLoop);
         QFETCH(bool, hidingWindow);
         const QString key = ownKey() + QStringLiteral("-signal");
-        QStringList environment;
+        QStringList environment{QString::fromLatin1(kChildHoldsQuit)};
         if (beforeTheLoop)
-            environment.append(QString::fromLatin1(kChildSignalsEarly));
+            environment.append(QStringLiteral("%1=%2").arg(QString::fromLatin1(kChildSignalsEarly)).arg(signal));
         if (hidingWindow)
             environment.append(QString::fromLatin1(kChildHasHidingWindow));
         Start first(key, {}, true, environment);
         QVERIFY(first.waitForLine("first"));
         if (!beforeTheLoop)
-            ::kill(pid_t(first.process.processId()), SIGTERM);
+            ::kill(pid_t(first.process.processId()), signal);
+        QVERIFY2(first.waitForLine("quitting"), first.output.constData());
+        QVERIFY(first.tell("go"));
+        QVERIFY(first.endedWithSuccess());
+    }
+
+    // Started with nohup, it outlives the terminal, and still ends on SIGTERM.
+    void hangUpIgnoredFromTheStartStaysIgnored()
+    {
+        const QString key = ownKey() + QStringLiteral("-nohup");
+        Start first(key, {}, true, {QString::fromLatin1(kChildIgnoresHangUp)});
+        QVERIFY(first.waitForLine("first"));
+        const qint64 pid = first.process.processId();
+        QVERIFY(testsupport::ignoresSignal(pid, SIGHUP));
+        // An ignored signal is dropped as it is sent.
+        QCOMPARE(::kill(pid_t(pid), SIGHUP), 0);
+        Start later(key, {"still here"});
+        QVERIFY(later.endedWithSuccess());
+        QVERIFY2(first.waitForLine("message:still here"), first.output.constData());
+        ::kill(pid_t(pid), SIGTERM);
         QVERIFY(first.endedWithSuccess());
     }
 

@@ -38,6 +38,8 @@ private slots:
     void cleanupTestCase() { lumetta::setTheme(lumetta::Theme::LIGHT); }
     void page_data();
     void page();
+    void skippedLinesBar_data();
+    void skippedLinesBar();
 
 private:
     const QString m_shotFolder = QDir::currentPath();
@@ -120,6 +122,48 @@ void tst_X11HomeInterface::page()
     // Until the scrolled column has reached the screen.
     QTRY_VERIFY(window.screen()->grabWindow(window.winId()).toImage() != top);
     QVERIFY(!shot::grabSaved(&window, QDir(m_shotFolder).filePath("home_interface_bottom" + shotName), dark).isNull());
+}
+
+void tst_X11HomeInterface::skippedLinesBar_data()
+{
+    page_data();
+}
+
+// A batch file whose every line was skipped: the bar says so on a line of its
+// own, in full, and stays on the page.
+void tst_X11HomeInterface::skippedLinesBar()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, locale);
+    QTranslator translator;
+    if (!locale.isEmpty()) {
+        QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const QString shotName = locale.isEmpty() ? QString() : QLatin1Char('_') + locale;
+    const QString batch = m_settings.filePath("dots.txt");
+    QVERIFY(testsupport::writeFile(batch, ".,https://example.org/a.m3u8\n..,https://example.org/b.m3u8\n"));
+    // Any existing file passes for the downloader: nothing is started.
+    cfg().set(cfg().z3i8zePath, batch, false);
+
+    QWidget window;
+    auto *home = new HomeInterface;
+    QVERIFY(shot::hostPage(&window, home, QSize(kPageAreaWidth, kHomeInitialSize.height()), dark));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    home->setDownloadLink(batch);
+    QTest::mouseClick(home->basicSettingCard->downloadButton, Qt::LeftButton);
+    InfoBar *bar = home->findChild<InfoBar *>();
+    QVERIFY(bar);
+    QCOMPARE(bar->content.count(QLatin1Char('\n')), 1);
+    QTRY_COMPARE(bar->y(), home->height() - bar->height() - lumetta::InfoBarManager::MARGIN);
+    QVERIFY(bar->x() >= 0 && bar->geometry().right() < home->width());
+    const QLabel *content = bar->contentLabel;
+    QCOMPARE(content->text(), bar->content);
+    QVERIFY(content->height() >= content->sizeHint().height());
+    QVERIFY(content->geometry().right() < bar->closeButton->x());
+    QVERIFY(!shot::grabSaved(&window, QDir(m_shotFolder).filePath("home_interface_skipped_lines" + shotName), dark)
+                 .isNull());
 }
 
 QTEST_MAIN(tst_X11HomeInterface)

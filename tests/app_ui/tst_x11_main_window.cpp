@@ -29,6 +29,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -328,10 +329,19 @@ private slots:
         QVERIFY(start.endedWith(0));
     }
 
-    // The running download's process group is ended with the program, and
-    // nothing of it is stored.
-    void sigtermDuringADownload()
+    void signalDuringADownload_data()
     {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        // The terminal it was started from closes.
+        QTest::newRow("hang-up") << SIGHUP;
+    }
+
+    // The program quits cleanly: the running download's process group is
+    // ended with it, and nothing of it is stored.
+    void signalDuringADownload()
+    {
+        QFETCH(int, signal);
         QTemporaryDir videos;
         Installation installation(downloaderSettings(videos.path()));
         const QString argsFile = installation.filePath("standin.args");
@@ -358,7 +368,7 @@ private slots:
         const qint64 helper = pidFile.readAll().trimmed().toLongLong();
         QVERIFY(testsupport::processRuns(downloaders.first()) && testsupport::processRuns(helper));
 
-        ::kill(pid_t(start.pid()), SIGTERM);
+        ::kill(pid_t(start.pid()), signal);
         QVERIFY(start.endedWith(0));
         QTRY_VERIFY_WITH_TIMEOUT(!testsupport::processRuns(downloaders.first()) && !testsupport::processRuns(helper), 10000);
         QCOMPARE(storedRows(installation.filePath("app/AppData/database.db")), 0);
@@ -628,6 +638,34 @@ private slots:
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
         };
         QTRY_COMPARE_WITH_TIMEOUT(report(), seen, 20000);
+        QCOMPARE(start.process.state(), QProcess::Running);
+    }
+
+    // Nor its raised open-file limit: the browser it opens gets the limit the
+    // program was started with, as under "prlimit --nofile=1024:<hard>".
+    void startedProgramsGetTheStartLimit()
+    {
+        constexpr rlim_t startLimit = 1024;
+        rlimit own{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &own), 0);
+        if (own.rlim_max <= startLimit)
+            QSKIP("the hard open-file limit leaves no room to raise");
+        Installation installation(kQuietSettings);
+        const QString opener = installation.filePath("bin/xdg-open");
+        QVERIFY(QDir().mkpath(installation.filePath("bin")));
+        QVERIFY(testsupport::writeFile(opener, "#!/bin/sh\nulimit -n > \"$0.seen\"\n"));
+        QVERIFY(QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString path = installation.filePath("bin") + QLatin1Char(':') + qEnvironmentVariable("PATH");
+        rlimit lowered = own;
+        lowered.rlim_cur = startLimit;
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        Start start(installation, m_server.url("/latest"), {}, {{"PATH", path}});
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &own), 0);
+        const QString window = start.waitForWindow();
+        QVERIFY(!window.isEmpty());
+
+        pressKeys(window, "F1");
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::readText(opener + ".seen").trimmed(), QString::number(startLimit), 20000);
         QCOMPARE(start.process.state(), QProcess::Running);
     }
 

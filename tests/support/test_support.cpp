@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QStringList>
 
 #include <unistd.h>
 
@@ -20,6 +21,16 @@ bool processRuns(qint64 pid)
     const qsizetype close = text.lastIndexOf(')');
     const char state = close >= 0 && close + 2 < text.size() ? text.at(close + 2) : 'X';
     return state != 'Z' && state != 'X';
+}
+
+bool ignoresSignal(qint64 pid, int signal)
+{
+    const QStringList status = readText(QStringLiteral("/proc/%1/status").arg(pid)).split(QLatin1Char('\n'));
+    for (const QString &line : status) {
+        if (line.startsWith(QLatin1String("SigIgn:")))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
 }
 
 void quitOnQuitLine(QObject *context)

@@ -11,6 +11,9 @@ namespace testsupport {
 // Whether the process runs: false once it is gone or a zombie.
 bool processRuns(qint64 pid);
 
+// Whether the process ignores `signal`, from its status in /proc.
+bool ignoresSignal(qint64 pid, int signal);
+
 // For a test's child program: quits the application when "quit" arrives on
 // standard input or the input ends, for as long as `context` lives.
 void quitOnQuitLine(QObject *context);

@@ -348,6 +348,12 @@
         <source>Please check the error log</source>
         <translation>请查看错误日志</translation>
     </message>
+    <message numerus="yes">
+        <source>Lines skipped for lack of a usable file name or address: %n</source>
+        <translation>
+            <numerusform>因没有可用的文件名或地址而跳过的行数：%n</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>LiveConfigCard</name>

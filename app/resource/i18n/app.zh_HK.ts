@@ -348,6 +348,12 @@
         <source>Please check the error log</source>
         <translation>請查看錯誤日誌</translation>
     </message>
+    <message numerus="yes">
+        <source>Lines skipped for lack of a usable file name or address: %n</source>
+        <translation>
+            <numerusform>因沒有可用的文件名或地址而跳過的行數：%n</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>LiveConfigCard</name>
