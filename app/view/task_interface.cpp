@@ -211,6 +211,10 @@ void TaskCardView::_connectCard(TaskCardBase *card)
 {
     connect(card, &TaskCardBase::deleted, this, &TaskCardView::removeTask);
     connect(card, &TaskCardBase::checkedChanged, this, [this, card](bool checked) { _onCardChecked(card, checked); });
+    connect(card, &TaskCardBase::removeConfirmed, this, [this](const TaskPtr &task, bool deleteFile) {
+        if (!deleteTask(task, deleteFile))
+            emit deleteConfirmedElsewhere(task, deleteFile);
+    });
 }
 
 int TaskCardView::cardKind(const TaskRow &) const
@@ -304,6 +308,15 @@ QRect TaskCardView::rowRect(int index)
     _contentHeight();
     const TaskRow *row = rows.at(index);
     return QRect(kTaskListSideMargin, m_offsets[size_t(index)], _cardWidth(), row->height);
+}
+
+bool TaskCardView::deleteTask(const TaskPtr &task, bool deleteFile)
+{
+    TaskRow *row = rows.find(task->id);
+    if (!row)
+        return false;
+    _actingCard(row)->removeTask(deleteFile);
+    return true;
 }
 
 TaskCardBase *TaskCardView::_actingCard(TaskRow *row)
@@ -612,8 +625,11 @@ void TaskCardView::_realize(int budget)
     }
 
     for (QList<TaskCardBase *> &pool : m_pool) {
-        while (pool.size() > kTaskSpareCards)
-            pool.takeLast()->deleteLater();
+        // A card whose question is open stays until it has been answered.
+        for (int i = pool.size() - 1; i >= 0 && pool.size() > kTaskSpareCards; --i) {
+            if (!pool.at(i)->isAsking())
+                pool.takeAt(i)->deleteLater();
+        }
     }
     if (waiting)
         m_realizeLater.start();
@@ -828,6 +844,24 @@ void TaskCardView::_restartSelectedTasks()
 }
 
 // ---------------------------------------------------------------- DownloadingTaskView
+
+void DownloadingTaskView::_connectCard(TaskCardBase *card)
+{
+    TaskCardView::_connectCard(card);
+    if (auto *live = qobject_cast<LiveDownloadingTaskCard *>(card))
+        connect(live, &LiveDownloadingTaskCard::stopConfirmed, this, &DownloadingTaskView::stopRecording);
+}
+
+void DownloadingTaskView::stopRecording(const TaskPtr &task)
+{
+    // A recording that ended meanwhile is in the Finished or Failed list
+    // already, kept as it ended.
+    TaskRow *row = rows.find(task->id);
+    if (!row)
+        return;
+    if (auto *card = qobject_cast<LiveDownloadingTaskCard *>(_actingCard(row)))
+        card->stopRecording();
+}
 
 DownloadingTaskView::DownloadingTaskView(QWidget *parent)
     : TaskCardView(parent)
@@ -1104,6 +1138,10 @@ void TaskInterface::_connectSignalToSlot()
     connect(successTaskView, &StoredTaskCardView::rowsLoaded, this, &TaskInterface::_updateEmptyStatus);
     connect(failedTaskView, &StoredTaskCardView::rowsLoaded, this, &TaskInterface::_updateEmptyStatus);
     connect(signalBus(), &SignalBus::redownloadTask, this, &TaskInterface::_redownload);
+    for (TaskCardView *list : {static_cast<TaskCardView *>(downloadingTaskView),
+                               static_cast<TaskCardView *>(successTaskView),
+                               static_cast<TaskCardView *>(failedTaskView)})
+        connect(list, &TaskCardView::deleteConfirmedElsewhere, this, &TaskInterface::_deleteWhereItIs);
 
     Z3I8ZEService *service = m3u8Service();
     connect(service, &Z3I8ZEService::downloadCreated, this, &TaskInterface::_onTaskCreated);
@@ -1140,6 +1178,18 @@ void TaskInterface::_onCurrentWidgetChanged()
     // The range is the new list's once the layouts have run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     bar->setValue(m_scrollValues.value(m_shownList, 0));
+}
+
+void TaskInterface::_deleteWhereItIs(const TaskPtr &task, bool deleteFile)
+{
+    // A download that ended while its delete was asked is in the Finished or
+    // Failed list by now: it is deleted there, as that list deletes.
+    for (TaskCardView *list : {static_cast<TaskCardView *>(downloadingTaskView),
+                               static_cast<TaskCardView *>(successTaskView),
+                               static_cast<TaskCardView *>(failedTaskView)}) {
+        if (list->deleteTask(task, deleteFile))
+            return;
+    }
 }
 
 void TaskInterface::_updateEmptyStatus()

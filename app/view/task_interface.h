@@ -127,6 +127,10 @@ public:
     TaskPtr taskAt(int index) const;
     // Where the row at `index` is in the list, as its card is placed.
     QRect rowRect(int index);
+    // Deletes the task's row as its card's Delete does (its record, files or
+    // download go too), shown or not; false when the list holds no row of
+    // the task's id.
+    bool deleteTask(const TaskPtr &task, bool deleteFile);
 
     void setSelectionMode(bool enter);
     void selectAll();
@@ -146,6 +150,10 @@ public:
 
 signals:
     void cardCountChanged(int count);
+    // A delete confirmed on one of the list's cards for a task that left the
+    // list meanwhile (its download ended): the list that holds it now
+    // deletes it.
+    void deleteConfirmedElsewhere(const cadmora::TaskPtr &task, bool deleteFile);
 
 protected:
     virtual TaskCardBase *createCard(const TaskPtr &task) = 0;
@@ -181,6 +189,8 @@ protected:
     TaskCardBase *_actingCard(TaskRow *row);
     // The tasks of the checked rows, top first.
     QList<TaskPtr> _checkedTasks() const;
+    // Follows the card's signals; every card of the list is made known here.
+    virtual void _connectCard(TaskCardBase *card);
 
 protected slots:
     void _onCardCheckedChanged(bool checked);
@@ -191,7 +201,6 @@ private:
     struct KindMetrics;
 
     void _connectSignalToSlot();
-    void _connectCard(TaskCardBase *card);
     // Every row sized for that card width and the mode of this moment.
     void _layoutRowsFor(int cardWidth);
     int _rowHeight(TaskRow &row, int cardWidth);
@@ -257,12 +266,16 @@ public:
 
     void setProgress(const TaskPtr &task, const VODDownloadProgressInfo &info);
     void setProgress(const TaskPtr &task, const LiveDownloadProgressInfo &info);
+    // Stops the recording of the task's row as its card's stop does, shown
+    // or not; nothing once it has ended.
+    void stopRecording(const TaskPtr &task);
 
 protected:
     TaskCardBase *createCard(const TaskPtr &task) override;
     int cardKind(const TaskRow &row) const override;
     void _bindCard(TaskCardBase *card, const TaskRow &row) override;
     void _rowRemoved(const TaskRow &row) override;
+    void _connectCard(TaskCardBase *card) override;
 
 private:
     // Keeps the record with the row and shows it on the row's card, if any.
@@ -370,6 +383,7 @@ private slots:
     void _onCurrentWidgetChanged();
     void _updateEmptyStatus();
     void _redownload(const cadmora::TaskPtr &task);
+    void _deleteWhereItIs(const cadmora::TaskPtr &task, bool deleteFile);
 
 private:
     void _initWidgets();

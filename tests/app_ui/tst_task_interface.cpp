@@ -90,6 +90,8 @@ private slots:
     void historyScrollsToTheOldest();
     void checkStaysWithItsTask();
     void selectAllAndDeleteEveryStoredTask();
+    void deleteAfterItsCardMovedOn_data();
+    void deleteAfterItsCardMovedOn();
     void restartFromARecycledCard();
     void coverSavedOffScreen();
     void progressOffScreen_data();
@@ -103,8 +105,10 @@ private slots:
     void deleteRunningDownload();
     void stopRecording_data();
     void stopRecording();
+    void downloadEndsWhileDeleteAsks_data();
     void downloadEndsWhileDeleteAsks();
     void liveRecordingOffScreenCanBeStopped();
+    void stopAfterItsCardMovedOn();
     void lateStartFailure();
     void rerun_data();
     void rerun();
@@ -506,6 +510,54 @@ void tst_TaskInterface::selectAllAndDeleteEveryStoredTask()
     QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedCount(), 0, 30000);
 }
 
+// A stored task's delete question stays with that task while its card goes on
+// to other rows, or comes back to it with the task read anew: OK deletes that
+// task and no other.
+void tst_TaskInterface::deleteAfterItsCardMovedOn_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("scrolled away") << "away";
+    QTest::newRow("scrolled away and back") << "back";
+    QTest::newRow("downloads ended above it") << "ended";
+}
+
+void tst_TaskInterface::deleteAfterItsCardMovedOn()
+{
+    QFETCH(QString, meanwhile);
+    constexpr int kStored = 60;
+    const QList<TaskPtr> stored = storeAndReopen(kStored);
+    SuccessTaskView *list = m_page->successTaskView;
+    QTRY_VERIFY_WITH_TIMEOUT(list->count() == kStored && !list->isLoading(), 20000);
+    QPointer<SuccessTaskCard> card = static_cast<SuccessTaskCard *>(scrollToRow(list, 0));
+    QVERIFY(card);
+    const TaskPtr shownAtClick = card->task;
+    const QString asked = shownAtClick->id;
+    QCOMPARE(asked, stored.last()->id);
+
+    QList<TaskPtr> ended;
+    bool movedOn = false;
+    taskpage::whenOpen<DeleteTaskDialog>(m_window.get(), [&](DeleteTaskDialog *dialog) {
+        if (meanwhile == QLatin1String("ended")) {
+            for (int i = 0; i < 30; ++i) {
+                ended << m_fixture.makeTask(QStringLiteral("ended %1").arg(i));
+                emit m3u8Service()->downloadFinished(ended.last(), true, QString());
+            }
+        } else {
+            scrollToRow(list, 45);
+            if (meanwhile == QLatin1String("back"))
+                scrollToRow(list, 0);
+        }
+        movedOn = !card || card->task != shownAtClick;
+        dialog->yesButton->click();
+    });
+    card->deleteButton->click();
+    QVERIFY(movedOn);
+    QVERIFY(!list->rows.find(asked));
+    QCOMPARE(list->count(), kStored - 1 + int(ended.size()));
+    QCOMPARE(taskpage::Fixture::ask(QStringLiteral("count")).toInt(), kStored - 1);
+    QCOMPARE(taskpage::Fixture::storedStatus(asked), -1);
+}
+
 // Each stored row re-runs its own command, whichever card it is shown on and
 // whichever rows that card showed before.
 void tst_TaskInterface::restartFromARecycledCard()
@@ -837,15 +889,25 @@ void tst_TaskInterface::stopRecording()
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(*task->pid), 10000);
 }
 
-// The download ends while its card's delete question is open: the card goes,
-// the answer reaches nothing, and the finished card is left alone.
+void tst_TaskInterface::downloadEndsWhileDeleteAsks_data()
+{
+    QTest::addColumn<bool>("removeFile");
+    QTest::newRow("files kept") << false;
+    QTest::newRow("files removed") << true;
+}
+
+// The download ends while its card's delete question is open: the card goes
+// on, and OK deletes the task where it is now, in the Finished list.
 void tst_TaskInterface::downloadEndsWhileDeleteAsks()
 {
-    const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsVod), "ends while asked");
+    QFETCH(bool, removeFile);
+    const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsVod),
+                               QStringLiteral("ends while asked %1").arg(int(removeFile)));
     QVERIFY(task);
     QPointer<TaskCardBase> card = m_page->downloadingTaskView->findCard(task);
     QVERIFY(card);
     bool endedWhileOpen = false;
+    QString video;
     taskpage::whenOpen<DeleteTaskDialog>(m_window.get(), [&](DeleteTaskDialog *dialog) {
         auto *poll = new QTimer(dialog);
         connect(poll, &QTimer::timeout, dialog, [&, dialog, poll] {
@@ -854,17 +916,22 @@ void tst_TaskInterface::downloadEndsWhileDeleteAsks()
                 return;
             poll->stop();
             endedWhileOpen = true;
-            dialog->deleteFileCheckBox->setChecked(true);
+            video = task->availableVideoPath();
+            dialog->deleteFileCheckBox->setChecked(removeFile);
             dialog->yesButton->click();
         });
         poll->start(10);
     });
     QMetaObject::invokeMethod(static_cast<VODDownloadingTaskCard *>(card.data())->deleteButton, "click");
     QVERIFY(endedWhileOpen);
-    QCOMPARE(m_page->successTaskView->count(), 1);
-    QCOMPARE(m_page->successTaskView->taskAt(0), task);
-    QVERIFY(QFileInfo::exists(task->availableVideoPath()));
-    QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+    QVERIFY(QFileInfo(video).isFile() || removeFile);
+    QCOMPARE(m_page->successTaskView->count(), 0);
+    QCOMPARE(m_page->downloadingTaskView->count(), 0);
+    QVERIFY(m_page->emptyStatusWidget->isVisible());
+    QCOMPARE(QFileInfo::exists(video), !removeFile);
+    // Every request before this one has been served: the record went after it was stored.
+    QVERIFY(taskpage::Fixture::ask(QStringLiteral("count")).isValid());
+    QCOMPARE(taskpage::Fixture::storedStatus(task->id), -1);
 }
 
 // A recording at the bottom of a long Downloading list keeps going while out
@@ -891,6 +958,36 @@ void tst_TaskInterface::liveRecordingOffScreenCanBeStopped()
 
     taskpage::whenOpen<MessageBox>(m_window.get(), [](MessageBox *box) { box->yesButton->click(); });
     card->stopButton->click();
+    QVERIFY(!list->rows.find(task->id));
+    QCOMPARE(list->count(), 30);
+    QCOMPARE(m_page->successTaskView->count() + m_page->failedTaskView->count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(*task->pid), 10000);
+}
+
+// A recording's stop question stays with it while its card goes on to another
+// recording's row: OK stops the one asked about, and no other.
+void tst_TaskInterface::stopAfterItsCardMovedOn()
+{
+    Scenario standin("live");
+    const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsLive), "live asked about", true);
+    QVERIFY(task);
+    for (int i = 0; i < 30; ++i)
+        emit m3u8Service()->downloadCreated(m_fixture.makeTask(QStringLiteral("recording %1").arg(i),
+                                                               TaskStatus::RUNNING, true));
+    TaskCardView *list = m_page->downloadingTaskView;
+    QPointer<LiveDownloadingTaskCard> card =
+        qobject_cast<LiveDownloadingTaskCard *>(scrollToRow(list, list->count() - 1));
+    QVERIFY(card);
+    QCOMPARE(card->task, task);
+
+    bool movedOn = false;
+    taskpage::whenOpen<MessageBox>(m_window.get(), [&](MessageBox *box) {
+        scrollToRow(list, 0);
+        movedOn = !card || card->task != task;
+        box->yesButton->click();
+    });
+    card->stopButton->click();
+    QVERIFY(movedOn);
     QVERIFY(!list->rows.find(task->id));
     QCOMPARE(list->count(), 30);
     QCOMPARE(m_page->successTaskView->count() + m_page->failedTaskView->count(), 1);
