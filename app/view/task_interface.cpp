@@ -738,6 +738,7 @@ void TaskCardView::setSelectionMode(bool enter)
     } else {
         commandView->hide();
         selectionCount = 0;
+        m_allSelected = false;
     }
     // The check boxes take room from the names.
     _placesChanged();
@@ -753,11 +754,12 @@ void TaskCardView::selectAll()
             any = true;
         }
     }
-    if (!any)
-        return;
-    setSelectionMode(true);
-    for (TaskCardBase *card : m_rowOfCard.keys())
-        card->setChecked(true);
+    if (any) {
+        setSelectionMode(true);
+        for (TaskCardBase *card : m_rowOfCard.keys())
+            card->setChecked(true);
+    }
+    m_allSelected = isSelectionMode;
 }
 
 void TaskCardView::_onCardChecked(TaskCardBase *card, bool checked)
@@ -970,6 +972,8 @@ void StoredTaskCardView::_onPage(const QList<TaskSummary> &page, int limit)
         return;
     }
     m_paging = false;
+    m_deleteUnread.reset();
+    m_addedSinceSelectAll.clear();
     if (_isLoading)
         _finishLoad();
 }
@@ -992,6 +996,21 @@ void StoredTaskCardView::_loadTasks(const QList<TaskPtr> &tasks)
 
 void StoredTaskCardView::_insertLoaded(std::vector<std::unique_ptr<TaskRow>> loaded)
 {
+    if (m_deleteUnread)
+        loaded = _deleteUnread(std::move(loaded));
+    if (loaded.empty())
+        return;
+    // Select All took in what was still to come; a row of a task that ended
+    // since is that task's stored copy, not one the user saw selected.
+    int checked = 0;
+    if (_isAllSelected()) {
+        for (const auto &row : loaded) {
+            if (!m_addedSinceSelectAll.contains(row->id())) {
+                row->checked = true;
+                ++checked;
+            }
+        }
+    }
     if (!_isLoading) {
         _isLoading = true;
         m_claimedIds.clear();
@@ -1011,7 +1030,29 @@ void StoredTaskCardView::_insertLoaded(std::vector<std::unique_ptr<TaskRow>> loa
             return true;
         },
         false);
+    selectionCount += checked;
     emit rowsLoaded();
+}
+
+std::vector<std::unique_ptr<TaskRow>> StoredTaskCardView::_deleteUnread(std::vector<std::unique_ptr<TaskRow>> loaded)
+{
+    QList<TaskPtr> deleted;
+    std::vector<std::unique_ptr<TaskRow>> kept;
+    for (auto &row : loaded) {
+        if (m_addedSinceSelectAll.contains(row->id()))
+            kept.push_back(std::move(row));
+        else
+            deleted << row->record();
+    }
+    if (!deleted.isEmpty())
+        _removeStoredTasks(deleted, *m_deleteUnread);
+    return kept;
+}
+
+void StoredTaskCardView::selectAll()
+{
+    m_addedSinceSelectAll.clear();
+    TaskCardView::selectAll();
 }
 
 void StoredTaskCardView::_finishLoad()
@@ -1026,6 +1067,8 @@ void StoredTaskCardView::_rowAdded(const TaskRow &row)
 {
     if (_isLoading)
         m_claimedIds.insert(row.id());
+    if (m_paging && (_isAllSelected() || m_deleteUnread))
+        m_addedSinceSelectAll.insert(row.id());
 }
 
 void StoredTaskCardView::_rowRemoved(const TaskRow &row)
@@ -1035,6 +1078,9 @@ void StoredTaskCardView::_rowRemoved(const TaskRow &row)
 
 void StoredTaskCardView::_removeCheckedRows(bool deleteFile)
 {
+    // Every row was selected, also those not read yet: they go as they come.
+    if (_isAllSelected() && m_paging)
+        m_deleteUnread = deleteFile;
     const QList<TaskPtr> checked = _checkedTasks();
     if (checked.isEmpty())
         return;

@@ -19,6 +19,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -133,7 +134,10 @@ public:
     bool deleteTask(const TaskPtr &task, bool deleteFile);
 
     void setSelectionMode(bool enter);
-    void selectAll();
+    // Checks every row. Until selection mode ends, rows that the list still
+    // reads from the store are taken in checked too; rows added meanwhile
+    // are not.
+    virtual void selectAll();
 
     QSize sizeHint() const override;
     // A list the stack does not show takes no room: Qt's page stack asks
@@ -189,6 +193,8 @@ protected:
     TaskCardBase *_actingCard(TaskRow *row);
     // The tasks of the checked rows, top first.
     QList<TaskPtr> _checkedTasks() const;
+    // Select All holds: selection mode has not ended since.
+    bool _isAllSelected() const { return m_allSelected; }
     // Follows the card's signals; every card of the list is made known here.
     virtual void _connectCard(TaskCardBase *card);
 
@@ -253,6 +259,7 @@ private:
     QTimer m_remeasureLater;
     bool m_painted = false;
     bool m_waitingForPaint = false;
+    bool m_allSelected = false;
 };
 
 // The running downloads: live or on-demand cards; nothing to restart. Each
@@ -298,6 +305,8 @@ public:
     void _loadTasks(const QList<TaskPtr> &tasks);
     bool isLoading() const { return _isLoading; }
 
+    void selectAll() override;
+
 signals:
     // A page of stored tasks has gone in: the list is no longer empty, though
     // its count is told only at the end.
@@ -318,6 +327,9 @@ private:
     // Page rows go in above the rows there before the load, below those of
     // the pages before.
     void _insertLoaded(std::vector<std::unique_ptr<TaskRow>> loaded);
+    // Deletes the rows of a page that a Delete of everything took in before
+    // they were read; answers the others.
+    std::vector<std::unique_ptr<TaskRow>> _deleteUnread(std::vector<std::unique_ptr<TaskRow>> loaded);
     void _finishLoad();
 
     int m_status;
@@ -330,6 +342,12 @@ private:
     // stored row must not take over.
     QSet<const TaskRow *> m_rowsBeforeLoad;
     QSet<QString> m_claimedIds;
+    // The ids given a row by addTask since Select All: a stored row of such
+    // an id is that newer task's, which Select All did not see.
+    QSet<QString> m_addedSinceSelectAll;
+    // Set by a Delete confirmed while every row was selected and some were
+    // still to be read: those go as they come, with "Remove file" as answered.
+    std::optional<bool> m_deleteUnread;
 };
 
 class SuccessTaskView : public StoredTaskCardView

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 
 #include <optional>
+#include <utility>
 
 using namespace cadmora;
 using testsupport::processRuns;
@@ -90,6 +91,8 @@ private slots:
     void historyScrollsToTheOldest();
     void checkStaysWithItsTask();
     void selectAllAndDeleteEveryStoredTask();
+    void selectAllAndDeleteWhileLoading_data();
+    void selectAllAndDeleteWhileLoading();
     void deleteAfterItsCardMovedOn_data();
     void deleteAfterItsCardMovedOn();
     void restartFromARecycledCard();
@@ -508,6 +511,70 @@ void tst_TaskInterface::selectAllAndDeleteEveryStoredTask()
     QVERIFY(!list->commandView->isVisible());
     QVERIFY(m_page->emptyStatusWidget->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedCount(), 0, 30000);
+}
+
+void tst_TaskInterface::selectAllAndDeleteWhileLoading_data()
+{
+    QTest::addColumn<bool>("removeFile");
+    QTest::newRow("files kept") << false;
+    QTest::newRow("files removed") << true;
+}
+
+// Select All while a long history is still coming in takes every stored task
+// of the list, those not read yet too: Delete empties the list and the store.
+// A task that ends after Select All was not in the list then and stays.
+void tst_TaskInterface::selectAllAndDeleteWhileLoading()
+{
+    QFETCH(bool, removeFile);
+    constexpr int kStored = 20000;
+    const QDir save(m_fixture.saveFolder());
+    // The newest is read first, the oldest last.
+    const QStringList withVideo{"stored 00000", "stored 00001", "stored 19999"};
+    for (const QString &name : withVideo)
+        touch(save.filePath(name + ".mp4"));
+    QCOMPARE(storeAndReopen(kStored).size(), kStored);
+    SuccessTaskView *list = m_page->successTaskView;
+
+    const TaskPtr before = m_fixture.makeTask("ended before Select All");
+    const TaskPtr after = m_fixture.makeTask("ended after Select All");
+    for (const TaskPtr &task : {before, after})
+        touch(save.filePath(task->fileName + ".mp4"));
+    const auto end = [](const TaskPtr &task) {
+        emit m3u8Service()->downloadFinished(task, true, QString());
+        task->success();
+        sqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), nullptr,
+                   {{QStringLiteral("task"), QVariant::fromValue(task)}});
+    };
+    bool selected = false;
+    bool loadingAtDelete = false;
+    bool deleted = false;
+    connect(list, &StoredTaskCardView::rowsLoaded, list, [&] {
+        if (std::exchange(selected, true))
+            return;
+        end(before);
+        list->selectAll();
+        end(after);
+        QTimer::singleShot(0, list, [&] {
+            loadingAtDelete = list->isLoading();
+            answerDelete(m_window.get(), true, removeFile);
+            list->commandView->deleteAction->trigger();
+            deleted = true;
+        });
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(deleted && !list->isLoading(), 60000);
+    QVERIFY(loadingAtDelete);
+    QCOMPARE(names(list), QStringList{after->fileName});
+    QVERIFY(!list->isSelectionMode);
+    QVERIFY(!list->rows.find(after->id)->checked);
+
+    // Every request before this one has been served.
+    QCOMPARE(taskpage::Fixture::ask(QStringLiteral("count")).toInt(), 1);
+    QCOMPARE(taskpage::Fixture::storedStatus(after->id), TaskStatus::SUCCESS);
+    QCOMPARE(taskpage::Fixture::storedStatus(before->id), -1);
+    for (const QString &name : withVideo)
+        QCOMPARE(QFileInfo::exists(save.filePath(name + ".mp4")), !removeFile);
+    QCOMPARE(QFileInfo::exists(save.filePath(before->fileName + ".mp4")), !removeFile);
+    QVERIFY(QFileInfo::exists(save.filePath(after->fileName + ".mp4")));
 }
 
 // A stored task's delete question stays with that task while its card goes on
