@@ -20,6 +20,7 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
@@ -308,6 +309,14 @@ QRect TaskCardView::rowRect(int index)
     _contentHeight();
     const TaskRow *row = rows.at(index);
     return QRect(kTaskListSideMargin, m_offsets[size_t(index)], _cardWidth(), row->height);
+}
+
+int TaskCardView::rowAt(int y)
+{
+    if (count() == 0)
+        return -1;
+    _layoutRowsFor(_cardWidth());
+    return _rowAt(y);
 }
 
 bool TaskCardView::deleteTask(const TaskPtr &task, bool deleteFile)
@@ -1188,6 +1197,13 @@ void TaskInterface::_connectSignalToSlot()
                                static_cast<TaskCardView *>(successTaskView),
                                static_cast<TaskCardView *>(failedTaskView)})
         connect(list, &TaskCardView::deleteConfirmedElsewhere, this, &TaskInterface::_deleteWhereItIs);
+    QScrollBar *bar = verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, &TaskInterface::_onScrollRangeChanged);
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        // Scrolled elsewhere by the user: End no longer holds.
+        if (!m_scrolling && value != bar->maximum())
+            m_endFollowed = false;
+    });
 
     Z3I8ZEService *service = m3u8Service();
     connect(service, &Z3I8ZEService::downloadCreated, this, &TaskInterface::_onTaskCreated);
@@ -1207,10 +1223,11 @@ TaskCardView *TaskInterface::_currentView() const
 
 void TaskInterface::_onCurrentWidgetChanged()
 {
-    // The page scrolls for the list it shows: each list's own place is kept.
-    QScrollBar *bar = verticalScrollBar();
+    // The page scrolls for the list it shows: each list's own place is kept,
+    // by its row, as the width may change while another list is shown.
+    m_endFollowed = false;
     if (m_shownList)
-        m_scrollValues.insert(m_shownList, bar->value());
+        m_scrollPlaces.insert(m_shownList, _scrollPlace(qobject_cast<TaskCardView *>(m_shownList.data())));
     m_shownList = stackedWidget->currentWidget();
 
     for (int i = 0; i < stackedWidget->count(); ++i) {
@@ -1220,10 +1237,79 @@ void TaskInterface::_onCurrentWidgetChanged()
     if (QWidget *shown = stackedWidget->currentWidget())
         pivot->setCurrentItem(shown->objectName());
     _updateEmptyStatus();
+    _scrollTo(_currentView(), m_scrollPlaces.value(m_shownList));
+}
 
-    // The range is the new list's once the layouts have run.
+TaskInterface::ScrollPlace TaskInterface::_scrollPlace(TaskCardView *list) const
+{
+    ScrollPlace place;
+    place.value = verticalScrollBar()->value();
+    if (!list || place.value <= 0)
+        return place;
+    const int y = place.value - list->mapTo(view, QPoint(0, 0)).y();
+    place.row = y < 0 ? -1 : list->rowAt(y);
+    if (place.row < 0)
+        return place;
+    place.id = list->rows.at(place.row)->id();
+    place.into = y - list->rowRect(place.row).top();
+    return place;
+}
+
+void TaskInterface::_scrollTo(TaskCardView *list, const ScrollPlace &place)
+{
+    // The range and the rows' places are the new ones once the layouts have run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    bar->setValue(m_scrollValues.value(m_shownList, 0));
+    int value = place.value;
+    if (list && place.row >= 0) {
+        int row = place.row;
+        // Rows may have come or gone above it meanwhile: the id finds it then.
+        if (row >= list->count() || list->rows.at(row)->id() != place.id) {
+            const TaskRow *found = list->rows.find(place.id);
+            row = found ? list->rows.indexOf(found) : -1;
+        }
+        if (row >= 0) {
+            const QRect rect = list->rowRect(row);
+            value = list->mapTo(view, rect.topLeft()).y() + qMin(place.into, rect.height());
+        }
+    }
+    QScopedValueRollback<bool> scrolling(m_scrolling, true);
+    verticalScrollBar()->setValue(value);
+}
+
+void TaskInterface::_scrollToEdge(bool end)
+{
+    QScrollBar *bar = verticalScrollBar();
+    // A list still being read grows below what is shown: its end is not
+    // there yet, and the view follows it until it is.
+    auto *stored = qobject_cast<StoredTaskCardView *>(_currentView());
+    m_endFollowed = end && stored && stored->hasUnreadRows();
+    QScopedValueRollback<bool> scrolling(m_scrolling, true);
+    bar->setValue(end ? bar->maximum() : bar->minimum());
+}
+
+void TaskInterface::_onScrollRangeChanged()
+{
+    if (!m_endFollowed)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    {
+        QScopedValueRollback<bool> scrolling(m_scrolling, true);
+        bar->setValue(bar->maximum());
+    }
+    auto *stored = qobject_cast<StoredTaskCardView *>(_currentView());
+    if (!stored || !stored->hasUnreadRows())
+        m_endFollowed = false;
+}
+
+void TaskInterface::keyPressEvent(QKeyEvent *e)
+{
+    const bool plain = !(e->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier));
+    if (plain && (e->key() == Qt::Key_Home || e->key() == Qt::Key_End)) {
+        _scrollToEdge(e->key() == Qt::Key_End);
+        e->accept();
+        return;
+    }
+    Interface::keyPressEvent(e);
 }
 
 void TaskInterface::_deleteWhereItIs(const TaskPtr &task, bool deleteFile)
@@ -1362,11 +1448,17 @@ bool TaskInterface::_isBarShown(const QString &title, const QString &content) co
 
 void TaskInterface::resizeEvent(QResizeEvent *e)
 {
+    // Rows change height with the width: the row at the top stays there.
+    const ScrollPlace place = _scrollPlace(_currentView());
     Interface::resizeEvent(e);
     emptyStatusWidget->adjustSize();
     const int x = static_cast<int>(width() / 2.0 - emptyStatusWidget->width() / 2.0);
     const int y = lumetta::floorHalf(height()) - lumetta::floorHalf(emptyStatusWidget->height());
     emptyStatusWidget->move(x, y);
+    if (m_endFollowed)
+        _onScrollRangeChanged();
+    else if (place.row >= 0)
+        _scrollTo(_currentView(), place);
 }
 
 } // namespace cadmora

@@ -128,6 +128,9 @@ public:
     TaskPtr taskAt(int index) const;
     // Where the row at `index` is in the list, as its card is placed.
     QRect rowRect(int index);
+    // The row at `y` in the list (the one above, in the gap after it); -1
+    // when the list is empty.
+    int rowAt(int y);
     // Deletes the task's row as its card's Delete does (its record, files or
     // download go too), shown or not; false when the list holds no row of
     // the task's id.
@@ -304,6 +307,8 @@ public:
     // They go in as one more page.
     void _loadTasks(const QList<TaskPtr> &tasks);
     bool isLoading() const { return _isLoading; }
+    // Stored rows are still to be read: the list is not whole yet.
+    bool hasUnreadRows() const { return m_paging; }
 
     void selectAll() override;
 
@@ -390,6 +395,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    // Home and End go to the top and the end of the list on show.
+    void keyPressEvent(QKeyEvent *e) override;
 
 private slots:
     void _onTaskCreated(const cadmora::TaskPtr &task);
@@ -404,6 +411,16 @@ private slots:
     void _deleteWhereItIs(const cadmora::TaskPtr &task, bool deleteFile);
 
 private:
+    // Where a list is scrolled to: the row at the viewport's top and how far
+    // into it, and the bar's value for when that row is gone.
+    struct ScrollPlace
+    {
+        int value = 0;
+        int row = -1;
+        QString id;
+        int into = 0;
+    };
+
     void _initWidgets();
     void _initLayout();
     void _connectSignalToSlot();
@@ -414,12 +431,22 @@ private:
     void _restart(const TaskPtr &task);
     // Whether a bar of the page that is not closed yet says just that.
     bool _isBarShown(const QString &title, const QString &content) const;
+    ScrollPlace _scrollPlace(TaskCardView *list) const;
+    // Scrolls so that the place's row is where it was, once the layouts have
+    // given the list its size.
+    void _scrollTo(TaskCardView *list, const ScrollPlace &place);
+    void _scrollToEdge(bool end);
+    void _onScrollRangeChanged();
 
     QQueue<TaskPtr> m_restarts;
     bool m_restarting = false;
     // Each list's scroll position while another is shown.
-    QHash<const QWidget *, int> m_scrollValues;
+    QHash<const QWidget *, ScrollPlace> m_scrollPlaces;
     QPointer<QWidget> m_shownList;
+    // End was pressed while the list was still being read: the view follows
+    // its end until it is whole, or until the user scrolls elsewhere.
+    bool m_endFollowed = false;
+    bool m_scrolling = false;
 };
 
 } // namespace cadmora

@@ -93,6 +93,10 @@ private slots:
     void selectAllAndDeleteEveryStoredTask();
     void selectAllAndDeleteWhileLoading_data();
     void selectAllAndDeleteWhileLoading();
+    void homeAndEnd_data();
+    void homeAndEnd();
+    void resizeKeepsTheTopRow_data();
+    void resizeKeepsTheTopRow();
     void deleteAfterItsCardMovedOn_data();
     void deleteAfterItsCardMovedOn();
     void restartFromARecycledCard();
@@ -575,6 +579,92 @@ void tst_TaskInterface::selectAllAndDeleteWhileLoading()
         QCOMPARE(QFileInfo::exists(save.filePath(name + ".mp4")), !removeFile);
     QCOMPARE(QFileInfo::exists(save.filePath(before->fileName + ".mp4")), !removeFile);
     QVERIFY(QFileInfo::exists(save.filePath(after->fileName + ".mp4")));
+}
+
+void tst_TaskInterface::homeAndEnd_data()
+{
+    QTest::addColumn<bool>("whileLoading");
+    QTest::newRow("history read") << false;
+    QTest::newRow("history still coming in") << true;
+}
+
+// Home and End go to the newest and the oldest task of the list on show; End
+// pressed while the history still comes in means the end of all of it.
+void tst_TaskInterface::homeAndEnd()
+{
+    QFETCH(bool, whileLoading);
+    constexpr int kStored = 10000;
+    QCOMPARE(storeAndReopen(kStored).size(), kStored);
+    SuccessTaskView *list = m_page->successTaskView;
+    bool pressed = false;
+    bool loadingAtEnd = false;
+    if (whileLoading) {
+        connect(list, &StoredTaskCardView::rowsLoaded, list, [&] {
+            if (std::exchange(pressed, true))
+                return;
+            loadingAtEnd = list->isLoading() && list->count() < kStored;
+            QTest::keyClick(list, Qt::Key_End);
+        });
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(list->count() == kStored && !list->isLoading(), 60000);
+    QCOMPARE(loadingAtEnd, whileLoading);
+    if (!whileLoading)
+        QTest::keyClick(list, Qt::Key_End);
+
+    QScrollBar *bar = m_page->verticalScrollBar();
+    TaskCardBase *card = nullptr;
+    QTRY_VERIFY((card = list->findCard(list->taskAt(kStored - 1))) && isOnScreen(card));
+    QCOMPARE(card->task->fileName, QStringLiteral("stored 00000"));
+    QVERIFY(bar->maximum() > 0);
+    QTRY_COMPARE(bar->value(), bar->maximum());
+
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(bar->value(), 0);
+    QTRY_VERIFY((card = list->findCard(list->taskAt(0))) && isOnScreen(card));
+    QCOMPARE(card->task->fileName, QStringLiteral("stored 09999"));
+}
+
+void tst_TaskInterface::resizeKeepsTheTopRow_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("narrower") << 960 << 820;
+    QTest::newRow("wider") << 820 << 960;
+}
+
+// Deep in a long history a resize keeps the row at the top of the view where
+// it was, though the names above it wrap otherwise at the new width.
+void tst_TaskInterface::resizeKeepsTheTopRow()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    constexpr int kStored = 3000;
+    constexpr int kTop = 2000;
+    constexpr int kInto = 7;
+    // Names of every length up to a few lines: at each width other ones wrap.
+    storeAndReopen(kStored, [](Task &task) {
+        task.fileName += QStringLiteral(" more words").repeated(task.fileName.mid(7).toInt() % 17);
+    });
+    m_window->resize(from, 800);
+    m_page->resize(from, 800);
+    SuccessTaskView *list = m_page->successTaskView;
+    QTRY_VERIFY_WITH_TIMEOUT(list->count() == kStored && !list->isLoading(), 60000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QScrollBar *bar = m_page->verticalScrollBar();
+    bar->setValue(list->mapTo(m_page->widget(), list->rowRect(kTop).topLeft()).y() + kInto);
+    const auto topOfRow = [&] { return list->mapTo(m_page->viewport(), list->rowRect(kTop).topLeft()).y(); };
+    QCOMPARE(topOfRow(), -kInto);
+    const TaskPtr top = list->taskAt(kTop);
+    const int above = list->rowRect(kTop).top();
+
+    m_window->resize(to, 800);
+    m_page->resize(to, 800);
+    QTRY_COMPARE(list->width(), m_page->viewport()->width());
+    QVERIFY(list->rowRect(kTop).top() != above);
+    QTRY_COMPARE(topOfRow(), -kInto);
+    QCOMPARE(list->taskAt(kTop)->id, top->id);
+    TaskCardBase *card = nullptr;
+    QTRY_VERIFY((card = list->findCard(top)) && isOnScreen(card));
 }
 
 // A stored task's delete question stays with that task while its card goes on
