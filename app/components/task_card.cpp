@@ -185,20 +185,34 @@ void TaskCardBase::paintEvent(QPaintEvent *e)
 
 void TaskCardBase::_onDeleteButtonClicked()
 {
-    // While the question is open the download may end and the card be
-    // released, or given to another task: afterwards only the guard may be
-    // asked about it, and the answer is for the task that was asked about.
-    QPointer<TaskCardBase> card(this);
+    // While the question is open the download may end and the card go to
+    // another row, or come back to its own with the task read anew: the
+    // answer is for the task asked about, wherever it is by then.
     const TaskPtr asked = task;
     QPointer<DeleteTaskDialog> dialog = new DeleteTaskDialog(window(), true, false);
     dialog->deleteFileCheckBox->setChecked(false);
-    const bool accepted = dialog->exec();
+    const bool accepted = _ask(dialog);
     if (!dialog)
         return;
     const bool deleteFile = dialog->deleteFileCheckBox->isChecked();
     dialog->deleteLater();
-    if (accepted && card && card->task == asked)
-        card->removeTask(deleteFile);
+    if (!accepted)
+        return;
+    if (task == asked || showsTask(asked))
+        removeTask(deleteFile);
+    else if (asked)
+        emit removeConfirmed(asked, deleteFile);
+}
+
+bool TaskCardBase::_ask(QDialog *question)
+{
+    QPointer<TaskCardBase> card(this);
+    ++m_openQuestions;
+    const bool accepted = question->exec();
+    if (!card)
+        return false;
+    --m_openQuestions;
+    return accepted;
 }
 
 void TaskCardBase::_onCheckedChanged()
@@ -539,17 +553,27 @@ void LiveDownloadingTaskCard::removeTask(bool deleteFile)
 
 void LiveDownloadingTaskCard::_onStopButtonClicked()
 {
-    QPointer<LiveDownloadingTaskCard> card(this);
-    const TaskPtr stopped = task;
+    const TaskPtr asked = task;
+    if (!asked)
+        return;
     auto *box = new MessageBox(QCoreApplication::translate("LiveDownloadingTaskCard", "Stop recording"),
                                QCoreApplication::translate("LiveDownloadingTaskCard",
                                                            "Are you sure to stop recording the live stream?"),
                                window());
     box->setAttribute(Qt::WA_DeleteOnClose);
-    // A recording that ended meanwhile has been handled already: its card is
-    // gone, or shows another task.
-    if (!box->exec() || !card || card->task != stopped)
+    if (!_ask(box))
         return;
+    // As for the delete question: the card may show another recording by now.
+    if (task == asked || showsTask(asked))
+        stopRecording();
+    else
+        emit stopConfirmed(asked);
+}
+
+void LiveDownloadingTaskCard::stopRecording()
+{
+    // The list releases the card on deleted: only the local copy is used after it.
+    const TaskPtr stopped = task;
     emit deleted(stopped);
     try {
         downloadTaskService()->finishLiveRecordingTask(stopped);

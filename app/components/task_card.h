@@ -18,6 +18,7 @@ class DotInfoBadge;
 class IconWidget;
 class ImageLabel;
 class ProgressBar;
+class QDialog;
 class QHBoxLayout;
 class QVBoxLayout;
 class SubtitleLabel;
@@ -80,6 +81,12 @@ public:
     // list sizes the rows it shows no card for.
     virtual BodyLabel *nameLabel() const { return nullptr; }
 
+    // Whether the card shows the task of that id.
+    bool showsTask(const TaskPtr &other) const { return task && other && task->id == other->id; }
+    // A question of the card is open: its answer still needs the card, which
+    // a list may give to other rows meanwhile but does not destroy.
+    bool isAsking() const { return m_openQuestions > 0; }
+
     TaskPtr task;
     CheckBox *checkBox;
     bool isSelectionMode = false;
@@ -87,10 +94,18 @@ public:
 signals:
     void deleted(const cadmora::TaskPtr &task);
     void checkedChanged(bool checked);
+    // The delete question was confirmed for a task that the card shows no
+    // more (it went to another row meanwhile): whoever holds the task's row
+    // removes it.
+    void removeConfirmed(const cadmora::TaskPtr &task, bool deleteFile);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+
+    // Runs the question modally: whether it was accepted while the card
+    // still exists (after false the card may be gone).
+    bool _ask(QDialog *question);
 
     // The row every card is made of: check box, picture, the text column and
     // the buttons at the right end.
@@ -108,6 +123,9 @@ protected:
 protected slots:
     void _onDeleteButtonClicked();
     void _onCheckedChanged();
+
+private:
+    int m_openQuestions = 0;
 };
 
 // Asks whether to delete a task, and whether its files go too.
@@ -199,12 +217,18 @@ public:
     void setTask(const TaskPtr &task) override;
     void setInfo(const LiveDownloadProgressInfo &info);
     void removeTask(bool deleteFile = false) override;
+    // Ends the recording, keeping what was recorded, and emits deleted.
+    void stopRecording();
 
     IconWidget *timeIcon;
     CaptionLabel *timeLabel;
     DotInfoBadge *statusIcon;
     CaptionLabel *statusLabel;
     ToolButton *stopButton;
+
+signals:
+    // As removeConfirmed, for the stop question.
+    void stopConfirmed(const cadmora::TaskPtr &task);
 
 private slots:
     void _onStopButtonClicked();

@@ -20,6 +20,7 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
@@ -211,6 +212,10 @@ void TaskCardView::_connectCard(TaskCardBase *card)
 {
     connect(card, &TaskCardBase::deleted, this, &TaskCardView::removeTask);
     connect(card, &TaskCardBase::checkedChanged, this, [this, card](bool checked) { _onCardChecked(card, checked); });
+    connect(card, &TaskCardBase::removeConfirmed, this, [this](const TaskPtr &task, bool deleteFile) {
+        if (!deleteTask(task, deleteFile))
+            emit deleteConfirmedElsewhere(task, deleteFile);
+    });
 }
 
 int TaskCardView::cardKind(const TaskRow &) const
@@ -304,6 +309,23 @@ QRect TaskCardView::rowRect(int index)
     _contentHeight();
     const TaskRow *row = rows.at(index);
     return QRect(kTaskListSideMargin, m_offsets[size_t(index)], _cardWidth(), row->height);
+}
+
+int TaskCardView::rowAt(int y)
+{
+    if (count() == 0)
+        return -1;
+    _layoutRowsFor(_cardWidth());
+    return _rowAt(y);
+}
+
+bool TaskCardView::deleteTask(const TaskPtr &task, bool deleteFile)
+{
+    TaskRow *row = rows.find(task->id);
+    if (!row)
+        return false;
+    _actingCard(row)->removeTask(deleteFile);
+    return true;
 }
 
 TaskCardBase *TaskCardView::_actingCard(TaskRow *row)
@@ -612,8 +634,11 @@ void TaskCardView::_realize(int budget)
     }
 
     for (QList<TaskCardBase *> &pool : m_pool) {
-        while (pool.size() > kTaskSpareCards)
-            pool.takeLast()->deleteLater();
+        // A card whose question is open stays until it has been answered.
+        for (int i = pool.size() - 1; i >= 0 && pool.size() > kTaskSpareCards; --i) {
+            if (!pool.at(i)->isAsking())
+                pool.takeAt(i)->deleteLater();
+        }
     }
     if (waiting)
         m_realizeLater.start();
@@ -722,6 +747,7 @@ void TaskCardView::setSelectionMode(bool enter)
     } else {
         commandView->hide();
         selectionCount = 0;
+        m_allSelected = false;
     }
     // The check boxes take room from the names.
     _placesChanged();
@@ -737,11 +763,12 @@ void TaskCardView::selectAll()
             any = true;
         }
     }
-    if (!any)
-        return;
-    setSelectionMode(true);
-    for (TaskCardBase *card : m_rowOfCard.keys())
-        card->setChecked(true);
+    if (any) {
+        setSelectionMode(true);
+        for (TaskCardBase *card : m_rowOfCard.keys())
+            card->setChecked(true);
+    }
+    m_allSelected = isSelectionMode;
 }
 
 void TaskCardView::_onCardChecked(TaskCardBase *card, bool checked)
@@ -828,6 +855,24 @@ void TaskCardView::_restartSelectedTasks()
 }
 
 // ---------------------------------------------------------------- DownloadingTaskView
+
+void DownloadingTaskView::_connectCard(TaskCardBase *card)
+{
+    TaskCardView::_connectCard(card);
+    if (auto *live = qobject_cast<LiveDownloadingTaskCard *>(card))
+        connect(live, &LiveDownloadingTaskCard::stopConfirmed, this, &DownloadingTaskView::stopRecording);
+}
+
+void DownloadingTaskView::stopRecording(const TaskPtr &task)
+{
+    // A recording that ended meanwhile is in the Finished or Failed list
+    // already, kept as it ended.
+    TaskRow *row = rows.find(task->id);
+    if (!row)
+        return;
+    if (auto *card = qobject_cast<LiveDownloadingTaskCard *>(_actingCard(row)))
+        card->stopRecording();
+}
 
 DownloadingTaskView::DownloadingTaskView(QWidget *parent)
     : TaskCardView(parent)
@@ -936,6 +981,8 @@ void StoredTaskCardView::_onPage(const QList<TaskSummary> &page, int limit)
         return;
     }
     m_paging = false;
+    m_deleteUnread.reset();
+    m_addedSinceSelectAll.clear();
     if (_isLoading)
         _finishLoad();
 }
@@ -958,6 +1005,21 @@ void StoredTaskCardView::_loadTasks(const QList<TaskPtr> &tasks)
 
 void StoredTaskCardView::_insertLoaded(std::vector<std::unique_ptr<TaskRow>> loaded)
 {
+    if (m_deleteUnread)
+        loaded = _deleteUnread(std::move(loaded));
+    if (loaded.empty())
+        return;
+    // Select All took in what was still to come; a row of a task that ended
+    // since is that task's stored copy, not one the user saw selected.
+    int checked = 0;
+    if (_isAllSelected()) {
+        for (const auto &row : loaded) {
+            if (!m_addedSinceSelectAll.contains(row->id())) {
+                row->checked = true;
+                ++checked;
+            }
+        }
+    }
     if (!_isLoading) {
         _isLoading = true;
         m_claimedIds.clear();
@@ -977,7 +1039,29 @@ void StoredTaskCardView::_insertLoaded(std::vector<std::unique_ptr<TaskRow>> loa
             return true;
         },
         false);
+    selectionCount += checked;
     emit rowsLoaded();
+}
+
+std::vector<std::unique_ptr<TaskRow>> StoredTaskCardView::_deleteUnread(std::vector<std::unique_ptr<TaskRow>> loaded)
+{
+    QList<TaskPtr> deleted;
+    std::vector<std::unique_ptr<TaskRow>> kept;
+    for (auto &row : loaded) {
+        if (m_addedSinceSelectAll.contains(row->id()))
+            kept.push_back(std::move(row));
+        else
+            deleted << row->record();
+    }
+    if (!deleted.isEmpty())
+        _removeStoredTasks(deleted, *m_deleteUnread);
+    return kept;
+}
+
+void StoredTaskCardView::selectAll()
+{
+    m_addedSinceSelectAll.clear();
+    TaskCardView::selectAll();
 }
 
 void StoredTaskCardView::_finishLoad()
@@ -992,6 +1076,8 @@ void StoredTaskCardView::_rowAdded(const TaskRow &row)
 {
     if (_isLoading)
         m_claimedIds.insert(row.id());
+    if (m_paging && (_isAllSelected() || m_deleteUnread))
+        m_addedSinceSelectAll.insert(row.id());
 }
 
 void StoredTaskCardView::_rowRemoved(const TaskRow &row)
@@ -1001,6 +1087,9 @@ void StoredTaskCardView::_rowRemoved(const TaskRow &row)
 
 void StoredTaskCardView::_removeCheckedRows(bool deleteFile)
 {
+    // Every row was selected, also those not read yet: they go as they come.
+    if (_isAllSelected() && m_paging)
+        m_deleteUnread = deleteFile;
     const QList<TaskPtr> checked = _checkedTasks();
     if (checked.isEmpty())
         return;
@@ -1104,6 +1193,17 @@ void TaskInterface::_connectSignalToSlot()
     connect(successTaskView, &StoredTaskCardView::rowsLoaded, this, &TaskInterface::_updateEmptyStatus);
     connect(failedTaskView, &StoredTaskCardView::rowsLoaded, this, &TaskInterface::_updateEmptyStatus);
     connect(signalBus(), &SignalBus::redownloadTask, this, &TaskInterface::_redownload);
+    for (TaskCardView *list : {static_cast<TaskCardView *>(downloadingTaskView),
+                               static_cast<TaskCardView *>(successTaskView),
+                               static_cast<TaskCardView *>(failedTaskView)})
+        connect(list, &TaskCardView::deleteConfirmedElsewhere, this, &TaskInterface::_deleteWhereItIs);
+    QScrollBar *bar = verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, &TaskInterface::_onScrollRangeChanged);
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        // Scrolled elsewhere by the user: End no longer holds.
+        if (!m_scrolling && value != bar->maximum())
+            m_endFollowed = false;
+    });
 
     Z3I8ZEService *service = m3u8Service();
     connect(service, &Z3I8ZEService::downloadCreated, this, &TaskInterface::_onTaskCreated);
@@ -1123,10 +1223,11 @@ TaskCardView *TaskInterface::_currentView() const
 
 void TaskInterface::_onCurrentWidgetChanged()
 {
-    // The page scrolls for the list it shows: each list's own place is kept.
-    QScrollBar *bar = verticalScrollBar();
+    // The page scrolls for the list it shows: each list's own place is kept,
+    // by its row, as the width may change while another list is shown.
+    m_endFollowed = false;
     if (m_shownList)
-        m_scrollValues.insert(m_shownList, bar->value());
+        m_scrollPlaces.insert(m_shownList, _scrollPlace(qobject_cast<TaskCardView *>(m_shownList.data())));
     m_shownList = stackedWidget->currentWidget();
 
     for (int i = 0; i < stackedWidget->count(); ++i) {
@@ -1136,10 +1237,91 @@ void TaskInterface::_onCurrentWidgetChanged()
     if (QWidget *shown = stackedWidget->currentWidget())
         pivot->setCurrentItem(shown->objectName());
     _updateEmptyStatus();
+    _scrollTo(_currentView(), m_scrollPlaces.value(m_shownList));
+}
 
-    // The range is the new list's once the layouts have run.
+TaskInterface::ScrollPlace TaskInterface::_scrollPlace(TaskCardView *list) const
+{
+    ScrollPlace place;
+    place.value = verticalScrollBar()->value();
+    if (!list || place.value <= 0)
+        return place;
+    const int y = place.value - list->mapTo(view, QPoint(0, 0)).y();
+    place.row = y < 0 ? -1 : list->rowAt(y);
+    if (place.row < 0)
+        return place;
+    place.id = list->rows.at(place.row)->id();
+    place.into = y - list->rowRect(place.row).top();
+    return place;
+}
+
+void TaskInterface::_scrollTo(TaskCardView *list, const ScrollPlace &place)
+{
+    // The range and the rows' places are the new ones once the layouts have run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    bar->setValue(m_scrollValues.value(m_shownList, 0));
+    int value = place.value;
+    if (list && place.row >= 0) {
+        int row = place.row;
+        // Rows may have come or gone above it meanwhile: the id finds it then.
+        if (row >= list->count() || list->rows.at(row)->id() != place.id) {
+            const TaskRow *found = list->rows.find(place.id);
+            row = found ? list->rows.indexOf(found) : -1;
+        }
+        if (row >= 0) {
+            const QRect rect = list->rowRect(row);
+            value = list->mapTo(view, rect.topLeft()).y() + qMin(place.into, rect.height());
+        }
+    }
+    QScopedValueRollback<bool> scrolling(m_scrolling, true);
+    verticalScrollBar()->setValue(value);
+}
+
+void TaskInterface::_scrollToEdge(bool end)
+{
+    QScrollBar *bar = verticalScrollBar();
+    // A list still being read grows below what is shown: its end is not
+    // there yet, and the view follows it until it is.
+    auto *stored = qobject_cast<StoredTaskCardView *>(_currentView());
+    m_endFollowed = end && stored && stored->hasUnreadRows();
+    QScopedValueRollback<bool> scrolling(m_scrolling, true);
+    bar->setValue(end ? bar->maximum() : bar->minimum());
+}
+
+void TaskInterface::_onScrollRangeChanged()
+{
+    if (!m_endFollowed)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    {
+        QScopedValueRollback<bool> scrolling(m_scrolling, true);
+        bar->setValue(bar->maximum());
+    }
+    auto *stored = qobject_cast<StoredTaskCardView *>(_currentView());
+    if (!stored || !stored->hasUnreadRows())
+        m_endFollowed = false;
+}
+
+void TaskInterface::keyPressEvent(QKeyEvent *e)
+{
+    const bool plain = !(e->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier));
+    if (plain && (e->key() == Qt::Key_Home || e->key() == Qt::Key_End)) {
+        _scrollToEdge(e->key() == Qt::Key_End);
+        e->accept();
+        return;
+    }
+    Interface::keyPressEvent(e);
+}
+
+void TaskInterface::_deleteWhereItIs(const TaskPtr &task, bool deleteFile)
+{
+    // A download that ended while its delete was asked is in the Finished or
+    // Failed list by now: it is deleted there, as that list deletes.
+    for (TaskCardView *list : {static_cast<TaskCardView *>(downloadingTaskView),
+                               static_cast<TaskCardView *>(successTaskView),
+                               static_cast<TaskCardView *>(failedTaskView)}) {
+        if (list->deleteTask(task, deleteFile))
+            return;
+    }
 }
 
 void TaskInterface::_updateEmptyStatus()
@@ -1266,6 +1448,8 @@ bool TaskInterface::_isBarShown(const QString &title, const QString &content) co
 
 void TaskInterface::resizeEvent(QResizeEvent *e)
 {
+    // Rows change height with the width: the row at the top stays there.
+    const ScrollPlace place = _scrollPlace(_currentView());
     Interface::resizeEvent(e);
     emptyStatusWidget->adjustSize();
     const int x = static_cast<int>(width() / 2.0 - emptyStatusWidget->width() / 2.0);
@@ -1278,6 +1462,10 @@ void TaskInterface::resizeEvent(QResizeEvent *e)
         y = margins.top() + std::max(0, lumetta::floorHalf(listHeight) - lumetta::floorHalf(emptyStatusWidget->height()));
     }
     emptyStatusWidget->move(x, y);
+    if (m_endFollowed)
+        _onScrollRangeChanged();
+    else if (place.row >= 0)
+        _scrollTo(_currentView(), place);
 }
 
 } // namespace cadmora

@@ -19,6 +19,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -127,9 +128,19 @@ public:
     TaskPtr taskAt(int index) const;
     // Where the row at `index` is in the list, as its card is placed.
     QRect rowRect(int index);
+    // The row at `y` in the list (the one above, in the gap after it); -1
+    // when the list is empty.
+    int rowAt(int y);
+    // Deletes the task's row as its card's Delete does (its record, files or
+    // download go too), shown or not; false when the list holds no row of
+    // the task's id.
+    bool deleteTask(const TaskPtr &task, bool deleteFile);
 
     void setSelectionMode(bool enter);
-    void selectAll();
+    // Checks every row. Until selection mode ends, rows that the list still
+    // reads from the store are taken in checked too; rows added meanwhile
+    // are not.
+    virtual void selectAll();
 
     QSize sizeHint() const override;
     // A list the stack does not show takes no room: Qt's page stack asks
@@ -146,6 +157,10 @@ public:
 
 signals:
     void cardCountChanged(int count);
+    // A delete confirmed on one of the list's cards for a task that left the
+    // list meanwhile (its download ended): the list that holds it now
+    // deletes it.
+    void deleteConfirmedElsewhere(const cadmora::TaskPtr &task, bool deleteFile);
 
 protected:
     virtual TaskCardBase *createCard(const TaskPtr &task) = 0;
@@ -181,6 +196,10 @@ protected:
     TaskCardBase *_actingCard(TaskRow *row);
     // The tasks of the checked rows, top first.
     QList<TaskPtr> _checkedTasks() const;
+    // Select All holds: selection mode has not ended since.
+    bool _isAllSelected() const { return m_allSelected; }
+    // Follows the card's signals; every card of the list is made known here.
+    virtual void _connectCard(TaskCardBase *card);
 
 protected slots:
     void _onCardCheckedChanged(bool checked);
@@ -191,7 +210,6 @@ private:
     struct KindMetrics;
 
     void _connectSignalToSlot();
-    void _connectCard(TaskCardBase *card);
     // Every row sized for that card width and the mode of this moment.
     void _layoutRowsFor(int cardWidth);
     int _rowHeight(TaskRow &row, int cardWidth);
@@ -244,6 +262,7 @@ private:
     QTimer m_remeasureLater;
     bool m_painted = false;
     bool m_waitingForPaint = false;
+    bool m_allSelected = false;
 };
 
 // The running downloads: live or on-demand cards; nothing to restart. Each
@@ -257,12 +276,16 @@ public:
 
     void setProgress(const TaskPtr &task, const VODDownloadProgressInfo &info);
     void setProgress(const TaskPtr &task, const LiveDownloadProgressInfo &info);
+    // Stops the recording of the task's row as its card's stop does, shown
+    // or not; nothing once it has ended.
+    void stopRecording(const TaskPtr &task);
 
 protected:
     TaskCardBase *createCard(const TaskPtr &task) override;
     int cardKind(const TaskRow &row) const override;
     void _bindCard(TaskCardBase *card, const TaskRow &row) override;
     void _rowRemoved(const TaskRow &row) override;
+    void _connectCard(TaskCardBase *card) override;
 
 private:
     // Keeps the record with the row and shows it on the row's card, if any.
@@ -284,6 +307,10 @@ public:
     // They go in as one more page.
     void _loadTasks(const QList<TaskPtr> &tasks);
     bool isLoading() const { return _isLoading; }
+    // Stored rows are still to be read: the list is not whole yet.
+    bool hasUnreadRows() const { return m_paging; }
+
+    void selectAll() override;
 
 signals:
     // A page of stored tasks has gone in: the list is no longer empty, though
@@ -305,6 +332,9 @@ private:
     // Page rows go in above the rows there before the load, below those of
     // the pages before.
     void _insertLoaded(std::vector<std::unique_ptr<TaskRow>> loaded);
+    // Deletes the rows of a page that a Delete of everything took in before
+    // they were read; answers the others.
+    std::vector<std::unique_ptr<TaskRow>> _deleteUnread(std::vector<std::unique_ptr<TaskRow>> loaded);
     void _finishLoad();
 
     int m_status;
@@ -317,6 +347,12 @@ private:
     // stored row must not take over.
     QSet<const TaskRow *> m_rowsBeforeLoad;
     QSet<QString> m_claimedIds;
+    // The ids given a row by addTask since Select All: a stored row of such
+    // an id is that newer task's, which Select All did not see.
+    QSet<QString> m_addedSinceSelectAll;
+    // Set by a Delete confirmed while every row was selected and some were
+    // still to be read: those go as they come, with "Remove file" as answered.
+    std::optional<bool> m_deleteUnread;
 };
 
 class SuccessTaskView : public StoredTaskCardView
@@ -359,6 +395,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    // Home and End go to the top and the end of the list on show.
+    void keyPressEvent(QKeyEvent *e) override;
 
 private slots:
     void _onTaskCreated(const cadmora::TaskPtr &task);
@@ -370,8 +408,19 @@ private slots:
     void _onCurrentWidgetChanged();
     void _updateEmptyStatus();
     void _redownload(const cadmora::TaskPtr &task);
+    void _deleteWhereItIs(const cadmora::TaskPtr &task, bool deleteFile);
 
 private:
+    // Where a list is scrolled to: the row at the viewport's top and how far
+    // into it, and the bar's value for when that row is gone.
+    struct ScrollPlace
+    {
+        int value = 0;
+        int row = -1;
+        QString id;
+        int into = 0;
+    };
+
     void _initWidgets();
     void _initLayout();
     void _connectSignalToSlot();
@@ -382,12 +431,22 @@ private:
     void _restart(const TaskPtr &task);
     // Whether a bar of the page that is not closed yet says just that.
     bool _isBarShown(const QString &title, const QString &content) const;
+    ScrollPlace _scrollPlace(TaskCardView *list) const;
+    // Scrolls so that the place's row is where it was, once the layouts have
+    // given the list its size.
+    void _scrollTo(TaskCardView *list, const ScrollPlace &place);
+    void _scrollToEdge(bool end);
+    void _onScrollRangeChanged();
 
     QQueue<TaskPtr> m_restarts;
     bool m_restarting = false;
     // Each list's scroll position while another is shown.
-    QHash<const QWidget *, int> m_scrollValues;
+    QHash<const QWidget *, ScrollPlace> m_scrollPlaces;
     QPointer<QWidget> m_shownList;
+    // End was pressed while the list was still being read: the view follows
+    // its end until it is whole, or until the user scrolls elsewhere.
+    bool m_endFollowed = false;
+    bool m_scrolling = false;
 };
 
 } // namespace cadmora

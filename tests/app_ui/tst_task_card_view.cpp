@@ -13,6 +13,8 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 
+#include <utility>
+
 using namespace cadmora;
 using taskpage::flushDeletes;
 
@@ -113,6 +115,8 @@ private slots:
 
     void clickStartsAndEndsSelection();
     void selectAllAndCancel();
+    void selectAllTakesInRowsStillToCome_data();
+    void selectAllTakesInRowsStillToCome();
     void bulkDelete_data();
     void bulkDelete();
     void downloadEndsWhileBulkDeleteAsks();
@@ -589,6 +593,52 @@ void tst_TaskCardView::selectAllAndCancel()
         QVERIFY(!card->checkBox->isVisible());
         QVERIFY(!card->isSelectionMode);
     }
+}
+
+void tst_TaskCardView::selectAllTakesInRowsStillToCome_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("selection kept") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+// Select All while stored pages still come: the rows read afterwards come
+// checked as long as the selection holds; a task that ends meanwhile does not.
+void tst_TaskCardView::selectAllTakesInRowsStillToCome()
+{
+    QFETCH(bool, cancel);
+    constexpr int kStored = 5000;
+    QVERIFY(taskpage::Fixture::store(history(kStored)));
+    Window window;
+    auto *list = new SuccessTaskView(&window);
+    list->resize(800, 600);
+    window.show();
+    const TaskPtr ended = m_fixture.makeTask("ended meanwhile", TaskStatus::SUCCESS);
+    bool selected = false;
+    int unreadAtSelectAll = 0;
+    connect(list, &StoredTaskCardView::rowsLoaded, list, [&] {
+        if (std::exchange(selected, true))
+            return;
+        unreadAtSelectAll = kStored - list->count();
+        list->selectAll();
+        list->addTask(ended);
+        if (cancel)
+            list->commandView->cancelAction->trigger();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(selected && !list->isLoading(), 60000);
+    QVERIFY(unreadAtSelectAll > 0);
+    QCOMPARE(list->count(), kStored + 1);
+    QCOMPARE(list->selectionCount, cancel ? 0 : kStored);
+    QCOMPARE(list->isSelectionMode, !cancel);
+    QCOMPARE(list->commandView->isVisible(), !cancel);
+    int checked = 0;
+    for (const auto &row : list->rows) {
+        QVERIFY(!row->checked || row->id() != ended->id);
+        checked += row->checked;
+    }
+    QCOMPARE(checked, list->selectionCount);
+    for (TaskCardBase *card : shownCards(*list))
+        QCOMPARE(card->isChecked(), !cancel && card->task->id != ended->id);
 }
 
 void tst_TaskCardView::bulkDelete_data()

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 
 #include <optional>
+#include <utility>
 
 using namespace cadmora;
 using testsupport::processRuns;
@@ -90,6 +91,14 @@ private slots:
     void historyScrollsToTheOldest();
     void checkStaysWithItsTask();
     void selectAllAndDeleteEveryStoredTask();
+    void selectAllAndDeleteWhileLoading_data();
+    void selectAllAndDeleteWhileLoading();
+    void homeAndEnd_data();
+    void homeAndEnd();
+    void resizeKeepsTheTopRow_data();
+    void resizeKeepsTheTopRow();
+    void deleteAfterItsCardMovedOn_data();
+    void deleteAfterItsCardMovedOn();
     void restartFromARecycledCard();
     void coverSavedOffScreen();
     void progressOffScreen_data();
@@ -103,8 +112,10 @@ private slots:
     void deleteRunningDownload();
     void stopRecording_data();
     void stopRecording();
+    void downloadEndsWhileDeleteAsks_data();
     void downloadEndsWhileDeleteAsks();
     void liveRecordingOffScreenCanBeStopped();
+    void stopAfterItsCardMovedOn();
     void lateStartFailure();
     void rerun_data();
     void rerun();
@@ -511,6 +522,204 @@ void tst_TaskInterface::selectAllAndDeleteEveryStoredTask()
     QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedCount(), 0, 30000);
 }
 
+void tst_TaskInterface::selectAllAndDeleteWhileLoading_data()
+{
+    QTest::addColumn<bool>("removeFile");
+    QTest::newRow("files kept") << false;
+    QTest::newRow("files removed") << true;
+}
+
+// Select All while a long history is still coming in takes every stored task
+// of the list, those not read yet too: Delete empties the list and the store.
+// A task that ends after Select All was not in the list then and stays.
+void tst_TaskInterface::selectAllAndDeleteWhileLoading()
+{
+    QFETCH(bool, removeFile);
+    constexpr int kStored = 20000;
+    const QDir save(m_fixture.saveFolder());
+    // The newest is read first, the oldest last.
+    const QStringList withVideo{"stored 00000", "stored 00001", "stored 19999"};
+    for (const QString &name : withVideo)
+        touch(save.filePath(name + ".mp4"));
+    QCOMPARE(storeAndReopen(kStored).size(), kStored);
+    SuccessTaskView *list = m_page->successTaskView;
+
+    const TaskPtr before = m_fixture.makeTask("ended before Select All");
+    const TaskPtr after = m_fixture.makeTask("ended after Select All");
+    for (const TaskPtr &task : {before, after})
+        touch(save.filePath(task->fileName + ".mp4"));
+    const auto end = [](const TaskPtr &task) {
+        emit m3u8Service()->downloadFinished(task, true, QString());
+        task->success();
+        sqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), nullptr,
+                   {{QStringLiteral("task"), QVariant::fromValue(task)}});
+    };
+    bool selected = false;
+    bool loadingAtDelete = false;
+    bool deleted = false;
+    connect(list, &StoredTaskCardView::rowsLoaded, list, [&] {
+        if (std::exchange(selected, true))
+            return;
+        end(before);
+        list->selectAll();
+        end(after);
+        QTimer::singleShot(0, list, [&] {
+            loadingAtDelete = list->isLoading();
+            answerDelete(m_window.get(), true, removeFile);
+            list->commandView->deleteAction->trigger();
+            deleted = true;
+        });
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(deleted && !list->isLoading(), 60000);
+    QVERIFY(loadingAtDelete);
+    QCOMPARE(names(list), QStringList{after->fileName});
+    QVERIFY(!list->isSelectionMode);
+    QVERIFY(!list->rows.find(after->id)->checked);
+
+    // Every request before this one has been served.
+    QCOMPARE(taskpage::Fixture::ask(QStringLiteral("count")).toInt(), 1);
+    QCOMPARE(taskpage::Fixture::storedStatus(after->id), TaskStatus::SUCCESS);
+    QCOMPARE(taskpage::Fixture::storedStatus(before->id), -1);
+    for (const QString &name : withVideo)
+        QCOMPARE(QFileInfo::exists(save.filePath(name + ".mp4")), !removeFile);
+    QCOMPARE(QFileInfo::exists(save.filePath(before->fileName + ".mp4")), !removeFile);
+    QVERIFY(QFileInfo::exists(save.filePath(after->fileName + ".mp4")));
+}
+
+void tst_TaskInterface::homeAndEnd_data()
+{
+    QTest::addColumn<bool>("whileLoading");
+    QTest::newRow("history read") << false;
+    QTest::newRow("history still coming in") << true;
+}
+
+// Home and End go to the newest and the oldest task of the list on show; End
+// pressed while the history still comes in means the end of all of it.
+void tst_TaskInterface::homeAndEnd()
+{
+    QFETCH(bool, whileLoading);
+    constexpr int kStored = 10000;
+    QCOMPARE(storeAndReopen(kStored).size(), kStored);
+    SuccessTaskView *list = m_page->successTaskView;
+    bool pressed = false;
+    bool loadingAtEnd = false;
+    if (whileLoading) {
+        connect(list, &StoredTaskCardView::rowsLoaded, list, [&] {
+            if (std::exchange(pressed, true))
+                return;
+            loadingAtEnd = list->isLoading() && list->count() < kStored;
+            QTest::keyClick(list, Qt::Key_End);
+        });
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(list->count() == kStored && !list->isLoading(), 60000);
+    QCOMPARE(loadingAtEnd, whileLoading);
+    if (!whileLoading)
+        QTest::keyClick(list, Qt::Key_End);
+
+    QScrollBar *bar = m_page->verticalScrollBar();
+    TaskCardBase *card = nullptr;
+    QTRY_VERIFY((card = list->findCard(list->taskAt(kStored - 1))) && isOnScreen(card));
+    QCOMPARE(card->task->fileName, QStringLiteral("stored 00000"));
+    QVERIFY(bar->maximum() > 0);
+    QTRY_COMPARE(bar->value(), bar->maximum());
+
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(bar->value(), 0);
+    QTRY_VERIFY((card = list->findCard(list->taskAt(0))) && isOnScreen(card));
+    QCOMPARE(card->task->fileName, QStringLiteral("stored 09999"));
+}
+
+void tst_TaskInterface::resizeKeepsTheTopRow_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("narrower") << 960 << 820;
+    QTest::newRow("wider") << 820 << 960;
+}
+
+// Deep in a long history a resize keeps the row at the top of the view where
+// it was, though the names above it wrap otherwise at the new width.
+void tst_TaskInterface::resizeKeepsTheTopRow()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    constexpr int kStored = 3000;
+    constexpr int kTop = 2000;
+    constexpr int kInto = 7;
+    // Names of every length up to a few lines: at each width other ones wrap.
+    storeAndReopen(kStored, [](Task &task) {
+        task.fileName += QStringLiteral(" more words").repeated(task.fileName.mid(7).toInt() % 17);
+    });
+    m_window->resize(from, 800);
+    m_page->resize(from, 800);
+    SuccessTaskView *list = m_page->successTaskView;
+    QTRY_VERIFY_WITH_TIMEOUT(list->count() == kStored && !list->isLoading(), 60000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QScrollBar *bar = m_page->verticalScrollBar();
+    bar->setValue(list->mapTo(m_page->widget(), list->rowRect(kTop).topLeft()).y() + kInto);
+    const auto topOfRow = [&] { return list->mapTo(m_page->viewport(), list->rowRect(kTop).topLeft()).y(); };
+    QCOMPARE(topOfRow(), -kInto);
+    const TaskPtr top = list->taskAt(kTop);
+    const int above = list->rowRect(kTop).top();
+
+    m_window->resize(to, 800);
+    m_page->resize(to, 800);
+    QTRY_COMPARE(list->width(), m_page->viewport()->width());
+    QVERIFY(list->rowRect(kTop).top() != above);
+    QTRY_COMPARE(topOfRow(), -kInto);
+    QCOMPARE(list->taskAt(kTop)->id, top->id);
+    TaskCardBase *card = nullptr;
+    QTRY_VERIFY((card = list->findCard(top)) && isOnScreen(card));
+}
+
+// A stored task's delete question stays with that task while its card goes on
+// to other rows, or comes back to it with the task read anew: OK deletes that
+// task and no other.
+void tst_TaskInterface::deleteAfterItsCardMovedOn_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("scrolled away") << "away";
+    QTest::newRow("scrolled away and back") << "back";
+    QTest::newRow("downloads ended above it") << "ended";
+}
+
+void tst_TaskInterface::deleteAfterItsCardMovedOn()
+{
+    QFETCH(QString, meanwhile);
+    constexpr int kStored = 60;
+    const QList<TaskPtr> stored = storeAndReopen(kStored);
+    SuccessTaskView *list = m_page->successTaskView;
+    QTRY_VERIFY_WITH_TIMEOUT(list->count() == kStored && !list->isLoading(), 20000);
+    QPointer<SuccessTaskCard> card = static_cast<SuccessTaskCard *>(scrollToRow(list, 0));
+    QVERIFY(card);
+    const TaskPtr shownAtClick = card->task;
+    const QString asked = shownAtClick->id;
+    QCOMPARE(asked, stored.last()->id);
+
+    QList<TaskPtr> ended;
+    bool movedOn = false;
+    taskpage::whenOpen<DeleteTaskDialog>(m_window.get(), [&](DeleteTaskDialog *dialog) {
+        if (meanwhile == QLatin1String("ended")) {
+            for (int i = 0; i < 30; ++i) {
+                ended << m_fixture.makeTask(QStringLiteral("ended %1").arg(i));
+                emit m3u8Service()->downloadFinished(ended.last(), true, QString());
+            }
+        } else {
+            scrollToRow(list, 45);
+            if (meanwhile == QLatin1String("back"))
+                scrollToRow(list, 0);
+        }
+        movedOn = !card || card->task != shownAtClick;
+        dialog->yesButton->click();
+    });
+    card->deleteButton->click();
+    QVERIFY(movedOn);
+    QVERIFY(!list->rows.find(asked));
+    QCOMPARE(list->count(), kStored - 1 + int(ended.size()));
+    QCOMPARE(taskpage::Fixture::ask(QStringLiteral("count")).toInt(), kStored - 1);
+    QCOMPARE(taskpage::Fixture::storedStatus(asked), -1);
+}
+
 // Each stored row re-runs its own command, whichever card it is shown on and
 // whichever rows that card showed before.
 void tst_TaskInterface::restartFromARecycledCard()
@@ -842,15 +1051,25 @@ void tst_TaskInterface::stopRecording()
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(*task->pid), 10000);
 }
 
-// The download ends while its card's delete question is open: the card goes,
-// the answer reaches nothing, and the finished card is left alone.
+void tst_TaskInterface::downloadEndsWhileDeleteAsks_data()
+{
+    QTest::addColumn<bool>("removeFile");
+    QTest::newRow("files kept") << false;
+    QTest::newRow("files removed") << true;
+}
+
+// The download ends while its card's delete question is open: the card goes
+// on, and OK deletes the task where it is now, in the Finished list.
 void tst_TaskInterface::downloadEndsWhileDeleteAsks()
 {
-    const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsVod), "ends while asked");
+    QFETCH(bool, removeFile);
+    const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsVod),
+                               QStringLiteral("ends while asked %1").arg(int(removeFile)));
     QVERIFY(task);
     QPointer<TaskCardBase> card = m_page->downloadingTaskView->findCard(task);
     QVERIFY(card);
     bool endedWhileOpen = false;
+    QString video;
     taskpage::whenOpen<DeleteTaskDialog>(m_window.get(), [&](DeleteTaskDialog *dialog) {
         auto *poll = new QTimer(dialog);
         connect(poll, &QTimer::timeout, dialog, [&, dialog, poll] {
@@ -859,17 +1078,22 @@ void tst_TaskInterface::downloadEndsWhileDeleteAsks()
                 return;
             poll->stop();
             endedWhileOpen = true;
-            dialog->deleteFileCheckBox->setChecked(true);
+            video = task->availableVideoPath();
+            dialog->deleteFileCheckBox->setChecked(removeFile);
             dialog->yesButton->click();
         });
         poll->start(10);
     });
     QMetaObject::invokeMethod(static_cast<VODDownloadingTaskCard *>(card.data())->deleteButton, "click");
     QVERIFY(endedWhileOpen);
-    QCOMPARE(m_page->successTaskView->count(), 1);
-    QCOMPARE(m_page->successTaskView->taskAt(0), task);
-    QVERIFY(QFileInfo::exists(task->availableVideoPath()));
-    QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+    QVERIFY(QFileInfo(video).isFile() || removeFile);
+    QCOMPARE(m_page->successTaskView->count(), 0);
+    QCOMPARE(m_page->downloadingTaskView->count(), 0);
+    QVERIFY(m_page->emptyStatusWidget->isVisible());
+    QCOMPARE(QFileInfo::exists(video), !removeFile);
+    // Every request before this one has been served: the record went after it was stored.
+    QVERIFY(taskpage::Fixture::ask(QStringLiteral("count")).isValid());
+    QCOMPARE(taskpage::Fixture::storedStatus(task->id), -1);
 }
 
 // A recording at the bottom of a long Downloading list keeps going while out
@@ -896,6 +1120,36 @@ void tst_TaskInterface::liveRecordingOffScreenCanBeStopped()
 
     taskpage::whenOpen<MessageBox>(m_window.get(), [](MessageBox *box) { box->yesButton->click(); });
     card->stopButton->click();
+    QVERIFY(!list->rows.find(task->id));
+    QCOMPARE(list->count(), 30);
+    QCOMPARE(m_page->successTaskView->count() + m_page->failedTaskView->count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(*task->pid), 10000);
+}
+
+// A recording's stop question stays with it while its card goes on to another
+// recording's row: OK stops the one asked about, and no other.
+void tst_TaskInterface::stopAfterItsCardMovedOn()
+{
+    Scenario standin("live");
+    const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsLive), "live asked about", true);
+    QVERIFY(task);
+    for (int i = 0; i < 30; ++i)
+        emit m3u8Service()->downloadCreated(m_fixture.makeTask(QStringLiteral("recording %1").arg(i),
+                                                               TaskStatus::RUNNING, true));
+    TaskCardView *list = m_page->downloadingTaskView;
+    QPointer<LiveDownloadingTaskCard> card =
+        qobject_cast<LiveDownloadingTaskCard *>(scrollToRow(list, list->count() - 1));
+    QVERIFY(card);
+    QCOMPARE(card->task, task);
+
+    bool movedOn = false;
+    taskpage::whenOpen<MessageBox>(m_window.get(), [&](MessageBox *box) {
+        scrollToRow(list, 0);
+        movedOn = !card || card->task != task;
+        box->yesButton->click();
+    });
+    card->stopButton->click();
+    QVERIFY(movedOn);
     QVERIFY(!list->rows.find(task->id));
     QCOMPARE(list->count(), 30);
     QCOMPARE(m_page->successTaskView->count() + m_page->failedTaskView->count(), 1);
