@@ -49,6 +49,20 @@ public:
     std::abort();
 }
 
+// Ends a start that cannot go on, with status 1: first a box says why, where
+// somebody can read and close it.
+int refuseStart(cadmora::SingletonApplication &app, const QString &why)
+{
+    if (cadmora::sessionHasDisplay()) {
+        cadmora::StartUpErrorDialog box(why);
+        // In the application's loop, not a box's own: SIGTERM ends it too.
+        QObject::connect(&box, &QDialog::finished, &app, [] { QCoreApplication::exit(1); });
+        box.show();
+        app.run();
+    }
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -61,8 +75,9 @@ int main(int argc, char *argv[])
     const QString folder = programFolder(argc > 0 ? argv[0] : nullptr);
     if (!folder.isEmpty())
         QDir::setCurrent(folder);
-    if (!initialize())
-        return 1;
+    // A data folder that cannot be used is told of once a box can be shown.
+    DataFolderError dataFolderError;
+    const bool dataFolderUsable = initialize(&dataFolderError);
     std::set_terminate(onTerminate);
 
     try {
@@ -90,21 +105,16 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&translator);
         QApplication::installTranslator(&galleryTranslator);
 
-        // Without its task store the program could not keep a single result,
-        // so it ends here rather than open a window that would lose them,
-        // saying why to whoever started it from a desktop.
+        // Without its data folder or its task store the program could not
+        // keep a single result, so it ends here rather than open a window that
+        // would lose them, saying why to whoever started it from a desktop.
+        if (!dataFolderUsable)
+            return refuseStart(app, StartUpErrorDialog::dataFolderText(dataFolderError));
         QString reason;
         if (!DBInitializer::init(&reason)) {
             QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false).close();
             QSqlDatabase::removeDatabase(DBInitializer::CONNECTION_NAME);
-            if (sessionHasDisplay()) {
-                StartUpErrorDialog box(StartUpErrorDialog::databaseText(DBInitializer::CACHE_FILE(), reason));
-                // In the application's loop, not a box's own: SIGTERM ends it too.
-                QObject::connect(&box, &QDialog::finished, &app, [] { QCoreApplication::exit(1); });
-                box.show();
-                app.run();
-            }
-            return 1;
+            return refuseStart(app, StartUpErrorDialog::databaseText(DBInitializer::CACHE_FILE(), reason));
         }
 
         MainWindow w;

@@ -22,15 +22,21 @@ QString programFolder(const char *argv0)
     return QString();
 }
 
-bool initialize()
+bool initialize(DataFolderError *error)
 {
     raiseOpenFileLimit();
-    if (!initializeDataFolder()) {
-        std::fprintf(stderr, "Cannot create the data folder %s\n", qPrintable(COVER_FOLDER()));
-        return false;
-    }
+    // Also for a start that cannot go on: its box needs the texts and icons.
     if (!initResources())
         std::fprintf(stderr, "The application's resource tree is missing\n");
+    DataFolderError why;
+    if (!initializeDataFolder(&why)) {
+        const char *what = why.step == DataFolderError::Step::Create ? "Cannot create" : "Cannot write to";
+        std::fprintf(stderr, "%s the data folder %s: %s\n", what, qPrintable(why.folder), qPrintable(why.reason));
+        initializeDefaultSettings();
+        if (error)
+            *error = why;
+        return false;
+    }
     initializeSettings();
     return true;
 }

@@ -8,17 +8,20 @@
 
 namespace cadmora {
 
+struct DataFolderError;
+
 // The folder that holds the running program ("" when it cannot be told).
 QString programFolder(const char *argv0 = nullptr);
 
 // The application's start-up steps that need no application object, in
-// order: raise the open-file limit (raiseOpenFileLimit), fix and create the
-// data folder with its folder "Cover", register the
-// resource tree, build cfg and load the settings file into it. The working
-// directory must already be the program's folder. Answers false, having
-// written why to standard error, when the data folder cannot be created; the
-// settings are then left at their defaults.
-bool initialize();
+// order: raise the open-file limit (raiseOpenFileLimit), register the
+// resource tree, fix and create the data folder with its folder "Cover",
+// build cfg and load the settings file into it. The working directory must
+// already be the program's folder. Answers false, having written why to
+// standard error, when the data folder cannot be made or written; `error`,
+// when given, then says why, and the settings are left at their defaults
+// (initializeDefaultSettings), no file read.
+bool initialize(DataFolderError *error = nullptr);
 
 // The start-up step that needs the application object: a theme mode of "Auto"
 // is resolved again, since the desktop's settings portal could not be asked

@@ -214,13 +214,30 @@ Config &cfg()
     return config;
 }
 
-void initializeSettings()
+namespace {
+
+Config &settingsAtAutoTheme()
 {
     Config &config = cfg();
     // Directly on the item, not through set(): nothing is saved and the
     // recorded default stays the toolkit's.
     config.themeMode.setValue(QVariant::fromValue(lumetta::Theme::AUTO));
-    lumetta::qconfig().load(QFileInfo(CONFIG_FILE()).absoluteFilePath(), &config);
+    return config;
+}
+
+} // namespace
+
+void initializeSettings()
+{
+    lumetta::qconfig().load(QFileInfo(CONFIG_FILE()).absoluteFilePath(), &settingsAtAutoTheme());
+}
+
+void initializeDefaultSettings()
+{
+    // Unbound, qconfig saves on its own, to a file of its own default name.
+    const QString file = QFileInfo(CONFIG_FILE()).absoluteFilePath();
+    settingsAtAutoTheme().setFile(file);
+    lumetta::qconfig().setFile(file);
 }
 
 } // namespace cadmora

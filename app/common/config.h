@@ -96,6 +96,11 @@ Config &cfg();
 // then on. Call once at start-up, after initializeDataFolder().
 void initializeSettings();
 
+// For a start whose data folder cannot be used: builds cfg at its defaults,
+// the theme mode at Auto, and reads no file. A save, of cfg or of the
+// toolkit's qconfig, still aims at CONFIG_FILE(), never at another place.
+void initializeDefaultSettings();
+
 } // namespace cadmora
 
 Q_DECLARE_METATYPE(cadmora::Language)

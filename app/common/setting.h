@@ -36,8 +36,20 @@ QString CONFIG_FILE();
 QString DB_PATH();
 QString COVER_FOLDER();
 
-// Fixes the data folder and creates it with its folder "Cover". Answers
-// whether the cover folder exists afterwards.
-bool initializeDataFolder();
+// What keeps the data folder from being used: the folder that could not be
+// made or written (the data folder or its folder "Cover") and the system's
+// reason ("Read-only file system").
+struct DataFolderError
+{
+    enum class Step { Create, Write };
+    Step step = Step::Create;
+    QString folder;
+    QString reason;
+};
+
+// Fixes the data folder, creates it (the owner's alone) with its folder
+// "Cover" and checks that a file can be made in it. Answers whether the
+// folder can be used; `error`, when given, then says why.
+bool initializeDataFolder(DataFolderError *error = nullptr);
 
 } // namespace cadmora

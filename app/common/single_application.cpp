@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <cxxabi.h>
+#include <cstdio>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdexcept>
@@ -44,6 +45,18 @@ QSharedMemory::SharedMemoryError clearStaleSegment(const QString &nativeKey)
     QSharedMemory stale;
     stale.setNativeKey(nativeKey);
     return stale.attach() ? QSharedMemory::NoError : stale.error();
+}
+
+// To the "application" log, or to standard error alone where its file cannot
+// be opened (a data folder that cannot be written): a failure to log never
+// takes the place of what was to be told, nor changes how a start ends.
+void logError(const QString &message)
+{
+    try {
+        SingletonApplication::logger()->error(message);
+    } catch (const std::exception &unavailable) {
+        std::fprintf(stderr, "%s (application log unavailable: %s)\n", qPrintable(message), unavailable.what());
+    }
 }
 
 QString runtimeFolder()
@@ -75,7 +88,7 @@ SingletonApplication::SingletonApplication(int &argc, char **argv, const QString
         if (error.isEmpty())
             std::exit(0);
         if (handOverDeadline.hasExpired()) {
-            logger()->error(error);
+            logError(error);
             std::exit(0);
         }
         // Attached, this start would keep the marker of an instance that has gone.
@@ -117,7 +130,7 @@ bool SingletonApplication::_claimMarker(const QString &memoryKey)
             return true;
     }
     const QString error = m_memory->errorString();
-    logger()->error(error);
+    logError(error);
     throw std::runtime_error(error.toStdString());
 }
 
@@ -159,7 +172,7 @@ void SingletonApplication::sendMessage(const QString &message)
         return;
     const QString error = _deliver(message);
     if (!error.isEmpty())
-        logger()->error(error);
+        logError(error);
 }
 
 QString SingletonApplication::_deliver(const QString &message) const
@@ -210,7 +223,7 @@ void SingletonApplication::quitOnTerminationSignals()
     if (m_signalNotifier)
         return;
     if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        logger()->error(QStringLiteral("Cannot watch for termination signals: %1").arg(qt_error_string(errno)));
+        logError(QStringLiteral("Cannot watch for termination signals: %1").arg(qt_error_string(errno)));
         return;
     }
     m_signalNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);

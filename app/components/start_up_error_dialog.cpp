@@ -34,4 +34,12 @@ QString StartUpErrorDialog::databaseText(const QString &path, const QString &rea
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
+QString StartUpErrorDialog::dataFolderText(const DataFolderError &error)
+{
+    const QString text = error.step == DataFolderError::Step::Create
+        ? QCoreApplication::translate("StartUpErrorDialog", "The data folder %1 cannot be created: %2.")
+        : QCoreApplication::translate("StartUpErrorDialog", "The data folder %1 cannot be written: %2.");
+    return text.arg(QDir::toNativeSeparators(error.folder), error.reason);
+}
+
 } // namespace cadmora

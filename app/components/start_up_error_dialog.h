@@ -8,6 +8,8 @@ class QWidget;
 
 namespace cadmora {
 
+struct DataFolderError;
+
 // Whether a window shown now reaches a user. Headless runs (the offscreen
 // and minimal platforms, or no screen at all) have nobody to read it or to
 // close it.
@@ -24,6 +26,10 @@ public:
     // The content for a task database that cannot be used: its file and
     // the reason the database layer gave.
     static QString databaseText(const QString &path, const QString &reason);
+
+    // The content for a data folder that cannot be made or written: the
+    // folder and the system's reason.
+    static QString dataFolderText(const DataFolderError &error);
 };
 
 } // namespace cadmora

@@ -216,6 +216,60 @@ private slots:
         QVERIFY(log.readAll().contains(" - ERROR - Database connection failed"));
     }
 
+    // A data folder that cannot be made or written (a program on a read-only
+    // medium, a folder of another user's) ends the program with a failure
+    // status, says on standard error which folder and why, and makes no
+    // other folder stand in for it.
+    void unusableDataFolderEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("readOnly");
+        QTest::addColumn<bool>("usedBefore");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("read-only, used before")
+            << "app/AppData" << true << "Cannot write to the data folder %1: Read-only file system";
+        QTest::newRow("read-only, empty")
+            << "app/AppData" << false << "Cannot write to the data folder %1: Read-only file system";
+        // Beside a program installed in a read-only place.
+        QTest::newRow("cannot be created") << "app" << false << "Cannot create the data folder %1: Read-only file system";
+    }
+
+    void unusableDataFolderEndsTheProgram()
+    {
+        QFETCH(QString, readOnly);
+        QFETCH(bool, usedBefore);
+        QFETCH(QString, said);
+
+        testsupport::ScopedWorkDir work;
+        const QString program = work.filePath("app/Cadmora");
+        const QString folder = work.filePath("app/AppData");
+        QVERIFY(QDir().mkpath(work.filePath("elsewhere")));
+        QVERIFY(QDir().mkpath(work.filePath("app")));
+        QVERIFY(QFile::copy(QStringLiteral(CADMORA_EXE), program));
+        if (usedBefore) {
+            QProcess first;
+            first.setProcessEnvironment(programEnvironment());
+            first.start(program, {});
+            QVERIFY(runsThenEndsBySigterm(first, folder + "/database.db"));
+        } else if (readOnly != "app") {
+            QVERIFY(QDir().mkpath(folder));
+        }
+        const QStringList before = testsupport::treeOf(work.path());
+
+        QProcess process;
+        process.setProcessEnvironment(programEnvironment());
+        process.setWorkingDirectory(work.filePath("elsewhere"));
+        testsupport::readOnlyInChild(process, work.filePath(readOnly));
+        process.start(program, {});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        if (process.exitCode() == testsupport::kNoPrivateMountsStatus)
+            QSKIP("This system gives a program no mounts of its own");
+        const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+        QVERIFY2(errors.contains(said.arg(folder)), qPrintable(errors));
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(testsupport::treeOf(work.path()), before);
+    }
+
     // The files that hold keys and passwords are the user's alone.
     void dataFilesAreOwnerOnly()
     {

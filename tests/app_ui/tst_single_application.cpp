@@ -1,6 +1,7 @@
 #include "app/common/single_application.h"
 #include "app/common/logger.h"
 #include "app/common/signal_bus.h"
+#include "private_mounts.h"
 #include "support/test_support.h"
 
 #include <QtTest>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -107,8 +109,10 @@ int runChild(int argc, char **argv, const QString &key)
 class Start
 {
 public:
+    // `prepare` may set up the process before it starts (what its child finds).
     explicit Start(const QString &key, const QStringList &arguments = {}, bool stays = false,
-                   const QStringList &extraEnvironment = {}, const QString &workDir = QString())
+                   const QStringList &extraEnvironment = {}, const QString &workDir = QString(),
+                   const std::function<void(QProcess &)> &prepare = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kChildKey), key);
@@ -125,6 +129,8 @@ public:
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         if (!workDir.isEmpty())
             process.setWorkingDirectory(workDir);
+        if (prepare)
+            prepare(process);
         process.start(QCoreApplication::applicationFilePath(), arguments);
     }
 
@@ -278,18 +284,36 @@ private slots:
         QVERIFY2(next.waitForLine("message:again"), next.output.constData());
     }
 
+    // Also where the log cannot be written: the failure to log changes nothing.
+    void laterStartWithoutListenerLogsAndEnds_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("logged") << false;
+        QTest::newRow("a data folder that cannot be written") << true;
+    }
+
     void laterStartWithoutListenerLogsAndEnds()
     {
+        QFETCH(bool, readOnly);
+
         const QString key = ownKey() + QStringLiteral("-deaf");
         Start first(key, {}, true, {QString::fromLatin1(kChildClosesServer)});
         QVERIFY(first.waitForLine("first"));
 
         QTemporaryDir work;
-        Start later(key, {"x"}, false, {}, work.path());
-        QVERIFY(later.endedWithSuccess());
+        Start later(key, {"x"}, false, {}, work.path(), [&](QProcess &process) {
+            if (readOnly)
+                testsupport::readOnlyInChild(process, work.path());
+        });
+        QVERIFY(later.process.waitForFinished(30000));
+        if (later.process.exitCode() == testsupport::kNoPrivateMountsStatus)
+            QSKIP("This system gives a program no mounts of its own");
+        QCOMPARE(later.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(later.process.exitCode(), 0);
         QFile log(work.filePath("AppData/Log/application.log"));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY2(log.readAll().contains(" - ERROR - "), "the connection error is logged");
+        QCOMPARE(log.open(QIODevice::ReadOnly), !readOnly);
+        if (!readOnly)
+            QVERIFY2(log.readAll().contains(" - ERROR - "), "the connection error is logged");
         QVERIFY(!first.output.contains("message:"));
     }
 

@@ -761,6 +761,84 @@ private slots:
         QVERIFY(log.readAll().contains(" - ERROR - Database connection failed"));
     }
 
+    // A data folder that cannot be made or written ends the program with
+    // status 1, but first one box says which folder and why. The settings
+    // cannot be read then: the box speaks the system's language and takes
+    // the system's theme.
+    void unusableDataFolderSaysWhy_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("readOnly");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("read-only, light") << "Light" << "en_US" << "app/AppData"
+                                          << "The data folder %1 cannot be written: Read-only file system.";
+        // Beside a program installed in a read-only place.
+        QTest::newRow("cannot be created, dark") << "Dark" << "en_US" << "app"
+                                                 << "The data folder %1 cannot be created: Read-only file system.";
+        QTest::newRow("cannot be created, simplified Chinese")
+            << "Light" << "zh_CN" << "app" << "无法创建数据文件夹 %1：Read-only file system。";
+    }
+
+    void unusableDataFolderSaysWhy()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, language);
+        QFETCH(QString, readOnly);
+        QFETCH(QString, content);
+
+        Installation installation;
+        const QString folder = installation.filePath("app/AppData");
+        if (readOnly == "app") {
+            QVERIFY(QDir(folder).removeRecursively());
+        } else {
+            // The data of an earlier run.
+            Start earlier(installation, m_server.url("/latest"));
+            QVERIFY(!earlier.waitForWindow().isEmpty());
+            ::kill(pid_t(earlier.pid()), SIGTERM);
+            QVERIFY(earlier.endedWith(0));
+        }
+
+        // The system's language of messages alone: its fonts stay those of
+        // the reference made here.
+        const QList<QPair<QString, QString>> system{{"LC_ALL", QString()},
+                                                    {"LANGUAGE", QString()},
+                                                    {"LANG", "C.UTF-8"},
+                                                    {"LC_MESSAGES", language + ".UTF-8"},
+                                                    {"CADMORA_SYSTEM_APPEARANCE", theme}};
+        Start start(installation, m_server.url("/latest"), {}, system, [&](QProcess &process) {
+            testsupport::readOnlyInChild(process, installation.filePath(readOnly));
+        });
+        const QString box = start.waitForWindow();
+        if (start.process.state() == QProcess::NotRunning && start.process.exitCode() == testsupport::kNoPrivateMountsStatus)
+            QSKIP("This system gives a program no mounts of its own");
+        QVERIFY(!box.isEmpty());
+        QCOMPARE(visibleWindows(start.pid(), QStringLiteral(".")), QStringList{box});
+
+        QTranslator translator;
+        if (language != "en_US") {
+            QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(language)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        lumetta::setTheme(theme == "Dark" ? lumetta::Theme::DARK : lumetta::Theme::LIGHT);
+        const QString path = QFileInfo(installation.filePath("app")).canonicalFilePath() + QStringLiteral("/AppData");
+        cadmora::StartUpErrorDialog reference(content.arg(QDir::toNativeSeparators(path)));
+        QCoreApplication::removeTranslator(&translator);
+        reference.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reference));
+        const QImage wanted = stillImage(QString::number(reference.winId()));
+        const QImage shown = stillImage(box);
+        QVERIFY(shown.save(QStringLiteral("start_up_error_data_folder_%1.png").arg(QString::fromUtf8(QTest::currentDataTag())).replace(' ', '_')));
+        QCOMPARE(shown.size(), wanted.size());
+        QVERIFY(shown == wanted);
+        const QPoint closeButton = reference.yesButton->mapTo(&reference, reference.yesButton->rect().center());
+        reference.close();
+        QCOMPARE(start.process.state(), QProcess::Running);
+
+        click(box, closeButton);
+        QVERIFY(start.endedWith(1));
+    }
+
     // A newer release on the loopback endpoint is offered at start-up.
     void newerReleaseAtStartUp()
     {

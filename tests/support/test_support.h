@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class QObject;
@@ -32,6 +33,11 @@ bool writeFile(const QString &path, const QByteArray &content);
 
 // The same `size` bytes every time, with no structure any reader knows.
 QByteArray noiseBytes(int size);
+
+// Every file and folder below `folder`, by relative path, files with their
+// size and time of last change: equal lists mean nothing was made, removed
+// or written there.
+QStringList treeOf(const QString &folder);
 
 // A fresh temporary folder that is also made the working directory for the
 // lifetime of the object, so relative data folders ("AppData") land inside it.

@@ -782,6 +782,14 @@
         <source>The task database %1 cannot be opened: %2.</source>
         <translation>无法打开任务数据库 %1：%2。</translation>
     </message>
+    <message>
+        <source>The data folder %1 cannot be created: %2.</source>
+        <translation>无法创建数据文件夹 %1：%2。</translation>
+    </message>
+    <message>
+        <source>The data folder %1 cannot be written: %2.</source>
+        <translation>无法写入数据文件夹 %1：%2。</translation>
+    </message>
 </context>
 <context>
     <name>SuccessTaskCard</name>

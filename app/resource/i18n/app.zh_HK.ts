@@ -782,6 +782,14 @@
         <source>The task database %1 cannot be opened: %2.</source>
         <translation>無法開啟任務資料庫 %1：%2。</translation>
     </message>
+    <message>
+        <source>The data folder %1 cannot be created: %2.</source>
+        <translation>無法建立數據資料夾 %1：%2。</translation>
+    </message>
+    <message>
+        <source>The data folder %1 cannot be written: %2.</source>
+        <translation>無法寫入數據資料夾 %1：%2。</translation>
+    </message>
 </context>
 <context>
     <name>SuccessTaskCard</name>
