@@ -224,4 +224,9 @@ void setUpKeyboardButton(QAbstractButton *button, FocusMark::ShapeOf shape)
     EnterPress::install(button);
 }
 
+bool releaseClicks(const QAbstractButton *button, const QKeyEvent *e)
+{
+    return button->isDown() && e->key() == Qt::Key_Space && !e->isAutoRepeat();
+}
+
 } // namespace lumetta
