@@ -120,4 +120,8 @@ void setUpKeyboardButton(QAbstractButton *button, FocusMark::ShapeOf shape = {})
 // before the button handles the release.
 bool releaseClicks(const QAbstractButton *button, const QKeyEvent *e);
 
+// Whether the focused control shows its keyboard focus mark: a pop-up that
+// opens now is opened from the keyboard, not by a click.
+bool keyboardFocusShown();
+
 } // namespace lumetta
