@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 
@@ -36,6 +37,27 @@ const QString kDarkQss = QStringLiteral(
     "QMenu::item:selected{background: rgba(255, 255, 255, 0.08);}"
     "QMenu::separator{height: 1px; background: rgba(255, 255, 255, 0.08); margin: 4px 8px;}");
 
+// Space chooses a menu's highlighted item as Return does, as in the toolkit's
+// own menus; Qt's menus leave it to the style, whose answer here is no.
+class SpaceChooses : public QObject
+{
+public:
+    explicit SpaceChooses(QMenu *menu) : QObject(menu) { menu->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(e);
+        if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
+            return false;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), key->isAutoRepeat());
+        QCoreApplication::sendEvent(obj, &enter);
+        return true;
+    }
+};
+
 } // namespace
 
 MenuBar::MenuBar(QWidget *parent)
@@ -63,6 +85,8 @@ MenuBar::MenuBar(QWidget *parent)
     helpMenu->addActions({docAct, videoTutorialAct, feedbackAct});
     helpMenu->addSeparator();
     helpMenu->addAction(donateAct);
+    for (QMenu *menu : {fileMenu, helpMenu})
+        new SpaceChooses(menu);
 
     lumetta::CustomStyleSheet(this).setCustomStyleSheet(kLightQss, kDarkQss);
     std::make_shared<lumetta::CustomStyleSheet>(this)->apply(this);

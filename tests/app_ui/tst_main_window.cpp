@@ -4,6 +4,7 @@
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
 #include "app/components/config_card.h"
+#include "app/components/info_card.h"
 #include "app/components/menu_bar.h"
 #include "app/components/system_tray_icon.h"
 #include "app/service/version_service.h"
@@ -12,6 +13,7 @@
 #include "app/view/main_window.h"
 #include "app/view/setting_interface.h"
 #include "app/view/task_interface.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/navigation/navigation_bar.h"
 #include "toolkit/components/settings/setting_card.h"
@@ -26,6 +28,7 @@
 #include <QtTest>
 
 #include <QClipboard>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -556,6 +559,77 @@ private slots:
         QVERIFY(bar);
         QVERIFY(m_window->menuBar->geometry().left() >= bar->titleLabel->geometry().right());
         QVERIFY(m_window->menuBar->geometry().bottom() < SorvelTitleBar::HEIGHT);
+    }
+
+    // The menu bar's menus from the keyboard: Alt and the title's letter
+    // opens a menu on its first item, the arrows move (past the separator,
+    // round the ends, on to the next menu), Return and Space choose, Escape
+    // closes the menu and then leaves the bar, giving the focus back marked.
+    void menuBarByKeyboard_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("item");
+        // Who has the focus afterwards, once no menu is open: the bar or the control.
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QList<QUrl>>("opened");
+
+        const int altF = (Qt::AltModifier | Qt::Key_F).toCombined();
+        const int altH = (Qt::AltModifier | Qt::Key_H).toCombined();
+        QTest::newRow("Alt+F") << QList<int>{altF} << "File" << "Open File" << "" << QList<QUrl>{};
+        QTest::newRow("Alt+H") << QList<int>{altH} << "Help" << "Documention" << "" << QList<QUrl>{};
+        QTest::newRow("down past the separator") << QList<int>{altF, Qt::Key_Down, Qt::Key_Down} << "File"
+                                                 << "Close Window" << "" << QList<QUrl>{};
+        QTest::newRow("down wraps") << QList<int>{altF, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << "File"
+                                    << "Open File" << "" << QList<QUrl>{};
+        QTest::newRow("up wraps") << QList<int>{altH, Qt::Key_Up} << "Help" << "Support Us" << "" << QList<QUrl>{};
+        QTest::newRow("right to the next menu") << QList<int>{altF, Qt::Key_Right} << "Help" << "Documention" << ""
+                                                << QList<QUrl>{};
+        QTest::newRow("return chooses") << QList<int>{altH, Qt::Key_Down, Qt::Key_Return} << "" << "" << "control"
+                                        << QList<QUrl>{QUrl(VIDEO_URL)};
+        QTest::newRow("space chooses") << QList<int>{altH, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space} << "" << ""
+                                       << "control" << QList<QUrl>{QUrl(FEEDBACK_URL)};
+        QTest::newRow("escape closes the menu") << QList<int>{altF, Qt::Key_Escape} << "" << "" << "bar"
+                                                << QList<QUrl>{};
+        QTest::newRow("escape again leaves the bar") << QList<int>{altF, Qt::Key_Escape, Qt::Key_Escape} << "" << ""
+                                                     << "control" << QList<QUrl>{};
+    }
+
+    void menuBarByKeyboard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, menu);
+        QFETCH(QString, item);
+        QFETCH(QString, focus);
+        QFETCH(QList<QUrl>, opened);
+        MenuBar *bar = m_window->menuBar;
+        // Earlier cases hid and restored it while it kept the platform's
+        // focus, which activates it no more: the keys go to the active window.
+        QApplication::setActiveWindow(m_window.get());
+        QTRY_VERIFY(m_window->isActiveWindow());
+        QWidget *control = m_window->homeInterface->z3i8zeInfoCard->updateButton;
+        control->setFocus(Qt::TabFocusReason);
+        QVERIFY(lumetta::FocusMark::of(control)->isShown());
+
+        testsupport::UrlCatcher urls({"https"});
+        for (int combined : keys) {
+            const QKeyCombination key = QKeyCombination::fromCombined(combined);
+            QTest::keyClick(m_window->windowHandle(), key.key(), key.keyboardModifiers());
+        }
+        auto *open = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        const QHash<QMenu *, QString> names{{bar->fileMenu, "File"}, {bar->helpMenu, "Help"}};
+        QCOMPARE(names.value(open), menu);
+        QCOMPARE(open && open->activeAction() ? open->activeAction()->text() : QString(), item);
+        QCOMPARE(urls.urls, opened);
+        if (focus == QLatin1String("bar")) {
+            QCOMPARE(QApplication::focusWidget(), bar);
+        } else if (focus == QLatin1String("control")) {
+            QTRY_COMPARE(QApplication::focusWidget(), control);
+            QVERIFY(lumetta::FocusMark::of(control)->isShown());
+        }
+        // Out of the bar for the next row.
+        while (QApplication::activePopupWidget() || QApplication::focusWidget() == bar)
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
     }
 
     void openFile_data()

@@ -1,5 +1,6 @@
 #include "app/common/config.h"
 #include "app/common/database/database.h"
+#include "app/common/media_parser.h"
 #include "app/common/setting.h"
 #include "app/components/config_card.h"
 #include "app/components/info_card.h"
@@ -7,10 +8,14 @@
 #include "app/view/home_interface.h"
 #include "app/view/setting_interface.h"
 #include "config_card_fixture.h"
+#include "home_fixture.h"
 #include "support/dbus_fixtures.h"
 #include "support/focus_probe.h"
+#include "support/http_test_server.h"
+#include "support/stream_fixtures.h"
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/settings/setting_card.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/card_widget.h"
@@ -24,6 +29,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QScrollArea>
 #include <QSet>
@@ -115,7 +121,8 @@ QImage shot(QWidget *control)
 } // namespace
 
 // The home and settings pages driven by the keyboard alone: Tab reaches every
-// control in reading order, marks it, never gets stuck, and Enter presses.
+// control in reading order, marks it, never gets stuck, the stream list opens
+// and chooses, and Enter presses.
 class tst_PageKeyboard : public QObject
 {
     Q_OBJECT
@@ -142,6 +149,10 @@ private:
     cardtest::SettingsFixture m_settings;
     std::unique_ptr<testsupport::PrivateBus> m_bus;
     DatabaseThread *m_dbThread = nullptr;
+    // Real streams, a master playlist of three among them.
+    std::unique_ptr<testsupport::HttpTestServer> m_server;
+    QString m_master;
+    QString m_argsFile;
 };
 
 void tst_PageKeyboard::initTestCase()
@@ -154,7 +165,15 @@ void tst_PageKeyboard::initTestCase()
     QVERIFY(DBInitializer::init());
     m_dbThread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
     connect(sqlSignalBus(), &SqlSignalBus::dataFetched, this, [](const SqlResponse &r) { r.invoke(); });
-    qputenv("STANDIN_ARGS_FILE", m_settings.filePath(QStringLiteral("args.txt")).toUtf8());
+    m_argsFile = m_settings.filePath(QStringLiteral("args.txt"));
+    qputenv("STANDIN_ARGS_FILE", m_argsFile.toUtf8());
+    const QString streams = m_settings.filePath(QStringLiteral("streams"));
+    QVERIFY(QDir().mkpath(streams));
+    const QString made = testsupport::makeStreamFixtures(streams);
+    QVERIFY2(made.isEmpty(), qPrintable(made));
+    m_server = std::make_unique<testsupport::HttpTestServer>(streams);
+    QVERIFY(m_server->start());
+    m_master = m_server->url(QLatin1Char('/') + QLatin1String(testsupport::StreamFixtures::hlsMaster)).toString();
 }
 
 void tst_PageKeyboard::init()
@@ -235,7 +254,10 @@ void tst_PageKeyboard::homeTabWalk()
     BasicConfigCard *basic = page->basicSettingCard;
     // A name of its own per row: a second video of one name would be renamed.
     const QString name = QStringLiteral("keys-") + QLatin1String(QTest::currentDataTag());
-    page->setDownloadLink(m_settings.filePath(name + QStringLiteral(".m3u8")));
+    // The page offers the master playlist's streams once it has read it.
+    page->setDownloadLink(m_master);
+    ComboBox *streams = basic->streamInfoComboBox;
+    QTRY_COMPARE_WITH_TIMEOUT(streams->count(), 3, 20000);
     basic->fileNameLineEdit->setText(name);
     QVERIFY(basic->downloadButton->isEnabled());
     host.show();
@@ -264,16 +286,48 @@ void tst_PageKeyboard::homeTabWalk()
     if (QTest::currentTestFailed())
         return;
 
+    // The second stream chosen by the keyboard: Tab to the list, Space opens
+    // it on the current stream, Down and Return choose; the box keeps the focus.
+    const auto tabTo = [&host, &head](QWidget *control) {
+        for (int i = 0; i < head.size() && QApplication::focusWidget() != control; ++i)
+            focusprobe::press(&host, Qt::Key_Tab);
+        return QApplication::focusWidget() == control;
+    };
+    QVERIFY(tabTo(streams));
+    QCOMPARE(streams->currentIndex(), 0);
+    QSignalSpy chosen(streams, &ComboBox::currentIndexChanged);
+    focusprobe::press(&host, Qt::Key_Space);
+    QPointer<RoundMenu> list = streams->dropMenu;
+    QVERIFY(list);
+    // The highlighted row is the selected one.
+    QCOMPARE(list->view->selectedItems(), QList<QListWidgetItem *>{list->view->item(0)});
+    focusprobe::press(&host, Qt::Key_Down);
+    QCOMPARE(list->view->selectedItems(), QList<QListWidgetItem *>{list->view->item(1)});
+    focusprobe::press(&host, Qt::Key_Return);
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(streams->currentIndex(), 1);
+    QTRY_VERIFY(!list);
+    QCOMPARE(QApplication::focusWidget(), streams);
+    QVERIFY(lumetta::FocusMark::of(streams)->isShown());
+    const StreamInfo stream = streams->currentData().value<StreamInfo>();
+    QVERIFY(stream.resolution);
+
     // Download by the keyboard: Tab to it, then Enter.
-    for (int i = 0; i < head.size() && QApplication::focusWidget() != basic->downloadButton; ++i)
-        focusprobe::press(&host, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), basic->downloadButton);
+    QVERIFY(tabTo(basic->downloadButton));
+    QFile::remove(m_argsFile);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     focusprobe::press(&host, Qt::Key_Return);
     QCOMPARE(created.count(), 1);
     QCOMPARE(created.at(0).at(0).value<TaskPtr>()->fileName, name);
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
+    // The downloader was told the chosen stream.
+    const QStringList args = hometest::linesOf(m_argsFile);
+    QCOMPARE(args.value(0), m_master);
+    const qsizetype select = args.indexOf(QStringLiteral("--select-video"));
+    QVERIFY(select > 0);
+    QVERIFY2(args.value(select + 1).startsWith(QStringLiteral("res=\"%1*\"").arg(stream.resolution->width)),
+             qPrintable(args.value(select + 1)));
 }
 
 void tst_PageKeyboard::settingsTabWalk_data()

@@ -280,7 +280,9 @@ void tst_ButtonDropDown::releaseOpensMenu_data()
     QTest::newRow("right button") << "right" << 1 << 0;
     QTest::newRow("dragged off") << "drag" << 1 << 0;
     QTest::newRow("click()") << "click" << 0 << 1;
-    QTest::newRow("keyboard") << "key" << 0 << 1;
+    // The keyboard reaches the menu as the pointer does.
+    QTest::newRow("keyboard") << "key" << 1 << 1;
+    QTest::newRow("keyboard, Return") << "return" << 1 << 1;
 }
 
 void tst_ButtonDropDown::releaseOpensMenu()
@@ -306,7 +308,7 @@ void tst_ButtonDropDown::releaseOpensMenu()
         b.click();
     } else {
         b.setFocus();
-        QTest::keyClick(&b, Qt::Key_Space);
+        QTest::keyClick(&b, how == "return" ? Qt::Key_Return : Qt::Key_Space);
     }
     QCOMPARE(menu.opened.size(), opened);
     QCOMPARE(spy.count(), clicked);

@@ -1,7 +1,7 @@
 #include "toolkit/common/keyboard_focus.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -222,6 +222,17 @@ void setUpKeyboardButton(QAbstractButton *button, FocusMark::ShapeOf shape)
 {
     FocusMark::install(button, std::move(shape));
     EnterPress::install(button);
+}
+
+bool releaseClicks(const QAbstractButton *button, const QKeyEvent *e)
+{
+    return button->isDown() && e->key() == Qt::Key_Space && !e->isAutoRepeat();
+}
+
+bool keyboardFocusShown()
+{
+    const FocusMark *mark = FocusMark::of(QApplication::focusWidget());
+    return mark && mark->isShown();
 }
 
 } // namespace lumetta

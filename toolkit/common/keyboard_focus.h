@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QKeyEvent;
 class QPainter;
 class QPaintEvent;
 
@@ -113,5 +114,14 @@ private:
 
 // The mark and the Enter key together: what every button of the toolkit has.
 void setUpKeyboardButton(QAbstractButton *button, FocusMark::ShapeOf shape = {});
+
+// Whether this key release clicks the button, as Qt's own handling does: the
+// release of the Space (or Enter, see EnterPress) that pressed it down. Asked
+// before the button handles the release.
+bool releaseClicks(const QAbstractButton *button, const QKeyEvent *e);
+
+// Whether the focused control shows its keyboard focus mark: a pop-up that
+// opens now is opened from the keyboard, not by a click.
+bool keyboardFocusShown();
 
 } // namespace lumetta

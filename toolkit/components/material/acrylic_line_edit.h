@@ -33,7 +33,7 @@ protected:
     // A fresh menu for every request, freed once it has closed.
     void contextMenuEvent(QContextMenuEvent *e) override
     {
-        execTransientMenu(new AcrylicLineEditMenu(this), e->globalPos());
+        execContextMenu(new AcrylicLineEditMenu(this), e);
     }
 };
 

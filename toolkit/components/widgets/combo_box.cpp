@@ -421,8 +421,7 @@ void ComboBox::mouseReleaseEvent(QMouseEvent *e)
 
 void ComboBox::keyReleaseEvent(QKeyEvent *e)
 {
-    // Qt clicks at the release of a Space that pressed the box down.
-    const bool pressedByKey = isDown() && e->key() == Qt::Key_Space && !e->isAutoRepeat();
+    const bool pressedByKey = releaseClicks(this, e);
     QPointer<ComboBox> guard(this);
     QPushButton::keyReleaseEvent(e);
     if (guard && pressedByKey)

@@ -30,8 +30,8 @@ void showDropDownMenu(QWidget *button, RoundMenu *menu);
 } // namespace lumetta
 
 // The drop-down behaviour over a host button: an optional menu opened after
-// every mouse release, and a down arrow that sinks while pressed. The button
-// does not own its menu.
+// every mouse release and every click by the keyboard, and a down arrow that
+// sinks while pressed. The button does not own its menu.
 template <class Host>
 class DropDownButtonBase : public Host
 {
@@ -65,6 +65,16 @@ protected:
         QPointer<QWidget> guard(this);
         Host::mouseReleaseEvent(e);
         if (guard)
+            _showMenu();
+    }
+
+    // Space, and Enter as Space, open the menu as a click does.
+    void keyReleaseEvent(QKeyEvent *e) override
+    {
+        const bool clicks = lumetta::releaseClicks(this, e);
+        QPointer<QWidget> guard(this);
+        Host::keyReleaseEvent(e);
+        if (guard && clicks)
             _showMenu();
     }
 

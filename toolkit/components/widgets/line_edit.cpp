@@ -283,7 +283,7 @@ void LineEdit::_showCompleterMenu()
 
 void LineEdit::contextMenuEvent(QContextMenuEvent *e)
 {
-    execTransientMenu(new LineEditMenu(this), e->globalPos());
+    execContextMenu(new LineEditMenu(this), e);
 }
 
 void LineEdit::paintEvent(QPaintEvent *e)
@@ -355,7 +355,8 @@ bool CompleterMenu::eventFilter(QObject *obj, QEvent *e)
             return true;
         close();
     }
-    return RoundMenu::eventFilter(obj, e);
+    // Taken here: the menus' own keys move over rows of actions, which this list has none of.
+    return true;
 }
 
 void CompleterMenu::_onItemSelected(const QString &text)
@@ -530,7 +531,7 @@ TextEditorBase<QtEditor>::TextEditorBase(QWidget *parent) : QtEditor(parent)
 template <class QtEditor>
 void TextEditorBase<QtEditor>::contextMenuEvent(QContextMenuEvent *e)
 {
-    execTransientMenu(new TextEditMenu(static_cast<QtEditor *>(this)), e->globalPos());
+    execContextMenu(new TextEditMenu(static_cast<QtEditor *>(this)), e);
 }
 
 template class TextEditorBase<QTextEdit>;

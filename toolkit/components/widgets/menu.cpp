@@ -3,6 +3,7 @@
 #include "toolkit/common/popup_shadow.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/screen.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/scroll_bar.h"
@@ -13,7 +14,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 using lumetta::MenuAnimationType;
 
@@ -239,6 +243,9 @@ MenuActionListWidget::MenuActionListWidget(QWidget *parent)
     setStyleSheet(QStringLiteral("MenuActionListWidget{font: 14px \"Segoe UI\", \"Microsoft YaHei\", \"PingFang SC\"}"));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The menu takes the keys: a list with the focus would move its current
+    // row by rules of its own and choose nothing.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void MenuActionListWidget::insertItem(int row, QListWidgetItem *item)
@@ -373,7 +380,7 @@ void RoundMenu::initWidgets()
 
     connect(view, &QListWidget::itemClicked, this, &RoundMenu::_onItemClicked);
     connect(view, &QListWidget::itemEntered, this, &RoundMenu::_onItemEntered);
-    // Keys stay with QMenu, which never paints: its active action shows as the current row.
+    // An action that QMenu makes active (its mnemonics, setActiveAction) shows as the current row.
     connect(this, &QMenu::hovered, this, [this](QAction *action) {
         if (!_actions.contains(action))
             return;
@@ -853,18 +860,135 @@ void RoundMenu::_onShowMenuTimeOut()
 {
     if (!lastHoverSubMenuItem || lastHoverItem != lastHoverSubMenuItem)
         return;
-    auto *w = qobject_cast<SubMenuItemWidget *>(view->itemWidget(lastHoverSubMenuItem));
+    openSubMenu(lastHoverSubMenuItem, false);
+}
+
+RoundMenu *RoundMenu::openSubMenu(QListWidgetItem *item, bool byKeyboard)
+{
+    auto *w = qobject_cast<SubMenuItemWidget *>(view->itemWidget(item));
     if (!w)
-        return;
+        return nullptr;
     auto *menu = qobject_cast<RoundMenu *>(w->menu.data());
     if (!menu || (menu->parentMenu && menu->parentMenu->isHidden()))
-        return;
+        return nullptr;
     const QPoint pos = w->mapToGlobal(QPoint(w->width() + 5, -5));
     try {
+        menu->setOpenedByKeyboard(byKeyboard);
         menu->exec(pos);
     } catch (const std::exception &e) {
         qWarning("Cannot open the sub-menu: %s", e.what());
+        return nullptr;
     }
+    return menu;
+}
+
+// ---- keys
+
+bool RoundMenu::isChoosable(const QListWidgetItem *item) const
+{
+    // Separators, disabled actions and fixed widget rows have no flags.
+    const Qt::ItemFlags needed = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!item || item->isHidden() || (item->flags() & needed) != needed)
+        return false;
+    if (QAction *action = menuRowAction(item))
+        return action->isEnabled() && _actions.contains(action);
+    RoundMenu *menu = menuRowMenu(item);
+    return menu && _subMenus.contains(menu);
+}
+
+QListWidgetItem *RoundMenu::nextChoosable(const QListWidgetItem *from, int step) const
+{
+    const int n = view->count();
+    const int start = from ? view->row(from) : (step > 0 ? -1 : n);
+    for (int i = 1; i <= n; ++i) {
+        QListWidgetItem *item = view->item(((start + step * i) % n + n) % n);
+        if (isChoosable(item))
+            return item;
+    }
+    return nullptr;
+}
+
+QListWidgetItem *RoundMenu::highlightedItem() const
+{
+    QListWidgetItem *current = view->currentItem();
+    if (current && current->isSelected())
+        return current;
+    // A sub-menu selects its row in the parent without making it current.
+    const QList<QListWidgetItem *> selected = view->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void RoundMenu::setHighlightedItem(QListWidgetItem *item)
+{
+    if (!item) {
+        view->clearSelection();
+        return;
+    }
+    view->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+    view->scrollToItem(item);
+}
+
+void RoundMenu::chooseRow(QListWidgetItem *item)
+{
+    if (menuRowMenu(item)) {
+        // A hover's pending delay would open it a second time.
+        timer->stop();
+        openSubMenu(item, true);
+        return;
+    }
+    view->clickItem(item);
+}
+
+void RoundMenu::keyPressEvent(QKeyEvent *e)
+{
+    // Shortcuts and mnemonics stay QMenu's.
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QMenu::keyPressEvent(e);
+        return;
+    }
+    QListWidgetItem *highlighted = highlightedItem();
+    QListWidgetItem *next = nullptr;
+    switch (e->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Tab:
+        next = nextChoosable(highlighted, 1);
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Backtab:
+        next = nextChoosable(highlighted, -1);
+        break;
+    case Qt::Key_Home:
+        next = nextChoosable(nullptr, 1);
+        break;
+    case Qt::Key_End:
+        next = nextChoosable(nullptr, -1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (isChoosable(highlighted))
+            chooseRow(highlighted);
+        break;
+    case Qt::Key_Right:
+        // Sub-menus open on the right in either layout direction.
+        if (menuRowMenu(highlighted) && isChoosable(highlighted))
+            chooseRow(highlighted);
+        break;
+    case Qt::Key_Left:
+        if (isSubMenu)
+            _hideMenu(false);
+        break;
+    case Qt::Key_Escape:
+        // A sub-menu hides alone: its parent stays open with its row highlighted.
+        _hideMenu(false);
+        break;
+    default:
+        QMenu::keyPressEvent(e);
+        return;
+    }
+    if (next)
+        setHighlightedItem(next);
+    e->accept();
 }
 
 void RoundMenu::_hideMenu(bool hideBySystem)
@@ -924,11 +1048,18 @@ void RoundMenu::paintEvent(QPaintEvent *)
 
 void RoundMenu::exec(const QPoint &pos, bool, MenuAnimationType aniType)
 {
+    // Asked before the menu shows: the focus is still the opener's.
+    const bool byKeyboard =
+        std::exchange(m_openedByKeyboard, std::nullopt).value_or(!isSubMenu && keyboardFocusShown());
     aniManager = MenuAnimationManager::make(this, aniType);
     aniManager->exec(pos);
     show();
     if (isSubMenu && menuItem && parentMenu)
         menuItem->setSelected(true);
+    // A click highlights nothing; the keyboard starts on the first row, or
+    // on the one already highlighted (a combo box's current item).
+    if (byKeyboard && !highlightedItem())
+        setHighlightedItem(nextChoosable(nullptr, 1));
 }
 
 void RoundMenu::exec_(const QPoint &pos, bool ani, MenuAnimationType aniType)
@@ -1234,6 +1365,13 @@ void lumetta::execTransientMenu(RoundMenu *menu, const QPoint &pos, bool ani, Me
     }
     if (guard && !guard->isVisible())
         guard->deleteLater();
+}
+
+void lumetta::execContextMenu(RoundMenu *menu, const QContextMenuEvent *e)
+{
+    if (menu)
+        menu->setOpenedByKeyboard(e->reason() == QContextMenuEvent::Keyboard);
+    execTransientMenu(menu, e->globalPos());
 }
 
 // ------------------------------------------------------------------ native-shadow menu

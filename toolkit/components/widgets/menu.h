@@ -14,11 +14,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "toolkit/common/icon.h"
 #include "toolkit/components/widgets/menu_animation.h"
 
+class QContextMenuEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -198,6 +200,10 @@ public:
     // The list's own event handling, reached directly: a menu that hands on
     // its key presses must not send them through the event filters again.
     bool listWidgetEvent(QEvent *e) { return QListWidget::event(e); }
+    // What a click on the row does, asked for by the keyboard: the click's
+    // own signal, so that whoever acts on clicks (the menu, a combo box) acts
+    // alike.
+    void clickItem(QListWidgetItem *item) { emit itemClicked(item); }
 
     // Qt's setters are not virtual: these reach the delegate for every caller of this class.
     void setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy);
@@ -257,6 +263,17 @@ public:
 
     QHBoxLayout *layout() const { return hBoxLayout; }
 
+    // The row the keys act on, shown as the selected row; null when none is.
+    QListWidgetItem *highlightedItem() const;
+    // Highlights the row, scrolled into sight; null takes the highlight away.
+    void setHighlightedItem(QListWidgetItem *item);
+    // Whether the next opening is one from the keyboard, which highlights the
+    // first row unless one is already (a combo box's current one). Without
+    // this, a menu opened while the focused control shows its keyboard focus
+    // mark counts as opened from the keyboard; a sub-menu opened by the
+    // pointer never does.
+    void setOpenedByKeyboard(bool byKeyboard) { m_openedByKeyboard = byKeyboard; }
+
     // Public, as the menu family reads and writes them directly.
     QString _title;
     lumetta::IconValue _icon;
@@ -301,6 +318,12 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
+    // Up and Down (Tab and Backtab too) move the highlight over the rows that
+    // can be chosen, round from the last to the first; Home and End go to the
+    // ends. Enter, Return and Space choose the highlighted row as a click
+    // does, and open a sub-menu row's menu, as Right does; Left and Escape
+    // close a sub-menu back to its parent, Escape closes a top-level menu.
+    void keyPressEvent(QKeyEvent *e) override;
     void actionEvent(QActionEvent *e) override;
 
 protected slots:
@@ -314,12 +337,24 @@ private:
     void releaseRow(QAction *action, QListWidgetItem *item);
     void forgetRow(QListWidgetItem *item);
     void onSubMenuDestroyed(QListWidgetItem *item);
+    // Whether the keys may highlight the row: not a separator, not disabled,
+    // standing for one of this menu's actions or sub-menus.
+    bool isChoosable(const QListWidgetItem *item) const;
+    // The next choosable row after `from` in the direction `step` (+1, -1),
+    // round the ends; from null, the first or the last one.
+    QListWidgetItem *nextChoosable(const QListWidgetItem *from, int step) const;
+    // Opens the sub-menu of the row next to it at once; null when it cannot.
+    RoundMenu *openSubMenu(QListWidgetItem *item, bool byKeyboard);
+    // Opens a sub-menu row's menu with its first row highlighted, or chooses
+    // any other row.
+    void chooseRow(QListWidgetItem *item);
 
     // Taken sub-menu rows stay valid while their sub-menu may still name them.
     std::vector<std::unique_ptr<QListWidgetItem>> m_takenItems;
     // Sub-menus that are this menu's children die after its list: their
     // destruction must not reach it.
     std::vector<QMetaObject::Connection> m_subMenuWatches;
+    std::optional<bool> m_openedByKeyboard;
 };
 
 // Marks the checked state of its actions with a check or a dot.
@@ -459,6 +494,9 @@ namespace lumetta {
 // caller keeps is opened with its own exec instead.
 void execTransientMenu(RoundMenu *menu, const QPoint &pos, bool ani = true,
                        MenuAnimationType aniType = MenuAnimationType::DROP_DOWN);
+// The same for a context menu, at the request's point: one that the menu key
+// asked for opens as from the keyboard, a right-click's does not.
+void execContextMenu(RoundMenu *menu, const QContextMenuEvent *e);
 
 } // namespace lumetta
 
