@@ -5,6 +5,8 @@
 #include "toolkit/common/config.h"
 #include "toolkit/common/icon.h"
 #include "toolkit/common/keyboard_focus.h"
+#include "toolkit/components/navigation/navigation_bar.h"
+#include "toolkit/components/navigation/navigation_widget.h"
 #include "toolkit/components/settings/setting_card.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/check_box.h"
@@ -27,7 +29,7 @@ using lumetta::Theme;
 namespace {
 
 enum class Family { Push, Primary, Toggle, DropDown, Hyperlink, Pill, Tool, TransparentTool, Combo, Switch, Check,
-                    LinkLabel, CardButton };
+                    LinkLabel, CardButton, NavigationTile, NavigationRow, NavigationTreeRow, NavigationTool };
 
 // A member of a family as a page holds it: the widget placed, the control in
 // it that takes the focus, and where its ring runs (control coordinates).
@@ -93,6 +95,17 @@ Made make(Family family, QWidget *parent)
         card->setFixedWidth(320);
         return {card, card->button, [card] { return card->button->rect(); }};
     }
+    case Family::NavigationTile:
+        return whole(new NavigationBarPushButton(lumetta::SorvelIcon::HOME, QStringLiteral("Home"), true,
+                                                 lumetta::IconValue(), parent));
+    case Family::NavigationRow:
+        return whole(new NavigationPushButton(lumetta::SorvelIcon::SETTING, QStringLiteral("Settings"), true, parent));
+    case Family::NavigationTreeRow: {
+        auto *node = new NavigationTreeWidget(lumetta::SorvelIcon::FOLDER, QStringLiteral("Folder"), true, parent);
+        return {node, node->itemWidget, [node] { return node->itemWidget->rect(); }};
+    }
+    case Family::NavigationTool:
+        return whole(new NavigationToolButton(lumetta::SorvelIcon::MENU, parent));
     }
     return {};
 }
@@ -174,6 +187,10 @@ void addFamilyRows(const std::function<void(const char *, Family)> &row)
     row("check box", Family::Check);
     row("link label", Family::LinkLabel);
     row("setting card button", Family::CardButton);
+    row("navigation tile", Family::NavigationTile);
+    row("navigation row", Family::NavigationRow);
+    row("navigation tree row", Family::NavigationTreeRow);
+    row("navigation tool", Family::NavigationTool);
 }
 
 } // namespace
@@ -318,6 +335,17 @@ void tst_KeyboardFocus::keysPress()
     focusprobe::press(&host, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), host.made.control);
 
+    // A navigation item is clicked as a whole: a tree row's node says so.
+    if (auto *item = qobject_cast<NavigationWidget *>(host.made.placed)) {
+        QSignalSpy clicked(item, &NavigationWidget::clicked);
+        focusprobe::press(&host, key, modifiers);
+        QCOMPARE(clicked.count(), presses ? 1 : 0);
+        if (presses)
+            QCOMPARE(clicked.first().first().toBool(), true);
+        QVERIFY(!static_cast<NavigationWidget *>(host.made.control)->isPressed);
+        QCOMPARE(QApplication::focusWidget(), host.made.control);
+        return;
+    }
     auto *button = qobject_cast<QAbstractButton *>(host.made.control);
     QVERIFY(button);
     QSignalSpy clicked(button, &QAbstractButton::clicked);

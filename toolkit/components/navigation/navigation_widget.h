@@ -19,6 +19,7 @@
 #include "toolkit/components/widgets/scroll_area.h"
 
 class QEnterEvent;
+class QKeyEvent;
 class QMouseEvent;
 class QPaintEvent;
 class NavigationTreeWidget;
@@ -129,6 +130,18 @@ protected:
     void leaveEvent(QEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    // Space, Enter and Return press the item as a click does: the pressed
+    // look at the key's press, the click at its release.
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+
+    // What a pressing key does at its release: as a click on the item.
+    virtual void _activateByKey();
+
+private:
+    // The key whose press is held on the item, or 0.
+    int m_pressKey = 0;
 };
 
 // An icon and, while expanded, a text on a rounded hover and selection fill,
@@ -218,6 +231,8 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+    // As a click on the row beside the arrow.
+    void _activateByKey() override;
 
 private:
     NavigationTreeWidget *node() const;
