@@ -13,6 +13,7 @@
 
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/style_sheet.h"
+#include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/layout/tab_order.h"
 #include "toolkit/components/navigation/navigation_bar.h"
 #include "toolkit/components/navigation/segmented_widget.h"
@@ -48,7 +49,8 @@ QString roleOf(QWidget *widget)
 
 // The main window from the keyboard: Tab reaches the navigation's items
 // first, marked, Enter and Space switch pages and Tab goes on into the page
-// on show; the menus open by their mnemonics.
+// on show; the menus open by their mnemonics; the update prompt keeps the
+// keyboard to itself until it is answered.
 class tst_WindowKeyboard : public QObject
 {
     Q_OBJECT
@@ -64,6 +66,8 @@ private slots:
     void navigationKeysSwitchPages();
     void menusByMnemonics_data();
     void menusByMnemonics();
+    void updatePromptKeys_data();
+    void updatePromptKeys();
 
 private:
     QWidget *item(const QString &routeKey) const { return m_window->navigationInterface->widget(routeKey); }
@@ -224,6 +228,78 @@ void tst_WindowKeyboard::menusByMnemonics()
     if (QApplication::focusWidget() == m_window->menuBar)
         QTest::keyClick(m_window->menuBar, Qt::Key_Escape);
     QTRY_COMPARE(QApplication::focusWidget(), before);
+}
+
+void tst_WindowKeyboard::updatePromptKeys_data()
+{
+    QTest::addColumn<bool>("newVersion");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<bool>("opensRelease");
+    QTest::newRow("new version, Escape") << true << Qt::Key_Escape << false;
+    QTest::newRow("new version, Return") << true << Qt::Key_Return << true;
+    QTest::newRow("up to date, Return closes") << false << Qt::Key_Return << false;
+}
+
+// The update prompt over the settings page: it opens on its default button,
+// marked, as the About card's button that asked had the keyboard; Tab goes
+// round its buttons only, the window's menus and shortcuts wait, and once it
+// is answered the focus is back on that button.
+void tst_WindowKeyboard::updatePromptKeys()
+{
+    QFETCH(bool, newVersion);
+    QFETCH(Qt::Key, key);
+    QFETCH(bool, opensRelease);
+    m_window->switchTo(m_window->settingInterface);
+    QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->settingInterface);
+    QWidget *check = m_window->settingInterface->aboutCard->button;
+    check->setFocus(Qt::TabFocusReason);
+    QVERIFY(isMarked(check));
+
+    QWidget *first = nullptr;
+    QWidget *expectedFirst = nullptr;
+    bool firstMarked = false;
+    QList<QWidget *> round;
+    QList<QWidget *> expectedRound;
+    QWidget *popup = nullptr;
+    bool hidden = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        for (MessageBox *box : m_window->findChildren<MessageBox *>()) {
+            if (!box->isVisible() || box->property("answered").toBool())
+                continue;
+            box->setProperty("answered", true);
+            first = QApplication::focusWidget();
+            firstMarked = isMarked(first);
+            expectedFirst = newVersion ? static_cast<QWidget *>(box->yesButton) : box->cancelButton;
+            expectedRound = newVersion ? QList<QWidget *>{box->cancelButton, box->yesButton}
+                                       : QList<QWidget *>{box->cancelButton};
+            round = focusprobe::widgetsOf(focusprobe::walk(m_window.get(), Qt::Key_Tab, 10, {}));
+            if (newVersion)
+                press(m_window.get(), Qt::Key_Backtab);
+            press(m_window.get(), Qt::Key_F, Qt::AltModifier);
+            popup = QApplication::activePopupWidget();
+            if (popup)
+                popup->close();
+            press(m_window.get(), Qt::Key_W, Qt::ControlModifier);
+            hidden = !m_window->isVisible();
+            press(m_window.get(), key);
+            // Never left open, whatever the keys did.
+            QTimer::singleShot(5000, box, &QDialog::reject);
+        }
+    });
+    poll.start();
+    m_window->onVersionInfoFetched(newVersion, false);
+    poll.stop();
+
+    QCOMPARE(first, expectedFirst);
+    QVERIFY(firstMarked);
+    QCOMPARE(round, expectedRound);
+    QCOMPARE(popup, nullptr);
+    QVERIFY(!hidden);
+    QCOMPARE(m_opened->urls.size(), opensRelease ? 1 : 0);
+    QCOMPARE(QApplication::focusWidget(), check);
+    QVERIFY(isMarked(check));
 }
 
 int main(int argc, char *argv[])
