@@ -102,8 +102,7 @@ void MaskDialogBase::_noteOpener()
     if (!focus || focus == this || isAncestorOf(focus) || focus->window() != window())
         return;
     m_opener = focus;
-    const lumetta::FocusMark *mark = lumetta::FocusMark::of(focus);
-    m_openedByKeyboard = mark && mark->isShown();
+    m_openReason = lumetta::followingFocusReason(focus);
 }
 
 QList<QWidget *> MaskDialogBase::_tabStops()
@@ -167,7 +166,7 @@ void MaskDialogBase::showEvent(QShowEvent *e)
         // follows the reason of this focus.
         if (first->hasFocus())
             first->clearFocus();
-        first->setFocus(m_openedByKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
+        first->setFocus(m_openReason);
     }
 }
 

@@ -88,8 +88,9 @@ private:
     QPointer<QPropertyAnimation> m_fade;
     QPointer<QAbstractButton> m_defaultButton;
     QPointer<QWidget> m_opener;
-    // The opener's focus came from the keyboard: the dialog's shows its mark too.
-    bool m_openedByKeyboard = false;
+    // A keyboard reason while the opener showed its mark: the dialog's first
+    // control shows one too.
+    Qt::FocusReason m_openReason = Qt::OtherFocusReason;
     // Holds back the window's shortcuts while the dialog is shown.
     QObject *m_shortcutBlock = nullptr;
 };
