@@ -99,9 +99,13 @@ Made make(Family family, QWidget *parent)
         card->setFixedWidth(320);
         return {card, card->button, [card] { return card->button->rect(); }};
     }
-    case Family::NavigationTile:
-        return whole(new NavigationBarPushButton(lumetta::SorvelIcon::HOME, QStringLiteral("Home"), true,
-                                                 lumetta::IconValue(), parent));
+    case Family::NavigationTile: {
+        // Round the tile, off its selection pill.
+        auto *tile = new NavigationBarPushButton(lumetta::SorvelIcon::HOME, QStringLiteral("Home"), true,
+                                                 lumetta::IconValue(), parent);
+        const int out = int(lumetta::kNavigationBarRingOutset);
+        return {tile, tile, [tile, out] { return tile->rect().adjusted(-out, -out, out, out); }};
+    }
     case Family::NavigationRow:
         return whole(new NavigationPushButton(lumetta::SorvelIcon::SETTING, QStringLiteral("Settings"), true, parent));
     case Family::NavigationTreeRow: {

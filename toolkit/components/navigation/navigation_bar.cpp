@@ -94,6 +94,12 @@ void NavigationBarPushButton::paintEvent(QPaintEvent *)
     _drawText(&painter);
 }
 
+FocusShape NavigationBarPushButton::_focusShape() const
+{
+    const qreal out = kNavigationBarRingOutset;
+    return {QRectF(rect()).adjusted(-out, -out, out, out), kNavigationBarPlateRadius + out};
+}
+
 void NavigationBarPushButton::_drawBackground(QPainter *painter)
 {
     const bool dark = isDarkTheme();

@@ -49,7 +49,13 @@ NavigationWidget::NavigationWidget(bool isSelectable, QWidget *parent)
     setFixedSize(kNavigationCompactWidth, kNavigationItemHeight);
     // Tab reaches every item; a click leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
-    FocusMark::install(this, [](const QWidget *w) { return FocusShape{QRectF(w->rect()), kNavigationFillRadius}; });
+    // Asked at paint time, so that a subclass's shape is the one used.
+    FocusMark::install(this, [](const QWidget *w) { return static_cast<const NavigationWidget *>(w)->_focusShape(); });
+}
+
+FocusShape NavigationWidget::_focusShape() const
+{
+    return {QRectF(rect()), kNavigationFillRadius};
 }
 
 void NavigationWidget::enterEvent(QEnterEvent *)

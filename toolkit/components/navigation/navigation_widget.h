@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "toolkit/common/icon.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/widgets/flyout.h"
 #include "toolkit/components/widgets/info_badge.h"
 #include "toolkit/components/widgets/label.h"
@@ -138,6 +139,8 @@ protected:
 
     // What a pressing key does at its release: as a click on the item.
     virtual void _activateByKey();
+    // Where the keyboard focus ring runs: around the inside of the item.
+    virtual lumetta::FocusShape _focusShape() const;
 
 private:
     // The key whose press is held on the item, or 0.
