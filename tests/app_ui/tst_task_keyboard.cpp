@@ -112,6 +112,8 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
+    void selectorSwitchesByKeys_data();
+    void selectorSwitchesByKeys();
     void tabWalkThroughCards_data();
     void tabWalkThroughCards();
     void deepListKeepsCardsFew();
@@ -221,6 +223,51 @@ bool tst_TaskKeyboard::isOnScreen(QWidget *widget) const
         return false;
     const QRect place(widget->mapTo(m_page->viewport(), QPoint(0, 0)), widget->size());
     return m_page->viewport()->rect().contains(place);
+}
+
+void tst_TaskKeyboard::selectorSwitchesByKeys_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Finished by Space") << 1 << Qt::Key_Space;
+    QTest::newRow("Failed by Return") << 2 << Qt::Key_Return;
+    QTest::newRow("Downloading by Return") << 0 << Qt::Key_Return;
+}
+
+// The list selector's segments are stops, marked; Space or Enter shows their
+// list, the focus staying on the segment, and Tab goes on into that list's
+// rows, not into a list hidden behind it.
+void tst_TaskKeyboard::selectorSwitchesByKeys()
+{
+    QFETCH(int, item);
+    QFETCH(Qt::Key, key);
+    const QList<int> statuses{TaskStatus::RUNNING, TaskStatus::SUCCESS, TaskStatus::FAILED};
+    for (int status : statuses)
+        fill(status, 3, QStringLiteral("list %1").arg(status));
+    // Another list on show first.
+    m_page->pivot->setCurrentItem(item == 1 ? QStringLiteral("failed") : QStringLiteral("finished"));
+    const QList<QWidget *> segments = lumetta::tabStopsAsLaidOut(m_page->pivot);
+    QCOMPARE(segments.size(), 3);
+    // The window gave its first stop the focus when it opened: taken anew.
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    segments.first()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < item; ++i)
+        press(m_window.get(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), segments.at(item));
+    QVERIFY(isMarked(segments.at(item)));
+
+    press(m_window.get(), key);
+    TaskCardView *list = listOf(statuses.at(item));
+    QCOMPARE(m_page->stackedWidget->currentWidget(), list);
+    QCOMPARE(m_page->pivot->currentItem(), segments.at(item));
+    QCOMPARE(QApplication::focusWidget(), segments.at(item));
+    QVERIFY(isMarked(segments.at(item)));
+
+    for (int i = item; i < segments.size(); ++i)
+        press(m_window.get(), Qt::Key_Tab);
+    QCOMPARE(placeOf(QApplication::focusWidget()), (Place{list->taskAt(0)->fileName, 1}));
+    QVERIFY(isMarked(QApplication::focusWidget()));
 }
 
 void tst_TaskKeyboard::tabWalkThroughCards_data()
