@@ -9,6 +9,7 @@
 #include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/icon.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/check_box.h"
@@ -20,6 +21,7 @@
 #include "toolkit/components/widgets/tool_tip.h"
 #include "toolkit/common/style_sheet.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileIconProvider>
@@ -27,6 +29,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -161,12 +164,42 @@ void TaskCardBase::setChecked(bool checked)
 void TaskCardBase::mouseReleaseEvent(QMouseEvent *e)
 {
     CardWidget::mouseReleaseEvent(e);
+    _toggleSelection();
+}
+
+void TaskCardBase::_toggleSelection()
+{
     if (isSelectionMode) {
         setChecked(!isChecked());
     } else {
         setSelectionMode(true);
         setChecked(true);
     }
+}
+
+QList<QWidget *> TaskCardBase::keyboardStops() const
+{
+    QList<QWidget *> stops;
+    for (QWidget *control : m_controls) {
+        if (control->isVisibleTo(this) && control->isEnabled())
+            stops << control;
+    }
+    return stops;
+}
+
+bool TaskCardBase::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(e);
+        // Space alone presses the control; with Ctrl it is the card's click.
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier
+            && m_controls.contains(static_cast<QWidget *>(watched))) {
+            if (e->type() == QEvent::KeyPress && !key->isAutoRepeat())
+                _toggleSelection();
+            return true;
+        }
+    }
+    return CardWidget::eventFilter(watched, e);
 }
 
 void TaskCardBase::paintEvent(QPaintEvent *e)
@@ -207,11 +240,17 @@ void TaskCardBase::_onDeleteButtonClicked()
 bool TaskCardBase::_ask(QDialog *question)
 {
     QPointer<TaskCardBase> card(this);
+    const TaskPtr asked = task;
+    QWidget *focus = QApplication::focusWidget();
+    const int control = int(m_controls.indexOf(focus));
+    const Qt::FocusReason reason = lumetta::followingFocusReason(focus);
     ++m_openQuestions;
     const bool accepted = question->exec();
     if (!card)
         return false;
     --m_openQuestions;
+    if (control >= 0 && asked && !showsTask(asked))
+        emit focusOutlivedTask(asked, control, reason);
     return accepted;
 }
 
@@ -231,6 +270,9 @@ void TaskCardBase::_layoutRow(QHBoxLayout *hBoxLayout, QWidget *imageLabel, QVBo
     hBoxLayout->addSpacing(5);
     hBoxLayout->addLayout(vBoxLayout);
     hBoxLayout->addSpacing(20);
+    m_controls = QList<QWidget *>{checkBox} + buttons;
+    for (QWidget *control : std::as_const(m_controls))
+        control->installEventFilter(this);
     QWidget *previous = nullptr;
     for (QWidget *button : buttons) {
         hBoxLayout->addWidget(button);

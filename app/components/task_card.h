@@ -87,6 +87,12 @@ public:
     // a list may give to other rows meanwhile but does not destroy.
     bool isAsking() const { return m_openQuestions > 0; }
 
+    // The card's controls in reading order: the check box, then the buttons
+    // left to right.
+    const QList<QWidget *> &controls() const { return m_controls; }
+    // Those of them the keyboard can reach now: shown and enabled.
+    QList<QWidget *> keyboardStops() const;
+
     TaskPtr task;
     CheckBox *checkBox;
     bool isSelectionMode = false;
@@ -98,10 +104,17 @@ signals:
     // more (it went to another row meanwhile): whoever holds the task's row
     // removes it.
     void removeConfirmed(const cadmora::TaskPtr &task, bool deleteFile);
+    // A question asked from the card's control at `control` (an index into
+    // controls()) was answered when the card showed another task: the focus
+    // it got back belongs with `asked`, wherever that is now. `reason` keeps
+    // whether the keyboard had brought the focus there.
+    void focusOutlivedTask(const cadmora::TaskPtr &asked, int control, Qt::FocusReason reason);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+    // Ctrl+Space on a control selects the card as a click on it does.
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
     // Runs the question modally: whether it was accepted while the card
     // still exists (after false the card may be gone).
@@ -125,7 +138,11 @@ protected slots:
     void _onCheckedChanged();
 
 private:
+    // Enters selection mode with the card checked, or toggles its check.
+    void _toggleSelection();
+
     int m_openQuestions = 0;
+    QList<QWidget *> m_controls;
 };
 
 // Asks whether to delete a task, and whether its files go too.

@@ -16,6 +16,7 @@
 #include "app/view/setting_interface.h"
 #include "app/view/task_interface.h"
 #include "toolkit/components/dialog_box/dialog.h"
+#include "toolkit/components/layout/tab_order.h"
 #include "toolkit/components/navigation/navigation_bar.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/window/splash_screen.h"
@@ -71,6 +72,7 @@ MainWindow::MainWindow()
     connectSignalToSlot();
     initMenuBar();
     initNavigation();
+    _initKeyboardFocus();
     // The navigation items have raised the least height, which a large zoom
     // can make taller than the screen.
     fitToScreen();
@@ -104,6 +106,13 @@ void MainWindow::initNavigation()
                                  lumetta::IconValue(), lumetta::NavigationItemPosition::BOTTOM);
     addSubInterface(settingInterface, Icon::SETTINGS, QCoreApplication::translate("MainWindow", "Settings"),
                     Icon::SETTINGS_FILLED, lumetta::NavigationItemPosition::BOTTOM);
+}
+
+void MainWindow::_initKeyboardFocus()
+{
+    // The items were made after the pages: by the order of making, Tab would
+    // reach them after the page, right of which they stand.
+    lumetta::setTabOrderFirst(lumetta::tabStopsAsLaidOut(navigationInterface));
 }
 
 void MainWindow::initWindow()

@@ -106,6 +106,9 @@ private:
     // Centres the window in the primary screen's free area, its size and its
     // minimum size bounded by that area.
     void fitToScreen();
+    // Tab reaches the navigation's items first, top to bottom, then the page
+    // on show.
+    void _initKeyboardFocus();
 
     OpenFileDialog m_openFileDialog;
     std::function<bool()> m_isTrayAvailable;

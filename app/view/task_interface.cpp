@@ -10,7 +10,9 @@
 
 #include "toolkit/common/config.h"
 #include "toolkit/common/icon.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/style_sheet.h"
+#include "toolkit/components/layout/tab_order.h"
 #include "toolkit/components/navigation/segmented_widget.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/check_box.h"
@@ -18,10 +20,12 @@
 #include "toolkit/components/widgets/label.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -181,6 +185,8 @@ TaskCardView::TaskCardView(QWidget *parent)
     , commandView(new TaskCommandBarView(window()))
 {
     holdTaskCardStyleSheets(this);
+    // The list's one stop in the window's chain; it hands the focus on.
+    setFocusPolicy(Qt::TabFocus);
     // The list grows page by page as a history loads: only what comes into
     // view needs painting, not the cards already shown.
     setAttribute(Qt::WA_StaticContents);
@@ -268,6 +274,23 @@ void TaskCardView::removeTask(const TaskPtr &task)
 
 void TaskCardView::_removeRows(const std::function<bool(const TaskRow &)> &removed)
 {
+    // A row that goes with the focus hands it to the row that takes its place.
+    TaskCardBase *focused = _focusedCard();
+    int focusIndex = -1;
+    int focusControl = 0;
+    Qt::FocusReason focusReason = Qt::OtherFocusReason;
+    if (focused && removed(*m_rowOfCard.value(focused))) {
+        focusIndex = _indexOfCard(focused);
+        QWidget *focus = QApplication::focusWidget();
+        focusControl = qMax(0, int(focused->keyboardStops().indexOf(focus)));
+        focusReason = lumetta::followingFocusReason(focus);
+        for (int i = focusIndex - 1; i >= 0; --i) {
+            if (removed(*rows.at(i)))
+                --focusIndex;
+        }
+        // Dropped before its card hides, which would have Qt move it on.
+        focus->clearFocus();
+    }
     std::vector<std::unique_ptr<TaskRow>> taken = rows.takeAll(removed);
     if (taken.empty())
         return;
@@ -278,6 +301,10 @@ void TaskCardView::_removeRows(const std::function<bool(const TaskRow &)> &remov
         _rowRemoved(*row);
     }
     _placesChanged();
+    if (focusIndex >= 0 && count() > 0)
+        _focusRow(qMin(focusIndex, count() - 1), focusControl, focusReason);
+    else if (focusIndex >= 0)
+        emit focusLeftEmptyList(focusReason);
     // Reported as one removal after the other: the last checked row ends
     // selection mode, and every removal tells the count after it.
     int remaining = count() + int(taken.size());
@@ -355,6 +382,7 @@ TaskCardView::KindMetrics &TaskCardView::_metrics(int kind, const TaskRow &sampl
         metrics = std::make_unique<KindMetrics>();
     if (!metrics->sizer) {
         metrics->sizer = createCard(sample.record());
+        _adoptCard(metrics->sizer);
         _connectCard(metrics->sizer);
         metrics->sizer->hide();
         metrics->width = -1;
@@ -578,6 +606,11 @@ void TaskCardView::_realize(int budget)
     QSet<const TaskRow *> wanted;
     for (int i = first; i <= last; ++i)
         wanted.insert(rows.at(i));
+    // The card with the focus stays with its row, wherever that is scrolled:
+    // the focus is not handed to another task behind the user's back.
+    TaskCardBase *focused = _focusedCard();
+    if (focused)
+        wanted.insert(m_rowOfCard.value(focused));
     const QList<TaskCardBase *> bound = m_rowOfCard.keys();
     for (TaskCardBase *card : bound) {
         if (!wanted.contains(m_rowOfCard.value(card)))
@@ -617,6 +650,7 @@ void TaskCardView::_realize(int budget)
                 if (budget != kAllCards && m_madeThisTurn++ == 0)
                     m_realizeLater.start(); // the next turn has a budget anew
                 card = createCard(row->record());
+                _adoptCard(card);
                 _connectCard(card);
             } else {
                 card = pool.takeLast();
@@ -631,6 +665,12 @@ void TaskCardView::_realize(int budget)
             card->setGeometry(place);
         if (card->isHidden())
             card->show();
+    }
+    if (focused) {
+        const int i = _indexOfCard(focused);
+        const QRect place(kTaskListSideMargin, m_offsets[size_t(i)], width, rows.at(i)->height);
+        if (focused->geometry() != place)
+            focused->setGeometry(place);
     }
 
     for (QList<TaskCardBase *> &pool : m_pool) {
@@ -727,6 +767,193 @@ bool TaskCardView::eventFilter(QObject *watched, QEvent *e)
     return QWidget::eventFilter(watched, e);
 }
 
+// ---------------------------------------------------------------- keyboard
+
+namespace {
+
+bool isTabReachable(const QWidget *w, const QWidget *window)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() && w->window() == window
+        && w->isVisibleTo(window);
+}
+
+} // namespace
+
+void TaskCardView::_adoptCard(TaskCardBase *card)
+{
+    for (QWidget *control : card->controls())
+        control->setFocusPolicy(Qt::FocusPolicy(control->focusPolicy() & ~Qt::TabFocus));
+    connect(card, &TaskCardBase::focusOutlivedTask, this,
+            [this, card](const TaskPtr &asked, int control, Qt::FocusReason reason) {
+                _onFocusOutlivedTask(card, asked, control, reason);
+            });
+}
+
+TaskCardBase *TaskCardView::_focusedCard() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus == this || !isAncestorOf(focus))
+        return nullptr;
+    QWidget *w = focus;
+    while (w->parentWidget() != this)
+        w = w->parentWidget();
+    auto *card = qobject_cast<TaskCardBase *>(w);
+    return card && m_rowOfCard.contains(card) ? card : nullptr;
+}
+
+int TaskCardView::_indexOfCard(const TaskCardBase *card) const
+{
+    const TaskRow *row = m_rowOfCard.value(const_cast<TaskCardBase *>(card));
+    if (!row || count() == 0)
+        return -1;
+    // A bound card stands at its row's top: found there at once, not by a
+    // walk over a long history.
+    const int at = _rowAt(card->y());
+    return rows.at(at) == row ? at : rows.indexOf(row);
+}
+
+int TaskCardView::_rowInView(bool last)
+{
+    if (count() == 0)
+        return -1;
+    _layoutRowsFor(_cardWidth());
+    _contentHeight();
+    const QRect shown = _shownRect();
+    if (shown.isEmpty())
+        return last ? count() - 1 : 0;
+    int top = _rowAt(shown.top());
+    int bottom = _rowAt(shown.bottom());
+    if (!last) {
+        if (m_offsets[size_t(top)] < shown.top() && top < bottom)
+            ++top;
+        return top;
+    }
+    if (m_offsets[size_t(bottom)] + rows.at(bottom)->height - 1 > shown.bottom() && bottom > top)
+        --bottom;
+    return bottom;
+}
+
+void TaskCardView::_showRow(int index)
+{
+    auto *area = qobject_cast<QScrollArea *>(m_scrollArea.data());
+    if (!area || !area->widget() || !area->widget()->isAncestorOf(this))
+        return;
+    const QRect row = rowRect(index);
+    // The content's top is at the bar's value; a row taller than the view
+    // shows its top.
+    QScrollBar *bar = area->verticalScrollBar();
+    const int top = mapTo(area->widget(), row.topLeft()).y();
+    const int view = area->viewport()->height();
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (top + row.height() > bar->value() + view)
+        bar->setValue(qMin(top, top + row.height() - view));
+}
+
+bool TaskCardView::_focusRow(int index, int control, Qt::FocusReason reason)
+{
+    if (index < 0 || index >= count())
+        return false;
+    _showRow(index);
+    // The row's card now, not in a later turn.
+    _realize(kAllCards);
+    TaskCardBase *card = m_cardOfRow.value(rows.at(index));
+    if (!card)
+        return false;
+    const QList<QWidget *> stops = card->keyboardStops();
+    if (stops.isEmpty())
+        return false;
+    const qsizetype at =
+        control < 0 ? qMax<qsizetype>(0, stops.size() + control) : qMin<qsizetype>(control, stops.size() - 1);
+    stops.at(at)->setFocus(reason);
+    return true;
+}
+
+void TaskCardView::_focusIntoRows(Qt::FocusReason reason)
+{
+    if (!_focusRow(_rowInView(reason == Qt::BacktabFocusReason), reason == Qt::BacktabFocusReason ? -1 : 0, reason)
+        && count() == 0)
+        emit focusLeftEmptyList(reason);
+}
+
+void TaskCardView::_focusOutside(bool next)
+{
+    QWidget *top = window();
+    for (QWidget *w = next ? nextInFocusChain() : previousInFocusChain(); w && w != this;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (!isAncestorOf(w) && isTabReachable(w, top)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+void TaskCardView::focusInEvent(QFocusEvent *e)
+{
+    QWidget::focusInEvent(e);
+    const Qt::FocusReason reason = e->reason();
+    if (count() == 0 && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+        // Nothing to stop at: Tab goes on past the empty list.
+        _focusOutside(reason == Qt::TabFocusReason);
+        return;
+    }
+    _focusIntoRows(reason);
+}
+
+bool TaskCardView::focusNextPrevChild(bool next)
+{
+    TaskCardBase *card = _focusedCard();
+    if (!card || !isVisible())
+        return QWidget::focusNextPrevChild(next);
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    const int index = _indexOfCard(card);
+    // The next control of the card in reading order; the focus may be on one
+    // just hidden (the check box as selection mode ends).
+    const QList<QWidget *> &controls = card->controls();
+    const qsizetype at = controls.indexOf(QApplication::focusWidget());
+    const qsizetype step = next ? 1 : -1;
+    const qsizetype from = at < 0 ? (next ? 0 : controls.size() - 1) : at + step;
+    for (qsizetype i = from; i >= 0 && i < controls.size(); i += step) {
+        QWidget *control = controls.at(i);
+        if (control->isVisibleTo(card) && control->isEnabled()) {
+            _showRow(index);
+            control->setFocus(reason);
+            return true;
+        }
+    }
+    if (!_focusRow(index + int(step), next ? 0 : -1, reason))
+        _focusOutside(next);
+    return true;
+}
+
+bool TaskCardView::isFocusedCardShown() const
+{
+    const TaskCardBase *card = _focusedCard();
+    return card && _shownRect().intersects(card->geometry());
+}
+
+void TaskCardView::focusRowInView(bool last)
+{
+    TaskCardBase *card = _focusedCard();
+    if (!card)
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    const int control = qMax(0, int(card->keyboardStops().indexOf(focus)));
+    _focusRow(_rowInView(last), control, lumetta::followingFocusReason(focus));
+}
+
+void TaskCardView::_onFocusOutlivedTask(TaskCardBase *card, const TaskPtr &asked, int control, Qt::FocusReason reason)
+{
+    // The focus came back to a card that shows another task by now, or went
+    // elsewhere as the card had left the view: it goes to the asked task's
+    // row, or, when that left the list, into the rows.
+    TaskRow *row = rows.find(asked->id);
+    const int index = row ? rows.indexOf(row) : -1;
+    const int stop = qMax(0, int(card->keyboardStops().indexOf(card->controls().value(control))));
+    if (index < 0 || !_focusRow(index, stop, reason))
+        _focusIntoRows(reason);
+}
+
 // ---------------------------------------------------------------- selection
 
 void TaskCardView::setSelectionMode(bool enter)
@@ -745,6 +972,11 @@ void TaskCardView::setSelectionMode(bool enter)
         commandView->show();
         commandView->raise();
     } else {
+        // The bar's command ended selection mode: the focus goes back to the
+        // rows, before Qt takes it from the hiding bar to wherever.
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && commandView->isAncestorOf(focus))
+            _focusIntoRows(lumetta::followingFocusReason(focus));
         commandView->hide();
         selectionCount = 0;
         m_allSelected = false;
@@ -1169,7 +1401,24 @@ void TaskInterface::_initWidgets()
     stackedWidget->addWidget(failedTaskView);
 
     _initLayout();
+    _initKeyboardFocus();
     _connectSignalToSlot();
+}
+
+void TaskInterface::_initKeyboardFocus()
+{
+    // The keys of the list area (Home, End, Page Up and Down) reach the page
+    // from the control that has the focus.
+    setFocusPolicy(Qt::NoFocus);
+    QList<QWidget *> stops = lumetta::tabStopsAsLaidOut(pivot);
+    const QList<TaskCardView *> lists{downloadingTaskView, successTaskView, failedTaskView};
+    for (TaskCardView *list : lists)
+        stops << list;
+    // The floating bar of selection mode stands below the list it serves.
+    for (TaskCardView *list : lists)
+        stops << lumetta::tabStopsAsLaidOut(list->commandView);
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
 void TaskInterface::_initLayout()
@@ -1195,8 +1444,14 @@ void TaskInterface::_connectSignalToSlot()
     connect(signalBus(), &SignalBus::redownloadTask, this, &TaskInterface::_redownload);
     for (TaskCardView *list : {static_cast<TaskCardView *>(downloadingTaskView),
                                static_cast<TaskCardView *>(successTaskView),
-                               static_cast<TaskCardView *>(failedTaskView)})
+                               static_cast<TaskCardView *>(failedTaskView)}) {
         connect(list, &TaskCardView::deleteConfirmedElsewhere, this, &TaskInterface::_deleteWhereItIs);
+        // A list emptied under the focus gives it to its selector.
+        connect(list, &TaskCardView::focusLeftEmptyList, this, [this](Qt::FocusReason reason) {
+            if (QWidget *item = pivot->currentItem(); item && item->isVisible())
+                item->setFocus(reason);
+        });
+    }
     QScrollBar *bar = verticalScrollBar();
     connect(bar, &QScrollBar::rangeChanged, this, &TaskInterface::_onScrollRangeChanged);
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
@@ -1296,6 +1551,9 @@ void TaskInterface::_onScrollRangeChanged()
         QScopedValueRollback<bool> scrolling(m_scrolling, true);
         bar->setValue(bar->maximum());
     }
+    // End took the focus to the last row: it follows the end as it grows.
+    if (TaskCardView *list = _currentView(); list && list->hasFocusedCard() && !list->isFocusedCardShown())
+        list->focusRowInView(true);
     auto *stored = qobject_cast<StoredTaskCardView *>(_currentView());
     if (!stored || !stored->hasUnreadRows())
         m_endFollowed = false;
@@ -1303,13 +1561,24 @@ void TaskInterface::_onScrollRangeChanged()
 
 void TaskInterface::keyPressEvent(QKeyEvent *e)
 {
+    TaskCardView *list = _currentView();
     const bool plain = !(e->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier));
     if (plain && (e->key() == Qt::Key_Home || e->key() == Qt::Key_End)) {
-        _scrollToEdge(e->key() == Qt::Key_End);
+        const bool end = e->key() == Qt::Key_End;
+        _scrollToEdge(end);
+        // A card's control with the focus: the focus goes along.
+        if (list && list->hasFocusedCard())
+            list->focusRowInView(end);
         e->accept();
         return;
     }
+    const bool down = e->matches(QKeySequence::MoveToNextPage);
+    const bool up = e->matches(QKeySequence::MoveToPreviousPage);
     Interface::keyPressEvent(e);
+    // A page scrolled away from the card with the focus: the focus comes to
+    // the row next to it in view.
+    if ((down || up) && list && list->hasFocusedCard() && !list->isFocusedCardShown())
+        list->focusRowInView(up);
 }
 
 void TaskInterface::_deleteWhereItIs(const TaskPtr &task, bool deleteFile)

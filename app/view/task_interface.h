@@ -111,6 +111,13 @@ public:
 // row is sized as its card would be, from the cards' own layout. A selection
 // mode driven by the cards' check boxes keeps the check states in the rows
 // and shows a floating command bar in the main window.
+//
+// From the keyboard the list is one stop of its window's Tab chain, which
+// hands the focus to the row in view; from there Tab goes through each
+// card's controls and on to the next row's, scrolling it into view, and
+// leaves the list after the last row (Backtab likewise upwards). The card
+// with the focus keeps its row while it scrolls out of view, and when the
+// row goes the focus goes to the row that takes its place.
 class TaskCardView : public QWidget
 {
     Q_OBJECT
@@ -137,6 +144,14 @@ public:
     bool deleteTask(const TaskPtr &task, bool deleteFile);
 
     void setSelectionMode(bool enter);
+
+    // Whether the focus is on a control of one of the list's cards.
+    bool hasFocusedCard() const { return _focusedCard() != nullptr; }
+    // Whether some of the card with the focus is in view.
+    bool isFocusedCardShown() const;
+    // Gives the focus to the first (or the last) row wholly in view, to the
+    // control in the place of the one that has it.
+    void focusRowInView(bool last);
     // Checks every row. Until selection mode ends, rows that the list still
     // reads from the store are taken in checked too; rows added meanwhile
     // are not.
@@ -161,6 +176,8 @@ signals:
     // list meanwhile (its download ended): the list that holds it now
     // deletes it.
     void deleteConfirmedElsewhere(const cadmora::TaskPtr &task, bool deleteFile);
+    // The focus was on the list, which has no row left to give it to.
+    void focusLeftEmptyList(Qt::FocusReason reason);
 
 protected:
     virtual TaskCardBase *createCard(const TaskPtr &task) = 0;
@@ -182,6 +199,10 @@ protected:
     void changeEvent(QEvent *e) override;
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
+    // The list as a stop of the chain passes the focus on to a row in view.
+    void focusInEvent(QFocusEvent *e) override;
+    // Tab and Backtab from a card's control, and a control that hides.
+    bool focusNextPrevChild(bool next) override;
 
     // Rows go in at `index` together; each takes its id over unless `takesId`
     // says no. Emits nothing. Their cards are shown at once, or with
@@ -236,6 +257,26 @@ private:
     void _followScrollArea();
     void _realizeAfterPaint();
     void _release(TaskCardBase *card);
+    // A card made for the list: its controls are reached through the list,
+    // never through the window's chain, where they stand in the order of
+    // making rather than of their rows.
+    void _adoptCard(TaskCardBase *card);
+    // The bound card whose control has the focus, or null.
+    TaskCardBase *_focusedCard() const;
+    // The index of the bound card's row.
+    int _indexOfCard(const TaskCardBase *card) const;
+    // The first (or last) row wholly in view, else partly; -1 without rows.
+    int _rowInView(bool last);
+    // Scrolls the row into view.
+    void _showRow(int index);
+    // Gives the focus to the row's control at `control` of its stops (the
+    // last one past the end, from the end when negative).
+    bool _focusRow(int index, int control, Qt::FocusReason reason);
+    // Into the rows in view, or, without rows, out of the list.
+    void _focusIntoRows(Qt::FocusReason reason);
+    // To the stop of the window's chain before or after the list.
+    void _focusOutside(bool next);
+    void _onFocusOutlivedTask(TaskCardBase *card, const TaskPtr &asked, int control, Qt::FocusReason reason);
     void _onCardChecked(TaskCardBase *card, bool checked);
     void _setRowChecked(TaskRow *row, bool checked);
 
@@ -411,6 +452,9 @@ private slots:
     void _deleteWhereItIs(const cadmora::TaskPtr &task, bool deleteFile);
 
 private:
+    // Tab goes from the list selector to the list on show, then to its
+    // command bar; the page itself is no stop.
+    void _initKeyboardFocus();
     // Where a list is scrolled to: the row at the viewport's top and how far
     // into it, and the bar's value for when that row is gone.
     struct ScrollPlace

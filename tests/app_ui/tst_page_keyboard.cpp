@@ -57,12 +57,7 @@ public:
     }
 };
 
-// One Tab stop: the control and how it looked with the focus.
-struct Stop
-{
-    QWidget *widget = nullptr;
-    QImage focused;
-};
+using focusprobe::Stop;
 
 // What a stop is, for the messages: its class and the row it stands in.
 QString roleOf(QWidget *widget)
@@ -83,39 +78,6 @@ QStringList rolesOf(const QList<Stop> &stops)
     for (const Stop &stop : stops)
         roles << roleOf(stop.widget);
     return roles;
-}
-
-// Whether b stands after a when the page is read: in a later row, or right of
-// it in the same row.
-bool readsAfter(const QRect &a, const QRect &b)
-{
-    if (b.top() >= a.center().y())
-        return true;
-    const bool sameRow = b.top() <= a.bottom() && b.bottom() >= a.top();
-    return sameRow && b.left() >= a.right();
-}
-
-// Every control the page offers to the keyboard at the moment.
-QSet<QWidget *> keyboardControls(QWidget *page)
-{
-    QSet<QWidget *> controls;
-    for (QWidget *w : page->findChildren<QWidget *>()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisibleTo(page) && w->isEnabled()
-            && w->window() == page->window())
-            controls.insert(w);
-    }
-    return controls;
-}
-
-// The control as the page draws it, also where it is scrolled away.
-QImage shot(QWidget *control)
-{
-    for (QWidget *w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
-        auto *area = qobject_cast<QScrollArea *>(w);
-        if (area && area->widget()->isAncestorOf(control))
-            return focusprobe::shotAround(control, area->widget());
-    }
-    return focusprobe::shotAround(control);
 }
 
 } // namespace
@@ -199,31 +161,13 @@ QList<Stop> tst_PageKeyboard::walk(QWidget *window)
 {
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
-    QList<Stop> stops;
-    for (int i = 0; i < 200; ++i) {
-        focusprobe::press(window, Qt::Key_Tab);
-        QWidget *now = QApplication::focusWidget();
-        if (!now || (!stops.isEmpty() && now == stops.first().widget))
-            break;
-        // Stuck: a second press on the same stop.
-        if (!stops.isEmpty() && now == stops.last().widget)
-            break;
-        stops.append({now, shot(now)});
-    }
-    return stops;
+    return focusprobe::walk(window);
 }
 
 void tst_PageKeyboard::verifyMarked(const QList<Stop> &stops)
 {
-    // Compared once the focus has left: the control as it is without it.
-    if (QWidget *focused = QApplication::focusWidget())
-        focused->clearFocus();
-    for (const Stop &stop : stops) {
-        const QImage plain = shot(stop.widget);
-        const focusprobe::Difference d = focusprobe::difference(stop.focused, plain, lumetta::themeColor());
-        const QString why = QStringLiteral("%1: %2 changed, %3 accent").arg(roleOf(stop.widget)).arg(d.changed);
-        QVERIFY2(focusprobe::showsMark(stop.focused, plain, lumetta::themeColor()), qPrintable(why.arg(d.accent)));
-    }
+    const QStringList failures = focusprobe::unmarked(stops, roleOf);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u"; ")));
 }
 
 void tst_PageKeyboard::verifyReadingOrder(const QList<Stop> &stops, QWidget *content)
@@ -233,7 +177,7 @@ void tst_PageKeyboard::verifyReadingOrder(const QList<Stop> &stops, QWidget *con
         QWidget *b = stops.at(i).widget;
         const QRect ra(a->mapTo(content, QPoint(0, 0)), a->size());
         const QRect rb(b->mapTo(content, QPoint(0, 0)), b->size());
-        QVERIFY2(readsAfter(ra, rb), qPrintable(roleOf(a) + QStringLiteral(" before ") + roleOf(b)));
+        QVERIFY2(focusprobe::readsAfter(ra, rb), qPrintable(roleOf(a) + QStringLiteral(" before ") + roleOf(b)));
     }
 }
 
@@ -280,7 +224,7 @@ void tst_PageKeyboard::homeTabWalk()
     for (const Stop &stop : stops)
         reached.insert(stop.widget);
     QCOMPARE(reached.size(), stops.size());
-    QCOMPARE(reached, keyboardControls(page));
+    QCOMPARE(reached, focusprobe::keyboardControls(page));
     verifyReadingOrder(stops, page->view);
     verifyMarked(stops);
     if (QTest::currentTestFailed())

@@ -7,11 +7,13 @@
 
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/navigation/segmented_widget.h"
 #include "toolkit/components/widgets/command_bar.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/x11_shot.h"
 
+#include <QApplication>
 #include <QPropertyAnimation>
 #include <QtTest>
 
@@ -37,11 +39,33 @@ struct PageWindow
     }
 };
 
+bool isMarked(QWidget *widget)
+{
+    const lumetta::FocusMark *mark = widget ? lumetta::FocusMark::of(widget) : nullptr;
+    return mark && mark->isShown();
+}
+
+// Shown and given the keyboard: no window manager hands it out under Xvfb.
+bool activate(QWidget *window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+}
+
 } // namespace
 
 // The task page as a user sees it, in both themes: the lists with their
 // cards, a selection with its floating bar, the delete question and the
-// empty state.
+// empty state; and as the keyboard works it: a card's button, the command
+// bar and the delete question with their focus rings.
 class tst_X11TaskPage : public QObject
 {
     Q_OBJECT
@@ -60,6 +84,8 @@ private slots:
     void ended();
     void deleteQuestion_data() { shot::themeRows(); }
     void deleteQuestion();
+    void keyboard_data() { shot::themeRows(); }
+    void keyboard();
 
 private:
     // Screenshots go where the case was started, not into the work folder.
@@ -194,6 +220,66 @@ void tst_X11TaskPage::deleteQuestion()
     card->deleteButton->click();
     QVERIFY(saved);
     QCOMPARE(shown.page->successTaskView->count(), 1);
+}
+
+void tst_X11TaskPage::keyboard()
+{
+    QFETCH(bool, dark);
+    PageWindow shown;
+    shown.window.setObjectName(QStringLiteral("pageWindow"));
+    QVERIFY(shot::preparePage(&shown.window, dark, QStringLiteral("QWidget#pageWindow")));
+    SuccessTaskView *list = shown.page->successTaskView;
+    for (const char *name : {"Sintel trailer", "Tears of Steel", "Cosmos Laundromat", "Spring", "Agent 327"}) {
+        auto task = m_fixture.makeTask(QString::fromLatin1(name), TaskStatus::SUCCESS);
+        task->size = QStringLiteral("52.31MB");
+        task->createTime = QDateTime(QDate(2025, 3, 5), QTime(7, 8, 9));
+        list->addTask(task);
+    }
+    shown.page->pivot->setCurrentItem(QStringLiteral("finished"));
+    QVERIFY(activate(&shown.window));
+    QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
+
+    // From the list selector into the second row, to its folder button.
+    shown.page->pivot->currentItem()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 1 + 3 + 2; ++i)
+        press(&shown.window, Qt::Key_Tab);
+    auto *card = static_cast<SuccessTaskCard *>(list->findCard(list->taskAt(1)));
+    QCOMPARE(QApplication::focusWidget(), card->openFolderButton);
+    QVERIFY(isMarked(card->openFolderButton));
+    QTRY_VERIFY(shot::accentOnScreen(card->openFolderButton, QPoint(card->openFolderButton->width() / 2, 1)));
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_keyboard_card", dark).isNull());
+
+    // Selected by Ctrl+Space; past the last row, the bar's Delete.
+    press(&shown.window, Qt::Key_Space, Qt::ControlModifier);
+    TaskCommandBarView *bar = list->commandView;
+    QTRY_VERIFY(bar->isVisible());
+    QWidget *deleteButton = bar->bar->commandButtons().at(1);
+    for (int i = 0; i < 40 && QApplication::focusWidget() != deleteButton; ++i)
+        press(&shown.window, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), deleteButton);
+    QTRY_COMPARE(card->backgroundColorAni->state(), QAbstractAnimation::Stopped);
+    QTRY_VERIFY(shot::accentOnScreen(deleteButton, QPoint(deleteButton->width() / 2, 1)));
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_keyboard_bar", dark).isNull());
+
+    // The question opens on OK; Backtab goes to Remove file; Escape cancels.
+    bool savedOk = false;
+    bool savedCheck = false;
+    taskpage::whenOpen<DeleteTaskDialog>(&shown.window, [&](DeleteTaskDialog *dialog) {
+        QTimer::singleShot(MaskDialogBase::FADE_IN_DURATION * 2, dialog, [&, dialog] {
+            savedOk = isMarked(dialog->yesButton)
+                && !shot::grabSaved(&shown.window, m_shotFolder + "/task_page_keyboard_delete", dark).isNull();
+            press(&shown.window, Qt::Key_Backtab);
+            savedCheck = isMarked(dialog->deleteFileCheckBox)
+                && !shot::grabSaved(&shown.window, m_shotFolder + "/task_page_keyboard_delete_check", dark).isNull();
+            press(&shown.window, Qt::Key_Escape);
+        });
+    });
+    press(&shown.window, Qt::Key_Return);
+    QVERIFY(savedOk);
+    QVERIFY(savedCheck);
+    QCOMPARE(list->count(), 5);
+    QCOMPARE(QApplication::focusWidget(), deleteButton);
+    QVERIFY(isMarked(deleteButton));
 }
 
 QTEST_MAIN(tst_X11TaskPage)

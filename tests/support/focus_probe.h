@@ -3,11 +3,19 @@
 // Keyboard steps as a user makes them and a check that a control shows where
 // the focus is: the control drawn with the focus against drawn without it.
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QList>
+#include <QScrollArea>
+#include <QSet>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest>
+
+#include <functional>
+
+#include "toolkit/common/color.h"
 
 namespace focusprobe {
 
@@ -81,6 +89,90 @@ inline bool showsMark(const QImage &focused, const QImage &plain, const QColor &
     const Difference d = difference(focused, plain, accent);
     const int side = qMax(d.bounds.width(), d.bounds.height());
     return side >= 16 && d.changed >= 2 * side && d.accent * 2 >= side;
+}
+
+// The control as its page draws it, also where it is scrolled away: the
+// content of the scroll area around it, else its window.
+inline QImage shotInPage(QWidget *control)
+{
+    for (QWidget *w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(w);
+        if (area && area->widget() && area->widget()->isAncestorOf(control))
+            return shotAround(control, area->widget());
+    }
+    return shotAround(control);
+}
+
+// One stop of a walk: the control and how it looked with the focus.
+struct Stop
+{
+    QWidget *widget = nullptr;
+    QImage focused;
+};
+
+// Presses the key (Tab or Backtab) from where the focus is until it comes
+// back to the first stop, stays where it is, or `limit` presses went; each
+// stop's picture with the focus is kept when a shot is given.
+inline QList<Stop> walk(QWidget *window, Qt::Key key = Qt::Key_Tab, int limit = 200,
+                        const std::function<QImage(QWidget *)> &shot = shotInPage)
+{
+    QList<Stop> stops;
+    for (int i = 0; i < limit; ++i) {
+        press(window, key);
+        QWidget *now = QApplication::focusWidget();
+        if (!now || (!stops.isEmpty() && (now == stops.first().widget || now == stops.last().widget)))
+            break;
+        stops.append({now, shot ? shot(now) : QImage()});
+    }
+    return stops;
+}
+
+inline QList<QWidget *> widgetsOf(const QList<Stop> &stops)
+{
+    QList<QWidget *> widgets;
+    for (const Stop &stop : stops)
+        widgets << stop.widget;
+    return widgets;
+}
+
+// Whether b stands after a when the screen is read: in a later row, or right
+// of it in the same row.
+inline bool readsAfter(const QRect &a, const QRect &b)
+{
+    if (b.top() >= a.center().y())
+        return true;
+    const bool sameRow = b.top() <= a.bottom() && b.bottom() >= a.top();
+    return sameRow && b.left() >= a.right();
+}
+
+// Every control under the root that Tab can reach at the moment.
+inline QSet<QWidget *> keyboardControls(QWidget *root)
+{
+    QSet<QWidget *> controls;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisibleTo(root) && w->isEnabled()
+            && w->window() == root->window())
+            controls.insert(w);
+    }
+    return controls;
+}
+
+// The stops whose picture with the focus shows no mark against the control
+// as drawn once the focus has left, each named by `role`; empty when all do.
+inline QStringList unmarked(const QList<Stop> &stops, const std::function<QString(QWidget *)> &role,
+                            const std::function<QImage(QWidget *)> &shot = shotInPage)
+{
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QStringList failures;
+    for (const Stop &stop : stops) {
+        const QImage plain = shot(stop.widget);
+        if (showsMark(stop.focused, plain, lumetta::themeColor()))
+            continue;
+        const Difference d = difference(stop.focused, plain, lumetta::themeColor());
+        failures << QStringLiteral("%1: %2 changed, %3 accent").arg(role(stop.widget)).arg(d.changed).arg(d.accent);
+    }
+    return failures;
 }
 
 } // namespace focusprobe

@@ -5,6 +5,10 @@
 #include "toolkit/common/config.h"
 #include "toolkit/common/icon.h"
 #include "toolkit/common/keyboard_focus.h"
+#include "toolkit/components/dialog_box/color_dialog.h"
+#include "toolkit/components/dialog_box/dialog.h"
+#include "toolkit/components/navigation/navigation_bar.h"
+#include "toolkit/components/navigation/navigation_widget.h"
 #include "toolkit/components/settings/setting_card.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/check_box.h"
@@ -18,6 +22,8 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QShortcut>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -27,7 +33,7 @@ using lumetta::Theme;
 namespace {
 
 enum class Family { Push, Primary, Toggle, DropDown, Hyperlink, Pill, Tool, TransparentTool, Combo, Switch, Check,
-                    LinkLabel, CardButton };
+                    LinkLabel, CardButton, NavigationTile, NavigationRow, NavigationTreeRow, NavigationTool };
 
 // A member of a family as a page holds it: the widget placed, the control in
 // it that takes the focus, and where its ring runs (control coordinates).
@@ -93,6 +99,21 @@ Made make(Family family, QWidget *parent)
         card->setFixedWidth(320);
         return {card, card->button, [card] { return card->button->rect(); }};
     }
+    case Family::NavigationTile: {
+        // Round the tile, off its selection pill.
+        auto *tile = new NavigationBarPushButton(lumetta::SorvelIcon::HOME, QStringLiteral("Home"), true,
+                                                 lumetta::IconValue(), parent);
+        const int out = int(lumetta::kNavigationBarRingOutset);
+        return {tile, tile, [tile, out] { return tile->rect().adjusted(-out, -out, out, out); }};
+    }
+    case Family::NavigationRow:
+        return whole(new NavigationPushButton(lumetta::SorvelIcon::SETTING, QStringLiteral("Settings"), true, parent));
+    case Family::NavigationTreeRow: {
+        auto *node = new NavigationTreeWidget(lumetta::SorvelIcon::FOLDER, QStringLiteral("Folder"), true, parent);
+        return {node, node->itemWidget, [node] { return node->itemWidget->rect(); }};
+    }
+    case Family::NavigationTool:
+        return whole(new NavigationToolButton(lumetta::SorvelIcon::MENU, parent));
     }
     return {};
 }
@@ -174,6 +195,10 @@ void addFamilyRows(const std::function<void(const char *, Family)> &row)
     row("check box", Family::Check);
     row("link label", Family::LinkLabel);
     row("setting card button", Family::CardButton);
+    row("navigation tile", Family::NavigationTile);
+    row("navigation row", Family::NavigationRow);
+    row("navigation tree row", Family::NavigationTreeRow);
+    row("navigation tool", Family::NavigationTool);
 }
 
 } // namespace
@@ -199,6 +224,8 @@ private slots:
     void spinBoxLetsTabPass_data();
     void spinBoxLetsTabPass();
     void compactPopUpKeys();
+    void dialogKeys_data();
+    void dialogKeys();
 
 private:
     testsupport::UrlCatcher m_opened{{QStringLiteral("https")}};
@@ -318,6 +345,17 @@ void tst_KeyboardFocus::keysPress()
     focusprobe::press(&host, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), host.made.control);
 
+    // A navigation item is clicked as a whole: a tree row's node says so.
+    if (auto *item = qobject_cast<NavigationWidget *>(host.made.placed)) {
+        QSignalSpy clicked(item, &NavigationWidget::clicked);
+        focusprobe::press(&host, key, modifiers);
+        QCOMPARE(clicked.count(), presses ? 1 : 0);
+        if (presses)
+            QCOMPARE(clicked.first().first().toBool(), true);
+        QVERIFY(!static_cast<NavigationWidget *>(host.made.control)->isPressed);
+        QCOMPARE(QApplication::focusWidget(), host.made.control);
+        return;
+    }
     auto *button = qobject_cast<QAbstractButton *>(host.made.control);
     QVERIFY(button);
     QSignalSpy clicked(button, &QAbstractButton::clicked);
@@ -435,6 +473,124 @@ void tst_KeyboardFocus::compactPopUpKeys()
     QTRY_VERIFY(!host.flyoutShown());
     QCOMPARE(QApplication::focusWidget(), box);
     QCOMPARE(box->value(), 43);
+}
+
+void tst_KeyboardFocus::dialogKeys_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Qt::Key>("closeKey");
+    QTest::addColumn<bool>("fromField");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("message box, Escape") << QStringLiteral("message") << Qt::Key_Escape << false << false;
+    QTest::newRow("message box, Return") << QStringLiteral("message") << Qt::Key_Return << false << true;
+    QTest::newRow("colour dialog, Escape") << QStringLiteral("colour") << Qt::Key_Escape << false << false;
+    QTest::newRow("colour dialog, Return in a field") << QStringLiteral("colour") << Qt::Key_Return << true << true;
+    QTest::newRow("colour dialog, keypad Enter in a field")
+        << QStringLiteral("colour") << Qt::Key_Enter << true << true;
+}
+
+// A dialog over its window keeps the keyboard: it opens with the focus on
+// its default button, Tab and Backtab go round its own controls only, the
+// window's shortcuts wait, Enter presses the default button, Escape cancels,
+// and the focus goes back, marked, to the button that opened it.
+void tst_KeyboardFocus::dialogKeys()
+{
+    QFETCH(QString, kind);
+    QFETCH(Qt::Key, closeKey);
+    QFETCH(bool, fromField);
+    QFETCH(bool, accepted);
+
+    QWidget window;
+    window.resize(900, 900);
+    auto *layout = new QHBoxLayout(&window);
+    auto *before = new LineEdit(&window);
+    auto *opener = new PushButton(QStringLiteral("Open"), &window);
+    layout->addWidget(before);
+    layout->addWidget(opener);
+    int shortcuts = 0;
+    auto *closeShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+W")), &window);
+    connect(closeShortcut, &QShortcut::activated, &window, [&] { ++shortcuts; });
+    QVERIFY(showUp(&window));
+
+    QPointer<MaskDialogBase> dialog;
+    QList<QWidget *> expected;
+    QWidget *defaultButton = nullptr;
+    ColorDialog *colour = nullptr;
+    if (kind == QLatin1String("message")) {
+        auto *box = new MessageBox(QStringLiteral("Delete"), QStringLiteral("Delete it?"), &window);
+        expected = {box->yesButton, box->cancelButton};
+        defaultButton = box->yesButton;
+        dialog = box;
+    } else {
+        colour = new ColorDialog(Qt::red, QStringLiteral("Colour"), &window);
+        expected = {colour->brightSlider, colour->hexLineEdit, colour->redLineEdit, colour->greenLineEdit,
+                    colour->blueLineEdit, colour->yesButton, colour->cancelButton};
+        defaultButton = colour->yesButton;
+        dialog = colour;
+    }
+    QSignalSpy colourChanged(colour ? static_cast<QObject *>(colour) : &window,
+                             colour ? SIGNAL(colorChanged(QColor)) : SIGNAL(destroyed()));
+
+    // What the keyboard meets while the dialog is open, read in its own loop.
+    QWidget *first = nullptr;
+    bool firstMarked = false;
+    QList<QWidget *> forward;
+    QList<QWidget *> backward;
+    int result = -1;
+    bool opened = false;
+    connect(opener, &QPushButton::clicked, &window, [&] {
+        // Once: keys that reach the window behind must not open it again.
+        if (std::exchange(opened, true))
+            return;
+        QTimer::singleShot(0, &window, [&] {
+            first = QApplication::focusWidget();
+            firstMarked = first && lumetta::FocusMark::of(first) && lumetta::FocusMark::of(first)->isShown();
+            forward = focusprobe::widgetsOf(focusprobe::walk(&window, Qt::Key_Tab, 20, {}));
+            backward = focusprobe::widgetsOf(focusprobe::walk(&window, Qt::Key_Backtab, 20, {}));
+            focusprobe::press(&window, Qt::Key_W, Qt::ControlModifier);
+            if (fromField) {
+                colour->redLineEdit->setFocus(Qt::TabFocusReason);
+                colour->redLineEdit->selectAll();
+                QTest::keyClicks(colour->redLineEdit, QStringLiteral("10"));
+            }
+            focusprobe::press(&window, closeKey, closeKey == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            // Never left open, whatever the keys did.
+            QTimer::singleShot(5000, dialog, [&] {
+                if (dialog)
+                    dialog->reject();
+            });
+        });
+        result = dialog->exec();
+    });
+    before->setFocus();
+    focusprobe::press(&window, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), opener);
+    focusprobe::press(&window, Qt::Key_Space);
+    QTRY_VERIFY(result >= 0);
+
+    QCOMPARE(first, defaultButton);
+    QVERIFY(firstMarked);
+    // Round the dialog from the default button, and back the other way.
+    const qsizetype start = expected.indexOf(defaultButton);
+    const qsizetype n = expected.size();
+    QList<QWidget *> round;
+    QList<QWidget *> back;
+    for (qsizetype i = 1; i <= n; ++i) {
+        round << expected.at((start + i) % n);
+        back << expected.at((start - i + 1 + n) % n);
+    }
+    QCOMPARE(forward, round);
+    QCOMPARE(backward, back);
+    QCOMPARE(shortcuts, 0);
+    QCOMPARE(result, accepted ? 1 : 0);
+    if (colour)
+        QCOMPARE(colourChanged.count(), accepted ? 1 : 0);
+    QCOMPARE(QApplication::focusWidget(), opener);
+    QVERIFY(lumetta::FocusMark::of(opener)->isShown());
+    delete dialog;
+    // The window's shortcuts are back.
+    focusprobe::press(&window, Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(shortcuts, 1);
 }
 
 QTEST_MAIN(tst_KeyboardFocus)

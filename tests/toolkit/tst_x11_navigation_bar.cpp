@@ -1,6 +1,7 @@
 #include "x11_shot.h"
 
 #include "toolkit/common/color.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/navigation/navigation_bar.h"
 
 #include <QEnterEvent>
@@ -25,7 +26,8 @@ NavigationBar *applicationBar(QWidget *parent)
 } // namespace
 
 // The store-style bar in a real X window, as the main window shows it: one bar
-// with captions under every tile, one whose selected tile drops its caption.
+// with captions under every tile, one whose selected tile drops its caption;
+// and the ring on the tiles that Tab reached.
 class tst_X11NavigationBar : public QObject
 {
     Q_OBJECT
@@ -34,6 +36,8 @@ private slots:
     void cleanup() { lumetta::setTheme(lumetta::Theme::LIGHT); }
     void screenshot_data();
     void screenshot();
+    void keyboard_data();
+    void keyboard();
 };
 
 void tst_X11NavigationBar::screenshot_data()
@@ -82,6 +86,53 @@ void tst_X11NavigationBar::screenshot()
     QVERIFY2(dark ? plate.red() > page.red() + 20 : plate == QColor(255, 255, 255), qPrintable(plate.name()));
     // Nothing is painted outside the tiles.
     QCOMPARE(image.pixelColor(captions->mapTo(&window, QPoint(1, 200))), page);
+}
+
+void tst_X11NavigationBar::keyboard_data()
+{
+    shot::themeRows();
+}
+
+void tst_X11NavigationBar::keyboard()
+{
+    QFETCH(bool, dark);
+    QWidget window;
+    QVERIFY(shot::preparePage(&window, dark, "QWidget#page"));
+    window.setObjectName("page");
+    auto *layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(24);
+    NavigationBar *selected = applicationBar(&window);
+    NavigationBar *other = applicationBar(&window);
+    layout->addWidget(selected);
+    layout->addWidget(other);
+    layout->addStretch(1);
+    selected->setCurrentItem("Task");
+    other->setCurrentItem("packageInterface");
+    window.resize(240, 420);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // No window manager hands out the focus under Xvfb.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // The ring on a selected tile, and on one that is not: the accent runs
+    // round the tile, in the room the bar leaves about it.
+    const auto ringShown = [](QWidget *tile) {
+        return shot::accentOnScreen(tile, QPoint(tile->width() / 2, 1 - int(lumetta::kNavigationBarRingOutset)));
+    };
+    QWidget *task = selected->widget("Task");
+    QWidget *settings = other->widget("settingInterface");
+    QVERIFY(!ringShown(task));
+    task->setFocus(Qt::TabFocusReason);
+    QVERIFY(lumetta::FocusMark::of(task)->isShown());
+    QTRY_VERIFY(ringShown(task));
+    QVERIFY(!shot::grabSaved(&window, "navigation_bar_keyboard_selected", dark).isNull());
+
+    settings->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(ringShown(settings));
+    QVERIFY(!ringShown(task));
+    QVERIFY(!shot::grabSaved(&window, "navigation_bar_keyboard", dark).isNull());
 }
 
 QTEST_MAIN(tst_X11NavigationBar)

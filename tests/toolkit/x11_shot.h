@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <QtTest>
 
+#include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/style_sheet.h"
 
@@ -94,6 +95,15 @@ inline bool closeTo(const QColor &a, const QColor &b, int tolerance)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
         && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Whether the screen shows the accent colour at the point of the widget: a
+// focus ring painted there, not only asked for (await it with QTRY_VERIFY).
+inline bool accentOnScreen(QWidget *widget, const QPoint &point)
+{
+    QWidget *window = widget->window();
+    const QImage image = window->screen()->grabWindow(window->winId()).toImage();
+    return closeTo(image.pixelColor(widget->mapTo(window, point)), lumetta::themeColor(), 24);
 }
 
 } // namespace shot

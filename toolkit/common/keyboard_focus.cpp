@@ -218,6 +218,12 @@ bool EnterPress::eventFilter(QObject *obj, QEvent *e)
     return true;
 }
 
+Qt::FocusReason followingFocusReason(const QWidget *control)
+{
+    const FocusMark *mark = FocusMark::of(control);
+    return mark && mark->isShown() ? Qt::TabFocusReason : Qt::OtherFocusReason;
+}
+
 void setUpKeyboardButton(QAbstractButton *button, FocusMark::ShapeOf shape)
 {
     FocusMark::install(button, std::move(shape));

@@ -112,6 +112,11 @@ private:
     explicit EnterPress(QAbstractButton *button);
 };
 
+// The reason to give the focus that moves on from the control by the
+// program's doing: a keyboard one while the control shows its mark, so that
+// the control that takes the focus shows one too.
+Qt::FocusReason followingFocusReason(const QWidget *control);
+
 // The mark and the Enter key together: what every button of the toolkit has.
 void setUpKeyboardButton(QAbstractButton *button, FocusMark::ShapeOf shape = {});
 

@@ -53,7 +53,10 @@ void Ui_MessageBox::initWidget()
 
     yesButton->setAttribute(Qt::WA_LayoutUsesWidgetRect);
     cancelButton->setAttribute(Qt::WA_LayoutUsesWidgetRect);
-    yesButton->setFocus();
+    // A window of its own starts on OK; one drawn inside its window gives OK
+    // the focus when it shows, the opener keeping it until then.
+    if (_hostDialog()->isWindow())
+        yesButton->setFocus();
     buttonGroup->setFixedHeight(BUTTON_GROUP_HEIGHT);
     contentLabel->setContextMenuPolicy(Qt::CustomContextMenu);
     _adjustText();
@@ -140,6 +143,7 @@ MessageBox::MessageBox(const QString &title, const QString &text, QWidget *paren
     : MaskDialogBase(parent)
 {
     _setUpUi(title, text, widget);
+    setDefaultButton(yesButton);
     setShadowEffect(SHADOW_BLUR_RADIUS, SHADOW_OFFSET, BOX_SHADOW_COLOR);
     setMaskColor(FIXED_MASK_COLOR);
 

@@ -2,14 +2,56 @@
 
 #include "toolkit/common/animation.h"
 #include "toolkit/common/config.h"
+#include "toolkit/common/keyboard_focus.h"
+#include "toolkit/components/layout/tab_order.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
+
+namespace {
+
+// Swallows the shortcuts meant for anything but the dialog: the window
+// behind it is not to be worked from the keyboard either.
+class ShortcutBlock : public QObject
+{
+public:
+    explicit ShortcutBlock(QWidget *dialog) : QObject(dialog), m_dialog(dialog) {}
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (e->type() != QEvent::Shortcut)
+            return false;
+        for (QObject *o = obj; o; o = o->parent()) {
+            if (o == m_dialog)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    QWidget *m_dialog;
+};
+
+bool isEnterKey(const QKeyEvent *e)
+{
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == 0;
+}
+
+bool isReachable(const QWidget *w, const QWidget *dialog)
+{
+    return w && w->isVisibleTo(dialog) && w->isEnabled();
+}
+
+} // namespace
 
 MaskDialogBase::MaskDialogBase(QWidget *parent)
     : QDialog(parent)
@@ -40,6 +82,34 @@ MaskDialogBase::MaskDialogBase(QWidget *parent)
 
     window()->installEventFilter(this);
     windowMask->installEventFilter(this);
+    // Before a subclass moves the focus into the dialog still hidden.
+    _noteOpener();
+}
+
+void MaskDialogBase::setDefaultButton(QAbstractButton *button)
+{
+    m_defaultButton = button;
+}
+
+QAbstractButton *MaskDialogBase::defaultButton() const
+{
+    return m_defaultButton;
+}
+
+void MaskDialogBase::_noteOpener()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus == this || isAncestorOf(focus) || focus->window() != window())
+        return;
+    m_opener = focus;
+    m_openReason = lumetta::followingFocusReason(focus);
+}
+
+QList<QWidget *> MaskDialogBase::_tabStops()
+{
+    QList<QWidget *> stops = lumetta::tabStopsAsLaidOut(this);
+    stops.removeIf([this](const QWidget *w) { return !isReachable(w, this); });
+    return stops;
 }
 
 void MaskDialogBase::setShadowEffect(int blurRadius, const QPointF &offset, const QColor &color)
@@ -78,6 +148,63 @@ void MaskDialogBase::showEvent(QShowEvent *e)
     connect(fade, &QPropertyAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
     QDialog::showEvent(e);
+
+    _noteOpener();
+    if (!m_shortcutBlock) {
+        m_shortcutBlock = new ShortcutBlock(this);
+        qApp->installEventFilter(m_shortcutBlock);
+    }
+    const QList<QWidget *> stops = _tabStops();
+    for (QWidget *stop : stops) {
+        // Plain Qt buttons of a subclass show the ring and take Enter as well.
+        if (auto *button = qobject_cast<QAbstractButton *>(stop); button && !lumetta::FocusMark::of(button))
+            lumetta::setUpKeyboardButton(button);
+    }
+    QWidget *first = isReachable(m_defaultButton, this) ? m_defaultButton.data() : stops.value(0);
+    if (first) {
+        // Given anew even where a subclass gave it while hidden: the mark
+        // follows the reason of this focus.
+        if (first->hasFocus())
+            first->clearFocus();
+        first->setFocus(m_openReason);
+    }
+}
+
+void MaskDialogBase::hideEvent(QHideEvent *e)
+{
+    delete m_shortcutBlock;
+    m_shortcutBlock = nullptr;
+    // Before Qt moves the focus on from the hidden dialog. A focus given back
+    // as a pop-up gives it keeps its keyboard mark.
+    if (m_opener && m_opener->isVisible() && m_opener->isEnabled() && m_opener->window() == window()
+        && (!QApplication::focusWidget() || isAncestorOf(QApplication::focusWidget())))
+        m_opener->setFocus(Qt::PopupFocusReason);
+    QDialog::hideEvent(e);
+}
+
+void MaskDialogBase::keyPressEvent(QKeyEvent *e)
+{
+    // What a focused control leaves of Enter presses the default button.
+    if (isEnterKey(e) && isReachable(m_defaultButton, this)) {
+        m_defaultButton->click();
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool MaskDialogBase::focusNextPrevChild(bool next)
+{
+    if (!isVisible())
+        return QDialog::focusNextPrevChild(next);
+    const QList<QWidget *> stops = _tabStops();
+    if (stops.isEmpty())
+        return true;
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    const qsizetype count = stops.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void MaskDialogBase::done(int code)

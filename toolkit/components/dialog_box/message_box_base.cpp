@@ -31,7 +31,9 @@ void MessageBoxBase::initWidget()
     yesButton->setAttribute(Qt::WA_LayoutUsesWidgetRect);
     cancelButton->setAttribute(Qt::WA_LayoutUsesWidgetRect);
     yesButton->setAttribute(Qt::WA_MacShowFocusRect, false);
-    yesButton->setFocus();
+    // OK takes the focus when the dialog shows, not while it is being made:
+    // until then the focus stays with the control that opens it.
+    setDefaultButton(yesButton);
     buttonGroup->setFixedHeight(BUTTON_GROUP_HEIGHT);
 
     connect(yesButton, &QPushButton::clicked, this, &MessageBoxBase::onYesButtonClicked);

@@ -29,6 +29,7 @@ void MessageDialog::initWidget()
     setQss();
     initLayout();
 
+    setDefaultButton(yesButton);
     connect(yesButton, &QPushButton::clicked, this, &MessageDialog::onYesButtonClicked);
     connect(cancelButton, &QPushButton::clicked, this, &MessageDialog::onCancelButtonClicked);
 }

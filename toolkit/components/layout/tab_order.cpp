@@ -76,4 +76,20 @@ void setTabOrderAsLaidOut(QWidget *root)
         QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
+void setTabOrderFirst(const QList<QWidget *> &stops)
+{
+    if (stops.isEmpty())
+        return;
+    // The chain runs from the window: the first stop goes right after it. Qt
+    // orders no widget after one that takes no focus, as a window mostly is,
+    // so the window takes it for the moment of the move.
+    QWidget *window = stops.first()->window();
+    const Qt::FocusPolicy policy = window->focusPolicy();
+    window->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(window, stops.first());
+    window->setFocusPolicy(policy);
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
+}
+
 } // namespace lumetta

@@ -17,4 +17,8 @@ QList<QWidget *> tabStopsAsLaidOut(QWidget *root);
 // made in.
 void setTabOrderAsLaidOut(QWidget *root);
 
+// Makes Tab reach these controls of one window first, in this order; every
+// other control keeps its place after them.
+void setTabOrderFirst(const QList<QWidget *> &stops);
+
 } // namespace lumetta

@@ -7,6 +7,7 @@
 #include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/style_sheet.h"
+#include "toolkit/components/layout/tab_order.h"
 #include "toolkit/components/widgets/scroll_area.h"
 
 using namespace lumetta;
@@ -93,6 +94,12 @@ void NavigationBarPushButton::paintEvent(QPaintEvent *)
     _drawText(&painter);
 }
 
+FocusShape NavigationBarPushButton::_focusShape() const
+{
+    const qreal out = kNavigationBarRingOutset;
+    return {QRectF(rect()).adjusted(-out, -out, out, out), kNavigationBarPlateRadius + out};
+}
+
 void NavigationBarPushButton::_drawBackground(QPainter *painter)
 {
     const bool dark = isDarkTheme();
@@ -167,6 +174,8 @@ void NavigationBar::initWidget()
     scrollArea->horizontalScrollBar()->setEnabled(false);
     scrollArea->setWidget(scrollWidget);
     scrollArea->setWidgetResizable(true);
+    // The items take the focus; the area only scrolls to them.
+    scrollArea->setFocusPolicy(Qt::NoFocus);
 
     scrollWidget->setObjectName(QStringLiteral("scrollWidget"));
     SorvelStyleSheet::NAVIGATION_INTERFACE.apply(this);
@@ -261,6 +270,8 @@ void NavigationBar::_insertWidgetToLayout(int index, NavigationWidget *widget, N
                                    Qt::AlignBottom | Qt::AlignHCenter);
     }
     widget->show();
+    // Tab goes down the items as they stand, whatever order they came in.
+    setTabOrderAsLaidOut(this);
 }
 
 void NavigationBar::removeWidget(const QString &routeKey)

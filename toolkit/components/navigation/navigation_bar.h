@@ -39,6 +39,8 @@ constexpr int kIconSlideMaxOffset = 6;
 constexpr int kIconSlideDuration = 100;
 // The bar before any item widens it.
 constexpr int kNavigationBarInitialWidth = 48;
+// How far the keyboard focus ring stands out of a tile.
+constexpr qreal kNavigationBarRingOutset = 3;
 
 } // namespace lumetta
 
@@ -87,6 +89,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    // Round the tile, in the room the bar leaves about it: the accent pill
+    // of a selected tile stays in sight.
+    lumetta::FocusShape _focusShape() const override;
     virtual void _drawBackground(QPainter *painter);
     virtual void _drawIcon(QPainter *painter);
     virtual void _drawText(QPainter *painter);

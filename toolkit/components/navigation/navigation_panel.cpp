@@ -12,6 +12,7 @@
 
 #include "toolkit/common/config.h"
 #include "toolkit/common/style_sheet.h"
+#include "toolkit/components/layout/tab_order.h"
 #include "toolkit/components/material/acrylic_flyout.h"
 #include "toolkit/components/navigation/navigation_widget.h"
 #include "toolkit/components/widgets/flyout.h"
@@ -101,6 +102,8 @@ void NavigationPanel::initWidget()
     scrollArea->horizontalScrollBar()->setEnabled(false);
     scrollArea->setWidget(scrollWidget);
     scrollArea->setWidgetResizable(true);
+    // The items take the focus; the area only scrolls to them.
+    scrollArea->setFocusPolicy(Qt::NoFocus);
 
     expandAni->setEasingCurve(QEasingCurve::OutQuad);
     expandAni->setDuration(kNavigationPanelAniDuration);
@@ -223,6 +226,8 @@ void NavigationPanel::_insertWidgetToLayout(int index, NavigationWidget *widget,
         bottomLayout->insertWidget(layoutInsertIndex(index, bottomLayout->count()), widget, 0, Qt::AlignBottom);
     }
     widget->show();
+    // Tab goes down the items as they stand, whatever order they came in.
+    setTabOrderAsLaidOut(this);
 }
 
 void NavigationPanel::addSeparator(NavigationItemPosition position)

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QEasingCurve>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
@@ -13,6 +14,7 @@
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
+#include "toolkit/common/keyboard_focus.h"
 
 using namespace lumetta;
 
@@ -21,6 +23,13 @@ namespace {
 int greyLevel()
 {
     return isDarkTheme() ? 255 : 0;
+}
+
+bool isPressKey(const QKeyEvent *e)
+{
+    const int key = e->key();
+    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+        && (e->modifiers() & ~Qt::KeypadModifier) == 0;
 }
 
 } // namespace
@@ -38,6 +47,15 @@ NavigationWidget::NavigationWidget(bool isSelectable, QWidget *parent)
     }();
     Q_UNUSED(badgeManagerRegistered);
     setFixedSize(kNavigationCompactWidth, kNavigationItemHeight);
+    // Tab reaches every item; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
+    // Asked at paint time, so that a subclass's shape is the one used.
+    FocusMark::install(this, [](const QWidget *w) { return static_cast<const NavigationWidget *>(w)->_focusShape(); });
+}
+
+FocusShape NavigationWidget::_focusShape() const
+{
+    return {QRectF(rect()), kNavigationFillRadius};
 }
 
 void NavigationWidget::enterEvent(QEnterEvent *)
@@ -66,6 +84,49 @@ void NavigationWidget::mouseReleaseEvent(QMouseEvent *e)
     QWidget::mouseReleaseEvent(e);
     isPressed = false;
     update();
+    emit clicked(true);
+}
+
+void NavigationWidget::keyPressEvent(QKeyEvent *e)
+{
+    if (!isPressKey(e)) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    if (!e->isAutoRepeat()) {
+        m_pressKey = e->key();
+        isPressed = true;
+        update();
+    }
+    e->accept();
+}
+
+void NavigationWidget::keyReleaseEvent(QKeyEvent *e)
+{
+    if (m_pressKey == 0 || e->key() != m_pressKey || e->isAutoRepeat()) {
+        QWidget::keyReleaseEvent(e);
+        return;
+    }
+    m_pressKey = 0;
+    isPressed = false;
+    update();
+    e->accept();
+    _activateByKey();
+}
+
+void NavigationWidget::focusOutEvent(QFocusEvent *e)
+{
+    // A key held while the focus went elsewhere presses nothing.
+    if (m_pressKey != 0) {
+        m_pressKey = 0;
+        isPressed = false;
+        update();
+    }
+    QWidget::focusOutEvent(e);
+}
+
+void NavigationWidget::_activateByKey()
+{
     emit clicked(true);
 }
 
@@ -216,6 +277,7 @@ void NavigationToolButton::setCompacted(bool)
 
 NavigationSeparator::NavigationSeparator(QWidget *parent) : NavigationWidget(false, parent)
 {
+    setFocusPolicy(Qt::NoFocus);
     setCompacted(true);
 }
 
@@ -302,6 +364,14 @@ void NavigationTreeItem::mouseReleaseEvent(QMouseEvent *e)
         update();
 }
 
+void NavigationTreeItem::_activateByKey()
+{
+    QPointer<NavigationTreeItem> guard(this);
+    NavigationPushButton::_activateByKey();
+    if (guard)
+        emit itemClicked(true, false);
+}
+
 void NavigationTreeItem::paintEvent(QPaintEvent *e)
 {
     NavigationPushButton::paintEvent(e);
@@ -327,6 +397,8 @@ NavigationTreeWidget::NavigationTreeWidget(const IconValue &icon, const QString 
                                            QWidget *parent)
     : NavigationTreeWidgetBase(isSelectable, parent), _icon(icon)
 {
+    // The row takes the keyboard, not the node around it and its children.
+    setFocusPolicy(Qt::NoFocus);
     itemWidget = new NavigationTreeItem(icon, text, isSelectable, this);
     vBoxLayout = new QVBoxLayout(this);
     expandAni = new QPropertyAnimation(this, "geometry", this);

@@ -13,12 +13,14 @@
 #include <QWidget>
 
 #include "toolkit/common/icon.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/widgets/flyout.h"
 #include "toolkit/components/widgets/info_badge.h"
 #include "toolkit/components/widgets/label.h"
 #include "toolkit/components/widgets/scroll_area.h"
 
 class QEnterEvent;
+class QKeyEvent;
 class QMouseEvent;
 class QPaintEvent;
 class NavigationTreeWidget;
@@ -129,6 +131,20 @@ protected:
     void leaveEvent(QEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    // Space, Enter and Return press the item as a click does: the pressed
+    // look at the key's press, the click at its release.
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+
+    // What a pressing key does at its release: as a click on the item.
+    virtual void _activateByKey();
+    // Where the keyboard focus ring runs: around the inside of the item.
+    virtual lumetta::FocusShape _focusShape() const;
+
+private:
+    // The key whose press is held on the item, or 0.
+    int m_pressKey = 0;
 };
 
 // An icon and, while expanded, a text on a rounded hover and selection fill,
@@ -218,6 +234,8 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+    // As a click on the row beside the arrow.
+    void _activateByKey() override;
 
 private:
     NavigationTreeWidget *node() const;
