@@ -463,10 +463,7 @@ void tst_HomeInterface::skippedLinesAreSaid()
     HomeInterface page;
     page.setDownloadLink(path);
     QTranslator translator;
-    if (!locale.isEmpty()) {
-        QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)));
-        QCoreApplication::installTranslator(&translator);
-    }
+    QVERIFY(testsupport::installAppCatalogue(translator, locale));
     QSignalSpy createdSpy(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);

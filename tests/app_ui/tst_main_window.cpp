@@ -439,10 +439,7 @@ private slots:
         QFETCH(QString, content);
 
         QTranslator translator;
-        if (locale != QLatin1String("en_US")) {
-            QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)));
-            QCoreApplication::installTranslator(&translator);
-        }
+        QVERIFY(testsupport::installAppCatalogue(translator, locale));
         const auto removeTranslator = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
         const QString title = QCoreApplication::translate("MainWindow", "Task not saved");
         const auto shownBars = [this, &title] {

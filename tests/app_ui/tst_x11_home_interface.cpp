@@ -23,18 +23,6 @@ using namespace cadmora;
 
 namespace {
 constexpr int kPageAreaWidth = 860;
-
-// The application's catalogue of `locale` into `translator`, installed; none
-// for English.
-bool installCatalogue(QTranslator &translator, const QString &locale)
-{
-    if (locale.isEmpty())
-        return true;
-    if (!translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)))
-        return false;
-    QCoreApplication::installTranslator(&translator);
-    return true;
-}
 } // namespace
 
 // The home page as a user sees it in the main window's page area, in both
@@ -72,7 +60,7 @@ void tst_X11HomeInterface::page()
     QFETCH(bool, dark);
     QFETCH(QString, locale);
     QTranslator translator;
-    QVERIFY(installCatalogue(translator, locale));
+    QVERIFY(testsupport::installAppCatalogue(translator, locale));
     const QString shotName = locale.isEmpty() ? QString() : QLatin1Char('_') + locale;
     cfg().set(cfg().saveFolder, m_settings.filePath("My Videos"), false);
     cfg().set(cfg().z3i8zePath, m_settings.filePath("missing-downloader"), false);
@@ -145,7 +133,7 @@ void tst_X11HomeInterface::skippedLinesBar()
     QFETCH(bool, dark);
     QFETCH(QString, locale);
     QTranslator translator;
-    QVERIFY(installCatalogue(translator, locale));
+    QVERIFY(testsupport::installAppCatalogue(translator, locale));
     const QString shotName = locale.isEmpty() ? QString() : QLatin1Char('_') + locale;
     const QString batch = m_settings.filePath("dots.txt");
     QVERIFY(testsupport::writeFile(batch, ".,https://example.org/a.m3u8\n..,https://example.org/b.m3u8\n"));

@@ -732,10 +732,7 @@ private slots:
         // The same box made here with the expected text: what the program
         // shows matches it to the pixel, so it names the file and the reason.
         QTranslator translator;
-        if (language != "en_US") {
-            QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(language)));
-            QCoreApplication::installTranslator(&translator);
-        }
+        QVERIFY(testsupport::installAppCatalogue(translator, language));
         lumetta::setTheme(theme == "Dark" ? lumetta::Theme::DARK : lumetta::Theme::LIGHT);
         const QString file = QDir::toNativeSeparators(QFileInfo(database).canonicalFilePath());
         cadmora::StartUpErrorDialog reference(content.arg(file));
@@ -816,10 +813,7 @@ private slots:
         QCOMPARE(visibleWindows(start.pid(), QStringLiteral(".")), QStringList{box});
 
         QTranslator translator;
-        if (language != "en_US") {
-            QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(language)));
-            QCoreApplication::installTranslator(&translator);
-        }
+        QVERIFY(testsupport::installAppCatalogue(translator, language));
         lumetta::setTheme(theme == "Dark" ? lumetta::Theme::DARK : lumetta::Theme::LIGHT);
         const QString path = QFileInfo(installation.filePath("app")).canonicalFilePath() + QStringLiteral("/AppData");
         cadmora::StartUpErrorDialog reference(content.arg(QDir::toNativeSeparators(path)));

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QTranslator>
 
 #include <unistd.h>
 
@@ -112,6 +113,16 @@ ScopedWorkDir::ScopedWorkDir()
 ScopedWorkDir::~ScopedWorkDir()
 {
     QDir::setCurrent(m_previous);
+}
+
+bool installAppCatalogue(QTranslator &translator, const QString &locale)
+{
+    if (locale.isEmpty() || locale == QLatin1String("en_US"))
+        return true;
+    if (!translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)))
+        return false;
+    QCoreApplication::installTranslator(&translator);
+    return true;
 }
 
 } // namespace testsupport

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+class QTranslator;
+
 class QObject;
 
 namespace testsupport {
@@ -38,6 +40,10 @@ QByteArray noiseBytes(int size);
 // size and time of last change: equal lists mean nothing was made, removed
 // or written there.
 QStringList treeOf(const QString &folder);
+
+// Loads the application's catalogue of `locale` into `translator` and
+// installs it; English ("" or "en_US") has none. False when it cannot be read.
+bool installAppCatalogue(QTranslator &translator, const QString &locale);
 
 // A fresh temporary folder that is also made the working directory for the
 // lifetime of the object, so relative data folders ("AppData") land inside it.
