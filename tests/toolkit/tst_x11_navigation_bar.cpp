@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QtTest>
 
+#include <utility>
+
 using lumetta::NavigationItemPosition;
 using lumetta::SorvelIcon;
 
@@ -21,6 +23,23 @@ NavigationBar *applicationBar(QWidget *parent)
     bar->addItem("sponsor", SorvelIcon::HEART, "Sponsor", {}, false, {}, NavigationItemPosition::BOTTOM);
     bar->addItem("settingInterface", SorvelIcon::SETTING, "Settings", {}, true, {}, NavigationItemPosition::BOTTOM);
     return bar;
+}
+
+// Two of the application's bars side by side in `window`, on the page colour
+// `window` was prepared with.
+std::pair<NavigationBar *, NavigationBar *> placeTwoBars(QWidget &window)
+{
+    window.setObjectName("page");
+    auto *layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(24);
+    NavigationBar *first = applicationBar(&window);
+    NavigationBar *second = applicationBar(&window);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    layout->addStretch(1);
+    window.resize(240, 420);
+    return {first, second};
 }
 
 } // namespace
@@ -51,19 +70,10 @@ void tst_X11NavigationBar::screenshot()
     QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
     QWidget window;
     QVERIFY(shot::preparePage(&window, dark, "QWidget#page"));
-    window.setObjectName("page");
-    auto *layout = new QHBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(24);
-    NavigationBar *captions = applicationBar(&window);
-    NavigationBar *sliding = applicationBar(&window);
+    const auto [captions, sliding] = placeTwoBars(window);
     sliding->setSelectedTextVisible(false);
-    layout->addWidget(captions);
-    layout->addWidget(sliding);
-    layout->addStretch(1);
     captions->setCurrentItem("packageInterface");
     sliding->setCurrentItem("Task");
-    window.resize(240, 420);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -98,18 +108,9 @@ void tst_X11NavigationBar::keyboard()
     QFETCH(bool, dark);
     QWidget window;
     QVERIFY(shot::preparePage(&window, dark, "QWidget#page"));
-    window.setObjectName("page");
-    auto *layout = new QHBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(24);
-    NavigationBar *selected = applicationBar(&window);
-    NavigationBar *other = applicationBar(&window);
-    layout->addWidget(selected);
-    layout->addWidget(other);
-    layout->addStretch(1);
+    const auto [selected, other] = placeTwoBars(window);
     selected->setCurrentItem("Task");
     other->setCurrentItem("packageInterface");
-    window.resize(240, 420);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // No window manager hands out the focus under Xvfb.
