@@ -731,21 +731,11 @@ private slots:
 
         // The same box made here with the expected text: what the program
         // shows matches it to the pixel, so it names the file and the reason.
-        QTranslator translator;
-        QVERIFY(testsupport::installAppCatalogue(translator, language));
-        lumetta::setTheme(theme == "Dark" ? lumetta::Theme::DARK : lumetta::Theme::LIGHT);
         const QString file = QDir::toNativeSeparators(QFileInfo(database).canonicalFilePath());
-        cadmora::StartUpErrorDialog reference(content.arg(file));
-        QCoreApplication::removeTranslator(&translator);
-        reference.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&reference));
-        const QImage wanted = stillImage(QString::number(reference.winId()));
-        const QImage shown = stillImage(box);
-        QVERIFY(shown.save(QStringLiteral("start_up_error_%1.png").arg(QString::fromUtf8(QTest::currentDataTag())).replace(' ', '_')));
-        QCOMPARE(shown.size(), wanted.size());
-        QVERIFY(shown == wanted);
-        const QPoint closeButton = reference.yesButton->mapTo(&reference, reference.yesButton->rect().center());
-        reference.close();
+        QPoint closeButton;
+        compareWithReferenceBox(box, content.arg(file), language, theme, "start_up_error", &closeButton);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(start.process.state(), QProcess::Running);
 
         if (closeBy == "button")
@@ -812,21 +802,12 @@ private slots:
         QVERIFY(!box.isEmpty());
         QCOMPARE(visibleWindows(start.pid(), QStringLiteral(".")), QStringList{box});
 
-        QTranslator translator;
-        QVERIFY(testsupport::installAppCatalogue(translator, language));
-        lumetta::setTheme(theme == "Dark" ? lumetta::Theme::DARK : lumetta::Theme::LIGHT);
         const QString path = QFileInfo(installation.filePath("app")).canonicalFilePath() + QStringLiteral("/AppData");
-        cadmora::StartUpErrorDialog reference(content.arg(QDir::toNativeSeparators(path)));
-        QCoreApplication::removeTranslator(&translator);
-        reference.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&reference));
-        const QImage wanted = stillImage(QString::number(reference.winId()));
-        const QImage shown = stillImage(box);
-        QVERIFY(shown.save(QStringLiteral("start_up_error_data_folder_%1.png").arg(QString::fromUtf8(QTest::currentDataTag())).replace(' ', '_')));
-        QCOMPARE(shown.size(), wanted.size());
-        QVERIFY(shown == wanted);
-        const QPoint closeButton = reference.yesButton->mapTo(&reference, reference.yesButton->rect().center());
-        reference.close();
+        QPoint closeButton;
+        compareWithReferenceBox(box, content.arg(QDir::toNativeSeparators(path)), language, theme,
+                                "start_up_error_data_folder", &closeButton);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(start.process.state(), QProcess::Running);
 
         click(box, closeButton);
@@ -868,6 +849,29 @@ private:
     }
 
     // The window once two grabs in a row agree (animations have ended).
+    // The start-up error box `box` the program shows, against one made here
+    // with `text` in that language and theme: they match to the pixel. The
+    // shown one is saved as "<shotName>_<data tag>.png"; `closeButton` gets
+    // where its button is, for a click.
+    static void compareWithReferenceBox(const QString &box, const QString &text, const QString &language,
+                                        const QString &theme, const QString &shotName, QPoint *closeButton)
+    {
+        QTranslator translator;
+        QVERIFY(testsupport::installAppCatalogue(translator, language));
+        lumetta::setTheme(theme == "Dark" ? lumetta::Theme::DARK : lumetta::Theme::LIGHT);
+        cadmora::StartUpErrorDialog reference(text);
+        QCoreApplication::removeTranslator(&translator);
+        reference.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reference));
+        const QImage wanted = stillImage(QString::number(reference.winId()));
+        const QImage shown = stillImage(box);
+        QVERIFY(shown.save(
+            QStringLiteral("%1_%2.png").arg(shotName, QString::fromUtf8(QTest::currentDataTag())).replace(' ', '_')));
+        QCOMPARE(shown.size(), wanted.size());
+        QVERIFY(shown == wanted);
+        *closeButton = reference.yesButton->mapTo(&reference, reference.yesButton->rect().center());
+    }
+
     static QImage stillImage(const QString &window)
     {
         QImage last = grab(window);
