@@ -26,6 +26,17 @@ inline void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers 
     QTest::keyClick(window->windowHandle(), key, modifiers);
 }
 
+// Shown, exposed and active: a window gets keys only then, and no window
+// manager hands out the focus under Xvfb.
+inline bool showUp(QWidget *window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
 inline QImage shot(QWidget *widget)
 {
     return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);

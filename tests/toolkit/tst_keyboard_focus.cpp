@@ -144,15 +144,6 @@ public:
     Made made;
 };
 
-bool showUp(QWidget *window)
-{
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        return false;
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
-
 QColor gapColour()
 {
     return lumetta::isDarkTheme() ? QColor(Qt::black) : QColor(Qt::white);
@@ -253,7 +244,7 @@ void tst_KeyboardFocus::ringFollowsKeyboard()
     QFETCH(Theme, theme);
     lumetta::setTheme(theme);
     Host host(family, theme == Theme::DARK ? QColor(32, 32, 32) : QColor(243, 243, 243));
-    QVERIFY(showUp(&host));
+    QVERIFY(focusprobe::showUp(&host));
     host.before->setFocus();
     const QImage untouched = around(host);
     QString why;
@@ -291,7 +282,7 @@ void tst_KeyboardFocus::clickGivesNoRing()
 {
     QFETCH(Family, family);
     Host host(family, QColor(243, 243, 243));
-    QVERIFY(showUp(&host));
+    QVERIFY(focusprobe::showUp(&host));
     // The window has seen the keyboard before the click.
     host.before->setFocus();
     focusprobe::press(&host, Qt::Key_Tab);
@@ -340,7 +331,7 @@ void tst_KeyboardFocus::keysPress()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, presses);
     Host host(family, QColor(243, 243, 243));
-    QVERIFY(showUp(&host));
+    QVERIFY(focusprobe::showUp(&host));
     host.before->setFocus();
     focusprobe::press(&host, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), host.made.control);
@@ -429,7 +420,7 @@ void tst_KeyboardFocus::spinBoxLetsTabPass()
 {
     QFETCH(QString, kind);
     SpinHost host(kind);
-    QVERIFY(showUp(&host));
+    QVERIFY(focusprobe::showUp(&host));
     host.before->setFocus();
 
     focusprobe::press(&host, Qt::Key_Tab);
@@ -455,7 +446,7 @@ void tst_KeyboardFocus::compactPopUpKeys()
     auto *box = static_cast<CompactSpinBox *>(host.box);
     box->setRange(0, 99);
     box->setValue(3);
-    QVERIFY(showUp(&host));
+    QVERIFY(focusprobe::showUp(&host));
     host.before->setFocus();
     focusprobe::press(&host, Qt::Key_Tab);
     QVERIFY(host.flyoutShown());
@@ -510,7 +501,7 @@ void tst_KeyboardFocus::dialogKeys()
     int shortcuts = 0;
     auto *closeShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+W")), &window);
     connect(closeShortcut, &QShortcut::activated, &window, [&] { ++shortcuts; });
-    QVERIFY(showUp(&window));
+    QVERIFY(focusprobe::showUp(&window));
 
     QPointer<MaskDialogBase> dialog;
     QList<QWidget *> expected;

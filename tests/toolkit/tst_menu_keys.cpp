@@ -21,15 +21,6 @@ namespace {
 
 using Keys = QList<int>;
 
-bool showUp(QWidget *window)
-{
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        return false;
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
-
 // Each key as a user types it, modifiers included (a keypad Enter).
 void type(QWidget *window, const Keys &keys)
 {
@@ -189,7 +180,7 @@ void tst_MenuKeys::keys()
     QFETCH(QStringList, triggered);
 
     MenuHost host;
-    QVERIFY(showUp(&host));
+    QVERIFY(focusprobe::showUp(&host));
     host.before->setFocus();
     focusprobe::press(&host, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), host.button);
@@ -215,7 +206,7 @@ void tst_MenuKeys::keys()
 void tst_MenuKeys::clickOpensWithoutHighlight()
 {
     MenuHost host;
-    QVERIFY(showUp(&host));
+    QVERIFY(focusprobe::showUp(&host));
     QTest::mouseClick(host.button, Qt::LeftButton, Qt::NoModifier, host.button->rect().center());
     QCOMPARE(openMenu(), host.menu);
     QCOMPARE(highlightedText(host.menu), QString());
@@ -285,7 +276,7 @@ void tst_MenuKeys::openers()
         layout->addWidget(bar);
     }
     layout->addWidget(new LineEdit(&host));
-    QVERIFY(showUp(&host));
+    QVERIFY(focusprobe::showUp(&host));
     QVERIFY(control->isVisible());
     control->setFocus(Qt::TabFocusReason);
     QVERIFY(markShown(control));
@@ -338,7 +329,7 @@ void tst_MenuKeys::contextMenu()
     layout->addWidget(edit);
     // Nothing to paste: the menu offers "Cancel" and "Select all".
     QApplication::clipboard()->clear();
-    QVERIFY(showUp(&host));
+    QVERIFY(focusprobe::showUp(&host));
     edit->setFocus(Qt::TabFocusReason);
 
     // The menu key asks the focused editor, a right-click the text area under the pointer.
@@ -411,7 +402,7 @@ void tst_MenuKeys::comboBox()
     box->setItemEnabled(disabled, false);
     layout->addWidget(before);
     layout->addWidget(box);
-    QVERIFY(showUp(&host));
+    QVERIFY(focusprobe::showUp(&host));
     before->setFocus();
     focusprobe::press(&host, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), box);
