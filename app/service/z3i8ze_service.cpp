@@ -434,6 +434,11 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
             QString error;
             if (emptyVideo) {
                 m_logger->error(QStringLiteral("Task `%1` failed: its video `%2` is empty").arg(task->fileName, video));
+                // No video of this name was there when the run started (the
+                // name clash check renames it otherwise): this one is the
+                // run's own, and a Restart must not take it for a video.
+                if (!videoFile.isSymLink())
+                    removeChildFile(task->saveFolder, video);
                 error = QCoreApplication::translate("Z3I8ZEService",
                                                     "the saved video is empty (0 bytes); the disk may be full");
             }
