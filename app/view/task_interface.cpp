@@ -1214,7 +1214,6 @@ void StoredTaskCardView::_onPage(const QList<TaskSummary> &page, int limit)
     }
     m_paging = false;
     m_deleteUnread.reset();
-    m_addedSinceSelectAll.clear();
     if (_isLoading)
         _finishLoad();
 }
@@ -1241,12 +1240,14 @@ void StoredTaskCardView::_insertLoaded(std::vector<std::unique_ptr<TaskRow>> loa
         loaded = _deleteUnread(std::move(loaded));
     if (loaded.empty())
         return;
-    // Select All took in what was still to come; a row of a task that ended
-    // since is that task's stored copy, not one the user saw selected.
+    // Select All took in what was still to come. A stored row of a task the
+    // list already shows is that task's copy: it follows the row on show,
+    // which a task that ended after Select All gave unchecked.
     int checked = 0;
     if (_isAllSelected()) {
         for (const auto &row : loaded) {
-            if (!m_addedSinceSelectAll.contains(row->id())) {
+            const TaskRow *shown = rows.find(row->id());
+            if (!shown || shown->checked) {
                 row->checked = true;
                 ++checked;
             }
@@ -1279,8 +1280,9 @@ std::vector<std::unique_ptr<TaskRow>> StoredTaskCardView::_deleteUnread(std::vec
 {
     QList<TaskPtr> deleted;
     std::vector<std::unique_ptr<TaskRow>> kept;
+    // A task the list shows was not there for the Delete (it ended since).
     for (auto &row : loaded) {
-        if (m_addedSinceSelectAll.contains(row->id()))
+        if (rows.find(row->id()))
             kept.push_back(std::move(row));
         else
             deleted << row->record();
@@ -1288,12 +1290,6 @@ std::vector<std::unique_ptr<TaskRow>> StoredTaskCardView::_deleteUnread(std::vec
     if (!deleted.isEmpty())
         _removeStoredTasks(deleted, *m_deleteUnread);
     return kept;
-}
-
-void StoredTaskCardView::selectAll()
-{
-    m_addedSinceSelectAll.clear();
-    TaskCardView::selectAll();
 }
 
 void StoredTaskCardView::_finishLoad()
@@ -1308,8 +1304,6 @@ void StoredTaskCardView::_rowAdded(const TaskRow &row)
 {
     if (_isLoading)
         m_claimedIds.insert(row.id());
-    if (m_paging && (_isAllSelected() || m_deleteUnread))
-        m_addedSinceSelectAll.insert(row.id());
 }
 
 void StoredTaskCardView::_rowRemoved(const TaskRow &row)

@@ -351,8 +351,6 @@ public:
     // Stored rows are still to be read: the list is not whole yet.
     bool hasUnreadRows() const { return m_paging; }
 
-    void selectAll() override;
-
 signals:
     // A page of stored tasks has gone in: the list is no longer empty, though
     // its count is told only at the end.
@@ -388,9 +386,6 @@ private:
     // stored row must not take over.
     QSet<const TaskRow *> m_rowsBeforeLoad;
     QSet<QString> m_claimedIds;
-    // The ids given a row by addTask since Select All: a stored row of such
-    // an id is that newer task's, which Select All did not see.
-    QSet<QString> m_addedSinceSelectAll;
     // Set by a Delete confirmed while every row was selected and some were
     // still to be read: those go as they come, with "Remove file" as answered.
     std::optional<bool> m_deleteUnread;

@@ -93,6 +93,8 @@ private slots:
     void selectAllAndDeleteEveryStoredTask();
     void selectAllAndDeleteWhileLoading_data();
     void selectAllAndDeleteWhileLoading();
+    void selectAllAgainKeepsWhatEndedAfterDelete_data();
+    void selectAllAgainKeepsWhatEndedAfterDelete();
     void homeAndEnd_data();
     void homeAndEnd();
     void resizeKeepsTheTopRow_data();
@@ -584,6 +586,57 @@ void tst_TaskInterface::selectAllAndDeleteWhileLoading()
         QCOMPARE(QFileInfo::exists(save.filePath(name + ".mp4")), !removeFile);
     QCOMPARE(QFileInfo::exists(save.filePath(before->fileName + ".mp4")), !removeFile);
     QVERIFY(QFileInfo::exists(save.filePath(after->fileName + ".mp4")));
+}
+
+void tst_TaskInterface::selectAllAgainKeepsWhatEndedAfterDelete_data()
+{
+    selectAllAndDeleteWhileLoading_data();
+}
+
+// A Delete of everything while the history comes in goes on with the rows
+// still to be read. A task that ends meanwhile is on screen: a second Select
+// All does not hand it to that Delete when its stored row comes in later.
+void tst_TaskInterface::selectAllAgainKeepsWhatEndedAfterDelete()
+{
+    QFETCH(bool, removeFile);
+    constexpr int kStored = 20000;
+    const QDir save(m_fixture.saveFolder());
+    QCOMPARE(storeAndReopen(kStored).size(), kStored);
+    SuccessTaskView *list = m_page->successTaskView;
+
+    // Started before every stored task: its stored row is read last.
+    const TaskPtr ended = m_fixture.makeTask("ended after Delete");
+    ended->createTime = QDateTime::currentDateTime().addDays(-2);
+    touch(save.filePath(ended->fileName + ".mp4"));
+    bool started = false;
+    bool loadingAtEnd = false;
+    bool done = false;
+    connect(list, &StoredTaskCardView::rowsLoaded, list, [&] {
+        if (std::exchange(started, true))
+            return;
+        list->selectAll();
+        QTimer::singleShot(0, list, [&] {
+            answerDelete(m_window.get(), true, removeFile);
+            list->commandView->deleteAction->trigger();
+            emit m3u8Service()->downloadFinished(ended, true, QString());
+            ended->success();
+            sqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), nullptr,
+                       {{QStringLiteral("task"), QVariant::fromValue(ended)}});
+            list->selectAll();
+            loadingAtEnd = list->hasUnreadRows();
+            done = true;
+        });
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done && !list->isLoading(), 60000);
+    QVERIFY(loadingAtEnd);
+    QVERIFY(list->rows.find(ended->id));
+    QVERIFY(!names(list).isEmpty());
+    for (const QString &name : names(list))
+        QCOMPARE(name, ended->fileName);
+
+    QCOMPARE(taskpage::Fixture::ask(QStringLiteral("count")).toInt(), 1);
+    QCOMPARE(taskpage::Fixture::storedStatus(ended->id), TaskStatus::SUCCESS);
+    QVERIFY(QFileInfo::exists(save.filePath(ended->fileName + ".mp4")));
 }
 
 void tst_TaskInterface::homeAndEnd_data()
