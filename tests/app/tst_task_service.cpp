@@ -106,6 +106,9 @@ private slots:
     void folderOwnershipIsStored();
     void removalTakesOwnershipAlong_data();
     void removalTakesOwnershipAlong();
+    void removalIsOneOperation_data();
+    void removalIsOneOperation();
+    void ownershipOfManyTasks();
     void earlierVersionStillStores_data();
     void earlierVersionStillStores();
 
@@ -587,6 +590,57 @@ void tst_TaskService::removalTakesOwnershipAlong()
     QCOMPARE(bool(stillKept), removal != "clearTable");
     if (stillKept)
         QVERIFY(stillKept->ownsTmpFolder);
+}
+
+void tst_TaskService::removalIsOneOperation_data()
+{
+    QTest::addColumn<QString>("removal");
+    for (const char *removal : {"removeById", "removeByIds", "removeBatch", "clearTable"})
+        QTest::newRow(removal) << removal;
+}
+
+// A removal that cannot take the ownership along removes nothing: a task row
+// gone without it would leave an entry that a later row of that id inherits.
+void tst_TaskService::removalIsOneOperation()
+{
+    QFETCH(QString, removal);
+    const TaskPtr task = makeTask("clip", TaskStatus::FAILED);
+    task->ownsTmpFolder = true;
+    QVERIFY(m_service->add(task));
+    QVERIFY(QSqlQuery(QSqlDatabase::database(CONNECTION))
+                .exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON tbl_task_folder "
+                                     "BEGIN SELECT RAISE(ABORT, 'disk is full'); END")));
+
+    NamedParams params;
+    if (removal == "removeById")
+        params = {{"id", task->id}};
+    else if (removal != "clearTable")
+        params = {{"ids", QVariantList{task->id}}};
+    QCOMPARE(m_service->call(removal, params), QVariant(false));
+    QVERIFY(m_service->storeError().isValid());
+    const auto found = m_service->call("findBy", {{"id", task->id}}).value<TaskPtr>();
+    QVERIFY(found);
+    QVERIFY(found->ownsTmpFolder);
+}
+
+// Ownership is read for the tasks asked, also for more of them than one
+// statement may bind.
+void tst_TaskService::ownershipOfManyTasks()
+{
+    QList<TaskPtr> tasks;
+    QVariantList ids;
+    for (int i = 0; i < 1300; ++i) {
+        tasks << makeTask(QString::number(i), TaskStatus::FAILED);
+        tasks.last()->ownsTmpFolder = i % 3 == 0;
+        ids << tasks.last()->id;
+    }
+    QVERIFY(m_service->addBatch({tasks.begin(), tasks.end()}));
+    for (const auto &[method, params] : QList<QPair<QString, NamedParams>>{{"listAll", {}}, {"listByIds", {{"ids", ids}}}}) {
+        const auto read = m_service->call(method, params).value<QList<TaskPtr>>();
+        QCOMPARE(read.size(), tasks.size());
+        for (const TaskPtr &task : read)
+            QCOMPARE(task->ownsTmpFolder, task->fileName.toInt() % 3 == 0);
+    }
 }
 
 void tst_TaskService::earlierVersionStillStores_data()
