@@ -22,6 +22,9 @@ TaskPtr makeTask(const QString &fileName, int status)
     auto task = std::make_shared<Task>();
     task->fileName = fileName;
     task->status = status;
+    // A full record, as a finished run stores it; a summary leaves these out.
+    task->url = QStringLiteral("https://media.example.org/%1/index.m3u8").arg(fileName);
+    task->command = task->url + QStringLiteral(" --save-name ") + fileName;
     return task;
 }
 
@@ -109,6 +112,8 @@ private slots:
     void removalIsOneOperation_data();
     void removalIsOneOperation();
     void ownershipOfManyTasks();
+    void summaryKeepsOwnership_data();
+    void summaryKeepsOwnership();
     void earlierVersionStillStores_data();
     void earlierVersionStillStores();
 
@@ -641,6 +646,38 @@ void tst_TaskService::ownershipOfManyTasks()
         for (const TaskPtr &task : read)
             QCOMPARE(task->ownsTmpFolder, task->fileName.toInt() % 3 == 0);
     }
+}
+
+void tst_TaskService::summaryKeepsOwnership_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("modifyById") << "modifyById";
+    QTest::newRow("modifyByIds") << "modifyByIds";
+}
+
+// A list's summary knows nothing of the folder: written back, it leaves the
+// stored ownership as it is, and the folder of a failed task stays its own.
+void tst_TaskService::summaryKeepsOwnership()
+{
+    QFETCH(QString, write);
+    const TaskPtr task = makeTask("clip", TaskStatus::FAILED);
+    task->ownsTmpFolder = true;
+    QVERIFY(m_service->add(task));
+    const auto page = m_service->call("listSummaries", {{"status", TaskStatus::FAILED}, {"limit", 10}, {"after", {}}})
+                          .value<QList<TaskSummary>>();
+    QCOMPARE(page.size(), 1);
+    const TaskPtr summary = page.first().toTask();
+    QVERIFY(!summary->ownsTmpFolder);
+    summary->size = QStringLiteral("3.2MB");
+
+    if (write == "modifyById")
+        QCOMPARE(m_service->call(write, {{"task", taskVariant(summary)}}), QVariant(true));
+    else
+        QCOMPARE(m_service->call(write, {{"users", QVariant::fromValue(QList<TaskPtr>{summary})}}), QVariant(true));
+    const auto found = m_service->call("findBy", {{"id", task->id}}).value<TaskPtr>();
+    QVERIFY(found);
+    QCOMPARE(found->size, QStringLiteral("3.2MB"));
+    QVERIFY(found->ownsTmpFolder);
 }
 
 void tst_TaskService::earlierVersionStillStores_data()

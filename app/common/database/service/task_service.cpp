@@ -144,6 +144,9 @@ bool TaskService::addBatch(const QList<EntityPtr> &users)
 
 bool TaskService::storeFolderOwnership(const Entity &task)
 {
+    // A list's summary is read without the ownership: it keeps what is stored.
+    if (const auto *full = dynamic_cast<const Task *>(&task); full && TaskSummary::isSummaryOf(*full))
+        return true;
     return m_taskDao->storeFolderOwnership(task.value(QStringLiteral("id")),
                                            task.get(TaskDao::FOLDER_FIELD, false).toBool());
 }
