@@ -75,14 +75,6 @@ void openWorkerConnection(QSqlDatabase &db)
     setBusyWait(db, kStoreBusyWaitMs);
 }
 
-// SQLite's own words, or the driver's where SQLite gave none.
-QString reasonOf(const QSqlError &error)
-{
-    if (!error.isValid())
-        return QString();
-    return !error.databaseText().isEmpty() ? error.databaseText() : error.driverText();
-}
-
 // A request as the log names it: its operation and, for a task to store,
 // which task.
 QString describe(const SqlRequest &request)
@@ -415,7 +407,7 @@ void DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         }
         const QSqlError refusal = service->storeError();
         if (!SqlQuery::isBusy(refusal)) {
-            emit sqlSignalBus()->dataFetched(answerTo(request, result, reasonOf(refusal)));
+            emit sqlSignalBus()->dataFetched(answerTo(request, result, SqlQuery::reasonOf(refusal)));
             return;
         }
         // A refusal for a lock changed nothing: the operation runs again,
