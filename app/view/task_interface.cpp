@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 using lumetta::InfoBarPosition;
 using lumetta::SorvelIcon;
@@ -1711,8 +1712,17 @@ bool TaskInterface::_isBarShown(const QString &title, const QString &content) co
 
 void TaskInterface::resizeEvent(QResizeEvent *e)
 {
-    // Rows change height with the width: the row at the top stays there.
-    const ScrollPlace place = _scrollPlace(_currentView());
+    // Rows change height with the width: the row at the top stays there. The
+    // place is the one before the first resize of a burst, and the view goes
+    // back to it once the burst's layouts have run.
+    if (!m_placeBeforeResize && !m_endFollowed) {
+        const ScrollPlace place = _scrollPlace(_currentView());
+        if (place.row >= 0) {
+            m_placeBeforeResize = place;
+            m_resizedList = _currentView();
+            QMetaObject::invokeMethod(this, &TaskInterface::_scrollAfterResize, Qt::QueuedConnection);
+        }
+    }
     Interface::resizeEvent(e);
     emptyStatusWidget->adjustSize();
     const int x = static_cast<int>(width() / 2.0 - emptyStatusWidget->width() / 2.0);
@@ -1727,8 +1737,15 @@ void TaskInterface::resizeEvent(QResizeEvent *e)
     emptyStatusWidget->move(x, y);
     if (m_endFollowed)
         _onScrollRangeChanged();
-    else if (place.row >= 0)
-        _scrollTo(_currentView(), place);
+}
+
+void TaskInterface::_scrollAfterResize()
+{
+    const std::optional<ScrollPlace> place = std::exchange(m_placeBeforeResize, std::nullopt);
+    // Another list shown meanwhile goes to its own place; End followed keeps
+    // to the end.
+    if (place && m_resizedList && m_resizedList == _currentView() && !m_endFollowed)
+        _scrollTo(m_resizedList, *place);
 }
 
 } // namespace cadmora

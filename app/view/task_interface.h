@@ -476,6 +476,9 @@ private:
     void _scrollTo(TaskCardView *list, const ScrollPlace &place);
     void _scrollToEdge(bool end);
     void _onScrollRangeChanged();
+    // Puts the row of the place taken before a burst of resizes back at the
+    // top, once for the burst.
+    void _scrollAfterResize();
 
     QQueue<TaskPtr> m_restarts;
     bool m_restarting = false;
@@ -486,6 +489,10 @@ private:
     // its end until it is whole, or until the user scrolls elsewhere.
     bool m_endFollowed = false;
     bool m_scrolling = false;
+    // Where the list on show was before the resizes since the last pass of
+    // the event loop: a drag of the window's edge resizes it many times.
+    std::optional<ScrollPlace> m_placeBeforeResize;
+    QPointer<TaskCardView> m_resizedList;
 };
 
 } // namespace cadmora

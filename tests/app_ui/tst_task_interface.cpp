@@ -686,8 +686,13 @@ void tst_TaskInterface::resizeKeepsTheTopRow_data()
 {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
-    QTest::newRow("narrower") << 960 << 820;
-    QTest::newRow("wider") << 820 << 960;
+    // Widths on the way, with no pass of the event loop between: a drag of
+    // the window's edge.
+    QTest::addColumn<QList<int>>("through");
+    QTest::newRow("narrower") << 960 << 820 << QList<int>{};
+    QTest::newRow("wider") << 820 << 960 << QList<int>{};
+    QTest::newRow("dragged narrower") << 960 << 820 << QList<int>{940, 900, 860};
+    QTest::newRow("dragged wider and back") << 820 << 960 << QList<int>{900, 1000, 880};
 }
 
 // Deep in a long history a resize keeps the row at the top of the view where
@@ -696,6 +701,7 @@ void tst_TaskInterface::resizeKeepsTheTopRow()
 {
     QFETCH(int, from);
     QFETCH(int, to);
+    QFETCH(QList<int>, through);
     constexpr int kStored = 3000;
     constexpr int kTop = 2000;
     constexpr int kInto = 7;
@@ -715,8 +721,10 @@ void tst_TaskInterface::resizeKeepsTheTopRow()
     const TaskPtr top = list->taskAt(kTop);
     const int above = list->rowRect(kTop).top();
 
-    m_window->resize(to, 800);
-    m_page->resize(to, 800);
+    for (const int width : std::as_const(through) + QList<int>{to}) {
+        m_window->resize(width, 800);
+        m_page->resize(width, 800);
+    }
     QTRY_COMPARE(list->width(), m_page->viewport()->width());
     QVERIFY(list->rowRect(kTop).top() != above);
     QTRY_COMPARE(topOfRow(), -kInto);
