@@ -43,11 +43,10 @@ QString StoreRefusalBar::content() const
 
 void StoreRefusalBar::show()
 {
+    // The bar on show counts on; one closed meanwhile starts a new count.
     if (InfoBar *shown = m_bar) {
-        // The count goes on in the bar that replaces it.
-        disconnect(shown, nullptr, this, nullptr);
-        shown->hide();
-        shown->close();
+        shown->setContent(content());
+        return;
     }
     // Stays until closed: the window may be hidden in the tray meanwhile.
     m_bar = InfoBar::error(QCoreApplication::translate("MainWindow", "Task not saved"), content(), Qt::Horizontal,

@@ -15,7 +15,7 @@ namespace cadmora {
 // refused for good: how many since the bar was last closed (a single one by
 // its name) and why, each of SQLite's reasons once. The refusals of a batch
 // on a full disk come one by one, and the log may be on that same disk: a
-// refusal while the bar shows replaces it with one that counts it too. The
+// refusal while the bar shows updates its count and reasons in place. The
 // bar stays until the user closes it; the next refusal starts a new count.
 class StoreRefusalBar : public QObject
 {

@@ -2,6 +2,7 @@
 
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/config.h"
+#include "app/common/database/dao/task_dao.h"
 #include "app/common/database/database.h"
 #include "app/common/exception_trace.h"
 #include "app/common/logger.h"
@@ -233,16 +234,15 @@ bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileNa
 {
     if (isNameInUse(saveFolder, fileName))
         return true;
-    const QDir folder(saveFolder);
-    // The bare name only when it is one entry below the folder: an empty
-    // name would be the save folder itself.
-    QStringList names{fileName + QStringLiteral(".mp4"), fileName + QStringLiteral(".ts")};
-    if (isSafeChildName(fileName))
-        names.prepend(fileName);
-    return std::any_of(names.cbegin(), names.cend(), [&folder](const QString &name) {
-        const QFileInfo entry(folder.filePath(name));
-        return entry.exists() || entry.isSymLink();
-    });
+    Task named;
+    named.saveFolder = saveFolder;
+    named.fileName = fileName;
+    if (named.hasAvailableVideo())
+        return true;
+    // Empty when the name would not stay one entry below the folder (an
+    // empty name would be the save folder itself).
+    const QFileInfo folder(taskTemporaryFolder(named));
+    return !folder.filePath().isEmpty() && (folder.exists() || folder.isSymLink());
 }
 
 bool Z3I8ZEService::canTakeOver(const Task &earlier, const Task &task) const
@@ -262,7 +262,7 @@ void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
     // stored as it is now.
     sqlRequest(QStringLiteral("taskService"), QStringLiteral("modify"), nullptr,
                {{QStringLiteral("id"), task->id},
-                {QStringLiteral("field"), QStringLiteral("ownsTmpFolder")},
+                {QStringLiteral("field"), TaskDao::FOLDER_FIELD},
                 {QStringLiteral("value"), false}});
 }
 
@@ -434,6 +434,11 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
             QString error;
             if (emptyVideo) {
                 m_logger->error(QStringLiteral("Task `%1` failed: its video `%2` is empty").arg(task->fileName, video));
+                // No video of this name was there when the run started (the
+                // name clash check renames it otherwise): this one is the
+                // run's own, and a Restart must not take it for a video.
+                if (!videoFile.isSymLink())
+                    removeChildFile(task->saveFolder, video);
                 error = QCoreApplication::translate("Z3I8ZEService",
                                                     "the saved video is empty (0 bytes); the disk may be full");
             }

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 using lumetta::InfoBarPosition;
 using lumetta::SorvelIcon;
@@ -1214,7 +1215,6 @@ void StoredTaskCardView::_onPage(const QList<TaskSummary> &page, int limit)
     }
     m_paging = false;
     m_deleteUnread.reset();
-    m_addedSinceSelectAll.clear();
     if (_isLoading)
         _finishLoad();
 }
@@ -1241,12 +1241,14 @@ void StoredTaskCardView::_insertLoaded(std::vector<std::unique_ptr<TaskRow>> loa
         loaded = _deleteUnread(std::move(loaded));
     if (loaded.empty())
         return;
-    // Select All took in what was still to come; a row of a task that ended
-    // since is that task's stored copy, not one the user saw selected.
+    // Select All took in what was still to come. A stored row of a task the
+    // list already shows is that task's copy: it follows the row on show,
+    // which a task that ended after Select All gave unchecked.
     int checked = 0;
     if (_isAllSelected()) {
         for (const auto &row : loaded) {
-            if (!m_addedSinceSelectAll.contains(row->id())) {
+            const TaskRow *shown = rows.find(row->id());
+            if (!shown || shown->checked) {
                 row->checked = true;
                 ++checked;
             }
@@ -1279,8 +1281,9 @@ std::vector<std::unique_ptr<TaskRow>> StoredTaskCardView::_deleteUnread(std::vec
 {
     QList<TaskPtr> deleted;
     std::vector<std::unique_ptr<TaskRow>> kept;
+    // A task the list shows was not there for the Delete (it ended since).
     for (auto &row : loaded) {
-        if (m_addedSinceSelectAll.contains(row->id()))
+        if (rows.find(row->id()))
             kept.push_back(std::move(row));
         else
             deleted << row->record();
@@ -1288,12 +1291,6 @@ std::vector<std::unique_ptr<TaskRow>> StoredTaskCardView::_deleteUnread(std::vec
     if (!deleted.isEmpty())
         _removeStoredTasks(deleted, *m_deleteUnread);
     return kept;
-}
-
-void StoredTaskCardView::selectAll()
-{
-    m_addedSinceSelectAll.clear();
-    TaskCardView::selectAll();
 }
 
 void StoredTaskCardView::_finishLoad()
@@ -1308,8 +1305,6 @@ void StoredTaskCardView::_rowAdded(const TaskRow &row)
 {
     if (_isLoading)
         m_claimedIds.insert(row.id());
-    if (m_paging && (_isAllSelected() || m_deleteUnread))
-        m_addedSinceSelectAll.insert(row.id());
 }
 
 void StoredTaskCardView::_rowRemoved(const TaskRow &row)
@@ -1717,8 +1712,17 @@ bool TaskInterface::_isBarShown(const QString &title, const QString &content) co
 
 void TaskInterface::resizeEvent(QResizeEvent *e)
 {
-    // Rows change height with the width: the row at the top stays there.
-    const ScrollPlace place = _scrollPlace(_currentView());
+    // Rows change height with the width: the row at the top stays there. The
+    // place is the one before the first resize of a burst, and the view goes
+    // back to it once the burst's layouts have run.
+    if (!m_placeBeforeResize && !m_endFollowed) {
+        const ScrollPlace place = _scrollPlace(_currentView());
+        if (place.row >= 0) {
+            m_placeBeforeResize = place;
+            m_resizedList = _currentView();
+            QMetaObject::invokeMethod(this, &TaskInterface::_scrollAfterResize, Qt::QueuedConnection);
+        }
+    }
     Interface::resizeEvent(e);
     emptyStatusWidget->adjustSize();
     const int x = static_cast<int>(width() / 2.0 - emptyStatusWidget->width() / 2.0);
@@ -1733,8 +1737,15 @@ void TaskInterface::resizeEvent(QResizeEvent *e)
     emptyStatusWidget->move(x, y);
     if (m_endFollowed)
         _onScrollRangeChanged();
-    else if (place.row >= 0)
-        _scrollTo(_currentView(), place);
+}
+
+void TaskInterface::_scrollAfterResize()
+{
+    const std::optional<ScrollPlace> place = std::exchange(m_placeBeforeResize, std::nullopt);
+    // Another list shown meanwhile goes to its own place; End followed keeps
+    // to the end.
+    if (place && m_resizedList && m_resizedList == _currentView() && !m_endFollowed)
+        _scrollTo(m_resizedList, *place);
 }
 
 } // namespace cadmora

@@ -351,8 +351,6 @@ public:
     // Stored rows are still to be read: the list is not whole yet.
     bool hasUnreadRows() const { return m_paging; }
 
-    void selectAll() override;
-
 signals:
     // A page of stored tasks has gone in: the list is no longer empty, though
     // its count is told only at the end.
@@ -388,9 +386,6 @@ private:
     // stored row must not take over.
     QSet<const TaskRow *> m_rowsBeforeLoad;
     QSet<QString> m_claimedIds;
-    // The ids given a row by addTask since Select All: a stored row of such
-    // an id is that newer task's, which Select All did not see.
-    QSet<QString> m_addedSinceSelectAll;
     // Set by a Delete confirmed while every row was selected and some were
     // still to be read: those go as they come, with "Remove file" as answered.
     std::optional<bool> m_deleteUnread;
@@ -481,6 +476,9 @@ private:
     void _scrollTo(TaskCardView *list, const ScrollPlace &place);
     void _scrollToEdge(bool end);
     void _onScrollRangeChanged();
+    // Puts the row of the place taken before a burst of resizes back at the
+    // top, once for the burst.
+    void _scrollAfterResize();
 
     QQueue<TaskPtr> m_restarts;
     bool m_restarting = false;
@@ -491,6 +489,10 @@ private:
     // its end until it is whole, or until the user scrolls elsewhere.
     bool m_endFollowed = false;
     bool m_scrolling = false;
+    // Where the list on show was before the resizes since the last pass of
+    // the event loop: a drag of the window's edge resizes it many times.
+    std::optional<ScrollPlace> m_placeBeforeResize;
+    QPointer<TaskCardView> m_resizedList;
 };
 
 } // namespace cadmora

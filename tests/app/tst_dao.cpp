@@ -29,6 +29,9 @@ TaskPtr makeTask(const QString &fileName, int status, const QDateTime &createTim
     task->saveFolder = QStringLiteral("/videos");
     task->status = status;
     task->createTime = createTime;
+    // A full record, as a finished run stores it; a summary leaves these out.
+    task->url = QStringLiteral("https://media.example.org/%1/index.m3u8").arg(fileName);
+    task->command = task->url + QStringLiteral(" --save-name ") + fileName;
     return task;
 }
 

@@ -83,6 +83,7 @@ private slots:
     void lockedStoreIsWaitedFor();
     void lockedStoreAtQuit_data();
     void lockedStoreAtQuit();
+    void droppedRequestsAreNamed();
     void shutdownDrainsThenRefuses_data();
     void shutdownDrainsThenRefuses();
     void recordsCopiedWhenRequested_data();
@@ -399,6 +400,41 @@ void tst_Database::lockedStoreAtQuit()
     QVERIFY2(took < quitLimitMs + kStoreBusyWaitMs + 1000, qPrintable(QString::number(took)));
     lock.release();
     QCOMPARE(storedRows(), letGo ? 1 : 0);
+}
+
+// What a quit gives up is named in the log, each request on its own: a
+// finished task's row by the task's name and id.
+void tst_Database::droppedRequestsAreNamed()
+{
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    const TaskPtr waiting = makeTask("waiting", 1);
+    const TaskPtr behind = makeTask("behind", 1);
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(waiting)}});
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(behind)}});
+    sqlRequest("taskService", "count", [](const QVariant &) {});
+    QTRY_VERIFY_WITH_TIMEOUT(lockedEntries(cache) >= 1, 30000);
+
+    const QString dropped = QStringLiteral("Database request dropped at quit: ");
+    QTest::ignoreMessage(QtCriticalMsg,
+                         qPrintable(dropped + "`taskService.add` of task `waiting` (id " + waiting->id
+                                    + "), the store was still busy when the quit's time was up"));
+    for (const QString &request : {"`taskService.add` of task `behind` (id " + behind->id + ")",
+                                   QStringLiteral("`taskService.count`")})
+        QTest::ignoreMessage(QtCriticalMsg,
+                             qPrintable(dropped + request + ", the quit's time was up before its turn"));
+    QTest::ignoreMessage(QtCriticalMsg, "The database closed with 3 requests unserved");
+    QVERIFY(!m_thread->shutdown(500));
+    lock.release();
+    QCOMPARE(storedRows(), 0);
+
+    // One that comes after the quit is refused, and named the same way.
+    const TaskPtr late = makeTask("late", 1);
+    QTest::ignoreMessage(QtCriticalMsg, qPrintable("Database request refused: the database is closing "
+                                                   "(`taskService.add` of task `late` (id "
+                                                   + late->id + "))"));
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(late)}});
 }
 
 void tst_Database::shutdownDrainsThenRefuses_data()

@@ -22,6 +22,9 @@ TaskPtr makeTask(const QString &fileName, int status)
     auto task = std::make_shared<Task>();
     task->fileName = fileName;
     task->status = status;
+    // A full record, as a finished run stores it; a summary leaves these out.
+    task->url = QStringLiteral("https://media.example.org/%1/index.m3u8").arg(fileName);
+    task->command = task->url + QStringLiteral(" --save-name ") + fileName;
     return task;
 }
 
@@ -106,6 +109,11 @@ private slots:
     void folderOwnershipIsStored();
     void removalTakesOwnershipAlong_data();
     void removalTakesOwnershipAlong();
+    void removalIsOneOperation_data();
+    void removalIsOneOperation();
+    void ownershipOfManyTasks();
+    void summaryKeepsOwnership_data();
+    void summaryKeepsOwnership();
     void earlierVersionStillStores_data();
     void earlierVersionStillStores();
 
@@ -587,6 +595,89 @@ void tst_TaskService::removalTakesOwnershipAlong()
     QCOMPARE(bool(stillKept), removal != "clearTable");
     if (stillKept)
         QVERIFY(stillKept->ownsTmpFolder);
+}
+
+void tst_TaskService::removalIsOneOperation_data()
+{
+    QTest::addColumn<QString>("removal");
+    for (const char *removal : {"removeById", "removeByIds", "removeBatch", "clearTable"})
+        QTest::newRow(removal) << removal;
+}
+
+// A removal that cannot take the ownership along removes nothing: a task row
+// gone without it would leave an entry that a later row of that id inherits.
+void tst_TaskService::removalIsOneOperation()
+{
+    QFETCH(QString, removal);
+    const TaskPtr task = makeTask("clip", TaskStatus::FAILED);
+    task->ownsTmpFolder = true;
+    QVERIFY(m_service->add(task));
+    QVERIFY(QSqlQuery(QSqlDatabase::database(CONNECTION))
+                .exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON tbl_task_folder "
+                                     "BEGIN SELECT RAISE(ABORT, 'disk is full'); END")));
+
+    NamedParams params;
+    if (removal == "removeById")
+        params = {{"id", task->id}};
+    else if (removal != "clearTable")
+        params = {{"ids", QVariantList{task->id}}};
+    QCOMPARE(m_service->call(removal, params), QVariant(false));
+    QVERIFY(m_service->storeError().isValid());
+    const auto found = m_service->call("findBy", {{"id", task->id}}).value<TaskPtr>();
+    QVERIFY(found);
+    QVERIFY(found->ownsTmpFolder);
+}
+
+// Ownership is read for the tasks asked, also for more of them than one
+// statement may bind.
+void tst_TaskService::ownershipOfManyTasks()
+{
+    QList<TaskPtr> tasks;
+    QVariantList ids;
+    for (int i = 0; i < 1300; ++i) {
+        tasks << makeTask(QString::number(i), TaskStatus::FAILED);
+        tasks.last()->ownsTmpFolder = i % 3 == 0;
+        ids << tasks.last()->id;
+    }
+    QVERIFY(m_service->addBatch({tasks.begin(), tasks.end()}));
+    for (const auto &[method, params] : QList<QPair<QString, NamedParams>>{{"listAll", {}}, {"listByIds", {{"ids", ids}}}}) {
+        const auto read = m_service->call(method, params).value<QList<TaskPtr>>();
+        QCOMPARE(read.size(), tasks.size());
+        for (const TaskPtr &task : read)
+            QCOMPARE(task->ownsTmpFolder, task->fileName.toInt() % 3 == 0);
+    }
+}
+
+void tst_TaskService::summaryKeepsOwnership_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("modifyById") << "modifyById";
+    QTest::newRow("modifyByIds") << "modifyByIds";
+}
+
+// A list's summary knows nothing of the folder: written back, it leaves the
+// stored ownership as it is, and the folder of a failed task stays its own.
+void tst_TaskService::summaryKeepsOwnership()
+{
+    QFETCH(QString, write);
+    const TaskPtr task = makeTask("clip", TaskStatus::FAILED);
+    task->ownsTmpFolder = true;
+    QVERIFY(m_service->add(task));
+    const auto page = m_service->call("listSummaries", {{"status", TaskStatus::FAILED}, {"limit", 10}, {"after", {}}})
+                          .value<QList<TaskSummary>>();
+    QCOMPARE(page.size(), 1);
+    const TaskPtr summary = page.first().toTask();
+    QVERIFY(!summary->ownsTmpFolder);
+    summary->size = QStringLiteral("3.2MB");
+
+    if (write == "modifyById")
+        QCOMPARE(m_service->call(write, {{"task", taskVariant(summary)}}), QVariant(true));
+    else
+        QCOMPARE(m_service->call(write, {{"users", QVariant::fromValue(QList<TaskPtr>{summary})}}), QVariant(true));
+    const auto found = m_service->call("findBy", {{"id", task->id}}).value<TaskPtr>();
+    QVERIFY(found);
+    QCOMPARE(found->size, QStringLiteral("3.2MB"));
+    QVERIFY(found->ownsTmpFolder);
 }
 
 void tst_TaskService::earlierVersionStillStores_data()

@@ -137,6 +137,8 @@ private slots:
     void folderInUseStays();
     void emptyVideoFails_data();
     void emptyVideoFails();
+    void emptyVideoRestartCarriesOn_data();
+    void emptyVideoRestartCarriesOn();
     void sameNameAtOnce();
     void logOfItsOwnWithinOneSecond();
     void endedTaskClosesItsLog();
@@ -930,7 +932,8 @@ void tst_Z3I8ZEService::emptyVideoFails()
     const TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
     QVERIFY(task);
     QVERIFY(finished.wait(60000));
-    QCOMPARE(QFileInfo(QDir(saveDir()).filePath(name + ".mp4")).size(), 0);
+    // The run's video of nothing goes with its end.
+    QVERIFY(!QFileInfo(QDir(saveDir()).filePath(name + ".mp4")).exists());
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(1).toBool(), false);
     QCOMPARE(finished.at(0).at(2).toString(), message);
@@ -938,6 +941,49 @@ void tst_Z3I8ZEService::emptyVideoFails()
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
     QVERIFY(readText(m3u8Service()->logger()->logFile()).contains("`" + name + "` failed: its video"));
     QVERIFY(!coverSavedFor(covered, task));
+}
+
+void tst_Z3I8ZEService::emptyVideoRestartCarriesOn_data()
+{
+    QTest::addColumn<bool>("binaryMerge");
+    QTest::newRow("mp4") << false;
+    QTest::newRow("ts") << true;
+}
+
+// A Restart of a run that left a video of nothing carries on in the task's own
+// folder, under its own name.
+void tst_Z3I8ZEService::emptyVideoRestartCarriesOn()
+{
+    QFETCH(bool, binaryMerge);
+    const QString name = QStringLiteral("empty then restarted ") + QTest::currentDataTag();
+    const QString folder = QDir(saveDir()).filePath(name);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QStringList options = baseOptions(m_localVideo, name);
+    options.replace(options.size() - 1, Z3I8ZECommand::BINARY_MERGE.command(binaryMerge));
+
+    TaskPtr old;
+    {
+        Scenario standin("empty");
+        old = startAndWait(options, created);
+        QVERIFY(old);
+        QVERIFY(finished.wait(30000));
+    }
+    QCOMPARE(old->status, TaskStatus::FAILED);
+    for (const QString suffix : {QStringLiteral(".mp4"), QStringLiteral(".ts")})
+        QVERIFY2(!QFileInfo::exists(QDir(saveDir()).filePath(name + suffix)), qPrintable(suffix));
+    QVERIFY(QFileInfo::exists(QDir(folder).filePath("segment_0.part")));
+    QVERIFY(old->ownsTmpFolder);
+    QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(old->id), 1, 10000);
+
+    Scenario standin("hold");
+    QVERIFY(downloadTaskService()->redownload(old));
+    const TaskPtr rerun = created.takeFirst().at(0).value<TaskPtr>();
+    QCOMPARE(rerun->fileName, name);
+    QVERIFY(rerun->ownsTmpFolder);
+    QVERIFY(!old->ownsTmpFolder);
+    QVERIFY(removeDownloadingTasks({rerun}));
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 // A batch that names one file three times: each download gets a name, and so

@@ -453,13 +453,23 @@ private slots:
         TaskCardView *finished = m_window->taskInterface->successTaskView;
         const int listed = finished->count();
         TaskPtr last;
+        QPointer<InfoBar> first;
         for (int i = 1; i <= tasks; ++i) {
             last = taskNamed(QStringLiteral("episode %1").arg(i));
             emit m3u8Service()->downloadFinished(last, true, QString());
             emit m3u8Service()->taskNotStored(last, reasons.at((i - 1) % reasons.size()));
+            if (i == 1)
+                first = shownBars().value(0);
         }
         QCOMPARE(shownBars().size(), 1);
         InfoBar *bar = shownBars().first();
+        // The bar on show counts each refusal itself: none is opened anew.
+        QCOMPARE(bar, first.data());
+        QCOMPARE(bar->contentLabel->text().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
+                 QString(content).remove(QLatin1Char(' ')));
+        // Re-fitted to its new text, it still rests at the top right.
+        QTRY_COMPARE(bar->geometry().right() + 1, bar->parentWidget()->width() - lumetta::InfoBarManager::MARGIN);
+        QCOMPARE(bar->y(), lumetta::InfoBarManager::MARGIN);
         QVERIFY(m_window->stackedWidget->isAncestorOf(bar));
         QCOMPARE(bar->content, content);
         // Those tasks stay on their list for this session.

@@ -93,6 +93,8 @@ private slots:
     void selectAllAndDeleteEveryStoredTask();
     void selectAllAndDeleteWhileLoading_data();
     void selectAllAndDeleteWhileLoading();
+    void selectAllAgainKeepsWhatEndedAfterDelete_data();
+    void selectAllAgainKeepsWhatEndedAfterDelete();
     void homeAndEnd_data();
     void homeAndEnd();
     void resizeKeepsTheTopRow_data();
@@ -586,6 +588,57 @@ void tst_TaskInterface::selectAllAndDeleteWhileLoading()
     QVERIFY(QFileInfo::exists(save.filePath(after->fileName + ".mp4")));
 }
 
+void tst_TaskInterface::selectAllAgainKeepsWhatEndedAfterDelete_data()
+{
+    selectAllAndDeleteWhileLoading_data();
+}
+
+// A Delete of everything while the history comes in goes on with the rows
+// still to be read. A task that ends meanwhile is on screen: a second Select
+// All does not hand it to that Delete when its stored row comes in later.
+void tst_TaskInterface::selectAllAgainKeepsWhatEndedAfterDelete()
+{
+    QFETCH(bool, removeFile);
+    constexpr int kStored = 20000;
+    const QDir save(m_fixture.saveFolder());
+    QCOMPARE(storeAndReopen(kStored).size(), kStored);
+    SuccessTaskView *list = m_page->successTaskView;
+
+    // Started before every stored task: its stored row is read last.
+    const TaskPtr ended = m_fixture.makeTask("ended after Delete");
+    ended->createTime = QDateTime::currentDateTime().addDays(-2);
+    touch(save.filePath(ended->fileName + ".mp4"));
+    bool started = false;
+    bool loadingAtEnd = false;
+    bool done = false;
+    connect(list, &StoredTaskCardView::rowsLoaded, list, [&] {
+        if (std::exchange(started, true))
+            return;
+        list->selectAll();
+        QTimer::singleShot(0, list, [&] {
+            answerDelete(m_window.get(), true, removeFile);
+            list->commandView->deleteAction->trigger();
+            emit m3u8Service()->downloadFinished(ended, true, QString());
+            ended->success();
+            sqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), nullptr,
+                       {{QStringLiteral("task"), QVariant::fromValue(ended)}});
+            list->selectAll();
+            loadingAtEnd = list->hasUnreadRows();
+            done = true;
+        });
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done && !list->isLoading(), 60000);
+    QVERIFY(loadingAtEnd);
+    QVERIFY(list->rows.find(ended->id));
+    QVERIFY(!names(list).isEmpty());
+    for (const QString &name : names(list))
+        QCOMPARE(name, ended->fileName);
+
+    QCOMPARE(taskpage::Fixture::ask(QStringLiteral("count")).toInt(), 1);
+    QCOMPARE(taskpage::Fixture::storedStatus(ended->id), TaskStatus::SUCCESS);
+    QVERIFY(QFileInfo::exists(save.filePath(ended->fileName + ".mp4")));
+}
+
 void tst_TaskInterface::homeAndEnd_data()
 {
     QTest::addColumn<bool>("whileLoading");
@@ -633,8 +686,13 @@ void tst_TaskInterface::resizeKeepsTheTopRow_data()
 {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
-    QTest::newRow("narrower") << 960 << 820;
-    QTest::newRow("wider") << 820 << 960;
+    // Widths on the way, with no pass of the event loop between: a drag of
+    // the window's edge.
+    QTest::addColumn<QList<int>>("through");
+    QTest::newRow("narrower") << 960 << 820 << QList<int>{};
+    QTest::newRow("wider") << 820 << 960 << QList<int>{};
+    QTest::newRow("dragged narrower") << 960 << 820 << QList<int>{940, 900, 860};
+    QTest::newRow("dragged wider and back") << 820 << 960 << QList<int>{900, 1000, 880};
 }
 
 // Deep in a long history a resize keeps the row at the top of the view where
@@ -643,6 +701,7 @@ void tst_TaskInterface::resizeKeepsTheTopRow()
 {
     QFETCH(int, from);
     QFETCH(int, to);
+    QFETCH(QList<int>, through);
     constexpr int kStored = 3000;
     constexpr int kTop = 2000;
     constexpr int kInto = 7;
@@ -662,8 +721,10 @@ void tst_TaskInterface::resizeKeepsTheTopRow()
     const TaskPtr top = list->taskAt(kTop);
     const int above = list->rowRect(kTop).top();
 
-    m_window->resize(to, 800);
-    m_page->resize(to, 800);
+    for (const int width : std::as_const(through) + QList<int>{to}) {
+        m_window->resize(width, 800);
+        m_page->resize(width, 800);
+    }
     QTRY_COMPARE(list->width(), m_page->viewport()->width());
     QVERIFY(list->rowRect(kTop).top() != above);
     QTRY_COMPARE(topOfRow(), -kInto);

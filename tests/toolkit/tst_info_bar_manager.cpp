@@ -1,6 +1,7 @@
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/info_bar.h"
 
+#include <QLabel>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QWindowStateChangeEvent>
@@ -120,6 +121,8 @@ private slots:
 
     void stacking_data();
     void stacking();
+    void newContentPlacesTheStack_data();
+    void newContentPlacesTheStack();
     void dropAnimations();
     void reshownBarIsNotAddedTwice();
     void emptyStackKeepsItsEntry();
@@ -313,6 +316,37 @@ void tst_InfoBarManager::stacking()
 
     window.widget.resize(1000, 700);
     QCOMPARE(second->pos(), expectedPos(position, QSize(1000, 700), second->size(), 0));
+}
+
+void tst_InfoBarManager::newContentPlacesTheStack_data()
+{
+    stacking_data();
+}
+
+// A bar given a longer content on show, while it slides in or after, grows
+// in place: it and the bar after it rest where their new sizes put them.
+void tst_InfoBarManager::newContentPlacesTheStack()
+{
+    QFETCH(InfoBarPosition, position);
+    Window window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+    InfoBar *first = showBar(position, &window.widget, QStringLiteral("First bar"));
+    InfoBar *second = showBar(position, &window.widget, QStringLiteral("Second bar"));
+    const QSize parent = window.widget.size();
+    const QSize before = first->size();
+    const QString longer = QStringLiteral("A content of many more words, and of a second line once it wraps at "
+                                          "the width that the bar's parent gives its texts");
+
+    first->setContent(longer);
+    QCOMPARE(first->content, longer);
+    QVERIFY(first->contentLabel->text().contains(QLatin1Char('\n')));
+    QVERIFY(first->width() > before.width());
+    QVERIFY(first->height() > before.height());
+    QTRY_COMPARE(first->pos(), expectedPos(position, parent, first->size(), 0));
+    QTRY_COMPARE(second->pos(), expectedPos(position, parent, second->size(), first->height() + 16));
+
+    second->setContent(longer);
+    QCOMPARE(second->pos(), expectedPos(position, parent, second->size(), first->height() + 16));
 }
 
 void tst_InfoBarManager::dropAnimations()

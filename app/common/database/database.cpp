@@ -75,12 +75,24 @@ void openWorkerConnection(QSqlDatabase &db)
     setBusyWait(db, kStoreBusyWaitMs);
 }
 
-// SQLite's own words, or the driver's where SQLite gave none.
-QString reasonOf(const QSqlError &error)
+// A request as the log names it: its operation and, for a task to store,
+// which task.
+QString describe(const SqlRequest &request)
 {
-    if (!error.isValid())
-        return QString();
-    return !error.databaseText().isEmpty() ? error.databaseText() : error.driverText();
+    if (request.method.isEmpty())
+        return QStringLiteral("a change of connection");
+    QString text = QStringLiteral("`%1.%2`").arg(request.service, request.method);
+    if (request.method == QLatin1String("add")) {
+        if (const TaskPtr task = request.params.value(QStringLiteral("task")).value<TaskPtr>())
+            text += QStringLiteral(" of task `%1` (id %2)").arg(task->fileName, task->id);
+    }
+    return text;
+}
+
+// What a quit gives up is lost: each is named, a finished task's row above all.
+void logDropped(const SqlRequest &request, const QString &why)
+{
+    qCritical().noquote() << QStringLiteral("Database request dropped at quit: %1, %2").arg(describe(request), why);
 }
 
 SqlResponse answerTo(const SqlRequest &request, const QVariant &data, const QString &storeError = QString())
@@ -298,7 +310,7 @@ void DatabaseThread::enqueue(Job job)
     QMutexLocker locker(&m_mutex);
     if (m_stopping) {
         locker.unlock();
-        report(QStringLiteral("Database request refused: the database is closing"));
+        report(QStringLiteral("Database request refused: the database is closing (%1)").arg(describe(job.request)));
         return;
     }
     m_tasks.enqueue(std::move(job));
@@ -331,6 +343,7 @@ void DatabaseThread::run()
             if (db.isOpen())
                 worker.taskService()->createTable();
 
+            QQueue<Job> dropped;
             for (;;) {
                 Job job;
                 {
@@ -339,7 +352,7 @@ void DatabaseThread::run()
                         m_wakeUp.wait(&m_mutex);
                     if (m_stopping && m_deadline.hasExpired()) {
                         m_dropped += m_tasks.size();
-                        m_tasks.clear();
+                        dropped.swap(m_tasks);
                     }
                     if (m_tasks.isEmpty())
                         break;
@@ -362,6 +375,8 @@ void DatabaseThread::run()
                 }
                 serve(worker, db, request);
             }
+            for (const Job &job : std::as_const(dropped))
+                logDropped(job.request, QStringLiteral("the quit's time was up before its turn"));
             // The registry and its queries go before the connection closes.
         }
         db.close();
@@ -392,15 +407,18 @@ void DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         }
         const QSqlError refusal = service->storeError();
         if (!SqlQuery::isBusy(refusal)) {
-            emit sqlSignalBus()->dataFetched(answerTo(request, result, reasonOf(refusal)));
+            emit sqlSignalBus()->dataFetched(answerTo(request, result, SqlQuery::reasonOf(refusal)));
             return;
         }
         // A refusal for a lock changed nothing: the operation runs again,
         // whole, and keeps its place before the later requests.
         const int nextWaitMs = pauseBeforeRetry(pauseMs);
         if (nextWaitMs <= 0) {
-            QMutexLocker locker(&m_mutex);
-            ++m_dropped;
+            {
+                QMutexLocker locker(&m_mutex);
+                ++m_dropped;
+            }
+            logDropped(request, QStringLiteral("the store was still busy when the quit's time was up"));
             return;
         }
         if (nextWaitMs != busyWaitMs)

@@ -53,14 +53,14 @@ QString notValid()
 }
 
 // SQLite's own words, but a damaged or foreign file in the user's.
-QString reasonOf(const QSqlError &error)
+QString openingReason(const QSqlError &error)
 {
     // The primary result codes SQLITE_CORRUPT and SQLITE_NOTADB, also when
     // the driver reports an extended code.
     const int code = error.nativeErrorCode().toInt() & 0xff;
     if (code == 11 || code == 26 || error.databaseText().isEmpty())
         return notValid();
-    return error.databaseText();
+    return SqlQuery::reasonOf(error);
 }
 
 // A store that opens and reads may still refuse every write (a read-only
@@ -86,7 +86,7 @@ QString refusesWrites(const QSqlDatabase &db)
     if (written || SqlQuery::isBusy(error))
         return QString();
     return QCoreApplication::translate("DBInitializer", "it cannot be written (%1)")
-        .arg(error.databaseText().isEmpty() ? error.driverText() : error.databaseText());
+        .arg(SqlQuery::reasonOf(error));
 }
 
 // A store copied or synced in part claims more pages in its header than the
@@ -126,11 +126,11 @@ QString prepare(QSqlDatabase &db)
     if (isCutShort(path))
         return notValid();
     if (!db.open())
-        return reasonOf(db.lastError());
+        return openingReason(db.lastError());
     {
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
-            return reasonOf(query.lastError());
+            return openingReason(query.lastError());
     }
     if (!TaskService(db).createTable())
         return QCoreApplication::translate("DBInitializer", "its task table cannot be created");

@@ -3,9 +3,10 @@
 // the downloader's two console forms and writes <save-dir>/<save-name>.mp4
 // (or .ts). What it does is chosen by the environment:
 //   STANDIN_SCENARIO   vod (default), novideo, empty (a video of 0 bytes, as on a
-//                      full disk), fail, notfound (fails before making its
-//                      folder), crash, warn, live, hold, utf8
-//   STANDIN_EXIT_CODE  exit code of vod/novideo/warn/utf8 (default 0)
+//                      full disk, its segments left behind), fail, notfound
+//                      (fails before making its folder), crash, warn, live,
+//                      hold, utf8
+//   STANDIN_EXIT_CODE  exit code of vod/novideo/empty/warn/utf8 (default 0)
 //   STANDIN_ARGS_FILE  write the received arguments there, one per line
 //   STANDIN_ENV_FILE   write the value of RE_KEEP_IMAGE_SEGMENTS, the cwd and the
 //                      open-file limit there
@@ -302,10 +303,14 @@ int main(int argc, char **argv)
         pauseMs(30);
     }
     if (scenario == "empty") {
-        // A full disk: the video is opened but nothing could be written.
+        // A full disk: the video is opened but nothing could be written, and
+        // the segments stay where they were downloaded.
         if (FILE *f = std::fopen(video.c_str(), "wb"))
             std::fclose(f);
-    } else if (scenario != "novideo") {
+        say("INFO : Done\n");
+        return exitCode;
+    }
+    if (scenario != "novideo") {
         makeVideo(address, video);
     }
     std::remove((work + "/segment_0.part").c_str());

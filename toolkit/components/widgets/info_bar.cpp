@@ -226,11 +226,23 @@ bool InfoBarManager::eventFilter(QObject *obj, QEvent *e)
         std::optional<QSize> size;
         if (e->type() == QEvent::Resize)
             size = static_cast<QResizeEvent *>(e)->size();
-        prune(*it);
-        for (const Held &held : std::as_const(it->bars))
-            held.bar->move(pos(held.bar, size));
+        placeBars(static_cast<QWidget *>(obj), size);
     }
     return QObject::eventFilter(obj, e);
+}
+
+void InfoBarManager::placeBars(QWidget *parent, const std::optional<QSize> &parentSize)
+{
+    const auto it = m_stacks.find(parent);
+    if (it == m_stacks.end())
+        return;
+    prune(*it);
+    for (const Held &held : std::as_const(it->bars)) {
+        const QPoint to = pos(held.bar, parentSize);
+        if (held.slideAni && held.slideAni->state() == QAbstractAnimation::Running)
+            held.slideAni->setEndValue(to);
+        held.bar->move(to);
+    }
 }
 
 QList<InfoBar *> InfoBarManager::infoBars(const QWidget *parent) const
@@ -561,6 +573,14 @@ void InfoBar::addWidget(QWidget *widget, int stretch)
     widgetLayout->addSpacing(6);
     const Qt::Alignment align = orient == Qt::Vertical ? Qt::AlignTop : Qt::AlignVCenter;
     widgetLayout->addWidget(widget, stretch, Qt::AlignLeft | align);
+}
+
+void InfoBar::setContent(const QString &text)
+{
+    content = text;
+    adjustText();
+    if (InfoBarManager *manager = InfoBarManager::find(position); manager && parentWidget())
+        manager->placeBars(parentWidget());
 }
 
 void InfoBar::setCustomBackgroundColor(const QColor &light, const QColor &dark)

@@ -132,6 +132,11 @@ public:
     virtual QPoint pos(InfoBar *infoBar, const std::optional<QSize> &parentSize = std::nullopt) const = 0;
     virtual QPoint slideStartPos(InfoBar *infoBar) const = 0;
 
+    // Puts the bars held for `parent` where they rest for its size (or the
+    // size given): after a resize of the parent, or of a bar. A bar still
+    // sliding in ends there.
+    void placeBars(QWidget *parent, const std::optional<QSize> &parentSize = std::nullopt);
+
     bool eventFilter(QObject *obj, QEvent *e) override;
 
     // The bars held for a parent, oldest first; the parent's drop group (null
@@ -311,6 +316,9 @@ public:
     static DesktopInfoBarView *desktopView();
 
     void addWidget(QWidget *widget, int stretch = 0);
+    // Shows `text` in place of the content on show, fitted as at the show;
+    // its manager places the bars anew for the bar's new size.
+    void setContent(const QString &text);
     void setCustomBackgroundColor(const QColor &light, const QColor &dark);
 
     QString title;

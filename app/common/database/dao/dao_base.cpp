@@ -35,15 +35,15 @@ bool isTrue(const ConditionMap &condition, const QString &key)
     return condition.contains(key) && condition.value(key).toBool();
 }
 
-QString placeholders(qsizetype count)
+} // namespace
+
+QString DaoBase::placeholders(qsizetype count)
 {
     QStringList marks;
     for (qsizetype i = 0; i < count; ++i)
         marks << QStringLiteral("?");
     return marks.join(QLatin1Char(','));
 }
-
-} // namespace
 
 DaoBase::DaoBase(const QSqlDatabase &db)
 {
@@ -410,16 +410,14 @@ bool DaoBase::deleteByIds(const QVariantList &ids)
 
 bool DaoBase::deleteByIdBatch(const QVariantList &ids)
 {
-    // Well below the least number of bound values SQLite builds accept.
-    constexpr qsizetype kIdsPerStatement = 500;
     return finishQuery([&] {
         if (ids.isEmpty())
             return true;
         QSqlDatabase db = getDatabase();
         db.transaction();
         bool ran = true;
-        for (qsizetype from = 0; ran && from < ids.size(); from += kIdsPerStatement) {
-            const QVariantList chunk = ids.mid(from, kIdsPerStatement);
+        for (qsizetype from = 0; ran && from < ids.size(); from += kValuesPerStatement) {
+            const QVariantList chunk = ids.mid(from, kValuesPerStatement);
             m_query->prepare(QStringLiteral("DELETE FROM ") + table() + QStringLiteral(" WHERE ") + fields().first()
                              + QStringLiteral(" IN (") + placeholders(chunk.size()) + QLatin1Char(')'));
             for (const QVariant &id : chunk)

@@ -91,6 +91,12 @@ public:
     void clearStoreError() { m_query->clearFailure(); }
 
 protected:
+    // Statements that take a list of values take at most this many each: well
+    // below the least number of bound values SQLite builds accept.
+    static constexpr qsizetype kValuesPerStatement = 500;
+    // "?,?,...": `count` placeholders for bound values.
+    static QString placeholders(qsizetype count);
+
     void _prepareSelectBy(const ConditionMap &condition);
     void _prepareSelectLike(const ConditionMap &condition);
     QString _addConditionToSql(const QString &sql, const ConditionMap &condition) const;

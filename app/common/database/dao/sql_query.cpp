@@ -57,6 +57,13 @@ bool SqlQuery::isBusy(const QSqlError &error)
     return isNumber && (code == 5 || code == 6);
 }
 
+QString SqlQuery::reasonOf(const QSqlError &error)
+{
+    if (!error.isValid())
+        return QString();
+    return !error.databaseText().isEmpty() ? error.databaseText() : error.driverText();
+}
+
 QString SqlQuery::lastBoundQuery() const
 {
     return lastQuery();

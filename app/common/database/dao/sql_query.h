@@ -34,6 +34,9 @@ public:
     // Whether the store was busy or locked by another connection: the same
     // statement may go through later, unlike on a full disk or a read-only file.
     static bool isBusy(const QSqlError &error);
+    // Why the store refused: SQLite's own words, or the driver's where SQLite
+    // gave none; empty for no error.
+    static QString reasonOf(const QSqlError &error);
 
     static Logger &logger();
 

@@ -63,22 +63,63 @@ bool TaskDao::storeFolderOwnership(const QVariant &id, bool owns)
 
 void TaskDao::readFolderOwnership(const QList<EntityPtr> &tasks)
 {
-    if (tasks.isEmpty())
-        return;
-    // Few tasks own a folder (failed ones that left it): all are read at once.
-    // An entry whose task's row an earlier version removed owns nothing.
+    QVariantList ids;
+    ids.reserve(tasks.size());
+    for (const EntityPtr &task : tasks) {
+        if (task)
+            ids << task->value(QStringLiteral("id"));
+    }
+    // Every failed run that made its folder owns it: the entries are read by
+    // id, never the whole table. A statement that fails reads as owning
+    // nothing, which keeps the folders.
     QSet<QString> owners;
     SqlQuery &q = query();
-    if (q.exec(QStringLiteral("SELECT f.id FROM ") + FOLDER_TABLE + QStringLiteral(" f JOIN ") + TABLE
-               + QStringLiteral(" t ON t.id = f.id WHERE f.") + FOLDER_FIELD + QStringLiteral(" = 1"))) {
-        while (q.next())
-            owners.insert(q.value(0).toString());
+    for (qsizetype from = 0; from < ids.size(); from += kValuesPerStatement) {
+        const QVariantList chunk = ids.mid(from, kValuesPerStatement);
+        q.prepare(QStringLiteral("SELECT id FROM ") + FOLDER_TABLE + QStringLiteral(" WHERE ") + FOLDER_FIELD
+                  + QStringLiteral(" = 1 AND id IN (") + placeholders(chunk.size()) + QLatin1Char(')'));
+        for (const QVariant &id : chunk)
+            q.addBindValue(id);
+        if (q.exec()) {
+            while (q.next())
+                owners.insert(q.value(0).toString());
+        }
     }
     q.finish();
     for (const EntityPtr &task : tasks) {
         if (task)
             task->setValue(FOLDER_FIELD, owners.contains(task->value(QStringLiteral("id")).toString()));
     }
+}
+
+bool TaskDao::deleteWithFolderOwnership(const QVariantList &ids)
+{
+    const bool ran = deleteIdsFrom(TABLE, ids) && deleteIdsFrom(FOLDER_TABLE, ids);
+    query().finish();
+    return ran;
+}
+
+bool TaskDao::clearWithFolderOwnership()
+{
+    const bool ran = query().exec(QStringLiteral("DELETE FROM ") + TABLE)
+        && query().exec(QStringLiteral("DELETE FROM ") + FOLDER_TABLE);
+    query().finish();
+    return ran;
+}
+
+bool TaskDao::deleteIdsFrom(const QString &table, const QVariantList &ids)
+{
+    SqlQuery &q = query();
+    for (qsizetype from = 0; from < ids.size(); from += kValuesPerStatement) {
+        const QVariantList chunk = ids.mid(from, kValuesPerStatement);
+        q.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE id IN (")
+                  + placeholders(chunk.size()) + QLatin1Char(')'));
+        for (const QVariant &id : chunk)
+            q.addBindValue(id);
+        if (!q.exec())
+            return false;
+    }
+    return true;
 }
 
 bool TaskDao::dropRemovedFolderOwnership()

@@ -35,11 +35,15 @@ public:
     // Stores whether the task of that id owns its temporary folder; an id
     // without a stored row gets no entry. True when the statement ran.
     bool storeFolderOwnership(const QVariant &id, bool owns);
-    // Sets each task's ownership as stored: an entry counts only together
-    // with its task's row.
+    // Sets each task's ownership as stored, reading the entries of these
+    // tasks' ids only, a statement for each few hundred of them.
     void readFolderOwnership(const QList<EntityPtr> &tasks);
-    // Drops the entries whose task's row is gone.
-    bool dropRemovedFolderOwnership();
+    // Deletes the task rows of these ids and their entries, a statement for
+    // each few hundred ids, in the caller's transaction: true when every
+    // statement ran.
+    bool deleteWithFolderOwnership(const QVariantList &ids);
+    // Deletes every task row and entry, in the caller's transaction.
+    bool clearWithFolderOwnership();
 
     // Up to `limit` summaries of the tasks of `status`, newest first (ties by
     // id, highest first; rows without a creation time last); with `after`
@@ -50,6 +54,10 @@ public:
     QList<TaskSummary> listSummaries(int status, int limit, const std::optional<QPair<QString, QString>> &after);
 
 private:
+    // Drops the entries whose task's row is gone: an earlier version removes
+    // rows without them.
+    bool dropRemovedFolderOwnership();
+    bool deleteIdsFrom(const QString &table, const QVariantList &ids);
     // Appends the rows of the statement prepared and bound in `q`.
     static bool readSummaries(SqlQuery &q, QList<TaskSummary> &summaries);
 };

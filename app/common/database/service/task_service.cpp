@@ -42,6 +42,7 @@ public:
             m_db.rollback();
     }
     Transaction(const Transaction &) = delete;
+    bool isOpen() const { return m_open; }
     Transaction &operator=(const Transaction &) = delete;
 
     bool commit()
@@ -143,6 +144,9 @@ bool TaskService::addBatch(const QList<EntityPtr> &users)
 
 bool TaskService::storeFolderOwnership(const Entity &task)
 {
+    // A list's summary is read without the ownership: it keeps what is stored.
+    if (const auto *full = dynamic_cast<const Task *>(&task); full && TaskSummary::isSummaryOf(*full))
+        return true;
     return m_taskDao->storeFolderOwnership(task.value(QStringLiteral("id")),
                                            task.get(TaskDao::FOLDER_FIELD, false).toBool());
 }
@@ -172,17 +176,24 @@ bool TaskService::writeEachWithFolderOwnership(const QList<EntityPtr> &tasks,
     return transaction.commit();
 }
 
-// The entries of removed rows go after them: one left behind owns nothing.
-bool TaskService::removeById(const QVariant &id) { return withOwnershipDropped(m_taskDao->deleteById(id)); }
-bool TaskService::removeByIds(const QVariantList &ids) { return withOwnershipDropped(m_taskDao->deleteByIds(ids)); }
-bool TaskService::removeBatch(const QVariantList &ids) { return withOwnershipDropped(m_taskDao->deleteByIdBatch(ids)); }
-bool TaskService::clearTable() { return withOwnershipDropped(m_taskDao->clearTable()); }
+bool TaskService::removeById(const QVariant &id) { return removeWithFolderOwnership({id}); }
+bool TaskService::removeByIds(const QVariantList &ids) { return removeWithFolderOwnership(ids); }
+bool TaskService::removeBatch(const QVariantList &ids) { return removeWithFolderOwnership(ids); }
 
-bool TaskService::withOwnershipDropped(bool removed)
+bool TaskService::clearTable()
 {
-    if (removed)
-        m_taskDao->dropRemovedFolderOwnership();
-    return removed;
+    Transaction transaction(*m_taskDao);
+    return transaction.isOpen() && m_taskDao->clearWithFolderOwnership() && transaction.commit();
+}
+
+bool TaskService::removeWithFolderOwnership(const QVariantList &ids)
+{
+    if (ids.isEmpty())
+        return true;
+    // Rows and entries go together or not at all: an entry left behind would
+    // hand its folder to a row of that id stored later.
+    Transaction transaction(*m_taskDao);
+    return transaction.isOpen() && m_taskDao->deleteWithFolderOwnership(ids) && transaction.commit();
 }
 
 void TaskService::setDatabase(const QSqlDatabase &db) { m_taskDao->setDatabase(db); }

@@ -10,9 +10,10 @@ namespace cadmora {
 
 // The task service: every operation forwards to its TaskDao. A task's folder
 // ownership (Task::ownsTmpFolder) is kept in a table of its own: it is
-// written with the task's row, in the same transaction, and by "modify" with
-// the field "ownsTmpFolder"; read back with every full record; and dropped
-// with the row. Named calls
+// written with the task's row, in the same transaction (a list's summary,
+// read without it, leaves it as stored), and by "modify" with the field
+// "ownsTmpFolder"; read back with every full record; and deleted with the
+// row, in the same transaction. Named calls
 // answer tasks as TaskPtr and lists of them as QList<TaskPtr>, and take the
 // parameters `task` (a TaskPtr) and `users` (a QList<TaskPtr>).
 //
@@ -69,8 +70,9 @@ private:
     // As a batch: each row that `write` wrote gets its ownership; true once
     // the one transaction committed (at once for no tasks).
     bool writeEachWithFolderOwnership(const QList<EntityPtr> &tasks, bool (DaoBase::*write)(const Entity &));
-    // After a removal that ran: drops the ownership of the rows gone.
-    bool withOwnershipDropped(bool removed);
+    // Removes the rows of these ids and their ownership in one transaction:
+    // true once it committed (at once for no ids).
+    bool removeWithFolderOwnership(const QVariantList &ids);
 
     std::unique_ptr<TaskDao> m_taskDao;
 };
