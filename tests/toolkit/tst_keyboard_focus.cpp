@@ -482,7 +482,7 @@ void tst_KeyboardFocus::dialogKeys_data()
 
 // A dialog over its window keeps the keyboard: it opens with the focus on
 // its default button, Tab and Backtab go round its own controls only, the
-// window's shortcuts wait, Enter presses the default button, Escape cancels,
+// window's shortcuts are swallowed, Enter presses the default button, Escape cancels,
 // and the focus goes back, marked, to the button that opened it.
 void tst_KeyboardFocus::dialogKeys()
 {
