@@ -143,6 +143,11 @@ QPropertyAnimation *MaskDialogBase::startFade(double from, double to, int durati
 
 void MaskDialogBase::showEvent(QShowEvent *e)
 {
+    // Qt's own show on restoring a minimised window: all is as it was left.
+    if (e->spontaneous()) {
+        QDialog::showEvent(e);
+        return;
+    }
     QPropertyAnimation *fade = startFade(0, 1, FADE_IN_DURATION);
     fade->setEasingCurve(QEasingCurve::InSine);
     connect(fade, &QPropertyAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
@@ -172,6 +177,11 @@ void MaskDialogBase::showEvent(QShowEvent *e)
 
 void MaskDialogBase::hideEvent(QHideEvent *e)
 {
+    // Qt's own hide on minimising the window: the dialog is still open.
+    if (e->spontaneous()) {
+        QDialog::hideEvent(e);
+        return;
+    }
     delete m_shortcutBlock;
     m_shortcutBlock = nullptr;
     // Before Qt moves the focus on from the hidden dialog. A focus given back

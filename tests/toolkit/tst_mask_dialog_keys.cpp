@@ -1,0 +1,132 @@
+#include "dialog_fixture.h"
+#include "support/focus_probe.h"
+
+#include "toolkit/common/keyboard_focus.h"
+#include "toolkit/components/dialog_box/mask_dialog_base.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace dialogtest;
+
+namespace {
+
+// A question with fields above its two buttons; with more than a few fields
+// they sit in a scroll area that shows only some of them at once.
+class FieldDialog : public MaskDialogBase
+{
+public:
+    explicit FieldDialog(QWidget *parent, int rows = 1) : MaskDialogBase(parent)
+    {
+        widget->setFixedWidth(300);
+        auto *layout = new QVBoxLayout(widget);
+        auto *content = new QWidget(widget);
+        auto *contentLayout = new QVBoxLayout(content);
+        for (int i = 0; i < rows; ++i) {
+            auto *field = new QLineEdit(content);
+            field->setObjectName(QStringLiteral("field %1").arg(i));
+            contentLayout->addWidget(field);
+            fields << field;
+        }
+        if (rows > 3) {
+            area = new QScrollArea(widget);
+            // The fields take the focus, not the area around them.
+            area->setFocusPolicy(Qt::NoFocus);
+            area->setWidgetResizable(true);
+            area->setWidget(content);
+            area->setFixedHeight(90);
+            layout->addWidget(area);
+        } else {
+            layout->addWidget(content);
+        }
+        yes = new QPushButton(QStringLiteral("OK"), widget);
+        no = new QPushButton(QStringLiteral("Cancel"), widget);
+        layout->addWidget(yes);
+        layout->addWidget(no);
+        connect(yes, &QPushButton::clicked, this, &QDialog::accept);
+        connect(no, &QPushButton::clicked, this, &QDialog::reject);
+        setDefaultButton(yes);
+    }
+
+    QList<QLineEdit *> fields;
+    QScrollArea *area = nullptr;
+    QPushButton *yes = nullptr;
+    QPushButton *no = nullptr;
+};
+
+// Counts the hide and show events Qt sends on its own, as at a minimise.
+class SpontaneousCount : public QObject
+{
+public:
+    explicit SpontaneousCount(QWidget *watched) { watched->installEventFilter(this); }
+    int hides = 0;
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->spontaneous() && e->type() == QEvent::Hide)
+            ++hides;
+        if (e->spontaneous() && e->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+
+} // namespace
+
+// The keyboard in a dialog drawn over its window, where it differs from a
+// dialog window of its own: what a minimise does, Tab into what is scrolled
+// away, and the window's shortcuts.
+class tst_MaskDialogKeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void minimiseKeepsFocus();
+};
+
+// Minimised and restored, the window comes back as it was left: the focus
+// in the dialog's field, not on the control behind the mask nor on the
+// default button that Enter would then press; the window's shortcuts still
+// swallowed.
+void tst_MaskDialogKeys::minimiseKeepsFocus()
+{
+    PlainWindow window;
+    auto *opener = new QPushButton(QStringLiteral("Open"), &window);
+    int shortcuts = 0;
+    auto *shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+W")), &window);
+    connect(shortcut, &QShortcut::activated, &window, [&] { ++shortcuts; });
+    QVERIFY(focusprobe::showUp(&window));
+    opener->setFocus(Qt::TabFocusReason);
+    FieldDialog dialog(&window);
+    QVERIFY(showAndSettle(dialog));
+    QLineEdit *field = dialog.fields.first();
+    field->setFocus(Qt::TabFocusReason);
+    SpontaneousCount events(&dialog);
+
+    window.showMinimized();
+    QTRY_COMPARE(events.hides, 1);
+    QCOMPARE(window.focusWidget(), field);
+
+    window.showNormal();
+    QTRY_COMPARE(events.shows, 1);
+    QVERIFY(focusprobe::showUp(&window));
+    QCOMPARE(window.focusWidget(), field);
+    QVERIFY(dialog.isVisible());
+    // No fade again: the dialog never went.
+    QCOMPARE(dialog.graphicsEffect(), nullptr);
+    focusprobe::press(&window, Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(shortcuts, 0);
+    // Enter in the field still answers the question.
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    focusprobe::press(&window, Qt::Key_Return);
+    QVERIFY(accepted.wait(5000));
+}
+
+QTEST_MAIN(tst_MaskDialogKeys)
+#include "tst_mask_dialog_keys.moc"
