@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -77,6 +78,13 @@ protected:
     }
 };
 
+// Whether the child stands wholly inside the area's viewport.
+bool inSight(const QScrollArea *area, const QWidget *child)
+{
+    const QRect at(child->mapTo(area->viewport(), QPoint(0, 0)), child->size());
+    return area->viewport()->rect().contains(at);
+}
+
 } // namespace
 
 // The keyboard in a dialog drawn over its window, where it differs from a
@@ -88,6 +96,8 @@ class tst_MaskDialogKeys : public QObject
 
 private slots:
     void minimiseKeepsFocus();
+    void tabScrollsToFocus_data();
+    void tabScrollsToFocus();
 };
 
 // Minimised and restored, the window comes back as it was left: the focus
@@ -126,6 +136,48 @@ void tst_MaskDialogKeys::minimiseKeepsFocus()
     QSignalSpy accepted(&dialog, &QDialog::accepted);
     focusprobe::press(&window, Qt::Key_Return);
     QVERIFY(accepted.wait(5000));
+}
+
+void tst_MaskDialogKeys::tabScrollsToFocus_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("scrolledDown");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("field");
+
+    QTest::newRow("Tab round from Cancel to the first field") << QStringLiteral("Cancel") << true << Qt::Key_Tab << 0;
+    QTest::newRow("Backtab from OK to the last field") << QStringLiteral("OK") << false << Qt::Key_Backtab << -1;
+    QTest::newRow("Tab to the field below") << QStringLiteral("field 2") << false << Qt::Key_Tab << 3;
+}
+
+// Wherever Tab takes the focus inside the dialog, the focused field is
+// scrolled into sight, also when the walk goes round from the last stop to
+// the first.
+void tst_MaskDialogKeys::tabScrollsToFocus()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, scrolledDown);
+    QFETCH(Qt::Key, key);
+    QFETCH(int, field);
+
+    PlainWindow window;
+    QVERIFY(focusprobe::showUp(&window));
+    FieldDialog dialog(&window, 12);
+    QVERIFY(showAndSettle(dialog));
+    QVERIFY(dialog.area);
+    QWidget *start = from == QLatin1String("OK")       ? static_cast<QWidget *>(dialog.yes)
+                     : from == QLatin1String("Cancel") ? static_cast<QWidget *>(dialog.no)
+                                                       : dialog.findChild<QLineEdit *>(from);
+    QVERIFY(start);
+    start->setFocus(Qt::TabFocusReason);
+    QScrollBar *bar = dialog.area->verticalScrollBar();
+    bar->setValue(scrolledDown ? bar->maximum() : bar->minimum());
+
+    QLineEdit *target = dialog.fields.at(field < 0 ? dialog.fields.size() + field : field);
+    QVERIFY(!inSight(dialog.area, target));
+    focusprobe::press(&window, key);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTRY_VERIFY(inSight(dialog.area, target));
 }
 
 QTEST_MAIN(tst_MaskDialogKeys)
