@@ -4,6 +4,7 @@
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/dialog_box/mask_dialog_base.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -98,6 +99,8 @@ private slots:
     void minimiseKeepsFocus();
     void tabScrollsToFocus_data();
     void tabScrollsToFocus();
+    void shortcutsOfOtherWindows_data();
+    void shortcutsOfOtherWindows();
 };
 
 // Minimised and restored, the window comes back as it was left: the focus
@@ -178,6 +181,50 @@ void tst_MaskDialogKeys::tabScrollsToFocus()
     focusprobe::press(&window, key);
     QCOMPARE(QApplication::focusWidget(), target);
     QTRY_VERIFY(inSight(dialog.area, target));
+}
+
+void tst_MaskDialogKeys::shortcutsOfOtherWindows_data()
+{
+    QTest::addColumn<bool>("otherWindow");
+    QTest::addColumn<bool>("action");
+    QTest::addColumn<int>("fired");
+
+    QTest::newRow("shortcut of the dialog's window") << false << false << 0;
+    QTest::newRow("action of the dialog's window") << false << true << 0;
+    QTest::newRow("shortcut of another window") << true << false << 1;
+    QTest::newRow("action of another window") << true << true << 1;
+}
+
+// An open dialog holds back the shortcuts of the window it covers only:
+// another window of the program goes on answering its own.
+void tst_MaskDialogKeys::shortcutsOfOtherWindows()
+{
+    QFETCH(bool, otherWindow);
+    QFETCH(bool, action);
+    QFETCH(int, fired);
+
+    PlainWindow covered;
+    PlainWindow other(QSize(400, 300));
+    QWidget *owner = otherWindow ? &other : &covered;
+    int count = 0;
+    const QKeySequence keys(QStringLiteral("Ctrl+W"));
+    if (action) {
+        auto *close = new QAction(QStringLiteral("Close"), owner);
+        close->setShortcut(keys);
+        owner->addAction(close);
+        connect(close, &QAction::triggered, owner, [&] { ++count; });
+    } else {
+        auto *shortcut = new QShortcut(keys, owner);
+        connect(shortcut, &QShortcut::activated, owner, [&] { ++count; });
+    }
+    QVERIFY(focusprobe::showUp(&other));
+    QVERIFY(focusprobe::showUp(&covered));
+    FieldDialog dialog(&covered);
+    QVERIFY(showAndSettle(dialog));
+
+    QVERIFY(focusprobe::showUp(owner));
+    focusprobe::press(owner, Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(count, fired);
 }
 
 QTEST_MAIN(tst_MaskDialogKeys)

@@ -6,6 +6,7 @@
 #include "toolkit/components/layout/tab_order.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
@@ -17,10 +18,12 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace {
 
-// Swallows the shortcuts meant for anything but the dialog: the window
-// behind it is not to be worked from the keyboard either.
+// Swallows the shortcuts of the window behind the dialog: it is not to be
+// worked from the keyboard either. Other windows keep theirs.
 class ShortcutBlock : public QObject
 {
 public:
@@ -31,14 +34,34 @@ protected:
     {
         if (e->type() != QEvent::Shortcut)
             return false;
-        for (QObject *o = obj; o; o = o->parent()) {
-            if (o == m_dialog)
-                return false;
-        }
-        return true;
+        const QList<QWidget *> owners = ownersOf(obj);
+        return std::any_of(owners.cbegin(), owners.cend(), [this](const QWidget *w) {
+            return w->window() == m_dialog->window() && w != m_dialog && !m_dialog->isAncestorOf(w);
+        });
     }
 
 private:
+    // The widgets a shortcut belongs to: a shortcut's parent widget, the
+    // widgets an action is added to.
+    static QList<QWidget *> ownersOf(QObject *obj)
+    {
+        QList<QWidget *> owners;
+        if (auto *action = qobject_cast<QAction *>(obj)) {
+            for (QObject *o : action->associatedObjects()) {
+                if (auto *w = qobject_cast<QWidget *>(o))
+                    owners << w;
+            }
+            return owners;
+        }
+        for (QObject *o = obj; o; o = o->parent()) {
+            if (auto *w = qobject_cast<QWidget *>(o)) {
+                owners << w;
+                break;
+            }
+        }
+        return owners;
+    }
+
     QWidget *m_dialog;
 };
 
