@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -186,13 +188,14 @@ void tst_MaskDialogKeys::tabScrollsToFocus()
 void tst_MaskDialogKeys::shortcutsOfOtherWindows_data()
 {
     QTest::addColumn<bool>("otherWindow");
-    QTest::addColumn<bool>("action");
+    // A QShortcut, an action of the window, an action in its menu bar's menu.
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("fired");
 
-    QTest::newRow("shortcut of the dialog's window") << false << false << 0;
-    QTest::newRow("action of the dialog's window") << false << true << 0;
-    QTest::newRow("shortcut of another window") << true << false << 1;
-    QTest::newRow("action of another window") << true << true << 1;
+    for (const char *kind : {"shortcut", "action", "menu action"}) {
+        QTest::addRow("%s of the dialog's window", kind) << false << QString::fromLatin1(kind) << 0;
+        QTest::addRow("%s of another window", kind) << true << QString::fromLatin1(kind) << 1;
+    }
 }
 
 // An open dialog holds back the shortcuts of the window it covers only:
@@ -200,7 +203,7 @@ void tst_MaskDialogKeys::shortcutsOfOtherWindows_data()
 void tst_MaskDialogKeys::shortcutsOfOtherWindows()
 {
     QFETCH(bool, otherWindow);
-    QFETCH(bool, action);
+    QFETCH(QString, kind);
     QFETCH(int, fired);
 
     PlainWindow covered;
@@ -208,14 +211,17 @@ void tst_MaskDialogKeys::shortcutsOfOtherWindows()
     QWidget *owner = otherWindow ? &other : &covered;
     int count = 0;
     const QKeySequence keys(QStringLiteral("Ctrl+W"));
-    if (action) {
-        auto *close = new QAction(QStringLiteral("Close"), owner);
-        close->setShortcut(keys);
-        owner->addAction(close);
-        connect(close, &QAction::triggered, owner, [&] { ++count; });
-    } else {
+    if (kind == QLatin1String("shortcut")) {
         auto *shortcut = new QShortcut(keys, owner);
         connect(shortcut, &QShortcut::activated, owner, [&] { ++count; });
+    } else {
+        auto *close = new QAction(QStringLiteral("Close"), owner);
+        close->setShortcut(keys);
+        connect(close, &QAction::triggered, owner, [&] { ++count; });
+        if (kind == QLatin1String("action"))
+            owner->addAction(close);
+        else
+            (new QMenuBar(owner))->addMenu(QStringLiteral("File"))->addAction(close);
     }
     QVERIFY(focusprobe::showUp(&other));
     QVERIFY(focusprobe::showUp(&covered));

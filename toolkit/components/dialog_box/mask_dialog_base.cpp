@@ -36,7 +36,7 @@ protected:
             return false;
         const QList<QWidget *> owners = ownersOf(obj);
         return std::any_of(owners.cbegin(), owners.cend(), [this](const QWidget *w) {
-            return w->window() == m_dialog->window() && w != m_dialog && !m_dialog->isAncestorOf(w);
+            return windowOf(w) == m_dialog->window() && w != m_dialog && !m_dialog->isAncestorOf(w);
         });
     }
 
@@ -60,6 +60,15 @@ private:
             }
         }
         return owners;
+    }
+
+    // A menu's pop-up belongs to the window it drops from.
+    static const QWidget *windowOf(const QWidget *w)
+    {
+        const QWidget *window = w->window();
+        while (window->windowType() == Qt::Popup && window->parentWidget())
+            window = window->parentWidget()->window();
+        return window;
     }
 
     QWidget *m_dialog;
