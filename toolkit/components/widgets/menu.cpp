@@ -1049,8 +1049,7 @@ void RoundMenu::paintEvent(QPaintEvent *)
 void RoundMenu::exec(const QPoint &pos, bool, MenuAnimationType aniType)
 {
     // Asked before the menu shows: the focus is still the opener's.
-    const bool byKeyboard =
-        std::exchange(m_openedByKeyboard, std::nullopt).value_or(!isSubMenu && keyboardFocusShown());
+    const bool byKeyboard = std::exchange(m_openedByKeyboard, false);
     aniManager = MenuAnimationManager::make(this, aniType);
     aniManager->exec(pos);
     show();
