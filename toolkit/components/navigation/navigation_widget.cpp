@@ -15,6 +15,7 @@
 #include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/keyboard_focus.h"
+#include "toolkit/components/layout/tab_order.h"
 
 using namespace lumetta;
 
@@ -448,6 +449,12 @@ void NavigationTreeWidget::insertChild(int index, NavigationWidget *child)
         index = treeChildren.size();
     treeChildren.insert(index, node);
     vBoxLayout->insertWidget(index + 1, node, 0, Qt::AlignTop);
+    // A widget re-parented goes to the end of the focus chain: Tab goes down
+    // the whole tree's rows as they stand instead.
+    NavigationTreeWidget *top = this;
+    while (top->treeParent)
+        top = top->treeParent;
+    lumetta::setTabOrderAsLaidOut(top);
 }
 
 bool NavigationTreeWidget::removeChild(NavigationWidget *child)
