@@ -336,8 +336,6 @@ void ColorDialog::initWidget()
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollArea->setViewportMargins(48, 24, 0, 24);
     scrollArea->setWidget(scrollWidget);
-    // The fields take the focus; the area only scrolls to them.
-    scrollArea->setFocusPolicy(Qt::NoFocus);
     setDefaultButton(yesButton);
 
     // Only a maximum: a window lower than the dialog makes the frame lower and the content scrolls.
