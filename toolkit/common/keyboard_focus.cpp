@@ -32,12 +32,12 @@ bool keepsOrigin(Qt::FocusReason reason)
     return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::MenuBarFocusReason;
 }
 
+} // namespace
+
 bool isEnterKey(const QKeyEvent *e)
 {
     return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == 0;
 }
-
-} // namespace
 
 void paintFocusRing(QPainter *painter, const FocusShape &shape)
 {

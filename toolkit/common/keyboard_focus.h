@@ -97,6 +97,9 @@ private:
     QPointer<FocusRing> m_ring;
 };
 
+// Return, or Enter on the keypad, with no modifier: the key that confirms.
+bool isEnterKey(const QKeyEvent *e);
+
 // Enter and Return press a focused button as Space does: down at the key's
 // press, clicked at its release.
 class EnterPress : public QObject

@@ -1,6 +1,7 @@
 #include "toolkit/components/dialog_box/color_dialog.h"
 
 #include "toolkit/common/config.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/scroll_area.h"
 
@@ -235,7 +236,7 @@ void ColorLineEdit::focusOutEvent(QFocusEvent *e)
 void ColorLineEdit::keyPressEvent(QKeyEvent *e)
 {
     // QLineEdit reports neither returnPressed nor editingFinished for such text.
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !isAcceptable(text())) {
+    if (lumetta::isEnterKey(e) && !isAcceptable(text())) {
         revertUnaccepted();
         e->accept();
         return;

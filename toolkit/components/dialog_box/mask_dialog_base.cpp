@@ -74,11 +74,6 @@ private:
     QWidget *m_dialog;
 };
 
-bool isEnterKey(const QKeyEvent *e)
-{
-    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == 0;
-}
-
 bool isReachable(const QWidget *w, const QWidget *dialog)
 {
     return w && w->isVisibleTo(dialog) && w->isEnabled();
@@ -228,7 +223,7 @@ void MaskDialogBase::hideEvent(QHideEvent *e)
 void MaskDialogBase::keyPressEvent(QKeyEvent *e)
 {
     // What a focused control leaves of Enter presses the default button.
-    if (isEnterKey(e) && isReachable(m_defaultButton, this)) {
+    if (lumetta::isEnterKey(e) && isReachable(m_defaultButton, this)) {
         m_defaultButton->click();
         e->accept();
         return;

@@ -28,9 +28,7 @@ int greyLevel()
 
 bool isPressKey(const QKeyEvent *e)
 {
-    const int key = e->key();
-    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
-        && (e->modifiers() & ~Qt::KeypadModifier) == 0;
+    return isEnterKey(e) || (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier);
 }
 
 } // namespace

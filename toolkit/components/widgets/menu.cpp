@@ -947,6 +947,12 @@ void RoundMenu::keyPressEvent(QKeyEvent *e)
         return;
     }
     QListWidgetItem *highlighted = highlightedItem();
+    if (isEnterKey(e) || e->key() == Qt::Key_Space) {
+        if (isChoosable(highlighted))
+            chooseRow(highlighted);
+        e->accept();
+        return;
+    }
     QListWidgetItem *next = nullptr;
     switch (e->key()) {
     case Qt::Key_Down:
@@ -962,12 +968,6 @@ void RoundMenu::keyPressEvent(QKeyEvent *e)
         break;
     case Qt::Key_End:
         next = nextChoosable(nullptr, -1);
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (isChoosable(highlighted))
-            chooseRow(highlighted);
         break;
     case Qt::Key_Right:
         // Sub-menus open on the right in either layout direction.
