@@ -5,10 +5,12 @@
 #include "toolkit/components/dialog_box/mask_dialog_base.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -103,6 +105,8 @@ private slots:
     void tabScrollsToFocus();
     void shortcutsOfOtherWindows_data();
     void shortcutsOfOtherWindows();
+    void enterOnQtControls_data();
+    void enterOnQtControls();
 };
 
 // Minimised and restored, the window comes back as it was left: the focus
@@ -231,6 +235,46 @@ void tst_MaskDialogKeys::shortcutsOfOtherWindows()
     QVERIFY(focusprobe::showUp(owner));
     focusprobe::press(owner, Qt::Key_W, Qt::ControlModifier);
     QCOMPARE(count, fired);
+}
+
+void tst_MaskDialogKeys::enterOnQtControls_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("result");
+
+    // Qt's own push button takes Enter as the toolkit's do: it presses itself.
+    QTest::newRow("Qt push button") << QStringLiteral("Cancel") << int(QDialog::Rejected);
+    // Qt's check box and radio button keep Enter for the default button.
+    QTest::newRow("Qt check box") << QStringLiteral("check") << int(QDialog::Accepted);
+    QTest::newRow("Qt radio button") << QStringLiteral("radio") << int(QDialog::Accepted);
+}
+
+// Enter on one of Qt's own controls in the dialog does what it does in a
+// dialog window of its own.
+void tst_MaskDialogKeys::enterOnQtControls()
+{
+    QFETCH(QString, control);
+    QFETCH(int, result);
+
+    PlainWindow window;
+    QVERIFY(focusprobe::showUp(&window));
+    FieldDialog dialog(&window);
+    auto *check = new QCheckBox(QStringLiteral("Remember"), dialog.widget);
+    auto *radio = new QRadioButton(QStringLiteral("Ask every time"), dialog.widget);
+    dialog.widget->layout()->addWidget(check);
+    dialog.widget->layout()->addWidget(radio);
+    QVERIFY(showAndSettle(dialog));
+    QAbstractButton *focused = control == QLatin1String("check")   ? static_cast<QAbstractButton *>(check)
+                               : control == QLatin1String("radio") ? static_cast<QAbstractButton *>(radio)
+                                                                   : dialog.no;
+    focused->setFocus(Qt::TabFocusReason);
+
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    focusprobe::press(&window, Qt::Key_Return);
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(finished.first().first().toInt(), result);
+    // Nothing toggled on the way.
+    QVERIFY(!check->isChecked() && !radio->isChecked());
 }
 
 QTEST_MAIN(tst_MaskDialogKeys)

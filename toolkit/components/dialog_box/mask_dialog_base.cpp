@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 
@@ -189,9 +190,10 @@ void MaskDialogBase::showEvent(QShowEvent *e)
     }
     const QList<QWidget *> stops = _tabStops();
     for (QWidget *stop : stops) {
-        // Plain Qt buttons of a subclass show the ring and take Enter as well.
-        if (auto *button = qobject_cast<QAbstractButton *>(stop); button && !lumetta::FocusMark::of(button))
-            lumetta::setUpKeyboardButton(button);
+        // Qt's own push buttons of a subclass show the ring and take Enter as
+        // well; its check boxes and radio buttons keep Enter for the default button.
+        if (stop->metaObject() == &QPushButton::staticMetaObject && !lumetta::FocusMark::of(stop))
+            lumetta::setUpKeyboardButton(static_cast<QPushButton *>(stop));
     }
     QWidget *first = isReachable(m_defaultButton, this) ? m_defaultButton.data() : stops.value(0);
     if (first) {
