@@ -94,7 +94,7 @@ bool inSight(const QScrollArea *area, const QWidget *child)
 
 // The keyboard in a dialog drawn over its window, where it differs from a
 // dialog window of its own: what a minimise does, Tab into what is scrolled
-// away, and the window's shortcuts.
+// away, the window's shortcuts, and Enter on Qt's own controls.
 class tst_MaskDialogKeys : public QObject
 {
     Q_OBJECT
