@@ -7,6 +7,7 @@
 #include "app/common/single_application.h"
 #include "app/components/start_up_error_dialog.h"
 #include "app/view/main_window.h"
+#include "toolkit/common/font.h"
 #include "toolkit/common/translator.h"
 
 #include <QDir>
@@ -91,6 +92,8 @@ int main(int argc, char *argv[])
         DesktopLauncher desktopLauncher;
         // The desktop's settings portal answers only from here on.
         resolveAutoTheme();
+        // Before the first widget takes the toolkit's font.
+        lumetta::installFontStandIns();
         app.quitOnTerminationSignals();
 
         QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);

@@ -82,9 +82,6 @@ void HomeInterface::_initWidget()
 
 void HomeInterface::_initKeyboardFocus()
 {
-    // The page itself is no stop: Tab goes from control to control, and the
-    // page still scrolls to each (and by the keys a control leaves alone).
-    setFocusPolicy(Qt::NoFocus);
     // A tab character means nothing in a header, a key or an import line.
     for (QPlainTextEdit *edit : view->findChildren<QPlainTextEdit *>())
         edit->setTabChangesFocus(true);

@@ -136,8 +136,7 @@ void SettingInterface::_initWidget()
 
 void SettingInterface::_initKeyboardFocus()
 {
-    // Tab goes from control to control in the order shown, not the page itself.
-    setFocusPolicy(Qt::NoFocus);
+    // Tab goes from control to control in the order shown.
     lumetta::setTabOrderAsLaidOut(scrollWidget);
 }
 

@@ -1402,9 +1402,6 @@ void TaskInterface::_initWidgets()
 
 void TaskInterface::_initKeyboardFocus()
 {
-    // The keys of the list area (Home, End, Page Up and Down) reach the page
-    // from the control that has the focus.
-    setFocusPolicy(Qt::NoFocus);
     QList<QWidget *> stops = lumetta::tabStopsAsLaidOut(pivot);
     const QList<TaskCardView *> lists{downloadingTaskView, successTaskView, failedTaskView};
     for (TaskCardView *list : lists)

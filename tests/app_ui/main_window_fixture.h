@@ -11,6 +11,7 @@
 #include "app/common/setting.h"
 #include "app/view/main_window.h"
 #include "support/test_support.h"
+#include "toolkit/common/font.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -37,11 +38,12 @@ public:
             && cadmora::initialize();
     }
 
-    // Once the application object exists: the task store, then the window.
+    // Once the application object exists: the task store, the fonts' stand-ins, then the window.
     std::unique_ptr<cadmora::MainWindow> mainWindow()
     {
         if (!cadmora::DBInitializer::init())
             return nullptr;
+        lumetta::installFontStandIns();
         auto window = std::make_unique<cadmora::MainWindow>();
         // The tray's messages are not looked at here.
         window->setTrayAvailable([] { return false; });

@@ -242,7 +242,7 @@ void tst_WindowKeyboard::updatePromptKeys_data()
 
 // The update prompt over the settings page: it opens on its default button,
 // marked, as the About card's button that asked had the keyboard; Tab goes
-// round its buttons only, the window's menus and shortcuts wait, and once it
+// round its buttons only, the window's menus and shortcuts are swallowed, and once it
 // is answered the focus is back on that button.
 void tst_WindowKeyboard::updatePromptKeys()
 {

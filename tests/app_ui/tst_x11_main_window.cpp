@@ -2,6 +2,7 @@
 // driven by xdotool and looked at through screen grabs.
 #include "app/components/start_up_error_dialog.h"
 #include "app/view/main_window.h"
+#include "toolkit/common/font.h"
 #include "toolkit/common/style_sheet.h"
 
 #include "http_test_server.h"
@@ -205,6 +206,8 @@ private slots:
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         QVERIFY(!QStandardPaths::findExecutable("xdotool").isEmpty());
+        // The reference boxes take the fonts the program takes at its start.
+        QVERIFY(lumetta::installFontStandIns());
         QVERIFY(m_server.start());
         m_server.setBody("/latest", R"({"tag_name": "v0.11.0"})", "application/json");
         m_server.setBody("/newer", R"({"tag_name": "v9.9.9"})", "application/json");

@@ -62,6 +62,8 @@ class tst_HanFontWeights : public QObject
 {
     Q_OBJECT
 private slots:
+    // As the program does at start.
+    void initTestCase() { QVERIFY(lumetta::installFontStandIns()); }
     void headingFace_data();
     void headingFace();
     void latinKeepsTheDesktopFace_data();

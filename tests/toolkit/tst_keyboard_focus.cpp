@@ -32,7 +32,7 @@ using lumetta::Theme;
 
 namespace {
 
-enum class Family { Push, Primary, Toggle, DropDown, Hyperlink, Pill, Tool, TransparentTool, Combo, Switch, Check,
+enum class Family { Push, Primary, Toggle, DropDown, Hyperlink, Pill, Tool, TransparentTool, Combo, Switch, Check, Radio,
                     LinkLabel, CardButton, NavigationTile, NavigationRow, NavigationTreeRow, NavigationTool };
 
 // A member of a family as a page holds it: the widget placed, the control in
@@ -82,6 +82,10 @@ Made make(Family family, QWidget *parent)
     case Family::Check: {
         auto *box = new CheckBox(QStringLiteral("Remove file"), parent);
         return {box, box, [box] { return box->indicatorRect(); }};
+    }
+    case Family::Radio: {
+        auto *radio = new RadioButton(QStringLiteral("Ask every time"), parent);
+        return {radio, radio, [radio] { return radio->indicatorRect(); }};
     }
     case Family::LinkLabel: {
         auto *link = new HyperlinkLabel(QUrl(QStringLiteral("https://example.org/project")), QStringLiteral("project"),
@@ -184,6 +188,7 @@ void addFamilyRows(const std::function<void(const char *, Family)> &row)
     row("combo box", Family::Combo);
     row("switch", Family::Switch);
     row("check box", Family::Check);
+    row("radio button", Family::Radio);
     row("link label", Family::LinkLabel);
     row("setting card button", Family::CardButton);
     row("navigation tile", Family::NavigationTile);
@@ -315,8 +320,9 @@ void tst_KeyboardFocus::keysPress_data()
                 {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
     for (const auto &k : keys) {
         addFamilyRows([&k](const char *name, Family family) {
-            // A check box keeps Enter for the window's default button, as Qt's does.
-            const bool presses = family != Family::Check || k.key == Qt::Key_Space;
+            // A check box or a radio button keeps Enter for the window's
+            // default button, as Qt's do.
+            const bool presses = (family != Family::Check && family != Family::Radio) || k.key == Qt::Key_Space;
             QTest::addRow("%s, %s", name, k.name) << family << k.key << k.modifiers << presses;
         });
     }
@@ -482,7 +488,7 @@ void tst_KeyboardFocus::dialogKeys_data()
 
 // A dialog over its window keeps the keyboard: it opens with the focus on
 // its default button, Tab and Backtab go round its own controls only, the
-// window's shortcuts wait, Enter presses the default button, Escape cancels,
+// window's shortcuts are swallowed, Enter presses the default button, Escape cancels,
 // and the focus goes back, marked, to the button that opened it.
 void tst_KeyboardFocus::dialogKeys()
 {

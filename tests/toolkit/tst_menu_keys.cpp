@@ -3,6 +3,7 @@
 
 #include "toolkit/common/icon.h"
 #include "toolkit/common/keyboard_focus.h"
+#include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/command_bar.h"
 #include "toolkit/components/widgets/drop_down_button.h"
@@ -95,6 +96,38 @@ public:
     QStringList triggered;
 };
 
+// The opener of that class, its menu holding the actions, laid out next;
+// returns the control that opens the menu.
+QWidget *addOpener(const QString &opener, QHBoxLayout *layout, RoundMenu *menu, const QList<QAction *> &actions)
+{
+    QWidget *host = layout->parentWidget();
+    QWidget *control = nullptr;
+    if (opener == QLatin1String("DropDownPushButton") || opener == QLatin1String("DropDownToolButton")) {
+        auto *push = opener == QLatin1String("DropDownPushButton") ? new DropDownPushButton(QStringLiteral("More"), host)
+                                                                   : nullptr;
+        auto *tool = push ? nullptr : new DropDownToolButton(lumetta::SorvelIcon::MORE, host);
+        menu->addActions(actions);
+        if (push)
+            push->setMenu(menu);
+        else
+            tool->setMenu(menu);
+        control = push ? static_cast<QWidget *>(push) : tool;
+        layout->addWidget(control);
+    } else if (opener == QLatin1String("SplitPushButton")) {
+        auto *split = new SplitPushButton(QStringLiteral("Save"), host);
+        menu->addActions(actions);
+        split->setFlyout(menu);
+        control = split->dropButton;
+        layout->addWidget(split);
+    } else {
+        auto *bar = new CommandBar(host);
+        bar->addHiddenActions(actions);
+        control = bar->moreButton;
+        layout->addWidget(bar);
+    }
+    return control;
+}
+
 } // namespace
 
 // An open menu driven by the keyboard alone: the highlight moves over the
@@ -112,6 +145,8 @@ private slots:
     void clickOpensWithoutHighlight();
     void openers_data();
     void openers();
+    void openedByKeyOrClick_data();
+    void openedByKeyOrClick();
     void contextMenu_data();
     void contextMenu();
     void comboBox_data();
@@ -251,30 +286,7 @@ void tst_MenuKeys::openers()
         QObject::connect(action, &QAction::triggered, &host, [&triggered, action] { triggered << action->text(); });
         actions << action;
     }
-    QWidget *control = nullptr;
-    if (opener == QLatin1String("DropDownPushButton") || opener == QLatin1String("DropDownToolButton")) {
-        auto *push = opener == QLatin1String("DropDownPushButton") ? new DropDownPushButton(QStringLiteral("More"), &host)
-                                                                   : nullptr;
-        auto *tool = push ? nullptr : new DropDownToolButton(lumetta::SorvelIcon::MORE, &host);
-        menu->addActions(actions);
-        if (push)
-            push->setMenu(menu);
-        else
-            tool->setMenu(menu);
-        control = push ? static_cast<QWidget *>(push) : tool;
-        layout->addWidget(control);
-    } else if (opener == QLatin1String("SplitPushButton")) {
-        auto *split = new SplitPushButton(QStringLiteral("Save"), &host);
-        menu->addActions(actions);
-        split->setFlyout(menu);
-        control = split->dropButton;
-        layout->addWidget(split);
-    } else {
-        auto *bar = new CommandBar(&host);
-        bar->addHiddenActions(actions);
-        control = bar->moreButton;
-        layout->addWidget(bar);
-    }
+    QWidget *control = addOpener(opener, layout, menu, actions);
     layout->addWidget(new LineEdit(&host));
     QVERIFY(focusprobe::showUp(&host));
     QVERIFY(control->isVisible());
@@ -290,6 +302,62 @@ void tst_MenuKeys::openers()
     QTRY_VERIFY(!open || !open->isVisible());
     QTRY_COMPARE(QApplication::focusWidget(), control);
     QVERIFY(markShown(control));
+}
+
+void tst_MenuKeys::openedByKeyOrClick_data()
+{
+    QTest::addColumn<QString>("opener");
+    // "key": Space on the focused opener; "click": a click on it; "click,
+    // button marked": a click on an opener that takes no focus while another
+    // button has the focus from Tab; "program": the menu opened by the program then.
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("highlighted");
+    for (const char *opener : {"DropDownPushButton", "DropDownToolButton", "SplitPushButton", "CommandBar"}) {
+        QTest::addRow("%s, key", opener) << opener << "key" << "First";
+        QTest::addRow("%s, click", opener) << opener << "click" << "";
+        QTest::addRow("%s, click, button marked", opener) << opener << "click, button marked" << "";
+    }
+    QTest::newRow("opened by the program, button marked") << "DropDownPushButton" << "program" << "";
+}
+
+// Only a menu opened from the keyboard starts on its first row; a click
+// starts on none, whatever control shows a keyboard mark meanwhile.
+void tst_MenuKeys::openedByKeyOrClick()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, way);
+    QFETCH(QString, highlighted);
+    QWidget host;
+    auto *layout = new QHBoxLayout(&host);
+    auto *other = new PushButton(QStringLiteral("Other"), &host);
+    layout->addWidget(other);
+    auto *menu = new RoundMenu(QString(), &host);
+    QList<QAction *> actions;
+    for (const char *text : {"First", "Second"})
+        actions << new QAction(QString::fromLatin1(text), &host);
+    QWidget *control = addOpener(opener, layout, menu, actions);
+    QVERIFY(focusprobe::showUp(&host));
+
+    if (way == QLatin1String("key")) {
+        control->setFocus(Qt::TabFocusReason);
+        QVERIFY(markShown(control));
+        focusprobe::press(&host, Qt::Key_Space);
+    } else if (way == QLatin1String("click")) {
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    } else {
+        control->setFocusPolicy(Qt::NoFocus);
+        // Away first: the window gave it the focus on showing.
+        other->clearFocus();
+        other->setFocus(Qt::TabFocusReason);
+        QVERIFY(markShown(other));
+        if (way == QLatin1String("program"))
+            menu->exec(host.mapToGlobal(QPoint(0, host.height())));
+        else
+            QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    }
+    RoundMenu *open = openMenu();
+    QVERIFY(open);
+    QCOMPARE(highlightedText(open), highlighted);
 }
 
 void tst_MenuKeys::contextMenu_data()

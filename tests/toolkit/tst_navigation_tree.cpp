@@ -1,4 +1,5 @@
 #include "button_probe.h"
+#include "support/focus_probe.h"
 
 #include "toolkit/components/navigation/navigation_widget.h"
 
@@ -59,6 +60,8 @@ private slots:
 
     void newNode();
     void insertion();
+    void tabFollowsInsertion_data();
+    void tabFollowsInsertion();
     void expandWithoutAnimation();
     void expandAnimated();
     void clicks_data();
@@ -288,6 +291,54 @@ void tst_NavigationTree::insertion()
     QCOMPARE(node->childItems().size(), 5);
     QVERIFY(!node->isLeaf());
     QVERIFY(!node->isRoot());
+}
+
+void tst_NavigationTree::tabFollowsInsertion_data()
+{
+    // Where each of the children a, b, c, d is inserted in turn, into the
+    // node "node" under "root"; "d" goes under "a" when aHolds.
+    QTest::addColumn<QList<int>>("indices");
+    QTest::addColumn<bool>("aHolds");
+    QTest::addColumn<QStringList>("order");
+
+    QTest::newRow("appended") << QList<int>{-1, -1, -1, -1} << false << QStringList{"root", "node", "a", "b", "c", "d"};
+    QTest::newRow("inserted first") << QList<int>{-1, 0, 0, 0} << false << QStringList{"root", "node", "d", "c", "b", "a"};
+    QTest::newRow("inserted between") << QList<int>{-1, -1, 1, 1} << false << QStringList{"root", "node", "a", "d", "c", "b"};
+    QTest::newRow("grandchild before the later children") << QList<int>{-1, -1, -1, 0} << true
+                                                         << QStringList{"root", "node", "a", "d", "b", "c"};
+}
+
+// Tab goes down the tree's rows as they stand, whatever order the children
+// were inserted in.
+void tst_NavigationTree::tabFollowsInsertion()
+{
+    QFETCH(QList<int>, indices);
+    QFETCH(bool, aHolds);
+    QFETCH(QStringList, order);
+
+    Panel panel;
+    NavigationTreeWidget *root = panel.node("root");
+    NavigationTreeWidget *node = childOf(root, "node");
+    QList<NavigationTreeWidget *> children;
+    for (const char *text : {"a", "b", "c", "d"}) {
+        NavigationTreeWidget *into = aHolds && children.size() == 3 ? children.first() : node;
+        auto *child = new NavigationTreeWidget(SorvelIcon::FOLDER, QString::fromLatin1(text), true, into);
+        into->insertChild(indices.at(children.size()), child);
+        children << child;
+    }
+    for (NavigationTreeWidget *n : {root, node, children.first()})
+        n->setExpanded(true);
+    QVERIFY(focusprobe::showUp(&panel.widget));
+    root->itemWidget->setFocus(Qt::TabFocusReason);
+
+    QStringList walked{root->text()};
+    for (const focusprobe::Stop &stop : focusprobe::walk(&panel.widget, Qt::Key_Tab, 10, {})) {
+        auto *row = qobject_cast<NavigationTreeWidget *>(stop.widget->parentWidget());
+        walked << (row ? row->text() : stop.widget->objectName());
+    }
+    // Round to the start again.
+    QCOMPARE(walked.takeLast(), root->text());
+    QCOMPARE(walked, order);
 }
 
 void tst_NavigationTree::expandWithoutAnimation()

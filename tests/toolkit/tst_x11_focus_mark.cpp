@@ -83,6 +83,20 @@ QList<Look> looks()
              b->setChecked(true);
              return b;
          }},
+        // Twins of one group would be one Tab stop: each stands alone.
+        {"RadioButton",
+         [](QWidget *p) {
+             auto *b = new RadioButton(QStringLiteral("Ask every time"), p);
+             b->setAutoExclusive(false);
+             return b;
+         }},
+        {"RadioButton checked",
+         [](QWidget *p) {
+             auto *b = new RadioButton(QStringLiteral("Ask every time"), p);
+             b->setAutoExclusive(false);
+             b->setChecked(true);
+             return b;
+         }},
         {"HyperlinkLabel",
          [](QWidget *p) {
              return new HyperlinkLabel(QUrl(QStringLiteral("https://example.org")), QStringLiteral("z3i8ze-project"), p);

@@ -25,13 +25,17 @@ bool hasBoldFace(const QString &family)
     });
 }
 
-// Where the listed families are missing (any desktop but Windows' and
-// macOS'), Qt draws Han text in the first face fontconfig offers for it; one
-// without a bold face leaves every Chinese heading plain. A Han family with
-// a bold face then stands in for the two Han families, and the desktop's own
-// sans for "Segoe UI" ahead of it, so Latin text keeps the face it had.
-bool standInForMissingFamilies()
+} // namespace
+
+QStringList fontFamilies()
 {
+    return {QStringLiteral("Segoe UI"), QStringLiteral("Microsoft YaHei"), QStringLiteral("PingFang SC")};
+}
+
+bool installFontStandIns()
+{
+    // Qt draws Han text in the first face fontconfig offers for it; one
+    // without a bold face would leave every Chinese heading plain.
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return false;
     QString boldHan;
@@ -46,29 +50,18 @@ bool standInForMissingFamilies()
 
     const QString latin = QString::fromLatin1(kLatinFamily);
     const QString desktopSans = QFontInfo(QGuiApplication::font()).family();
-    if (!QFontDatabase::hasFamily(latin) && hasBoldFace(desktopSans))
+    if (!QFontDatabase::hasFamily(latin) && hasBoldFace(desktopSans) && QFont::substitutes(latin).isEmpty())
         QFont::insertSubstitution(latin, desktopSans);
     for (const char *family : kHanFamilies) {
-        if (!QFontDatabase::hasFamily(QString::fromLatin1(family)))
-            QFont::insertSubstitution(QString::fromLatin1(family), boldHan);
+        const QString han = QString::fromLatin1(family);
+        if (!QFontDatabase::hasFamily(han) && !QFont::substitutes(han).contains(boldHan))
+            QFont::insertSubstitution(han, boldHan);
     }
     return true;
 }
 
-} // namespace
-
-QStringList fontFamilies()
-{
-    return {QStringLiteral("Segoe UI"), QStringLiteral("Microsoft YaHei"), QStringLiteral("PingFang SC")};
-}
-
 QFont getFont(int fontSize, QFont::Weight weight)
 {
-    // Once, before the first font of the toolkit resolves; style sheets that
-    // name the same families follow too.
-    static const bool standIns = standInForMissingFamilies();
-    Q_UNUSED(standIns);
-
     QFont font;
     font.setFamilies(fontFamilies());
     font.setPixelSize(fontSize);

@@ -32,12 +32,12 @@ bool keepsOrigin(Qt::FocusReason reason)
     return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::MenuBarFocusReason;
 }
 
+} // namespace
+
 bool isEnterKey(const QKeyEvent *e)
 {
     return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == 0;
 }
-
-} // namespace
 
 void paintFocusRing(QPainter *painter, const FocusShape &shape)
 {
@@ -224,8 +224,45 @@ Qt::FocusReason followingFocusReason(const QWidget *control)
     return mark && mark->isShown() ? Qt::TabFocusReason : Qt::OtherFocusReason;
 }
 
+// ---------------------------------------------------------------- key click
+
+KeyClick::KeyClick(QAbstractButton *button) : QObject(button)
+{
+    setObjectName(QStringLiteral("lumettaKeyClick"));
+    button->installEventFilter(this);
+}
+
+void KeyClick::install(QAbstractButton *button)
+{
+    if (!button->findChild<KeyClick *>(QStringLiteral("lumettaKeyClick"), Qt::FindDirectChildrenOnly))
+        new KeyClick(button);
+}
+
+bool KeyClick::isUnderWay(const QAbstractButton *button)
+{
+    const auto *tell =
+        button ? button->findChild<KeyClick *>(QStringLiteral("lumettaKeyClick"), Qt::FindDirectChildrenOnly) : nullptr;
+    return tell && tell->m_underWay;
+}
+
+bool KeyClick::eventFilter(QObject *obj, QEvent *e)
+{
+    if (e->type() != QEvent::KeyRelease || m_underWay)
+        return false;
+    auto *button = static_cast<QAbstractButton *>(obj);
+    if (!releaseClicks(button, static_cast<QKeyEvent *>(e)))
+        return false;
+    // Installed first, so the filters after it have seen the release already.
+    m_underWay = true;
+    obj->event(e);
+    m_underWay = false;
+    return true;
+}
+
 void setUpKeyboardButton(QAbstractButton *button, FocusMark::ShapeOf shape)
 {
+    // First: its filter runs last and hands the release to the button itself.
+    KeyClick::install(button);
     FocusMark::install(button, std::move(shape));
     EnterPress::install(button);
 }
@@ -235,10 +272,5 @@ bool releaseClicks(const QAbstractButton *button, const QKeyEvent *e)
     return button->isDown() && e->key() == Qt::Key_Space && !e->isAutoRepeat();
 }
 
-bool keyboardFocusShown()
-{
-    const FocusMark *mark = FocusMark::of(QApplication::focusWidget());
-    return mark && mark->isShown();
-}
 
 } // namespace lumetta

@@ -97,6 +97,9 @@ private:
     QPointer<FocusRing> m_ring;
 };
 
+// Return, or Enter on the keypad, with no modifier: the key that confirms.
+bool isEnterKey(const QKeyEvent *e);
+
 // Enter and Return press a focused button as Space does: down at the key's
 // press, clicked at its release.
 class EnterPress : public QObject
@@ -112,21 +115,38 @@ private:
     explicit EnterPress(QAbstractButton *button);
 };
 
+// Tells a clicked() receiver whether the click came from a key: the release
+// of Space (or of Enter, see EnterPress) that clicks is handed to the button
+// with the tell set, so a pop-up opened from the click knows how it was opened.
+class KeyClick : public QObject
+{
+    Q_OBJECT
+public:
+    static void install(QAbstractButton *button);
+    // Whether the button is being clicked by a key release at this moment.
+    static bool isUnderWay(const QAbstractButton *button);
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override;
+
+private:
+    explicit KeyClick(QAbstractButton *button);
+
+    bool m_underWay = false;
+};
+
 // The reason to give the focus that moves on from the control by the
 // program's doing: a keyboard one while the control shows its mark, so that
 // the control that takes the focus shows one too.
 Qt::FocusReason followingFocusReason(const QWidget *control);
 
-// The mark and the Enter key together: what every button of the toolkit has.
+// The mark, the Enter key and the tell of a key click together: what every
+// button of the toolkit has.
 void setUpKeyboardButton(QAbstractButton *button, FocusMark::ShapeOf shape = {});
 
 // Whether this key release clicks the button, as Qt's own handling does: the
 // release of the Space (or Enter, see EnterPress) that pressed it down. Asked
 // before the button handles the release.
 bool releaseClicks(const QAbstractButton *button, const QKeyEvent *e);
-
-// Whether the focused control shows its keyboard focus mark: a pop-up that
-// opens now is opened from the keyboard, not by a click.
-bool keyboardFocusShown();
 
 } // namespace lumetta

@@ -1,6 +1,7 @@
 #include "toolkit/components/dialog_box/color_dialog.h"
 
 #include "toolkit/common/config.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/scroll_area.h"
 
@@ -235,7 +236,7 @@ void ColorLineEdit::focusOutEvent(QFocusEvent *e)
 void ColorLineEdit::keyPressEvent(QKeyEvent *e)
 {
     // QLineEdit reports neither returnPressed nor editingFinished for such text.
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !isAcceptable(text())) {
+    if (lumetta::isEnterKey(e) && !isAcceptable(text())) {
         revertUnaccepted();
         e->accept();
         return;
@@ -336,8 +337,6 @@ void ColorDialog::initWidget()
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollArea->setViewportMargins(48, 24, 0, 24);
     scrollArea->setWidget(scrollWidget);
-    // The fields take the focus; the area only scrolls to them.
-    scrollArea->setFocusPolicy(Qt::NoFocus);
     setDefaultButton(yesButton);
 
     // Only a maximum: a window lower than the dialog makes the frame lower and the content scrolls.

@@ -97,8 +97,6 @@ void FolderListDialog::initWidget()
     scrollArea->setWidget(scrollWidget);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollArea->hScrollBar->setForceHidden(true);
-    // The cards take the focus; the area only scrolls to them.
-    scrollArea->setFocusPolicy(Qt::NoFocus);
     setDefaultButton(completeButton);
 
     initLayout();

@@ -6,6 +6,7 @@
 #include "toolkit/components/layout/tab_order.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
@@ -14,12 +15,16 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
+
+#include <algorithm>
 
 namespace {
 
-// Swallows the shortcuts meant for anything but the dialog: the window
-// behind it is not to be worked from the keyboard either.
+// Swallows the shortcuts of the window behind the dialog: it is not to be
+// worked from the keyboard either. Other windows keep theirs.
 class ShortcutBlock : public QObject
 {
 public:
@@ -30,21 +35,45 @@ protected:
     {
         if (e->type() != QEvent::Shortcut)
             return false;
-        for (QObject *o = obj; o; o = o->parent()) {
-            if (o == m_dialog)
-                return false;
-        }
-        return true;
+        const QList<QWidget *> owners = ownersOf(obj);
+        return std::any_of(owners.cbegin(), owners.cend(), [this](const QWidget *w) {
+            return windowOf(w) == m_dialog->window() && w != m_dialog && !m_dialog->isAncestorOf(w);
+        });
     }
 
 private:
+    // The widgets a shortcut belongs to: a shortcut's parent widget, the
+    // widgets an action is added to.
+    static QList<QWidget *> ownersOf(QObject *obj)
+    {
+        QList<QWidget *> owners;
+        if (auto *action = qobject_cast<QAction *>(obj)) {
+            for (QObject *o : action->associatedObjects()) {
+                if (auto *w = qobject_cast<QWidget *>(o))
+                    owners << w;
+            }
+            return owners;
+        }
+        for (QObject *o = obj; o; o = o->parent()) {
+            if (auto *w = qobject_cast<QWidget *>(o)) {
+                owners << w;
+                break;
+            }
+        }
+        return owners;
+    }
+
+    // A menu's pop-up belongs to the window it drops from.
+    static const QWidget *windowOf(const QWidget *w)
+    {
+        const QWidget *window = w->window();
+        while (window->windowType() == Qt::Popup && window->parentWidget())
+            window = window->parentWidget()->window();
+        return window;
+    }
+
     QWidget *m_dialog;
 };
-
-bool isEnterKey(const QKeyEvent *e)
-{
-    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == 0;
-}
 
 bool isReachable(const QWidget *w, const QWidget *dialog)
 {
@@ -143,6 +172,11 @@ QPropertyAnimation *MaskDialogBase::startFade(double from, double to, int durati
 
 void MaskDialogBase::showEvent(QShowEvent *e)
 {
+    // Qt's own show on restoring a minimised window: all is as it was left.
+    if (e->spontaneous()) {
+        QDialog::showEvent(e);
+        return;
+    }
     QPropertyAnimation *fade = startFade(0, 1, FADE_IN_DURATION);
     fade->setEasingCurve(QEasingCurve::InSine);
     connect(fade, &QPropertyAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
@@ -156,9 +190,10 @@ void MaskDialogBase::showEvent(QShowEvent *e)
     }
     const QList<QWidget *> stops = _tabStops();
     for (QWidget *stop : stops) {
-        // Plain Qt buttons of a subclass show the ring and take Enter as well.
-        if (auto *button = qobject_cast<QAbstractButton *>(stop); button && !lumetta::FocusMark::of(button))
-            lumetta::setUpKeyboardButton(button);
+        // Qt's own push buttons of a subclass show the ring and take Enter as
+        // well; its check boxes and radio buttons keep Enter for the default button.
+        if (stop->metaObject() == &QPushButton::staticMetaObject && !lumetta::FocusMark::of(stop))
+            lumetta::setUpKeyboardButton(static_cast<QPushButton *>(stop));
     }
     QWidget *first = isReachable(m_defaultButton, this) ? m_defaultButton.data() : stops.value(0);
     if (first) {
@@ -172,6 +207,11 @@ void MaskDialogBase::showEvent(QShowEvent *e)
 
 void MaskDialogBase::hideEvent(QHideEvent *e)
 {
+    // Qt's own hide on minimising the window: the dialog is still open.
+    if (e->spontaneous()) {
+        QDialog::hideEvent(e);
+        return;
+    }
     delete m_shortcutBlock;
     m_shortcutBlock = nullptr;
     // Before Qt moves the focus on from the hidden dialog. A focus given back
@@ -185,7 +225,7 @@ void MaskDialogBase::hideEvent(QHideEvent *e)
 void MaskDialogBase::keyPressEvent(QKeyEvent *e)
 {
     // What a focused control leaves of Enter presses the default button.
-    if (isEnterKey(e) && isReachable(m_defaultButton, this)) {
+    if (lumetta::isEnterKey(e) && isReachable(m_defaultButton, this)) {
         m_defaultButton->click();
         e->accept();
         return;
@@ -203,7 +243,14 @@ bool MaskDialogBase::focusNextPrevChild(bool next)
     const qsizetype at = stops.indexOf(QApplication::focusWidget());
     const qsizetype count = stops.size();
     const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
-    stops.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QWidget *stop = stops.at(to);
+    stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // Qt's own scroll areas scroll only for steps they take themselves: a
+    // walk that comes in from outside or goes round scrolls here.
+    for (QWidget *w = stop->parentWidget(); w && w != this; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            area->ensureWidgetVisible(stop);
+    }
     return true;
 }
 

@@ -17,9 +17,10 @@ class QPropertyAnimation;
 //
 // Being no window of its own, it keeps the keyboard to itself: on show the
 // focus goes to the default button, Tab and Backtab go round the dialog's
-// controls in the order they are laid out, the window's shortcuts wait,
-// Enter presses the default button wherever the focus is (a focused button
-// presses itself) and Escape rejects. On hide the focus goes back to the
+// controls in the order they are laid out (a control in a scroll area is
+// scrolled into sight), the window's shortcuts are
+// swallowed, Enter presses the default button wherever the focus is (a
+// focused button presses itself) and Escape rejects. On hide the focus goes back to the
 // control that had it when the dialog opened, with its keyboard mark.
 class MaskDialogBase : public QDialog
 {

@@ -7,10 +7,11 @@ class QWidget;
 namespace lumetta {
 
 // The controls under the root that take the focus by Tab, in the order their
-// layouts show them: a layout's members in turn (an expand layout's widgets
-// too), a vertical one top to bottom, a horizontal one left to right. A
-// control is one stop, whatever it holds; a widget that takes no focus is
-// looked into, through its layout, then through the children placed by hand.
+// layouts hold them: a layout's members in its item order (an expand
+// layout's widgets too), so a vertical one top to bottom and a horizontal one
+// left to right, right to left in a right-to-left layout. A control is one
+// stop, whatever it holds; a widget that takes no focus is looked into,
+// through its layout, then through the children placed by hand.
 QList<QWidget *> tabStopsAsLaidOut(QWidget *root);
 
 // Makes Tab follow tabStopsAsLaidOut(root), whatever order the controls were

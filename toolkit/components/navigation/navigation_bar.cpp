@@ -174,8 +174,6 @@ void NavigationBar::initWidget()
     scrollArea->horizontalScrollBar()->setEnabled(false);
     scrollArea->setWidget(scrollWidget);
     scrollArea->setWidgetResizable(true);
-    // The items take the focus; the area only scrolls to them.
-    scrollArea->setFocusPolicy(Qt::NoFocus);
 
     scrollWidget->setObjectName(QStringLiteral("scrollWidget"));
     SorvelStyleSheet::NAVIGATION_INTERFACE.apply(this);

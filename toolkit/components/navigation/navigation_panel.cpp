@@ -102,8 +102,6 @@ void NavigationPanel::initWidget()
     scrollArea->horizontalScrollBar()->setEnabled(false);
     scrollArea->setWidget(scrollWidget);
     scrollArea->setWidgetResizable(true);
-    // The items take the focus; the area only scrolls to them.
-    scrollArea->setFocusPolicy(Qt::NoFocus);
 
     expandAni->setEasingCurve(QEasingCurve::OutQuad);
     expandAni->setDuration(kNavigationPanelAniDuration);

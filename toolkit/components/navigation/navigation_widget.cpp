@@ -15,6 +15,7 @@
 #include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/keyboard_focus.h"
+#include "toolkit/components/layout/tab_order.h"
 
 using namespace lumetta;
 
@@ -27,9 +28,7 @@ int greyLevel()
 
 bool isPressKey(const QKeyEvent *e)
 {
-    const int key = e->key();
-    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
-        && (e->modifiers() & ~Qt::KeypadModifier) == 0;
+    return isEnterKey(e) || (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier);
 }
 
 } // namespace
@@ -84,7 +83,7 @@ void NavigationWidget::mouseReleaseEvent(QMouseEvent *e)
     QWidget::mouseReleaseEvent(e);
     isPressed = false;
     update();
-    emit clicked(true);
+    _activate(_isArrowAt(e->position()));
 }
 
 void NavigationWidget::keyPressEvent(QKeyEvent *e)
@@ -111,7 +110,7 @@ void NavigationWidget::keyReleaseEvent(QKeyEvent *e)
     isPressed = false;
     update();
     e->accept();
-    _activateByKey();
+    _activate(false);
 }
 
 void NavigationWidget::focusOutEvent(QFocusEvent *e)
@@ -125,7 +124,7 @@ void NavigationWidget::focusOutEvent(QFocusEvent *e)
     QWidget::focusOutEvent(e);
 }
 
-void NavigationWidget::_activateByKey()
+void NavigationWidget::_activate(bool)
 {
     emit clicked(true);
 }
@@ -348,28 +347,25 @@ bool NavigationTreeItem::_canDrawIndicator() const
     return false;
 }
 
-void NavigationTreeItem::mouseReleaseEvent(QMouseEvent *e)
+bool NavigationTreeItem::_isArrowAt(const QPointF &pos) const
 {
-    QPointer<NavigationTreeItem> guard(this);
-    NavigationPushButton::mouseReleaseEvent(e);
-    if (!guard)
-        return;
     // A QRectF: the box's right and bottom borders belong to it.
     const QRectF arrow(width() - kNavigationArrowBoxRight, kNavigationArrowBoxTop, kNavigationArrowBoxSize,
                        kNavigationArrowBoxSize);
     const NavigationTreeWidget *n = node();
-    const bool clickArrow = arrow.contains(e->position()) && n && !n->isLeaf();
-    emit itemClicked(true, clickArrow);
-    if (guard)
-        update();
+    return arrow.contains(pos) && n && !n->isLeaf();
 }
 
-void NavigationTreeItem::_activateByKey()
+void NavigationTreeItem::_activate(bool onArrow)
 {
+    // A clicked() receiver may delete the item.
     QPointer<NavigationTreeItem> guard(this);
-    NavigationPushButton::_activateByKey();
+    NavigationPushButton::_activate(onArrow);
+    if (!guard)
+        return;
+    emit itemClicked(true, onArrow);
     if (guard)
-        emit itemClicked(true, false);
+        update();
 }
 
 void NavigationTreeItem::paintEvent(QPaintEvent *e)
@@ -448,6 +444,12 @@ void NavigationTreeWidget::insertChild(int index, NavigationWidget *child)
         index = treeChildren.size();
     treeChildren.insert(index, node);
     vBoxLayout->insertWidget(index + 1, node, 0, Qt::AlignTop);
+    // A widget re-parented goes to the end of the focus chain: Tab goes down
+    // the whole tree's rows as they stand instead.
+    NavigationTreeWidget *top = this;
+    while (top->treeParent)
+        top = top->treeParent;
+    lumetta::setTabOrderAsLaidOut(top);
 }
 
 bool NavigationTreeWidget::removeChild(NavigationWidget *child)

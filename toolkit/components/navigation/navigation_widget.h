@@ -137,8 +137,11 @@ protected:
     void keyReleaseEvent(QKeyEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
 
-    // What a pressing key does at its release: as a click on the item.
-    virtual void _activateByKey();
+    // What a click's release and a pressing key's release do alike; onArrow
+    // for a release on the item's arrow (a key presses beside it).
+    virtual void _activate(bool onArrow);
+    // Whether the point lies on an arrow of the item that does a work of its own.
+    virtual bool _isArrowAt(const QPointF &) const { return false; }
     // Where the keyboard focus ring runs: around the inside of the item.
     virtual lumetta::FocusShape _focusShape() const;
 
@@ -232,10 +235,10 @@ signals:
     void itemClicked(bool triggerByUser, bool clickArrow);
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
-    // As a click on the row beside the arrow.
-    void _activateByKey() override;
+    void _activate(bool onArrow) override;
+    // The arrow of a node with children.
+    bool _isArrowAt(const QPointF &pos) const override;
 
 private:
     NavigationTreeWidget *node() const;

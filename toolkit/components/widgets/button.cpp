@@ -277,6 +277,15 @@ RadioButton::RadioButton(QWidget *parent, DeferInit) : QRadioButton(parent)
 {
     SorvelStyleSheet::BUTTON.apply(this);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    // Round the circle, not the caption, as a check box's round its box.
+    FocusMark::install(this, [](const QWidget *w) {
+        return FocusShape{QRectF(static_cast<const RadioButton *>(w)->indicatorRect()), double(kOuterRadius)};
+    });
+}
+
+QRect RadioButton::indicatorRect() const
+{
+    return QRect(indicatorPos - QPoint(kOuterRadius, kOuterRadius), QSize(2 * kOuterRadius, 2 * kOuterRadius));
 }
 
 QColor RadioButton::textColor() const

@@ -413,6 +413,9 @@ class RadioButton : public QRadioButton
     QPoint indicatorPos{11, 12};
     bool isHover = false;
 
+    // The indicator's circle, where the keyboard focus ring runs.
+    QRect indicatorRect() const;
+
 protected:
     RadioButton(QWidget *parent, lumetta::DeferInit);
 

@@ -274,7 +274,7 @@ RoundMenu *ComboBoxBase::_createComboMenu()
     return new ComboBoxMenu(_comboWidget());
 }
 
-void ComboBoxBase::_showComboMenu()
+void ComboBoxBase::_showComboMenu(bool byKeyboard)
 {
     if (items.isEmpty())
         return;
@@ -303,7 +303,7 @@ void ComboBoxBase::_showComboMenu()
 
     // At least as wide as the box, centred under it, downwards unless the room
     // above is larger.
-    showDropDownMenu(box, menu);
+    showDropDownMenu(box, menu, byKeyboard);
 }
 
 void ComboBoxBase::_closeComboMenu()
@@ -314,12 +314,12 @@ void ComboBoxBase::_closeComboMenu()
     dropMenu = nullptr;
 }
 
-void ComboBoxBase::_toggleComboMenu()
+void ComboBoxBase::_toggleComboMenu(bool byKeyboard)
 {
     if (dropMenu)
         _closeComboMenu();
     else
-        _showComboMenu();
+        _showComboMenu(byKeyboard);
 }
 
 void ComboBoxBase::_onDropMenuClosed()
@@ -425,7 +425,7 @@ void ComboBox::keyReleaseEvent(QKeyEvent *e)
     QPointer<ComboBox> guard(this);
     QPushButton::keyReleaseEvent(e);
     if (guard && pressedByKey)
-        _toggleComboMenu();
+        _toggleComboMenu(true);
 }
 
 void ComboBox::paintEvent(QPaintEvent *e)

@@ -112,9 +112,10 @@ protected:
     void _trackPointer(QObject *obj, QEvent *e);
 
     virtual RoundMenu *_createComboMenu();
-    void _showComboMenu();
+    // Opened by a key, the current item (else the first) is highlighted.
+    void _showComboMenu(bool byKeyboard = false);
     void _closeComboMenu();
-    void _toggleComboMenu();
+    void _toggleComboMenu(bool byKeyboard = false);
     virtual void _onDropMenuClosed();
     void _onItemClicked(int index);
 

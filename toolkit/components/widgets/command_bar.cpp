@@ -1,6 +1,7 @@
 #include "toolkit/components/widgets/command_bar.h"
 
 #include "toolkit/common/config.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/font.h"
 
 #include <QApplication>
@@ -524,6 +525,8 @@ Menu *CommandBar::_newMenu()
     const QList<QAction *> actions = _overflowActions();
     auto *menu = new Menu(this);
     menu->addActions(actions);
+    // Made from the more button's click, whose way the menu is told.
+    menu->setOpenedByKeyboard(lumetta::KeyClick::isUnderWay(moreButton));
     return menu;
 }
 

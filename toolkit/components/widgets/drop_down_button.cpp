@@ -26,7 +26,7 @@ void drawDropDownArrow(QPainter *painter, const QRectF &rect, bool primary)
                                       {{QStringLiteral("fill"), QString::fromLatin1(kArrowLightFill)}});
 }
 
-void showDropDownMenu(QWidget *button, RoundMenu *menu)
+void showDropDownMenu(QWidget *button, RoundMenu *menu, bool byKeyboard)
 {
     if (!menu)
         return;
@@ -47,6 +47,7 @@ void showDropDownMenu(QWidget *button, RoundMenu *menu)
     // Called from an event handler: nothing may escape into the event loop.
     try {
         view->adjustSize(pos, type);
+        menu->setOpenedByKeyboard(byKeyboard);
         menu->exec(pos, true, type);
     } catch (const std::exception &e) {
         qWarning("Cannot open the drop-down menu: %s", e.what());

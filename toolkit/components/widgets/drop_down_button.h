@@ -24,8 +24,9 @@ QRectF dropDownArrowRect(const QWidget *button, double offset);
 // buttons take the opposite theme's glyph.
 void drawDropDownArrow(QPainter *painter, const QRectF &rect, bool primary);
 // Sizes the menu to at least the button's width, centres it under the button
-// and opens it downwards, or upwards when there is more room above.
-void showDropDownMenu(QWidget *button, RoundMenu *menu);
+// and opens it downwards, or upwards when there is more room above; opened
+// by a key, its first row is highlighted.
+void showDropDownMenu(QWidget *button, RoundMenu *menu, bool byKeyboard);
 
 } // namespace lumetta
 
@@ -47,7 +48,7 @@ protected:
         arrowAni = new lumetta::TranslateYAnimation(this);
     }
 
-    void _showMenu() { lumetta::showDropDownMenu(this, _menu.data()); }
+    void _showMenu(bool byKeyboard) { lumetta::showDropDownMenu(this, _menu.data(), byKeyboard); }
     void _hideMenu()
     {
         if (_menu)
@@ -65,7 +66,7 @@ protected:
         QPointer<QWidget> guard(this);
         Host::mouseReleaseEvent(e);
         if (guard)
-            _showMenu();
+            _showMenu(false);
     }
 
     // Space, and Enter as Space, open the menu as a click does.
@@ -75,7 +76,7 @@ protected:
         QPointer<QWidget> guard(this);
         Host::keyReleaseEvent(e);
         if (guard && clicks)
-            _showMenu();
+            _showMenu(true);
     }
 
     void paintEvent(QPaintEvent *e) override

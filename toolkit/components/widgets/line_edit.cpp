@@ -14,6 +14,7 @@
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/scroll_bar.h"
@@ -345,10 +346,10 @@ bool CompleterMenu::eventFilter(QObject *obj, QEvent *e)
         lineEdit->event(e);
     view->listWidgetEvent(e);
 
-    const int key = static_cast<QKeyEvent *>(e)->key();
-    if (key == Qt::Key_Escape)
+    const auto *keyEvent = static_cast<QKeyEvent *>(e);
+    if (keyEvent->key() == Qt::Key_Escape)
         close();
-    if ((key == Qt::Key_Enter || key == Qt::Key_Return) && view->currentRow() >= 0) {
+    if (isEnterKey(keyEvent) && view->currentRow() >= 0) {
         QPointer<CompleterMenu> guard(this);
         _onItemSelected(view->currentItem()->text());
         if (!guard)

@@ -947,6 +947,12 @@ void RoundMenu::keyPressEvent(QKeyEvent *e)
         return;
     }
     QListWidgetItem *highlighted = highlightedItem();
+    if (isEnterKey(e) || e->key() == Qt::Key_Space) {
+        if (isChoosable(highlighted))
+            chooseRow(highlighted);
+        e->accept();
+        return;
+    }
     QListWidgetItem *next = nullptr;
     switch (e->key()) {
     case Qt::Key_Down:
@@ -962,12 +968,6 @@ void RoundMenu::keyPressEvent(QKeyEvent *e)
         break;
     case Qt::Key_End:
         next = nextChoosable(nullptr, -1);
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (isChoosable(highlighted))
-            chooseRow(highlighted);
         break;
     case Qt::Key_Right:
         // Sub-menus open on the right in either layout direction.
@@ -1049,8 +1049,7 @@ void RoundMenu::paintEvent(QPaintEvent *)
 void RoundMenu::exec(const QPoint &pos, bool, MenuAnimationType aniType)
 {
     // Asked before the menu shows: the focus is still the opener's.
-    const bool byKeyboard =
-        std::exchange(m_openedByKeyboard, std::nullopt).value_or(!isSubMenu && keyboardFocusShown());
+    const bool byKeyboard = std::exchange(m_openedByKeyboard, false);
     aniManager = MenuAnimationManager::make(this, aniType);
     aniManager->exec(pos);
     show();

@@ -14,7 +14,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "toolkit/common/icon.h"
@@ -268,10 +267,8 @@ public:
     // Highlights the row, scrolled into sight; null takes the highlight away.
     void setHighlightedItem(QListWidgetItem *item);
     // Whether the next opening is one from the keyboard, which highlights the
-    // first row unless one is already (a combo box's current one). Without
-    // this, a menu opened while the focused control shows its keyboard focus
-    // mark counts as opened from the keyboard; a sub-menu opened by the
-    // pointer never does.
+    // first row unless one is already (a combo box's current one). Said by
+    // the opener before each opening; unsaid, an opening is a click's.
     void setOpenedByKeyboard(bool byKeyboard) { m_openedByKeyboard = byKeyboard; }
 
     // Public, as the menu family reads and writes them directly.
@@ -354,7 +351,7 @@ private:
     // Sub-menus that are this menu's children die after its list: their
     // destruction must not reach it.
     std::vector<QMetaObject::Connection> m_subMenuWatches;
-    std::optional<bool> m_openedByKeyboard;
+    bool m_openedByKeyboard = false;
 };
 
 // Marks the checked state of its actions with a check or a dot.

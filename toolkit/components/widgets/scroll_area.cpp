@@ -18,6 +18,7 @@ ScrollArea::ScrollArea(QWidget *parent)
     : QScrollArea(parent)
     , scrollDelagate(new lumetta::SmoothScrollDelegate(this))
 {
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void ScrollArea::enableTransparentBackground()
@@ -42,6 +43,7 @@ SingleDirectionScrollArea::SingleDirectionScrollArea(QWidget *parent, Qt::Orient
     , vScrollBar(new SmoothScrollBar(Qt::Vertical, this))
     , hScrollBar(new SmoothScrollBar(Qt::Horizontal, this))
 {
+    setFocusPolicy(Qt::NoFocus);
 }
 
 SingleDirectionScrollArea::~SingleDirectionScrollArea() = default;
@@ -88,6 +90,7 @@ SmoothScrollArea::SmoothScrollArea(QWidget *parent)
     : QScrollArea(parent)
     , delegate(new lumetta::SmoothScrollDelegate(this, true))
 {
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void SmoothScrollArea::setScrollAnimation(Qt::Orientation orient, int duration, const QEasingCurve &easing)

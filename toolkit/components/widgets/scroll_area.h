@@ -8,6 +8,9 @@
 
 #include <memory>
 
+// The toolkit's scroll areas are no Tab stops: the controls in them take the
+// focus, and the area scrolls to each (and by the keys a control leaves alone).
+
 namespace lumetta {
 // Shared by the toolkit's scroll areas.
 void enableTransparentScrollAreaBackground(QScrollArea *area);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "toolkit/common/config.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/widgets/drop_down_button.h"
 #include "toolkit/components/widgets/menu.h"
 
@@ -133,6 +134,7 @@ void SplitWidgetBase::showFlyout()
         return;
     int dx = 0;
     if (auto *menu = qobject_cast<RoundMenu *>(popup)) {
+        menu->setOpenedByKeyboard(lumetta::KeyClick::isUnderWay(dropButton));
         menu->view->setMinimumWidth(width());
         menu->view->adjustSize();
         menu->adjustSize();
