@@ -8,6 +8,7 @@
 #include "app/common/setting.h"
 #include "app/components/config_card.h"
 #include "support/test_support.h"
+#include "toolkit/common/font.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -20,12 +21,14 @@ namespace cardtest {
 class SettingsFixture
 {
 public:
-    // Call once per case, from initTestCase.
+    // Call once per case, from initTestCase. The fonts' stand-ins as the
+    // program sets them at start, so pages draw as the user sees them.
     bool start()
     {
         if (!m_work.isValid() || !cadmora::initializeDataFolder())
             return false;
         cadmora::initializeSettings();
+        lumetta::installFontStandIns();
         return true;
     }
 
