@@ -1502,10 +1502,22 @@ TaskInterface::ScrollPlace TaskInterface::_scrollPlace(TaskCardView *list) const
     return place;
 }
 
+void TaskInterface::_settleLayouts(const QWidget *list)
+{
+    // The range and the rows' places are the new ones once the layouts have
+    // run: rows that just came in are in the range only then. A layout that
+    // runs asks its parent's for a pass of its own, posted after this one:
+    // a pass for each level from the list up to the page.
+    const QWidget *level = list;
+    do {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        level = level ? level->parentWidget() : nullptr;
+    } while (level && level != this);
+}
+
 void TaskInterface::_scrollTo(TaskCardView *list, const ScrollPlace &place)
 {
-    // The range and the rows' places are the new ones once the layouts have run.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    _settleLayouts(list);
     int value = place.value;
     if (list && place.row >= 0) {
         int row = place.row;
@@ -1525,6 +1537,7 @@ void TaskInterface::_scrollTo(TaskCardView *list, const ScrollPlace &place)
 
 void TaskInterface::_scrollToEdge(bool end)
 {
+    _settleLayouts(_currentView());
     QScrollBar *bar = verticalScrollBar();
     // A list still being read grows below what is shown: its end is not
     // there yet, and the view follows it until it is.

@@ -471,6 +471,8 @@ private:
     // Whether a bar of the page that is not closed yet says just that.
     bool _isBarShown(const QString &title, const QString &content) const;
     ScrollPlace _scrollPlace(TaskCardView *list) const;
+    // Runs the layouts still due between the list and the page.
+    void _settleLayouts(const QWidget *list);
     // Scrolls so that the place's row is where it was, once the layouts have
     // given the list its size.
     void _scrollTo(TaskCardView *list, const ScrollPlace &place);

@@ -68,7 +68,12 @@ Card *topCard(TaskInterface *page, TaskCardView *list)
     return qobject_cast<Card *>(card);
 }
 
+// When the End key is pressed in a list that reads a long history.
+enum class EndPressed { AfterLoad, WhileLoading, WithLastPage };
+
 } // namespace
+
+Q_DECLARE_METATYPE(EndPressed)
 
 class tst_TaskInterface : public QObject
 {
@@ -641,33 +646,46 @@ void tst_TaskInterface::selectAllAgainKeepsWhatEndedAfterDelete()
 
 void tst_TaskInterface::homeAndEnd_data()
 {
-    QTest::addColumn<bool>("whileLoading");
-    QTest::newRow("history read") << false;
-    QTest::newRow("history still coming in") << true;
+    QTest::addColumn<EndPressed>("when");
+    QTest::newRow("history read") << EndPressed::AfterLoad;
+    QTest::newRow("history still coming in") << EndPressed::WhileLoading;
+    QTest::newRow("last page just in") << EndPressed::WithLastPage;
 }
 
 // Home and End go to the newest and the oldest task of the list on show; End
-// pressed while the history still comes in means the end of all of it.
+// pressed while the history still comes in means the end of all of it, and
+// End in the turn the last rows came in goes past them too.
 void tst_TaskInterface::homeAndEnd()
 {
-    QFETCH(bool, whileLoading);
+    QFETCH(EndPressed, when);
     constexpr int kStored = 10000;
     QCOMPARE(storeAndReopen(kStored).size(), kStored);
     SuccessTaskView *list = m_page->successTaskView;
     bool pressed = false;
     bool loadingAtEnd = false;
-    if (whileLoading) {
+    const auto pressEnd = [&] {
+        pressed = true;
+        loadingAtEnd = list->isLoading() && list->count() < kStored;
+        QTest::keyClick(list, Qt::Key_End);
+    };
+    if (when == EndPressed::WhileLoading) {
         connect(list, &StoredTaskCardView::rowsLoaded, list, [&] {
-            if (std::exchange(pressed, true))
-                return;
-            loadingAtEnd = list->isLoading() && list->count() < kStored;
-            QTest::keyClick(list, Qt::Key_End);
+            if (!pressed)
+                pressEnd();
+        });
+    } else if (when == EndPressed::WithLastPage) {
+        // The load ends in the turn the store says there is no more.
+        connect(list, &TaskCardView::cardCountChanged, list, [&] {
+            if (!pressed && !list->isLoading())
+                pressEnd();
         });
     }
     QTRY_VERIFY_WITH_TIMEOUT(list->count() == kStored && !list->isLoading(), 60000);
-    QCOMPARE(loadingAtEnd, whileLoading);
-    if (!whileLoading)
+    QCOMPARE(loadingAtEnd, when == EndPressed::WhileLoading);
+    if (when == EndPressed::AfterLoad)
         QTest::keyClick(list, Qt::Key_End);
+    else
+        QVERIFY(pressed);
 
     QScrollBar *bar = m_page->verticalScrollBar();
     TaskCardBase *card = nullptr;
