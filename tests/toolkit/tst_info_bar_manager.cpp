@@ -123,6 +123,8 @@ private slots:
     void stacking();
     void newContentPlacesTheStack_data();
     void newContentPlacesTheStack();
+    void newContentWhileDropping_data();
+    void newContentWhileDropping();
     void dropAnimations();
     void reshownBarIsNotAddedTwice();
     void emptyStackKeepsItsEntry();
@@ -347,6 +349,35 @@ void tst_InfoBarManager::newContentPlacesTheStack()
 
     second->setContent(longer);
     QCOMPARE(second->pos(), expectedPos(position, parent, second->size(), first->height() + 16));
+}
+
+void tst_InfoBarManager::newContentWhileDropping_data()
+{
+    stacking_data();
+}
+
+// A bar that grows while the bars drop into a closed one's place: the bar
+// after it ends below its new size, not where the drop was going before.
+void tst_InfoBarManager::newContentWhileDropping()
+{
+    QFETCH(InfoBarPosition, position);
+    Window window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+    InfoBarManager *manager = InfoBarManager::make(position);
+    InfoBar *first = showBar(position, &window.widget, QStringLiteral("First bar"));
+    InfoBar *second = showBar(position, &window.widget, QStringLiteral("Second bar"));
+    InfoBar *third = showBar(position, &window.widget, QStringLiteral("Third bar"));
+    QTRY_COMPARE(aniOf(third, "slideAni")->state(), QAbstractAnimation::Stopped);
+    const QSize parent = window.widget.size();
+
+    manager->remove(first);
+    QParallelAnimationGroup *group = manager->aniGroup(&window.widget);
+    QCOMPARE(group->state(), QAbstractAnimation::Running);
+    second->setContent(QStringLiteral("A content of many more words, and of a second line once it wraps at "
+                                      "the width that the bar's parent gives its texts"));
+    QTRY_COMPARE(group->state(), QAbstractAnimation::Stopped);
+    QCOMPARE(second->pos(), expectedPos(position, parent, second->size(), 0));
+    QCOMPARE(third->pos(), expectedPos(position, parent, third->size(), second->height() + 16));
 }
 
 void tst_InfoBarManager::dropAnimations()

@@ -239,8 +239,12 @@ void InfoBarManager::placeBars(QWidget *parent, const std::optional<QSize> &pare
     prune(*it);
     for (const Held &held : std::as_const(it->bars)) {
         const QPoint to = pos(held.bar, parentSize);
+        // A bar on its way (sliding in, or dropping into a closed one's place)
+        // ends at the new place, not the old one.
         if (held.slideAni && held.slideAni->state() == QAbstractAnimation::Running)
             held.slideAni->setEndValue(to);
+        if (held.dropAni && it->group && it->group->state() == QAbstractAnimation::Running)
+            held.dropAni->setEndValue(to);
         held.bar->move(to);
     }
 }
