@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -253,9 +254,12 @@ bool KeyClick::eventFilter(QObject *obj, QEvent *e)
     if (!releaseClicks(button, static_cast<QKeyEvent *>(e)))
         return false;
     // Installed first, so the filters after it have seen the release already.
+    // The click's handlers may run a loop of their own, in which the button goes.
+    const QPointer<KeyClick> self(this);
     m_underWay = true;
     obj->event(e);
-    m_underWay = false;
+    if (self)
+        m_underWay = false;
     return true;
 }
 
