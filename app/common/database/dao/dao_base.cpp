@@ -408,6 +408,20 @@ bool DaoBase::deleteByIds(const QVariantList &ids)
     return deleteByFields(fields().first(), ids);
 }
 
+bool DaoBase::deleteWhereIn(const QString &table, const QString &field, const QVariantList &values)
+{
+    for (qsizetype from = 0; from < values.size(); from += kValuesPerStatement) {
+        const QVariantList chunk = values.mid(from, kValuesPerStatement);
+        m_query->prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + field
+                         + QStringLiteral(" IN (") + placeholders(chunk.size()) + QLatin1Char(')'));
+        for (const QVariant &value : chunk)
+            m_query->addBindValue(value);
+        if (!m_query->exec())
+            return false;
+    }
+    return true;
+}
+
 bool DaoBase::deleteByIdBatch(const QVariantList &ids)
 {
     return finishQuery([&] {
@@ -415,15 +429,7 @@ bool DaoBase::deleteByIdBatch(const QVariantList &ids)
             return true;
         QSqlDatabase db = getDatabase();
         db.transaction();
-        bool ran = true;
-        for (qsizetype from = 0; ran && from < ids.size(); from += kValuesPerStatement) {
-            const QVariantList chunk = ids.mid(from, kValuesPerStatement);
-            m_query->prepare(QStringLiteral("DELETE FROM ") + table() + QStringLiteral(" WHERE ") + fields().first()
-                             + QStringLiteral(" IN (") + placeholders(chunk.size()) + QLatin1Char(')'));
-            for (const QVariant &id : chunk)
-                m_query->addBindValue(id);
-            ran = m_query->exec();
-        }
+        const bool ran = deleteWhereIn(table(), fields().first(), ids);
         m_query->finish();
         if (ran && db.commit())
             return true;

@@ -96,6 +96,9 @@ protected:
     static constexpr qsizetype kValuesPerStatement = 500;
     // "?,?,...": `count` placeholders for bound values.
     static QString placeholders(qsizetype count);
+    // Deletes the rows whose `field` holds one of `values`, a statement for
+    // each few hundred; no transaction of its own. False at the first refusal.
+    bool deleteWhereIn(const QString &table, const QString &field, const QVariantList &values);
 
     void _prepareSelectBy(const ConditionMap &condition);
     void _prepareSelectLike(const ConditionMap &condition);

@@ -94,7 +94,8 @@ void TaskDao::readFolderOwnership(const QList<EntityPtr> &tasks)
 
 bool TaskDao::deleteWithFolderOwnership(const QVariantList &ids)
 {
-    const bool ran = deleteIdsFrom(TABLE, ids) && deleteIdsFrom(FOLDER_TABLE, ids);
+    const QString id = QStringLiteral("id");
+    const bool ran = deleteWhereIn(TABLE, id, ids) && deleteWhereIn(FOLDER_TABLE, id, ids);
     query().finish();
     return ran;
 }
@@ -105,21 +106,6 @@ bool TaskDao::clearWithFolderOwnership()
         && query().exec(QStringLiteral("DELETE FROM ") + FOLDER_TABLE);
     query().finish();
     return ran;
-}
-
-bool TaskDao::deleteIdsFrom(const QString &table, const QVariantList &ids)
-{
-    SqlQuery &q = query();
-    for (qsizetype from = 0; from < ids.size(); from += kValuesPerStatement) {
-        const QVariantList chunk = ids.mid(from, kValuesPerStatement);
-        q.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE id IN (")
-                  + placeholders(chunk.size()) + QLatin1Char(')'));
-        for (const QVariant &id : chunk)
-            q.addBindValue(id);
-        if (!q.exec())
-            return false;
-    }
-    return true;
 }
 
 bool TaskDao::dropRemovedFolderOwnership()

@@ -57,7 +57,6 @@ private:
     // Drops the entries whose task's row is gone: an earlier version removes
     // rows without them.
     bool dropRemovedFolderOwnership();
-    bool deleteIdsFrom(const QString &table, const QVariantList &ids);
     // Appends the rows of the statement prepared and bound in `q`.
     static bool readSummaries(SqlQuery &q, QList<TaskSummary> &summaries);
 };
