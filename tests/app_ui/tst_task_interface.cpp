@@ -739,10 +739,13 @@ void tst_TaskInterface::resizeKeepsTheTopRow()
     const TaskPtr top = list->taskAt(kTop);
     const int above = list->rowRect(kTop).top();
 
+    // The place is put back once, after the burst: not at each of its resizes.
+    QSignalSpy scrolled(bar, &QScrollBar::valueChanged);
     for (const int width : std::as_const(through) + QList<int>{to}) {
         m_window->resize(width, 800);
         m_page->resize(width, 800);
     }
+    QCOMPARE(scrolled.count(), 0);
     QTRY_COMPARE(list->width(), m_page->viewport()->width());
     QVERIFY(list->rowRect(kTop).top() != above);
     QTRY_COMPARE(topOfRow(), -kInto);
