@@ -98,6 +98,13 @@ const InfoBarPosition kPlaced[] = {InfoBarPosition::TOP,         InfoBarPosition
                                    InfoBarPosition::TOP_LEFT,    InfoBarPosition::TOP_RIGHT,
                                    InfoBarPosition::BOTTOM_LEFT, InfoBarPosition::BOTTOM_RIGHT};
 
+// Long enough to wrap to a second line, so that a bar given it grows both ways.
+QString longerContent()
+{
+    return QStringLiteral("A content of many more words, and of a second line once it wraps at "
+                          "the width that the bar's parent gives its texts");
+}
+
 } // namespace
 
 // The per-position managers: registry, stacks, animations and placements.
@@ -336,8 +343,7 @@ void tst_InfoBarManager::newContentPlacesTheStack()
     InfoBar *second = showBar(position, &window.widget, QStringLiteral("Second bar"));
     const QSize parent = window.widget.size();
     const QSize before = first->size();
-    const QString longer = QStringLiteral("A content of many more words, and of a second line once it wraps at "
-                                          "the width that the bar's parent gives its texts");
+    const QString longer = longerContent();
 
     first->setContent(longer);
     QCOMPARE(first->content, longer);
@@ -373,8 +379,7 @@ void tst_InfoBarManager::newContentWhileDropping()
     manager->remove(first);
     QParallelAnimationGroup *group = manager->aniGroup(&window.widget);
     QCOMPARE(group->state(), QAbstractAnimation::Running);
-    second->setContent(QStringLiteral("A content of many more words, and of a second line once it wraps at "
-                                      "the width that the bar's parent gives its texts"));
+    second->setContent(longerContent());
     QTRY_COMPARE(group->state(), QAbstractAnimation::Stopped);
     QCOMPARE(second->pos(), expectedPos(position, parent, second->size(), 0));
     QCOMPARE(third->pos(), expectedPos(position, parent, third->size(), second->height() + 16));
