@@ -54,6 +54,8 @@ struct Playlist
 {
     // One per EXT-X-STREAM-INF, in playlist order; empty for a media playlist.
     QList<VariantStream> variants;
+    // URI lines outside EXT-X-STREAM-INF: the media segments.
+    int segmentCount = 0;
     bool endList = false;
 
     bool isMultivariant() const { return !variants.isEmpty(); }
