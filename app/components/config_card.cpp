@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QUrl>
@@ -205,7 +206,23 @@ StreamListNotice::StreamListNotice(QWidget *parent)
 void StreamListNotice::setFailure(const std::optional<LoadFailure> &failure)
 {
     label->setText(failure ? failure->text() : QString());
+    _fitLabel();
     setVisible(failure.has_value());
+}
+
+void StreamListNotice::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        _fitLabel();
+}
+
+void StreamListNotice::_fitLabel()
+{
+    // A wrapping label asks for about half its line, so a short reason would
+    // break in two: it gets its whole line, and wraps only past the bound.
+    const int line = label->fontMetrics().horizontalAdvance(label->text()) + 1;
+    label->setMinimumWidth(std::min(line, kStreamNoticeMaxWidth));
 }
 
 QString StreamListNotice::text() const

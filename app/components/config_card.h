@@ -77,6 +77,12 @@ public:
 
     IconWidget *iconWidget = nullptr;
     CaptionLabel *label = nullptr;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void _fitLabel();
 };
 
 // Basic config card
