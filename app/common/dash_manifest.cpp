@@ -69,18 +69,21 @@ public:
             throw ManifestSyntaxError("cannot make an XML reader");
         const XML_Status status = XML_Parse(m_parser, xml.constData(), int(xml.size()), XML_TRUE);
         if (!m_failure.isEmpty())
-            throw ManifestSyntaxError(m_failure.toStdString());
+            throw ManifestSyntaxError(m_failure.toStdString(), {m_failureKind});
+        // Text that breaks off inside an MPD is a damaged manifest; one that
+        // is not XML from its start (an HTML page) is none at all.
         if (status != XML_STATUS_OK)
-            fail(QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(m_parser))));
+            fail(QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(m_parser))),
+                 m_sawRoot ? LoadFailure::Kind::DamagedManifest : LoadFailure::Kind::NotManifest);
         if (!m_sawRoot)
-            fail(QStringLiteral("the document has no MPD element"));
+            fail(QStringLiteral("the document has no MPD element"), LoadFailure::Kind::NotManifest);
         return std::move(m_manifest);
     }
 
 private:
-    [[noreturn]] void fail(const QString &message) const
+    [[noreturn]] void fail(const QString &message, LoadFailure::Kind kind) const
     {
-        throw ManifestSyntaxError(where(message).toStdString());
+        throw ManifestSyntaxError(where(message).toStdString(), {kind});
     }
 
     QString where(const QString &message) const
@@ -92,9 +95,10 @@ private:
     }
 
     // A handler must not throw through the C library: it records the failure and stops the parse.
-    void stop(const QString &message)
+    void stop(const QString &message, LoadFailure::Kind kind = LoadFailure::Kind::DamagedManifest)
     {
         m_failure = where(message);
+        m_failureKind = kind;
         XML_StopParser(m_parser, XML_FALSE);
     }
 
@@ -140,7 +144,7 @@ private:
             // Packagers disagree on the namespace's spelling ("urn:mpeg:DASH:schema:MPD:2011"
             // among them): the root is known by its name, its children by its namespace.
             if (name.local != "MPD") {
-                stop(QStringLiteral("the root element is not a DASH MPD"));
+                stop(QStringLiteral("the root element is not a DASH MPD"), LoadFailure::Kind::NotManifest);
                 return;
             }
             m_namespace = std::string(name.uri);
@@ -194,6 +198,7 @@ private:
     std::vector<Scope> m_scopes;
     qint64 m_skipped = 0;
     QString m_failure;
+    LoadFailure::Kind m_failureKind = LoadFailure::Kind::DamagedManifest;
 };
 
 } // namespace

@@ -51,7 +51,8 @@ struct Manifest
 
 // Reads a whole manifest; throws ManifestSyntaxError when the document is not
 // well-formed XML, its root is not an MPD element, or a width or height is not
-// a whole number.
+// a whole number. Its failure is NotManifest when no MPD element was begun,
+// DamagedManifest when the MPD itself is at fault.
 Manifest parseManifest(const QByteArray &xml);
 
 } // namespace cadmora::dash

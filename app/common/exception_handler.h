@@ -77,6 +77,24 @@ public:
         return defaultResult<R>(m_defaults);
     }
 
+    // As call(), and hands the exception to `observe` (as an exception_ptr)
+    // before it is logged and replaced, so a caller can tell why it failed.
+    template <typename F, typename Observer>
+    auto callObserving(F &&operation, Observer &&observe) const -> std::invoke_result_t<F>
+    {
+        using R = std::invoke_result_t<F>;
+        try {
+            return std::invoke(std::forward<F>(operation));
+        } catch (abi::__forced_unwind &) {
+            throw;
+        } catch (...) {
+            observe(std::current_exception());
+            if (m_writeLog)
+                logCurrentException(m_log);
+        }
+        return defaultResult<R>(m_defaults);
+    }
+
 private:
     QString m_log;
     bool m_writeLog;

@@ -9,9 +9,9 @@ namespace cadmora::hls {
 
 namespace {
 
-[[noreturn]] void fail(const QString &message)
+[[noreturn]] void fail(const QString &message, LoadFailure::Kind kind = LoadFailure::Kind::DamagedPlaylist)
 {
-    throw PlaylistSyntaxError(message.toStdString());
+    throw PlaylistSyntaxError(message.toStdString(), {kind});
 }
 
 bool isBlank(QChar c)
@@ -232,7 +232,7 @@ Playlist parsePlaylist(QStringView text)
 
         if (lineNumber == 1) {
             if (line != kHeader)
-                fail(QStringLiteral("Not an HLS playlist: the first line is not #EXTM3U"));
+                fail(QStringLiteral("Not an HLS playlist: the first line is not #EXTM3U"), LoadFailure::Kind::NotPlaylist);
             continue;
         }
         if (line.isEmpty())
@@ -258,10 +258,12 @@ Playlist parsePlaylist(QStringView text)
                 playlist.variants.reserve(1 + (size - pos) / std::max<qsizetype>(pos - pendingStart, 64));
             playlist.variants.append(std::move(*pending));
             pending.reset();
+        } else {
+            ++playlist.segmentCount;
         }
     }
     if (lineNumber == 0)
-        fail(QStringLiteral("Not an HLS playlist: it is empty"));
+        fail(QStringLiteral("Not an HLS playlist: it is empty"), LoadFailure::Kind::NotPlaylist);
     if (pending)
         fail(QStringLiteral("Line %1: EXT-X-STREAM-INF has no URI").arg(pendingLine));
     return playlist;

@@ -54,14 +54,17 @@ struct Playlist
 {
     // One per EXT-X-STREAM-INF, in playlist order; empty for a media playlist.
     QList<VariantStream> variants;
+    // URI lines outside EXT-X-STREAM-INF: the media segments.
+    int segmentCount = 0;
     bool endList = false;
 
     bool isMultivariant() const { return !variants.isEmpty(); }
 };
 
 // Reads a playlist's text. Throws PlaylistSyntaxError when the text does not
-// start with #EXTM3U, when an EXT-X-STREAM-INF has no URI line, or when its
-// RESOLUTION or FRAME-RATE cannot be read.
+// start with #EXTM3U (its failure: NotPlaylist), when an EXT-X-STREAM-INF has
+// no URI line, or when its RESOLUTION or FRAME-RATE cannot be read (its
+// failure: DamagedPlaylist).
 Playlist parsePlaylist(QStringView text);
 
 // "1280x720" as (1280, 720); throws PlaylistSyntaxError.

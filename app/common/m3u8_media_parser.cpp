@@ -52,13 +52,21 @@ bool M3U8MediaParser::isLoaded() const
 
 QList<StreamInfo> M3U8MediaParser::getStreamInfos()
 {
-    return exceptionTracebackHandler(QStringLiteral("download"), QList<StreamInfo>()).call([this] {
+    return streamList().streams;
+}
+
+StreamList M3U8MediaParser::streamList()
+{
+    return containedStreamList([this] {
         const auto source = loadOnce(m_m3u8);
-        QList<StreamInfo> infos;
-        infos.reserve(source->playlist.variants.size());
+        StreamList list;
+        list.streams.reserve(source->playlist.variants.size());
         for (const hls::VariantStream &variant : source->playlist.variants)
-            infos.append(StreamInfo{variant.resolution, variant.codecs, variant.frameRate});
-        return infos;
+            list.streams.append(StreamInfo{variant.resolution, variant.codecs, variant.frameRate});
+        // A media playlist lists no variants but has segments to download.
+        if (list.streams.isEmpty() && source->playlist.segmentCount == 0)
+            list.failure = LoadFailure{LoadFailure::Kind::NoStreams};
+        return list;
     });
 }
 

@@ -25,6 +25,8 @@ public:
     static bool canParse(const QString &url) { return kind().canParse(url); }
 
     QList<StreamInfo> getStreamInfos() override;
+    // A playlist with neither variants nor segments names no stream.
+    StreamList streamList() override;
     // A media playlist is live without EXT-X-ENDLIST. A multivariant playlist
     // never carries that tag, so its first variant's media playlist decides;
     // when that cannot be read, the multivariant playlist's own answer (live)

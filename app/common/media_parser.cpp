@@ -3,6 +3,7 @@
 #include "app/common/m3u8_media_parser.h"
 #include "app/common/mpd_media_parser.h"
 
+#include "app/common/exception_handler.h"
 #include "app/common/logger.h"
 
 #include <QMutex>
@@ -95,9 +96,26 @@ QList<StreamInfo> MediaParser::getStreamInfos()
     throw NotImplementedError("MediaParser::getStreamInfos");
 }
 
+StreamList MediaParser::streamList()
+{
+    return {getStreamInfos(), std::nullopt};
+}
+
 bool MediaParser::isLive()
 {
     return false;
+}
+
+StreamList MediaParser::containedStreamList(const std::function<StreamList()> &read)
+{
+    std::optional<LoadFailure> failure;
+    StreamList list = exceptionTracebackHandler(QStringLiteral("download"), StreamList())
+                          .callObserving(read, [&failure](const std::exception_ptr &error) {
+                              failure = LoadFailure::of(error);
+                          });
+    if (failure)
+        list.failure = failure;
+    return list;
 }
 
 bool MediaParser::canParse(const QString &url)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/common/load_failure.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QMutex>
@@ -7,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -43,11 +46,34 @@ struct StreamInfo
 };
 
 // Raised by the loaders when a source cannot be fetched, read or understood.
-// The class name is what the "download" log shows, so each kind has its own.
+// The class name is what the "download" log shows, so each kind has its own;
+// the failure is what the user is told.
 class MediaLoadError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit MediaLoadError(const std::string &what, LoadFailure failure = {})
+        : std::runtime_error(what)
+        , m_failure(failure)
+    {
+    }
+    explicit MediaLoadError(const char *what, LoadFailure failure = {})
+        : std::runtime_error(what)
+        , m_failure(failure)
+    {
+    }
+
+    const LoadFailure &failure() const noexcept { return m_failure; }
+
+private:
+    LoadFailure m_failure;
+};
+
+// The streams of a source and, when it could not be loaded or read, why:
+// an empty list alone cannot tell a failure from a media playlist.
+struct StreamList
+{
+    QList<StreamInfo> streams;
+    std::optional<LoadFailure> failure;
 };
 
 class NotImplementedError : public std::logic_error
@@ -97,6 +123,9 @@ public:
     // The video streams of the source; never throws in a parser kind (a
     // failure is logged to "download" and gives an empty list).
     virtual QList<StreamInfo> getStreamInfos();
+    // getStreamInfos() with the reason of a failed load or of a source that
+    // names no stream; a thrown failure is logged as getStreamInfos() logs it.
+    virtual StreamList streamList();
     // Whether the stream is live; never throws in a parser kind (false on failure).
     virtual bool isLive();
 
@@ -117,6 +146,10 @@ public:
 protected:
     // Loads the source named by url(); failures propagate to the caller.
     virtual void _parse();
+
+    // Runs `read` contained as getStreamInfos() is: a failure is logged to
+    // "download" and gives an empty list, here with its reason.
+    static StreamList containedStreamList(const std::function<StreamList()> &read);
 
     // Held by a parser kind around its load-on-first-need step.
     QMutex &loadMutex() const { return m_loadMutex; }
@@ -148,3 +181,4 @@ private:
 
 // Stream lists travel through futures and item data as variants.
 Q_DECLARE_METATYPE(cadmora::StreamInfo)
+Q_DECLARE_METATYPE(cadmora::StreamList)

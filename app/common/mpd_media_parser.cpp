@@ -54,7 +54,18 @@ bool MPDMediaParser::isLoaded() const
 
 QList<StreamInfo> MPDMediaParser::getStreamInfos()
 {
-    return exceptionTracebackHandler(QStringLiteral("download"), QList<StreamInfo>()).call([this] { return streamInfosOf(*loadOnce(m_mpd)); });
+    return streamList().streams;
+}
+
+StreamList MPDMediaParser::streamList()
+{
+    return containedStreamList([this] {
+        const auto manifest = loadOnce(m_mpd);
+        StreamList list{streamInfosOf(*manifest), std::nullopt};
+        if (!manifest->firstPeriod)
+            list.failure = LoadFailure{LoadFailure::Kind::NoStreams};
+        return list;
+    });
 }
 
 bool MPDMediaParser::isLive()
@@ -69,10 +80,11 @@ QList<StreamInfo> MPDMediaParser::streamInfosOf(const dash::Manifest &manifest)
         return infos;
     const auto &sets = manifest.firstPeriod->adaptationSets;
     if (!sets)
-        throw dash::ManifestSyntaxError("the first Period has no AdaptationSet");
+        throw dash::ManifestSyntaxError("the first Period has no AdaptationSet", {LoadFailure::Kind::NoStreams});
     for (const dash::AdaptationSet &set : *sets) {
         if (!set.representations)
-            throw dash::ManifestSyntaxError("an AdaptationSet of the first Period has no Representation");
+            throw dash::ManifestSyntaxError("an AdaptationSet of the first Period has no Representation",
+                                            {LoadFailure::Kind::DamagedManifest});
         for (const dash::Representation &represent : *set.representations) {
             if (!_isVideo(set, represent))
                 continue;

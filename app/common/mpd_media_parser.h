@@ -10,7 +10,10 @@ namespace cadmora {
 class FrameRateError : public MediaLoadError
 {
 public:
-    using MediaLoadError::MediaLoadError;
+    explicit FrameRateError(const std::string &what)
+        : MediaLoadError(what, {LoadFailure::Kind::DamagedManifest})
+    {
+    }
 };
 
 // DASH manifests (.mpd): the video representations of the first period and
@@ -29,6 +32,8 @@ public:
     static bool canParse(const QString &url) { return kind().canParse(url); }
 
     QList<StreamInfo> getStreamInfos() override;
+    // A manifest without any Period names no stream.
+    StreamList streamList() override;
     bool isLive() override;
 
     bool isLoaded() const;

@@ -104,7 +104,34 @@ std::string tooLargeMessage(const QString &source, qint64 maxBytes)
 
 NetworkError tooLarge(const QString &address, qint64 maxBytes)
 {
-    return NetworkError(tooLargeMessage(address, maxBytes));
+    return NetworkError(tooLargeMessage(address, maxBytes), {LoadFailure::Kind::TooLarge});
+}
+
+// What the user is told of a transport error: whether anyone answered at all.
+LoadFailure transportFailure(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    // What a transfer time-out ends with.
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return {LoadFailure::Kind::NoAnswer};
+    // A file: address.
+    case QNetworkReply::ContentNotFoundError:
+        return {LoadFailure::Kind::FileMissing};
+    case QNetworkReply::ContentAccessDenied:
+        return {LoadFailure::Kind::FileUnreadable};
+    default:
+        return {LoadFailure::Kind::ConnectionFailed};
+    }
 }
 
 FetchedSource fetchOnce(const QUrl &url, const FetchOptions &options)
@@ -178,14 +205,17 @@ FetchedSource fetchOnce(const QUrl &url, const FetchOptions &options)
         throw NetworkError(QStringLiteral("No answer from `%1` within %2 ms")
                                .arg(address)
                                .arg(options.totalTimeoutMs)
-                               .toStdString());
+                               .toStdString(),
+                           {LoadFailure::Kind::NoAnswer});
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400 && status <= 599) {
-        throw NetworkError(QStringLiteral("`%1` answered with status %2").arg(address).arg(status).toStdString());
+        throw NetworkError(QStringLiteral("`%1` answered with status %2").arg(address).arg(status).toStdString(),
+                           LoadFailure::httpError(status));
     }
     if (reply->error() != QNetworkReply::NoError) {
-        throw NetworkError(QStringLiteral("Cannot fetch `%1`: %2").arg(address, reply->errorString()).toStdString());
+        throw NetworkError(QStringLiteral("Cannot fetch `%1`: %2").arg(address, reply->errorString()).toStdString(),
+                           transportFailure(reply->error()));
     }
     if (maxBytes > 0 && body.size() + reply->bytesAvailable() > maxBytes)
         throw tooLarge(address, maxBytes);
@@ -232,12 +262,17 @@ FetchedSource fetchUrl(const QUrl &url, const FetchOptions &options)
 FetchedSource readLocalFile(const QString &path, qint64 maxBytes)
 {
     const QFileInfo info(path);
+    const LoadFailure unreadable{LoadFailure::Kind::FileUnreadable};
     if (info.isDir())
-        throw FileReadError(QStringLiteral("`%1` is a folder").arg(path).toStdString());
+        throw FileReadError(QStringLiteral("`%1` is a folder").arg(path).toStdString(), unreadable);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileReadError(QStringLiteral("Cannot read `%1`: %2").arg(path, file.errorString()).toStdString());
-    const auto refuse = [&] { return FileReadError(tooLargeMessage(path, maxBytes)); };
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw FileReadError(QStringLiteral("Cannot read `%1`: %2").arg(path, file.errorString()).toStdString(),
+                            info.exists() ? unreadable : LoadFailure{LoadFailure::Kind::FileMissing});
+    }
+    const auto refuse = [&] {
+        return FileReadError(tooLargeMessage(path, maxBytes), {LoadFailure::Kind::TooLarge});
+    };
     QByteArray body;
     if (!file.isSequential()) {
         if (maxBytes > 0 && file.size() > maxBytes)
@@ -252,8 +287,10 @@ FetchedSource readLocalFile(const QString &path, qint64 maxBytes)
                 throw refuse();
         }
     }
-    if (file.error() != QFileDevice::NoError)
-        throw FileReadError(QStringLiteral("Cannot read `%1`: %2").arg(path, file.errorString()).toStdString());
+    if (file.error() != QFileDevice::NoError) {
+        throw FileReadError(QStringLiteral("Cannot read `%1`: %2").arg(path, file.errorString()).toStdString(),
+                            unreadable);
+    }
     return {std::move(body), QUrl::fromLocalFile(info.absoluteFilePath())};
 }
 

@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QUrl>
@@ -39,6 +40,10 @@ constexpr int kWideFieldWidth = 300;
 constexpr int kNarrowFieldWidth = 120;
 constexpr QSize kTextBoxSize{300, 56};
 constexpr int kUrlToolTipDuration = 3000;
+// A longer reason wraps rather than pushing the stream choice out of the row.
+constexpr int kStreamNoticeMaxWidth = 220;
+constexpr int kStreamNoticeIconSize = 16;
+constexpr int kStreamNoticeSpacing = 6;
 
 // The dynamic property that tags a switch with its option text.
 const char *const kCommandProperty = "command";
@@ -179,6 +184,52 @@ QStringList M3U8GroupHeaderCardWidget::_switchOptions() const
     return options;
 }
 
+// ---------------------------------------------------------------- StreamListNotice
+
+StreamListNotice::StreamListNotice(QWidget *parent)
+    : QWidget(parent)
+{
+    iconWidget = new IconWidget(lumetta::InfoBarIcon::WARNING, this);
+    label = new CaptionLabel(this);
+    iconWidget->setFixedSize(kStreamNoticeIconSize, kStreamNoticeIconSize);
+    label->setWordWrap(true);
+    label->setMaximumWidth(kStreamNoticeMaxWidth);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kStreamNoticeSpacing);
+    layout->addWidget(iconWidget, 0, Qt::AlignVCenter);
+    layout->addWidget(label, 0, Qt::AlignVCenter);
+    hide();
+}
+
+void StreamListNotice::setFailure(const std::optional<LoadFailure> &failure)
+{
+    label->setText(failure ? failure->text() : QString());
+    _fitLabel();
+    setVisible(failure.has_value());
+}
+
+void StreamListNotice::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        _fitLabel();
+}
+
+void StreamListNotice::_fitLabel()
+{
+    // A wrapping label asks for about half its line, so a short reason would
+    // break in two: it gets its whole line, and wraps only past the bound.
+    const int line = label->fontMetrics().horizontalAdvance(label->text()) + 1;
+    label->setMinimumWidth(std::min(line, kStreamNoticeMaxWidth));
+}
+
+QString StreamListNotice::text() const
+{
+    return label->text();
+}
+
 // ---------------------------------------------------------------- BasicConfigCard
 
 BasicConfigCard::BasicConfigCard(QWidget *parent)
@@ -193,6 +244,7 @@ BasicConfigCard::BasicConfigCard(QWidget *parent)
     saveFolderButton = new PushButton(QCoreApplication::translate("BasicConfigCard", "Choose"), this);
     threadCountSpinBox = new CompactSpinBox(this);
     streamInfoComboBox = new ComboBox(this);
+    streamInfoNotice = new StreamListNotice(this);
     hintIcon = new IconWidget(lumetta::InfoBarIcon::INFORMATION, this);
     hintLabel
         = new BodyLabel(QCoreApplication::translate("BasicConfigCard", "Click the download button to start downloading")
@@ -255,8 +307,11 @@ void BasicConfigCard::_initLayout()
              urlLineEdit);
     addGroup(Logo::FILM.icon(), QCoreApplication::translate("BasicConfigCard", "File Name"),
              QCoreApplication::translate("BasicConfigCard", "The name of downloaded file"), fileNameLineEdit);
-    addGroup(Logo::PROJECTOR.icon(), QCoreApplication::translate("BasicConfigCard", "Stream Info"),
-             QCoreApplication::translate("BasicConfigCard", "Select the stream to be downloaded"), streamInfoComboBox);
+    CardGroupWidget *streamGroup
+        = addGroup(Logo::PROJECTOR.icon(), QCoreApplication::translate("BasicConfigCard", "Stream Info"),
+                   QCoreApplication::translate("BasicConfigCard", "Select the stream to be downloaded"),
+                   streamInfoComboBox);
+    streamGroup->hBoxLayout->insertWidget(streamGroup->hBoxLayout->indexOf(streamInfoComboBox), streamInfoNotice);
     saveFolderGroup = addGroup(Logo::FOLDER.icon(), QCoreApplication::translate("BasicConfigCard", "Save Folder"),
                                cfg().get(cfg().saveFolder).toString(), saveFolderButton);
     CardGroupWidget *threadGroup
@@ -296,6 +351,8 @@ void BasicConfigCard::_onTextChanged()
 
 void BasicConfigCard::_onUrlChanged(const QString &text)
 {
+    // What was said of the address before is no longer true of this one.
+    streamInfoNotice->setFailure(std::nullopt);
     const QString url = text.trimmed();
     if (!m3u8Service()->isSupport(url)) {
         mediaParser = nullptr;
@@ -312,11 +369,15 @@ void BasicConfigCard::_onUrlChanged(const QString &text)
     // The task holds its own reference; an answer for a parser the card has
     // since replaced (a newer address, an emptied field) is dropped.
     TaskExecutor::runTask([parser] {
-        return parser->getStreamInfos();
+        return parser->streamList();
     })->then(this, [this, parser](const QVariant &result) {
         if (parser != mediaParser)
             return;
-        _onStreamInfosFetched(result.value<QList<StreamInfo>>());
+        const StreamList list = result.value<StreamList>();
+        _onStreamInfosFetched(list.streams);
+        // The download may still work: the downloader reads more than the
+        // parser does. The user learns why no stream can be chosen.
+        streamInfoNotice->setFailure(list.failure);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common/load_failure.h"
 #include "app/service/z3i8ze_command.h"
 #include "toolkit/components/widgets/card_widget.h"
 
@@ -13,6 +14,7 @@
 #include <optional>
 
 class BodyLabel;
+class CaptionLabel;
 class ComboBox;
 class CompactSpinBox;
 class IconWidget;
@@ -61,6 +63,28 @@ private:
     QList<SwitchButton *> _switches;
 };
 
+// Why the stream list of an address could not be read, told beside the
+// stream choice; hidden while there is nothing to tell.
+class StreamListNotice : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StreamListNotice(QWidget *parent = nullptr);
+
+    // Shows the reason of the failure, or hides the notice for none.
+    void setFailure(const std::optional<LoadFailure> &failure);
+    QString text() const;
+
+    IconWidget *iconWidget = nullptr;
+    CaptionLabel *label = nullptr;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void _fitLabel();
+};
+
 // Basic config card
 class BasicConfigCard : public GroupHeaderCardWidget
 {
@@ -81,6 +105,8 @@ public:
     PushButton *saveFolderButton = nullptr;
     CompactSpinBox *threadCountSpinBox = nullptr;
     ComboBox *streamInfoComboBox = nullptr;
+    // Left of the stream choice: why the address's list could not be read.
+    StreamListNotice *streamInfoNotice = nullptr;
     IconWidget *hintIcon = nullptr;
     BodyLabel *hintLabel = nullptr;
     PrimaryPushButton *downloadButton = nullptr;

@@ -33,6 +33,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An answer that is not the object the check reads is no release
+// information; the fetch's own failures say what went wrong on the way.
+LoadFailure releaseFailure(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const JsonParseError &) {
+    } catch (const MissingKeyError &) {
+    } catch (const ReleaseAnswerError &) {
+    } catch (const std::invalid_argument &) {
+        // What proxyFromAddress refuses.
+        return {LoadFailure::Kind::ProxyUnusable};
+    } catch (...) {
+        return LoadFailure::of(error);
+    }
+    return {LoadFailure::Kind::NotReleaseInformation};
+}
+
 } // namespace
 
 VersionService::VersionService()
@@ -54,15 +72,27 @@ QString VersionService::lastestVersion() const
     return m_lastestVersion;
 }
 
+ReleaseCheck VersionService::checkRelease()
+{
+    ReleaseCheck check;
+    check.latestVersion = exceptionTracebackHandler(QStringLiteral("version"), VERSION)
+                              .callObserving([this] { return fetchLatestVersion(); },
+                                             [&check](const std::exception_ptr &error) {
+                                                 check.failure = releaseFailure(error);
+                                             });
+    check.hasNewVersion = !check.failure
+        && QVersionNumber::fromString(check.latestVersion) > QVersionNumber::fromString(m_currentVersion);
+    return check;
+}
+
 QString VersionService::getLatestVersion()
 {
-    return exceptionHandler(QStringLiteral("version"), VERSION).call([this] { return fetchLatestVersion(); });
+    return checkRelease().latestVersion;
 }
 
 bool VersionService::hasNewVersion()
 {
-    const QVersionNumber latest = QVersionNumber::fromString(getLatestVersion());
-    return latest > QVersionNumber::fromString(m_currentVersion);
+    return checkRelease().hasNewVersion;
 }
 
 QNetworkProxy VersionService::proxyFromAddress(const QString &address)

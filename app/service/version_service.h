@@ -1,11 +1,16 @@
 #pragma once
 
+#include "app/common/load_failure.h"
+
 #include <QByteArray>
+#include <QMetaType>
 #include <QMutex>
 #include <QNetworkProxy>
 #include <QRegularExpression>
 #include <QString>
 #include <QUrl>
+
+#include <optional>
 
 namespace cadmora {
 
@@ -14,6 +19,17 @@ inline const QString RELEASE_API_URL = QStringLiteral("https://git.example.org/a
 // A release endpoint on this machine (a loopback host) that replaces
 // RELEASE_API_URL; any other address in it is ignored.
 inline constexpr const char *RELEASE_API_URL_VARIABLE = "CADMORA_RELEASE_API_URL";
+
+// What one release check found. A failed check is not "no newer release":
+// the user who asked is told that it could not be made, and why.
+struct ReleaseCheck
+{
+    bool hasNewVersion = false;
+    // The tag without its first character; VERSION when the check failed
+    // or the tag does not match the pattern.
+    QString latestVersion;
+    std::optional<LoadFailure> failure;
+};
 
 // Tells whether a newer release than the running one has been published.
 // The check blocks for the whole exchange: run it on the thread pool.
@@ -38,6 +54,9 @@ public:
     QUrl releaseApiUrl() const { return m_releaseApiUrl; }
     void setReleaseApiUrl(const QUrl &url) { m_releaseApiUrl = url; }
 
+    // One request to the endpoint. Never throws; a failure is written to
+    // the "version" log and answered with its reason.
+    ReleaseCheck checkRelease();
     // The newest release's tag without its first character, or VERSION when
     // the check fails or the tag does not match the pattern. Never throws.
     QString getLatestVersion();
@@ -58,3 +77,5 @@ private:
 };
 
 } // namespace cadmora
+
+Q_DECLARE_METATYPE(cadmora::ReleaseCheck)

@@ -228,8 +228,24 @@ void MainWindow::showMessageBox(const QString &title, const QString &content, bo
 void MainWindow::checkUpdate(bool ignore)
 {
     const std::shared_ptr<VersionService> service = versionManager;
-    TaskExecutor::runTask([service] { return service->hasNewVersion(); })
-        ->then(this, [this, ignore](const QVariant &result) { onVersionInfoFetched(result.toBool(), ignore); });
+    TaskExecutor::runTask([service] { return service->checkRelease(); })
+        ->then(this, [this, ignore](const QVariant &result) {
+            const ReleaseCheck check = result.value<ReleaseCheck>();
+            if (check.failure)
+                onVersionCheckFailed(*check.failure, ignore);
+            else
+                onVersionInfoFetched(check.hasNewVersion, ignore);
+        });
+}
+
+void MainWindow::onVersionCheckFailed(const LoadFailure &failure, bool ignore)
+{
+    // The check at start-up was not asked for: its failure stays in the log.
+    if (ignore)
+        return;
+    showMessageBox(QCoreApplication::translate("MainWindow", "Cannot check for updates"),
+                   QCoreApplication::translate("MainWindow", "The check for a newer version could not be made. %1.")
+                       .arg(failure.text()));
 }
 
 void MainWindow::onVersionInfoFetched(bool success, bool ignore)

@@ -25,6 +25,7 @@ class StoreRefusalBar;
 class SystemTrayIcon;
 class TaskInterface;
 class VersionService;
+struct LoadFailure;
 struct SqlResponse;
 
 inline constexpr QSize kMainWindowSize{960, 773};
@@ -72,6 +73,8 @@ public:
                         const std::function<void()> &yesSlot = {});
     void checkUpdate(bool ignore = false);
     void onVersionInfoFetched(bool success, bool ignore = false);
+    // A check the user asked for that could not be made says so, and why.
+    void onVersionCheckFailed(const cadmora::LoadFailure &failure, bool ignore = false);
     void onDownloadFinished(const cadmora::TaskPtr &task, bool success, const QString &errorMsg);
     void onTaskNotStored(const cadmora::TaskPtr &task, const QString &reason);
     void onSystemTrayMessageClicked();

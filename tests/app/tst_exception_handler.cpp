@@ -119,6 +119,41 @@ private slots:
         QCOMPARE(text.count(QStringLiteral(" - ERROR - ")), 1);
     }
 
+    // The caller learns what was thrown, once, and the wrapper still logs
+    // it and answers the default; a success calls nobody.
+    void observedFailure_data()
+    {
+        QTest::addColumn<int>("more");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("seen"); // what the observer was handed; empty: not called
+        QTest::newRow("success") << 2 << 42 << QString();
+        QTest::newRow("failure") << -5 << -1 << "negative";
+    }
+    void observedFailure()
+    {
+        QFETCH(int, more);
+        QFETCH(int, result);
+        QFETCH(QString, seen);
+        const QString log = QStringLiteral("observed_") + QString::fromLatin1(QTest::currentDataTag());
+
+        Parser parser;
+        QStringList handed;
+        const int answer = exceptionTracebackHandler(log, -1).callObserving(
+            [&] { return parser.add(more); },
+            [&handed](const std::exception_ptr &error) {
+                try {
+                    std::rethrow_exception(error);
+                } catch (const std::exception &e) {
+                    handed.append(QString::fromUtf8(e.what()));
+                }
+            });
+        QCOMPARE(answer, result);
+        QCOMPARE(handed, seen.isEmpty() ? QStringList() : QStringList{seen});
+        const QString text = readLog(log);
+        QCOMPARE(text.count(QStringLiteral(" - ERROR - out_of_range: ")), seen.isEmpty() ? 0 : 1);
+        QVERIFY(seen.isEmpty() || text.endsWith(QStringLiteral("out_of_range: negative\n\n")));
+    }
+
     void debugOnlyLogging()
     {
         const QString log = QStringLiteral("debug_only");

@@ -42,6 +42,8 @@ private slots:
     void loadsOnce();
     void failures_data();
     void failures();
+    void streamListReasons_data();
+    void streamListReasons();
     void stalledServer();
     void stalledVariant();
     void redirect();
@@ -203,38 +205,49 @@ void tst_M3U8MediaParser::failures_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("errorClass");
+    QTest::addColumn<QString>("reason"); // what the user is told
 
     m_server.setStatus(QStringLiteral("/gone.m3u8"), 404);
     m_server.setStatus(QStringLiteral("/broken.m3u8"), 500);
 
-    QTest::newRow("404") << m_server.url("/gone.m3u8").toString() << "NetworkError";
-    QTest::newRow("500") << m_server.url("/broken.m3u8").toString() << "NetworkError";
+    const QString notPlaylist = QStringLiteral("This is not a playlist");
+    const QString notUtf8 = QStringLiteral("The playlist is not UTF-8 text");
+    const QString damaged = QStringLiteral("The playlist has errors");
+    QTest::newRow("404") << m_server.url("/gone.m3u8").toString() << "NetworkError" << "The address answered 404";
+    QTest::newRow("500") << m_server.url("/broken.m3u8").toString() << "NetworkError" << "The address answered 500";
     m_server.setEndless(QStringLiteral("/endless.m3u8"));
-    QTest::newRow("endless body") << m_server.url("/endless.m3u8").toString() << "NetworkError";
-    QTest::newRow("refused connection") << "http://127.0.0.1:1/index.m3u8" << "NetworkError";
-    QTest::newRow("unknown scheme") << "gopher://127.0.0.1/index.m3u8" << "NetworkError";
-    QTest::newRow("missing file") << m_streams.filePath("nowhere/index.m3u8") << "FileReadError";
-    QTest::newRow("folder") << m_streams.filePath("hand") + "/" << "FileReadError";
+    QTest::newRow("endless body") << m_server.url("/endless.m3u8").toString() << "NetworkError"
+                                  << "The answer is too large to be read";
+    QTest::newRow("refused connection") << "http://127.0.0.1:1/index.m3u8" << "NetworkError"
+                                        << "No answer from the server";
+    QTest::newRow("unknown scheme") << "gopher://127.0.0.1/index.m3u8" << "NetworkError"
+                                    << "The connection to the server failed";
+    QTest::newRow("missing file") << m_streams.filePath("nowhere/index.m3u8") << "FileReadError"
+                                  << "The file does not exist";
+    QTest::newRow("folder") << m_streams.filePath("hand") + "/" << "FileReadError" << "The file cannot be read";
+    m_server.setBody(QStringLiteral("/page.m3u8"), "<!DOCTYPE html><html><body>Sign in</body></html>", "text/html");
+    QTest::newRow("HTML page") << m_server.url("/page.m3u8").toString() << "PlaylistSyntaxError" << notPlaylist;
 
     const struct
     {
         const char *file;
         const char *errorClass;
+        const QString &reason;
     } broken[] = {
-        {"empty.m3u8", "PlaylistSyntaxError"},
-        {"no_header.m3u8", "PlaylistSyntaxError"},
-        {"garbage.m3u8", "UnicodeDecodeError"},
-        {"invalid_utf8.m3u8", "UnicodeDecodeError"},
-        {"unterminated_quote.m3u8", "PlaylistSyntaxError"},
-        {"truncated.m3u8", "PlaylistSyntaxError"},
-        {"bad_resolution.m3u8", "PlaylistSyntaxError"},
-        {"bad_frame_rate.m3u8", "PlaylistSyntaxError"},
-        {"attribute_without_value.m3u8", "PlaylistSyntaxError"},
+        {"empty.m3u8", "PlaylistSyntaxError", notPlaylist},
+        {"no_header.m3u8", "PlaylistSyntaxError", notPlaylist},
+        {"garbage.m3u8", "UnicodeDecodeError", notUtf8},
+        {"invalid_utf8.m3u8", "UnicodeDecodeError", notUtf8},
+        {"unterminated_quote.m3u8", "PlaylistSyntaxError", damaged},
+        {"truncated.m3u8", "PlaylistSyntaxError", damaged},
+        {"bad_resolution.m3u8", "PlaylistSyntaxError", damaged},
+        {"bad_frame_rate.m3u8", "PlaylistSyntaxError", damaged},
+        {"attribute_without_value.m3u8", "PlaylistSyntaxError", damaged},
     };
     for (const auto &entry : broken) {
         const QString relative = QStringLiteral("hand/broken/") + QLatin1String(entry.file);
-        QTest::addRow("%s (file)", entry.file) << address(kFile, relative) << entry.errorClass;
-        QTest::addRow("%s (http)", entry.file) << address(kHttp, relative) << entry.errorClass;
+        QTest::addRow("%s (file)", entry.file) << address(kFile, relative) << entry.errorClass << entry.reason;
+        QTest::addRow("%s (http)", entry.file) << address(kHttp, relative) << entry.errorClass << entry.reason;
     }
 }
 
@@ -242,6 +255,7 @@ void tst_M3U8MediaParser::failures()
 {
     QFETCH(QString, url);
     QFETCH(QString, errorClass);
+    QFETCH(QString, reason);
 
     const testsupport::LogTail log(downloadLog());
     M3U8MediaParser parser(url);
@@ -256,6 +270,49 @@ void tst_M3U8MediaParser::failures()
     for (const QString &entry : errors)
         QVERIFY2(entry.startsWith(errorClass + QStringLiteral(": ")), qPrintable(entry));
     QCOMPARE(log.entries().size(), 2);
+
+    // The list with its reason is logged like any other failed call.
+    const StreamList list = parser.streamList();
+    QCOMPARE(list.streams, QList<StreamInfo>());
+    QVERIFY(list.failure);
+    QCOMPARE(list.failure->text(), reason);
+    QCOMPARE(log.entries(QStringLiteral("ERROR")).size(), 3);
+}
+
+// Only a source read well that names nothing at all has no stream: a media
+// playlist is downloaded as it is, with no choice to make.
+void tst_M3U8MediaParser::streamListReasons_data()
+{
+    QTest::addColumn<QByteArray>("playlist");
+    QTest::addColumn<int>("streams");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("multivariant") << QByteArray("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\nlow.m3u8\n") << 1 << QString();
+    QTest::newRow("media playlist") << QByteArray("#EXTM3U\n#EXTINF:4.0,\nseg0.ts\n#EXT-X-ENDLIST\n") << 0
+                                    << QString();
+    QTest::newRow("tags, no segment") << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:4\n") << 0 << "No streams found";
+    QTest::newRow("header only") << QByteArray("#EXTM3U\n") << 0 << "No streams found";
+    QTest::newRow("renditions only")
+        << QByteArray("#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",NAME=\"en\",URI=\"en.m3u8\"\n") << 0
+        << "No streams found";
+}
+
+void tst_M3U8MediaParser::streamListReasons()
+{
+    QFETCH(QByteArray, playlist);
+    QFETCH(int, streams);
+    QFETCH(QString, reason);
+
+    m_server.setBody(QStringLiteral("/reasons.m3u8"), playlist, "application/vnd.apple.mpegurl");
+    const testsupport::LogTail log(downloadLog());
+    M3U8MediaParser parser(m_server.url("/reasons.m3u8").toString());
+    const StreamList list = parser.streamList();
+    QCOMPARE(list.streams.size(), streams);
+    QCOMPARE(list.failure ? list.failure->text() : QString(), reason);
+    // Nothing failed: the log stays as it was, and the source stays loaded.
+    QCOMPARE(log.entries(QStringLiteral("ERROR")), QStringList());
+    QVERIFY(parser.isLoaded());
+    QCOMPARE(parser.getStreamInfos().size(), streams);
 }
 
 void tst_M3U8MediaParser::stalledServer()
@@ -279,6 +336,11 @@ void tst_M3U8MediaParser::stalledServer()
     const QStringList errors = log.entries(QStringLiteral("ERROR"));
     QCOMPARE(errors.size(), 2);
     QVERIFY(errors.first().startsWith(QStringLiteral("NetworkError: ")));
+
+    // A server that takes the connection and says nothing has not answered.
+    const StreamList list = parser.streamList();
+    QVERIFY(list.failure);
+    QCOMPARE(list.failure->text(), QStringLiteral("No answer from the server"));
 }
 
 void tst_M3U8MediaParser::stalledVariant()

@@ -36,6 +36,7 @@ private slots:
     void loadsOnce();
     void failures_data();
     void failures();
+    void noPeriodHasNoStreams();
     void stalledServer();
     void frameRate_data();
     void frameRate();
@@ -190,40 +191,55 @@ void tst_MPDMediaParser::failures_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("loads");      // the manifest loads; only the stream list fails
     QTest::addColumn<QString>("errorClass");
+    QTest::addColumn<QString>("reason"); // what the user is told
 
+    const QString notManifest = QStringLiteral("This is not a DASH manifest");
+    const QString damaged = QStringLiteral("The manifest has errors");
+    const QString noStreams = QStringLiteral("No streams found");
     m_server.setStatus(QStringLiteral("/gone.mpd"), 404);
     m_server.setStatus(QStringLiteral("/broken.mpd"), 500);
-    QTest::newRow("404") << m_server.url("/gone.mpd").toString() << false << "NetworkError";
-    QTest::newRow("500") << m_server.url("/broken.mpd").toString() << false << "NetworkError";
+    QTest::newRow("404") << m_server.url("/gone.mpd").toString() << false << "NetworkError"
+                         << "The address answered 404";
+    QTest::newRow("500") << m_server.url("/broken.mpd").toString() << false << "NetworkError"
+                         << "The address answered 500";
     m_server.setEndless(QStringLiteral("/endless.mpd"));
-    QTest::newRow("endless body") << m_server.url("/endless.mpd").toString() << false << "NetworkError";
-    QTest::newRow("missing file") << m_streams.filePath("nowhere.mpd") << false << "FileReadError";
+    QTest::newRow("endless body") << m_server.url("/endless.mpd").toString() << false << "NetworkError"
+                                  << "The answer is too large to be read";
+    QTest::newRow("missing file") << m_streams.filePath("nowhere.mpd") << false << "FileReadError"
+                                  << "The file does not exist";
+    QTest::newRow("refused connection") << "http://127.0.0.1:1/manifest.mpd" << false << "NetworkError"
+                                        << "No answer from the server";
 
     const struct
     {
         const char *file;
         bool loads;
         const char *errorClass;
+        const QString &reason;
     } broken[] = {
-        {"first_period_without_sets.mpd", true, "ManifestSyntaxError"},
-        {"set_without_representations.mpd", true, "ManifestSyntaxError"},
-        {"frame_rate_zero.mpd", true, "FrameRateError"},
-        {"frame_rate_skipped_representation.mpd", true, "FrameRateError"},
-        {"frame_rate_two_slashes.mpd", true, "FrameRateError"},
-        {"frame_rate_fraction_text.mpd", true, "FrameRateError"},
-        {"bad_width.mpd", false, "ManifestSyntaxError"},
-        {"not_mpd.mpd", false, "ManifestSyntaxError"},
+        {"first_period_without_sets.mpd", true, "ManifestSyntaxError", noStreams},
+        {"set_without_representations.mpd", true, "ManifestSyntaxError", damaged},
+        {"frame_rate_zero.mpd", true, "FrameRateError", damaged},
+        {"frame_rate_skipped_representation.mpd", true, "FrameRateError", damaged},
+        {"frame_rate_two_slashes.mpd", true, "FrameRateError", damaged},
+        {"frame_rate_fraction_text.mpd", true, "FrameRateError", damaged},
+        {"bad_width.mpd", false, "ManifestSyntaxError", damaged},
+        {"not_mpd.mpd", false, "ManifestSyntaxError", notManifest},
         // Read under its own namespace like any root named MPD: its period has no sets.
-        {"foreign_namespace.mpd", true, "ManifestSyntaxError"},
-        {"truncated.mpd", false, "ManifestSyntaxError"},
-        {"unterminated_attribute.mpd", false, "ManifestSyntaxError"},
-        {"garbage.mpd", false, "ManifestSyntaxError"},
-        {"empty.mpd", false, "ManifestSyntaxError"},
+        {"foreign_namespace.mpd", true, "ManifestSyntaxError", noStreams},
+        // Breaks off inside the MPD.
+        {"truncated.mpd", false, "ManifestSyntaxError", damaged},
+        // The root's start tag never ends: no MPD was seen.
+        {"unterminated_attribute.mpd", false, "ManifestSyntaxError", notManifest},
+        {"garbage.mpd", false, "ManifestSyntaxError", notManifest},
+        {"empty.mpd", false, "ManifestSyntaxError", notManifest},
     };
     for (const auto &entry : broken) {
         const QString relative = QStringLiteral("hand/broken/") + QLatin1String(entry.file);
-        QTest::addRow("%s (file)", entry.file) << address(kFile, relative) << entry.loads << entry.errorClass;
-        QTest::addRow("%s (http)", entry.file) << address(kHttp, relative) << entry.loads << entry.errorClass;
+        QTest::addRow("%s (file)", entry.file) << address(kFile, relative) << entry.loads << entry.errorClass
+                                               << entry.reason;
+        QTest::addRow("%s (http)", entry.file) << address(kHttp, relative) << entry.loads << entry.errorClass
+                                               << entry.reason;
     }
 }
 
@@ -232,6 +248,7 @@ void tst_MPDMediaParser::failures()
     QFETCH(QString, url);
     QFETCH(bool, loads);
     QFETCH(QString, errorClass);
+    QFETCH(QString, reason);
 
     const testsupport::LogTail log(downloadLog());
     MPDMediaParser parser(url);
@@ -245,6 +262,30 @@ void tst_MPDMediaParser::failures()
     for (const QString &entry : errors)
         QVERIFY2(entry.startsWith(errorClass + QStringLiteral(": ")), qPrintable(entry));
     QCOMPARE(log.entries().size(), errors.size());
+
+    // The list with its reason is logged like any other failed call.
+    const StreamList list = parser.streamList();
+    QCOMPARE(list.streams, QList<StreamInfo>());
+    QVERIFY(list.failure);
+    QCOMPARE(list.failure->text(), reason);
+    QCOMPARE(log.entries(QStringLiteral("ERROR")).size(), errors.size() + 1);
+}
+
+// A manifest without any period fails nothing, yet offers nothing either.
+void tst_MPDMediaParser::noPeriodHasNoStreams()
+{
+    const testsupport::LogTail log(downloadLog());
+    MPDMediaParser parser(address(kHttp, QStringLiteral("hand/no_period.mpd")));
+    const StreamList list = parser.streamList();
+    QCOMPARE(list.streams, QList<StreamInfo>());
+    QVERIFY(list.failure);
+    QCOMPARE(list.failure->text(), QStringLiteral("No streams found"));
+    QCOMPARE(log.entries(QStringLiteral("ERROR")), QStringList());
+
+    MPDMediaParser good(address(kHttp, QStringLiteral("hand/video_sets.mpd")));
+    const StreamList streams = good.streamList();
+    QVERIFY(!streams.streams.isEmpty());
+    QVERIFY(!streams.failure);
 }
 
 void tst_MPDMediaParser::stalledServer()

@@ -3,6 +3,7 @@
 #include "app/service/version_service.h"
 
 #include "http_test_server.h"
+#include "log_tail.h"
 #include "test_support.h"
 
 #include <QElapsedTimer>
@@ -22,6 +23,8 @@ private slots:
     void endpointFromTheEnvironment();
     void answers_data();
     void answers();
+    void noAnswer_data();
+    void noAnswer();
     void failedCheckKeepsLastestVersion();
     void stalledServer();
     void redirect();
@@ -88,23 +91,26 @@ void tst_VersionService::answers_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("latest");
     QTest::addColumn<bool>("hasNew");
+    QTest::addColumn<QString>("failure"); // why the check could not be made; empty when it was
 
     const QString running = VERSION;
+    const QString notRelease = QStringLiteral("The answer is not release information");
     auto tag = [](const char *name) { return QByteArray("{\"name\":\"x\",\"tag_name\":\"") + name + "\"}"; };
-    QTest::newRow("newer") << 200 << tag("v0.12.0") << "0.12.0" << true;
-    QTest::newRow("same") << 200 << tag("v0.11.0") << "0.11.0" << false;
-    QTest::newRow("older") << 200 << tag("v0.10.9") << "0.10.9" << false;
-    QTest::newRow("suffix after the numbers") << 200 << tag("v0.12.0-beta") << "0.12.0-beta" << true;
-    QTest::newRow("text before the v") << 200 << tag("release-v1.0.0") << "elease-v1.0.0" << false;
-    QTest::newRow("no v") << 200 << tag("0.12.0") << running << false;
-    QTest::newRow("capital V") << 200 << tag("V0.12.0") << running << false;
-    QTest::newRow("two numbers") << 200 << tag("v1.2") << running << false;
-    QTest::newRow("404") << 404 << tag("v0.12.0") << running << false;
-    QTest::newRow("500") << 500 << tag("v0.12.0") << running << false;
-    QTest::newRow("not JSON") << 200 << QByteArray("<html>v0.12.0</html>") << running << false;
-    QTest::newRow("JSON array") << 200 << QByteArray("[\"v0.12.0\"]") << running << false;
-    QTest::newRow("no tag_name") << 200 << QByteArray("{\"name\":\"v0.12.0\"}") << running << false;
-    QTest::newRow("tag is a number") << 200 << QByteArray("{\"tag_name\":12}") << running << false;
+    QTest::newRow("newer") << 200 << tag("v0.12.0") << "0.12.0" << true << QString();
+    QTest::newRow("same") << 200 << tag("v0.11.0") << "0.11.0" << false << QString();
+    QTest::newRow("older") << 200 << tag("v0.10.9") << "0.10.9" << false << QString();
+    QTest::newRow("suffix after the numbers") << 200 << tag("v0.12.0-beta") << "0.12.0-beta" << true << QString();
+    QTest::newRow("text before the v") << 200 << tag("release-v1.0.0") << "elease-v1.0.0" << false << QString();
+    // Release information all the same: a tag of another form names no newer release.
+    QTest::newRow("no v") << 200 << tag("0.12.0") << running << false << QString();
+    QTest::newRow("capital V") << 200 << tag("V0.12.0") << running << false << QString();
+    QTest::newRow("two numbers") << 200 << tag("v1.2") << running << false << QString();
+    QTest::newRow("404") << 404 << tag("v0.12.0") << running << false << "The address answered 404";
+    QTest::newRow("500") << 500 << tag("v0.12.0") << running << false << "The address answered 500";
+    QTest::newRow("not JSON") << 200 << QByteArray("<html>v0.12.0</html>") << running << false << notRelease;
+    QTest::newRow("JSON array") << 200 << QByteArray("[\"v0.12.0\"]") << running << false << notRelease;
+    QTest::newRow("no tag_name") << 200 << QByteArray("{\"name\":\"v0.12.0\"}") << running << false << notRelease;
+    QTest::newRow("tag is a number") << 200 << QByteArray("{\"tag_name\":12}") << running << false << notRelease;
 }
 
 void tst_VersionService::answers()
@@ -113,9 +119,11 @@ void tst_VersionService::answers()
     QFETCH(QByteArray, body);
     QFETCH(QString, latest);
     QFETCH(bool, hasNew);
+    QFETCH(QString, failure);
 
     m_server.setBody(QStringLiteral("/latest"), body, "application/json", status);
     const int before = m_server.requests().size();
+    const testsupport::LogTail log(Logger::get(QStringLiteral("version"))->logFile());
 
     VersionService service;
     service.setReleaseApiUrl(m_server.url("/latest"));
@@ -126,15 +134,43 @@ void tst_VersionService::answers()
     fresh.setReleaseApiUrl(m_server.url("/latest"));
     QCOMPARE(fresh.hasNewVersion(), hasNew);
 
+    VersionService checked;
+    checked.setReleaseApiUrl(m_server.url("/latest"));
+    const ReleaseCheck check = checked.checkRelease();
+    QCOMPARE(check.hasNewVersion, hasNew);
+    QCOMPARE(check.latestVersion, latest);
+    QCOMPARE(check.failure ? check.failure->text() : QString(), failure);
+
     const QList<testsupport::HttpTestServer::Request> requests = m_server.requests().mid(before);
-    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests.size(), 3);
     for (const auto &request : requests) {
         QCOMPARE(request.method, QByteArray("GET"));
         QCOMPARE(request.header("User-Agent"), VersionService::kUserAgent);
     }
-    // A release build logs nothing of a failed check.
-    if constexpr (!DEBUG)
-        QVERIFY(!QFile::exists(LOG_FOLDER() + QStringLiteral("/version.log")));
+    // Every failed check is written down, in a release build too: the check
+    // at start-up tells nobody else.
+    QCOMPARE(log.entries(QStringLiteral("ERROR")).size(), failure.isEmpty() ? 0 : 3);
+}
+
+// Nothing listens, or the name leads nowhere: no answer at all.
+void tst_VersionService::noAnswer_data()
+{
+    QTest::addColumn<QString>("endpoint");
+    QTest::newRow("refused") << "http://127.0.0.1:1/latest";
+    QTest::newRow("unknown host") << "http://releases.invalid/latest";
+}
+
+void tst_VersionService::noAnswer()
+{
+    QFETCH(QString, endpoint);
+
+    VersionService service;
+    service.setReleaseApiUrl(QUrl(endpoint));
+    const ReleaseCheck check = service.checkRelease();
+    QVERIFY(check.failure);
+    QCOMPARE(check.failure->text(), QStringLiteral("No answer from the server"));
+    QCOMPARE(check.hasNewVersion, false);
+    QCOMPARE(check.latestVersion, VERSION);
 }
 
 void tst_VersionService::failedCheckKeepsLastestVersion()
@@ -161,13 +197,15 @@ void tst_VersionService::stalledServer()
 
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(service.hasNewVersion(), false);
+    const ReleaseCheck check = service.checkRelease();
     const qint64 elapsed = timer.elapsed();
+    QCOMPARE(check.hasNewVersion, false);
     QVERIFY2(elapsed >= VersionService::kTimeoutMs - 300, qPrintable(QString::number(elapsed)));
     QVERIFY2(elapsed < VersionService::kTimeoutMs + 3000, qPrintable(QString::number(elapsed)));
     QCOMPARE(service.lastestVersion(), VERSION);
-    if constexpr (!DEBUG)
-        QVERIFY(!QFile::exists(LOG_FOLDER() + QStringLiteral("/version.log")));
+    // Silent past the time-out is no answer, not "no newer release".
+    QVERIFY(check.failure);
+    QCOMPARE(check.failure->text(), QStringLiteral("No answer from the server"));
 }
 
 void tst_VersionService::redirect()
@@ -183,17 +221,19 @@ void tst_VersionService::proxy_data()
 {
     QTest::addColumn<QString>("proxy"); // "server": the test server acts as the proxy
     QTest::addColumn<QString>("latest");
+    QTest::addColumn<QString>("failure");
 
-    QTest::newRow("through the proxy") << "server" << "0.12.0";
-    QTest::newRow("proxy without scheme") << "server-bare" << "0.12.0";
-    QTest::newRow("proxy that refuses") << "http://127.0.0.1:1" << VERSION;
-    QTest::newRow("proxy without host") << "http://:8080" << VERSION;
+    QTest::newRow("through the proxy") << "server" << "0.12.0" << QString();
+    QTest::newRow("proxy without scheme") << "server-bare" << "0.12.0" << QString();
+    QTest::newRow("proxy that refuses") << "http://127.0.0.1:1" << VERSION << "No answer from the server";
+    QTest::newRow("proxy without host") << "http://:8080" << VERSION << "The proxy address cannot be used";
 }
 
 void tst_VersionService::proxy()
 {
     QFETCH(QString, proxy);
     QFETCH(QString, latest);
+    QFETCH(QString, failure);
 
     if (proxy == QLatin1String("server"))
         proxy = QStringLiteral("http://127.0.0.1:%1").arg(m_server.port());
@@ -213,6 +253,8 @@ void tst_VersionService::proxy()
         QCOMPARE(requests.first().header("Host"), QByteArray("releases.invalid"));
         QCOMPARE(requests.first().header("User-Agent"), VersionService::kUserAgent);
     }
+    const ReleaseCheck check = service.checkRelease();
+    QCOMPARE(check.failure ? check.failure->text() : QString(), failure);
 }
 
 // An empty variable, as a shell's "export http_proxy=" leaves it, means no

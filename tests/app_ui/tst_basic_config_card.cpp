@@ -332,6 +332,8 @@ void tst_BasicConfigCard::staleAnswerIsDropped()
     // The stalled address answers with an empty list after its time-out.
     QVERIFY(waitForParser(stalled));
     QCOMPARE(card.streamInfoComboBox->count(), 3);
+    // Nor is its failure said of the address in the field.
+    QVERIFY(!card.streamInfoNotice->isVisibleTo(&card));
     QCOMPARE(card.parseOptions().first().mid(5),
              (QStringList{QStringLiteral("--select-video"), QStringLiteral("res=\"1920*\":frame=\"29*\"")}));
 }

@@ -2,6 +2,7 @@
 #include "app/common/config.h"
 #include "app/common/database/database.h"
 #include "app/common/logger.h"
+#include "app/common/media_parser.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
 #include "app/components/config_card.h"
@@ -105,6 +106,8 @@ private slots:
     void barsTranslated_data();
     void barsTranslated();
     void staleStreamList();
+    void unreadableStreamList_data();
+    void unreadableStreamList();
     void clickDuringLiveProbe();
     void addressTypedDuringBatch_data();
     void addressTypedDuringBatch();
@@ -608,6 +611,73 @@ void tst_HomeInterface::staleStreamList()
     QVERIFY(select > 0);
     QCOMPARE(args.value(select + 1), QStringLiteral("res=\"426*\""));
     m_server.setDelay(QStringLiteral("/a/master.m3u8"), 0);
+}
+
+void tst_HomeInterface::unreadableStreamList_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("reason"); // beside the stream choice; empty: nothing to say
+
+    const QByteArray html = "<!DOCTYPE html><html><body>Please sign in</body></html>";
+    m_server.setStatus(QStringLiteral("/gone/index.m3u8"), 404);
+    m_server.setBody(QStringLiteral("/login/index.m3u8"), html, "text/html");
+    m_server.setBody(QStringLiteral("/latin1/index.m3u8"), "#EXTM3U\n#EXTINF:4,Caf\xe9\nseg0.ts\n",
+                     "application/vnd.apple.mpegurl");
+    m_server.setBody(QStringLiteral("/bare/index.m3u8"), "#EXTM3U\n#EXT-X-VERSION:3\n", "application/vnd.apple.mpegurl");
+    m_server.setStatus(QStringLiteral("/gone/manifest.mpd"), 404);
+    m_server.setBody(QStringLiteral("/login/manifest.mpd"), html, "text/html");
+    m_server.setBody(QStringLiteral("/bare/manifest.mpd"), "<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\"/>",
+                     "application/dash+xml");
+    m_server.setBody(QStringLiteral("/media/index.m3u8"), "#EXTM3U\n#EXTINF:4,\nseg0.ts\n#EXT-X-ENDLIST\n",
+                     "application/vnd.apple.mpegurl");
+    const auto at = [this](const char *path) { return m_server.url(QString::fromLatin1(path)).toString(); };
+
+    QTest::newRow("404") << at("/gone/index.m3u8") << "The address answered 404";
+    QTest::newRow("HTML page") << at("/login/index.m3u8") << "This is not a playlist";
+    QTest::newRow("not UTF-8") << at("/latin1/index.m3u8") << "The playlist is not UTF-8 text";
+    QTest::newRow("no streams") << at("/bare/index.m3u8") << "No streams found";
+    QTest::newRow("nothing listens") << "http://127.0.0.1:1/live/index.m3u8" << "No answer from the server";
+    QTest::newRow("manifest: 404") << at("/gone/manifest.mpd") << "The address answered 404";
+    QTest::newRow("manifest: HTML page") << at("/login/manifest.mpd") << "This is not a DASH manifest";
+    QTest::newRow("manifest: no streams") << at("/bare/manifest.mpd") << "No streams found";
+    // A good media playlist has no streams to choose and nothing wrong with it.
+    QTest::newRow("media playlist") << at("/media/index.m3u8") << QString();
+}
+
+// The card says beside the stream choice why the list could not be read;
+// Download stays as it is, since the downloader may still manage the address.
+void tst_HomeInterface::unreadableStreamList()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, reason);
+
+    HomeInterface page;
+    BasicConfigCard *card = page.basicSettingCard;
+    card->fileNameLineEdit->setText(QStringLiteral("clip"));
+    page.setDownloadLink(url);
+    const std::shared_ptr<MediaParser> parser = card->mediaParser;
+    QVERIFY(parser);
+
+    if (reason.isEmpty()) {
+        // Its answer is in once a second reader, queued behind the load, has its own.
+        const FuturePtr second = TaskExecutor::runTask([parser] { return parser->getStreamInfos(); });
+        QSignalSpy answered(second.get(), &Future::result);
+        QVERIFY(answered.wait(20000));
+        QCoreApplication::processEvents();
+        QVERIFY(!card->streamInfoNotice->isVisibleTo(card));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(card->streamInfoNotice->isVisibleTo(card), 20000);
+        QCOMPARE(card->streamInfoNotice->text(), reason);
+    }
+    QCOMPARE(card->streamInfoComboBox->count(), 1);
+    QCOMPARE(card->streamInfoComboBox->currentText(), QStringLiteral("Default"));
+    QVERIFY(card->downloadButton->isEnabled());
+
+    // Another address: what was said of this one goes at once.
+    card->urlLineEdit->setText(url + QStringLiteral("?again"));
+    QVERIFY(!card->streamInfoNotice->isVisibleTo(card));
+    card->urlLineEdit->clear();
+    QVERIFY(!card->streamInfoNotice->isVisibleTo(card));
 }
 
 void tst_HomeInterface::clickDuringLiveProbe()

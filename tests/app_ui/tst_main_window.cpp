@@ -1,4 +1,5 @@
 #include "app/common/app_init.h"
+#include "app/common/concurrent/task_manager.h"
 #include "app/common/config.h"
 #include "app/common/database/database.h"
 #include "app/common/setting.h"
@@ -351,6 +352,63 @@ private slots:
         QCOMPARE(seenTitle, title);
         QCOMPARE(seenContent, content);
         m_server.setBody(QStringLiteral("/latest"), R"({"tag_name": "v0.11.0"})", "application/json");
+    }
+
+    // A check that could not be made is not "up to date": asked for, it says
+    // so and why, in a box with one Close; at start-up it says nothing.
+    void releaseCheckFailures_data()
+    {
+        QTest::addColumn<QString>("endpoint"); // a path on the test server, or a whole address
+        QTest::addColumn<bool>("ignore");
+        QTest::addColumn<QString>("content"); // empty: no box
+
+        const QString prefix = QStringLiteral("The check for a newer version could not be made. ");
+        QTest::newRow("404, asked for") << "/gone" << false << prefix + "The address answered 404.";
+        QTest::newRow("not release information, asked for")
+            << "/page" << false << prefix + "The answer is not release information.";
+        QTest::newRow("no answer, asked for") << "http://127.0.0.1:1/latest" << false
+                                             << prefix + "No answer from the server.";
+        QTest::newRow("404, at start-up: silence") << "/gone" << true << QString();
+        QTest::newRow("no answer, at start-up: silence") << "http://127.0.0.1:1/latest" << true << QString();
+    }
+
+    void releaseCheckFailures()
+    {
+        QFETCH(QString, endpoint);
+        QFETCH(bool, ignore);
+        QFETCH(QString, content);
+
+        m_server.setStatus(QStringLiteral("/gone"), 404);
+        m_server.setBody(QStringLiteral("/page"), "<!DOCTYPE html><html><body>Releases</body></html>", "text/html");
+        m_window->versionManager->setReleaseApiUrl(endpoint.startsWith('/') ? m_server.url(endpoint) : QUrl(endpoint));
+        const auto restore = qScopeGuard(
+            [&] { m_window->versionManager->setReleaseApiUrl(m_server.url(QStringLiteral("/latest"))); });
+
+        QString seenTitle;
+        QString seenContent;
+        bool single = false;
+        const bool came = answerBox(
+            m_window.get(),
+            [&] {
+                m_window->checkUpdate(ignore);
+                // The executor drops its entry just before the answer's handler runs.
+                QDeadlineTimer deadline(20000);
+                while ((TaskExecutor::instance()->taskCount() > 0 || (!ignore && seenTitle.isEmpty()))
+                       && !deadline.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            },
+            [&](MessageBox *box) {
+                seenTitle = box->titleLabel->text();
+                seenContent = box->content;
+                single = box->yesButton->isHidden() && box->cancelButton->text() == QStringLiteral("Close");
+            });
+        QCOMPARE(came, !content.isEmpty());
+        QCOMPARE(TaskExecutor::instance()->taskCount(), 0);
+        if (!content.isEmpty()) {
+            QCOMPARE(seenTitle, QStringLiteral("Cannot check for updates"));
+            QCOMPARE(seenContent, content);
+            QVERIFY(single);
+        }
     }
 
     // The whole road: the check on the pool, its answer, the box, the page.

@@ -3,6 +3,7 @@
 #include "app/common/media_parser.h"
 #include "config_card_fixture.h"
 #include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/label.h"
 #include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/spin_box.h"
 #include "toolkit/components/widgets/switch_button.h"
@@ -56,7 +57,7 @@ void tst_X11ConfigCards::cards_data()
 {
     QTest::addColumn<QString>("card");
     QTest::addColumn<bool>("dark");
-    for (const char *card : {"basic", "advance", "proxy", "live", "decryption", "mux"}) {
+    for (const char *card : {"basic", "basic unreadable", "advance", "proxy", "live", "decryption", "mux"}) {
         QTest::newRow(qPrintable(QStringLiteral("%1 light").arg(card))) << card << false;
         QTest::newRow(qPrintable(QStringLiteral("%1 dark").arg(card))) << card << true;
     }
@@ -84,6 +85,20 @@ void tst_X11ConfigCards::cards()
         basic->urlLineEdit->setText(playlist);
         basic->fileNameLineEdit->setText("Episode 12");
         QTRY_COMPARE_WITH_TIMEOUT(basic->streamInfoComboBox->count(), 2, 20000);
+        shown = basic;
+    } else if (card == QLatin1String("basic unreadable")) {
+        cfg().set(cfg().saveFolder, m_settings.filePath("My Videos"), false);
+        // A sign-in page where the playlist should be: the card tells why no stream can be chosen.
+        const QString page = m_settings.filePath("index.m3u8");
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE html><html><body>Please sign in</body></html>\n");
+        file.close();
+        auto *basic = new BasicConfigCard;
+        basic->urlLineEdit->setText(page);
+        basic->fileNameLineEdit->setText("Episode 12");
+        QTRY_VERIFY_WITH_TIMEOUT(basic->streamInfoNotice->isVisibleTo(basic), 20000);
+        QCOMPARE(basic->streamInfoNotice->text(), QStringLiteral("This is not a playlist"));
         shown = basic;
     } else if (card == QLatin1String("advance")) {
         auto *advance = new AdvanceConfigCard;
@@ -126,11 +141,20 @@ void tst_X11ConfigCards::cards()
     // Every row fits the card: nothing is cut at its right end.
     for (auto *row : shown->findChildren<CardGroupWidget *>())
         QVERIFY2(row->geometry().right() <= shown->width(), qPrintable(row->title()));
+    if (auto *basic = qobject_cast<BasicConfigCard *>(shown); basic && basic->streamInfoNotice->isVisible()) {
+        // Beside the stream choice, on its row, its text whole.
+        const StreamListNotice *notice = basic->streamInfoNotice;
+        const QRect choice = basic->streamInfoComboBox->geometry();
+        QCOMPARE(notice->parentWidget(), basic->streamInfoComboBox->parentWidget());
+        QVERIFY(notice->geometry().right() < choice.left());
+        QVERIFY(notice->geometry().top() >= 0 && notice->geometry().bottom() < notice->parentWidget()->height());
+        QVERIFY(notice->label->height() >= notice->label->heightForWidth(notice->label->width()));
+    }
 
     const QImage image = page->grab().toImage();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(
-        QDir(m_shotFolder).filePath(QStringLiteral("config_card_%1_%2.png").arg(card, dark ? "dark" : "light"))));
+        QDir(m_shotFolder).filePath(QStringLiteral("config_card_%1_%2.png").arg(QString(card).replace(' ', '_'), dark ? "dark" : "light"))));
 }
 
 QTEST_MAIN(tst_X11ConfigCards)

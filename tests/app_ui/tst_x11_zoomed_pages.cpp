@@ -5,14 +5,19 @@
 // lying over anything else, in both themes.
 #include "app/common/config.h"
 #include "app/common/setting.h"
+#include "app/common/signal_bus.h"
+#include "app/components/config_card.h"
 #include "app/components/empty_status_widget.h"
 #include "app/view/home_interface.h"
 #include "app/view/main_window.h"
 #include "app/view/setting_interface.h"
 #include "app/view/task_interface.h"
+#include "app/service/version_service.h"
 #include "main_window_fixture.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/common/translator.h"
+#include "toolkit/components/dialog_box/dialog.h"
+#include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 
 #include <QtTest>
@@ -193,6 +198,8 @@ private slots:
     void cleanupTestCase();
     void pageIsUsable_data();
     void pageIsUsable();
+    void releaseCheckFailure_data();
+    void releaseCheckFailure();
 
 private:
     QString shotPath(const QString &page, const QString &part, bool dark) const
@@ -246,7 +253,9 @@ void ZoomedPages::pageIsUsable_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("dark");
-    for (const char *page : {"home", "task", "settings"}) {
+    // "home, unreadable": the basic card tells beside the stream choice why
+    // the address's list cannot be read.
+    for (const char *page : {"home", "home, unreadable", "task", "settings"}) {
         QTest::addRow("%s light", page) << QString::fromLatin1(page) << false;
         QTest::addRow("%s dark", page) << QString::fromLatin1(page) << true;
     }
@@ -258,7 +267,22 @@ void ZoomedPages::pageIsUsable()
     QFETCH(bool, dark);
     QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
 
-    QAbstractScrollArea *shown = page == "home" ? static_cast<QAbstractScrollArea *>(m_window->homeInterface)
+    const bool unreadable = page == QLatin1String("home, unreadable");
+    if (unreadable) {
+        const QString playlist = m_program->filePath(QStringLiteral("index.m3u8"));
+        QVERIFY(testsupport::writeFile(playlist, "<!DOCTYPE html><html><body>Please sign in</body></html>\n"));
+        m_window->homeInterface->setDownloadLink(playlist);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->homeInterface->basicSettingCard->streamInfoNotice->isVisibleTo(
+                                     m_window->homeInterface),
+                                 20000);
+        page = QStringLiteral("home_unreadable");
+    }
+    const auto clearLink = qScopeGuard([&] {
+        if (unreadable)
+            m_window->homeInterface->setDownloadLink(QString());
+    });
+
+    QAbstractScrollArea *shown = page.startsWith("home") ? static_cast<QAbstractScrollArea *>(m_window->homeInterface)
         : page == "task"                        ? static_cast<QAbstractScrollArea *>(m_window->taskInterface)
                                                 : static_cast<QAbstractScrollArea *>(m_window->settingInterface);
     m_window->switchTo(shown);
@@ -295,6 +319,13 @@ void ZoomedPages::pageIsUsable()
 
     // Top, then the far end of what scrolls, as the user sees them.
     QVERIFY(stillImage(m_window.get()).save(shotPath(page, QStringLiteral("top"), dark)));
+    if (unreadable) {
+        // The stream row with its notice, scrolled into sight.
+        auto *area = qobject_cast<QScrollArea *>(shown);
+        QVERIFY(area);
+        area->ensureWidgetVisible(m_window->homeInterface->basicSettingCard->streamInfoComboBox, 0, 120);
+        QVERIFY(stillImage(m_window.get()).save(shotPath(page, QStringLiteral("notice"), dark)));
+    }
     if (shown->verticalScrollBar()->maximum() > 0 || shown->horizontalScrollBar()->maximum() > 0) {
         shown->verticalScrollBar()->setValue(shown->verticalScrollBar()->maximum());
         shown->horizontalScrollBar()->setValue(shown->horizontalScrollBar()->maximum());
@@ -302,6 +333,56 @@ void ZoomedPages::pageIsUsable()
         shown->verticalScrollBar()->setValue(0);
         shown->horizontalScrollBar()->setValue(0);
     }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+}
+
+void ZoomedPages::releaseCheckFailure_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// "Check update" with nothing listening at the endpoint: the box that says
+// the check could not be made lies in the window, its text whole.
+void ZoomedPages::releaseCheckFailure()
+{
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+    m_window->versionManager->setReleaseApiUrl(QUrl(QStringLiteral("http://127.0.0.1:1/latest")));
+    m_window->switchTo(m_window->settingInterface);
+    QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->settingInterface);
+
+    QStringList faults;
+    bool came = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        for (MessageBox *box : m_window->findChildren<MessageBox *>()) {
+            if (!box->isVisible() || box->property("seen").toBool())
+                continue;
+            box->setProperty("seen", true);
+            came = true;
+            const QImage still = stillImage(m_window.get());
+            if (!still.save(shotPath(QStringLiteral("release_check_failed"), QStringLiteral("box"), dark)))
+                faults.append(QStringLiteral("the screenshot was not saved"));
+            const QRect frame(box->widget->mapTo(m_window.get(), QPoint()), box->widget->size());
+            if (!m_window->rect().contains(frame))
+                faults.append(QStringLiteral("the box leaves the window: ") + QDebug::toString(frame));
+            QList<const QWidget *> leaves;
+            collectLeaves(box->widget, &leaves);
+            for (const QWidget *leaf : leaves) {
+                const QString why = unreachable(leaf, box->widget);
+                if (!why.isEmpty())
+                    faults.append(describe(leaf) + QStringLiteral(": ") + why);
+            }
+            box->cancelButton->click();
+        }
+    });
+    poll.start();
+    emit signalBus()->checkUpdateSig();
+    QTRY_VERIFY_WITH_TIMEOUT(came, 20000);
+    poll.stop();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 
