@@ -47,6 +47,11 @@ QString DB_PATH()
     return dataFolder() + QStringLiteral("/database.db");
 }
 
+QString PENDING_WRITES_PATH()
+{
+    return dataFolder() + QStringLiteral("/pending_writes.json");
+}
+
 QString COVER_FOLDER()
 {
     return dataFolder() + QStringLiteral("/Cover");

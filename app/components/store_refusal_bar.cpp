@@ -1,13 +1,15 @@
 #include "store_refusal_bar.h"
 
+#include "app/components/page_top_bars.h"
+#include "toolkit/window/stacked_widget.h"
+
 #include <QCoreApplication>
-#include <QWidget>
 
 namespace cadmora {
 
-StoreRefusalBar::StoreRefusalBar(QWidget *parent)
-    : QObject(parent)
-    , m_parent(parent)
+StoreRefusalBar::StoreRefusalBar(PageTopBars *bars)
+    : QObject(bars)
+    , m_bars(bars)
 {
 }
 
@@ -50,7 +52,8 @@ void StoreRefusalBar::show()
     }
     // Stays until closed: the window may be hidden in the tray meanwhile.
     m_bar = InfoBar::error(QCoreApplication::translate("MainWindow", "Task not saved"), content(), Qt::Horizontal,
-                           true, -1, lumetta::InfoBarPosition::TOP_RIGHT, m_parent);
+                           true, -1, lumetta::InfoBarPosition::NONE, m_bars->pages());
+    m_bars->add(m_bar);
     connect(m_bar, &InfoBar::closedSignal, this, [this] {
         m_bar = nullptr;
         m_count = 0;

@@ -7,13 +7,13 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
-
 namespace cadmora {
 
-// Tells, in one bar over `parent`, of the ended tasks the task database
-// refused for good: how many since the bar was last closed (a single one by
-// its name) and why, each of SQLite's reasons once. The refusals of a batch
+class PageTopBars;
+
+// Tells, in one bar over the pages (below the title of the one on show), of
+// the ended tasks the task database refused for good: how many since the bar
+// was last closed (a single one by its name) and why, each of SQLite's reasons once. The refusals of a batch
 // on a full disk come one by one, and the log may be on that same disk: a
 // refusal while the bar shows updates its count and reasons in place. The
 // bar stays until the user closes it; the next refusal starts a new count.
@@ -21,7 +21,7 @@ class StoreRefusalBar : public QObject
 {
     Q_OBJECT
 public:
-    explicit StoreRefusalBar(QWidget *parent);
+    explicit StoreRefusalBar(PageTopBars *bars);
 
     void add(const QString &fileName, const QString &reason);
 
@@ -29,7 +29,7 @@ private:
     QString content() const;
     void show();
 
-    QWidget *m_parent;
+    PageTopBars *m_bars;
     QPointer<InfoBar> m_bar;
     QString m_firstName;
     int m_count = 0;

@@ -8,6 +8,8 @@
 #include "app/common/signal_bus.h"
 #include "app/common/utils.h"
 #include "app/components/menu_bar.h"
+#include "app/components/page_top_bars.h"
+#include "app/components/store_lock_bar.h"
 #include "app/components/store_refusal_bar.h"
 #include "app/components/system_tray_icon.h"
 #include "app/service/version_service.h"
@@ -67,7 +69,6 @@ MainWindow::MainWindow()
     taskInterface = new TaskInterface(this);
     settingInterface = new SettingInterface(this);
     systemTrayIcon = new SystemTrayIcon(this);
-    m_storeRefusals = new StoreRefusalBar(stackedWidget);
 
     connectSignalToSlot();
     initMenuBar();
@@ -153,6 +154,15 @@ void MainWindow::initDatabase()
         DBInitializer::init();
     databaseThread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false), this);
     connect(sqlSignalBus(), &SqlSignalBus::dataFetched, this, &MainWindow::onDataFetched);
+    // Ready before the first request: a wait for the lock may be told of
+    // while the pages are still being built.
+    m_storeBars = new PageTopBars(stackedWidget);
+    m_storeRefusals = new StoreRefusalBar(m_storeBars);
+    m_storeLock = new StoreLockBar(m_storeBars);
+    connect(databaseThread, &DatabaseThread::storeLockWaiting, this, &MainWindow::onStoreLockWaiting);
+    connect(databaseThread, &DatabaseThread::storeLockEnded, this, &MainWindow::onStoreLockEnded);
+    // What the last quit left waiting is stored before the lists ask for theirs.
+    databaseThread->keepPendingWritesIn(PENDING_WRITES_PATH());
 }
 
 void MainWindow::initMenuBar()
@@ -283,6 +293,16 @@ void MainWindow::onTaskNotStored(const TaskPtr &task, const QString &reason)
 {
     // The task stays on its list for this session, as the task page has it.
     m_storeRefusals->add(task->fileName, reason);
+}
+
+void MainWindow::onStoreLockWaiting(int tasks)
+{
+    m_storeLock->setWaiting(tasks);
+}
+
+void MainWindow::onStoreLockEnded()
+{
+    m_storeLock->end();
 }
 
 void MainWindow::onSystemTrayMessageClicked()

@@ -21,6 +21,8 @@ class DatabaseThread;
 class HomeInterface;
 class MenuBar;
 class SettingInterface;
+class PageTopBars;
+class StoreLockBar;
 class StoreRefusalBar;
 class SystemTrayIcon;
 class TaskInterface;
@@ -34,7 +36,8 @@ inline constexpr QSize kSplashIconSize{106, 106};
 // Room between the window's title and the menu bar in the title band.
 inline constexpr int kMenuBarSpacing = 12;
 // How long the exit waits for the stored results still queued, a result that
-// waits for a store locked by another program included.
+// waits for a store locked by another program included; the writes still
+// waiting then are kept for the next start.
 inline constexpr int kDatabaseDrainMs = 5000;
 
 // The first geometry of a window that wants `size` on a screen whose free
@@ -77,6 +80,9 @@ public:
     void onVersionCheckFailed(const cadmora::LoadFailure &failure, bool ignore = false);
     void onDownloadFinished(const cadmora::TaskPtr &task, bool success, const QString &errorMsg);
     void onTaskNotStored(const cadmora::TaskPtr &task, const QString &reason);
+    // Another program holds the task database: `tasks` finished tasks wait.
+    void onStoreLockWaiting(int tasks);
+    void onStoreLockEnded();
     void onSystemTrayMessageClicked();
     void onSwitchToTaskInterface();
     void onInitFinished();
@@ -116,8 +122,10 @@ private:
     OpenFileDialog m_openFileDialog;
     std::function<bool()> m_isTrayAvailable;
     bool m_errorBoxOpen = false;
-    // Over the pages, whichever shows, not over the title band.
+    // Over the pages, whichever shows, below its title; not over the title band.
+    PageTopBars *m_storeBars = nullptr;
     StoreRefusalBar *m_storeRefusals = nullptr;
+    StoreLockBar *m_storeLock = nullptr;
     bool m_exited = false;
 };
 

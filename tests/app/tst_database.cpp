@@ -1,4 +1,5 @@
 #include "app/common/database/database.h"
+#include "app/common/database/pending_writes.h"
 #include "app/common/logger.h"
 #include "app/common/setting.h"
 
@@ -13,7 +14,10 @@
 #include <QThread>
 #include <QtTest>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 using namespace cadmora;
 
@@ -56,6 +60,49 @@ class Relay : public QObject
 signals:
     void answered(const cadmora::SqlResponse &response);
     void refused(const QString &message);
+    void lockWaiting(int tasks);
+    void lockEnded();
+};
+
+QStringList storedNames()
+{
+    QSqlQuery query(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+    QStringList names;
+    if (query.exec(QStringLiteral("SELECT fileName FROM tbl_task ORDER BY fileName"))) {
+        while (query.next())
+            names << query.value(0).toString();
+    }
+    return names;
+}
+
+// Lets go of the lock after `ms` unless told first: a case whose thread
+// would wait for it forever ends all the same, and fails on its time.
+class LockRescue
+{
+public:
+    LockRescue(testsupport::StoreLock &lock, int ms)
+        : m_thread([this, &lock, ms] {
+            std::unique_lock<std::mutex> guard(m_mutex);
+            if (!m_done.wait_for(guard, std::chrono::milliseconds(ms), [this] { return m_finished; }))
+                lock.release();
+        })
+    {
+    }
+    ~LockRescue()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
 };
 
 } // namespace
@@ -91,8 +138,17 @@ private slots:
     void workerKeepsToItsOwnConnection();
     void setDatabaseReachesTheWorker_data();
     void setDatabaseReachesTheWorker();
+    void everyEndHasALimit_data();
+    void everyEndHasALimit();
+    void lockWaitIsTold();
+    void keptWritesStoredAtTheNextStart_data();
+    void keptWritesStoredAtTheNextStart();
+    void unreadableKeptFileIsSetAside();
 
 private:
+    // A thread as the program makes it: answers relayed, quits kept in `path`.
+    void startThread(const QString &pendingPath);
+
     std::unique_ptr<testsupport::ScopedWorkDir> m_workDir;
     std::unique_ptr<DatabaseThread> m_thread;
     std::unique_ptr<QObject> m_receiver;
@@ -197,6 +253,8 @@ void tst_Database::init()
     m_relay = std::make_unique<Relay>();
     connect(sqlSignalBus(), &SqlSignalBus::dataFetched, m_relay.get(), &Relay::answered);
     connect(m_thread.get(), &DatabaseThread::errorOccurred, m_relay.get(), &Relay::refused);
+    connect(m_thread.get(), &DatabaseThread::storeLockWaiting, m_relay.get(), &Relay::lockWaiting);
+    connect(m_thread.get(), &DatabaseThread::storeLockEnded, m_relay.get(), &Relay::lockEnded);
     m_receiver = std::make_unique<QObject>();
     // Stands in for the main window's answer handler.
     connect(sqlSignalBus(), &SqlSignalBus::dataFetched, m_receiver.get(),
@@ -561,6 +619,189 @@ void tst_Database::setDatabaseReachesTheWorker()
     other.close();
     other = QSqlDatabase();
     QSqlDatabase::removeDatabase(otherName);
+}
+
+void tst_Database::startThread(const QString &pendingPath)
+{
+    m_thread = std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+    connect(m_thread.get(), &DatabaseThread::errorOccurred, m_relay.get(), &Relay::refused);
+    m_thread->keepPendingWritesIn(pendingPath);
+}
+
+void tst_Database::everyEndHasALimit_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("destroyed without a shutdown") << "destroyed";
+    QTest::newRow("a shutdown with a negative limit") << "negative";
+}
+
+// A write that waits for a lock held to the end does not hold the end
+// forever, however the thread ends.
+void tst_Database::everyEndHasALimit()
+{
+    QFETCH(QString, end);
+
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("waiting", 1))}});
+    QTRY_VERIFY_WITH_TIMEOUT(lockedEntries(cache) >= 1, 30000);
+
+    constexpr int rescueMs = 60000;
+    QElapsedTimer elapsed;
+    {
+        LockRescue rescue(lock, rescueMs);
+        elapsed.start();
+        if (end == "destroyed")
+            m_thread.reset();
+        else
+            QVERIFY(!m_thread->shutdown(-1));
+    }
+    const qint64 took = elapsed.elapsed();
+    const int limit = end == "destroyed" ? kStoreEndLimitMs : 0;
+    QVERIFY2(took < limit + kStoreBusyWaitMs + 2000, qPrintable(QString::number(took)));
+    lock.release();
+    QCOMPARE(storedRows(), 0);
+}
+
+// A write that waits for another program's lock is told of once it has
+// waited a while, with the finished tasks that wait, and no more once through.
+void tst_Database::lockWaitIsTold()
+{
+    QSignalSpy waiting(m_relay.get(), &Relay::lockWaiting);
+    QSignalSpy ended(m_relay.get(), &Relay::lockEnded);
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("first", 1))}});
+    sqlRequest("taskService", "removeById", nullptr, {{"id", "no such task"}});
+    QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 1, 30000);
+    QVERIFY2(elapsed.elapsed() >= kStoreLockNoticeMs, qPrintable(QString::number(elapsed.elapsed())));
+    QCOMPARE(waiting.first().first().toInt(), 1);
+
+    // Those that end meanwhile are counted in.
+    sqlRequest("taskService", "addBatch", nullptr,
+               {{"users", QVariant::fromValue(QList<TaskPtr>{makeTask("second", 1), makeTask("third", 2)})}});
+    QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 2, 30000);
+    QCOMPARE(waiting.last().first().toInt(), 3);
+    QVERIFY(ended.isEmpty());
+
+    lock.release();
+    QTRY_COMPARE_WITH_TIMEOUT(storedRows(), 3, 30000);
+    QTRY_COMPARE(ended.size(), 1);
+    QCOMPARE(waiting.size(), 2);
+}
+
+void tst_Database::keptWritesStoredAtTheNextStart_data()
+{
+    QTest::addColumn<bool>("storedMeanwhile");
+    QTest::newRow("kept, then stored at the next start") << false;
+    // A start that stored them ended before it could say so.
+    QTest::newRow("one stored already") << true;
+}
+
+// Writes still waiting for another program's lock at a quit are kept, and
+// the next start stores them before anything else, in their order and once;
+// then the file goes.
+void tst_Database::keptWritesStoredAtTheNextStart()
+{
+    QFETCH(bool, storedMeanwhile);
+
+    const QString pending = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("pending_writes.json"));
+    startThread(pending);
+    const TaskPtr removedLater = makeTask("removed while it waited", 1);
+    const TaskPtr finished = makeTask("finished", 1);
+    const TaskPtr failed = makeTask("failed", 2);
+    const TaskPtr stored = makeTask("stored before", 1);
+    bool ready = false;
+    sqlRequest("taskService", "add", [&](const QVariant &) { ready = true; },
+               {{"task", QVariant::fromValue(stored)}});
+    QTRY_VERIFY(ready);
+
+    {
+        testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+        testsupport::StoreLock lock(DB_PATH());
+        QVERIFY(lock.taken());
+        sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(removedLater)}});
+        sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(finished)}});
+        sqlRequest("taskService", "addBatch", nullptr, {{"users", QVariant::fromValue(QList<TaskPtr>{failed})}});
+        sqlRequest("taskService", "removeById", nullptr, {{"id", removedLater->id}});
+        sqlRequest("taskService", "removeById", nullptr, {{"id", stored->id}});
+        // A read's answer would reach nobody at the next start.
+        sqlRequest("taskService", "count", [](const QVariant &) {});
+        QTRY_VERIFY_WITH_TIMEOUT(lockedEntries(cache) >= 1, 30000);
+        QTest::ignoreMessage(QtCriticalMsg,
+                             "Database request dropped at quit: `taskService.count`, the quit's time was up before "
+                             "its turn");
+        QTest::ignoreMessage(QtCriticalMsg, "The database closed with 6 requests unserved");
+        QVERIFY(!m_thread->shutdown(300));
+        m_thread.reset();
+    }
+    QVERIFY(QFileInfo::exists(pending));
+    QCOMPARE(QFile::permissions(pending) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
+    QCOMPARE(storedNames(), QStringList{"stored before"});
+    if (storedMeanwhile)
+        QVERIFY(TaskService(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)).add(finished));
+
+    // The next start: the kept writes go first, the list's read after them.
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    startThread(pending);
+    QList<TaskPtr> listed;
+    bool loaded = false;
+    sqlRequest("taskService", "listBy",
+               [&](const QVariant &data) {
+                   listed = data.value<QList<TaskPtr>>();
+                   loaded = true;
+               },
+               {{"orderBy", "fileName"}});
+    QTRY_VERIFY(loaded);
+    QCOMPARE(listed.size(), 2);
+    QCOMPARE(*listed.at(0), *failed);
+    QCOMPARE(*listed.at(1), *finished);
+    QVERIFY(!QFileInfo::exists(pending));
+    QCOMPARE(cache.entries(QStringLiteral("ERROR")), QStringList());
+
+    // Once: a later start finds nothing to store again.
+    m_thread.reset();
+    startThread(pending);
+    m_thread.reset();
+    QCOMPARE(storedNames(), (QStringList{"failed", "finished"}));
+}
+
+// A kept file that cannot be read is moved aside and named, never removed,
+// and the next quit keeps its writes in a file of its own.
+void tst_Database::unreadableKeptFileIsSetAside()
+{
+    const QString pending = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("pending_writes.json"));
+    const QString aside = pending + QStringLiteral(".unreadable");
+    QFile::remove(aside);
+    const QByteArray damaged = R"({"kind": "cadmora-pending-writes", "version": 1, "wri)";
+    QVERIFY(testsupport::writeFile(pending, damaged));
+    QTest::ignoreMessage(QtCriticalMsg,
+                         QRegularExpression(QStringLiteral("The writes kept at the last quit in %1 cannot be read "
+                                                           "\\(.+\\): the file was moved to %2$")
+                                                .arg(QRegularExpression::escape(pending),
+                                                     QRegularExpression::escape(aside))));
+    startThread(pending);
+    QVERIFY(!QFileInfo::exists(pending));
+    QCOMPARE(testsupport::readText(aside).toUtf8(), damaged);
+
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("waiting", 1))}});
+    QTRY_VERIFY_WITH_TIMEOUT(lockedEntries(cache) >= 1, 30000);
+    QTest::ignoreMessage(QtCriticalMsg, "The database closed with 1 requests unserved");
+    QVERIFY(!m_thread->shutdown(300));
+    lock.release();
+    QList<SqlRequest> kept;
+    QCOMPARE(PendingWrites(pending).load(&kept), PendingWrites::Load::Loaded);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(testsupport::readText(aside).toUtf8(), damaged);
+    QVERIFY(QFile::remove(aside));
+    QVERIFY(PendingWrites(pending).remove().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Database)

@@ -116,6 +116,12 @@ private slots:
     void summaryKeepsOwnership();
     void earlierVersionStillStores_data();
     void earlierVersionStillStores();
+    void batchIsWrittenWholeOrNotAtAll_data();
+    void batchIsWrittenWholeOrNotAtAll();
+    void writeOutsideItsOwnTransactionRefused_data();
+    void writeOutsideItsOwnTransactionRefused();
+    void refusedReleaseOfTheFolderWritesNothing_data();
+    void refusedReleaseOfTheFolderWritesNothing();
 
 private:
     std::unique_ptr<testsupport::ScopedWorkDir> m_workDir;
@@ -741,6 +747,121 @@ void tst_TaskService::earlierVersionStillStores()
                 QCOMPARE(*read, *task);
         }
     }
+}
+
+void tst_TaskService::batchIsWrittenWholeOrNotAtAll_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("refusal");
+    // One row of three is refused: a row of that id is stored already, or
+    // the store refuses it (a trigger stands in for a full disk).
+    QTest::newRow("addBatch, a row stored already") << "addBatch" << "stored";
+    QTest::newRow("addBatch, a row refused") << "addBatch" << "refused";
+    QTest::newRow("modifyByIds, a row refused") << "modifyByIds" << "refused";
+}
+
+// A batch that cannot be written whole changes nothing, so that a try again
+// (after a lock, say) meets none of its own rows.
+void tst_TaskService::batchIsWrittenWholeOrNotAtAll()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, refusal);
+    const QSqlDatabase db = QSqlDatabase::database(CONNECTION);
+    QList<TaskPtr> tasks{makeTask("first", TaskStatus::SUCCESS), makeTask("second", TaskStatus::SUCCESS),
+                         makeTask("third", TaskStatus::SUCCESS)};
+    const bool modify = write == "modifyByIds";
+    if (modify) {
+        QVERIFY(m_service->addBatch({tasks.begin(), tasks.end()}));
+        for (const TaskPtr &task : tasks)
+            task->fileName += QStringLiteral(" renamed");
+    } else if (refusal == "stored") {
+        QVERIFY(m_service->add(tasks.at(1)));
+    }
+    if (refusal == "refused")
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON tbl_task "
+                                                  "WHEN NEW.fileName LIKE 'second%' "
+                                                  "BEGIN SELECT RAISE(ABORT, 'disk is full'); END")
+                                       .arg(modify ? "UPDATE" : "INSERT")));
+    const int before = m_service->count();
+
+    QCOMPARE(m_service->call(write, {{"users", QVariant::fromValue(tasks)}}), QVariant(false));
+    QVERIFY(m_service->storeError().isValid());
+    QCOMPARE(m_service->count(), before);
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QStringLiteral("SELECT fileName FROM tbl_task ORDER BY fileName")));
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    const QStringList kept = modify ? QStringList{"first", "second", "third"}
+                                    : (refusal == "stored" ? QStringList{"second"} : QStringList());
+    QCOMPARE(names, kept);
+}
+
+void tst_TaskService::writeOutsideItsOwnTransactionRefused_data()
+{
+    QTest::addColumn<QString>("write");
+    for (const char *write : {"add", "modifyById", "addBatch", "modifyByIds"})
+        QTest::newRow(write) << write;
+}
+
+// A write that cannot begin its own transaction writes nothing: its row
+// would otherwise go with whatever the other transaction does.
+void tst_TaskService::writeOutsideItsOwnTransactionRefused()
+{
+    QFETCH(QString, write);
+    const QSqlDatabase db = QSqlDatabase::database(CONNECTION);
+    const TaskPtr task = makeTask("clip", TaskStatus::SUCCESS);
+    const bool modify = write.startsWith("modify");
+    if (modify) {
+        QVERIFY(m_service->add(task));
+        task->fileName = QStringLiteral("renamed");
+    }
+    QSqlQuery outer(db);
+    QVERIFY(outer.exec(QStringLiteral("BEGIN")));
+    const QVariant params = QVariant::fromValue(task);
+    const QVariant list = QVariant::fromValue(QList<TaskPtr>{task});
+    QCOMPARE(m_service->call(write, {{write.endsWith("Ids") || write == "addBatch" ? "users" : "task",
+                                      write.endsWith("Ids") || write == "addBatch" ? list : params}}),
+             QVariant(false));
+    QVERIFY(outer.exec(QStringLiteral("COMMIT")));
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QStringLiteral("SELECT fileName FROM tbl_task")));
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    QCOMPARE(names, modify ? QStringList("clip") : QStringList());
+}
+
+void tst_TaskService::refusedReleaseOfTheFolderWritesNothing_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("modifyById") << "modifyById";
+    QTest::newRow("modifyByIds") << "modifyByIds";
+}
+
+// A task rewritten as owning its folder no more, whose entry the store keeps
+// (refused), would still own it and take it along one day: nothing of the
+// rewrite is written.
+void tst_TaskService::refusedReleaseOfTheFolderWritesNothing()
+{
+    QFETCH(QString, write);
+    const QSqlDatabase db = QSqlDatabase::database(CONNECTION);
+    const TaskPtr task = makeTask("clip", TaskStatus::FAILED);
+    task->ownsTmpFolder = true;
+    QVERIFY(m_service->add(task));
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON tbl_task_folder "
+                                              "BEGIN SELECT RAISE(ABORT, 'disk is full'); END")));
+    const TaskPtr rewritten = std::static_pointer_cast<Task>(task->copy());
+    rewritten->ownsTmpFolder = false;
+    rewritten->fileName = QStringLiteral("renamed");
+
+    const QVariant answer = write == "modifyById"
+        ? m_service->call(write, {{"task", taskVariant(rewritten)}})
+        : m_service->call(write, {{"users", QVariant::fromValue(QList<TaskPtr>{rewritten})}});
+    QCOMPARE(answer, QVariant(false));
+    const auto read = m_service->call("findBy", {{"id", task->id}}).value<TaskPtr>();
+    QVERIFY(read);
+    QCOMPARE(*read, *task);
 }
 
 QTEST_GUILESS_MAIN(tst_TaskService)

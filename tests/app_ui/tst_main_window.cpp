@@ -7,6 +7,7 @@
 #include "app/components/config_card.h"
 #include "app/components/info_card.h"
 #include "app/components/menu_bar.h"
+#include "app/components/page_top_bars.h"
 #include "app/components/system_tray_icon.h"
 #include "app/service/version_service.h"
 #include "app/service/z3i8ze_service.h"
@@ -17,6 +18,8 @@
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/navigation/navigation_bar.h"
+#include "toolkit/components/navigation/segmented_widget.h"
+#include "toolkit/window/stacked_widget.h"
 #include "toolkit/components/settings/setting_card.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/line_edit.h"
@@ -93,6 +96,14 @@ bool answerBox(const QWidget *window, const std::function<void()> &act,
     act();
     poll.stop();
     return came;
+}
+
+// Where the store's bars begin over the pages while `page` shows: below its
+// fixed header (title, list switch), or at the margin of a page without one.
+int belowTitle(QAbstractScrollArea *page)
+{
+    const QWidget *pages = page->window()->findChild<StackedWidget *>();
+    return qMax(lumetta::InfoBarManager::MARGIN, page->viewport()->mapTo(pages, QPoint(0, 0)).y() + kPageTitleBarGap);
 }
 
 TaskPtr taskNamed(const QString &fileName)
@@ -525,9 +536,17 @@ private slots:
         QCOMPARE(bar, first.data());
         QCOMPARE(bar->contentLabel->text().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
                  QString(content).remove(QLatin1Char(' ')));
-        // Re-fitted to its new text, it still rests at the top right.
+        // Re-fitted to its new text, it still rests at the top right, below
+        // the page's title, whichever page shows.
         QTRY_COMPARE(bar->geometry().right() + 1, bar->parentWidget()->width() - lumetta::InfoBarManager::MARGIN);
-        QCOMPARE(bar->y(), lumetta::InfoBarManager::MARGIN);
+        QCOMPARE(bar->y(), belowTitle(m_window->homeInterface));
+        m_window->switchTo(m_window->taskInterface);
+        QTRY_COMPARE(bar->y(), belowTitle(m_window->taskInterface));
+        // Neither the title nor the switch of the lists is covered.
+        QVERIFY(bar->y() > m_window->taskInterface->titleLabel->geometry().bottom());
+        QVERIFY(bar->y() > m_window->taskInterface->pivot->geometry().bottom());
+        m_window->switchTo(m_window->homeInterface);
+        QTRY_COMPARE(bar->y(), belowTitle(m_window->homeInterface));
         QVERIFY(m_window->stackedWidget->isAncestorOf(bar));
         QCOMPARE(bar->content, content);
         // Those tasks stay on their list for this session.
@@ -542,6 +561,78 @@ private slots:
         QVERIFY(shownBars().first()->content.startsWith(QStringLiteral("\"later\"")));
         shownBars().first()->close();
         QTRY_VERIFY(shownBars().isEmpty());
+    }
+
+    void lockedStoreIsTold_data()
+    {
+        QTest::addColumn<QList<int>>("waiting");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("one finished task")
+            << QList<int>{1} << "Another program is holding the task database. One finished task waits to be stored; "
+                                "restarts and removals wait with it.";
+        QTest::newRow("more come while it waits")
+            << QList<int>{1, 4} << "Another program is holding the task database. 4 finished tasks wait to be "
+                                   "stored; restarts and removals wait with them.";
+        QTest::newRow("no finished task")
+            << QList<int>{0} << "Another program is holding the task database. Restarts and removals wait until "
+                                "it lets go.";
+    }
+
+    // While a write waits for another program's lock, one bar says so below
+    // the page's title, beside the refusals' bar, and goes once it is through.
+    void lockedStoreIsTold()
+    {
+        QFETCH(QList<int>, waiting);
+        QFETCH(QString, content);
+
+        const auto shown = [this] {
+            QList<InfoBar *> bars;
+            for (InfoBar *bar : m_window->findChildren<InfoBar *>()) {
+                if (!bar->isHidden() && bar->title == QCoreApplication::translate("MainWindow", "Task database locked"))
+                    bars << bar;
+            }
+            return bars;
+        };
+        m_window->switchTo(m_window->taskInterface);
+        for (int tasks : waiting)
+            emit m_window->databaseThread->storeLockWaiting(tasks);
+        QTRY_COMPARE(shown().size(), 1);
+        InfoBar *bar = shown().first();
+        QCOMPARE(bar->content, content);
+        QTRY_COMPARE(bar->geometry().right() + 1, bar->parentWidget()->width() - lumetta::InfoBarManager::MARGIN);
+        QTRY_COMPARE(bar->y(), belowTitle(m_window->taskInterface));
+
+        // A refusal meanwhile stands below it.
+        emit m3u8Service()->taskNotStored(taskNamed("refused"), QStringLiteral("database or disk is full"));
+        InfoBar *refusal = nullptr;
+        for (InfoBar *each : m_window->findChildren<InfoBar *>()) {
+            if (!each->isHidden() && each->title == QCoreApplication::translate("MainWindow", "Task not saved"))
+                refusal = each;
+        }
+        QVERIFY(refusal);
+        QTRY_COMPARE(refusal->y(), bar->geometry().bottom() + 1 + lumetta::InfoBarManager::SPACING);
+
+        QPointer<InfoBar> guard(bar);
+        emit m_window->databaseThread->storeLockEnded();
+        QTRY_VERIFY(!guard);
+        QTRY_COMPARE(refusal->y(), belowTitle(m_window->taskInterface));
+        refusal->close();
+        QTRY_VERIFY(shown().isEmpty());
+
+        // Closed by the user, it stays closed until the next wait.
+        emit m_window->databaseThread->storeLockWaiting(2);
+        QTRY_COMPARE(shown().size(), 1);
+        shown().first()->close();
+        QTRY_VERIFY(shown().isEmpty());
+        emit m_window->databaseThread->storeLockWaiting(3);
+        QCoreApplication::processEvents();
+        QVERIFY(shown().isEmpty());
+        emit m_window->databaseThread->storeLockEnded();
+        emit m_window->databaseThread->storeLockWaiting(1);
+        QTRY_COMPARE(shown().size(), 1);
+        emit m_window->databaseThread->storeLockEnded();
+        QTRY_VERIFY(shown().isEmpty());
+        m_window->switchTo(m_window->homeInterface);
     }
 
     // Whichever message was clicked, the finished list shows; a hidden window stays hidden.

@@ -8,6 +8,7 @@
 #include "http_test_server.h"
 #include "private_mounts.h"
 #include "session_manager_stand_in.h"
+#include "store_lock.h"
 #include "test_support.h"
 
 #include "app/common/database/service/task_service.h"
@@ -443,7 +444,82 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(barShown(), 30000);
         const QString shot = QStringLiteral("main_window_task_not_saved_%1_%2.png").arg(tasks).arg(theme.toLower());
         QVERIFY(stillImage(window).save(shot));
+        // On the task page it stands below the page's title.
+        click(window, kTaskItem);
+        xdotool({"mousemove", "0", "0"});
+        QTRY_VERIFY_WITH_TIMEOUT(barShown(), 10000);
+        QVERIFY(stillImage(window).save(
+            QStringLiteral("main_window_task_not_saved_task_page_%1_%2.png").arg(tasks).arg(theme.toLower())));
         QCOMPARE(storedRows(database), 0);
+    }
+
+    void lockedStoreAcrossAQuit_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QColor>("barColour");
+        QTest::newRow("light") << "Light" << QColor(255, 244, 206);
+        QTest::newRow("dark") << "Dark" << QColor(67, 53, 25);
+    }
+
+    // Another program holds the task database while a download ends and the
+    // program quits: the window says why the task waits, the quit keeps it,
+    // and the next start stores it, once.
+    void lockedStoreAcrossAQuit()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QColor, barColour);
+
+        QTemporaryDir videos;
+        QJsonObject settings = QJsonDocument::fromJson(downloaderSettings(videos.path())).object();
+        settings.insert("Lumetta", QJsonObject{{"ThemeMode", theme}});
+        Installation installation(QJsonDocument(settings).toJson());
+        const QString database = installation.filePath("app/AppData/database.db");
+        const QString pending = installation.filePath("app/AppData/pending_writes.json");
+        {
+            Start start(installation, m_server.url("/latest"));
+            const QString window = start.waitForWindow();
+            QVERIFY(!window.isEmpty());
+            xdotool({"mousemove", "0", "0"});
+            testsupport::StoreLock lock(database);
+            QVERIFY(lock.taken());
+
+            click(window, kAddressField);
+            xdotool({"type", "--delay", "20", m_server.url("/clip.m3u8").toString()});
+            click(window, kFileNameField);
+            xdotool({"type", "--delay", "20", "clip"});
+            QTRY_VERIFY_WITH_TIMEOUT(isColourful(grab(window).pixelColor(kDownloadButton + QPoint(-45, -10))), 20000);
+            click(window, kDownloadButton);
+
+            const auto barShown = [&] {
+                const QImage shot = grab(window);
+                for (int y = 40; y < shot.height() / 2; y += 4) {
+                    if (closeTo(shot.pixelColor(shot.width() - 120, y), barColour, 4))
+                        return true;
+                }
+                return false;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(barShown(), 60000);
+            QVERIFY(stillImage(window).save(QStringLiteral("main_window_store_locked_%1.png").arg(theme.toLower())));
+            click(window, kTaskItem);
+            xdotool({"mousemove", "0", "0"});
+            QTRY_VERIFY_WITH_TIMEOUT(barShown(), 10000);
+            QVERIFY(stillImage(window).save(
+                QStringLiteral("main_window_store_locked_task_page_%1.png").arg(theme.toLower())));
+
+            ::kill(pid_t(start.pid()), SIGTERM);
+            QVERIFY(start.endedWith(0));
+            QVERIFY(QFileInfo::exists(pending));
+            QCOMPARE(storedRows(database), 0);
+            lock.release();
+        }
+        for (int round = 1; round <= 2; ++round) {
+            Start start(installation, m_server.url("/latest"));
+            QVERIFY(!start.waitForWindow().isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 20000);
+            ::kill(pid_t(start.pid()), SIGTERM);
+            QVERIFY(start.endedWith(0));
+            QCOMPARE(storedRows(database), 1);
+        }
     }
 
     void secondStartShowsTheFirst()

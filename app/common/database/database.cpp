@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "app/common/database/dao/sql_query.h"
+#include "app/common/database/pending_writes.h"
 
 #include <QDebug>
 #include <QScopeGuard>
@@ -8,6 +9,7 @@
 #include <QSqlQuery>
 
 #include <exception>
+#include <optional>
 
 namespace cadmora {
 
@@ -93,6 +95,36 @@ QString describe(const SqlRequest &request)
 void logDropped(const SqlRequest &request, const QString &why)
 {
     qCritical().noquote() << QStringLiteral("Database request dropped at quit: %1, %2").arg(describe(request), why);
+}
+
+// The finished tasks a request stores: each "add" is one.
+int finishedTasksOf(const SqlRequest &request)
+{
+    if (request.method == QLatin1String("add"))
+        return 1;
+    if (request.method == QLatin1String("addBatch"))
+        return int(request.params.value(QStringLiteral("users")).value<QList<TaskPtr>>().size());
+    return 0;
+}
+
+// A kept write without the tasks stored already (a start that stored them
+// ended before it could say so); nothing when none is left.
+std::optional<SqlRequest> withoutStoredTasks(TaskService &service, SqlRequest request)
+{
+    const auto isStored = [&service](const TaskPtr &task) {
+        return task && service.findBy({{QStringLiteral("id"), task->id}});
+    };
+    if (request.method == QLatin1String("add")) {
+        if (isStored(request.params.value(QStringLiteral("task")).value<TaskPtr>()))
+            return std::nullopt;
+    } else if (request.method == QLatin1String("addBatch")) {
+        QList<TaskPtr> tasks = request.params.value(QStringLiteral("users")).value<QList<TaskPtr>>();
+        tasks.removeIf(isStored);
+        if (tasks.isEmpty())
+            return std::nullopt;
+        request.params.insert(QStringLiteral("users"), QVariant::fromValue(tasks));
+    }
+    return request;
 }
 
 SqlResponse answerTo(const SqlRequest &request, const QVariant &data, const QString &storeError = QString())
@@ -244,11 +276,15 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
 
 DatabaseThread::~DatabaseThread()
 {
+    bool stopping = false;
     {
         QMutexLocker locker(&m_mutex);
-        m_stopping = true;
-        m_wakeUp.wakeAll();
+        stopping = m_stopping;
     }
+    // Without a limit, a write that waits for a lock held to the end would
+    // hold the program forever.
+    if (!stopping)
+        shutdown(kStoreEndLimitMs);
     wait();
 }
 
@@ -289,12 +325,14 @@ bool DatabaseThread::shutdown(int timeoutMs)
     {
         QMutexLocker locker(&m_mutex);
         m_stopping = true;
-        m_deadline = QDeadlineTimer(timeoutMs);
+        // A negative time would be no limit at all.
+        m_deadline = QDeadlineTimer(qMax(0, timeoutMs));
         m_wakeUp.wakeAll();
     }
     // The worker keeps to the limit: it drops what waits once the time is
     // up, after the statement that runs.
     wait();
+    keepOrNameGivenUp();
     qsizetype dropped = 0;
     {
         QMutexLocker locker(&m_mutex);
@@ -303,6 +341,108 @@ bool DatabaseThread::shutdown(int timeoutMs)
     if (dropped > 0)
         qCritical().noquote() << QStringLiteral("The database closed with %1 requests unserved").arg(dropped);
     return dropped == 0;
+}
+
+void DatabaseThread::keepOrNameGivenUp()
+{
+    QList<QPair<SqlRequest, QString>> givenUp;
+    QList<SqlRequest> keep;
+    bool settled = true;
+    {
+        QMutexLocker locker(&m_mutex);
+        givenUp.swap(m_givenUp);
+        keep = m_keptAgain;
+        settled = m_pendingSettled;
+        m_pendingSettled = true;
+    }
+    QList<QPair<SqlRequest, QString>> kept;
+    QList<QPair<SqlRequest, QString>> lost;
+    for (const auto &entry : std::as_const(givenUp)) {
+        if (!m_pendingPath.isEmpty() && PendingWrites::canKeep(entry.first)) {
+            keep << entry.first;
+            kept << entry;
+        } else {
+            lost << entry;
+        }
+    }
+    if (!m_pendingPath.isEmpty()) {
+        const PendingWrites pending(m_pendingPath);
+        if (!kept.isEmpty()) {
+            const QString why = pending.save(keep);
+            for (const auto &[request, givenUpBecause] : std::as_const(kept)) {
+                if (why.isEmpty())
+                    qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
+                                                .arg(m_pendingPath, describe(request), givenUpBecause);
+                else
+                    lost << qMakePair(request, QStringLiteral("%1; it could not be kept in %2 (%3)")
+                                                   .arg(givenUpBecause, m_pendingPath, why));
+            }
+        } else if (!settled && keep.isEmpty()) {
+            // The kept writes were all stored, but the quit came before the file went.
+            if (const QString why = pending.remove(); !why.isEmpty())
+                qCritical().noquote() << QStringLiteral("The stored writes kept in %1 could not be removed from it: %2")
+                                             .arg(m_pendingPath, why);
+        }
+    }
+    for (const auto &[request, why] : std::as_const(lost))
+        logDropped(request, why);
+}
+
+void DatabaseThread::keepPendingWritesIn(const QString &path)
+{
+    m_pendingPath = path;
+    const PendingWrites pending(path);
+    QList<SqlRequest> writes;
+    QString why;
+    switch (pending.load(&writes, &why)) {
+    case PendingWrites::Load::Absent:
+        return;
+    case PendingWrites::Load::Unreadable: {
+        QString notMoved;
+        const QString aside = pending.setAside(&notMoved);
+        if (!aside.isEmpty()) {
+            qCritical().noquote() << QStringLiteral("The writes kept at the last quit in %1 cannot be read (%2): "
+                                                    "the file was moved to %3")
+                                         .arg(path, why, aside);
+            return;
+        }
+        // Writing this quit's writes there would put them over that file.
+        m_pendingPath.clear();
+        qCritical().noquote() << QStringLiteral("The writes kept at the last quit in %1 cannot be read (%2), nor "
+                                                "moved aside (%3): the file stays, and this run keeps nothing "
+                                                "at its quit")
+                                     .arg(path, why, notMoved);
+        return;
+    }
+    case PendingWrites::Load::Loaded:
+        break;
+    }
+    qInfo().noquote() << QStringLiteral("Storing the %1 writes kept at the last quit in %2").arg(writes.size()).arg(path);
+    {
+        QMutexLocker locker(&m_mutex);
+        m_pendingSettled = false;
+    }
+    for (const SqlRequest &write : std::as_const(writes))
+        enqueue(Job{write, nullptr, true, false});
+    enqueue(Job{SqlRequest(), nullptr, false, true});
+}
+
+void DatabaseThread::settlePendingWrites()
+{
+    QList<SqlRequest> again;
+    {
+        QMutexLocker locker(&m_mutex);
+        again = m_keptAgain;
+        m_pendingSettled = true;
+    }
+    const PendingWrites pending(m_pendingPath);
+    const QString why = again.isEmpty() ? pending.remove() : pending.save(again);
+    if (!why.isEmpty())
+        qCritical().noquote() << QStringLiteral("The writes kept in %1 have had their turn, but the file could not "
+                                                "be %2: %3")
+                                     .arg(m_pendingPath,
+                                          again.isEmpty() ? QStringLiteral("removed") : QStringLiteral("rewritten"),
+                                          why);
 }
 
 void DatabaseThread::enqueue(Job job)
@@ -343,7 +483,6 @@ void DatabaseThread::run()
             if (db.isOpen())
                 worker.taskService()->createTable();
 
-            QQueue<Job> dropped;
             for (;;) {
                 Job job;
                 {
@@ -351,8 +490,14 @@ void DatabaseThread::run()
                     while (m_tasks.isEmpty() && !m_stopping)
                         m_wakeUp.wait(&m_mutex);
                     if (m_stopping && m_deadline.hasExpired()) {
-                        m_dropped += m_tasks.size();
-                        dropped.swap(m_tasks);
+                        for (const Job &given : std::as_const(m_tasks)) {
+                            if (given.settlesPending)
+                                continue;
+                            ++m_dropped;
+                            m_givenUp << qMakePair(given.request,
+                                                   QStringLiteral("the quit's time was up before its turn"));
+                        }
+                        m_tasks.clear();
                     }
                     if (m_tasks.isEmpty())
                         break;
@@ -373,10 +518,18 @@ void DatabaseThread::run()
                         emit sqlSignalBus()->dataFetched(answerTo(request, QVariant()));
                     continue;
                 }
-                serve(worker, db, request);
+                if (job.settlesPending) {
+                    settlePendingWrites();
+                    continue;
+                }
+                if (job.kept) {
+                    const std::optional<SqlRequest> rest = withoutStoredTasks(*worker.taskService(), request);
+                    if (rest)
+                        serve(worker, db, *rest, true);
+                    continue;
+                }
+                serve(worker, db, request, false);
             }
-            for (const Job &job : std::as_const(dropped))
-                logDropped(job.request, QStringLiteral("the quit's time was up before its turn"));
             // The registry and its queries go before the connection closes.
         }
         db.close();
@@ -384,14 +537,17 @@ void DatabaseThread::run()
     QSqlDatabase::removeDatabase(workerName);
 }
 
-void DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request)
+void DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept)
 {
     ServiceBase *service = worker.service(request.service);
     int pauseMs = kStoreRetryPauseMs;
     int busyWaitMs = kStoreBusyWaitMs;
+    QElapsedTimer waited;
+    waited.start();
     const auto restoreBusyWait = qScopeGuard([&] {
         if (busyWaitMs != kStoreBusyWaitMs)
             setBusyWait(db, kStoreBusyWaitMs);
+        endLockWait();
     });
     for (;;) {
         QVariant result;
@@ -407,18 +563,24 @@ void DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         }
         const QSqlError refusal = service->storeError();
         if (!SqlQuery::isBusy(refusal)) {
+            // Refused again for good (a full disk): kept for the start after.
+            if (kept && result.metaType() == QMetaType::fromType<bool>() && !result.toBool()) {
+                qCritical().noquote() << QStringLiteral("A write kept at the last quit was refused again, and is "
+                                                        "kept on in %1: %2, %3")
+                                             .arg(m_pendingPath, describe(request), SqlQuery::reasonOf(refusal));
+                QMutexLocker locker(&m_mutex);
+                m_keptAgain << request;
+            }
             emit sqlSignalBus()->dataFetched(answerTo(request, result, SqlQuery::reasonOf(refusal)));
             return;
         }
         // A refusal for a lock changed nothing: the operation runs again,
         // whole, and keeps its place before the later requests.
-        const int nextWaitMs = pauseBeforeRetry(pauseMs);
+        const int nextWaitMs = pauseBeforeRetry(pauseMs, request, waited);
         if (nextWaitMs <= 0) {
-            {
-                QMutexLocker locker(&m_mutex);
-                ++m_dropped;
-            }
-            logDropped(request, QStringLiteral("the store was still busy when the quit's time was up"));
+            QMutexLocker locker(&m_mutex);
+            ++m_dropped;
+            m_givenUp << qMakePair(request, QStringLiteral("the store was still busy when the quit's time was up"));
             return;
         }
         if (nextWaitMs != busyWaitMs)
@@ -427,20 +589,61 @@ void DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
     }
 }
 
-int DatabaseThread::pauseBeforeRetry(int pauseMs)
+int DatabaseThread::pauseBeforeRetry(int pauseMs, const SqlRequest &request, const QElapsedTimer &waited)
 {
     QMutexLocker locker(&m_mutex);
     // A quit has a time limit of its own: it ends a long pause, and then
     // the pauses stay short.
     const QDeadlineTimer pause(m_stopping ? kStoreRetryPauseMs : pauseMs);
     const bool wasStopping = m_stopping;
-    while (!pause.hasExpired() && m_stopping == wasStopping && !(m_stopping && m_deadline.hasExpired()))
-        m_wakeUp.wait(&m_mutex, m_stopping && m_deadline < pause ? m_deadline : pause);
+    for (;;) {
+        // Each request that comes wakes the pause: the number told may change.
+        noteLockWait(request, waited, locker);
+        if (pause.hasExpired() || m_stopping != wasStopping || (m_stopping && m_deadline.hasExpired()))
+            break;
+        QDeadlineTimer until = pause;
+        if (m_stopping && m_deadline < until)
+            until = m_deadline;
+        if (m_lockTold < 0) {
+            const QDeadlineTimer notice(qMax(qint64(0), kStoreLockNoticeMs - waited.elapsed()));
+            if (notice < until)
+                until = notice;
+        }
+        m_wakeUp.wait(&m_mutex, until);
+    }
     if (!m_stopping || m_deadline.isForever())
         return kStoreBusyWaitMs;
     if (m_deadline.hasExpired())
         return 0;
     return int(qBound(qint64(1), m_deadline.remainingTime(), qint64(kStoreBusyWaitMs)));
+}
+
+void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer &waited,
+                                  QMutexLocker<QMutex> &locker)
+{
+    if (m_lockTold < 0 && waited.elapsed() < kStoreLockNoticeMs)
+        return;
+    int tasks = finishedTasksOf(request);
+    for (const Job &job : std::as_const(m_tasks))
+        tasks += finishedTasksOf(job.request);
+    if (tasks == m_lockTold)
+        return;
+    m_lockTold = tasks;
+    // Not under the lock: a receiver on this thread may make a request.
+    locker.unlock();
+    emit storeLockWaiting(tasks);
+    locker.relock();
+}
+
+void DatabaseThread::endLockWait()
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_lockTold < 0)
+            return;
+        m_lockTold = -1;
+    }
+    emit storeLockEnded();
 }
 
 } // namespace cadmora

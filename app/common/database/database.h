@@ -7,6 +7,7 @@
 #include "app/common/database/utils/named_params.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QMetaType>
 #include <QMutex>
 #include <QObject>
@@ -36,6 +37,11 @@ using SqlReplySlot = std::function<void(const QVariant &data, const QString &sto
 inline constexpr int kStoreBusyWaitMs = 1000;
 inline constexpr int kStoreRetryPauseMs = 250;
 inline constexpr int kStoreLongestRetryPauseMs = 10000;
+// How long a write waits for another program's lock before the user is told.
+inline constexpr int kStoreLockNoticeMs = 2000;
+// How long the queued requests may still take when the thread object goes
+// without a shutdown() of its own.
+inline constexpr int kStoreEndLimitMs = 5000;
 
 struct SqlRequest
 {
@@ -132,8 +138,8 @@ struct DatabaseConnectionSpec;
 // own. An operation the store refused because it was busy or locked is run
 // again until it goes through (see kStoreBusyWaitMs), and the requests behind
 // it wait; any other refusal is answered, with SQLite's reason. The GUI
-// thread never waits for the worker, except when the object is destroyed:
-// then the queued requests are served and the worker ends.
+// thread never waits for the worker, except at its end (shutdown, or the
+// object destroyed: a shutdown of kStoreEndLimitMs), which has a time limit.
 class DatabaseThread : public QThread
 {
     Q_OBJECT
@@ -157,30 +163,55 @@ public:
     // whether nothing was dropped.
     bool shutdown(int timeoutMs);
 
+    // Keeps the writes a quit gives up in the file at `path` (PendingWrites)
+    // and stores those an earlier quit kept there, queued now, before the
+    // requests to come, in their order; a task whose id is stored already is
+    // not stored again. The file goes once they are stored; one that cannot
+    // be read is moved aside and named in the log, never removed.
+    void keepPendingWritesIn(const QString &path);
+
 signals:
     // An unknown service or operation, or an operation that threw; such a
     // request gets no answer.
     void errorOccurred(const QString &message);
+    // A write has waited kStoreLockNoticeMs for a lock another program
+    // holds: `tasks` finished tasks wait to be stored, that one's included.
+    // Said again when the number changes while it waits.
+    void storeLockWaiting(int tasks);
+    // The write that waited is through (or given up at a quit).
+    void storeLockEnded();
 
 protected:
     void run() override;
 
 private:
     // A request, or a change of connection (answered when it came as a request).
+    // A write kept at the last quit, or the end of those (settlesPending).
     struct Job
     {
         SqlRequest request;
         std::shared_ptr<const DatabaseConnectionSpec> connection;
+        bool kept = false;
+        bool settlesPending = false;
     };
 
     void report(const QString &message);
     void enqueue(Job job);
     // Runs one request on the worker, again while the store is busy, and answers it.
-    void serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request);
+    void serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept);
     // The pause before a busy store is tried again, cut short by a quit;
     // answers how long SQLite may then wait for the lock, 0 when the quit's
-    // time is up.
-    int pauseBeforeRetry(int pauseMs);
+    // time is up. Tells of the wait once it has lasted (`waited`).
+    int pauseBeforeRetry(int pauseMs, const SqlRequest &request, const QElapsedTimer &waited);
+    // Says storeLockWaiting when it is due or its number changed; locked on entry and on return.
+    void noteLockWait(const SqlRequest &request, const QElapsedTimer &waited, QMutexLocker<QMutex> &locker);
+    // After a request that waited for the lock: storeLockEnded, if told of.
+    void endLockWait();
+    // The kept writes have had their turn: the file goes, or keeps those refused again.
+    void settlePendingWrites();
+    // At the end, on the requester's thread: what was given up is kept in
+    // the file, or named in the log.
+    void keepOrNameGivenUp();
 
     Database *m_database;
     QSqlDatabase m_source;
@@ -193,6 +224,16 @@ private:
     QDeadlineTimer m_deadline{QDeadlineTimer::Forever};
     // Requests given up at the quit's limit.
     qsizetype m_dropped = 0;
+    // Those requests, with why, for the end to keep or name.
+    QList<QPair<SqlRequest, QString>> m_givenUp;
+    // Where what a quit gives up is kept; empty: nowhere.
+    QString m_pendingPath;
+    // Writes kept at the last quit that the store refused again: kept again.
+    QList<SqlRequest> m_keptAgain;
+    // Whether the writes kept at the last quit have all had their turn.
+    bool m_pendingSettled = true;
+    // The number of waiting tasks last told of; -1 while nothing was told.
+    int m_lockTold = -1;
 };
 
 } // namespace cadmora

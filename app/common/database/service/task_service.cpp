@@ -151,15 +151,25 @@ bool TaskService::storeFolderOwnership(const Entity &task)
                                            task.get(TaskDao::FOLDER_FIELD, false).toBool());
 }
 
-bool TaskService::writeWithFolderOwnership(const Entity &task, bool (DaoBase::*write)(const Entity &))
+bool TaskService::writeRow(const Entity &task, bool (DaoBase::*write)(const Entity &))
 {
-    Transaction transaction(*m_taskDao);
     if (!(m_taskDao.get()->*write)(task))
         return false;
-    // The task's row decides: refused, its ownership reads as none, which
-    // keeps the folder.
-    storeFolderOwnership(task);
-    return transaction.commit();
+    if (storeFolderOwnership(task))
+        return true;
+    // A refused claim leaves the row owning no folder, which keeps the folder:
+    // the task is stored all the same. A refused release would leave the
+    // folder to the task, and a refusal for a lock must leave nothing behind,
+    // since the whole write is tried again.
+    return task.get(TaskDao::FOLDER_FIELD, false).toBool() && !SqlQuery::isBusy(m_taskDao->storeError());
+}
+
+bool TaskService::writeWithFolderOwnership(const Entity &task, bool (DaoBase::*write)(const Entity &))
+{
+    // Outside a transaction of its own the row would be written at once,
+    // whatever became of its ownership.
+    Transaction transaction(*m_taskDao);
+    return transaction.isOpen() && writeRow(task, write) && transaction.commit();
 }
 
 bool TaskService::writeEachWithFolderOwnership(const QList<EntityPtr> &tasks,
@@ -167,11 +177,14 @@ bool TaskService::writeEachWithFolderOwnership(const QList<EntityPtr> &tasks,
 {
     if (tasks.isEmpty())
         return true;
+    // All or nothing: a busy store is tried again with the whole batch, which
+    // must not meet rows of its own from the try before.
     Transaction transaction(*m_taskDao);
+    if (!transaction.isOpen())
+        return false;
     for (const EntityPtr &task : tasks) {
-        // A row that fails is skipped, as in any batch; only the commit decides.
-        if ((m_taskDao.get()->*write)(record(task)))
-            storeFolderOwnership(*task);
+        if (!writeRow(record(task), write))
+            return false;
     }
     return transaction.commit();
 }

@@ -64,11 +64,15 @@ protected:
 private:
     QList<EntityPtr> withFolderOwnership(const QList<EntityPtr> &tasks);
     bool storeFolderOwnership(const Entity &task);
+    // Writes the task's row by `write` and its ownership in the caller's
+    // transaction: false when the transaction must not commit (the row was
+    // refused, or its ownership in a way that would not keep the folder).
+    bool writeRow(const Entity &task, bool (DaoBase::*write)(const Entity &));
     // Writes the task's row by `write` and its ownership, in one transaction:
-    // false when the row was not written or the commit failed.
+    // false when it did not begin, writeRow refused or the commit failed.
     bool writeWithFolderOwnership(const Entity &task, bool (DaoBase::*write)(const Entity &));
-    // As a batch: each row that `write` wrote gets its ownership; true once
-    // the one transaction committed (at once for no tasks).
+    // As a batch, in one transaction that is written whole or not at all:
+    // true once it committed (at once for no tasks).
     bool writeEachWithFolderOwnership(const QList<EntityPtr> &tasks, bool (DaoBase::*write)(const Entity &));
     // Removes the rows of these ids and their ownership in one transaction:
     // true once it committed (at once for no ids).

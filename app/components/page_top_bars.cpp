@@ -1,0 +1,68 @@
+#include "page_top_bars.h"
+
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/window/stacked_widget.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+
+namespace cadmora {
+
+PageTopBars::PageTopBars(StackedWidget *pages)
+    : QObject(pages)
+    , m_pages(pages)
+{
+    pages->installEventFilter(this);
+    connect(pages, &StackedWidget::currentChanged, this, &PageTopBars::place);
+}
+
+void PageTopBars::add(InfoBar *bar)
+{
+    m_bars.removeAll(nullptr);
+    if (!bar || m_bars.contains(bar))
+        return;
+    m_bars << bar;
+    bar->installEventFilter(this);
+    connect(bar, &InfoBar::closedSignal, this, [this, bar = QPointer<InfoBar>(bar)] {
+        m_bars.removeAll(bar);
+        place();
+    });
+    place();
+}
+
+int PageTopBars::top() const
+{
+    int top = lumetta::InfoBarManager::MARGIN;
+    QWidget *page = m_pages->currentWidget();
+    // A page's fixed header (its title, and the switch of its lists) is what
+    // its scrolling view leaves free above it.
+    if (const auto *area = qobject_cast<const QAbstractScrollArea *>(page)) {
+        // Where the page rests, not where a slide-in has it now.
+        const int header = m_pages->view->mapTo(m_pages, QPoint(0, 0)).y() + area->viewport()->y();
+        if (header > 0)
+            top = qMax(top, header + kPageTitleBarGap);
+    }
+    return top;
+}
+
+bool PageTopBars::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Resize || (watched != m_pages && (type == QEvent::Show || type == QEvent::LayoutRequest)))
+        place();
+    return QObject::eventFilter(watched, event);
+}
+
+void PageTopBars::place()
+{
+    int y = top();
+    for (InfoBar *bar : std::as_const(m_bars)) {
+        if (!bar || bar->isHidden())
+            continue;
+        bar->move(m_pages->width() - bar->width() - lumetta::InfoBarManager::MARGIN, y);
+        bar->raise();
+        y += bar->height() + lumetta::InfoBarManager::SPACING;
+    }
+}
+
+} // namespace cadmora

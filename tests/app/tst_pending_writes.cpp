@@ -1,0 +1,208 @@
+// The file of writes a quit left waiting: what it keeps comes back the same,
+// whole or not at all, and nothing else is taken for it.
+#include "app/common/database/pending_writes.h"
+
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+using namespace cadmora;
+
+namespace {
+
+TaskPtr fullTask(const QString &fileName)
+{
+    auto task = std::make_shared<Task>();
+    task->fileName = fileName;
+    task->url = QStringLiteral("https://media.example.org/%1/index.m3u8").arg(fileName);
+    task->saveFolder = QStringLiteral("/videos/ünïcode \"quoted\"");
+    task->command = task->url + QStringLiteral(" --header \"Cookie: a=b\"");
+    task->status = TaskStatus::SUCCESS;
+    task->isLive = true;
+    task->isLiveRealTimeMerge = true;
+    task->size = QString(); // no value, not an empty text
+    task->logFile = QString();
+    task->ownsTmpFolder = true;
+    task->createTime = QDateTime(QDate(2026, 3, 1), QTime(23, 59, 58, 7));
+    return task;
+}
+
+SqlRequest write(const QString &method, NamedParams params)
+{
+    return SqlRequest(QStringLiteral("taskService"), method, {}, std::move(params));
+}
+
+} // namespace
+
+class tst_PendingWrites : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+    void cleanup() { QDir(m_dir.path()).removeRecursively(); QDir().mkpath(m_dir.path()); }
+
+    void keptWritesComeBackTheSame();
+    void fileIsTheOwnersAlone();
+    void onlyWritesAreKept_data();
+    void onlyWritesAreKept();
+    void unreadableFilesGiveNothing_data();
+    void unreadableFilesGiveNothing();
+    void setAsideNeverReplacesAFile();
+
+private:
+    QString path() const { return m_dir.filePath(QStringLiteral("pending_writes.json")); }
+    QTemporaryDir m_dir;
+};
+
+// Every field of a record comes back with its value and type, a field
+// without a value as none, and the writes keep their order.
+void tst_PendingWrites::keptWritesComeBackTheSame()
+{
+    const TaskPtr finished = fullTask("first");
+    const TaskPtr failed = fullTask("second");
+    failed->status = TaskStatus::FAILED;
+    failed->pid = 4242;
+    failed->createTime = QDateTime(QDate(2026, 3, 2), QTime(1, 2, 3, 400), Qt::UTC);
+    const QList<SqlRequest> writes{
+        write("add", {{"task", QVariant::fromValue(finished)}}),
+        write("modify", {{"id", finished->id}, {"field", "ownsTmpFolder"}, {"value", false}}),
+        write("addBatch", {{"users", QVariant::fromValue(QList<TaskPtr>{failed})}}),
+        write("removeBatch", {{"ids", QVariantList{finished->id, failed->id}}}),
+    };
+    const PendingWrites pending(path());
+    QCOMPARE(pending.save(writes), QString());
+
+    QList<SqlRequest> loaded;
+    QCOMPARE(pending.load(&loaded), PendingWrites::Load::Loaded);
+    QCOMPARE(loaded.size(), writes.size());
+    for (int i = 0; i < writes.size(); ++i) {
+        QCOMPARE(loaded.at(i).service, writes.at(i).service);
+        QCOMPARE(loaded.at(i).method, writes.at(i).method);
+        QCOMPARE(loaded.at(i).params.keys(), writes.at(i).params.keys());
+    }
+    const TaskPtr readFinished = loaded.at(0).params.value("task").value<TaskPtr>();
+    QVERIFY(readFinished);
+    QCOMPARE(*readFinished, *finished);
+    QVERIFY(readFinished->size.isNull());
+    QCOMPARE(readFinished->createTime.timeSpec(), Qt::LocalTime);
+    const QList<TaskPtr> batch = loaded.at(2).params.value("users").value<QList<TaskPtr>>();
+    QCOMPARE(batch.size(), 1);
+    QCOMPARE(*batch.first(), *failed);
+    QCOMPARE(batch.first()->createTime.timeSpec(), Qt::UTC);
+    QCOMPARE(loaded.at(1).params.value("value"), QVariant(false));
+    QCOMPARE(loaded.at(1).params.value("value").metaType(), QMetaType::fromType<bool>());
+    QCOMPARE(loaded.at(3).params.value("ids").toList(), (QVariantList{finished->id, failed->id}));
+
+    // Saved again, the file holds only the new writes.
+    QCOMPARE(pending.save({writes.at(3)}), QString());
+    QCOMPARE(pending.load(&loaded), PendingWrites::Load::Loaded);
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(pending.remove(), QString());
+    QCOMPARE(pending.load(&loaded), PendingWrites::Load::Absent);
+    QCOMPARE(pending.remove(), QString());
+}
+
+// The commands may hold cookies and keys: nobody but the owner reads the file,
+// also where the file was there before with looser rights.
+void tst_PendingWrites::fileIsTheOwnersAlone()
+{
+    QVERIFY(testsupport::writeFile(path(), "{}"));
+    QVERIFY(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                              | QFileDevice::ReadOther));
+    QCOMPARE(PendingWrites(path()).save({write("add", {{"task", QVariant::fromValue(fullTask("clip"))}})}),
+             QString());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFile::permissions(path()) & others, QFileDevice::Permissions());
+    QVERIFY(QFile::permissions(path()) & QFileDevice::ReadOwner);
+}
+
+void tst_PendingWrites::onlyWritesAreKept_data()
+{
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<NamedParams>("params");
+    QTest::addColumn<bool>("kept");
+    const QVariant task = QVariant::fromValue(fullTask("clip"));
+    QTest::newRow("add") << "taskService" << "add" << NamedParams{{"task", task}} << true;
+    QTest::newRow("removeById") << "taskService" << "removeById" << NamedParams{{"id", "a1"}} << true;
+    QTest::newRow("a read") << "taskService" << "listBy" << NamedParams{{"status", 1}} << false;
+    QTest::newRow("a change of connection") << "taskService" << "setDatabase"
+                                            << NamedParams{{"db", QVariant::fromValue(QSqlDatabase())}} << false;
+    QTest::newRow("another service") << "userService" << "add" << NamedParams{{"task", task}} << false;
+    QTest::newRow("a record of another kind")
+        << "taskService" << "add" << NamedParams{{"task", QVariant::fromValue(EntityPtr(fullTask("x")))}} << false;
+}
+
+void tst_PendingWrites::onlyWritesAreKept()
+{
+    QFETCH(QString, service);
+    QFETCH(QString, method);
+    QFETCH(NamedParams, params);
+    QFETCH(bool, kept);
+    const SqlRequest request(service, method, {}, params);
+    QCOMPARE(PendingWrites::canKeep(request), kept);
+    const QString why = PendingWrites(path()).save({request});
+    QCOMPARE(why.isEmpty(), kept);
+    // Refused, an earlier file stays as it was.
+    QCOMPARE(QFileInfo::exists(path()), kept);
+}
+
+void tst_PendingWrites::unreadableFilesGiveNothing_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("cut short") << QByteArray(R"({"kind": "cadmora-pending-writes", "version": 1, "writes": [{"ser)");
+    QTest::newRow("not ours") << QByteArray(R"({"tasks": []})");
+    QTest::newRow("a later version") << QByteArray(R"({"kind": "cadmora-pending-writes", "version": 2, "writes": []})");
+    QTest::newRow("a read among the writes")
+        << QByteArray(R"({"kind": "cadmora-pending-writes", "version": 1, "writes": [)"
+                      R"({"service": "taskService", "method": "removeById", "params": [["id", {"type": "QString", "value": "a"}]]},)"
+                      R"({"service": "taskService", "method": "clearTable", "params": []},)"
+                      R"({"service": "taskService", "method": "listAll", "params": []}]})");
+    QTest::newRow("a value of no type")
+        << QByteArray(R"({"kind": "cadmora-pending-writes", "version": 1, "writes": [)"
+                      R"({"service": "taskService", "method": "removeById", "params": [["id", {"type": "NoSuchType", "value": "a"}]]}]})");
+    QTest::newRow("a record without its id")
+        << QByteArray(R"({"kind": "cadmora-pending-writes", "version": 1, "writes": [)"
+                      R"({"service": "taskService", "method": "add", "params": [["task", {"task": {}}]]}]})");
+    QTest::newRow("a folder in its place") << QByteArray();
+}
+
+void tst_PendingWrites::unreadableFilesGiveNothing()
+{
+    QFETCH(QByteArray, content);
+    if (content.isEmpty())
+        QVERIFY(QDir().mkpath(path()));
+    else
+        QVERIFY(testsupport::writeFile(path(), content));
+    QList<SqlRequest> loaded{write("clearTable", {})};
+    QString why;
+    QCOMPARE(PendingWrites(path()).load(&loaded, &why), PendingWrites::Load::Unreadable);
+    QVERIFY(!why.isEmpty());
+    QCOMPARE(loaded.size(), 1); // untouched
+}
+
+// An unreadable file is moved, never removed nor put over another one.
+void tst_PendingWrites::setAsideNeverReplacesAFile()
+{
+    const PendingWrites pending(path());
+    QStringList asides;
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray content = "damaged " + QByteArray::number(i);
+        QVERIFY(testsupport::writeFile(path(), content));
+        const QString aside = pending.setAside();
+        QVERIFY(!aside.isEmpty());
+        QVERIFY(!asides.contains(aside));
+        asides << aside;
+        QVERIFY(!QFileInfo::exists(path()));
+        QCOMPARE(testsupport::readText(aside), QString::fromLatin1(content));
+    }
+    QCOMPARE(QFileInfo(asides.first()).fileName(), QStringLiteral("pending_writes.json.unreadable"));
+}
+
+QTEST_GUILESS_MAIN(tst_PendingWrites)
+#include "tst_pending_writes.moc"
