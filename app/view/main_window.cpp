@@ -256,10 +256,9 @@ void MainWindow::onDownloadFinished(const TaskPtr &task, bool success, const QSt
                                     lumetta::InfoBarIcon::SUCCESS.icon());
         return;
     }
-    QString text = name + QCoreApplication::translate("MainWindow", "download failed");
-    if (!errorMsg.isEmpty())
-        text += QStringLiteral(": ") + errorMsg;
-    systemTrayIcon->showMessage(QCoreApplication::translate("MainWindow", "Task failed"), text,
+    // The words the task's own log ends with.
+    systemTrayIcon->showMessage(QCoreApplication::translate("MainWindow", "Task failed"),
+                                Z3I8ZEService::failureMessage(task->fileName, errorMsg),
                                 lumetta::InfoBarIcon::ERROR.icon());
 }
 
