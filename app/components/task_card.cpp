@@ -222,6 +222,7 @@ void TaskCardBase::_onDeleteButtonClicked()
     // another row, or come back to its own with the task read anew: the
     // answer is for the task asked about, wherever it is by then.
     const TaskPtr asked = task;
+    const bool askedWhileRunning = asked && asked->isRunning();
     QPointer<DeleteTaskDialog> dialog = new DeleteTaskDialog(window(), true, false);
     dialog->deleteFileCheckBox->setChecked(false);
     const bool accepted = _ask(dialog);
@@ -231,7 +232,10 @@ void TaskCardBase::_onDeleteButtonClicked()
     dialog->deleteLater();
     if (!accepted)
         return;
-    if (task == asked || showsTask(asked))
+    // A download that ended meanwhile is no longer this card's to remove,
+    // even while the card still shows it: the list that holds it now decides.
+    const bool endedMeanwhile = askedWhileRunning && !asked->isRunning();
+    if (!endedMeanwhile && (task == asked || showsTask(asked)))
         removeTask(deleteFile);
     else if (asked)
         emit removeConfirmed(asked, deleteFile);
