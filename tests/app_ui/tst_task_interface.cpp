@@ -1316,7 +1316,7 @@ void tst_TaskInterface::rerun_data()
     QTest::newRow("start refused, log deleted") << "refused" << "Task failed" << "Please check the error log" << -1
                                                 << false << "The file no longer exists: @";
     QTest::newRow("start refused, no opener") << "refused" << "Task failed" << "Please check the error log" << -1
-                                              << false << "No program to open it was found";
+                                              << false << "No program to open it was found: @";
 }
 
 void tst_TaskInterface::rerun()
@@ -1384,6 +1384,8 @@ void tst_TaskInterface::rerun()
         return;
     QCOMPARE(after.last()->title, QStringLiteral("Cannot open the log"));
     QCOMPARE(after.last()->content, QString(logBar).replace('@', QDir::toNativeSeparators(log)));
+    // Named with a way to copy it, the log can be opened by hand.
+    QCOMPARE(after.last()->findChildren<PushButton *>().size(), logBar.startsWith(QLatin1String("No program")) ? 1 : 0);
 }
 
 void tst_TaskInterface::restartOfManySelected_data()
