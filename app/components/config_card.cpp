@@ -21,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -128,7 +127,7 @@ PathChooser platformFolderChooser()
 PathChooser platformFileChooser()
 {
     return [](QWidget *parent, const QString &caption, const QString &dir) {
-        return QFileDialog::getOpenFileName(lumetta::dialogParent(parent), caption, dir);
+        return lumetta::chooseFile(parent, caption, dir);
     };
 }
 

@@ -16,6 +16,7 @@
 #include "app/view/setting_interface.h"
 #include "app/view/task_interface.h"
 #include "toolkit/components/dialog_box/dialog.h"
+#include "toolkit/components/dialog_box/folder_list_dialog.h"
 #include "toolkit/components/layout/tab_order.h"
 #include "toolkit/components/navigation/navigation_bar.h"
 #include "toolkit/components/widgets/info_bar.h"
@@ -25,7 +26,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSqlDatabase>
@@ -38,7 +38,7 @@ namespace {
 
 QString platformOpenFileDialog(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    return lumetta::chooseFile(parent, caption, folder, filter);
 }
 
 } // namespace
