@@ -3,6 +3,7 @@
 #include "app/common/config.h"
 #include "app/common/database/db_initializer.h"
 #include "app/common/desktop_launcher.h"
+#include "app/common/qt_catalogue.h"
 #include "app/common/setting.h"
 #include "app/common/single_application.h"
 #include "app/components/start_up_error_dialog.h"
@@ -101,6 +102,11 @@ int main(int argc, char *argv[])
             app.installEventFilter(new FirstPaintReporter(&app));
 
         const QLocale locale = languageLocale(cfg().currentLanguage());
+        // Qt's own texts first: the catalogues installed after it are asked
+        // before it, so the program's own words win where both have one.
+        QTranslator qtTranslator;
+        if (loadQtCatalogue(qtTranslator, locale))
+            QApplication::installTranslator(&qtTranslator);
         lumetta::SorvelTranslator translator(locale);
         QTranslator galleryTranslator;
         // No file for English: the empty translator is installed all the same.

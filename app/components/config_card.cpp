@@ -22,7 +22,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -133,7 +132,7 @@ PathChooser platformFolderChooser()
 PathChooser platformFileChooser()
 {
     return [](QWidget *parent, const QString &caption, const QString &dir) {
-        return QFileDialog::getOpenFileName(lumetta::dialogParent(parent), caption, dir);
+        return lumetta::chooseFile(parent, caption, dir);
     };
 }
 

@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QMenu>
 
+#include <algorithm>
 #include <memory>
 
 namespace cadmora {
@@ -37,12 +38,13 @@ const QString kDarkQss = QStringLiteral(
     "QMenu::item:selected{background: rgba(255, 255, 255, 0.08);}"
     "QMenu::separator{height: 1px; background: rgba(255, 255, 255, 0.08); margin: 4px 8px;}");
 
-// Space chooses a menu's highlighted item as Return does, as in the toolkit's
-// own menus; Qt's menus leave it to the style, whose answer here is no.
-class SpaceChooses : public QObject
+// The keys of the toolkit's own menus that Qt's menus leave out: Space
+// chooses the highlighted item as Return does (Qt leaves it to the style,
+// whose answer here is no), Home and End go to the first and the last item.
+class MenuKeys : public QObject
 {
 public:
-    explicit SpaceChooses(QMenu *menu) : QObject(menu) { menu->installEventFilter(this); }
+    explicit MenuKeys(QMenu *menu) : QObject(menu), m_menu(menu) { menu->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *obj, QEvent *e) override
@@ -50,12 +52,39 @@ protected:
         if (e->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(e);
-        if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
+        if (key->modifiers() != Qt::NoModifier)
             return false;
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), key->isAutoRepeat());
-        QCoreApplication::sendEvent(obj, &enter);
-        return true;
+        switch (key->key()) {
+        case Qt::Key_Space: {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), key->isAutoRepeat());
+            QCoreApplication::sendEvent(obj, &enter);
+            return true;
+        }
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (QAction *end = choosableAtEnd(key->key() == Qt::Key_End))
+                m_menu->setActiveAction(end);
+            return true;
+        default:
+            return false;
+        }
     }
+
+private:
+    // The first (or last) item the arrows could highlight.
+    QAction *choosableAtEnd(bool last) const
+    {
+        QList<QAction *> actions = m_menu->actions();
+        if (last)
+            std::reverse(actions.begin(), actions.end());
+        for (QAction *action : std::as_const(actions)) {
+            if (!action->isSeparator() && action->isVisible() && action->isEnabled())
+                return action;
+        }
+        return nullptr;
+    }
+
+    QMenu *m_menu;
 };
 
 } // namespace
@@ -86,7 +115,7 @@ MenuBar::MenuBar(QWidget *parent)
     helpMenu->addSeparator();
     helpMenu->addAction(donateAct);
     for (QMenu *menu : {fileMenu, helpMenu})
-        new SpaceChooses(menu);
+        new MenuKeys(menu);
 
     lumetta::CustomStyleSheet(this).setCustomStyleSheet(kLightQss, kDarkQss);
     std::make_shared<lumetta::CustomStyleSheet>(this)->apply(this);

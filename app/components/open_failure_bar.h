@@ -5,6 +5,7 @@
 #include <QString>
 
 class InfoBar;
+class PushButton;
 class QWidget;
 
 namespace cadmora {
@@ -13,16 +14,21 @@ inline constexpr int kOpenFailureBarDuration = 2000;
 
 // Tells the user, on `parent`, why what they asked to open did not open: the
 // title names what was asked, the content is `missingText` for a path that is
-// gone and a note that no program was found otherwise. Null for Opened. A
+// gone. When no program was found the bar names `path`, offers to copy it, so
+// that it can be opened by hand, and stays until closed. Null for Opened. A
 // text with a path is best shown Qt::Vertical: a path keeps a horizontal bar
 // wider than the page.
-InfoBar *showOpenFailure(OpenResult result, const QString &title, const QString &missingText, QWidget *parent,
-                         Qt::Orientation orient = Qt::Horizontal);
+InfoBar *showOpenFailure(OpenResult result, const QString &title, const QString &path, const QString &missingText,
+                         QWidget *parent, Qt::Orientation orient = Qt::Horizontal);
 
 // The same for the log at `path`: a missing one is named in the content.
 InfoBar *showLogOpenFailure(OpenResult result, const QString &path, QWidget *parent);
 
 // Opens the downloader's log, as a "Check" button asks; a failure is told on `page`.
 void showDownloadLog(QWidget *page);
+
+// The button of a bar that puts `path` (as the system writes it) on the
+// clipboard; it says so once it has.
+PushButton *copyPathButton(const QString &path);
 
 } // namespace cadmora

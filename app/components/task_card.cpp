@@ -63,13 +63,13 @@ QWidget *taskPageOf(QWidget *widget)
     return widget->window();
 }
 
-// Shows on the card's page that nothing could show what it asked for, when the
-// desktop answers so after the card may be gone.
-std::function<void()> noOpenerBar(QWidget *card, const QString &title)
+// Shows on the card's page that nothing could show `path`, when the desktop
+// answers so after the card may be gone.
+std::function<void()> noOpenerBar(QWidget *card, const QString &title, const QString &path)
 {
-    return [card = QPointer<QWidget>(card), title] {
+    return [card = QPointer<QWidget>(card), title, path] {
         if (card)
-            showOpenFailure(OpenResult::NoOpener, title, QString(), taskPageOf(card));
+            showOpenFailure(OpenResult::NoOpener, title, path, QString(), taskPageOf(card));
     };
 }
 
@@ -222,6 +222,7 @@ void TaskCardBase::_onDeleteButtonClicked()
     // another row, or come back to its own with the task read anew: the
     // answer is for the task asked about, wherever it is by then.
     const TaskPtr asked = task;
+    const bool askedWhileRunning = asked && asked->isRunning();
     QPointer<DeleteTaskDialog> dialog = new DeleteTaskDialog(window(), true, false);
     dialog->deleteFileCheckBox->setChecked(false);
     const bool accepted = _ask(dialog);
@@ -231,7 +232,10 @@ void TaskCardBase::_onDeleteButtonClicked()
     dialog->deleteLater();
     if (!accepted)
         return;
-    if (task == asked || showsTask(asked))
+    // A download that ended meanwhile is no longer this card's to remove,
+    // even while the card still shows it: the list that holds it now decides.
+    const bool endedMeanwhile = askedWhileRunning && !asked->isRunning();
+    if (!endedMeanwhile && (task == asked || showsTask(asked)))
         removeTask(deleteFile);
     else if (asked)
         emit removeConfirmed(asked, deleteFile);
@@ -434,8 +438,8 @@ void DownloadingTaskCardBase::_onOpenButtonClicked()
         return;
     const QString folder = QDir(task->saveFolder).filePath(task->fileName);
     const QString title = QCoreApplication::translate("DownloadingTaskCard", "Open failed");
-    if (!showInFolder(folder, noOpenerBar(this, title)))
-        showOpenFailure(OpenResult::Missing, title,
+    if (!showInFolder(folder, noOpenerBar(this, title, folder)))
+        showOpenFailure(OpenResult::Missing, title, folder,
                         QCoreApplication::translate("DownloadingTaskCard", "The folder does not exist: %1")
                             .arg(QDir::toNativeSeparators(folder)),
                         taskPageOf(this), Qt::Vertical);
@@ -783,13 +787,15 @@ void SuccessTaskCard::_onOpenButtonClicked()
 {
     const QString title = QCoreApplication::translate("SuccessTaskCard", "Open failed");
     bool shown = false;
+    QString video;
     try {
-        shown = downloadTaskService()->showInFolder(task, noOpenerBar(this, title));
+        video = task->availableVideoPath();
+        shown = downloadTaskService()->showInFolder(task, noOpenerBar(this, title, video));
     } catch (const std::invalid_argument &) {
         // Without a file name or folder there is no video to show.
     }
     if (!shown)
-        showOpenFailure(OpenResult::Missing, title,
+        showOpenFailure(OpenResult::Missing, title, video,
                         QCoreApplication::translate("SuccessTaskCard", "Video file have been deleted"),
                         taskPageOf(this));
 }

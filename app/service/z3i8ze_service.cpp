@@ -81,6 +81,15 @@ OpenResult Z3I8ZEService::showDownloadLog() const
     return openUrl(m_logger->logFile());
 }
 
+QString Z3I8ZEService::failureMessage(const QString &fileName, const QString &error)
+{
+    QString text = QLatin1Char('"') + fileName + QLatin1Char('"')
+        + QCoreApplication::translate("Z3I8ZEService", "download failed");
+    if (!error.isEmpty())
+        text += QStringLiteral(": ") + error;
+    return text;
+}
+
 QStringList &Z3I8ZEService::generateCommand(QStringList &options) const
 {
     options << Z3I8ZECommand::NO_ASCII_COLOR.command() << Z3I8ZECommand::DISABLE_UPDATE_CHECK.command()
@@ -299,6 +308,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
 
     m_processTasks.insert(process, task);
     m_decoders.insert(process, std::make_shared<QStringDecoder>(QStringDecoder::Utf8));
+    m_taskLogs.insert(process, taskLogger);
 
     connect(process, &QProcess::readyRead, this,
             [this, process, task, taskLogger] { _onDownloadMessage(process, task, taskLogger); });
@@ -350,13 +360,23 @@ void Z3I8ZEService::failStart(QProcess *process, const TaskPtr &task)
 {
     const QString error = process->errorString();
     m_logger->error(QStringLiteral("Failed to start %1: %2").arg(process->program(), error));
+    const std::shared_ptr<Logger> taskLog = m_taskLogs.value(process);
     releaseProcess(process);
     settleTmpFolder(*task);
 
     // Shown like any other task that ended in failure, with the reason.
+    reportFailure(taskLog, task, error);
+    storeTask(task);
+}
+
+void Z3I8ZEService::reportFailure(const std::shared_ptr<Logger> &taskLog, const TaskPtr &task, const QString &error)
+{
+    // Without it the log would end with the command or the downloader's
+    // last words ("Done"), and only a tray, if there is one, would tell why.
+    if (taskLog)
+        taskLog->error(failureMessage(task->fileName, error));
     emit downloadFinished(task, false, error);
     task->error();
-    storeTask(task);
 }
 
 void Z3I8ZEService::releaseProcess(QProcess *process)
@@ -365,6 +385,7 @@ void Z3I8ZEService::releaseProcess(QProcess *process)
     m_guard->release(process->property(kGroupProperty).toLongLong());
     m_processTasks.remove(process);
     m_decoders.remove(process);
+    m_taskLogs.remove(process);
     process->disconnect(this);
     process->deleteLater();
 }
@@ -442,12 +463,10 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
                 error = QCoreApplication::translate("Z3I8ZEService",
                                                     "the saved video is empty (0 bytes); the disk may be full");
             }
-            emit downloadFinished(task, false, error);
-            task->error();
+            reportFailure(m_taskLogs.value(process), task, error);
         }
     } else {
-        emit downloadFinished(task, false, process->errorString());
-        task->error();
+        reportFailure(m_taskLogs.value(process), task, process->errorString());
     }
     storeTask(task);
 }

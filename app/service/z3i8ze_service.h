@@ -47,6 +47,9 @@ public:
     bool isSupport(const QString &url) const;
     OpenResult showDownloadLog() const;
     QStringList &generateCommand(QStringList &options) const;
+    // How a failed task's end is told, in its own log and in the tray alike:
+    // the file name in quotes, "download failed" and the reason, if any.
+    static QString failureMessage(const QString &fileName, const QString &error);
 
     // Time a downloader has to end after the request, at clearTasks.
     static constexpr int kClearTasksGraceMs = 3000;
@@ -111,6 +114,9 @@ private:
     // At the end of a run: the folder it made is its own only if it is there.
     static void settleTmpFolder(Task &task);
     void failStart(QProcess *process, const TaskPtr &task);
+    // Ends the task as failed for `error`: its log ends with why, then it is
+    // reported and marked failed (the caller stores it).
+    void reportFailure(const std::shared_ptr<Logger> &taskLog, const TaskPtr &task, const QString &error);
     // Forgets a process whose end has been handled and deletes it later.
     void releaseProcess(QProcess *process);
     void storeTask(const TaskPtr &task);
@@ -132,6 +138,8 @@ private:
     // by a later download once the earlier process has ended.
     QHash<QProcess *, TaskPtr> m_processTasks;
     QHash<QProcess *, std::shared_ptr<QStringDecoder>> m_decoders;
+    // Each process's task log, for the words its end is told in.
+    QHash<QProcess *, std::shared_ptr<Logger>> m_taskLogs;
     // The task log name given last: where the search for a free one goes on.
     QString m_taskLogStamp;
     int m_taskLogNumber = 1;

@@ -18,6 +18,7 @@
 #include "app/view/setting_interface.h"
 #include "app/view/task_interface.h"
 #include "toolkit/components/dialog_box/dialog.h"
+#include "toolkit/components/dialog_box/folder_list_dialog.h"
 #include "toolkit/components/layout/tab_order.h"
 #include "toolkit/components/navigation/navigation_bar.h"
 #include "toolkit/components/widgets/info_bar.h"
@@ -27,7 +28,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSqlDatabase>
@@ -40,7 +40,7 @@ namespace {
 
 QString platformOpenFileDialog(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    return lumetta::chooseFile(parent, caption, folder, filter);
 }
 
 } // namespace
@@ -282,10 +282,9 @@ void MainWindow::onDownloadFinished(const TaskPtr &task, bool success, const QSt
                                     lumetta::InfoBarIcon::SUCCESS.icon());
         return;
     }
-    QString text = name + QCoreApplication::translate("MainWindow", "download failed");
-    if (!errorMsg.isEmpty())
-        text += QStringLiteral(": ") + errorMsg;
-    systemTrayIcon->showMessage(QCoreApplication::translate("MainWindow", "Task failed"), text,
+    // The words the task's own log ends with.
+    systemTrayIcon->showMessage(QCoreApplication::translate("MainWindow", "Task failed"),
+                                Z3I8ZEService::failureMessage(task->fileName, errorMsg),
                                 lumetta::InfoBarIcon::ERROR.icon());
 }
 

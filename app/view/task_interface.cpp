@@ -1035,6 +1035,8 @@ void TaskCardView::_onCardCheckedChanged(bool checked)
 void TaskCardView::_removeSelectedTasks()
 {
     QPointer<TaskCardView> self(this);
+    QList<TaskPtr> running = _checkedTasks();
+    running.removeIf([](const TaskPtr &task) { return !task->isRunning(); });
     QPointer<DeleteTaskDialog> dialog = new DeleteTaskDialog(window(), true, false);
     dialog->contentLabel->setText(
         QCoreApplication::translate("TaskCardView", "Are you sure to delete these selected tasks?"));
@@ -1044,10 +1046,18 @@ void TaskCardView::_removeSelectedTasks()
         return;
     const bool deleteFile = dialog->deleteFileCheckBox->isChecked();
     dialog->deleteLater();
+    if (!accepted || !self)
+        return;
     // Collected now: downloads that ended while the question was open have
-    // taken their rows away already.
-    if (accepted && self)
-        _removeCheckedRows(deleteFile);
+    // taken their rows away already. Where those went decides what becomes
+    // of them, as for one card's question.
+    _removeCheckedRows(deleteFile);
+    for (const TaskPtr &task : std::as_const(running)) {
+        if (!self)
+            return;
+        if (!task->isRunning() && !rows.find(task->id))
+            emit deleteConfirmedElsewhere(task, deleteFile);
+    }
 }
 
 QList<TaskPtr> TaskCardView::_checkedTasks() const
@@ -1434,10 +1444,13 @@ void TaskInterface::_connectSignalToSlot()
     connect(successTaskView, &StoredTaskCardView::rowsLoaded, this, &TaskInterface::_updateEmptyStatus);
     connect(failedTaskView, &StoredTaskCardView::rowsLoaded, this, &TaskInterface::_updateEmptyStatus);
     connect(signalBus(), &SignalBus::redownloadTask, this, &TaskInterface::_redownload);
+    connect(downloadingTaskView, &TaskCardView::deleteConfirmedElsewhere, this,
+            &TaskInterface::_deleteEndedWhileAsked);
+    connect(successTaskView, &TaskCardView::deleteConfirmedElsewhere, this, &TaskInterface::_deleteWhereItIs);
+    connect(failedTaskView, &TaskCardView::deleteConfirmedElsewhere, this, &TaskInterface::_deleteWhereItIs);
     for (TaskCardView *list : {static_cast<TaskCardView *>(downloadingTaskView),
                                static_cast<TaskCardView *>(successTaskView),
                                static_cast<TaskCardView *>(failedTaskView)}) {
-        connect(list, &TaskCardView::deleteConfirmedElsewhere, this, &TaskInterface::_deleteWhereItIs);
         // A list emptied under the focus gives it to its selector.
         connect(list, &TaskCardView::focusLeftEmptyList, this, [this](Qt::FocusReason reason) {
             if (QWidget *item = pivot->currentItem(); item && item->isVisible())
@@ -1596,6 +1609,22 @@ void TaskInterface::_deleteWhereItIs(const TaskPtr &task, bool deleteFile)
         if (list->deleteTask(task, deleteFile))
             return;
     }
+}
+
+void TaskInterface::_deleteEndedWhileAsked(const TaskPtr &task, bool deleteFile)
+{
+    // "Remove file" agreed to lose a download's partial files, not the video
+    // it has become meanwhile.
+    if (task->status != TaskStatus::SUCCESS) {
+        _deleteWhereItIs(task, deleteFile);
+        return;
+    }
+    const QString title = QCoreApplication::translate("TaskInterface", "Task kept");
+    const QString content = QCoreApplication::translate("TaskInterface",
+                                                        "\"%1\" finished while you were asked and was kept")
+                                .arg(task->fileName);
+    if (!_isBarShown(title, content))
+        InfoBar::info(title, content, Qt::Horizontal, true, -1, InfoBarPosition::BOTTOM, this);
 }
 
 void TaskInterface::_updateEmptyStatus()

@@ -445,6 +445,10 @@ private slots:
     void _updateEmptyStatus();
     void _redownload(const cadmora::TaskPtr &task);
     void _deleteWhereItIs(const cadmora::TaskPtr &task, bool deleteFile);
+    // A delete asked on the Downloading list whose download ended before the
+    // answer: a finished task is kept, with a bar that says so; a failed one
+    // is deleted as asked.
+    void _deleteEndedWhileAsked(const cadmora::TaskPtr &task, bool deleteFile);
 
 private:
     // Tab goes from the list selector to the list on show, then to its

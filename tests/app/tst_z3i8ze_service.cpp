@@ -146,6 +146,8 @@ private slots:
     void refusals();
     void downloaderThatCannotStart_data();
     void downloaderThatCannotStart();
+    void failureEndsItsOwnLog_data();
+    void failureEndsItsOwnLog();
     void environmentAndFolder_data();
     void environmentAndFolder();
     void splitCharacterStaysWhole();
@@ -1154,6 +1156,60 @@ void tst_Z3I8ZEService::downloaderThatCannotStart()
     QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
     QCOMPARE(finished.count(), 1);
+}
+
+void tst_Z3I8ZEService::failureEndsItsOwnLog_data()
+{
+    QTest::addColumn<QByteArray>("scenario"); // "norunbit": a downloader file without its run bit
+    QTest::addColumn<bool>("killed");         // ended from outside while it downloads
+    QTest::addColumn<QString>("reason");      // a part of the reason told; empty: none is
+    QTest::newRow("cannot be started") << QByteArray("norunbit") << false << "Permission denied";
+    QTest::newRow("empty video") << QByteArray("empty") << false << "the saved video is empty";
+    QTest::newRow("crashed") << QByteArray("crash") << false << "crashed";
+    QTest::newRow("killed") << QByteArray("hold") << true << "crashed";
+    QTest::newRow("no video, no reason") << QByteArray("novideo") << false << "";
+}
+
+// Without a tray nothing else tells why: the task's own log ends with it, in
+// the words the tray gets.
+void tst_Z3I8ZEService::failureEndsItsOwnLog()
+{
+    QFETCH(QByteArray, scenario);
+    QFETCH(bool, killed);
+    QFETCH(QString, reason);
+    if (scenario == "norunbit") {
+        const QString copy = m_work.filePath("downloader-without-run-bit");
+        QVERIFY(QFile::exists(copy) || QFile::copy(kStandin, copy));
+        QVERIFY(QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        cfg().set(cfg().z3i8zePath, copy);
+    }
+    Scenario standin(scenario);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                          &Z3I8ZEService::downloadProcessChanged));
+    const QString name = QStringLiteral("told in its log ") + QTest::currentDataTag();
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
+    cfg().set(cfg().z3i8zePath, kStandin);
+    QVERIFY(task);
+    const testsupport::LogTail log(task->logFile);
+    if (killed) {
+        QVERIFY(records.wait(30000));
+        QCOMPARE(::kill(pid_t(*task->pid), SIGKILL), 0);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+    QCOMPARE(finished.at(0).at(1).toBool(), false);
+    const QString error = finished.at(0).at(2).toString();
+    QVERIFY2(error.contains(reason, Qt::CaseInsensitive), qPrintable(error));
+    QCOMPARE(error.isEmpty(), reason.isEmpty());
+
+    const QString told = '"' + name + '"' + QStringLiteral("download failed") + (error.isEmpty() ? "" : ": " + error);
+    QCOMPARE(Z3I8ZEService::failureMessage(task->fileName, error), told);
+    const QStringList entries = log.entries();
+    QVERIFY(!entries.isEmpty());
+    QCOMPARE(entries.last(), told);
+    QCOMPARE(log.entries(QStringLiteral("ERROR")), QStringList{told});
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
 }
 
 void tst_Z3I8ZEService::environmentAndFolder_data()

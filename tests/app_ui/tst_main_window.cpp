@@ -719,8 +719,9 @@ private slots:
 
     // The menu bar's menus from the keyboard: Alt and the title's letter
     // opens a menu on its first item, the arrows move (past the separator,
-    // round the ends, on to the next menu), Return and Space choose, Escape
-    // closes the menu and then leaves the bar, giving the focus back marked.
+    // round the ends, on to the next menu), Home and End go to the first and
+    // the last item, Return and Space choose, Escape closes the menu and then
+    // leaves the bar, giving the focus back marked.
     void menuBarByKeyboard_data()
     {
         QTest::addColumn<QList<int>>("keys");
@@ -739,6 +740,12 @@ private slots:
         QTest::newRow("down wraps") << QList<int>{altF, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << "File"
                                     << "Open File" << "" << QList<QUrl>{};
         QTest::newRow("up wraps") << QList<int>{altH, Qt::Key_Up} << "Help" << "Support Us" << "" << QList<QUrl>{};
+        QTest::newRow("end to the last item") << QList<int>{altF, Qt::Key_End} << "File" << "Close Window" << ""
+                                              << QList<QUrl>{};
+        QTest::newRow("home back to the first item") << QList<int>{altH, Qt::Key_Down, Qt::Key_Down, Qt::Key_Home}
+                                                     << "Help" << "Documention" << "" << QList<QUrl>{};
+        QTest::newRow("end, then return chooses it") << QList<int>{altH, Qt::Key_End, Qt::Key_Up, Qt::Key_Return}
+                                                     << "" << "" << "control" << QList<QUrl>{QUrl(FEEDBACK_URL)};
         QTest::newRow("right to the next menu") << QList<int>{altF, Qt::Key_Right} << "Help" << "Documention" << ""
                                                 << QList<QUrl>{};
         QTest::newRow("return chooses") << QList<int>{altH, Qt::Key_Down, Qt::Key_Return} << "" << "" << "control"

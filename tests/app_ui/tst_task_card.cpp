@@ -15,6 +15,7 @@
 #include "toolkit/components/widgets/label.h"
 #include "toolkit/components/widgets/progress_bar.h"
 
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QImageWriter>
 #include <QPalette>
@@ -75,6 +76,19 @@ std::unique_ptr<TaskCardBase> makeCard(Kind kind, const TaskPtr &task)
     case Kind::Failed: return std::make_unique<FailedTaskCard>(task);
     }
     return nullptr;
+}
+
+// A bar that cannot open something offers its path: the button puts it on
+// the clipboard and says so.
+void expectCopiedPath(InfoBar *bar, const QString &path)
+{
+    const QList<PushButton *> buttons = bar->findChildren<PushButton *>();
+    QCOMPARE(buttons.size(), 1);
+    QCOMPARE(buttons.first()->text(), QStringLiteral("Copy path"));
+    QGuiApplication::clipboard()->clear();
+    buttons.first()->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), path);
+    QCOMPARE(buttons.first()->text(), QStringLiteral("Path copied"));
 }
 
 } // namespace
@@ -482,15 +496,19 @@ void tst_TaskCard::downloadingRevealsTemporaryFolder_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<bool>("folderExists");
-    QTest::newRow("on-demand") << Kind::Vod << true;
-    QTest::newRow("live") << Kind::Live << true;
-    QTest::newRow("no folder yet") << Kind::Vod << false;
+    QTest::addColumn<bool>("opener");
+    QTest::newRow("on-demand") << Kind::Vod << true << true;
+    QTest::newRow("live") << Kind::Live << true << true;
+    QTest::newRow("no folder yet") << Kind::Vod << false << true;
+    QTest::newRow("no file manager") << Kind::Live << true << false;
 }
 
 void tst_TaskCard::downloadingRevealsTemporaryFolder()
 {
     QFETCH(Kind, kind);
     QFETCH(bool, folderExists);
+    QFETCH(bool, opener);
+    QScopedValueRollback<bool> fails(taskpage::revealFails(), !opener);
     const TaskPtr task = m_fixture.makeTask(QStringLiteral("reveal me"), TaskStatus::RUNNING, kind == Kind::Live);
     const QString folder = QDir(m_fixture.saveFolder()).filePath(task->fileName);
     QDir(folder).removeRecursively();
@@ -501,8 +519,19 @@ void tst_TaskCard::downloadingRevealsTemporaryFolder()
 
     auto card = makeCard(kind, task);
     static_cast<DownloadingTaskCardBase *>(card.get())->openFolderButton->click();
-    QCOMPARE(taskpage::revealedPaths(), folderExists ? QStringList{QFileInfo(folder).absoluteFilePath()}
-                                                     : QStringList{});
+    QCOMPARE(taskpage::revealedPaths(), folderExists && opener ? QStringList{QFileInfo(folder).absoluteFilePath()}
+                                                               : QStringList{});
+    if (!opener) {
+        // Named, so that the user can open it by hand.
+        QTRY_COMPARE(card->findChildren<InfoBar *>().size(), 1);
+        InfoBar *bar = card->findChildren<InfoBar *>().first();
+        QCOMPARE(bar->title, QStringLiteral("Open failed"));
+        QCOMPARE(bar->content,
+                 QStringLiteral("No program to open it was found: %1").arg(QDir::toNativeSeparators(folder)));
+        QCOMPARE(bar->duration, -1);
+        expectCopiedPath(bar, QDir::toNativeSeparators(folder));
+        return;
+    }
     // A folder not there is said, not passed over in silence.
     const QList<InfoBar *> bars = card->findChildren<InfoBar *>();
     QCOMPARE(bars.size(), folderExists ? 0 : 1);
@@ -726,7 +755,8 @@ void tst_TaskCard::revealVideo_data()
     QTest::newRow("ts only") << QStringList{"v.ts"} << true << "v.ts" << "";
     QTest::newRow("both: mp4 first") << QStringList{"v.ts", "v.mp4"} << true << "v.mp4" << "";
     QTest::newRow("neither") << QStringList{} << true << "" << "Video file have been deleted";
-    QTest::newRow("no file manager") << QStringList{"v.mp4"} << false << "" << "No program to open it was found";
+    QTest::newRow("no file manager") << QStringList{"v.mp4"} << false << ""
+                                     << "No program to open it was found: @v.mp4";
 }
 
 void tst_TaskCard::revealVideo()
@@ -753,10 +783,18 @@ void tst_TaskCard::revealVideo()
         QTRY_COMPARE(host.findChildren<InfoBar *>().size(), 1);
         const QList<InfoBar *> bars = host.findChildren<InfoBar *>();
         QCOMPARE(bars.first()->title, QStringLiteral("Open failed"));
-        QCOMPARE(bars.first()->content, content);
-        QCOMPARE(bars.first()->duration, kOpenFailedDuration);
+        QCOMPARE(bars.first()->content,
+                 QString(content).replace('@', QDir::toNativeSeparators(save.absolutePath()) + QDir::separator()));
         QCOMPARE(int(bars.first()->position), int(lumetta::InfoBarPosition::TOP_RIGHT));
         QPointer<InfoBar> bar = bars.first();
+        if (!opener) {
+            // The video is there to be opened by hand: the bar waits to be closed.
+            QCOMPARE(bar->duration, -1);
+            expectCopiedPath(bar, QDir::toNativeSeparators(save.absoluteFilePath(QStringLiteral("v.mp4"))));
+            bar->close();
+        } else {
+            QCOMPARE(bar->duration, kOpenFailedDuration);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(bar.isNull(), 10000);
     } else {
         QVERIFY(host.findChildren<InfoBar *>().isEmpty());
@@ -770,7 +808,7 @@ void tst_TaskCard::openLog_data()
     QTest::addColumn<bool>("opener");
     QTest::addColumn<QString>("content"); // empty: the log opens
     QTest::newRow("log deleted") << false << true << "The file no longer exists: @";
-    QTest::newRow("opener missing") << true << false << "No program to open it was found";
+    QTest::newRow("opener missing") << true << false << "No program to open it was found: @";
     QTest::newRow("fine") << true << true << "";
 }
 
@@ -805,7 +843,12 @@ void tst_TaskCard::openLog()
     QCOMPARE(bars.size(), 1);
     QCOMPARE(bars.first()->title, QStringLiteral("Cannot open the log"));
     QCOMPARE(bars.first()->content, QString(content).replace('@', QDir::toNativeSeparators(task->logFile)));
-    QCOMPARE(bars.first()->duration, kOpenFailedDuration);
+    if (opener) {
+        QCOMPARE(bars.first()->duration, kOpenFailedDuration);
+        return;
+    }
+    QCOMPARE(bars.first()->duration, -1);
+    expectCopiedPath(bars.first(), QDir::toNativeSeparators(task->logFile));
 }
 
 void tst_TaskCard::endedRemoval_data()

@@ -22,6 +22,7 @@
 #include "toolkit/components/widgets/label.h"
 #include "toolkit/components/widgets/progress_bar.h"
 
+#include <QScopeGuard>
 #include <QScrollBar>
 
 #include <optional>
@@ -1135,47 +1136,90 @@ void tst_TaskInterface::stopRecording()
 
 void tst_TaskInterface::downloadEndsWhileDeleteAsks_data()
 {
+    QTest::addColumn<QByteArray>("scenario"); // vod: finishes, fail: fails, live: a recording that ends by itself
+    QTest::addColumn<bool>("selectAll");      // asked by Select All + Delete instead of the card's button
     QTest::addColumn<bool>("removeFile");
-    QTest::newRow("files kept") << false;
-    QTest::newRow("files removed") << true;
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("finished, files kept") << QByteArray("vod") << false << false << true;
+    QTest::newRow("finished, Remove file") << QByteArray("vod") << false << true << true;
+    QTest::newRow("failed, Remove file") << QByteArray("fail") << false << true << false;
+    QTest::newRow("recording ended by itself, Remove file") << QByteArray("live") << false << true << true;
+    QTest::newRow("Select All, finished, Remove file") << QByteArray("vod") << true << true << true;
+    QTest::newRow("Select All, failed, Remove file") << QByteArray("fail") << true << true << false;
 }
 
-// The download ends while its card's delete question is open: the card goes
-// on, and OK deletes the task where it is now, in the Finished list.
+// The download ends while its delete question is open. "Remove file" was
+// agreed for a download's partial files: a task that finished meanwhile stays,
+// video and record, and a bar says so; one that failed is deleted as asked.
 void tst_TaskInterface::downloadEndsWhileDeleteAsks()
 {
+    QFETCH(QByteArray, scenario);
+    QFETCH(bool, selectAll);
     QFETCH(bool, removeFile);
-    const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsVod),
-                               QStringLiteral("ends while asked %1").arg(int(removeFile)));
+    QFETCH(bool, kept);
+    const bool live = scenario == "live";
+    Scenario standin(live ? QByteArray("live") : scenario);
+    qputenv("STANDIN_LIVE_LINES", "5");
+    const auto unset = qScopeGuard([] { qunsetenv("STANDIN_LIVE_LINES"); });
+    const QString name = QStringLiteral("ends while asked ") + QTest::currentDataTag();
+    const TaskPtr task =
+        start(streamUrl(live ? testsupport::StreamFixtures::hlsLive : testsupport::StreamFixtures::hlsVod), name,
+              live);
     QVERIFY(task);
-    QPointer<TaskCardBase> card = m_page->downloadingTaskView->findCard(task);
+    TaskCardView *list = m_page->downloadingTaskView;
+    QPointer<DownloadingTaskCardBase> card = qobject_cast<DownloadingTaskCardBase *>(list->findCard(task));
     QVERIFY(card);
+    const QString folder = QDir(m_fixture.saveFolder()).filePath(name);
     bool endedWhileOpen = false;
-    QString video;
     taskpage::whenOpen<DeleteTaskDialog>(m_window.get(), [&](DeleteTaskDialog *dialog) {
         auto *poll = new QTimer(dialog);
         connect(poll, &QTimer::timeout, dialog, [&, dialog, poll] {
-            // Gone, or given to another task.
-            if ((card && card->task == task) || m_page->successTaskView->count() == 0)
+            if (task->isRunning())
                 return;
             poll->stop();
             endedWhileOpen = true;
-            video = task->availableVideoPath();
             dialog->deleteFileCheckBox->setChecked(removeFile);
             dialog->yesButton->click();
         });
         poll->start(10);
     });
-    QMetaObject::invokeMethod(static_cast<VODDownloadingTaskCard *>(card.data())->deleteButton, "click");
+    if (selectAll) {
+        list->selectAll();
+        list->commandView->deleteAction->trigger();
+    } else {
+        QMetaObject::invokeMethod(card->deleteButton, "click");
+    }
     QVERIFY(endedWhileOpen);
-    QVERIFY(QFileInfo(video).isFile() || removeFile);
-    QCOMPARE(m_page->successTaskView->count(), 0);
-    QCOMPARE(m_page->downloadingTaskView->count(), 0);
-    QVERIFY(m_page->emptyStatusWidget->isVisible());
-    QCOMPARE(QFileInfo::exists(video), !removeFile);
-    // Every request before this one has been served: the record went after it was stored.
+    QCOMPARE(list->count(), 0);
+    // Every request before this one has been served.
     QVERIFY(taskpage::Fixture::ask(QStringLiteral("count")).isValid());
-    QCOMPARE(taskpage::Fixture::storedStatus(task->id), -1);
+
+    const QString title = QStringLiteral("Task kept");
+    const QString told = '"' + name + QStringLiteral("\" finished while you were asked and was kept");
+    QList<InfoBar *> keptBars;
+    for (InfoBar *bar : barsOf(m_page)) {
+        if (bar->title == title)
+            keptBars << bar;
+    }
+    if (kept) {
+        QCOMPARE(task->status, TaskStatus::SUCCESS);
+        QCOMPARE(m_page->successTaskView->count(), 1);
+        QCOMPARE(m_page->successTaskView->taskAt(0), task);
+        QVERIFY(QFileInfo(task->availableVideoPath()).isFile());
+        QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+        QCOMPARE(keptBars.size(), 1);
+        QCOMPARE(keptBars.first()->content, told);
+        QCOMPARE(keptBars.first()->duration, -1);
+        QCOMPARE(int(keptBars.first()->position), int(lumetta::InfoBarPosition::BOTTOM));
+    } else {
+        QCOMPARE(task->status, TaskStatus::FAILED);
+        QCOMPARE(m_page->failedTaskView->count(), 0);
+        QCOMPARE(taskpage::Fixture::storedStatus(task->id), -1);
+        // The partial files went, as agreed.
+        QCOMPARE(QFileInfo::exists(folder), !removeFile);
+        QVERIFY(keptBars.isEmpty());
+        QVERIFY(m_page->emptyStatusWidget->isVisible());
+    }
 }
 
 // A recording at the bottom of a long Downloading list keeps going while out
@@ -1272,7 +1316,7 @@ void tst_TaskInterface::rerun_data()
     QTest::newRow("start refused, log deleted") << "refused" << "Task failed" << "Please check the error log" << -1
                                                 << false << "The file no longer exists: @";
     QTest::newRow("start refused, no opener") << "refused" << "Task failed" << "Please check the error log" << -1
-                                              << false << "No program to open it was found";
+                                              << false << "No program to open it was found: @";
 }
 
 void tst_TaskInterface::rerun()
@@ -1340,6 +1384,8 @@ void tst_TaskInterface::rerun()
         return;
     QCOMPARE(after.last()->title, QStringLiteral("Cannot open the log"));
     QCOMPARE(after.last()->content, QString(logBar).replace('@', QDir::toNativeSeparators(log)));
+    // Named with a way to copy it, the log can be opened by hand.
+    QCOMPARE(after.last()->findChildren<PushButton *>().size(), logBar.startsWith(QLatin1String("No program")) ? 1 : 0);
 }
 
 void tst_TaskInterface::restartOfManySelected_data()

@@ -2,7 +2,9 @@
 #include "app/components/config_card.h"
 #include "app/common/media_parser.h"
 #include "config_card_fixture.h"
+#include "toolkit/components/widgets/card_widget.h"
 #include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/icon_widget.h"
 #include "toolkit/components/widgets/label.h"
 #include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/spin_box.h"
@@ -153,6 +155,15 @@ void tst_X11ConfigCards::cards()
 
     const QImage image = page->grab().toImage();
     QVERIFY(!image.isNull());
+    // Every icon of the card reads in both themes, the pictures included.
+    const QList<IconWidget *> icons = shown->findChildren<IconWidget *>();
+    QVERIFY(!icons.isEmpty());
+    const QStringList illegible = shot::illegibleIcons(
+        image, page.get(), {icons.cbegin(), icons.cend()}, [](QWidget *icon) {
+            auto *row = qobject_cast<CardGroupWidget *>(icon->parentWidget());
+            return row ? row->title() : QString::fromLatin1(icon->parentWidget()->metaObject()->className());
+        });
+    QVERIFY2(illegible.isEmpty(), qPrintable(illegible.join(QStringLiteral(", "))));
     QVERIFY(image.save(
         QDir(m_shotFolder).filePath(QStringLiteral("config_card_%1_%2.png").arg(QString(card).replace(' ', '_'), dark ? "dark" : "light"))));
 }

@@ -5,7 +5,9 @@
 #include "app/view/home_interface.h"
 #include "config_card_fixture.h"
 #include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/card_widget.h"
 #include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/icon_widget.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/label.h"
 #include "toolkit/components/widgets/line_edit.h"
@@ -112,13 +114,27 @@ void tst_X11HomeInterface::page()
     const QPoint iconCentre = info->iconLabel->mapTo(&window, info->iconLabel->rect().center());
     const QPoint beside = info->mapTo(&window, QPoint(10, info->height() / 2));
     QVERIFY(top.pixelColor(iconCentre) != top.pixelColor(beside));
+    // Every card icon in view reads in the theme, the pictures included.
+    const QList<IconWidget *> icons = home->findChildren<IconWidget *>();
+    const QList<QWidget *> cardIcons(icons.cbegin(), icons.cend());
+    const auto rowTitle = [](QWidget *icon) {
+        auto *row = qobject_cast<CardGroupWidget *>(icon->parentWidget());
+        return row ? row->title() : QString::fromLatin1(icon->parentWidget()->metaObject()->className());
+    };
+    const QRect barArea(bar->mapTo(&window, QPoint()), bar->size());
+    QStringList illegible = shot::illegibleIcons(top, &window, cardIcons, rowTitle, {barArea});
+    QVERIFY2(illegible.isEmpty(), qPrintable(illegible.join(QStringLiteral(", "))));
 
     home->verticalScrollBar()->setValue(home->verticalScrollBar()->maximum());
     QCOMPARE(home->advanceSettingCard->mapTo(home->viewport(), QPoint(0, home->advanceSettingCard->height())).y(),
              home->viewport()->height() - 10);
     // Until the scrolled column has reached the screen.
     QTRY_VERIFY(window.screen()->grabWindow(window.winId()).toImage() != top);
-    QVERIFY(!shot::grabSaved(&window, QDir(m_shotFolder).filePath("home_interface_bottom" + shotName), dark).isNull());
+    const QImage bottom =
+        shot::grabSaved(&window, QDir(m_shotFolder).filePath("home_interface_bottom" + shotName), dark);
+    QVERIFY(!bottom.isNull());
+    illegible = shot::illegibleIcons(bottom, &window, cardIcons, rowTitle, {barArea});
+    QVERIFY2(illegible.isEmpty(), qPrintable(illegible.join(QStringLiteral(", "))));
 }
 
 void tst_X11HomeInterface::skippedLinesBar_data()

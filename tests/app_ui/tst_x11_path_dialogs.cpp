@@ -2,12 +2,14 @@
 // over the real main window on a real X server without a compositing manager,
 // in both themes: each draws its background, its file list and its labels.
 #include "app/common/config.h"
+#include "app/common/qt_catalogue.h"
 #include "app/components/config_card.h"
 #include "app/components/menu_bar.h"
 #include "app/view/home_interface.h"
 #include "app/view/main_window.h"
 #include "app/view/setting_interface.h"
 #include "main_window_fixture.h"
+#include "toolkit/components/dialog_box/folder_list_dialog.h"
 #include "toolkit/components/settings/setting_card.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/x11_shot.h"
@@ -18,7 +20,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QTranslator>
 #include <QWindow>
 
 #include <functional>
@@ -38,6 +42,7 @@ struct DialogShot
     QPoint backgroundPoint;
     QRect listArea;
     QRect label;
+    QString lookIn;
 };
 
 // Does `open`, reads the file dialog it brings up once it is on the screen and
@@ -59,9 +64,8 @@ DialogShot shootDialog(const std::function<void()> &open)
             return;
         }
         shot.image = image;
-        // What the dialog's kind is drawn in; its own palette follows any style
-        // sheet that reaches it.
-        const QPalette palette = QApplication::palette(dialog);
+        // What the dialog is drawn in: the theme's palette for Qt's dialogs.
+        const QPalette palette = lumetta::dialogPalette();
         shot.window = palette.color(QPalette::Window);
         shot.base = palette.color(QPalette::Base);
         shot.text = palette.color(QPalette::WindowText);
@@ -73,8 +77,10 @@ DialogShot shootDialog(const std::function<void()> &open)
             shot.listArea = QRect(viewport->mapTo(dialog, QPoint(viewport->width() / 2, viewport->height() * 3 / 4)),
                                   QSize(viewport->width() / 3, viewport->height() / 5));
         }
-        if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("lookInLabel")))
+        if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("lookInLabel"))) {
             shot.label = QRect(label->mapTo(dialog, QPoint()), label->size());
+            shot.lookIn = label->text();
+        }
         dialog->reject();
     });
     poll.start();
@@ -134,17 +140,30 @@ void tst_X11PathDialogs::dialogIsDrawn_data()
 {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("locale"); // Qt's own catalogue of that language; empty: none
+    QTest::addColumn<QString>("lookIn"); // the label over the folder
     for (const char *dialog : {"save_folder", "key_file", "engine_file", "tool_path", "open_file"}) {
-        QTest::addRow("%s light", dialog) << QString::fromLatin1(dialog) << false;
-        QTest::addRow("%s dark", dialog) << QString::fromLatin1(dialog) << true;
+        QTest::addRow("%s light", dialog) << QString::fromLatin1(dialog) << false << QString() << "Look in:";
+        QTest::addRow("%s dark", dialog) << QString::fromLatin1(dialog) << true << QString() << "Look in:";
     }
+    QTest::addRow("open_file light zh_CN") << "open_file" << false << "zh_CN" << "查找范围：";
+    QTest::addRow("save_folder dark zh_HK") << "save_folder" << true << "zh_HK" << "尋找於：";
 }
 
 void tst_X11PathDialogs::dialogIsDrawn()
 {
     QFETCH(QString, dialog);
     QFETCH(bool, dark);
+    QFETCH(QString, locale);
+    QFETCH(QString, lookIn);
     QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+    // As the program installs it for the chosen language.
+    QTranslator qtTranslator;
+    if (!locale.isEmpty()) {
+        QVERIFY(loadQtCatalogue(qtTranslator, QLocale(locale)));
+        QVERIFY(QCoreApplication::installTranslator(&qtTranslator));
+    }
+    const auto untranslate = qScopeGuard([&qtTranslator] { QCoreApplication::removeTranslator(&qtTranslator); });
 
     // The home page's basic and decryption cards, the settings page's tool
     // path, and File > Open File of the menu bar.
@@ -164,11 +183,16 @@ void tst_X11PathDialogs::dialogIsDrawn()
 
     const DialogShot shot = shootDialog(open);
     QVERIFY2(!shot.image.isNull(), "no file dialog came up");
-    QVERIFY(shot.image.save(QDir(m_shotFolder).filePath(QStringLiteral("path_dialog_%1_%2.png")
-                                                             .arg(dialog, dark ? "dark" : "light"))));
+    const QString language = locale.isEmpty() ? QString() : QLatin1Char('_') + locale;
+    QVERIFY(shot.image.save(QDir(m_shotFolder).filePath(QStringLiteral("path_dialog_%1%2_%3.png")
+                                                             .arg(dialog, language, dark ? "dark" : "light"))));
+    QCOMPARE(shot.lookIn, lookIn);
 
+    // Dark in the dark theme, light in the light one.
+    QCOMPARE(shot.window.lightness() < 128, dark);
+    QCOMPARE(shot.base.lightness() < 128, dark);
     // The dialog's own background, its list's and its label's, in the
-    // application's palette, with the label's text standing out in the text colour.
+    // theme's palette, with the label's text standing out in the text colour.
     QVERIFY2(shot::closeTo(shot.image.pixelColor(shot.backgroundPoint), shot.window, 12),
              qPrintable(shot.image.pixelColor(shot.backgroundPoint).name()));
     QVERIFY(!shot.listArea.isEmpty());

@@ -105,10 +105,25 @@ void tst_X11SettingInterface::page()
     for (int x = title.left(); x < title.right() && !ink; ++x)
         ink = top.pixelColor(x, title.center().y()) != top.pixelColor(title.left() - 4, title.center().y());
     QVERIFY(ink);
+    // Every card icon in view reads in the theme.
+    QList<QWidget *> icons;
+    for (SettingCard *card : page->findChildren<SettingCard *>())
+        icons << card->iconLabel;
+    const auto cardTitle = [](QWidget *icon) {
+        auto *card = qobject_cast<SettingCard *>(icon->parentWidget());
+        return card ? card->titleLabel->text() : QString();
+    };
+    const QRect barArea(bar->mapTo(&window, QPoint()), bar->size());
+    QStringList illegible = shot::illegibleIcons(top, &window, icons, cardTitle, {barArea});
+    QVERIFY2(illegible.isEmpty(), qPrintable(illegible.join(QStringLiteral(", "))));
 
     page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
     QTRY_VERIFY(window.screen()->grabWindow(window.winId()).toImage() != top);
-    QVERIFY(!shot::grabSaved(&window, QDir(m_shotFolder).filePath("setting_interface_bottom" + shotName), dark).isNull());
+    const QImage bottom =
+        shot::grabSaved(&window, QDir(m_shotFolder).filePath("setting_interface_bottom" + shotName), dark);
+    QVERIFY(!bottom.isNull());
+    illegible = shot::illegibleIcons(bottom, &window, icons, cardTitle, {barArea});
+    QVERIFY2(illegible.isEmpty(), qPrintable(illegible.join(QStringLiteral(", "))));
     QCOMPARE(page->settingLabel->pos(), QPoint(36, 40));
 }
 

@@ -9,11 +9,13 @@
 #include "toolkit/common/config.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/navigation/segmented_widget.h"
+#include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/command_bar.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/x11_shot.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPropertyAnimation>
 #include <QtTest>
 
@@ -60,6 +62,17 @@ void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
     QTest::keyClick(window->windowHandle(), key, modifiers);
 }
 
+// Whether every bar at that place has come to rest.
+bool barsAtRest(lumetta::InfoBarPosition position)
+{
+    const lumetta::InfoBarManager *manager = lumetta::InfoBarManager::find(position);
+    if (!manager)
+        return false;
+    const QList<QPropertyAnimation *> anis = manager->slideAnis();
+    return std::all_of(anis.cbegin(), anis.cend(),
+                       [](const QPropertyAnimation *ani) { return ani->state() == QAbstractAnimation::Stopped; });
+}
+
 } // namespace
 
 // The task page as a user sees it, in both themes: the lists with their
@@ -86,6 +99,8 @@ private slots:
     void deleteQuestion();
     void keyboard_data() { shot::themeRows(); }
     void keyboard();
+    void barsThatTell_data() { shot::themeRows(); }
+    void barsThatTell();
 
 private:
     // Screenshots go where the case was started, not into the work folder.
@@ -280,6 +295,67 @@ void tst_X11TaskPage::keyboard()
     QCOMPARE(list->count(), 5);
     QCOMPARE(QApplication::focusWidget(), deleteButton);
     QVERIFY(isMarked(deleteButton));
+}
+
+// What the page tells in bars: a log that no program opens, named with a way
+// to copy its path that the keyboard reaches, and a finished task kept from
+// a delete asked while it downloaded.
+void tst_X11TaskPage::barsThatTell()
+{
+    QFETCH(bool, dark);
+    PageWindow shown;
+    shown.window.setObjectName(QStringLiteral("pageWindow"));
+    QVERIFY(shot::preparePage(&shown.window, dark, QStringLiteral("QWidget#pageWindow")));
+    auto failed = m_fixture.makeTask(QStringLiteral("Broken stream"), TaskStatus::FAILED);
+    taskpage::touch(failed->logFile, "ERROR: Could not load the stream\n");
+    shown.page->failedTaskView->addTask(failed);
+    shown.page->pivot->setCurrentItem(QStringLiteral("failed"));
+    QVERIFY(activate(&shown.window));
+    QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
+
+    FailedTaskCard *card = nullptr;
+    QTRY_VERIFY((card = static_cast<FailedTaskCard *>(shown.page->failedTaskView->findCard(failed))));
+    card->logButton->setFocus(Qt::TabFocusReason);
+    {
+        const testsupport::NoOpener none(m_fixture.catcher.get());
+        press(&shown.window, Qt::Key_Space);
+    }
+    InfoBar *bar = nullptr;
+    QTRY_VERIFY((bar = shown.page->findChild<InfoBar *>()) && bar->isVisible());
+    QVERIFY(bar->content.contains(QDir::toNativeSeparators(failed->logFile)));
+    QTRY_VERIFY(barsAtRest(lumetta::InfoBarPosition::TOP_RIGHT));
+    // The whole path shows, inside the window.
+    QVERIFY(shown.window.rect().contains(QRect(bar->mapTo(&shown.window, QPoint()), bar->size())));
+    auto *copy = bar->findChild<PushButton *>();
+    QVERIFY(copy);
+    for (int i = 0; i < 40 && QApplication::focusWidget() != copy; ++i)
+        press(&shown.window, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), copy);
+    QVERIFY(isMarked(copy));
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_no_opener", dark).isNull());
+    press(&shown.window, Qt::Key_Space);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QDir::toNativeSeparators(failed->logFile));
+    QTRY_COMPARE(copy->text(), QStringLiteral("Path copied"));
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_path_copied", dark).isNull());
+    bar->close();
+
+    auto finished = m_fixture.makeTask(QStringLiteral("Sintel trailer"), TaskStatus::SUCCESS);
+    shown.page->successTaskView->addTask(finished);
+    shown.page->pivot->setCurrentItem(QStringLiteral("finished"));
+    // As the Downloading list hands on a delete whose download finished meanwhile.
+    emit shown.page->downloadingTaskView->deleteConfirmedElsewhere(finished, true);
+    QCOMPARE(shown.page->successTaskView->count(), 1);
+    const auto keptBar = [&shown]() -> InfoBar * {
+        for (InfoBar *bar : shown.page->findChildren<InfoBar *>(Qt::FindDirectChildrenOnly)) {
+            if (bar->title == QStringLiteral("Task kept") && bar->isVisible())
+                return bar;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY(keptBar());
+    QTRY_VERIFY(barsAtRest(lumetta::InfoBarPosition::BOTTOM));
+    QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_task_kept", dark).isNull());
 }
 
 QTEST_MAIN(tst_X11TaskPage)

@@ -13,6 +13,10 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/style_sheet.h"
@@ -104,6 +108,55 @@ inline bool accentOnScreen(QWidget *widget, const QPoint &point)
     QWidget *window = widget->window();
     const QImage image = window->screen()->grabWindow(window->winId()).toImage();
     return closeTo(image.pixelColor(widget->mapTo(window, point)), lumetta::themeColor(), 24);
+}
+
+// How well the picture in `area` of the image stands out from what is around
+// it: of the pixels that differ from the background (read just left of the
+// area) at all, the share that differs clearly. A dark glyph on a dark card
+// scores low however much of it is painted.
+inline qreal legibility(const QImage &image, const QRect &area)
+{
+    const QColor background = image.pixelColor(area.left() - 3, area.center().y());
+    const auto distance = [&background](const QColor &c) {
+        const int r = c.red() - background.red(), g = c.green() - background.green(),
+                  b = c.blue() - background.blue();
+        return std::sqrt(qreal(r * r + g * g + b * b));
+    };
+    int painted = 0;
+    int clear = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const qreal d = distance(image.pixelColor(x, y));
+            painted += d > 12;
+            clear += d > 64;
+        }
+    }
+    return painted ? qreal(clear) / painted : 0;
+}
+
+// The share legibility() asks of every icon a card shows.
+inline constexpr qreal kLegibleIcon = 0.4;
+
+// Of the icons wholly shown in `image`, a grab of `window` (scrolled into
+// view, not under one of the `covered` rectangles of the window), those that
+// do not read: "<what>: <legibility>" each. `what` names an icon.
+inline QStringList illegibleIcons(const QImage &image, QWidget *window, const QList<QWidget *> &icons,
+                                  const std::function<QString(QWidget *)> &what,
+                                  const QList<QRect> &covered = {})
+{
+    QStringList found;
+    for (QWidget *icon : icons) {
+        if (!icon->isVisible() || icon->visibleRegion().boundingRect() != icon->rect())
+            continue;
+        const QRect area(icon->mapTo(window, QPoint()), icon->size());
+        if (!image.rect().contains(area.adjusted(-3, 0, 0, 0))
+            || std::any_of(covered.cbegin(), covered.cend(), [&area](const QRect &r) { return r.intersects(area); }))
+            continue;
+        const qreal legible = legibility(image, area);
+        if (legible < kLegibleIcon)
+            found << QStringLiteral("%1: %2").arg(what(icon)).arg(legible, 0, 'f', 2);
+    }
+    return found;
 }
 
 } // namespace shot

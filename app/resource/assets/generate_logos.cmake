@@ -16,6 +16,11 @@ set(LOGOS
   Joystick 1f579   BarChart 1f4ca   Smileface 1f60a   Hourglass 231b   Projector 1f4fd
   Wastebasket 1f5d1   VideoCamera 1f4f9   CardFileBox 1f5c3   Videocassette 1f4fc)
 
+# Pictures drawn mostly in near-black: on a dark card they would sink into
+# the background. They get a light outline, which a light card hides.
+set(OUTLINED Projector Joystick Videocassette VideoCamera)
+set(OUTLINE_COLOUR "#CCD6DD")
+
 function(write_if_changed path content)
   if(EXISTS "${path}")
     file(READ "${path}" old)
@@ -39,5 +44,17 @@ foreach(i RANGE 0 ${last} 2)
     message(FATAL_ERROR "Picture ${src} is missing: run scripts/install-deps.sh")
   endif()
   file(READ "${src}" svg)
+  if(name IN_LIST OUTLINED)
+    string(REGEX MATCH "^(<svg[^>]*>)(.*)(</svg>[ \t\r\n]*)$" whole "${svg}")
+    if(NOT whole)
+      message(FATAL_ERROR "Picture ${src} is not one svg element")
+    endif()
+    set(open "${CMAKE_MATCH_1}")
+    set(body "${CMAKE_MATCH_2}")
+    # The outline is the picture's silhouette, stroked; the picture shrinks a
+    # little so that the outline stays inside the view box.
+    string(REGEX REPLACE " fill=\"[^\"]*\"" "" silhouette "${body}")
+    set(svg "${open}<g transform=\"translate(1 1) scale(0.9444)\"><g fill=\"${OUTLINE_COLOUR}\" stroke=\"${OUTLINE_COLOUR}\" stroke-width=\"2\" stroke-linejoin=\"round\">${silhouette}</g>${body}</g></svg>")
+  endif()
   write_if_changed("${OUT}/logo/${name}.svg" "${svg}")
 endforeach()

@@ -66,13 +66,14 @@ QImage appLogo()
     return image;
 }
 
-// A console prompt on a dark tile: the outside downloader.
+// A console prompt on an indigo tile: the outside downloader. The tile is
+// bright enough to stand out from a dark card as well as from a light one.
 QImage downloaderLogo()
 {
     QImage image = canvas(QSize(kIconSize, kIconSize));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    roundedTile(p, QRectF(8, 8, 240, 240), QColor(0x3a, 0x3f, 0x58), QColor(0x16, 0x18, 0x24));
+    roundedTile(p, QRectF(8, 8, 240, 240), QColor(0x4f, 0x5b, 0xd5), QColor(0x2c, 0x33, 0x8c));
 
     QPen pen(QColor(0x7c, 0xe3, 0x8b), 22, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(pen);

@@ -6,7 +6,7 @@
 //                      full disk, its segments left behind), fail, notfound
 //                      (fails before making its folder), crash, warn, live,
 //                      hold, utf8
-//   STANDIN_EXIT_CODE  exit code of vod/novideo/empty/warn/utf8 (default 0)
+//   STANDIN_EXIT_CODE  exit code of vod/novideo/empty/warn/utf8/live (default 0)
 //   STANDIN_ARGS_FILE  write the received arguments there, one per line
 //   STANDIN_ENV_FILE   write the value of RE_KEEP_IMAGE_SEGMENTS, the cwd and the
 //                      open-file limit there
@@ -16,6 +16,8 @@
 //   STANDIN_MERGER_PID_FILE  (live) keep an ffmpeg running beside the
 //                      recording, as a real-time merger does, and write its pid there
 //   STANDIN_IGNORE_TERM  ignore SIGTERM (so does the grandchild)
+//   STANDIN_LIVE_LINES (live) end by itself after that many progress lines, as
+//                      a stream that ends does, with STANDIN_EXIT_CODE
 // The video is made for real with ffmpeg when the address is a web address or
 // an existing file; otherwise a placeholder file is written. It works in
 // <tmp-dir>/<save-name>/ and, with --del-after-done=True, removes that folder
@@ -268,7 +270,12 @@ int main(int argc, char **argv)
         makeVideo(address, video, true);
         if (const std::string file = env("STANDIN_MERGER_PID_FILE"); !file.empty())
             startMerger(file);
+        const int lines = std::atoi(env("STANDIN_LIVE_LINES", "0").c_str());
         for (int i = 1;; ++i) {
+            if (lines > 0 && i > lines) {
+                say("INFO : Done\n");
+                return exitCode;
+            }
             char line[160];
             std::snprintf(line, sizeof line, "%02dm%02ds/10m00s %d/120 Recording  %d%% -\n", i / 60, i % 60, i,
                           i % 100);

@@ -38,11 +38,75 @@ QWidget *lumetta::dialogParent(QWidget *owner)
     return owner ? owner->window() : nullptr;
 }
 
+QPalette lumetta::dialogPalette()
+{
+    QPalette palette = QApplication::palette();
+    if (!isDarkTheme())
+        return palette;
+    // The dark pages' colours: a window like a page, fields like a card.
+    const QColor text(Qt::white);
+    const QColor dimmed(120, 120, 120);
+    palette.setColor(QPalette::Window, QColor(32, 32, 32));
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, QColor(43, 43, 43));
+    palette.setColor(QPalette::AlternateBase, QColor(50, 50, 50));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+    palette.setColor(QPalette::Button, QColor(45, 45, 45));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, text);
+    palette.setColor(QPalette::ToolTipBase, QColor(43, 43, 43));
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::Light, QColor(75, 75, 75));
+    palette.setColor(QPalette::Midlight, QColor(60, 60, 60));
+    palette.setColor(QPalette::Mid, QColor(50, 50, 50));
+    palette.setColor(QPalette::Dark, QColor(25, 25, 25));
+    palette.setColor(QPalette::Shadow, QColor(0, 0, 0));
+    palette.setColor(QPalette::Highlight, themeColor());
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    palette.setColor(QPalette::Link, themeColor());
+    palette.setColor(QPalette::LinkVisited, themeColor());
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, dimmed);
+    return palette;
+}
+
+namespace {
+
+// Runs the chooser as Qt's static choosers do, but in the theme's palette;
+// the owner's window may go while it is open.
+QString runChooser(QFileDialog *made)
+{
+    QPointer<QFileDialog> dialog(made);
+    dialog->setPalette(lumetta::dialogPalette());
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog)
+        return QString();
+    const QString chosen = accepted ? dialog->selectedFiles().value(0) : QString();
+    delete dialog;
+    return chosen;
+}
+
+} // namespace
+
+QString lumetta::chooseFolder(QWidget *owner, const QString &caption, const QString &dir)
+{
+    auto *dialog = new QFileDialog(dialogParent(owner), caption, dir);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    return runChooser(dialog);
+}
+
+QString lumetta::chooseFile(QWidget *owner, const QString &caption, const QString &dir, const QString &filter)
+{
+    auto *dialog = new QFileDialog(dialogParent(owner), caption, dir, filter);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    return runChooser(dialog);
+}
+
 lumetta::FolderChooser lumetta::systemFolderChooser()
 {
-    return [](QWidget *owner, const QString &caption, const QString &dir) {
-        return QFileDialog::getExistingDirectory(dialogParent(owner), caption, dir);
-    };
+    return [](QWidget *owner, const QString &caption, const QString &dir) { return chooseFolder(owner, caption, dir); };
 }
 
 bool lumetta::isFolderListed(const QStringList &folders, const QString &folder)

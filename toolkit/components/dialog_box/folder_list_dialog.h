@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QList>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
@@ -31,6 +32,15 @@ FolderChooser systemFolderChooser();
 // scrolled content makes everything below it transparent, which a top-level
 // dialog shows as black.
 QWidget *dialogParent(QWidget *owner);
+
+// The palette Qt's own dialogs are drawn in for the theme in force: the
+// application's in the light theme, a dark one in the dark theme.
+QPalette dialogPalette();
+
+// The platform's choosers, hung on dialogParent(owner) and drawn in
+// dialogPalette(): the chosen folder or file, or "" when cancelled.
+QString chooseFolder(QWidget *owner, const QString &caption, const QString &dir);
+QString chooseFile(QWidget *owner, const QString &caption, const QString &dir, const QString &filter = QString());
 
 // Whether folder names one of folders: "/a/b/", "/a//b" and "/a/./b" name
 // "/a/b"; letter case still counts.
