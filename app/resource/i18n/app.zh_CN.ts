@@ -430,6 +430,69 @@
     </message>
 </context>
 <context>
+    <name>LoadFailure</name>
+    <message>
+        <source>No answer from the server</source>
+        <translation>服务器没有响应</translation>
+    </message>
+    <message>
+        <source>The address answered %1</source>
+        <translation>该地址返回了 %1</translation>
+    </message>
+    <message>
+        <source>The connection to the server failed</source>
+        <translation>与服务器的连接失败</translation>
+    </message>
+    <message>
+        <source>The proxy address cannot be used</source>
+        <translation>无法使用该代理地址</translation>
+    </message>
+    <message>
+        <source>The answer is too large to be read</source>
+        <translation>返回的内容过大，无法读取</translation>
+    </message>
+    <message>
+        <source>The file does not exist</source>
+        <translation>文件不存在</translation>
+    </message>
+    <message>
+        <source>The file cannot be read</source>
+        <translation>无法读取该文件</translation>
+    </message>
+    <message>
+        <source>The playlist is not UTF-8 text</source>
+        <translation>播放列表不是 UTF-8 文本</translation>
+    </message>
+    <message>
+        <source>This is not a playlist</source>
+        <translation>这不是播放列表</translation>
+    </message>
+    <message>
+        <source>The playlist has errors</source>
+        <translation>播放列表有错误</translation>
+    </message>
+    <message>
+        <source>This is not a DASH manifest</source>
+        <translation>这不是 DASH 清单</translation>
+    </message>
+    <message>
+        <source>The manifest has errors</source>
+        <translation>清单有错误</translation>
+    </message>
+    <message>
+        <source>No streams found</source>
+        <translation>未找到流媒体</translation>
+    </message>
+    <message>
+        <source>The answer is not release information</source>
+        <translation>返回的内容不是版本发布信息</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred</source>
+        <translation>发生了意外错误</translation>
+    </message>
+</context>
+<context>
     <name>M3U8GroupHeaderCardWidget</name>
     <message>
         <source>On</source>
@@ -521,12 +584,32 @@
         <translation>下载成功</translation>
     </message>
     <message>
-        <source>download failed</source>
-        <translation>下载失败</translation>
-    </message>
-    <message>
         <source>Open File</source>
         <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Task database locked</source>
+        <translation>任务数据库被锁定</translation>
+    </message>
+    <message>
+        <source>Another program is holding the task database. Restarts and removals wait until it lets go.</source>
+        <translation>另一个程序正在占用任务数据库。重新下载和删除将等到它释放后进行。</translation>
+    </message>
+    <message>
+        <source>Another program is holding the task database. One finished task waits to be stored; restarts and removals wait with it.</source>
+        <translation>另一个程序正在占用任务数据库。1 个已完成的任务正在等待保存；重新下载和删除也随之等待。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Another program is holding the task database. %n finished tasks wait to be stored; restarts and removals wait with them.</source>
+        <translation><numerusform>另一个程序正在占用任务数据库。%n 个已完成的任务正在等待保存；重新下载和删除也随之等待。</numerusform></translation>
+    </message>
+    <message>
+        <source>Cannot check for updates</source>
+        <translation>无法检查更新</translation>
+    </message>
+    <message>
+        <source>The check for a newer version could not be made. %1.</source>
+        <translation>无法检查是否有新版本。%1。</translation>
     </message>
 </context>
 <context>
@@ -598,12 +681,20 @@
         <translation>无法打开日志</translation>
     </message>
     <message>
-        <source>No program to open it was found</source>
-        <translation>找不到可以打开它的程序</translation>
-    </message>
-    <message>
         <source>The file no longer exists: %1</source>
         <translation>文件已不存在：%1</translation>
+    </message>
+    <message>
+        <source>No program to open it was found: %1</source>
+        <translation>找不到可以打开它的程序：%1</translation>
+    </message>
+    <message>
+        <source>Copy path</source>
+        <translation>复制路径</translation>
+    </message>
+    <message>
+        <source>Path copied</source>
+        <translation>路径已复制</translation>
     </message>
 </context>
 <context>
@@ -897,6 +988,14 @@
         <source>Please check the error log</source>
         <translation>请查看错误日志</translation>
     </message>
+    <message>
+        <source>Task kept</source>
+        <translation>任务已保留</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; finished while you were asked and was kept</source>
+        <translation>&quot;%1&quot;在询问期间已完成，已保留</translation>
+    </message>
 </context>
 <context>
     <name>VODDownloadingTaskCard</name>
@@ -945,6 +1044,10 @@
     <message>
         <source>the saved video is empty (0 bytes); the disk may be full</source>
         <translation>保存的视频为空（0 字节），磁盘可能已满</translation>
+    </message>
+    <message>
+        <source>download failed</source>
+        <translation>下载失败</translation>
     </message>
 </context>
 </TS>

@@ -430,6 +430,69 @@
     </message>
 </context>
 <context>
+    <name>LoadFailure</name>
+    <message>
+        <source>No answer from the server</source>
+        <translation>伺服器沒有回應</translation>
+    </message>
+    <message>
+        <source>The address answered %1</source>
+        <translation>該地址回應了 %1</translation>
+    </message>
+    <message>
+        <source>The connection to the server failed</source>
+        <translation>與伺服器的連線失敗</translation>
+    </message>
+    <message>
+        <source>The proxy address cannot be used</source>
+        <translation>無法使用該代理地址</translation>
+    </message>
+    <message>
+        <source>The answer is too large to be read</source>
+        <translation>回應的內容過大，無法讀取</translation>
+    </message>
+    <message>
+        <source>The file does not exist</source>
+        <translation>檔案不存在</translation>
+    </message>
+    <message>
+        <source>The file cannot be read</source>
+        <translation>無法讀取該檔案</translation>
+    </message>
+    <message>
+        <source>The playlist is not UTF-8 text</source>
+        <translation>播放清單不是 UTF-8 文字</translation>
+    </message>
+    <message>
+        <source>This is not a playlist</source>
+        <translation>這不是播放清單</translation>
+    </message>
+    <message>
+        <source>The playlist has errors</source>
+        <translation>播放清單有錯誤</translation>
+    </message>
+    <message>
+        <source>This is not a DASH manifest</source>
+        <translation>這不是 DASH 清單</translation>
+    </message>
+    <message>
+        <source>The manifest has errors</source>
+        <translation>清單有錯誤</translation>
+    </message>
+    <message>
+        <source>No streams found</source>
+        <translation>找不到流媒體</translation>
+    </message>
+    <message>
+        <source>The answer is not release information</source>
+        <translation>回應的內容不是版本發佈資訊</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred</source>
+        <translation>發生了意外錯誤</translation>
+    </message>
+</context>
+<context>
     <name>M3U8GroupHeaderCardWidget</name>
     <message>
         <source>On</source>
@@ -521,12 +584,32 @@
         <translation>下載成功</translation>
     </message>
     <message>
-        <source>download failed</source>
-        <translation>下載失敗</translation>
-    </message>
-    <message>
         <source>Open File</source>
         <translation>開啟檔案</translation>
+    </message>
+    <message>
+        <source>Task database locked</source>
+        <translation>任務資料庫被鎖定</translation>
+    </message>
+    <message>
+        <source>Another program is holding the task database. Restarts and removals wait until it lets go.</source>
+        <translation>另一個程式正在佔用任務資料庫。重新下載和刪除將等到它釋放後進行。</translation>
+    </message>
+    <message>
+        <source>Another program is holding the task database. One finished task waits to be stored; restarts and removals wait with it.</source>
+        <translation>另一個程式正在佔用任務資料庫。1 個已完成的任務正在等待儲存；重新下載和刪除亦隨之等待。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Another program is holding the task database. %n finished tasks wait to be stored; restarts and removals wait with them.</source>
+        <translation><numerusform>另一個程式正在佔用任務資料庫。%n 個已完成的任務正在等待儲存；重新下載和刪除亦隨之等待。</numerusform></translation>
+    </message>
+    <message>
+        <source>Cannot check for updates</source>
+        <translation>無法檢查更新</translation>
+    </message>
+    <message>
+        <source>The check for a newer version could not be made. %1.</source>
+        <translation>無法檢查是否有新版本。%1。</translation>
     </message>
 </context>
 <context>
@@ -598,12 +681,20 @@
         <translation>無法開啟日誌</translation>
     </message>
     <message>
-        <source>No program to open it was found</source>
-        <translation>找不到可以開啟它的程式</translation>
-    </message>
-    <message>
         <source>The file no longer exists: %1</source>
         <translation>檔案已不存在：%1</translation>
+    </message>
+    <message>
+        <source>No program to open it was found: %1</source>
+        <translation>找不到可以開啟它的程式：%1</translation>
+    </message>
+    <message>
+        <source>Copy path</source>
+        <translation>複製路徑</translation>
+    </message>
+    <message>
+        <source>Path copied</source>
+        <translation>路徑已複製</translation>
     </message>
 </context>
 <context>
@@ -897,6 +988,14 @@
         <source>Please check the error log</source>
         <translation>請查看錯誤日誌</translation>
     </message>
+    <message>
+        <source>Task kept</source>
+        <translation>任務已保留</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; finished while you were asked and was kept</source>
+        <translation>&quot;%1&quot;在詢問期間已完成，已保留</translation>
+    </message>
 </context>
 <context>
     <name>VODDownloadingTaskCard</name>
@@ -945,6 +1044,10 @@
     <message>
         <source>the saved video is empty (0 bytes); the disk may be full</source>
         <translation>儲存的影片是空的（0 位元組），磁碟可能已滿</translation>
+    </message>
+    <message>
+        <source>download failed</source>
+        <translation>下載失敗</translation>
     </message>
 </context>
 </TS>
