@@ -99,6 +99,18 @@ QImage grab(const QString &window)
     return QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage();
 }
 
+// Whether a bar of that colour stands in the upper half of the window, at
+// the right, where the page's bars stand.
+bool barShownIn(const QString &window, const QColor &barColour)
+{
+    const QImage shot = grab(window);
+    for (int y = 40; y < shot.height() / 2; y += 4) {
+        if (closeTo(shot.pixelColor(shot.width() - 120, y), barColour, 4))
+            return true;
+    }
+    return false;
+}
+
 void click(const QString &window, const QPoint &point)
 {
     xdotool({"mousemove", "--window", window, QString::number(point.x()), QString::number(point.y())});
@@ -433,14 +445,7 @@ private slots:
         };
         QTRY_COMPARE_WITH_TIMEOUT(refusals(), tasks, 60000);
 
-        const auto barShown = [&] {
-            const QImage shot = grab(window);
-            for (int y = 40; y < shot.height() / 2; y += 4) {
-                if (closeTo(shot.pixelColor(shot.width() - 120, y), barColour, 4))
-                    return true;
-            }
-            return false;
-        };
+        const auto barShown = [&] { return barShownIn(window, barColour); };
         QTRY_VERIFY_WITH_TIMEOUT(barShown(), 30000);
         const QString shot = QStringLiteral("main_window_task_not_saved_%1_%2.png").arg(tasks).arg(theme.toLower());
         QVERIFY(stillImage(window).save(shot));
@@ -490,14 +495,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(isColourful(grab(window).pixelColor(kDownloadButton + QPoint(-45, -10))), 20000);
             click(window, kDownloadButton);
 
-            const auto barShown = [&] {
-                const QImage shot = grab(window);
-                for (int y = 40; y < shot.height() / 2; y += 4) {
-                    if (closeTo(shot.pixelColor(shot.width() - 120, y), barColour, 4))
-                        return true;
-                }
-                return false;
-            };
+            const auto barShown = [&] { return barShownIn(window, barColour); };
             QTRY_VERIFY_WITH_TIMEOUT(barShown(), 60000);
             QVERIFY(stillImage(window).save(QStringLiteral("main_window_store_locked_%1.png").arg(theme.toLower())));
             click(window, kTaskItem);
