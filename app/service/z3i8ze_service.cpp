@@ -151,8 +151,9 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
     // A name still being downloaded clashes too: two downloaders of one name
     // would share the temporary folder and write the same video. So does a
     // folder or file of that name: the downloader would work in it and remove
-    // it, whatever it holds. Only a re-run may carry on in its earlier run's
-    // own folder.
+    // it, whatever it holds; and so does a file beginning with the name and a
+    // dot, which it would write over. Only a re-run may carry on in its
+    // earlier run's own folder.
     const bool videoExists = task->hasAvailableVideo();
     const bool takesOver = !videoExists && rerunOf && canTakeOver(*rerunOf, *task);
     if (videoExists || (!takesOver && isNameTaken(task->saveFolder, task->fileName))) {
@@ -242,7 +243,9 @@ bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileNa
     // Empty when the name would not stay one entry below the folder (an
     // empty name would be the save folder itself).
     const QFileInfo folder(taskTemporaryFolder(named));
-    return !folder.filePath().isEmpty() && (folder.exists() || folder.isSymLink());
+    if (!folder.filePath().isEmpty() && (folder.exists() || folder.isSymLink()))
+        return true;
+    return !entriesNamedLike(saveFolder, fileName).isEmpty();
 }
 
 bool Z3I8ZEService::canTakeOver(const Task &earlier, const Task &task) const

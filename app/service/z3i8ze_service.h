@@ -97,8 +97,10 @@ private:
     // False when the wait ended without an answer (the application is quitting).
     bool probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
     // Whether a new download of that name would meet something already there:
-    // a video, another download of this program, or any entry at
-    // <saveFolder>/<fileName>, which the downloader would work in and remove.
+    // another download of this program, or any entry of the save folder named
+    // <fileName> (which the downloader would work in and remove) or beginning
+    // with <fileName> and a dot (which it would write over: the video,
+    // subtitle and audio tracks).
     bool isNameTaken(const QString &saveFolder, const QString &fileName) const;
     // Whether `task`, a re-run of `earlier`, may carry on in the temporary
     // folder of `earlier`'s run: the same folder, still its own, unused.

@@ -761,36 +761,48 @@ void tst_Z3I8ZEService::nameClash()
 
 void tst_Z3I8ZEService::entryNamedLikeTheDownloadStays_data()
 {
-    QTest::addColumn<bool>("folder");
-    QTest::newRow("folder of the user's") << true;
-    QTest::newRow("file of the user's") << false;
+    QTest::addColumn<QString>("name");
+    // The user's entry in the save folder, a folder when it ends in "/".
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("clash");
+    QTest::newRow("folder of the user's") << "fastTrip2" << "fastTrip2/" << true;
+    QTest::newRow("file of the user's") << "fastTrip2 file" << "fastTrip2 file" << true;
+    // The downloader writes the subtitle tracks beside the video, under its name.
+    QTest::newRow("subtitle of the user's") << "trip" << "trip.en.srt" << true;
+    QTest::newRow("other file named like the download") << "trip two" << "trip two.notes.txt" << true;
+    QTest::newRow("file that only begins like the name") << "trip three" << "trip three2.en.srt" << false;
 }
 
-// The downloader works in <save folder>/<file name>/ and removes it when done:
-// a folder or file of the user's at that place is a clash like a video.
+// The downloader works in <save folder>/<file name>/ and removes it when done,
+// and writes <file name>.<language>.srt beside the video: a folder or file of
+// the user's at one of those places is a clash like a video.
 void tst_Z3I8ZEService::entryNamedLikeTheDownloadStays()
 {
-    QFETCH(bool, folder);
-    const QString name = folder ? QStringLiteral("fastTrip2") : QStringLiteral("fastTrip2 file");
-    const QString entry = QDir(saveDir()).filePath(name);
-    const QString mine = folder ? QDir(entry).filePath("notes.txt") : entry;
-    QVERIFY(QDir().mkpath(saveDir()) && (!folder || QDir().mkpath(entry)));
+    QFETCH(QString, name);
+    QFETCH(QString, entry);
+    QFETCH(bool, clash);
+    const bool folder = entry.endsWith('/');
+    const QString path = QDir(saveDir()).filePath(entry);
+    const QString mine = folder ? QDir(path).filePath("notes.txt") : path;
+    QVERIFY(QDir().mkpath(QFileInfo(mine).absolutePath()));
     QVERIFY(testsupport::writeFile(mine, "mine"));
 
+    Scenario standin("vod", {{"STANDIN_SUBTITLES", "en"}});
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     const TaskPtr task =
         startAndWait(baseOptions(m_localVideo, name) << Z3I8ZECommand::DEL_AFTER_DONE.command(true), created);
     QVERIFY(task);
-    const QString renamed = name + "_" + task->createTime.toString("yyyy-MM-dd_hh-mm-ss");
+    const QString renamed = clash ? name + "_" + task->createTime.toString("yyyy-MM-dd_hh-mm-ss") : name;
     QCOMPARE(task->fileName, renamed);
     QVERIFY(task->ownsTmpFolder);
     QVERIFY(finished.wait(60000));
     QCOMPARE(finished.at(0).at(1).toBool(), true);
     QVERIFY(receivedArguments().contains("--save-name=" + renamed));
     QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(renamed + ".mp4")));
+    QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(renamed + ".en.srt")));
     QCOMPARE(readText(mine), QStringLiteral("mine"));
-    QCOMPARE(QFileInfo(entry).isDir(), folder);
+    QCOMPARE(QFileInfo(path).isDir(), folder);
     // Its own folder went with the downloader's end.
     QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath(renamed)));
 }

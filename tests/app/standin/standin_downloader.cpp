@@ -16,6 +16,8 @@
 //   STANDIN_MERGER_PID_FILE  (live) keep an ffmpeg running beside the
 //                      recording, as a real-time merger does, and write its pid there
 //   STANDIN_IGNORE_TERM  ignore SIGTERM (so does the grandchild)
+//   STANDIN_SUBTITLES  (vod) also write these subtitle tracks (languages, by
+//                      commas) beside the video, as <save-name>.<language>.srt
 // The video is made for real with ffmpeg when the address is a web address or
 // an existing file; otherwise a placeholder file is written. It works in
 // <tmp-dir>/<save-name>/ and, with --del-after-done=True, removes that folder
@@ -176,6 +178,23 @@ void removeTree(const std::string &path)
     ::nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
+// Subtitle tracks go beside the video, named after it.
+void writeSubtitles(const std::string &saveDir, const std::string &saveName)
+{
+    const std::string languages = env("STANDIN_SUBTITLES");
+    for (size_t from = 0; from < languages.size();) {
+        size_t comma = languages.find(',', from);
+        if (comma == std::string::npos)
+            comma = languages.size();
+        const std::string language = languages.substr(from, comma - from);
+        if (FILE *f = std::fopen((saveDir + "/" + saveName + "." + language + ".srt").c_str(), "w")) {
+            std::fprintf(f, "1\n00:00:00,000 --> 00:00:01,000\nsubtitle %s\n", language.c_str());
+            std::fclose(f);
+        }
+        from = comma + 1;
+    }
+}
+
 void vodProgress(int i, int total)
 {
     char line[256];
@@ -312,6 +331,7 @@ int main(int argc, char **argv)
     }
     if (scenario != "novideo") {
         makeVideo(address, video);
+        writeSubtitles(saveDir, saveName);
     }
     std::remove((work + "/segment_0.part").c_str());
     if (delAfterDone)
