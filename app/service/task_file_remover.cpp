@@ -17,9 +17,9 @@ namespace cadmora {
 class TaskFileRemover::NameHold
 {
 public:
-    NameHold(TaskFileRemover *remover, QList<TaskPtr> tasks)
+    NameHold(TaskFileRemover *remover, quint64 number)
         : m_remover(remover)
-        , m_tasks(std::move(tasks))
+        , m_number(number)
     {
     }
     ~NameHold()
@@ -27,9 +27,9 @@ public:
         if (!m_remover)
             return;
         QMetaObject::invokeMethod(
-            m_remover, [remover = m_remover, tasks = m_tasks] {
+            m_remover, [remover = m_remover, number = m_number] {
                 if (remover)
-                    remover->releaseHold(tasks);
+                    remover->releaseHold(number);
             },
             Qt::AutoConnection);
     }
@@ -38,8 +38,20 @@ public:
 
 private:
     QPointer<TaskFileRemover> m_remover;
-    QList<TaskPtr> m_tasks;
+    quint64 m_number;
 };
+
+namespace {
+
+// Whether the task's files are among those a download of `name` in the
+// folder `cleanFolder` writes; the folder is compared only for a name that fits.
+bool fitsName(const Task &task, const QString &cleanFolder, const QString &name, const QString &dotted)
+{
+    return (task.fileName == name || task.fileName.startsWith(dotted))
+        && QDir::cleanPath(task.saveFolder) == cleanFolder;
+}
+
+} // namespace
 
 TaskFileRemover::TaskFileRemover(InUse inUse, QObject *parent)
     : QObject(parent)
@@ -57,40 +69,43 @@ void TaskFileRemover::remove(const QList<TaskPtr> &tasks, Parts parts, Done done
         return;
     }
     auto request = std::make_shared<Request>();
+    request->tasks = tasks;
     request->parts = parts;
     request->done = std::move(done);
     request->left = tasks.size();
-    addNames(tasks);
-    for (const TaskPtr &task : tasks)
-        m_queue.push_back({task, request});
+    m_queue.push_back(std::move(request));
     if (!m_finishing)
         runNext();
 }
 
 TaskFileRemover::Hold TaskFileRemover::hold(const QList<TaskPtr> &tasks)
 {
-    addNames(tasks);
-    ++m_holds;
-    return std::make_shared<NameHold>(this, tasks);
+    const quint64 number = ++m_holdNumber;
+    m_holds.insert(number, tasks);
+    return std::make_shared<NameHold>(this, number);
 }
 
-void TaskFileRemover::releaseHold(const QList<TaskPtr> &tasks)
+void TaskFileRemover::releaseHold(quint64 hold)
 {
-    --m_holds;
-    releaseNames(tasks);
+    m_holds.remove(hold);
     announce();
 }
 
 bool TaskFileRemover::isPending(const QString &saveFolder, const QString &name) const
 {
-    const auto names = m_pending.constFind(folderKey(saveFolder));
-    if (names == m_pending.cend())
-        return false;
-    if (names->contains(name))
-        return true;
+    const QString folder = QDir::cleanPath(saveFolder);
     const QString dotted = name + QLatin1Char('.');
-    for (auto it = names->cbegin(); it != names->cend(); ++it) {
-        if (it.key().startsWith(dotted))
+    const auto fits = [&](const TaskPtr &task) { return fitsName(*task, folder, name, dotted); };
+    for (const QList<TaskPtr> &held : m_holds) {
+        if (std::any_of(held.cbegin(), held.cend(), fits))
+            return true;
+    }
+    for (const Entry &entry : m_batch) {
+        if (fits(entry.task))
+            return true;
+    }
+    for (const std::shared_ptr<Request> &request : m_queue) {
+        if (std::any_of(request->tasks.cbegin() + request->next, request->tasks.cend(), fits))
             return true;
     }
     return false;
@@ -98,26 +113,28 @@ bool TaskFileRemover::isPending(const QString &saveFolder, const QString &name) 
 
 bool TaskFileRemover::isIdle() const
 {
-    return m_queue.empty() && !m_running && m_holds == 0;
+    return m_queue.empty() && !m_running && m_holds.isEmpty();
 }
 
 std::vector<TaskFileRemover::Job> TaskFileRemover::takeBatch(std::vector<Entry> &entries)
 {
     std::vector<Job> jobs;
-    const size_t count = std::min<size_t>(m_queue.size(), kBatchSize);
-    entries.reserve(count);
-    jobs.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        Entry entry = std::move(m_queue.front());
-        m_queue.pop_front();
-        const Task &task = *entry.task;
-        const Parts parts = entry.request->parts;
-        // Asked now, not at the request: no download of a pending name starts
-        // meanwhile, so the answer holds until the pool is done.
-        const bool folder = parts.testFlag(TmpFolder) && task.ownsTmpFolder && !task.tmpFolderMark.isEmpty()
-            && !(m_inUse && m_inUse(entry.task));
-        jobs.push_back({task, parts.testFlag(Video), folder});
-        entries.push_back(std::move(entry));
+    jobs.reserve(kBatchSize);
+    entries.reserve(kBatchSize);
+    while (jobs.size() < size_t(kBatchSize) && !m_queue.empty()) {
+        const std::shared_ptr<Request> request = m_queue.front();
+        const Parts parts = request->parts;
+        for (; request->next < request->tasks.size() && jobs.size() < size_t(kBatchSize); ++request->next) {
+            const TaskPtr &task = request->tasks.at(request->next);
+            // Asked now, not at the request: no download of a pending name
+            // starts meanwhile, so the answer holds until the pool is done.
+            const bool folder = parts.testFlag(TmpFolder) && task->ownsTmpFolder && !task->tmpFolderMark.isEmpty()
+                && !(m_inUse && m_inUse(task));
+            jobs.push_back({*task, parts.testFlag(Video), folder});
+            entries.push_back({task, request});
+        }
+        if (request->next == request->tasks.size())
+            m_queue.pop_front();
     }
     return jobs;
 }
@@ -168,11 +185,6 @@ QList<bool> TaskFileRemover::removeFiles(const std::vector<Job> &jobs)
 
 void TaskFileRemover::complete(const std::vector<Entry> &entries, const QList<bool> &foldersGone)
 {
-    QList<TaskPtr> tasks;
-    tasks.reserve(qsizetype(entries.size()));
-    for (const Entry &entry : entries)
-        tasks << entry.task;
-    releaseNames(tasks);
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry &entry = entries[i];
         if (foldersGone.value(qsizetype(i))) {
@@ -205,41 +217,11 @@ void TaskFileRemover::finish()
     announce();
 }
 
-void TaskFileRemover::addNames(const QList<TaskPtr> &tasks)
-{
-    for (const TaskPtr &task : tasks)
-        ++m_pending[folderKey(task->saveFolder)][task->fileName];
-}
-
-void TaskFileRemover::releaseNames(const QList<TaskPtr> &tasks)
-{
-    for (const TaskPtr &task : tasks) {
-        const auto names = m_pending.find(folderKey(task->saveFolder));
-        if (names == m_pending.end())
-            continue;
-        const auto name = names->find(task->fileName);
-        if (name != names->end() && --*name <= 0)
-            names->erase(name);
-        if (names->isEmpty())
-            m_pending.erase(names);
-    }
-}
-
 void TaskFileRemover::announce()
 {
     emit released();
     if (isIdle())
         emit idle();
-}
-
-QString TaskFileRemover::folderKey(const QString &saveFolder) const
-{
-    if (!m_hasLastKey || saveFolder != m_lastFolder) {
-        m_lastFolder = saveFolder;
-        m_lastKey = QDir::cleanPath(saveFolder);
-        m_hasLastKey = true;
-    }
-    return m_lastKey;
 }
 
 } // namespace cadmora

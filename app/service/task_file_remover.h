@@ -73,6 +73,9 @@ signals:
 private:
     struct Request
     {
+        QList<TaskPtr> tasks;
+        // The first task not handed to the pool yet.
+        qsizetype next = 0;
         Parts parts;
         Done done;
         qsizetype left = 0;
@@ -98,28 +101,23 @@ private:
     // Runs on the pool: whether each job's folder went.
     static QList<bool> removeFiles(const std::vector<Job> &jobs);
     void complete(const std::vector<Entry> &entries, const QList<bool> &foldersGone);
-    void addNames(const QList<TaskPtr> &tasks);
-    void releaseNames(const QList<TaskPtr> &tasks);
-    void releaseHold(const QList<TaskPtr> &tasks);
+    void releaseHold(quint64 hold);
     void announce();
-    QString folderKey(const QString &saveFolder) const;
 
     InUse m_inUse;
-    std::deque<Entry> m_queue;
+    // The requests with tasks not handed to the pool yet, oldest first. The
+    // names pending are read off them when asked: a request of a long history
+    // costs this thread nothing per task.
+    std::deque<std::shared_ptr<Request>> m_queue;
     // The batch on the pool, and which one it is: a batch that finish()
     // completed is not completed again when its answer comes.
     std::vector<Entry> m_batch;
     std::shared_ptr<Future> m_running;
     quint64 m_batchNumber = 0;
-    // Folder (cleaned) to the names pending in it, each with its count.
-    QHash<QString, QHash<QString, int>> m_pending;
-    int m_holds = 0;
+    QHash<quint64, QList<TaskPtr>> m_holds;
+    quint64 m_holdNumber = 0;
     // While finish() drains the queue, nothing more goes to the pool.
     bool m_finishing = false;
-    // Most tasks of one removal share their folder.
-    mutable QString m_lastFolder;
-    mutable QString m_lastKey;
-    mutable bool m_hasLastKey = false;
 };
 
 } // namespace cadmora
