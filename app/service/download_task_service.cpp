@@ -92,7 +92,7 @@ void DownloadTaskService::_removeTmpFolders(const QList<TaskPtr> &tasks)
     TaskFileRemover *remover = m3u8Service()->fileRemover();
     QList<TaskPtr> full;
     QList<TaskPtr> summaries;
-    QVariantList stored;
+    QStringList stored;
     for (const TaskPtr &task : tasks) {
         if (TaskSummary::isSummaryOf(*task)) {
             summaries << task;
@@ -118,7 +118,10 @@ void DownloadTaskService::_removeTmpFolders(const QList<TaskPtr> &tasks)
 
 void DownloadTaskService::_removeRecords(const QList<TaskPtr> &tasks)
 {
-    QVariantList ids;
+    // Texts, not variants: the request is copied for the database thread
+    // item by item when it holds variants, which for a long history keeps
+    // this thread busy.
+    QStringList ids;
     ids.reserve(tasks.size());
     for (const TaskPtr &task : tasks)
         ids << task->id;

@@ -29,6 +29,11 @@ bool isDirectChild(const QString &folder, const QString &path)
     const QFileInfo entry(path);
     if (!isSafeChildName(entry.fileName()))
         return false;
+    // Named inside the very folder: no need to ask the disk (a long
+    // history's removal asks for each of its files).
+    const QString folderPath = QFileInfo(folder).absoluteFilePath();
+    if (QDir::cleanPath(entry.absolutePath()) == QDir::cleanPath(folderPath) && QFileInfo(folderPath).isDir())
+        return true;
     // The entry's own folder is resolved; the entry is judged as it stands.
     const QString parent = QFileInfo(entry.absolutePath()).canonicalFilePath();
     const QString expected = QFileInfo(folder).canonicalFilePath();
