@@ -47,9 +47,12 @@ public:
         m_sinceTurn.start();
         m_turn.start();
     }
+    // The stretch still open counts too: a turn that began before the last
+    // tick and ran until now.
     double stop()
     {
         m_turn.stop();
+        m_longestMs = std::max(m_longestMs, m_sinceTurn.nsecsElapsed() / 1e6);
         return m_longestMs;
     }
 

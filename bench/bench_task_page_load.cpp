@@ -15,9 +15,17 @@
 //     dark and back, the history shown (each switch until idle),
 //   - the time of Select All and Delete (files kept) of all N: until the list
 //     is empty, and until the store is.
+// With --files, each task has its video on disk (a small file in a folder of
+// the run's own), and only the load and Select All, Delete with "Remove
+// file" are run, measured from OK: the longest stretch the event loop was
+// away until the files are gone, the time until the list is empty, until the
+// files are gone (seen from a thread of the bench's own) and until the store
+// is empty. With --files --keep, the same without "Remove file" (the stretch
+// until 1.5 s after the list is empty), for comparison.
 // Run it under an X server (xvfb-run -a bench_task_page_load) or with
 // QT_QPA_PLATFORM=offscreen.
-//   bench_task_page_load [N...]   (default: 0 1000 10000 100000)
+//   bench_task_page_load [--files [--keep]] [N...]
+//       (default: 0 1000 10000 100000; with --files 1000 10000 100000)
 #include "app/common/app_init.h"
 #include "app/common/config.h"
 #include "app/common/database/database.h"
@@ -44,9 +52,15 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <thread>
+
+#include <dirent.h>
 
 using namespace cadmora;
 using bench::residentKiB;
@@ -63,8 +77,9 @@ constexpr qint64 kScrollMsPerRow = 4;
 
 
 // A store of `count` finished tasks in the data folder of `folder`; answers
-// the newest task's id.
-QString makeStore(const QString &folder, int count)
+// the newest task's id. With `videos`, the tasks are saved there, each with
+// its video.
+QString makeStore(const QString &folder, int count, const QString &videos = QString())
 {
     if (!QDir::setCurrent(folder) || !initializeDataFolder())
         return QString();
@@ -85,7 +100,12 @@ QString makeStore(const QString &folder, int count)
                                  "full length")
                       .arg(i)
                 : QStringLiteral("Episode %1 of the series").arg(i);
-            task->saveFolder = QStringLiteral("/home/user/Videos/Cadmora");
+            task->saveFolder = videos.isEmpty() ? QStringLiteral("/home/user/Videos/Cadmora") : videos;
+            if (!videos.isEmpty()) {
+                QFile video(QDir(videos).filePath(task->fileName + QStringLiteral(".mp4")));
+                if (!video.open(QIODevice::WriteOnly) || video.write("video") != 5)
+                    return QString();
+            }
             task->url = QStringLiteral("https://media.example.org/streams/%1/master.m3u8?token=%2")
                             .arg(i)
                             .arg(QString(40, QLatin1Char('a' + i % 26)));
@@ -149,6 +169,56 @@ private:
 };
 
 
+// Notes, from a thread of its own, when a folder has become empty: the
+// window's thread is what is measured, so it must not do the looking.
+class EmptyFolderWatch
+{
+public:
+    EmptyFolderWatch(const QString &folder, const QElapsedTimer &clock)
+        : m_folder(QFile::encodeName(folder))
+        , m_clock(clock)
+        , m_thread([this] { watch(); })
+    {
+    }
+    ~EmptyFolderWatch()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    bool isEmpty() const { return m_emptyAtNs >= 0; }
+    double emptyAtMs() const { return m_emptyAtNs / 1e6; }
+
+private:
+    bool folderEmpty() const
+    {
+        DIR *dir = ::opendir(m_folder.constData());
+        if (!dir)
+            return false;
+        bool empty = true;
+        while (const dirent *entry = ::readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+                empty = false;
+                break;
+            }
+        }
+        ::closedir(dir);
+        return empty;
+    }
+    void watch()
+    {
+        while (!m_stop && !folderEmpty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!m_stop)
+            m_emptyAtNs = m_clock.nsecsElapsed();
+    }
+
+    QByteArray m_folder;
+    const QElapsedTimer &m_clock;
+    std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_emptyAtNs{-1};
+    std::thread m_thread;
+};
+
 int storedCount()
 {
     int count = -1;
@@ -161,6 +231,73 @@ int storedCount()
                });
     bench::runUntil([&] { return answered; }, 60000);
     return count;
+}
+
+// Answers the delete question as soon as it shows, with "Remove file" as
+// told; `beforeOk` runs right before OK is clicked.
+void answerDeleteQuestion(QWidget *window, QTimer &answer, bool removeFile,
+                          const std::function<void()> &beforeOk = {})
+{
+    answer.setInterval(1);
+    QObject::connect(&answer, &QTimer::timeout, window, [window, &answer, removeFile, beforeOk] {
+        for (DeleteTaskDialog *dialog : window->findChildren<DeleteTaskDialog *>()) {
+            if (dialog->isVisible()) {
+                answer.stop();
+                dialog->deleteFileCheckBox->setChecked(removeFile);
+                if (beforeOk)
+                    beforeOk();
+                dialog->yesButton->click();
+            }
+        }
+    });
+    answer.start();
+}
+
+// Load, then Select All and Delete with "Remove file" (or, with `keepFiles`,
+// without), the videos in `videos`; measured from OK.
+int runWithFiles(const QString &folder, int count, const QString &videos, bool keepFiles)
+{
+    if (!QDir::setCurrent(folder) || !initialize() || !DBInitializer::init())
+        return 1;
+    std::optional<MainWindow> window;
+    window.emplace();
+    TaskInterface *page = window->taskInterface;
+    SuccessTaskView *list = page->successTaskView;
+    window->switchTo(page);
+    page->stackedWidget->setCurrentIndex(1);
+    window->show();
+    const bool loaded = bench::runUntil([&] { return !list->isLoading() && list->count() == count; }, kGiveUpMs);
+    bench::runUntil([] { return false; }, kSettleMs);
+
+    double stallMs = -1, listMs = -1, filesMs = -1, storeMs = -1;
+    if (loaded && count > 0) {
+        StallMeter stalls;
+        QElapsedTimer deleting;
+        QTimer answer;
+        list->selectAll();
+        std::optional<EmptyFolderWatch> gone;
+        answerDeleteQuestion(&*window, answer, !keepFiles, [&] {
+            stalls.start();
+            deleting.start();
+            if (!keepFiles)
+                gone.emplace(videos, deleting);
+        });
+        list->commandView->deleteAction->trigger();
+        if (bench::runUntil([&] { return list->count() == 0; }, kGiveUpMs))
+            listMs = deleting.nsecsElapsed() / 1e6;
+        if (gone && bench::runUntil([&] { return gone->isEmpty(); }, kGiveUpMs))
+            filesMs = gone->emptyAtMs();
+        if (!gone)
+            bench::runUntil([] { return false; }, kSettleMs);
+        stallMs = stalls.stop();
+        if (bench::runUntil([] { return storedCount() == 0; }, kGiveUpMs))
+            storeMs = deleting.nsecsElapsed() / 1e6;
+    }
+    std::printf("%8d %14.1f ms %11.0f ms %11.0f ms %11.0f ms%s\n", count, stallMs, listMs, filesMs, storeMs,
+                loaded ? "" : "  (did not load)");
+    std::fflush(stdout);
+    window.reset();
+    return 0;
 }
 
 int runOne(const QString &folder, int count, const QString &newestId, const QElapsedTimer &sinceStart)
@@ -232,20 +369,10 @@ int runOne(const QString &folder, int count, const QString &newestId, const QEla
 
         // Select All, then Delete with the files kept, the question answered at once.
         QTimer answer;
-        answer.setInterval(1);
-        QObject::connect(&answer, &QTimer::timeout, page, [&] {
-            for (DeleteTaskDialog *dialog : window->findChildren<DeleteTaskDialog *>()) {
-                if (dialog->isVisible()) {
-                    answer.stop();
-                    dialog->deleteFileCheckBox->setChecked(false);
-                    dialog->yesButton->click();
-                }
-            }
-        });
         QElapsedTimer deleting;
         deleting.start();
         list->selectAll();
-        answer.start();
+        answerDeleteQuestion(window.operator->(), answer, false);
         list->commandView->deleteAction->trigger();
         bench::runUntil([&] { return list->count() == 0; }, kGiveUpMs);
         deleteMs = deleting.nsecsElapsed() / 1e6;
@@ -276,25 +403,40 @@ int main(int argc, char *argv[])
     QElapsedTimer sinceStart;
     sinceStart.start();
     QApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("--one"))
         return runOne(args.value(1), args.value(2).toInt(), args.value(3), sinceStart);
+    if (args.value(0) == QLatin1String("--one-with-files"))
+        return runWithFiles(args.value(1), args.value(2).toInt(), args.value(3), args.value(4) == QLatin1String("keep"));
+    const bool withFiles = args.value(0) == QLatin1String("--files");
+    if (withFiles)
+        args.removeFirst();
+    const bool keepFiles = withFiles && args.value(0) == QLatin1String("--keep");
+    if (keepFiles)
+        args.removeFirst();
 
     QList<int> sizes;
     for (const QString &arg : args)
         sizes << arg.toInt();
     if (sizes.isEmpty())
-        sizes = {0, 1000, 10000, 100000};
+        sizes = withFiles ? QList<int>{1000, 10000, 100000} : QList<int>{0, 1000, 10000, 100000};
 
-    std::printf("%8s %14s %12s %14s %11s %14s %14s %14s %12s %12s %12s\n", "stored", "first paint", "first frame",
-                "newest card", "memory", "load stall", "theme stall", "scroll stall", "scroll", "delete", "(store)");
+    if (withFiles)
+        std::printf("%8s %17s %14s %14s %14s\n", "stored", "delete stall", "list empty", "files gone", "(store)");
+    else
+        std::printf("%8s %14s %12s %14s %11s %14s %14s %14s %12s %12s %12s\n", "stored", "first paint",
+                    "first frame", "newest card", "memory", "load stall", "theme stall", "scroll stall", "scroll",
+                    "delete", "(store)");
     std::fflush(stdout);
     // The data folder is resolved once per process: one seed folder, its
     // store made anew for each N.
     QTemporaryDir seed;
     for (int count : std::as_const(sizes)) {
         QTemporaryDir run;
-        const QString newest = makeStore(seed.path(), count);
+        const QString videos = withFiles ? run.filePath(QStringLiteral("Videos")) : QString();
+        if (withFiles && !QDir().mkpath(videos))
+            return 1;
+        const QString newest = makeStore(seed.path(), count, videos);
         if (newest.isEmpty()) {
             std::fprintf(stderr, "cannot make a store of %d tasks\n", count);
             return 1;
@@ -308,8 +450,13 @@ int main(int argc, char *argv[])
         config.close();
         QProcess one;
         one.setProcessChannelMode(QProcess::ForwardedChannels);
-        one.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--one"), run.path(), QString::number(count), newest});
+        if (withFiles)
+            one.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--one-with-files"), run.path(), QString::number(count), videos,
+                       keepFiles ? QStringLiteral("keep") : QStringLiteral("remove")});
+        else
+            one.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--one"), run.path(), QString::number(count), newest});
         one.waitForFinished(-1);
     }
     return 0;

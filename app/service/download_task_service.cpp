@@ -2,13 +2,9 @@
 
 #include "app/common/database/database.h"
 #include "app/common/utils.h"
-#include "app/service/task_files.h"
+#include "app/service/task_file_remover.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
-
-#include <QFileInfo>
-
-#include <stdexcept>
 
 namespace cadmora {
 
@@ -31,18 +27,33 @@ bool DownloadTaskService::showInFolder(const TaskPtr &task, std::function<void()
 void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool deleteFile)
 {
     m3u8Service()->terminateTask(task);
-    if (deleteFile)
-        _removeTmpFolder(task);
+    if (!deleteFile)
+        return;
+    // A downloader still writing would leave a folder behind, or write into a
+    // half-removed one: the folder goes once nothing of it runs, which the
+    // kill after the grace bounds. A download of that name waits till then.
+    TaskFileRemover *remover = m3u8Service()->fileRemover();
+    const TaskFileRemover::Hold hold = remover->hold({task});
+    m3u8Service()->whenEnded(task, [remover, task, hold] { remover->remove({task}, TaskFileRemover::TmpFolder); });
 }
 
 void DownloadTaskService::finishLiveRecordingTask(const TaskPtr &task)
 {
     m3u8Service()->stopLiveTask(task);
     // Without a video the temporary folder holds the only copy of what was
-    // recorded: it goes only when the stop ended as a finished task. The
-    // stored task then owns no folder: one of that name later is not its.
-    if (task->status == TaskStatus::SUCCESS && _removeTmpFolder(task))
-        m3u8Service()->disownTmpFolder(task);
+    // recorded: it goes only when the stop ended as a finished task, and
+    // only once the recorder has let go of it. The stored task then owns no
+    // folder: one of that name later is not its.
+    if (task->status != TaskStatus::SUCCESS)
+        return;
+    TaskFileRemover *remover = m3u8Service()->fileRemover();
+    const TaskFileRemover::Hold hold = remover->hold({task});
+    m3u8Service()->whenEnded(task, [remover, task, hold] {
+        remover->remove({task}, TaskFileRemover::TmpFolder, [](const QList<TaskPtr> &removed) {
+            for (const TaskPtr &owner : removed)
+                m3u8Service()->disownTmpFolder(owner);
+        });
+    });
 }
 
 void DownloadTaskService::removedSuccessTask(const TaskPtr &task, bool deleteFile)
@@ -50,7 +61,7 @@ void DownloadTaskService::removedSuccessTask(const TaskPtr &task, bool deleteFil
     sqlRequest(QStringLiteral("taskService"), QStringLiteral("removeById"), nullptr,
                {{QStringLiteral("id"), task->id}});
     if (deleteFile)
-        _removeVideo(task);
+        m3u8Service()->fileRemover()->remove({task}, TaskFileRemover::Video);
 }
 
 void DownloadTaskService::removeFailedTask(const TaskPtr &task, bool deleteFile)
@@ -63,7 +74,10 @@ void DownloadTaskService::removeFailedTask(const TaskPtr &task, bool deleteFile)
 
 void DownloadTaskService::removeSuccessTasks(const QList<TaskPtr> &tasks, bool deleteFile)
 {
-    _removeTasks(tasks, deleteFile, &DownloadTaskService::_removeVideo);
+    _removeRecords(tasks);
+    // A long history's files take seconds of disk work: none of it here.
+    if (deleteFile)
+        m3u8Service()->fileRemover()->remove(tasks, TaskFileRemover::Video);
 }
 
 void DownloadTaskService::removeFailedTasks(const QList<TaskPtr> &tasks, bool deleteFile)
@@ -75,62 +89,45 @@ void DownloadTaskService::removeFailedTasks(const QList<TaskPtr> &tasks, bool de
 
 void DownloadTaskService::_removeTmpFolders(const QList<TaskPtr> &tasks)
 {
-    const auto remove = [this](const TaskPtr &task) {
-        try {
-            _removeTmpFolder(task);
-        } catch (const std::invalid_argument &) {
-            // Without a file name or folder there is no folder to name.
-        }
-    };
-    QVariantList stored;
+    TaskFileRemover *remover = m3u8Service()->fileRemover();
+    QList<TaskPtr> full;
+    QList<TaskPtr> summaries;
+    QStringList stored;
     for (const TaskPtr &task : tasks) {
-        if (TaskSummary::isSummaryOf(*task))
+        if (TaskSummary::isSummaryOf(*task)) {
+            summaries << task;
             stored << task->id;
-        else
-            remove(task);
-    }
-    // Asked before the rows are dropped: requests are served in order. A row
-    // that is gone already answers nothing, and its folder stays.
-    if (!stored.isEmpty())
-        sqlRequest(
-            this, QStringLiteral("taskService"), QStringLiteral("listByIds"),
-            [remove](const QVariant &answer) {
-                for (const TaskPtr &task : answer.value<QList<TaskPtr>>())
-                    remove(task);
-            },
-            {{QStringLiteral("ids"), stored}});
-}
-
-void DownloadTaskService::_removeTasks(const QList<TaskPtr> &tasks, bool deleteFile,
-                                       void (DownloadTaskService::*removeFiles)(const TaskPtr &))
-{
-    _removeRecords(tasks);
-    if (!deleteFile)
-        return;
-    for (const TaskPtr &task : tasks) {
-        try {
-            (this->*removeFiles)(task);
-        } catch (const std::invalid_argument &) {
-            // Without a file name or folder there are no files to name.
+        } else {
+            full << task;
         }
     }
+    remover->remove(full, TaskFileRemover::TmpFolder);
+    if (stored.isEmpty())
+        return;
+    // Asked before the rows are dropped: requests are served in order. A row
+    // that is gone already answers nothing, and its folder stays. The names
+    // are pending from now on.
+    const TaskFileRemover::Hold hold = remover->hold(summaries);
+    sqlRequest(
+        this, QStringLiteral("taskService"), QStringLiteral("listByIds"),
+        [remover, hold](const QVariant &answer) {
+            remover->remove(answer.value<QList<TaskPtr>>(), TaskFileRemover::TmpFolder);
+        },
+        {{QStringLiteral("ids"), stored}});
 }
 
 void DownloadTaskService::_removeRecords(const QList<TaskPtr> &tasks)
 {
-    QVariantList ids;
+    // Texts, not variants: the request is copied for the database thread
+    // item by item when it holds variants, which for a long history keeps
+    // this thread busy.
+    QStringList ids;
     ids.reserve(tasks.size());
     for (const TaskPtr &task : tasks)
         ids << task->id;
     if (!ids.isEmpty())
         sqlRequest(QStringLiteral("taskService"), QStringLiteral("removeBatch"), nullptr,
                    {{QStringLiteral("ids"), ids}});
-}
-
-void DownloadTaskService::_removeVideo(const TaskPtr &task)
-{
-    const QString video = task->availableVideoPath();
-    removeChildFile(task->saveFolder, video);
 }
 
 void DownloadTaskService::readStoredTask(const TaskPtr &task, const QObject *context,
@@ -149,26 +146,9 @@ void DownloadTaskService::readStoredTask(const TaskPtr &task, const QObject *con
         {{QStringLiteral("id"), task->id}});
 }
 
-bool DownloadTaskService::_removeTmpFolder(const TaskPtr &task)
+void DownloadTaskService::_removeTmpFolder(const TaskPtr &task)
 {
-    // A folder that was there before the downloader started may be the
-    // user's own (their Documents, for a download named so): it stays.
-    if (!task->ownsTmpFolder)
-        return false;
-    // An empty, "." or ".." name would point at the save folder or above it:
-    // such a task has no temporary folder.
-    const QString folder = taskTemporaryFolder(*task);
-    if (folder.isEmpty())
-        return false;
-    // Another download of this program works in it (a re-run that carries
-    // on in it): it stays.
-    if (m3u8Service()->isNameInUse(task->saveFolder, task->fileName, task))
-        return false;
-    removeChildFolder(QFileInfo(folder).path(), task->fileName);
-    const bool removed = !QFileInfo::exists(folder);
-    if (removed)
-        task->ownsTmpFolder = false;
-    return removed;
+    m3u8Service()->fileRemover()->remove({task}, TaskFileRemover::TmpFolder);
 }
 
 DownloadTaskService *downloadTaskService()

@@ -22,11 +22,16 @@ public:
     bool redownload(const TaskPtr &task);
     // As cadmora::showInFolder for the task's video.
     bool showInFolder(const TaskPtr &task, std::function<void()> noOpener = {});
+    // With `deleteFile`, the temporary folder goes once nothing of the
+    // downloader runs any more (see _removeTmpFolder).
     void removeDownloadingTask(const TaskPtr &task, bool deleteFile = true);
     // Ends the recording as a normal end of the downloader; the temporary
-    // folder is removed only when that end is a finished task (and the
-    // folder is the task's own, see _removeTmpFolder).
+    // folder is removed only when that end is a finished task, once the
+    // downloader has ended (and the folder is the task's own, see
+    // _removeTmpFolder).
     void finishLiveRecordingTask(const TaskPtr &task);
+    // Files go on the pool for blocking work (Z3I8ZEService::fileRemover),
+    // after the request to drop the record.
     void removedSuccessTask(const TaskPtr &task, bool deleteFile = true);
     // With `deleteFile`, the temporary folder goes when the task owns it; for
     // a stored row's summary the row tells, read before it is dropped.
@@ -42,21 +47,18 @@ public:
     // the row is gone. Nothing once `context` is gone.
     void readStoredTask(const TaskPtr &task, const QObject *context, std::function<void(const TaskPtr &)> done);
 
-    // The downloader's temporary folder of the task, <save folder>/<file name>,
-    // when the task owns it (Task::ownsTmpFolder) and no other download of
-    // this program works in it; true when it was removed.
-    bool _removeTmpFolder(const TaskPtr &task);
+    // Has the downloader's temporary folder of the task, <save folder>/<file
+    // name>, removed: only when the task owns it (Task::ownsTmpFolder), it is
+    // still the very folder the task's run ended with (Task::tmpFolderMark)
+    // and no other download of this program works in it.
+    void _removeTmpFolder(const TaskPtr &task);
 
 private:
     // The temporary folders of the ended tasks, before their rows are
     // dropped: a stored row's record leaves out whether its run made the
     // folder, so the rows are read first.
     void _removeTmpFolders(const QList<TaskPtr> &tasks);
-    void _removeVideo(const TaskPtr &task);
     void _removeRecords(const QList<TaskPtr> &tasks);
-    // Drops the records in one request, then each task's files by `removeFiles`.
-    void _removeTasks(const QList<TaskPtr> &tasks, bool deleteFile,
-                      void (DownloadTaskService::*removeFiles)(const TaskPtr &));
 };
 
 DownloadTaskService *downloadTaskService();

@@ -6,6 +6,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/sysmacros.h>
+#endif
+
 namespace cadmora {
 
 bool isSafeChildName(const QString &name)
@@ -19,6 +29,11 @@ bool isDirectChild(const QString &folder, const QString &path)
     const QFileInfo entry(path);
     if (!isSafeChildName(entry.fileName()))
         return false;
+    // Named inside the very folder: no need to ask the disk (a long
+    // history's removal asks for each of its files).
+    const QString folderPath = QFileInfo(folder).absoluteFilePath();
+    if (QDir::cleanPath(entry.absolutePath()) == QDir::cleanPath(folderPath) && QFileInfo(folderPath).isDir())
+        return true;
     // The entry's own folder is resolved; the entry is judged as it stands.
     const QString parent = QFileInfo(entry.absolutePath()).canonicalFilePath();
     const QString expected = QFileInfo(folder).canonicalFilePath();
@@ -32,6 +47,56 @@ QString taskTemporaryFolder(const Task &task)
     return QDir(QFileInfo(task.videoPath()).absolutePath()).filePath(task.fileName);
 }
 
+QString folderMark(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    // Opened, so that every part of the mark is read off the same folder.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return QString();
+    QString mark;
+#ifdef Q_OS_LINUX
+    struct statx st = {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_BTIME, &st) == 0 && S_ISDIR(st.stx_mode)) {
+        int generation = 0;
+        const bool hasGeneration = ::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0;
+        mark = QStringLiteral("%1:%2:%3:%4")
+                   .arg(quint64(makedev(st.stx_dev_major, st.stx_dev_minor)))
+                   .arg(quint64(st.stx_ino))
+                   .arg(hasGeneration ? QString::number(quint32(generation)) : QStringLiteral("-"))
+                   .arg((st.stx_mask & STATX_BTIME) ? QStringLiteral("%1.%2")
+                                                          .arg(qint64(st.stx_btime.tv_sec))
+                                                          .arg(quint32(st.stx_btime.tv_nsec))
+                                                    : QStringLiteral("-"));
+    }
+#else
+    struct stat st = {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+        mark = QStringLiteral("%1:%2:-:-").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+#endif
+    ::close(fd);
+    return mark;
+}
+
+QStringList entriesNamedLike(const QString &folder, const QString &name)
+{
+    QStringList found;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return found;
+    const QString dotted = name + QLatin1Char('.');
+    while (const dirent *entry = ::readdir(dir)) {
+        const QString entryName = QFile::decodeName(entry->d_name);
+        if (entryName == QLatin1String(".") || entryName == QLatin1String(".."))
+            continue;
+        if (entryName == name || entryName.startsWith(dotted))
+            found << entryName;
+    }
+    ::closedir(dir);
+    return found;
+}
+
 void removeChildFolder(const QString &parent, const QString &name)
 {
     if (!isSafeChildName(name))
@@ -41,6 +106,16 @@ void removeChildFolder(const QString &parent, const QString &name)
     if (info.isSymLink() || !info.isDir() || !isDirectChild(parent, path))
         return;
     QDir(path).removeRecursively();
+}
+
+bool removeMarkedChildFolder(const QString &parent, const QString &name, const QString &mark)
+{
+    if (mark.isEmpty() || !isSafeChildName(name))
+        return false;
+    const QString path = QDir(parent).filePath(name);
+    if (folderMark(path) != mark || !isDirectChild(parent, path))
+        return false;
+    return QDir(path).removeRecursively();
 }
 
 void removeChildFile(const QString &folder, const QString &path)

@@ -11,6 +11,7 @@
 #include "app/common/utils.h"
 #include "app/service/ffmpeg_service.h"
 #include "app/service/process_guard.h"
+#include "app/service/task_file_remover.h"
 #include "app/service/task_files.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -41,6 +43,9 @@ const QString kDownloadLog = QStringLiteral("download");
 const QString kTimeStampFormat = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
 // The downloader's process group, as a property of its process object.
 const char kGroupProperty[] = "cadmoraProcessGroup";
+// How often the groups of tasks ended early are looked at, once their
+// downloader has ended or their grace is running out.
+constexpr int kEndingCheckMs = 50;
 
 bool beginsWithAddress(const QStringList &options)
 {
@@ -55,7 +60,12 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
     , m_logger(Logger::get(kDownloadLog))
     , m_cmdParser(new Z3I8ZECommandLineParser(this))
     , m_guard(new ProcessGuard(m_logger, this))
+    , m_remover(new TaskFileRemover(
+          [this](const TaskPtr &task) { return isNameInUse(task->saveFolder, task->fileName, task); }, this))
+    , m_endingCheck(new QTimer(this))
 {
+    m_endingCheck->setInterval(kEndingCheckMs);
+    connect(m_endingCheck, &QTimer::timeout, this, &Z3I8ZEService::checkEndings);
 }
 
 Z3I8ZEService::~Z3I8ZEService() = default;
@@ -156,12 +166,22 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
         return false;
     }
 
+    // Files of a deleted task of this name may still be on their way out:
+    // the clash check must see what stays, and no removal may meet this
+    // download's files.
+    if (!waitForRemoval(task->saveFolder, task->fileName)) {
+        m_logger->warning(QStringLiteral("Download of `%1` not started: the program is quitting")
+                              .arg(maskSecrets({task->url}).value(0)));
+        return false;
+    }
+
     const QString timeStamp = task->createTime.toString(kTimeStampFormat);
     // A name still being downloaded clashes too: two downloaders of one name
     // would share the temporary folder and write the same video. So does a
     // folder or file of that name: the downloader would work in it and remove
-    // it, whatever it holds. Only a re-run may carry on in its earlier run's
-    // own folder.
+    // it, whatever it holds; and so does a file beginning with the name and a
+    // dot, which it would write over. Only a re-run may carry on in its
+    // earlier run's own folder.
     const bool videoExists = task->hasAvailableVideo();
     const bool takesOver = !videoExists && rerunOf && canTakeOver(*rerunOf, *task);
     if (videoExists || (!takesOver && isNameTaken(task->saveFolder, task->fileName))) {
@@ -214,6 +234,28 @@ bool Z3I8ZEService::probeLive(const TaskPtr &task, const std::shared_ptr<MediaPa
     return answered;
 }
 
+bool Z3I8ZEService::waitForRemoval(const QString &saveFolder, const QString &fileName)
+{
+    if (!m_remover->isPending(saveFolder, fileName))
+        return true;
+    QEventLoop loop;
+    bool over = false;
+    connect(m_remover, &TaskFileRemover::released, &loop, [&] {
+        if (m_remover->isPending(saveFolder, fileName))
+            return;
+        over = true;
+        loop.quit();
+    });
+    // A stopped recorder may take its time to let go of its folder: past
+    // this, the name counts as taken and the download gets another.
+    QTimer::singleShot(kRemovalWaitMs, &loop, [&] {
+        over = true;
+        loop.quit();
+    });
+    loop.exec();
+    return over;
+}
+
 std::shared_ptr<Logger> Z3I8ZEService::openTaskLogger(const QString &timeStamp)
 {
     // A batch starts many downloads within one second: each gets a log of its
@@ -241,7 +283,7 @@ bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileNa
 
 bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileName) const
 {
-    if (isNameInUse(saveFolder, fileName))
+    if (isNameInUse(saveFolder, fileName) || m_remover->isPending(saveFolder, fileName))
         return true;
     Task named;
     named.saveFolder = saveFolder;
@@ -251,22 +293,27 @@ bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileNa
     // Empty when the name would not stay one entry below the folder (an
     // empty name would be the save folder itself).
     const QFileInfo folder(taskTemporaryFolder(named));
-    return !folder.filePath().isEmpty() && (folder.exists() || folder.isSymLink());
+    if (!folder.filePath().isEmpty() && (folder.exists() || folder.isSymLink()))
+        return true;
+    return !entriesNamedLike(saveFolder, fileName).isEmpty();
 }
 
 bool Z3I8ZEService::canTakeOver(const Task &earlier, const Task &task) const
 {
-    if (!earlier.ownsTmpFolder || earlier.fileName != task.fileName
+    if (!earlier.ownsTmpFolder || earlier.tmpFolderMark.isEmpty() || earlier.fileName != task.fileName
         || QDir::cleanPath(earlier.saveFolder) != QDir::cleanPath(task.saveFolder))
         return false;
-    const QFileInfo folder(taskTemporaryFolder(task));
-    return !folder.filePath().isEmpty() && folder.isDir() && !folder.isSymLink()
-        && !isNameInUse(task.saveFolder, task.fileName);
+    // A folder the user made again at that place is not the run's.
+    const QString folder = taskTemporaryFolder(task);
+    return !folder.isEmpty() && folderMark(folder) == earlier.tmpFolderMark
+        && !isNameInUse(task.saveFolder, task.fileName)
+        && entriesNamedLike(task.saveFolder, task.fileName) == QStringList{task.fileName};
 }
 
 void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
 {
     task->ownsTmpFolder = false;
+    task->tmpFolderMark.clear();
     // A task that is not stored (yet) has no row to change: its record is
     // stored as it is now.
     sqlRequest(QStringLiteral("taskService"), QStringLiteral("modify"), nullptr,
@@ -278,9 +325,10 @@ void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
 void Z3I8ZEService::settleTmpFolder(Task &task)
 {
     // A run that ended before making its folder (a 404) does not own the
-    // name: a folder the user makes there later is theirs.
-    const QFileInfo folder(taskTemporaryFolder(task));
-    task.ownsTmpFolder = task.ownsTmpFolder && folder.isDir() && !folder.isSymLink();
+    // name: a folder the user makes there later is theirs. Nor does it own
+    // one made again there after its end: only the folder of this mark.
+    task.tmpFolderMark = task.ownsTmpFolder ? folderMark(taskTemporaryFolder(task)) : QString();
+    task.ownsTmpFolder = !task.tmpFolderMark.isEmpty();
 }
 
 void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task,
@@ -316,6 +364,8 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
         endProcessGroup(process);
         _onDownloadFinished(process, task, code, status);
         releaseProcess(process);
+        if (!m_endings.isEmpty())
+            checkEndings();
     });
 
     // Whatever already lies at the temporary folder's place may be the
@@ -381,8 +431,11 @@ void Z3I8ZEService::reportFailure(const std::shared_ptr<Logger> &taskLog, const 
 
 void Z3I8ZEService::releaseProcess(QProcess *process)
 {
-    // Done with: once the downloader is reaped, its id may be handed out again.
-    m_guard->release(process->property(kGroupProperty).toLongLong());
+    // Done with: once the downloader is reaped, its id may be handed out
+    // again. The group of a task ended early stays watched while any of it runs.
+    const qint64 group = process->property(kGroupProperty).toLongLong();
+    if (!m_endings.contains(group))
+        m_guard->release(group);
     m_processTasks.remove(process);
     m_decoders.remove(process);
     m_taskLogs.remove(process);
@@ -518,6 +571,7 @@ void Z3I8ZEService::terminateTask(const TaskPtr &task)
     if (!process)
         return;
     m_processMap.remove(*task->pid);
+    beginEnding(process, task, kTerminateGraceMs, true);
     terminateProcessGroup(process);
 }
 
@@ -528,8 +582,73 @@ void Z3I8ZEService::stopLiveTask(const TaskPtr &task)
         return;
     QPointer<QProcess> guard(process);
     _onDownloadFinished(process, task, 0, QProcess::NormalExit);
-    if (guard)
-        terminateProcessGroup(process);
+    if (!guard)
+        return;
+    // Not killed: it may still be writing the end of the recorded video.
+    beginEnding(process, task, -1, false);
+    terminateProcessGroup(process);
+}
+
+void Z3I8ZEService::whenEnded(const TaskPtr &task, std::function<void()> then)
+{
+    for (Ending &ending : m_endings) {
+        if (ending.task == task) {
+            ending.then.append(std::move(then));
+            return;
+        }
+    }
+    then();
+}
+
+void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle)
+{
+    const qint64 group = process->property(kGroupProperty).toLongLong();
+    if (group <= 0)
+        return;
+    Ending &ending = m_endings[group];
+    ending.task = task;
+    ending.process = process;
+    ending.grace = graceMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(graceMs);
+    ending.settle = settle;
+    m_endingCheck->start();
+}
+
+void Z3I8ZEService::checkEndings()
+{
+    QList<QPair<qint64, Ending>> ended;
+    for (auto it = m_endings.begin(); it != m_endings.end();) {
+        const qint64 group = it.key();
+        Ending &ending = it.value();
+        // The downloader's end is told by its process; only then is the rest
+        // of its group looked for, which costs a pass over the processes.
+        const bool downloaderEnded = !ending.process || ending.process->state() == QProcess::NotRunning;
+        if (downloaderEnded && !groupHasLiveMembers(group)) {
+            ended.append({group, std::move(ending)});
+            it = m_endings.erase(it);
+            continue;
+        }
+        if (!ending.killed && ending.grace.hasExpired()) {
+            m_logger->warning(QStringLiteral("Killing process group %1, which ignored the request to end").arg(group));
+            ::kill(-static_cast<pid_t>(group), SIGKILL);
+            ending.killed = true;
+        }
+        ++it;
+    }
+    if (m_endings.isEmpty())
+        m_endingCheck->stop();
+    for (auto &[group, ending] : ended)
+        endOf(group, ending);
+}
+
+void Z3I8ZEService::endOf(qint64 group, Ending &ending)
+{
+    // Its downloader has been released already: nothing of the group runs.
+    if (!ending.process || !m_processTasks.contains(ending.process))
+        m_guard->release(group);
+    if (ending.settle && ending.task)
+        settleTmpFolder(*ending.task);
+    for (const std::function<void()> &then : std::as_const(ending.then))
+        then();
 }
 
 void Z3I8ZEService::clearTasks()
@@ -553,8 +672,10 @@ void Z3I8ZEService::clearTasks()
             if (!asked.contains(group))
                 ::kill(-static_cast<pid_t>(group), SIGTERM);
         }
-        if (groups.isEmpty())
+        if (groups.isEmpty()) {
+            m_remover->finish();
             return;
+        }
 
         // A downloader that ignores the request, or a helper it started, must
         // not outlive the application: what is left after the grace time is killed.
@@ -590,6 +711,20 @@ void Z3I8ZEService::clearTasks()
             if (!groupHasLiveMembers(group))
                 m_guard->release(group);
         }
+        // No event loop tells of these ends any more: the deleted tasks whose
+        // groups are gone have their files removed now.
+        QList<QPair<qint64, Ending>> ended;
+        for (auto it = m_endings.begin(); it != m_endings.end();) {
+            if (groupHasLiveMembers(it.key())) {
+                ++it;
+                continue;
+            }
+            ended.append({it.key(), std::move(it.value())});
+            it = m_endings.erase(it);
+        }
+        for (auto &[group, ending] : ended)
+            endOf(group, ending);
+        m_remover->finish();
     } catch (...) {
         logCurrentException();
     }

@@ -6,21 +6,26 @@
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_command_line_parser.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QProcess>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QEventLoop;
 class QStringDecoder;
+class QTimer;
 
 namespace cadmora {
 
 class Logger;
 class MediaParser;
 class ProcessGuard;
+class TaskFileRemover;
 
 // Starts the outside downloader, one child process per task, reads its output
 // into progress records and reports each task's end.
@@ -53,13 +58,26 @@ public:
 
     // Time a downloader has to end after the request, at clearTasks.
     static constexpr int kClearTasksGraceMs = 3000;
+    // Time a deleted download's process group has to end after the request
+    // before it is killed.
+    static constexpr int kTerminateGraceMs = 3000;
+    // Longest wait of a download for the removal of files of its name.
+    static constexpr int kRemovalWaitMs = 10000;
 
+    // Also ends what the downloader started (its process group), killed when
+    // it is still there after kTerminateGraceMs.
     void terminateTask(const TaskPtr &task);
+    // Its process group is asked to end, and left the time it takes.
     void stopLiveTask(const TaskPtr &task);
+    // Runs `then` once nothing of the task's process group runs any more
+    // (after terminateTask or stopLiveTask), and a deleted task's folder
+    // ownership has been settled; at once when nothing of it runs.
+    void whenEnded(const TaskPtr &task, std::function<void()> then);
     // At exit: asks every downloader's process group still watched (running,
     // or deleted or stopped and not ended yet) to end, waits up to
     // kClearTasksGraceMs for all of them, kills the groups still living and
-    // empties the register, so that none of these tasks is stored.
+    // empties the register, so that none of these tasks is stored. The files
+    // of deleted tasks are removed before it returns.
     void clearTasks();
 
     // Whether a downloader of this program other than `except`'s still works
@@ -76,6 +94,8 @@ public:
     std::shared_ptr<Logger> logger() const { return m_logger; }
     // Ends the downloaders' process groups should this program be killed.
     ProcessGuard *processGuard() const { return m_guard; }
+    // Removes the files of deleted tasks; a download waits for its name.
+    TaskFileRemover *fileRemover() const { return m_remover; }
     const Z3I8ZECommandLineParser *cmdParser() const { return m_cmdParser; }
 
     // Handlers; public so that the end of a download can be driven directly.
@@ -99,20 +119,33 @@ private:
     bool downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf);
     // False when the wait ended without an answer (the application is quitting).
     bool probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
+    // Waits while files of a deleted task are being removed that a download
+    // of that name would meet, up to kRemovalWaitMs; false when the
+    // application is quitting.
+    bool waitForRemoval(const QString &saveFolder, const QString &fileName);
     // Whether a new download of that name would meet something already there:
-    // a video, another download of this program, or any entry at
-    // <saveFolder>/<fileName>, which the downloader would work in and remove.
+    // another download of this program, files still being removed, or any
+    // entry of the save folder named <fileName> (which the downloader would
+    // work in and remove) or beginning with <fileName> and a dot (which it
+    // would write over: the video, subtitle and audio tracks).
     bool isNameTaken(const QString &saveFolder, const QString &fileName) const;
     // Whether `task`, a re-run of `earlier`, may carry on in the temporary
-    // folder of `earlier`'s run: the same folder, still its own, unused.
+    // folder of `earlier`'s run: the very folder that run ended with, still
+    // its own, unused, and nothing else of that name beside it.
     bool canTakeOver(const Task &earlier, const Task &task) const;
     // The log of a task created at that time stamp, of its own.
     std::shared_ptr<Logger> openTaskLogger(const QString &timeStamp);
     // `takenFrom`: the earlier run whose folder the task carries on in.
     void startProcess(const QStringList &options, const TaskPtr &task, const std::shared_ptr<Logger> &taskLogger,
                       const TaskPtr &takenFrom);
-    // At the end of a run: the folder it made is its own only if it is there.
+    // At the end of a run: the folder it made is its own only if it is there,
+    // and only that very folder (its mark is taken).
     static void settleTmpFolder(Task &task);
+    // Watches the group of a task ended early until nothing of it runs;
+    // killed after `graceMs`, never when negative.
+    void beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle);
+    // Finishes the endings whose group has gone, kills those past their grace.
+    void checkEndings();
     void failStart(QProcess *process, const TaskPtr &task);
     // Ends the task as failed for `error`: its log ends with why, then it is
     // reported and marked failed (the caller stores it).
@@ -130,9 +163,27 @@ private:
     static bool groupHasLiveMembers(qint64 group);
     void logCurrentException();
 
+    // A task ended early (deleted or stopped), until its process group is gone.
+    struct Ending
+    {
+        TaskPtr task;
+        QPointer<QProcess> process;
+        QDeadlineTimer grace;
+        bool killed = false;
+        // A deleted task's run ends here: its folder ownership is settled.
+        bool settle = false;
+        QList<std::function<void()>> then;
+    };
+    // Runs the ending's work once its group has gone.
+    void endOf(qint64 group, Ending &ending);
+
     std::shared_ptr<Logger> m_logger;
     Z3I8ZECommandLineParser *m_cmdParser;
     ProcessGuard *m_guard;
+    TaskFileRemover *m_remover;
+    // By process group; looked at while any is there.
+    QHash<qint64, Ending> m_endings;
+    QTimer *m_endingCheck;
     QHash<qint64, QProcess *> m_processMap;
     // Which task a live process object belongs to: a process id can be reused
     // by a later download once the earlier process has ended.

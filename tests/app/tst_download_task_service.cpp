@@ -1,5 +1,8 @@
 #include "app/common/setting.h"
 #include "app/service/download_task_service.h"
+#include "app/service/task_file_remover.h"
+#include "app/service/task_files.h"
+#include "app/service/z3i8ze_service.h"
 
 #include "support/test_support.h"
 
@@ -15,6 +18,12 @@ void touch(const QString &path)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write("x");
+}
+
+// The files go on the pool: true once every removal asked for is done.
+bool removalsDone()
+{
+    return QTest::qWaitFor([] { return m3u8Service()->fileRemover()->isIdle(); }, 10000);
 }
 
 } // namespace
@@ -34,8 +43,8 @@ private slots:
     void showInFolderNeedsVideo();
 
 private:
-    // A task of this session whose own run made its temporary folder, unless
-    // told otherwise.
+    // A task of this session whose own run made its temporary folder (the
+    // one there now), unless told otherwise.
     TaskPtr makeTask(const QString &fileName, bool ownsTmpFolder = true) const;
     QString save() const { return m_work.filePath("save"); }
 
@@ -60,6 +69,8 @@ TaskPtr tst_DownloadTaskService::makeTask(const QString &fileName, bool ownsTmpF
     task->fileName = fileName;
     task->saveFolder = save();
     task->ownsTmpFolder = ownsTmpFolder;
+    if (ownsTmpFolder)
+        task->tmpFolderMark = folderMark(QDir(save()).filePath(fileName));
     // As a run gives it: unlike a stored row's summary, it holds all it knows.
     task->command = QStringLiteral("https://example.org/a.m3u8 --save-name=") + fileName;
     task->logFile = m_work.filePath(QStringLiteral("task.log"));
@@ -89,6 +100,7 @@ void tst_DownloadTaskService::removeSuccessTask()
     touch(task->coverPath());
 
     downloadTaskService()->removedSuccessTask(task, deleteFile);
+    QVERIFY(removalsDone());
     for (const QString &name : present)
         QCOMPARE(QFileInfo::exists(QDir(save()).filePath(name)), remaining.contains(name));
     QVERIFY(QFileInfo::exists(task->coverPath()));
@@ -99,14 +111,20 @@ void tst_DownloadTaskService::removeTemporaryFolder_data()
     QTest::addColumn<bool>("downloading");
     QTest::addColumn<bool>("deleteFile");
     QTest::addColumn<bool>("ownsTmpFolder");
+    // "made again": the user removed the run's folder and made one of that
+    // name; "no mark": owned as an earlier version stored it.
+    QTest::addColumn<QString>("since");
     QTest::addColumn<bool>("removed");
 
-    QTest::newRow("failed, made by its run") << false << true << true << true;
-    QTest::newRow("failed, files kept") << false << false << true << false;
+    QTest::newRow("failed, made by its run") << false << true << true << "" << true;
+    QTest::newRow("failed, files kept") << false << false << true << "" << false;
     // The user's own folder, named like the download: never removed.
-    QTest::newRow("failed, folder was there before") << false << true << false << false;
-    QTest::newRow("downloading, made by its run") << true << true << true << true;
-    QTest::newRow("downloading, folder was there before") << true << true << false << false;
+    QTest::newRow("failed, folder was there before") << false << true << false << "" << false;
+    QTest::newRow("failed, folder made again since") << false << true << true << "made again" << false;
+    QTest::newRow("failed, ownership stored without its mark") << false << true << true << "no mark" << false;
+    QTest::newRow("downloading, made by its run") << true << true << true << "" << true;
+    QTest::newRow("downloading, folder was there before") << true << true << false << "" << false;
+    QTest::newRow("downloading, folder made again since") << true << true << true << "made again" << false;
 }
 
 void tst_DownloadTaskService::removeTemporaryFolder()
@@ -114,15 +132,21 @@ void tst_DownloadTaskService::removeTemporaryFolder()
     QFETCH(bool, downloading);
     QFETCH(bool, deleteFile);
     QFETCH(bool, ownsTmpFolder);
+    QFETCH(QString, since);
     QFETCH(bool, removed);
     touch(QDir(save()).filePath("f/part/seg1"));
-    touch(QDir(save()).filePath("f/letter.txt"));
     touch(QDir(save()).filePath("f.mp4"));
     const TaskPtr task = makeTask("f", ownsTmpFolder);
+    if (since == "made again")
+        QVERIFY(QDir(QDir(save()).filePath("f")).removeRecursively());
+    else if (since == "no mark")
+        task->tmpFolderMark.clear();
+    touch(QDir(save()).filePath("f/letter.txt"));
     if (downloading)
         downloadTaskService()->removeDownloadingTask(task, deleteFile);
     else
         downloadTaskService()->removeFailedTask(task, deleteFile);
+    QVERIFY(removalsDone());
     QCOMPARE(QFileInfo::exists(QDir(save()).filePath("f")), !removed);
     QCOMPARE(QFileInfo::exists(QDir(save()).filePath("f/letter.txt")), !removed);
     QVERIFY(QFileInfo::exists(QDir(save()).filePath("f.mp4"))); // a partial video stays
@@ -149,6 +173,7 @@ void tst_DownloadTaskService::temporaryFolderStaysInside()
     QVERIFY(QFile::link(outside, QDir(save()).filePath("linked")));
 
     downloadTaskService()->_removeTmpFolder(makeTask(fileName));
+    QVERIFY(removalsDone());
     QVERIFY(QFileInfo::exists(QDir(outside).filePath("keep.txt")));
     QVERIFY(QFileInfo::exists(QDir(save()).filePath("other/keep.txt")));
     QVERIFY(QFileInfo::exists(QDir(save()).filePath("plain")));

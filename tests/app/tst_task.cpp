@@ -211,6 +211,9 @@ void tst_Task::equalityAndCopy()
     QVERIFY(*copy == task);
     copy->ownsTmpFolder = true;
     QVERIFY(*copy != task);
+    copy->ownsTmpFolder = false;
+    copy->tmpFolderMark = QStringLiteral("2049:12:34:-");
+    QVERIFY(*copy != task);
 }
 
 void tst_Task::accessByName()
@@ -230,6 +233,12 @@ void tst_Task::accessByName()
     QCOMPARE(task[QStringLiteral("ownsTmpFolder")], QVariant(false));
     task.setValue(QStringLiteral("ownsTmpFolder"), 1);
     QVERIFY(task.ownsTmpFolder);
+    // No mark reads as no value, as a stored NULL.
+    QVERIFY(!task[QStringLiteral("tmpFolderMark")].isValid());
+    task.setValue(QStringLiteral("tmpFolderMark"), QStringLiteral("2049:12:34:-"));
+    QCOMPARE(task.tmpFolderMark, QStringLiteral("2049:12:34:-"));
+    task.setValue(QStringLiteral("tmpFolderMark"), QVariant());
+    QVERIFY(task.tmpFolderMark.isNull());
 }
 
 void tst_Task::factory_data()

@@ -46,6 +46,16 @@ const QStringList EARLIER_COLUMNS = {
 const QStringList EARLIER_FIELDS = {"id",   "url",     "isLive", "fileName", "saveFolder", "size", "isBinaryMerge",
                                     "isLiveRealTimeMerge", "command", "status", "logFile", "createTime"};
 
+// The folder table as the first versions that kept it made it, and how they
+// stored a task's ownership: without the folder's mark.
+const QString EARLIER_FOLDER_CREATE =
+    QStringLiteral("CREATE TABLE IF NOT EXISTS tbl_task_folder(id CHAR(32) PRIMARY KEY, ownsTmpFolder INTEGER)");
+const QString EARLIER_FOLDER_STORE = QStringLiteral(
+    "INSERT OR REPLACE INTO tbl_task_folder (id, ownsTmpFolder) SELECT id, 1 FROM tbl_task WHERE id = ?");
+// Marks as folderMark gives them: device, inode, generation, birth time.
+const QString MARK = QStringLiteral("2049:5727418:3458422204:1798800012.287446255");
+const QString OTHER_MARK = QStringLiteral("2049:5727419:7750484:-");
+
 // Stores the task as an earlier version of the program does.
 bool storeAsEarlierVersion(const QSqlDatabase &db, const Task &task)
 {
@@ -122,6 +132,7 @@ private slots:
     void writeOutsideItsOwnTransactionRefused();
     void refusedReleaseOfTheFolderWritesNothing_data();
     void refusedReleaseOfTheFolderWritesNothing();
+    void folderTableOfAnEarlierVersion();
 
 private:
     std::unique_ptr<testsupport::ScopedWorkDir> m_workDir;
@@ -517,12 +528,15 @@ void tst_TaskService::folderOwnershipIsStored()
     const TaskPtr task = makeTask("clip", TaskStatus::FAILED);
     const TaskPtr other = makeTask("film", TaskStatus::FAILED);
     other->ownsTmpFolder = !owns;
+    other->tmpFolderMark = !owns ? OTHER_MARK : QString();
     const bool stored = write == "add" || write == "addBatch";
     if (!stored) {
         task->ownsTmpFolder = !owns;
         QVERIFY(m_service->addBatch({task, other}));
     }
     task->ownsTmpFolder = owns;
+    // Which folder it is goes along, but for "modify", which names the ownership only.
+    task->tmpFolderMark = owns && write != "modify" ? MARK : QString();
     const QList<TaskPtr> written = stored ? QList<TaskPtr>{task, other} : QList<TaskPtr>{task};
     if (write == "add") {
         QCOMPARE(m_service->call("add", {{"task", taskVariant(task)}}), QVariant(true));
@@ -535,8 +549,11 @@ void tst_TaskService::folderOwnershipIsStored()
         QCOMPARE(m_service->call(write, {{"id", task->id}, {"field", "ownsTmpFolder"}, {"value", owns}}),
                  QVariant(true));
     }
-    if (ownerTableRefuses)
+    if (ownerTableRefuses) {
         task->ownsTmpFolder = other->ownsTmpFolder = false;
+        task->tmpFolderMark.clear();
+        other->tmpFolderMark.clear();
+    }
 
     QCOMPARE(m_service->count(), 2);
     const auto found = m_service->call("findBy", {{"id", task->id}}).value<TaskPtr>();
@@ -862,6 +879,57 @@ void tst_TaskService::refusedReleaseOfTheFolderWritesNothing()
     const auto read = m_service->call("findBy", {{"id", task->id}}).value<TaskPtr>();
     QVERIFY(read);
     QCOMPARE(*read, *task);
+}
+
+// A folder table made before the folder's mark was kept gets its column; the
+// ownership it holds, and what an earlier version stores there later, reads
+// as owning no folder that is known.
+void tst_TaskService::folderTableOfAnEarlierVersion()
+{
+    QTemporaryDir folder;
+    const QString name = QStringLiteral("earlier-folder-table");
+    const auto removeConnection = qScopeGuard([&name] { QSqlDatabase::removeDatabase(name); });
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(folder.filePath(QStringLiteral("database.db")));
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(EARLIER_CREATE));
+        QVERIFY(QSqlQuery(db).exec(EARLIER_FOLDER_CREATE));
+        const TaskPtr older = makeTask("older", TaskStatus::FAILED);
+        QVERIFY(storeAsEarlierVersion(db, *older));
+        QSqlQuery own(db);
+        QVERIFY(own.prepare(EARLIER_FOLDER_STORE));
+        own.addBindValue(older->id);
+        QVERIFY(own.exec());
+
+        TaskService service(db);
+        QVERIFY(service.createTable());
+        QVERIFY(columnsOf(db, QStringLiteral("tbl_task_folder")).contains(QStringLiteral("tmpFolderMark TEXT")));
+        auto read = std::dynamic_pointer_cast<Task>(service.findBy({{"id", older->id}}));
+        QVERIFY(read);
+        QVERIFY(read->ownsTmpFolder);
+        QCOMPARE(read->tmpFolderMark, QString());
+
+        // Stored by this version with its mark, then again by an earlier one.
+        const TaskPtr owner = makeTask("owner", TaskStatus::FAILED);
+        owner->ownsTmpFolder = true;
+        owner->tmpFolderMark = MARK;
+        QVERIFY(service.add(owner));
+        read = std::dynamic_pointer_cast<Task>(service.findBy({{"id", owner->id}}));
+        QVERIFY(read);
+        QCOMPARE(*read, *owner);
+        QSqlQuery again(db);
+        QVERIFY(again.prepare(EARLIER_FOLDER_STORE));
+        again.addBindValue(owner->id);
+        QVERIFY(again.exec());
+        read = std::dynamic_pointer_cast<Task>(service.findBy({{"id", owner->id}}));
+        QVERIFY(read);
+        QVERIFY(read->ownsTmpFolder);
+        QCOMPARE(read->tmpFolderMark, QString());
+        // Made again on a store that has the column already: nothing changes.
+        QVERIFY(TaskService(db).createTable());
+        QCOMPARE(columnsOf(db, QStringLiteral("tbl_task_folder")).count(QStringLiteral("tmpFolderMark TEXT")), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_TaskService)

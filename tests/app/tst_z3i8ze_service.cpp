@@ -8,6 +8,8 @@
 #include "app/common/setting.h"
 #include "app/service/download_task_service.h"
 #include "app/service/process_guard.h"
+#include "app/service/task_file_remover.h"
+#include "app/service/task_files.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 
@@ -107,6 +109,13 @@ int errorEntries(const QString &log)
     return readText(log).count(QStringLiteral(" - ERROR - "));
 }
 
+// The files of deleted tasks go on the pool: true once every removal asked
+// for is done.
+bool removalsDone()
+{
+    return QTest::qWaitFor([] { return m3u8Service()->fileRemover()->isIdle(); }, 30000);
+}
+
 } // namespace
 
 class tst_Z3I8ZEService : public QObject
@@ -127,6 +136,10 @@ private slots:
     void stopLiveRecording();
     void stopLiveRecordingWithoutVideo();
     void removeDownloadingTask();
+    void filesGoOnceTheDownloaderHasEnded_data();
+    void filesGoOnceTheDownloaderHasEnded();
+    void laterDownloadWaitsForRemoval_data();
+    void laterDownloadWaitsForRemoval();
     void userFolderSurvives_data();
     void userFolderSurvives();
     void nameClash();
@@ -183,7 +196,8 @@ private:
     bool runSql(const QString &statement);
     QString saveDir() const { return m_work.filePath(QStringLiteral("My Videos")); }
     QStringList baseOptions(const QString &address, const QString &name) const;
-    // Deletes the downloading tasks with their files; true once their processes are gone.
+    // Deletes the downloading tasks with their files; true once their
+    // processes are gone and their files with them.
     static bool removeDownloadingTasks(const QList<TaskPtr> &tasks);
     QStringList receivedArguments() const { return readText(m_argsFile).split('\n', Qt::SkipEmptyParts); }
 
@@ -273,7 +287,7 @@ bool tst_Z3I8ZEService::removeDownloadingTasks(const QList<TaskPtr> &tasks)
     }
     return QTest::qWaitFor([&processes] {
         return std::all_of(processes.cbegin(), processes.cend(), [](const QPointer<QProcess> &p) { return p.isNull(); });
-    }, 10000);
+    }, 10000) && removalsDone();
 }
 
 int tst_Z3I8ZEService::storedNumber(const QString &id, const QString &select)
@@ -598,13 +612,14 @@ void tst_Z3I8ZEService::stopLiveRecording()
     QCOMPARE(finished.at(0).at(1).toBool(), true);
     QCOMPARE(task->status, TaskStatus::SUCCESS);
     QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath("live show.ts")));
-    QVERIFY(!QFileInfo::exists(tmpFolder));
     QVERIFY(!m3u8Service()->processMap().contains(*task->pid));
 
-    // The whole group ends, and the real finish changes nothing.
+    // The whole group ends, and the real finish changes nothing; then the
+    // folder goes.
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(grandchildPid), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
     QCOMPARE(finished.count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(tmpFolder), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
     // Its folder is gone: a folder of that name later is not the task's.
     QVERIFY(!task->ownsTmpFolder);
@@ -673,12 +688,131 @@ void tst_Z3I8ZEService::removeDownloadingTask()
     QVERIFY(task->ownsTmpFolder);
 
     downloadTaskService()->removeDownloadingTask(task);
-    QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath("held")));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QDir(saveDir()).filePath("held")), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(grandchildPid), 10000);
     QCOMPARE(finished.count(), 0);
     QCOMPARE(task->status, TaskStatus::RUNNING);
     QCOMPARE(storedStatus(task->id), -1);
+}
+
+void tst_Z3I8ZEService::filesGoOnceTheDownloaderHasEnded_data()
+{
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::addColumn<QByteArray>("afterTerm");
+    // Writes for a moment after the request, making its folder again if gone.
+    QTest::newRow("deleted, writes on") << QByteArray("hold") << QByteArray("write");
+    // Killed with its helper after the grace.
+    QTest::newRow("deleted, ignores the request") << QByteArray("hold") << QByteArray("ignore");
+    QTest::newRow("recording stopped, writes on") << QByteArray("live") << QByteArray("write");
+}
+
+// A downloader still writing after the request to end must neither leave a
+// folder behind nor write into a half-removed one: the folder goes once
+// nothing of the task's process group runs.
+void tst_Z3I8ZEService::filesGoOnceTheDownloaderHasEnded()
+{
+    QFETCH(QByteArray, scenario);
+    QFETCH(QByteArray, afterTerm);
+    const QString grandchild = m_work.filePath("ending-grandchild-" + QString::fromLatin1(QTest::currentDataTag()));
+    QFile::remove(grandchild);
+    QList<QPair<QByteArray, QByteArray>> settings{{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()}};
+    settings << (afterTerm == "write" ? qMakePair(QByteArray("STANDIN_WRITE_AFTER_TERM"), QByteArray("400"))
+                                      : qMakePair(QByteArray("STANDIN_IGNORE_TERM"), QByteArray("1")));
+    Scenario standin(scenario, settings);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                          &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::downloadProcessChanged));
+    const bool live = scenario == "live";
+    const QString name = "still writing " + QString::fromLatin1(QTest::currentDataTag()).remove(',');
+    QStringList options = baseOptions(
+        live ? m_server->url("/" + QString::fromLatin1(testsupport::StreamFixtures::hlsLive)).toString() : m_localVideo,
+        name);
+    if (live)
+        options << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
+    const TaskPtr task = startAndWait(options, created);
+    QVERIFY(task);
+    QVERIFY(live ? liveRecords.wait(60000) : records.wait(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grandchild), 10000);
+    const qint64 grandchildPid = readText(grandchild).trimmed().toLongLong();
+    const qint64 pid = *task->pid;
+    const QString folder = QDir(saveDir()).filePath(task->fileName);
+    QVERIFY(QFileInfo(folder).isDir());
+
+    if (live) {
+        downloadTaskService()->finishLiveRecordingTask(task);
+        QCOMPARE(task->status, TaskStatus::SUCCESS);
+    } else {
+        downloadTaskService()->removeDownloadingTask(task, true);
+    }
+    // Nothing goes while the downloader may still write.
+    QVERIFY(QFileInfo(folder).isDir());
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(pid) && !processRuns(grandchildPid),
+                             Z3I8ZEService::kTerminateGraceMs + 10000);
+    QVERIFY(removalsDone());
+    QVERIFY2(!QFileInfo::exists(folder), qPrintable(testsupport::treeOf(folder).join('\n')));
+    if (live) {
+        QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(task->id), 0, 10000);
+        QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(task->fileName + ".ts")));
+    }
+}
+
+void tst_Z3I8ZEService::laterDownloadWaitsForRemoval_data()
+{
+    QTest::addColumn<QByteArray>("removed");
+    QTest::newRow("finished task's video") << QByteArray("finished");
+    QTest::newRow("deleted download's folder") << QByteArray("downloading");
+}
+
+// A download of the name of a task whose files are still on their way out
+// waits for them: it keeps the name, and no removal meets its files.
+void tst_Z3I8ZEService::laterDownloadWaitsForRemoval()
+{
+    QFETCH(QByteArray, removed);
+    const QString name = "again " + QString::fromLatin1(removed);
+    const QString video = QDir(saveDir()).filePath(name + ".mp4");
+    const QString folder = QDir(saveDir()).filePath(name);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                          &Z3I8ZEService::downloadProcessChanged));
+    TaskPtr earlier;
+    if (removed == "finished") {
+        earlier = startAndWait(baseOptions(m_localVideo, name), created);
+        QVERIFY(earlier);
+        QTRY_COMPARE_WITH_TIMEOUT(earlier->status, TaskStatus::SUCCESS, 60000);
+        QVERIFY(QFileInfo::exists(video));
+        // Many more ahead of it, as when a long history is deleted.
+        QList<TaskPtr> history;
+        for (int i = 0; i < TaskFileRemover::kBatchSize * 2; ++i) {
+            auto old = std::make_shared<Task>();
+            old->saveFolder = saveDir();
+            old->fileName = QStringLiteral("history %1").arg(i);
+            old->status = TaskStatus::SUCCESS;
+            QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(old->fileName + ".mp4"), "video"));
+            history << old;
+        }
+        downloadTaskService()->removeSuccessTasks(history << earlier, true);
+    } else {
+        Scenario standin("hold", {{"STANDIN_WRITE_AFTER_TERM", "300"}});
+        earlier = startAndWait(baseOptions(m_localVideo, name), created);
+        QVERIFY(earlier);
+        QVERIFY(records.wait(30000));
+        downloadTaskService()->removeDownloadingTask(earlier, true);
+    }
+    finished.clear();
+
+    const TaskPtr later = startAndWait(baseOptions(m_localVideo, name), created);
+    QVERIFY(later);
+    QCOMPARE(later->fileName, name);
+    QVERIFY(!m3u8Service()->fileRemover()->isPending(saveDir(), name));
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QVERIFY(removalsDone());
+    QVERIFY(QFileInfo::exists(video));
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 void tst_Z3I8ZEService::userFolderSurvives_data()
@@ -732,7 +866,7 @@ void tst_Z3I8ZEService::userFolderSurvives()
         downloadTaskService()->finishLiveRecordingTask(task);
         QCOMPARE(task->status, TaskStatus::SUCCESS);
     }
-    QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath(task->fileName)));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QDir(saveDir()).filePath(task->fileName)), 10000);
     QVERIFY(QFileInfo::exists(photo));
     QCOMPARE(readText(photo), QStringLiteral("sand"));
     QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
@@ -763,36 +897,48 @@ void tst_Z3I8ZEService::nameClash()
 
 void tst_Z3I8ZEService::entryNamedLikeTheDownloadStays_data()
 {
-    QTest::addColumn<bool>("folder");
-    QTest::newRow("folder of the user's") << true;
-    QTest::newRow("file of the user's") << false;
+    QTest::addColumn<QString>("name");
+    // The user's entry in the save folder, a folder when it ends in "/".
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("clash");
+    QTest::newRow("folder of the user's") << "fastTrip2" << "fastTrip2/" << true;
+    QTest::newRow("file of the user's") << "fastTrip2 file" << "fastTrip2 file" << true;
+    // The downloader writes the subtitle tracks beside the video, under its name.
+    QTest::newRow("subtitle of the user's") << "trip" << "trip.en.srt" << true;
+    QTest::newRow("other file named like the download") << "trip two" << "trip two.notes.txt" << true;
+    QTest::newRow("file that only begins like the name") << "trip three" << "trip three2.en.srt" << false;
 }
 
-// The downloader works in <save folder>/<file name>/ and removes it when done:
-// a folder or file of the user's at that place is a clash like a video.
+// The downloader works in <save folder>/<file name>/ and removes it when done,
+// and writes <file name>.<language>.srt beside the video: a folder or file of
+// the user's at one of those places is a clash like a video.
 void tst_Z3I8ZEService::entryNamedLikeTheDownloadStays()
 {
-    QFETCH(bool, folder);
-    const QString name = folder ? QStringLiteral("fastTrip2") : QStringLiteral("fastTrip2 file");
-    const QString entry = QDir(saveDir()).filePath(name);
-    const QString mine = folder ? QDir(entry).filePath("notes.txt") : entry;
-    QVERIFY(QDir().mkpath(saveDir()) && (!folder || QDir().mkpath(entry)));
+    QFETCH(QString, name);
+    QFETCH(QString, entry);
+    QFETCH(bool, clash);
+    const bool folder = entry.endsWith('/');
+    const QString path = QDir(saveDir()).filePath(entry);
+    const QString mine = folder ? QDir(path).filePath("notes.txt") : path;
+    QVERIFY(QDir().mkpath(QFileInfo(mine).absolutePath()));
     QVERIFY(testsupport::writeFile(mine, "mine"));
 
+    Scenario standin("vod", {{"STANDIN_SUBTITLES", "en"}});
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     const TaskPtr task =
         startAndWait(baseOptions(m_localVideo, name) << Z3I8ZECommand::DEL_AFTER_DONE.command(true), created);
     QVERIFY(task);
-    const QString renamed = name + "_" + task->createTime.toString("yyyy-MM-dd_hh-mm-ss");
+    const QString renamed = clash ? name + "_" + task->createTime.toString("yyyy-MM-dd_hh-mm-ss") : name;
     QCOMPARE(task->fileName, renamed);
     QVERIFY(task->ownsTmpFolder);
     QVERIFY(finished.wait(60000));
     QCOMPARE(finished.at(0).at(1).toBool(), true);
     QVERIFY(receivedArguments().contains("--save-name=" + renamed));
     QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(renamed + ".mp4")));
+    QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(renamed + ".en.srt")));
     QCOMPARE(readText(mine), QStringLiteral("mine"));
-    QCOMPARE(QFileInfo(entry).isDir(), folder);
+    QCOMPARE(QFileInfo(path).isDir(), folder);
     // Its own folder went with the downloader's end.
     QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath(renamed)));
 }
@@ -807,6 +953,10 @@ void tst_Z3I8ZEService::rerunTakesOverItsOwnFolder_data()
     QTest::newRow("folder of unknown origin") << "unknown" << false;
     // A first re-run works in it still, and owns it now.
     QTest::newRow("taken by an earlier re-run") << "taken" << false;
+    // The user removed the run's folder and made their own of that name.
+    QTest::newRow("folder made again by the user") << "made again" << false;
+    // An earlier version stored the ownership, but not which folder it was.
+    QTest::newRow("ownership stored without its mark") << "no mark" << false;
 }
 
 void tst_Z3I8ZEService::rerunTakesOverItsOwnFolder()
@@ -837,8 +987,14 @@ void tst_Z3I8ZEService::rerunTakesOverItsOwnFolder()
         QCOMPARE(old->status, TaskStatus::FAILED);
         QVERIFY(old->ownsTmpFolder);
         QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(old->id), 1, 10000);
+        if (earlier == "made again")
+            QVERIFY(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+        else if (earlier == "no mark")
+            old->tmpFolderMark.clear();
         QVERIFY(testsupport::writeFile(leftover, "segment"));
     }
+    // Claims of the folder that no longer hold stay as they are.
+    const bool claimsFolder = earlier == "made again" || earlier == "no mark";
 
     Scenario standin("hold");
     TaskPtr first;
@@ -853,12 +1009,13 @@ void tst_Z3I8ZEService::rerunTakesOverItsOwnFolder()
     const TaskPtr rerun = created.takeFirst().at(0).value<TaskPtr>();
     QCOMPARE(rerun->fileName == name, takesOver);
     QVERIFY(rerun->ownsTmpFolder);
-    QVERIFY(!old->ownsTmpFolder);
-    if (earlier != "unknown")
+    QCOMPARE(old->ownsTmpFolder, claimsFolder);
+    if (earlier == "own" || earlier == "taken")
         QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(old->id), 0, 10000);
 
     // Deleting the earlier task with its files while the re-run works in the folder.
     downloadTaskService()->removeFailedTask(old, true);
+    QVERIFY(removalsDone());
     QCOMPARE(readText(leftover), QStringLiteral("segment"));
     if (first)
         QVERIFY(m3u8Service()->processMap().contains(*first->pid));
@@ -886,13 +1043,15 @@ void tst_Z3I8ZEService::folderInUseStays()
     QVERIFY(running);
     const QString folder = QDir(saveDir()).filePath("in use");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(folder).filePath("segment_0.part")), 10000);
-    // Another record of that name that holds itself the owner.
+    // Another record of that name that holds itself the owner, of that very folder.
     const auto claim = std::static_pointer_cast<Task>(running->copy());
     claim->id = Task().id;
     claim->error();
+    claim->tmpFolderMark = folderMark(folder);
     QVERIFY(claim->ownsTmpFolder);
 
     downloadTaskService()->removeFailedTask(claim, true);
+    QVERIFY(removalsDone());
     QVERIFY(QFileInfo::exists(QDir(folder).filePath("segment_0.part")));
     QVERIFY(m3u8Service()->processMap().contains(*running->pid));
     QVERIFY(removeDownloadingTasks({running}));
@@ -1431,26 +1590,37 @@ void tst_Z3I8ZEService::removeStoredTasks_data()
     // "row": read by id; "summary": as the lists read it after a restart;
     // "selection": so, and removed with the selected tasks.
     QTest::addColumn<QString>("readBack");
-    QTest::addColumn<bool>("olderStore");
-    QTest::addColumn<bool>("userFolder"); // the user makes <save>/<name>/ after the end
+    // What an older version stored of the ownership: "no ownership" (stored
+    // before there was any) or "no mark" (not which folder it was).
+    QTest::addColumn<QString>("olderStore");
+    // The user makes <save>/<name>/ after the end, removing the run's own first.
+    QTest::addColumn<bool>("userFolder");
     QTest::addColumn<bool>("folderRemains");
-    QTest::newRow("finished, files deleted") << QByteArray("vod") << true << "" << false << false << false;
-    QTest::newRow("finished, files kept") << QByteArray("vod") << false << "" << false << false << false;
-    QTest::newRow("failed, files deleted") << QByteArray("fail") << true << "" << false << false << false;
-    QTest::newRow("failed, files kept") << QByteArray("fail") << false << "" << false << false << true;
+    QTest::newRow("finished, files deleted") << QByteArray("vod") << true << "" << "" << false << false;
+    QTest::newRow("finished, files kept") << QByteArray("vod") << false << "" << "" << false << false;
+    QTest::newRow("failed, files deleted") << QByteArray("fail") << true << "" << "" << false << false;
+    QTest::newRow("failed, files kept") << QByteArray("fail") << false << "" << "" << false << true;
     // Whether the task's run made its folder is stored with it.
-    QTest::newRow("failed, read back from the database") << QByteArray("fail") << true << "row" << false << false
+    QTest::newRow("failed, read back from the database") << QByteArray("fail") << true << "row" << "" << false
                                                          << false;
-    QTest::newRow("failed, after a restart") << QByteArray("fail") << true << "summary" << false << false << false;
+    QTest::newRow("failed, after a restart") << QByteArray("fail") << true << "summary" << "" << false << false;
     QTest::newRow("failed, after a restart, of a selection")
-        << QByteArray("fail") << true << "selection" << false << false << false;
+        << QByteArray("fail") << true << "selection" << "" << false << false;
     // Stored before the ownership was: not known, so kept.
-    QTest::newRow("failed, stored by an older version") << QByteArray("fail") << true << "summary" << true << false
-                                                        << true;
+    QTest::newRow("failed, stored by an older version")
+        << QByteArray("fail") << true << "summary" << "no ownership" << false << true;
+    QTest::newRow("failed, ownership stored without its mark")
+        << QByteArray("fail") << true << "summary" << "no mark" << false << true;
     // A 404 makes no folder: the name is not the task's.
-    QTest::newRow("failed before making its folder") << QByteArray("notfound") << true << "" << false << true << true;
+    QTest::newRow("failed before making its folder") << QByteArray("notfound") << true << "" << "" << true << true;
     QTest::newRow("failed before making its folder, after a restart")
-        << QByteArray("notfound") << true << "summary" << false << true << true;
+        << QByteArray("notfound") << true << "summary" << "" << true << true;
+    // Only the very folder its run ended with is the task's.
+    QTest::newRow("failed, folder made again by the user") << QByteArray("fail") << true << "" << "" << true << true;
+    QTest::newRow("failed, folder made again by the user, after a restart")
+        << QByteArray("fail") << true << "summary" << "" << true << true;
+    QTest::newRow("failed, folder made again by the user, of a selection")
+        << QByteArray("fail") << true << "selection" << "" << true << true;
 }
 
 void tst_Z3I8ZEService::removeStoredTasks()
@@ -1458,7 +1628,7 @@ void tst_Z3I8ZEService::removeStoredTasks()
     QFETCH(QByteArray, scenario);
     QFETCH(bool, deleteFile);
     QFETCH(QString, readBack);
-    QFETCH(bool, olderStore);
+    QFETCH(QString, olderStore);
     QFETCH(bool, userFolder);
     QFETCH(bool, folderRemains);
     Scenario standin(scenario);
@@ -1482,10 +1652,14 @@ void tst_Z3I8ZEService::removeStoredTasks()
     QCOMPARE(QFileInfo::exists(tmpFolder), leftFolder);
     QCOMPARE(task->ownsTmpFolder, leftFolder);
     QCOMPARE(storedOwnership(task->id), int(leftFolder));
-    if (userFolder)
+    if (userFolder) {
+        QVERIFY(QDir(tmpFolder).removeRecursively());
         QVERIFY(QDir().mkpath(tmpFolder) && testsupport::writeFile(photo, "sand"));
-    if (olderStore)
+    }
+    if (olderStore == "no ownership")
         QVERIFY(runSql("DELETE FROM tbl_task_folder WHERE id = '" + task->id + "'"));
+    else if (olderStore == "no mark")
+        QVERIFY(runSql("UPDATE tbl_task_folder SET tmpFolderMark = NULL WHERE id = '" + task->id + "'"));
 
     if (readBack == "row") {
         TaskPtr stored;
@@ -1525,6 +1699,7 @@ void tst_Z3I8ZEService::removeStoredTasks()
     sqlRequest(this, QStringLiteral("taskService"), QStringLiteral("count"),
                [&answered](const QVariant &) { answered = true; });
     QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+    QVERIFY(removalsDone());
     if (success) {
         QCOMPARE(QFileInfo::exists(video), !deleteFile);
         QVERIFY(QFileInfo::exists(task->coverPath()));

@@ -10,6 +10,8 @@
 #include "app/common/file_revealer.h"
 #include "app/common/setting.h"
 #include "app/components/task_card.h"
+#include "app/service/task_file_remover.h"
+#include "app/service/z3i8ze_service.h"
 #include "support/test_support.h"
 #include "support/url_catcher.h"
 
@@ -212,6 +214,13 @@ inline void answerDelete(QWidget *window, bool ok, bool removeFile = false)
         dialog->deleteFileCheckBox->setChecked(removeFile);
         (ok ? static_cast<QAbstractButton *>(dialog->yesButton) : dialog->cancelButton)->click();
     });
+}
+
+// The files of deleted tasks go on the pool: true once every removal asked
+// for is done.
+inline bool filesRemoved()
+{
+    return QTest::qWaitFor([] { return cadmora::m3u8Service()->fileRemover()->isIdle(); }, 30000);
 }
 
 // Lets deferred deletions of the last turn happen.

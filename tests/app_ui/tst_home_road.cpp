@@ -140,8 +140,8 @@ private:
     // The card of the ended task on the Failed list, with that list shown.
     static FailedTaskCard *failedCard(Window &window, const TaskPtr &task);
     // Deletes the task of the card with "Remove file" ticked, as the user
-    // answers the question; true once its row is gone and every answer the
-    // removal waited for has come.
+    // answers the question; true once its row is gone, every answer the
+    // removal waited for has come and the files are dealt with.
     static bool deleteWithFiles(Window &window, TaskCardBase *card, ToolButton *deleteButton, const QString &id);
     // Starts one download of the master playlist from the home page, choosing
     // the stream at `stream`; answers the created task.
@@ -387,8 +387,8 @@ bool tst_HomeRoad::deleteWithFiles(Window &window, TaskCardBase *card, ToolButto
     deleteButton->click();
     if (!QTest::qWaitFor([&id] { return hometest::storedStatus(id) == -1; }, 10000))
         return false;
-    // Answers come in the order of the requests.
-    return taskpage::Fixture::ask(QStringLiteral("count")).isValid();
+    // Answers come in the order of the requests; the files go on the pool after them.
+    return taskpage::Fixture::ask(QStringLiteral("count")).isValid() && taskpage::filesRemoved();
 }
 
 void tst_HomeRoad::folderNamedLikeTheDownloadStays_data()
@@ -484,7 +484,7 @@ void tst_HomeRoad::deleteWhileItsRestartRuns()
     QVERIFY(running);
     taskpage::answerDelete(&window.stack, true, true);
     running->deleteButton->click();
-    QVERIFY(!QFileInfo::exists(folder));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folder), 10000);
 }
 
 void tst_HomeRoad::removeFileOfAFailedTask_data()

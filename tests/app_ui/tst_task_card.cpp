@@ -3,6 +3,7 @@
 
 #include "app/common/signal_bus.h"
 #include "app/components/task_card.h"
+#include "app/service/task_files.h"
 
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
@@ -564,22 +565,25 @@ void tst_TaskCard::downloadingRemoval()
     QFETCH(bool, folderKept);
 
     const TaskPtr task = m_fixture.makeTask(QStringLiteral("dropped"), status, kind == Kind::Live);
-    task->ownsTmpFolder = true; // the folder below is its run's own
     const QString folder = QDir(m_fixture.saveFolder()).filePath(task->fileName);
     touch(QDir(folder).filePath("segment_0.part"));
+    task->ownsTmpFolder = true; // the folder is its run's own
+    task->tmpFolderMark = folderMark(folder);
     auto card = makeCard(kind, task);
-    // The live card tells the list first; the on-demand one after the service.
-    QList<bool> folderAtSignal;
+    // The live card tells the list first; the on-demand one after the
+    // service, which has the folder's removal under way by then.
+    QList<bool> removalAtSignal;
     connect(card.get(), &TaskCardBase::deleted, this, [&](const TaskPtr &t) {
         QCOMPARE(t, task);
-        folderAtSignal << QFileInfo::exists(folder);
+        removalAtSignal << m3u8Service()->fileRemover()->isPending(task->saveFolder, task->fileName);
     });
 
     card->removeTask(deleteFile);
-    QCOMPARE(folderAtSignal.size(), deletedSignals);
+    QCOMPARE(removalAtSignal.size(), deletedSignals);
+    QVERIFY(taskpage::filesRemoved());
     QCOMPARE(QFileInfo::exists(folder), folderKept);
     if (deletedSignals && deleteFile)
-        QCOMPARE(folderAtSignal.first(), kind == Kind::Live);
+        QCOMPARE(removalAtSignal.first(), kind != Kind::Live);
 }
 
 void tst_TaskCard::stopRecording_data()
@@ -868,7 +872,6 @@ void tst_TaskCard::endedRemoval()
     QFETCH(bool, deleteFile);
     QFETCH(QStringList, remaining);
     const TaskPtr task = m_fixture.makeTask(QStringLiteral("v"), TaskStatus::SUCCESS);
-    task->ownsTmpFolder = true; // the folder v is its run's own
     const QDir save(m_fixture.saveFolder());
     QMap<QString, QString> files{{"v.mp4", save.filePath("v.mp4")},
                                  {"v.ts", save.filePath("v.ts")},
@@ -876,10 +879,13 @@ void tst_TaskCard::endedRemoval()
                                  {"cover", task->coverPath()}};
     for (const QString &path : std::as_const(files))
         touch(path);
+    task->ownsTmpFolder = true; // the folder v is its run's own
+    task->tmpFolderMark = folderMark(save.filePath("v"));
 
     auto card = makeCard(kind, task);
     QSignalSpy deleted(card.get(), &TaskCardBase::deleted);
     card->removeTask(deleteFile);
+    QVERIFY(taskpage::filesRemoved());
     QCOMPARE(deleted.count(), 1);
     QCOMPARE(deleted.first().first().value<TaskPtr>(), task);
     for (auto it = files.cbegin(); it != files.cend(); ++it)

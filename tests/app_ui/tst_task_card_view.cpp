@@ -699,6 +699,7 @@ void tst_TaskCardView::bulkDelete()
         for (const TaskPtr &task : std::as_const(tasks))
             QCOMPARE(taskpage::Fixture::storedStatus(task->id), TaskStatus::SUCCESS);
     }
+    QVERIFY(taskpage::filesRemoved());
     for (const char *name : {"x", "y", "z"})
         QCOMPARE(QFileInfo::exists(save.filePath(QString::fromLatin1(name) + ".mp4")), !(ok && removeFile));
     flushDeletes();

@@ -588,6 +588,7 @@ void tst_TaskInterface::selectAllAndDeleteWhileLoading()
     QCOMPARE(taskpage::Fixture::ask(QStringLiteral("count")).toInt(), 1);
     QCOMPARE(taskpage::Fixture::storedStatus(after->id), TaskStatus::SUCCESS);
     QCOMPARE(taskpage::Fixture::storedStatus(before->id), -1);
+    QVERIFY(taskpage::filesRemoved());
     for (const QString &name : withVideo)
         QCOMPARE(QFileInfo::exists(save.filePath(name + ".mp4")), !removeFile);
     QCOMPARE(QFileInfo::exists(save.filePath(before->fileName + ".mp4")), !removeFile);
@@ -1073,6 +1074,7 @@ void tst_TaskInterface::deleteRunningDownload()
     QCOMPARE(finished.count(), 0);
     QCOMPARE(m_page->successTaskView->count() + m_page->failedTaskView->count(), 0);
     QCOMPARE(taskpage::Fixture::storedStatus(task->id), -1);
+    QVERIFY(taskpage::filesRemoved());
     QCOMPARE(QFileInfo::exists(tmp), !removeFile);
 }
 
@@ -1127,11 +1129,13 @@ void tst_TaskInterface::stopRecording()
     QVERIFY(endedCard);
     QCOMPARE(endedCard->task, task);
     QVERIFY(!endedCard->sizeLabel->isVisibleTo(endedCard));
-    // The folder is all there is of a recording without a video.
-    QCOMPARE(QFileInfo::exists(tmp), !withVideo);
     QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id),
                               withVideo ? TaskStatus::SUCCESS : TaskStatus::FAILED, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(*task->pid), 10000);
+    // The folder is all there is of a recording without a video; with one,
+    // it goes once the recorder has ended.
+    QVERIFY(taskpage::filesRemoved());
+    QCOMPARE(QFileInfo::exists(tmp), !withVideo);
 }
 
 void tst_TaskInterface::downloadEndsWhileDeleteAsks_data()
@@ -1191,6 +1195,7 @@ void tst_TaskInterface::downloadEndsWhileDeleteAsks()
     }
     QVERIFY(endedWhileOpen);
     QCOMPARE(list->count(), 0);
+    QVERIFY(taskpage::filesRemoved());
     // Every request before this one has been served.
     QVERIFY(taskpage::Fixture::ask(QStringLiteral("count")).isValid());
 

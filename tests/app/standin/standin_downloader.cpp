@@ -18,6 +18,11 @@
 //   STANDIN_IGNORE_TERM  ignore SIGTERM (so does the grandchild)
 //   STANDIN_LIVE_LINES (live) end by itself after that many progress lines, as
 //                      a stream that ends does, with STANDIN_EXIT_CODE
+//   STANDIN_SUBTITLES  (vod) also write these subtitle tracks (languages, by
+//                      commas) beside the video, as <save-name>.<language>.srt
+//   STANDIN_WRITE_AFTER_TERM  (hold, live) on SIGTERM, keep writing segments
+//                      into its folder for that many milliseconds, making the
+//                      folder again when it is gone, then end
 // The video is made for real with ffmpeg when the address is a web address or
 // an existing file; otherwise a placeholder file is written. It works in
 // <tmp-dir>/<save-name>/ and, with --del-after-done=True, removes that folder
@@ -160,6 +165,9 @@ void spawnGrandchild(const std::string &pidFile)
     const pid_t pid = ::fork();
     if (pid == 0) {
         dropPipes(false);
+        // Only the stand-in itself writes on after the request to end.
+        if (env("STANDIN_IGNORE_TERM").empty())
+            std::signal(SIGTERM, SIG_DFL);
         // Ends by itself at last, so that a failed test leaves nothing behind.
         ::alarm(120);
         for (;;)
@@ -176,6 +184,44 @@ int removeEntry(const char *path, const struct stat *, int, struct FTW *)
 void removeTree(const std::string &path)
 {
     ::nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+volatile std::sig_atomic_t termRequested = 0;
+
+void onTerm(int)
+{
+    termRequested = 1;
+}
+
+// What a downloader does that finishes the segment under way when asked to end.
+int writeAfterTerm(const std::string &work, int ms)
+{
+    for (int elapsed = 0, n = 0; elapsed < ms; elapsed += 20, ++n) {
+        ::mkdir(work.c_str(), 0755);
+        if (FILE *f = std::fopen((work + "/late_" + std::to_string(n) + ".ts").c_str(), "w")) {
+            std::fputs("late segment\n", f);
+            std::fclose(f);
+        }
+        pauseMs(20);
+    }
+    return 0;
+}
+
+// Subtitle tracks go beside the video, named after it.
+void writeSubtitles(const std::string &saveDir, const std::string &saveName)
+{
+    const std::string languages = env("STANDIN_SUBTITLES");
+    for (size_t from = 0; from < languages.size();) {
+        size_t comma = languages.find(',', from);
+        if (comma == std::string::npos)
+            comma = languages.size();
+        const std::string language = languages.substr(from, comma - from);
+        if (FILE *f = std::fopen((saveDir + "/" + saveName + "." + language + ".srt").c_str(), "w")) {
+            std::fprintf(f, "1\n00:00:00,000 --> 00:00:01,000\nsubtitle %s\n", language.c_str());
+            std::fclose(f);
+        }
+        from = comma + 1;
+    }
 }
 
 void vodProgress(int i, int total)
@@ -237,8 +283,14 @@ int main(int argc, char **argv)
             std::fclose(f);
         }
     }
-    if (!env("STANDIN_IGNORE_TERM").empty())
+    const int writeAfterTermMs = std::atoi(env("STANDIN_WRITE_AFTER_TERM", "0").c_str());
+    if (!env("STANDIN_IGNORE_TERM").empty()) {
         std::signal(SIGTERM, SIG_IGN);
+    } else if (writeAfterTermMs > 0) {
+        struct sigaction action = {};
+        action.sa_handler = onTerm;
+        ::sigaction(SIGTERM, &action, nullptr);
+    }
     if (const std::string file = env("STANDIN_GRANDCHILD_PID_FILE"); !file.empty())
         spawnGrandchild(file);
 
@@ -272,6 +324,8 @@ int main(int argc, char **argv)
             startMerger(file);
         const int lines = std::atoi(env("STANDIN_LIVE_LINES", "0").c_str());
         for (int i = 1;; ++i) {
+            if (termRequested)
+                return writeAfterTerm(work, writeAfterTermMs);
             if (lines > 0 && i > lines) {
                 say("INFO : Done\n");
                 return exitCode;
@@ -285,6 +339,8 @@ int main(int argc, char **argv)
     }
     if (scenario == "hold") {
         for (int i = 1;; ++i) {
+            if (termRequested)
+                return writeAfterTerm(work, writeAfterTermMs);
             vodProgress(i % 100, 100);
             pauseMs(100);
         }
@@ -319,6 +375,7 @@ int main(int argc, char **argv)
     }
     if (scenario != "novideo") {
         makeVideo(address, video);
+        writeSubtitles(saveDir, saveName);
     }
     std::remove((work + "/segment_0.part").c_str());
     if (delAfterDone)

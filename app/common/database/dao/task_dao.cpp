@@ -1,6 +1,6 @@
 #include "task_dao.h"
 
-#include <QSet>
+#include <QHash>
 #include <QSqlRecord>
 
 namespace cadmora {
@@ -16,6 +16,8 @@ const QStringList TaskDao::FIELDS = {
 const QString TaskDao::FOLDER_TABLE = QStringLiteral("tbl_task_folder");
 
 const QString TaskDao::FOLDER_FIELD = QStringLiteral("ownsTmpFolder");
+
+const QString TaskDao::FOLDER_MARK_FIELD = QStringLiteral("tmpFolderMark");
 
 bool TaskDao::createTable()
 {
@@ -36,7 +38,9 @@ bool TaskDao::createTable()
         "            )\n        ");
     const bool created = query().exec(sql);
     if (query().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + FOLDER_TABLE
-                     + QStringLiteral("(id CHAR(32) PRIMARY KEY, ") + FOLDER_FIELD + QStringLiteral(" INTEGER)")))
+                     + QStringLiteral("(id CHAR(32) PRIMARY KEY, ") + FOLDER_FIELD + QStringLiteral(" INTEGER, ")
+                     + FOLDER_MARK_FIELD + QStringLiteral(" TEXT)"))
+        && addFolderMarkColumn())
         dropRemovedFolderOwnership();
     // Only speeds up the lists' paging: a table that cannot take it still works.
     query().exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + TABLE + QStringLiteral("_status_createTime ON ")
@@ -45,13 +49,15 @@ bool TaskDao::createTable()
     return created;
 }
 
-bool TaskDao::storeFolderOwnership(const QVariant &id, bool owns)
+bool TaskDao::storeFolderOwnership(const QVariant &id, bool owns, const QString &mark)
 {
     SqlQuery &q = query();
     if (owns) {
         // Only for a stored row, so that no entry comes before its task.
         q.prepare(QStringLiteral("INSERT OR REPLACE INTO ") + FOLDER_TABLE + QStringLiteral(" (id, ") + FOLDER_FIELD
-                  + QStringLiteral(") SELECT id, 1 FROM ") + TABLE + QStringLiteral(" WHERE id = ?"));
+                  + QStringLiteral(", ") + FOLDER_MARK_FIELD + QStringLiteral(") SELECT id, 1, ? FROM ") + TABLE
+                  + QStringLiteral(" WHERE id = ?"));
+        q.addBindValue(mark.isEmpty() ? QVariant() : QVariant(mark));
     } else {
         q.prepare(QStringLiteral("DELETE FROM ") + FOLDER_TABLE + QStringLiteral(" WHERE id = ?"));
     }
@@ -72,23 +78,28 @@ void TaskDao::readFolderOwnership(const QList<EntityPtr> &tasks)
     // Every failed run that made its folder owns it: the entries are read by
     // id, never the whole table. A statement that fails reads as owning
     // nothing, which keeps the folders.
-    QSet<QString> owners;
+    // Owner's id to its folder's mark (null: not known).
+    QHash<QString, QVariant> owners;
     SqlQuery &q = query();
     for (qsizetype from = 0; from < ids.size(); from += kValuesPerStatement) {
         const QVariantList chunk = ids.mid(from, kValuesPerStatement);
-        q.prepare(QStringLiteral("SELECT id FROM ") + FOLDER_TABLE + QStringLiteral(" WHERE ") + FOLDER_FIELD
-                  + QStringLiteral(" = 1 AND id IN (") + placeholders(chunk.size()) + QLatin1Char(')'));
+        q.prepare(QStringLiteral("SELECT id, ") + FOLDER_MARK_FIELD + QStringLiteral(" FROM ") + FOLDER_TABLE
+                  + QStringLiteral(" WHERE ") + FOLDER_FIELD + QStringLiteral(" = 1 AND id IN (")
+                  + placeholders(chunk.size()) + QLatin1Char(')'));
         for (const QVariant &id : chunk)
             q.addBindValue(id);
         if (q.exec()) {
             while (q.next())
-                owners.insert(q.value(0).toString());
+                owners.insert(q.value(0).toString(), q.isNull(1) ? QVariant() : q.value(1));
         }
     }
     q.finish();
     for (const EntityPtr &task : tasks) {
-        if (task)
-            task->setValue(FOLDER_FIELD, owners.contains(task->value(QStringLiteral("id")).toString()));
+        if (!task)
+            continue;
+        const auto owner = owners.constFind(task->value(QStringLiteral("id")).toString());
+        task->setValue(FOLDER_FIELD, owner != owners.cend());
+        task->setValue(FOLDER_MARK_FIELD, owner != owners.cend() ? *owner : QVariant());
     }
 }
 
@@ -113,6 +124,23 @@ bool TaskDao::dropRemovedFolderOwnership()
     const bool ran = query().exec(QStringLiteral("DELETE FROM ") + FOLDER_TABLE
                                   + QStringLiteral(" WHERE id NOT IN (SELECT id FROM ") + TABLE + QLatin1Char(')'));
     query().finish();
+    return ran;
+}
+
+bool TaskDao::addFolderMarkColumn()
+{
+    SqlQuery &q = query();
+    bool found = false;
+    if (!q.exec(QStringLiteral("PRAGMA table_info(") + FOLDER_TABLE + QLatin1Char(')')))
+        return false;
+    while (q.next())
+        found = found || q.value(1).toString() == FOLDER_MARK_FIELD;
+    // Added, never made anew: an earlier version on the same store names its
+    // columns when it writes, so the column does not hinder it.
+    const bool ran = found
+        || q.exec(QStringLiteral("ALTER TABLE ") + FOLDER_TABLE + QStringLiteral(" ADD COLUMN ") + FOLDER_MARK_FIELD
+                  + QStringLiteral(" TEXT"));
+    q.finish();
     return ran;
 }
 

@@ -19,24 +19,30 @@ public:
     static const QString TABLE;
     static const QStringList FIELDS;
     static const QString FOLDER_TABLE;
-    // The field of a task kept in the folder table, not in the task table.
+    // The fields of a task kept in the folder table, not in the task table:
+    // the ownership, and which folder it is. The mark's column was added
+    // later: an entry written without it (an earlier version's) has none.
     static const QString FOLDER_FIELD;
+    static const QString FOLDER_MARK_FIELD;
 
     QString table() const override { return TABLE; }
     QStringList fields() const override { return FIELDS; }
 
     // Creates the two tables when they are missing; stored rows are kept, but
     // for the folder entries of tasks removed meanwhile. A table of an earlier
-    // version gets the index that pages by status and creation time. The
+    // version gets the index that pages by status and creation time, a folder
+    // table the mark's column. The
     // result is the task table's: without the folder table, every task reads
     // as owning no folder.
     bool createTable() override;
 
-    // Stores whether the task of that id owns its temporary folder; an id
-    // without a stored row gets no entry. True when the statement ran.
-    bool storeFolderOwnership(const QVariant &id, bool owns);
-    // Sets each task's ownership as stored, reading the entries of these
-    // tasks' ids only, a statement for each few hundred of them.
+    // Stores whether the task of that id owns its temporary folder, and the
+    // mark of that folder (none: not known); an id without a stored row gets
+    // no entry. True when the statement ran.
+    bool storeFolderOwnership(const QVariant &id, bool owns, const QString &mark = QString());
+    // Sets each task's ownership and folder mark as stored, reading the
+    // entries of these tasks' ids only, a statement for each few hundred of
+    // them.
     void readFolderOwnership(const QList<EntityPtr> &tasks);
     // Deletes the task rows of these ids and their entries, a statement for
     // each few hundred ids, in the caller's transaction: true when every
@@ -57,6 +63,8 @@ private:
     // Drops the entries whose task's row is gone: an earlier version removes
     // rows without them.
     bool dropRemovedFolderOwnership();
+    // Gives a folder table of an earlier version the mark's column.
+    bool addFolderMarkColumn();
     // Appends the rows of the statement prepared and bound in `q`.
     static bool readSummaries(SqlQuery &q, QList<TaskSummary> &summaries);
 };

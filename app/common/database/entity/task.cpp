@@ -18,7 +18,7 @@ const QStringList TASK_FIELDS = {
     QStringLiteral("pid"),         QStringLiteral("fileName"),      QStringLiteral("saveFolder"),
     QStringLiteral("size"),        QStringLiteral("isBinaryMerge"), QStringLiteral("isLiveRealTimeMerge"),
     QStringLiteral("command"),     QStringLiteral("status"),        QStringLiteral("logFile"),
-    QStringLiteral("createTime"),  QStringLiteral("ownsTmpFolder")};
+    QStringLiteral("createTime"),  QStringLiteral("ownsTmpFolder"), QStringLiteral("tmpFolderMark")};
 
 QVariant textValue(const QString &text)
 {
@@ -112,6 +112,8 @@ QVariant Task::value(const QString &name) const
         return createTime;
     if (name == QLatin1String("ownsTmpFolder"))
         return ownsTmpFolder;
+    if (name == QLatin1String("tmpFolderMark"))
+        return textValue(tmpFolderMark);
     throw FieldLookupError(name);
 }
 
@@ -145,6 +147,8 @@ void Task::setValue(const QString &name, const QVariant &value)
         createTime = value.toDateTime();
     else if (name == QLatin1String("ownsTmpFolder"))
         ownsTmpFolder = value.toBool();
+    else if (name == QLatin1String("tmpFolderMark"))
+        tmpFolderMark = toText(value);
     else
         throw FieldLookupError(name);
 }
@@ -160,7 +164,8 @@ bool Task::operator==(const Task &other) const
         && fileName == other.fileName && saveFolder == other.saveFolder && size == other.size
         && isBinaryMerge == other.isBinaryMerge && isLiveRealTimeMerge == other.isLiveRealTimeMerge
         && command == other.command && status == other.status && logFile == other.logFile
-        && createTime == other.createTime && ownsTmpFolder == other.ownsTmpFolder;
+        && createTime == other.createTime && ownsTmpFolder == other.ownsTmpFolder
+        && tmpFolderMark == other.tmpFolderMark;
 }
 
 } // namespace cadmora

@@ -50,6 +50,11 @@ public:
     // beside the task's row (TaskDao); rows stored without it, as by an
     // earlier version, read false, so their folder stays.
     bool ownsTmpFolder = false;
+    // Which folder that is (folderMark of task_files), taken when the run
+    // ends: a folder made again at that place later is not the task's. Empty
+    // while the task runs, and for ownership stored without it (by an earlier
+    // version), which then owns no folder that is there.
+    QString tmpFolderMark;
 
     bool isRunning() const { return status == TaskStatus::RUNNING; }
     void error() { status = TaskStatus::FAILED; }

@@ -148,7 +148,8 @@ bool TaskService::storeFolderOwnership(const Entity &task)
     if (const auto *full = dynamic_cast<const Task *>(&task); full && TaskSummary::isSummaryOf(*full))
         return true;
     return m_taskDao->storeFolderOwnership(task.value(QStringLiteral("id")),
-                                           task.get(TaskDao::FOLDER_FIELD, false).toBool());
+                                           task.get(TaskDao::FOLDER_FIELD, false).toBool(),
+                                           task.get(TaskDao::FOLDER_MARK_FIELD).toString());
 }
 
 bool TaskService::writeRow(const Entity &task, bool (DaoBase::*write)(const Entity &))

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "app/common/database/entity/task.h"
+
+#include <QFlags>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace cadmora {
+
+class Future;
+
+// Removes the files of deleted tasks on the pool for blocking work, a batch of
+// tasks at a time and one batch after the other, so that deleting a long
+// history with its files leaves the window free. From the request until a
+// task's files have been dealt with, its name is pending: a download of that
+// name waits for them (Z3I8ZEService::download), so that no removal meets the
+// files of a later download.
+class TaskFileRemover : public QObject
+{
+    Q_OBJECT
+public:
+    enum Part { Video = 0x1, TmpFolder = 0x2 };
+    Q_DECLARE_FLAGS(Parts, Part)
+
+    // Handed the tasks whose temporary folder went.
+    using Done = std::function<void(const QList<TaskPtr> &)>;
+    // Whether a download of this program still works in the task's temporary folder.
+    using InUse = std::function<bool(const TaskPtr &)>;
+    // Keeps names pending while a copy of it lives.
+    using Hold = std::shared_ptr<void>;
+
+    // Tasks handed to the pool at once: a few milliseconds of disk work.
+    static constexpr int kBatchSize = 256;
+
+    explicit TaskFileRemover(InUse inUse, QObject *parent = nullptr);
+    ~TaskFileRemover() override;
+
+    // Queues the removal of each task's available video (Video) and of its
+    // temporary folder (TmpFolder): only the very folder the task owns
+    // (Task::tmpFolderMark), and not while a download works in it; a task
+    // whose folder went owns none from then on. `done` runs on this thread
+    // once every task of the call has been dealt with.
+    void remove(const QList<TaskPtr> &tasks, Parts parts, Done done = {});
+    // Keeps the tasks' names pending until the last copy of the hold is gone:
+    // for files whose removal has to wait (for a downloader to end, for the
+    // stored rows to be read).
+    Hold hold(const QList<TaskPtr> &tasks);
+
+    // Whether files of a task of that folder wait to be removed whose name is
+    // `name` or begins with `name` and a dot, the names a download of `name`
+    // writes.
+    bool isPending(const QString &saveFolder, const QString &name) const;
+    // Nothing queued, under way or held.
+    bool isIdle() const;
+    // At exit, when no event loop may run again: waits for the batch under
+    // way and removes the rest on this thread.
+    void finish();
+
+signals:
+    // Some names are no longer pending.
+    void released();
+    // Every removal asked for is done, and nothing is held.
+    void idle();
+
+private:
+    struct Request
+    {
+        QList<TaskPtr> tasks;
+        // The first task not handed to the pool yet.
+        qsizetype next = 0;
+        Parts parts;
+        Done done;
+        qsizetype left = 0;
+        QList<TaskPtr> foldersRemoved;
+    };
+    struct Entry
+    {
+        TaskPtr task;
+        std::shared_ptr<Request> request;
+    };
+    // What the pool is given: copies, as the tasks are shared with this thread.
+    struct Job
+    {
+        Task task;
+        bool video = false;
+        bool folder = false;
+    };
+    class NameHold;
+
+    // Moves the next batch off the queue into `entries`; answers its jobs.
+    std::vector<Job> takeBatch(std::vector<Entry> &entries);
+    void runNext();
+    // Runs on the pool: whether each job's folder went.
+    static QList<bool> removeFiles(const std::vector<Job> &jobs);
+    void complete(const std::vector<Entry> &entries, const QList<bool> &foldersGone);
+    void releaseHold(quint64 hold);
+    void announce();
+
+    InUse m_inUse;
+    // The requests with tasks not handed to the pool yet, oldest first. The
+    // names pending are read off them when asked: a request of a long history
+    // costs this thread nothing per task.
+    std::deque<std::shared_ptr<Request>> m_queue;
+    // The batch on the pool, and which one it is: a batch that finish()
+    // completed is not completed again when its answer comes.
+    std::vector<Entry> m_batch;
+    std::shared_ptr<Future> m_running;
+    quint64 m_batchNumber = 0;
+    QHash<quint64, QList<TaskPtr>> m_holds;
+    quint64 m_holdNumber = 0;
+    // While finish() drains the queue, nothing more goes to the pool.
+    bool m_finishing = false;
+};
+
+} // namespace cadmora
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(cadmora::TaskFileRemover::Parts)

@@ -1,0 +1,183 @@
+#include "app/service/task_file_remover.h"
+#include "app/service/task_files.h"
+
+#include "support/test_support.h"
+
+#include <QtTest>
+
+using namespace cadmora;
+
+class tst_TaskFileRemover : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void pendingNames_data();
+    void pendingNames();
+    void removesInBatches_data();
+    void removesInBatches();
+    void holdKeepsNamesPending();
+    void folderInUseStays();
+    void finishRemovesTheRestAtOnce();
+
+private:
+    // A finished or failed task of this name in the save folder, with its
+    // video and its own temporary folder on disk.
+    TaskPtr makeTask(const QString &name) const;
+    QString save() const { return m_work.filePath(QStringLiteral("save")); }
+    QString inSave(const QString &name) const { return QDir(save()).filePath(name); }
+
+    testsupport::ScopedWorkDir m_work;
+};
+
+void tst_TaskFileRemover::init()
+{
+    QDir(save()).removeRecursively();
+    QVERIFY(QDir().mkpath(save()));
+}
+
+TaskPtr tst_TaskFileRemover::makeTask(const QString &name) const
+{
+    auto task = std::make_shared<Task>();
+    task->fileName = name;
+    task->saveFolder = save();
+    testsupport::writeFile(inSave(name + ".mp4"), "video");
+    QDir().mkpath(inSave(name));
+    testsupport::writeFile(inSave(name + "/segment_0.ts"), "segment");
+    task->ownsTmpFolder = true;
+    task->tmpFolderMark = folderMark(inSave(name));
+    return task;
+}
+
+void tst_TaskFileRemover::pendingNames_data()
+{
+    QTest::addColumn<QString>("pending");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("isPending");
+    QTest::newRow("the same name") << "trip" << "save" << "trip" << true;
+    // Its files begin with the name and a dot: what a download of "trip" writes.
+    QTest::newRow("a name with a dot after it") << "trip.part2" << "save" << "trip" << true;
+    QTest::newRow("a shorter name") << "trip" << "save" << "trip.part2" << false;
+    QTest::newRow("a name that only begins alike") << "trip2" << "save" << "trip" << false;
+    QTest::newRow("another folder") << "trip" << "elsewhere" << "trip" << false;
+    QTest::newRow("the folder spelled otherwise") << "trip" << "save/./" << "trip" << true;
+}
+
+void tst_TaskFileRemover::pendingNames()
+{
+    QFETCH(QString, pending);
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(bool, isPending);
+    TaskFileRemover remover(nullptr);
+    auto task = std::make_shared<Task>();
+    task->fileName = pending;
+    task->saveFolder = save();
+    const TaskFileRemover::Hold hold = remover.hold({task});
+    QCOMPARE(remover.isPending(m_work.filePath(folder), name), isPending);
+}
+
+void tst_TaskFileRemover::removesInBatches_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("parts");
+    QTest::newRow("one task, video") << 1 << int(TaskFileRemover::Video);
+    QTest::newRow("one task, folder") << 1 << int(TaskFileRemover::TmpFolder);
+    QTest::newRow("several batches, both")
+        << TaskFileRemover::kBatchSize * 2 + 3 << int(TaskFileRemover::Video | TaskFileRemover::TmpFolder);
+}
+
+// Names stay pending until their own files are gone; the caller learns once,
+// at the end, which folders went.
+void tst_TaskFileRemover::removesInBatches()
+{
+    QFETCH(int, count);
+    QFETCH(int, parts);
+    const TaskFileRemover::Parts asked(parts);
+    TaskFileRemover remover(nullptr);
+    QSignalSpy idle(&remover, &TaskFileRemover::idle);
+    QList<TaskPtr> tasks;
+    for (int i = 0; i < count; ++i)
+        tasks << makeTask(QStringLiteral("clip %1").arg(i));
+    int calls = 0;
+    QList<TaskPtr> removed;
+    remover.remove(tasks, asked, [&](const QList<TaskPtr> &folders) {
+        ++calls;
+        removed = folders;
+    });
+    QVERIFY(!remover.isIdle());
+    QVERIFY(remover.isPending(save(), tasks.last()->fileName));
+
+    QVERIFY(idle.wait(30000));
+    QCOMPARE(calls, 1);
+    QVERIFY(remover.isIdle());
+    const bool folders = asked.testFlag(TaskFileRemover::TmpFolder);
+    QCOMPARE(removed.size(), folders ? count : 0);
+    for (const TaskPtr &task : std::as_const(tasks)) {
+        QVERIFY(!remover.isPending(save(), task->fileName));
+        QCOMPARE(QFileInfo::exists(inSave(task->fileName + ".mp4")), !asked.testFlag(TaskFileRemover::Video));
+        QCOMPARE(QFileInfo::exists(inSave(task->fileName)), !folders);
+        // A folder that went is no longer the task's.
+        QCOMPARE(task->ownsTmpFolder, !folders);
+        QCOMPARE(task->tmpFolderMark.isEmpty(), folders);
+    }
+}
+
+void tst_TaskFileRemover::holdKeepsNamesPending()
+{
+    TaskFileRemover remover(nullptr);
+    QSignalSpy released(&remover, &TaskFileRemover::released);
+    QSignalSpy idle(&remover, &TaskFileRemover::idle);
+    const TaskPtr task = makeTask("held");
+    TaskFileRemover::Hold hold = remover.hold({task});
+    TaskFileRemover::Hold copy = hold;
+    QVERIFY(remover.isPending(save(), "held"));
+    QVERIFY(!remover.isIdle());
+
+    hold.reset();
+    QVERIFY(remover.isPending(save(), "held"));
+    copy.reset();
+    QVERIFY(!remover.isPending(save(), "held"));
+    QVERIFY(remover.isIdle());
+    QCOMPARE(released.count(), 1);
+    QCOMPARE(idle.count(), 1);
+    // Holding removes nothing.
+    QVERIFY(QFileInfo::exists(inSave("held.mp4")));
+    QVERIFY(QFileInfo::exists(inSave("held")));
+}
+
+// Whatever a record claims, a folder a download works in stays; its video does not.
+void tst_TaskFileRemover::folderInUseStays()
+{
+    const TaskPtr task = makeTask("in use");
+    TaskFileRemover remover([task](const TaskPtr &asked) { return asked->fileName == task->fileName; });
+    QSignalSpy idle(&remover, &TaskFileRemover::idle);
+    remover.remove({task}, TaskFileRemover::Video | TaskFileRemover::TmpFolder);
+    QVERIFY(idle.wait(30000));
+    QVERIFY(!QFileInfo::exists(inSave("in use.mp4")));
+    QVERIFY(QFileInfo::exists(inSave("in use/segment_0.ts")));
+    QVERIFY(task->ownsTmpFolder);
+}
+
+// At exit no event loop runs again: what is queued goes before finish() returns.
+void tst_TaskFileRemover::finishRemovesTheRestAtOnce()
+{
+    TaskFileRemover remover(nullptr);
+    QList<TaskPtr> tasks;
+    for (int i = 0; i < TaskFileRemover::kBatchSize * 3; ++i)
+        tasks << makeTask(QStringLiteral("late %1").arg(i));
+    bool done = false;
+    remover.remove(tasks, TaskFileRemover::Video | TaskFileRemover::TmpFolder,
+                   [&done](const QList<TaskPtr> &) { done = true; });
+    remover.finish();
+    QVERIFY(done);
+    QVERIFY(remover.isIdle());
+    for (const TaskPtr &task : std::as_const(tasks)) {
+        QVERIFY(!QFileInfo::exists(inSave(task->fileName + ".mp4")));
+        QVERIFY(!QFileInfo::exists(inSave(task->fileName)));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_TaskFileRemover)
+#include "tst_task_file_remover.moc"
