@@ -1131,7 +1131,7 @@ void tst_Z3I8ZEService::emptyVideoRestartCarriesOn()
         QVERIFY(finished.wait(30000));
     }
     QCOMPARE(old->status, TaskStatus::FAILED);
-    for (const QString suffix : {QStringLiteral(".mp4"), QStringLiteral(".ts")})
+    for (const QString &suffix : {QStringLiteral(".mp4"), QStringLiteral(".ts")})
         QVERIFY2(!QFileInfo::exists(QDir(saveDir()).filePath(name + suffix)), qPrintable(suffix));
     QVERIFY(QFileInfo::exists(QDir(folder).filePath("segment_0.part")));
     QVERIFY(old->ownsTmpFolder);
