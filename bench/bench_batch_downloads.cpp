@@ -13,7 +13,10 @@
 // program still holds open once they have.
 // Run it under an X server (xvfb-run -a bench_batch_downloads) or with
 // QT_QPA_PLATFORM=offscreen.
-//   bench_batch_downloads [N...]   (default: 100 300 500)
+//   bench_batch_downloads [--save-entries K] [N...]   (default: 100 300 500)
+// With --save-entries the save folder holds K videos of earlier downloads
+// already, as a folder of years does: each start looks through it for names
+// like its own.
 #include "bench_event_loop.h"
 
 #include "app/common/app_init.h"
@@ -68,11 +71,15 @@ bool writeFile(const QString &path, const QByteArray &content)
 }
 
 // The data folder's settings, a local playlist and the batch file naming it N times.
-bool prepare(const QString &folder, int count, bool ending)
+bool prepare(const QString &folder, int count, bool ending, int saveEntries)
 {
     const QDir dir(folder);
     if (!dir.mkpath(QStringLiteral("AppData")) || !dir.mkpath(QStringLiteral("save")))
         return false;
+    for (int i = 0; i < saveEntries; ++i) {
+        if (!writeFile(dir.filePath(QStringLiteral("save/Earlier video %1.mp4").arg(i)), QByteArray()))
+            return false;
+    }
     const QJsonObject settings{
         {QStringLiteral("Download"),
          QJsonObject{{QStringLiteral("SaveFolder"), dir.filePath(QStringLiteral("save"))},
@@ -185,11 +192,11 @@ int runEnding(const QString &folder, int count)
 }
 
 // Each N in a process of its own, on a fresh data folder.
-int runAll(const QList<int> &sizes, bool ending)
+int runAll(const QList<int> &sizes, bool ending, int saveEntries)
 {
     for (int count : sizes) {
         QTemporaryDir run;
-        if (!run.isValid() || !prepare(run.path(), count, ending)) {
+        if (!run.isValid() || !prepare(run.path(), count, ending, saveEntries)) {
             std::fprintf(stderr, "cannot prepare a batch of %d\n", count);
             return 1;
         }
@@ -214,18 +221,25 @@ int main(int argc, char *argv[])
         return runEnding(args.value(1), args.value(2).toInt());
 
     QList<int> sizes;
-    for (const QString &arg : args)
-        sizes << arg.toInt();
+    int saveEntries = 0;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--save-entries"))
+            saveEntries = args.value(++i).toInt();
+        else
+            sizes << args.at(i).toInt();
+    }
     if (sizes.isEmpty())
         sizes = {100, 300, 500};
 
     std::printf("Running together\n%6s %12s %13s %14s %10s %12s %12s %12s\n", "tasks", "all running",
                 "start stall", "steady stall", "window", "records", "memory", "end all");
     std::fflush(stdout);
-    if (runAll(sizes, false) != 0)
+    if (saveEntries > 0)
+        std::printf("(the save folder holds %d earlier videos)\n", saveEntries);
+    if (runAll(sizes, false, saveEntries) != 0)
         return 1;
     std::printf("\nEnding together\n%6s %12s %12s %13s %12s %10s\n", "tasks", "all ended", "all listed",
                 "longest stall", "memory", "open files");
     std::fflush(stdout);
-    return runAll(sizes, true);
+    return runAll(sizes, true, saveEntries);
 }

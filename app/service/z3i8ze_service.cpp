@@ -295,7 +295,7 @@ bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileNa
     const QFileInfo folder(taskTemporaryFolder(named));
     if (!folder.filePath().isEmpty() && (folder.exists() || folder.isSymLink()))
         return true;
-    return !entriesNamedLike(saveFolder, fileName).isEmpty();
+    return !m_folderIndex.entriesNamedLike(saveFolder, fileName).isEmpty();
 }
 
 bool Z3I8ZEService::canTakeOver(const Task &earlier, const Task &task) const
@@ -307,7 +307,7 @@ bool Z3I8ZEService::canTakeOver(const Task &earlier, const Task &task) const
     const QString folder = taskTemporaryFolder(task);
     return !folder.isEmpty() && folderMark(folder) == earlier.tmpFolderMark
         && !isNameInUse(task.saveFolder, task.fileName)
-        && entriesNamedLike(task.saveFolder, task.fileName) == QStringList{task.fileName};
+        && m_folderIndex.entriesNamedLike(task.saveFolder, task.fileName) == QStringList{task.fileName};
 }
 
 void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)

@@ -3,6 +3,7 @@
 #include "app/common/database/entity/task.h"
 #include "app/common/utils.h"
 #include "app/service/download_progress_info.h"
+#include "app/service/folder_index.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_command_line_parser.h"
 
@@ -181,6 +182,9 @@ private:
     Z3I8ZECommandLineParser *m_cmdParser;
     ProcessGuard *m_guard;
     TaskFileRemover *m_remover;
+    // The names in the save folders, for the clash check at each start: a
+    // folder of years would otherwise be listed for every download of a batch.
+    mutable FolderIndex m_folderIndex;
     // By process group; looked at while any is there.
     QHash<qint64, Ending> m_endings;
     QTimer *m_endingCheck;

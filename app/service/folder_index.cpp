@@ -1,0 +1,242 @@
+#include "folder_index.h"
+
+#include "app/service/task_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#ifdef Q_OS_LINUX
+#include <dirent.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace cadmora {
+
+#ifdef Q_OS_LINUX
+
+namespace {
+
+constexpr uint32_t kNotices =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+struct Folder
+{
+    QByteArray path;
+    int watch = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+    // Sorted by byte, so that the names beginning alike stand together.
+    std::vector<std::string> names;
+    quint64 lastUse = 0;
+
+    void insert(const std::string &name)
+    {
+        const auto at = std::lower_bound(names.begin(), names.end(), name);
+        if (at == names.end() || *at != name)
+            names.insert(at, name);
+    }
+    void erase(const std::string &name)
+    {
+        const auto at = std::lower_bound(names.begin(), names.end(), name);
+        if (at != names.end() && *at == name)
+            names.erase(at);
+    }
+};
+
+bool startsWith(const std::string &text, const std::string &prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+} // namespace
+
+struct FolderIndex::Private
+{
+    int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    std::vector<Folder> folders;
+    quint64 clock = 0;
+
+    ~Private()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    // The folder's entry kept current, or nullptr when it cannot be kept by notices.
+    Folder *current(const QByteArray &path);
+    // Takes in every notice queued so far.
+    void drain();
+    Folder *byWatch(int watch)
+    {
+        const auto it = std::find_if(folders.begin(), folders.end(), [watch](const Folder &f) { return f.watch == watch; });
+        return it == folders.end() ? nullptr : &*it;
+    }
+    void drop(const Folder *folder, bool unwatch)
+    {
+        const auto it = std::find_if(folders.begin(), folders.end(), [folder](const Folder &f) { return &f == folder; });
+        if (it == folders.end())
+            return;
+        if (unwatch)
+            ::inotify_rm_watch(fd, it->watch);
+        folders.erase(it);
+    }
+};
+
+void FolderIndex::Private::drain()
+{
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t length = ::read(fd, buffer, sizeof buffer);
+        if (length <= 0)
+            return;
+        for (const char *p = buffer; p < buffer + length;) {
+            const auto *notice = reinterpret_cast<const inotify_event *>(p);
+            p += sizeof(inotify_event) + notice->len;
+            // Notices were lost: no folder's names can be trusted now.
+            if (notice->mask & IN_Q_OVERFLOW) {
+                while (!folders.empty())
+                    drop(&folders.front(), true);
+                continue;
+            }
+            Folder *folder = byWatch(notice->wd);
+            if (!folder)
+                continue;
+            if (notice->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
+                drop(folder, !(notice->mask & IN_IGNORED));
+                continue;
+            }
+            if (notice->len == 0)
+                continue;
+            const std::string name(notice->name);
+            if (notice->mask & (IN_CREATE | IN_MOVED_TO))
+                folder->insert(name);
+            else if (notice->mask & (IN_DELETE | IN_MOVED_FROM))
+                folder->erase(name);
+        }
+    }
+}
+
+Folder *FolderIndex::Private::current(const QByteArray &path)
+{
+    if (fd < 0)
+        return nullptr;
+    drain();
+    struct stat st = {};
+    const bool isFolder = ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    const auto known = std::find_if(folders.begin(), folders.end(), [&path](const Folder &f) { return f.path == path; });
+    if (known != folders.end()) {
+        // The path may lead to another folder by now (a link changed, a
+        // folder above it renamed): the notices are the old one's.
+        if (isFolder && known->device == st.st_dev && known->inode == st.st_ino) {
+            known->lastUse = ++clock;
+            return &*known;
+        }
+        drop(&*known, true);
+    }
+    if (!isFolder)
+        return nullptr;
+
+    const int watch = ::inotify_add_watch(fd, path.constData(), kNotices);
+    if (watch < 0)
+        return nullptr;
+    // Another path to a folder kept already: its names serve this one too.
+    if (Folder *same = byWatch(watch)) {
+        same->path = path;
+        same->device = st.st_dev;
+        same->inode = st.st_ino;
+        same->lastUse = ++clock;
+        return same;
+    }
+    if (int(folders.size()) >= kMaxFolders) {
+        const auto oldest = std::min_element(folders.begin(), folders.end(),
+                                             [](const Folder &a, const Folder &b) { return a.lastUse < b.lastUse; });
+        drop(&*oldest, true);
+    }
+    // Listed after the watch began: whatever changes meanwhile comes as a
+    // notice too, and the notices, taken in after the listing, settle it.
+    Folder folder;
+    folder.path = path;
+    folder.watch = watch;
+    folder.device = st.st_dev;
+    folder.inode = st.st_ino;
+    folder.lastUse = ++clock;
+    DIR *dir = ::opendir(path.constData());
+    if (!dir) {
+        ::inotify_rm_watch(fd, watch);
+        return nullptr;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            folder.names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    std::sort(folder.names.begin(), folder.names.end());
+    folders.push_back(std::move(folder));
+    return &folders.back();
+}
+
+FolderIndex::FolderIndex()
+    : d(std::make_unique<Private>())
+{
+}
+
+FolderIndex::~FolderIndex() = default;
+
+QStringList FolderIndex::entriesNamedLike(const QString &folder, const QString &name)
+{
+    const QString absolute = folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    Folder *kept = absolute.isEmpty() ? nullptr : d->current(QFile::encodeName(absolute));
+    if (!kept)
+        return cadmora::entriesNamedLike(folder, name);
+    QStringList found;
+    const std::string exact = QFile::encodeName(name).toStdString();
+    if (std::binary_search(kept->names.cbegin(), kept->names.cend(), exact))
+        found << name;
+    const std::string dotted = exact + '.';
+    for (auto it = std::lower_bound(kept->names.cbegin(), kept->names.cend(), dotted);
+         it != kept->names.cend() && startsWith(*it, dotted); ++it)
+        found << QFile::decodeName(QByteArray::fromStdString(*it));
+    return found;
+}
+
+bool FolderIndex::isIndexed(const QString &folder) const
+{
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    return std::any_of(d->folders.cbegin(), d->folders.cend(), [&path](const Folder &f) { return f.path == path; });
+}
+
+#else
+
+// Without change notices every question lists the folder.
+struct FolderIndex::Private
+{
+};
+
+FolderIndex::FolderIndex()
+    : d(std::make_unique<Private>())
+{
+}
+
+FolderIndex::~FolderIndex() = default;
+
+QStringList FolderIndex::entriesNamedLike(const QString &folder, const QString &name)
+{
+    return cadmora::entriesNamedLike(folder, name);
+}
+
+bool FolderIndex::isIndexed(const QString &) const
+{
+    return false;
+}
+
+#endif
+
+} // namespace cadmora
