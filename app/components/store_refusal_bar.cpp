@@ -7,9 +7,10 @@
 
 namespace cadmora {
 
-StoreRefusalBar::StoreRefusalBar(PageTopBars *bars)
+StoreRefusalBar::StoreRefusalBar(PageTopBars *bars, Fate fate)
     : QObject(bars)
     , m_bars(bars)
+    , m_fate(fate)
 {
 }
 
@@ -31,6 +32,18 @@ QString StoreRefusalBar::content() const
             reason = QCoreApplication::translate("MainWindow", "the database gave no reason");
     }
     const QString why = reasons.join(QStringLiteral("; "));
+    if (m_fate == Fate::KeptForNextStart) {
+        if (m_count == 1)
+            return QCoreApplication::translate("MainWindow",
+                                               "\"%1\", kept from the last session, could not be written to the task "
+                                               "database: %2. It stays kept and is tried again at the next start.")
+                .arg(m_firstName, why);
+        return QCoreApplication::translate("MainWindow",
+                                           "%n tasks kept from the last session could not be written to the task "
+                                           "database: %1. They stay kept and are tried again at the next start.",
+                                           nullptr, m_count)
+            .arg(why);
+    }
     if (m_count == 1)
         return QCoreApplication::translate("MainWindow",
                                            "\"%1\" could not be written to the task database and will be missing "

@@ -21,7 +21,11 @@ class StoreRefusalBar : public QObject
 {
     Q_OBJECT
 public:
-    explicit StoreRefusalBar(PageTopBars *bars);
+    // What becomes of the refused tasks: lost when the program ends, or kept
+    // (tasks kept at the last quit, refused again) and tried at the next start.
+    enum class Fate { Lost, KeptForNextStart };
+
+    explicit StoreRefusalBar(PageTopBars *bars, Fate fate = Fate::Lost);
 
     void add(const QString &fileName, const QString &reason);
 
@@ -30,6 +34,7 @@ private:
     void show();
 
     PageTopBars *m_bars;
+    Fate m_fate;
     QPointer<InfoBar> m_bar;
     QString m_firstName;
     int m_count = 0;

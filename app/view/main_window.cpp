@@ -161,6 +161,9 @@ void MainWindow::initDatabase()
     m_storeLock = new StoreLockBar(m_storeBars);
     connect(databaseThread, &DatabaseThread::storeLockWaiting, this, &MainWindow::onStoreLockWaiting);
     connect(databaseThread, &DatabaseThread::storeLockEnded, this, &MainWindow::onStoreLockEnded);
+    m_keptRefusals = new StoreRefusalBar(m_storeBars, StoreRefusalBar::Fate::KeptForNextStart);
+    connect(databaseThread, &DatabaseThread::keptTaskRefused, m_keptRefusals,
+            [this](const TaskPtr &task, const QString &reason) { m_keptRefusals->add(task->fileName, reason); });
     // What the last quit left waiting is stored before the lists ask for theirs.
     databaseThread->keepPendingWritesIn(PENDING_WRITES_PATH());
 }

@@ -125,6 +125,8 @@ private:
     // Over the pages, whichever shows, below its title; not over the title band.
     PageTopBars *m_storeBars = nullptr;
     StoreRefusalBar *m_storeRefusals = nullptr;
+    // Tasks kept at the last quit that the store refused again.
+    StoreRefusalBar *m_keptRefusals = nullptr;
     StoreLockBar *m_storeLock = nullptr;
     bool m_exited = false;
 };

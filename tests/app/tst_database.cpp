@@ -144,6 +144,7 @@ private slots:
     void keptWritesStoredAtTheNextStart_data();
     void keptWritesStoredAtTheNextStart();
     void unreadableKeptFileIsSetAside();
+    void keptTaskRefusedAgainIsTold();
 
 private:
     // A thread as the program makes it: answers relayed, quits kept in `path`.
@@ -801,6 +802,40 @@ void tst_Database::unreadableKeptFileIsSetAside()
     QCOMPARE(kept.size(), 1);
     QCOMPARE(testsupport::readText(aside).toUtf8(), damaged);
     QVERIFY(QFile::remove(aside));
+    QVERIFY(PendingWrites(pending).remove().isEmpty());
+}
+
+// A task kept at the last quit that the store refuses again for good (a full
+// disk) is told, and stays kept for the start after.
+void tst_Database::keptTaskRefusedAgainIsTold()
+{
+    const QString pending = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("pending_writes.json"));
+    const TaskPtr refused = makeTask("refused again", 1);
+    const TaskPtr stored = makeTask("stored now", 1);
+    QVERIFY(PendingWrites(pending)
+                .save({SqlRequest("taskService", "add", {}, {{"task", QVariant::fromValue(refused)}}),
+                       SqlRequest("taskService", "add", {}, {{"task", QVariant::fromValue(stored)}})})
+                .isEmpty());
+    QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tbl_task "
+                                              "WHEN NEW.fileName = 'refused again' "
+                                              "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")));
+    const auto dropTrigger = qScopeGuard([&db] { QSqlQuery(db).exec(QStringLiteral("DROP TRIGGER refuse")); });
+
+    m_thread = std::make_unique<DatabaseThread>(db);
+    QSignalSpy told(m_thread.get(), &DatabaseThread::keptTaskRefused);
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("A write kept at the last quit was refused again")));
+    m_thread->keepPendingWritesIn(pending);
+    QTRY_COMPARE(told.count(), 1);
+    QCOMPARE(told.at(0).at(0).value<TaskPtr>()->id, refused->id);
+    QVERIFY(told.at(0).at(1).toString().contains(QStringLiteral("database or disk is full")));
+    QTRY_COMPARE(storedNames(), QStringList{"stored now"});
+    m_thread.reset();
+
+    QList<SqlRequest> kept;
+    QCOMPARE(PendingWrites(pending).load(&kept), PendingWrites::Load::Loaded);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.first().params.value(QStringLiteral("task")).value<TaskPtr>()->id, refused->id);
     QVERIFY(PendingWrites(pending).remove().isEmpty());
 }
 

@@ -476,28 +476,42 @@ private slots:
         QTest::addColumn<int>("tasks");
         QTest::addColumn<QStringList>("reasons");
         QTest::addColumn<QString>("content");
+        // Refused as they ended, or refused again once kept at the last quit.
+        QTest::addColumn<bool>("kept");
         const QString full = QStringLiteral("database or disk is full");
         const QString readOnly = QStringLiteral("attempt to write a readonly database");
         QTest::newRow("one task") << "en_US" << 1 << QStringList{full}
                                   << "\"episode 1\" could not be written to the task database and will be missing "
-                                     "after a restart: database or disk is full.";
+                                     "after a restart: database or disk is full." << false;
         QTest::newRow("sixty on a full disk")
             << "en_US" << 60 << QStringList{full}
             << "60 tasks could not be written to the task database and will be missing after a restart: database or "
-               "disk is full.";
+               "disk is full." << false;
         QTest::newRow("two reasons, each told once")
             << "en_US" << 3 << QStringList{full, readOnly, full}
             << "3 tasks could not be written to the task database and will be missing after a restart: database or "
-               "disk is full; attempt to write a readonly database.";
+               "disk is full; attempt to write a readonly database." << false;
         QTest::newRow("no reason given") << "en_US" << 1 << QStringList{QString()}
                                          << "\"episode 1\" could not be written to the task database and will be "
-                                            "missing after a restart: the database gave no reason.";
+                                            "missing after a restart: the database gave no reason." << false;
         QTest::newRow("zh_CN, one") << "zh_CN" << 1 << QStringList{full}
-                                    << "\"episode 1\"无法写入任务数据库，重启后将不再显示：database or disk is full。";
+                                    << "\"episode 1\"无法写入任务数据库，重启后将不再显示：database or disk is full。" << false;
         QTest::newRow("zh_CN, sixty") << "zh_CN" << 60 << QStringList{full}
-                                      << "60 个任务无法写入任务数据库，重启后将不再显示：database or disk is full。";
+                                      << "60 个任务无法写入任务数据库，重启后将不再显示：database or disk is full。" << false;
         QTest::newRow("zh_HK, sixty") << "zh_HK" << 60 << QStringList{full}
-                                      << "60 個任務無法寫入任務資料庫，重新啟動後將不再顯示：database or disk is full。";
+                                      << "60 個任務無法寫入任務資料庫，重新啟動後將不再顯示：database or disk is full。" << false;
+        QTest::newRow("kept, one") << "en_US" << 1 << QStringList{full}
+                                   << "\"episode 1\", kept from the last session, could not be written to the task "
+                                      "database: database or disk is full. It stays kept and is tried again at the "
+                                      "next start." << true;
+        QTest::newRow("kept, sixty")
+            << "en_US" << 60 << QStringList{full}
+            << "60 tasks kept from the last session could not be written to the task database: database or disk is "
+               "full. They stay kept and are tried again at the next start." << true;
+        QTest::newRow("zh_CN, kept, sixty")
+            << "zh_CN" << 60 << QStringList{full}
+            << "60 个上次保留的任务无法写入任务数据库：database or disk is full。它们将继续保留，并在下次启动时重试。"
+            << true;
     }
 
     void refusedTasksShareOneBar()
@@ -506,6 +520,7 @@ private slots:
         QFETCH(int, tasks);
         QFETCH(QStringList, reasons);
         QFETCH(QString, content);
+        QFETCH(bool, kept);
 
         QTranslator translator;
         QVERIFY(testsupport::installAppCatalogue(translator, locale));
@@ -525,8 +540,13 @@ private slots:
         QPointer<InfoBar> first;
         for (int i = 1; i <= tasks; ++i) {
             last = taskNamed(QStringLiteral("episode %1").arg(i));
-            emit m3u8Service()->downloadFinished(last, true, QString());
-            emit m3u8Service()->taskNotStored(last, reasons.at((i - 1) % reasons.size()));
+            const QString reason = reasons.at((i - 1) % reasons.size());
+            if (kept) {
+                emit m_window->databaseThread->keptTaskRefused(last, reason);
+            } else {
+                emit m3u8Service()->downloadFinished(last, true, QString());
+                emit m3u8Service()->taskNotStored(last, reason);
+            }
             if (i == 1)
                 first = shownBars().value(0);
         }
@@ -550,13 +570,18 @@ private slots:
         QVERIFY(m_window->stackedWidget->isAncestorOf(bar));
         QCOMPARE(bar->content, content);
         // Those tasks stay on their list for this session.
-        QCOMPARE(finished->count(), listed + tasks);
-        QCOMPARE(finished->taskAt(0), last);
+        if (!kept) {
+            QCOMPARE(finished->count(), listed + tasks);
+            QCOMPARE(finished->taskAt(0), last);
+        }
 
         // Closed, the bar has told of them: a later refusal is told afresh.
         bar->close();
         QTRY_VERIFY(shownBars().isEmpty());
-        emit m3u8Service()->taskNotStored(taskNamed("later"), reasons.first());
+        if (kept)
+            emit m_window->databaseThread->keptTaskRefused(taskNamed("later"), reasons.first());
+        else
+            emit m3u8Service()->taskNotStored(taskNamed("later"), reasons.first());
         QCOMPARE(shownBars().size(), 1);
         QVERIFY(shownBars().first()->content.startsWith(QStringLiteral("\"later\"")));
         shownBars().first()->close();

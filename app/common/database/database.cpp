@@ -97,14 +97,21 @@ void logDropped(const SqlRequest &request, const QString &why)
     qCritical().noquote() << QStringLiteral("Database request dropped at quit: %1, %2").arg(describe(request), why);
 }
 
-// The finished tasks a request stores: each "add" is one.
+// The ended tasks a request stores.
+QList<TaskPtr> tasksOf(const SqlRequest &request)
+{
+    if (request.method == QLatin1String("add")) {
+        if (const TaskPtr task = request.params.value(QStringLiteral("task")).value<TaskPtr>())
+            return {task};
+    } else if (request.method == QLatin1String("addBatch")) {
+        return request.params.value(QStringLiteral("users")).value<QList<TaskPtr>>();
+    }
+    return {};
+}
+
 int finishedTasksOf(const SqlRequest &request)
 {
-    if (request.method == QLatin1String("add"))
-        return 1;
-    if (request.method == QLatin1String("addBatch"))
-        return int(request.params.value(QStringLiteral("users")).value<QList<TaskPtr>>().size());
-    return 0;
+    return int(tasksOf(request).size());
 }
 
 // A kept write without the tasks stored already (a start that stored them
@@ -568,8 +575,12 @@ void DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
                 qCritical().noquote() << QStringLiteral("A write kept at the last quit was refused again, and is "
                                                         "kept on in %1: %2, %3")
                                              .arg(m_pendingPath, describe(request), SqlQuery::reasonOf(refusal));
-                QMutexLocker locker(&m_mutex);
-                m_keptAgain << request;
+                {
+                    QMutexLocker locker(&m_mutex);
+                    m_keptAgain << request;
+                }
+                for (const TaskPtr &task : tasksOf(request))
+                    emit keptTaskRefused(task, SqlQuery::reasonOf(refusal));
             }
             emit sqlSignalBus()->dataFetched(answerTo(request, result, SqlQuery::reasonOf(refusal)));
             return;

@@ -180,6 +180,9 @@ signals:
     void storeLockWaiting(int tasks);
     // The write that waited is through (or given up at a quit).
     void storeLockEnded();
+    // A task kept at the last quit was refused again, for `reason` in
+    // SQLite's words (a full disk): it stays kept for the start after.
+    void keptTaskRefused(const cadmora::TaskPtr &task, const QString &reason);
 
 protected:
     void run() override;

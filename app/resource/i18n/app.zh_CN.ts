@@ -601,7 +601,9 @@
     </message>
     <message numerus="yes">
         <source>Another program is holding the task database. %n finished tasks wait to be stored; restarts and removals wait with them.</source>
-        <translation><numerusform>另一个程序正在占用任务数据库。%n 个已完成的任务正在等待保存；重新下载和删除也随之等待。</numerusform></translation>
+        <translation>
+            <numerusform>另一个程序正在占用任务数据库。%n 个已完成的任务正在等待保存；重新下载和删除也随之等待。</numerusform>
+        </translation>
     </message>
     <message>
         <source>Cannot check for updates</source>
@@ -610,6 +612,14 @@
     <message>
         <source>The check for a newer version could not be made. %1.</source>
         <translation>无法检查是否有新版本。%1。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;, kept from the last session, could not be written to the task database: %2. It stays kept and is tried again at the next start.</source>
+        <translation>&quot;%1&quot;（上次保留的任务）无法写入任务数据库：%2。它将继续保留，并在下次启动时重试。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks kept from the last session could not be written to the task database: %1. They stay kept and are tried again at the next start.</source>
+        <translation><numerusform>%n 个上次保留的任务无法写入任务数据库：%1。它们将继续保留，并在下次启动时重试。</numerusform></translation>
     </message>
 </context>
 <context>

@@ -601,7 +601,9 @@
     </message>
     <message numerus="yes">
         <source>Another program is holding the task database. %n finished tasks wait to be stored; restarts and removals wait with them.</source>
-        <translation><numerusform>另一個程式正在佔用任務資料庫。%n 個已完成的任務正在等待儲存；重新下載和刪除亦隨之等待。</numerusform></translation>
+        <translation>
+            <numerusform>另一個程式正在佔用任務資料庫。%n 個已完成的任務正在等待儲存；重新下載和刪除亦隨之等待。</numerusform>
+        </translation>
     </message>
     <message>
         <source>Cannot check for updates</source>
@@ -610,6 +612,14 @@
     <message>
         <source>The check for a newer version could not be made. %1.</source>
         <translation>無法檢查是否有新版本。%1。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;, kept from the last session, could not be written to the task database: %2. It stays kept and is tried again at the next start.</source>
+        <translation>&quot;%1&quot;（上次保留的任務）無法寫入任務資料庫：%2。它將繼續保留，並在下次啟動時重試。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks kept from the last session could not be written to the task database: %1. They stay kept and are tried again at the next start.</source>
+        <translation><numerusform>%n 個上次保留的任務無法寫入任務資料庫：%1。它們將繼續保留，並在下次啟動時重試。</numerusform></translation>
     </message>
 </context>
 <context>
