@@ -1035,8 +1035,13 @@ void TaskCardView::_onCardCheckedChanged(bool checked)
 void TaskCardView::_removeSelectedTasks()
 {
     QPointer<TaskCardView> self(this);
-    QList<TaskPtr> running = _checkedTasks();
-    running.removeIf([](const TaskPtr &task) { return !task->isRunning(); });
+    // Only a task of this session can be running: a stored row's record is
+    // not made for it (a long history would have one made for every row).
+    QList<TaskPtr> running;
+    for (const auto &row : rows) {
+        if (row->checked && row->task && row->task->isRunning())
+            running << row->task;
+    }
     QPointer<DeleteTaskDialog> dialog = new DeleteTaskDialog(window(), true, false);
     dialog->contentLabel->setText(
         QCoreApplication::translate("TaskCardView", "Are you sure to delete these selected tasks?"));
