@@ -20,11 +20,13 @@ InfoBar *showOpenFailure(OpenResult result, const QString &title, const QString 
     if (result == OpenResult::Missing)
         return InfoBar::error(title, missingText, orient, true, kOpenFailureBarDuration,
                               lumetta::InfoBarPosition::TOP_RIGHT, parent);
-    // The user opens it by hand: the bar waits for them to take the path.
+    // The user opens it by hand: the bar waits for them to take the path,
+    // at the foot of the page as its other lasting bars, where it covers
+    // neither the page's title nor its list switch meanwhile.
     const QString native = QDir::toNativeSeparators(path);
     InfoBar *bar = InfoBar::error(
         title, QCoreApplication::translate("OpenFailure", "No program to open it was found: %1").arg(native),
-        Qt::Vertical, true, -1, lumetta::InfoBarPosition::TOP_RIGHT, parent);
+        Qt::Vertical, true, -1, lumetta::InfoBarPosition::BOTTOM, parent);
     bar->addWidget(copyPathButton(native));
     return bar;
 }

@@ -15,7 +15,7 @@ inline constexpr int kOpenFailureBarDuration = 2000;
 // Tells the user, on `parent`, why what they asked to open did not open: the
 // title names what was asked, the content is `missingText` for a path that is
 // gone. When no program was found the bar names `path`, offers to copy it, so
-// that it can be opened by hand, and stays until closed. Null for Opened. A
+// that it can be opened by hand, and stays until closed, at the foot of `parent`. Null for Opened. A
 // text with a path is best shown Qt::Vertical: a path keeps a horizontal bar
 // wider than the page.
 InfoBar *showOpenFailure(OpenResult result, const QString &title, const QString &path, const QString &missingText,

@@ -789,7 +789,9 @@ void tst_TaskCard::revealVideo()
         QCOMPARE(bars.first()->title, QStringLiteral("Open failed"));
         QCOMPARE(bars.first()->content,
                  QString(content).replace('@', QDir::toNativeSeparators(save.absolutePath()) + QDir::separator()));
-        QCOMPARE(int(bars.first()->position), int(lumetta::InfoBarPosition::TOP_RIGHT));
+        // One the user must act on stands at the foot, clear of the page's header.
+        QCOMPARE(int(bars.first()->position),
+                 int(opener ? lumetta::InfoBarPosition::TOP_RIGHT : lumetta::InfoBarPosition::BOTTOM));
         QPointer<InfoBar> bar = bars.first();
         if (!opener) {
             // The video is there to be opened by hand: the bar waits to be closed.

@@ -323,8 +323,9 @@ void tst_X11TaskPage::barsThatTell()
     InfoBar *bar = nullptr;
     QTRY_VERIFY((bar = shown.page->findChild<InfoBar *>()) && bar->isVisible());
     QVERIFY(bar->content.contains(QDir::toNativeSeparators(failed->logFile)));
-    QTRY_VERIFY(barsAtRest(lumetta::InfoBarPosition::TOP_RIGHT));
-    // The whole path shows, inside the window.
+    QTRY_VERIFY(barsAtRest(lumetta::InfoBarPosition::BOTTOM));
+    // The whole path shows, inside the window, and the page's header stays clear.
+    QVERIFY(bar->mapTo(shown.page, QPoint()).y() > shown.page->pivot->geometry().bottom());
     QVERIFY(shown.window.rect().contains(QRect(bar->mapTo(&shown.window, QPoint()), bar->size())));
     auto *copy = bar->findChild<PushButton *>();
     QVERIFY(copy);

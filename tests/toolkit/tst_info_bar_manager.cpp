@@ -1,4 +1,5 @@
 #include "toolkit/common/style_sheet.h"
+#include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
 
 #include <QLabel>
@@ -132,6 +133,8 @@ private slots:
     void newContentPlacesTheStack();
     void newContentWhileDropping_data();
     void newContentWhileDropping();
+    void addedWidgetPlacesTheStack_data();
+    void addedWidgetPlacesTheStack();
     void dropAnimations();
     void reshownBarIsNotAddedTwice();
     void emptyStackKeepsItsEntry();
@@ -383,6 +386,31 @@ void tst_InfoBarManager::newContentWhileDropping()
     QTRY_COMPARE(group->state(), QAbstractAnimation::Stopped);
     QCOMPARE(second->pos(), expectedPos(position, parent, second->size(), 0));
     QCOMPARE(third->pos(), expectedPos(position, parent, third->size(), second->height() + 16));
+}
+
+void tst_InfoBarManager::addedWidgetPlacesTheStack_data()
+{
+    stacking_data();
+}
+
+// A bar on show given a widget (a button, as the factories' callers add
+// after the show) grows by it: it and the bar after it rest where their new
+// sizes put them, inside the parent.
+void tst_InfoBarManager::addedWidgetPlacesTheStack()
+{
+    QFETCH(InfoBarPosition, position);
+    Window window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+    InfoBar *first = showBar(position, &window.widget, QStringLiteral("First bar"));
+    InfoBar *second = showBar(position, &window.widget, QStringLiteral("Second bar"));
+    const QSize parent = window.widget.size();
+    const QSize before = first->size();
+
+    first->addWidget(new PushButton(QStringLiteral("A button wider than the rest")));
+    QVERIFY(first->width() > before.width());
+    QTRY_COMPARE(first->pos(), expectedPos(position, parent, first->size(), 0));
+    QTRY_COMPARE(second->pos(), expectedPos(position, parent, second->size(), first->height() + 16));
+    QVERIFY(QRect(QPoint(), parent).contains(first->geometry()));
 }
 
 void tst_InfoBarManager::dropAnimations()

@@ -577,12 +577,24 @@ void InfoBar::addWidget(QWidget *widget, int stretch)
     widgetLayout->addSpacing(6);
     const Qt::Alignment align = orient == Qt::Vertical ? Qt::AlignTop : Qt::AlignVCenter;
     widgetLayout->addWidget(widget, stretch, Qt::AlignLeft | align);
+    // Placed at its size of the show, it would stand off its place (out of
+    // the parent, at the foot) by what the widget adds. The layout would
+    // show the widget only in a later turn, and count it only then.
+    if (isVisible() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        widget->show();
+    refit();
 }
 
 void InfoBar::setContent(const QString &text)
 {
     content = text;
     adjustText();
+    refit();
+}
+
+void InfoBar::refit()
+{
+    adjustSize();
     if (InfoBarManager *manager = InfoBarManager::find(position); manager && parentWidget())
         manager->placeBars(parentWidget());
 }

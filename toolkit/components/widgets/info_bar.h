@@ -315,6 +315,7 @@ public:
     // after something destroyed it).
     static DesktopInfoBarView *desktopView();
 
+    // A bar on show grows by the widget: its manager places the bars anew.
     void addWidget(QWidget *widget, int stretch = 0);
     // Shows `text` in place of the content on show, fitted as at the show;
     // its manager places the bars anew for the bar's new size.
@@ -358,6 +359,8 @@ private slots:
 
 private:
     void initWidget();
+    // Fits the bar to what it holds now and has its place given anew.
+    void refit();
     void setQss();
     void initLayout();
 };
