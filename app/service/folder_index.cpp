@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,22 +35,10 @@ struct Folder
     int watch = -1;
     dev_t device = 0;
     ino_t inode = 0;
-    // Sorted by byte, so that the names beginning alike stand together.
-    std::vector<std::string> names;
+    // Sorted by byte, so that the names beginning alike stand together; a
+    // tree, as a deleted history's videos come as many thousand notices.
+    std::set<std::string> names;
     quint64 lastUse = 0;
-
-    void insert(const std::string &name)
-    {
-        const auto at = std::lower_bound(names.begin(), names.end(), name);
-        if (at == names.end() || *at != name)
-            names.insert(at, name);
-    }
-    void erase(const std::string &name)
-    {
-        const auto at = std::lower_bound(names.begin(), names.end(), name);
-        if (at != names.end() && *at == name)
-            names.erase(at);
-    }
 };
 
 bool startsWith(const std::string &text, const std::string &prefix)
@@ -117,9 +107,9 @@ void FolderIndex::Private::drain()
                 continue;
             const std::string name(notice->name);
             if (notice->mask & (IN_CREATE | IN_MOVED_TO))
-                folder->insert(name);
+                folder->names.insert(name);
             else if (notice->mask & (IN_DELETE | IN_MOVED_FROM))
-                folder->erase(name);
+                folder->names.erase(name);
         }
     }
 }
@@ -173,12 +163,16 @@ Folder *FolderIndex::Private::current(const QByteArray &path)
         ::inotify_rm_watch(fd, watch);
         return nullptr;
     }
+    std::vector<std::string> listed;
     while (const dirent *entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            folder.names.emplace_back(entry->d_name);
+            listed.emplace_back(entry->d_name);
     }
     ::closedir(dir);
-    std::sort(folder.names.begin(), folder.names.end());
+    // Sorted first: the tree is then built in one pass.
+    std::sort(listed.begin(), listed.end());
+    folder.names = std::set<std::string>(std::make_move_iterator(listed.begin()),
+                                         std::make_move_iterator(listed.end()));
     folders.push_back(std::move(folder));
     return &folders.back();
 }
@@ -198,11 +192,10 @@ QStringList FolderIndex::entriesNamedLike(const QString &folder, const QString &
         return cadmora::entriesNamedLike(folder, name);
     QStringList found;
     const std::string exact = QFile::encodeName(name).toStdString();
-    if (std::binary_search(kept->names.cbegin(), kept->names.cend(), exact))
+    if (kept->names.count(exact) != 0)
         found << name;
     const std::string dotted = exact + '.';
-    for (auto it = std::lower_bound(kept->names.cbegin(), kept->names.cend(), dotted);
-         it != kept->names.cend() && startsWith(*it, dotted); ++it)
+    for (auto it = kept->names.lower_bound(dotted); it != kept->names.cend() && startsWith(*it, dotted); ++it)
         found << QFile::decodeName(QByteArray::fromStdString(*it));
     return found;
 }

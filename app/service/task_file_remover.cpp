@@ -169,7 +169,7 @@ QList<bool> TaskFileRemover::removeFiles(const std::vector<Job> &jobs)
         bool folderGone = false;
         try {
             if (job.video)
-                removeChildFile(job.task.saveFolder, job.task.availableVideoPath());
+                removeChildFile(job.task.saveFolder, ownVideoPath(job.task));
             if (job.folder) {
                 const QString folder = taskTemporaryFolder(job.task);
                 folderGone = !folder.isEmpty()

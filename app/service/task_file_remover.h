@@ -43,8 +43,8 @@ public:
     explicit TaskFileRemover(InUse inUse, QObject *parent = nullptr);
     ~TaskFileRemover() override;
 
-    // Queues the removal of each task's available video (Video) and of its
-    // temporary folder (TmpFolder): only the very folder the task owns
+    // Queues the removal of each task's own video (Video, ownVideoPath) and
+    // of its temporary folder (TmpFolder): only the very folder the task owns
     // (Task::tmpFolderMark), and not while a download works in it; a task
     // whose folder went owns none from then on. `done` runs on this thread
     // once every task of the call has been dealt with.

@@ -47,6 +47,12 @@ QString taskTemporaryFolder(const Task &task)
     return QDir(QFileInfo(task.videoPath()).absolutePath()).filePath(task.fileName);
 }
 
+QString ownVideoPath(const Task &task)
+{
+    const QFileInfo predicted(task.videoPath());
+    return predicted.exists() || predicted.isSymLink() ? predicted.filePath() : task.availableVideoPath();
+}
+
 QString folderMark(const QString &path)
 {
     if (path.isEmpty())

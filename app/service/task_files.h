@@ -20,6 +20,12 @@ bool isDirectChild(const QString &folder, const QString &path);
 // below the save folder.
 QString taskTemporaryFolder(const Task &task);
 
+// The video a finished task's run made: the one its merge flags predict
+// (Task::videoPath) when it is there, else the available one. Neither was
+// there when the run began (a clash renames the download), so of two the one
+// not predicted came later, as the user's conversion of the video.
+QString ownVideoPath(const Task &task);
+
 // What tells the folder at `path` from one made later at the same place: its
 // device and inode, and the inode's generation and birth time where the file
 // system keeps them (a freed inode number is handed out again at once).

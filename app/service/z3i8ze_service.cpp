@@ -303,10 +303,11 @@ bool Z3I8ZEService::canTakeOver(const Task &earlier, const Task &task) const
     if (!earlier.ownsTmpFolder || earlier.tmpFolderMark.isEmpty() || earlier.fileName != task.fileName
         || QDir::cleanPath(earlier.saveFolder) != QDir::cleanPath(task.saveFolder))
         return false;
-    // A folder the user made again at that place is not the run's.
+    // A folder the user made again at that place is not the run's; nor is
+    // one whose removal is still under way once the wait for it is over.
     const QString folder = taskTemporaryFolder(task);
     return !folder.isEmpty() && folderMark(folder) == earlier.tmpFolderMark
-        && !isNameInUse(task.saveFolder, task.fileName)
+        && !isNameInUse(task.saveFolder, task.fileName) && !m_remover->isPending(task.saveFolder, task.fileName)
         && m_folderIndex.entriesNamedLike(task.saveFolder, task.fileName) == QStringList{task.fileName};
 }
 

@@ -132,7 +132,8 @@ private:
     bool isNameTaken(const QString &saveFolder, const QString &fileName) const;
     // Whether `task`, a re-run of `earlier`, may carry on in the temporary
     // folder of `earlier`'s run: the very folder that run ended with, still
-    // its own, unused, and nothing else of that name beside it.
+    // its own, unused, not being removed, and nothing else of that name
+    // beside it.
     bool canTakeOver(const Task &earlier, const Task &task) const;
     // The log of a task created at that time stamp, of its own.
     std::shared_ptr<Logger> openTaskLogger(const QString &timeStamp);

@@ -80,23 +80,37 @@ TaskPtr tst_DownloadTaskService::makeTask(const QString &fileName, bool ownsTmpF
 void tst_DownloadTaskService::removeSuccessTask_data()
 {
     QTest::addColumn<QStringList>("present");
+    // How the task was merged: "" (an .mp4 predicted), "binary" or "live
+    // real-time" (a .ts predicted).
+    QTest::addColumn<QString>("merge");
     QTest::addColumn<bool>("deleteFile");
     QTest::addColumn<QStringList>("remaining");
 
-    QTest::newRow("mp4 first") << QStringList{"v.mp4", "v.ts", "v/seg"} << true << QStringList{"v.ts", "v/seg"};
-    QTest::newRow("ts when no mp4") << QStringList{"v.ts"} << true << QStringList{};
-    QTest::newRow("files kept") << QStringList{"v.mp4"} << false << QStringList{"v.mp4"};
-    QTest::newRow("nothing there") << QStringList{} << true << QStringList{};
+    QTest::newRow("mp4 first") << QStringList{"v.mp4", "v.ts", "v/seg"} << "" << true << QStringList{"v.ts", "v/seg"};
+    QTest::newRow("ts when no mp4") << QStringList{"v.ts"} << "" << true << QStringList{};
+    QTest::newRow("files kept") << QStringList{"v.mp4"} << "" << false << QStringList{"v.mp4"};
+    QTest::newRow("nothing there") << QStringList{} << "" << true << QStringList{};
+    // Neither was there when the run began: the one it did not make is a
+    // later copy, as the user's conversion of the video.
+    QTest::newRow("ts made, the user's mp4 beside it")
+        << QStringList{"v.ts", "v.mp4"} << "binary" << true << QStringList{"v.mp4"};
+    QTest::newRow("recording made, the user's mp4 beside it")
+        << QStringList{"v.ts", "v.mp4"} << "live real-time" << true << QStringList{"v.mp4"};
+    QTest::newRow("mp4 when no ts, ts predicted") << QStringList{"v.mp4"} << "binary" << true << QStringList{};
 }
 
 void tst_DownloadTaskService::removeSuccessTask()
 {
     QFETCH(QStringList, present);
+    QFETCH(QString, merge);
     QFETCH(bool, deleteFile);
     QFETCH(QStringList, remaining);
     for (const QString &name : present)
         touch(QDir(save()).filePath(name));
     const TaskPtr task = makeTask("v");
+    task->isBinaryMerge = merge == "binary";
+    task->isLive = merge == "live real-time";
+    task->isLiveRealTimeMerge = task->isLive;
     touch(task->coverPath());
 
     downloadTaskService()->removedSuccessTask(task, deleteFile);

@@ -147,6 +147,7 @@ private slots:
     void entryNamedLikeTheDownloadStays();
     void rerunTakesOverItsOwnFolder_data();
     void rerunTakesOverItsOwnFolder();
+    void rerunKeepsOutOfAFolderBeingRemoved();
     void folderInUseStays();
     void emptyVideoFails_data();
     void emptyVideoFails();
@@ -1031,6 +1032,38 @@ void tst_Z3I8ZEService::rerunTakesOverItsOwnFolder()
         QVERIFY(removeDownloadingTasks({first}));
         QVERIFY(!QFileInfo::exists(folder));
     }
+    QDir(folder).removeRecursively();
+}
+
+// A re-run that has waited its longest for the removal of its earlier run's
+// folder does not carry on in it: the folder may be going on the pool while
+// the downloader works in it. It gets another name, as for a name taken.
+void tst_Z3I8ZEService::rerunKeepsOutOfAFolderBeingRemoved()
+{
+    const QString name = "rerun while removed";
+    const QString folder = QDir(saveDir()).filePath(name);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    TaskPtr old;
+    {
+        Scenario standin("fail");
+        old = startAndWait(baseOptions(m_localVideo, name), created);
+        QVERIFY(old);
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(old->status, TaskStatus::FAILED);
+        QVERIFY(old->ownsTmpFolder);
+    }
+    // Its removal has not come to an end, as when many go before it.
+    TaskFileRemover::Hold removal = m3u8Service()->fileRemover()->hold({old});
+
+    Scenario standin("hold");
+    QVERIFY(downloadTaskService()->redownload(old));
+    const TaskPtr rerun = created.takeFirst().at(0).value<TaskPtr>();
+    QVERIFY2(rerun->fileName != name, qPrintable(rerun->fileName));
+    QVERIFY(old->ownsTmpFolder);
+    removal.reset();
+    QVERIFY(removeDownloadingTasks({rerun}));
+    QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath(rerun->fileName)));
     QDir(folder).removeRecursively();
 }
 
