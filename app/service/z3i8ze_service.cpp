@@ -102,8 +102,15 @@ QString Z3I8ZEService::failureMessage(const QString &fileName, const QString &er
 
 QStringList &Z3I8ZEService::generateCommand(QStringList &options) const
 {
-    options << Z3I8ZECommand::NO_ASCII_COLOR.command() << Z3I8ZECommand::DISABLE_UPDATE_CHECK.command()
-            << Z3I8ZECommand::SELECT_AUDIO.command("all") << Z3I8ZECommand::SELECT_SUBTITLE.command("all");
+    // A re-run's stored command holds them already: given twice, an option
+    // is a mistake to the downloader, and the stored command would grow at
+    // every re-run.
+    for (const QString &fixed :
+         {Z3I8ZECommand::NO_ASCII_COLOR.command(), Z3I8ZECommand::DISABLE_UPDATE_CHECK.command(),
+          Z3I8ZECommand::SELECT_AUDIO.command("all"), Z3I8ZECommand::SELECT_SUBTITLE.command("all")}) {
+        if (!options.contains(fixed))
+            options << fixed;
+    }
     return options;
 }
 

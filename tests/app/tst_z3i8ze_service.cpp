@@ -392,11 +392,17 @@ void tst_Z3I8ZEService::rerunKeepsQuotedValuesWhole()
     // The old video stays; the new one gets the time-stamped name.
     QCOMPARE(task->fileName, "clip one_" + task->createTime.toString("yyyy-MM-dd_hh-mm-ss"));
     QCOMPARE(task->saveFolder, saveDir());
-    QCOMPARE(task->command.count("--no-ansi-color"), 2);
+    const QStringList fixed{QStringLiteral("--no-ansi-color"), QStringLiteral("--disable-update-check"),
+                            QStringLiteral("--select-audio=all"), QStringLiteral("--select-subtitle=all")};
+    // Each fixed option once, however often the task is run again.
+    for (const QString &option : fixed)
+        QCOMPARE(task->command.count(option), 1);
     QVERIFY(finished.wait(60000));
     QCOMPARE(finished.at(0).at(1).toBool(), true);
     QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(task->fileName + ".mp4")));
     QVERIFY(receivedArguments().contains("--save-dir=" + saveDir()));
+    for (const QString &option : fixed)
+        QCOMPARE(receivedArguments().count(option), 1);
 }
 
 void tst_Z3I8ZEService::rerunGivesTheSameArguments()
