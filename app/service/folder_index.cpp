@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #endif
 
@@ -44,6 +45,32 @@ struct Folder
 bool startsWith(const std::string &text, const std::string &prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Whether the folder lies on a disk of this machine whose names keep their
+// case. A share's notices tell only of changes made on this machine, and a
+// file system that ignores case needs names compared without it: those are
+// listed at each question instead.
+bool isLocalAndCaseKeeping(const char *path)
+{
+    struct statfs fs = {};
+    if (::statfs(path, &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53: // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0x01021994: // tmpfs
+    case 0xF2F52010: // f2fs
+    case 0x2FC12FC1: // zfs
+    case 0x3153464A: // jfs
+    case 0x52654973: // reiserfs
+    case 0xCA451A4E: // bcachefs
+    case 0x3434: // nilfs2
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -131,7 +158,7 @@ Folder *FolderIndex::Private::current(const QByteArray &path)
         }
         drop(&*known, true);
     }
-    if (!isFolder)
+    if (!isFolder || !isLocalAndCaseKeeping(path.constData()))
         return nullptr;
 
     const int watch = ::inotify_add_watch(fd, path.constData(), kNotices);

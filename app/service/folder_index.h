@@ -13,7 +13,10 @@ namespace cadmora {
 // many thousand entries at each start. Each answer first takes in every
 // notice queued so far, so it is as current as a listing; a folder whose
 // notices cannot be had (no notices on this system, a full queue, a folder
-// moved or made again) is listed again. Used on one thread.
+// moved or made again) is listed again. Only folders on a disk of this
+// machine whose names keep their case are indexed: a share tells of no
+// change made elsewhere, and the others are listed at each question. Used on
+// one thread.
 class FolderIndex
 {
 public:

@@ -57,31 +57,31 @@ QString folderMark(const QString &path)
 {
     if (path.isEmpty())
         return QString();
+    QString mark;
+#ifdef Q_OS_LINUX
     // Opened, so that every part of the mark is read off the same folder.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return QString();
-    QString mark;
-#ifdef Q_OS_LINUX
     struct statx st = {};
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_BTIME, &st) == 0 && S_ISDIR(st.stx_mode)) {
         int generation = 0;
         const bool hasGeneration = ::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0;
-        mark = QStringLiteral("%1:%2:%3:%4")
-                   .arg(quint64(makedev(st.stx_dev_major, st.stx_dev_minor)))
-                   .arg(quint64(st.stx_ino))
-                   .arg(hasGeneration ? QString::number(quint32(generation)) : QStringLiteral("-"))
-                   .arg((st.stx_mask & STATX_BTIME) ? QStringLiteral("%1.%2")
-                                                          .arg(qint64(st.stx_btime.tv_sec))
-                                                          .arg(quint32(st.stx_btime.tv_nsec))
-                                                    : QStringLiteral("-"));
+        const bool hasBirth = st.stx_mask & STATX_BTIME;
+        // The inode alone tells nothing: a freed number is handed out again
+        // at once (shares, FUSE disks). The device is left out: its number
+        // changes when a disk comes back under another name.
+        if (hasGeneration || hasBirth)
+            mark = QStringLiteral("%1:%2:%3")
+                       .arg(quint64(st.stx_ino))
+                       .arg(hasGeneration ? QString::number(quint32(generation)) : QStringLiteral("-"))
+                       .arg(hasBirth ? QStringLiteral("%1.%2")
+                                           .arg(qint64(st.stx_btime.tv_sec))
+                                           .arg(quint32(st.stx_btime.tv_nsec))
+                                     : QStringLiteral("-"));
     }
-#else
-    struct stat st = {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
-        mark = QStringLiteral("%1:%2:-:-").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
-#endif
     ::close(fd);
+#endif
     return mark;
 }
 
@@ -91,27 +91,18 @@ QStringList entriesNamedLike(const QString &folder, const QString &name)
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
         return found;
+    // Without regard to case: on a disk that ignores it "Trip.en.srt" is the
+    // file a download named "trip" writes as "trip.en.srt".
     const QString dotted = name + QLatin1Char('.');
     while (const dirent *entry = ::readdir(dir)) {
         const QString entryName = QFile::decodeName(entry->d_name);
         if (entryName == QLatin1String(".") || entryName == QLatin1String(".."))
             continue;
-        if (entryName == name || entryName.startsWith(dotted))
+        if (entryName.compare(name, Qt::CaseInsensitive) == 0 || entryName.startsWith(dotted, Qt::CaseInsensitive))
             found << entryName;
     }
     ::closedir(dir);
     return found;
-}
-
-void removeChildFolder(const QString &parent, const QString &name)
-{
-    if (!isSafeChildName(name))
-        return;
-    const QString path = QDir(parent).filePath(name);
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isDir() || !isDirectChild(parent, path))
-        return;
-    QDir(path).removeRecursively();
 }
 
 bool removeMarkedChildFolder(const QString &parent, const QString &name, const QString &mark)

@@ -27,23 +27,23 @@ QString taskTemporaryFolder(const Task &task);
 QString ownVideoPath(const Task &task);
 
 // What tells the folder at `path` from one made later at the same place: its
-// device and inode, and the inode's generation and birth time where the file
-// system keeps them (a freed inode number is handed out again at once).
-// Empty when `path` is no folder, is a link or cannot be read.
+// inode with the inode's generation and birth time, where the file system
+// keeps them (a freed inode number is handed out again at once). Empty when
+// `path` is no folder, is a link or cannot be read, or the file system keeps
+// neither: such a folder is never known to be the one a run made.
 QString folderMark(const QString &path);
 
 // The entries of `folder` that a download named `name` writes or works in:
 // the one named `name` and those beginning with `name` and a dot (its video,
-// subtitle and audio tracks). Read by name only: a save folder of years holds
-// many thousands of entries.
+// subtitle and audio tracks), without regard to case, which some disks
+// ignore. Read by name only: a save folder of years holds many thousands of
+// entries.
 QStringList entriesNamedLike(const QString &folder, const QString &name);
 
-// Removes the folder `name` inside `parent` and everything beneath it, without
-// following links. Refuses unsafe names and links; every error is ignored.
-void removeChildFolder(const QString &parent, const QString &name);
-
-// As removeChildFolder, only while the folder there is the one of `mark`
-// (folderMark); an empty mark matches none. True when that folder went.
+// Removes the folder `name` inside `parent` and everything beneath it,
+// without following links, only while the folder there is the one of `mark`
+// (folderMark); an empty mark matches none. Refuses unsafe names and links.
+// True when that folder went.
 bool removeMarkedChildFolder(const QString &parent, const QString &name, const QString &mark);
 
 // Removes the file at `path` when it lies directly inside `folder` and its

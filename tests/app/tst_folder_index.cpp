@@ -99,6 +99,8 @@ void tst_FolderIndex::keepsAFewFolders()
         QVERIFY(QDir().mkpath(folders.last()));
         QVERIFY(testsupport::writeFile(QDir(folders.last()).filePath("clip.mp4"), "x"));
         QCOMPARE(index.entriesNamedLike(folders.last(), "clip"), QStringList("clip.mp4"));
+        if (i == 0 && !index.isIndexed(folders.first()))
+            QSKIP("The temporary folder's file system is not one that is indexed");
     }
     QVERIFY(!index.isIndexed(folders.first()));
     QVERIFY(index.isIndexed(folders.last()));

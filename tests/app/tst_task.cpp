@@ -212,7 +212,7 @@ void tst_Task::equalityAndCopy()
     copy->ownsTmpFolder = true;
     QVERIFY(*copy != task);
     copy->ownsTmpFolder = false;
-    copy->tmpFolderMark = QStringLiteral("2049:12:34:-");
+    copy->tmpFolderMark = QStringLiteral("12:34:-");
     QVERIFY(*copy != task);
 }
 

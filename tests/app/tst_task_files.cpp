@@ -98,7 +98,9 @@ void tst_TaskFiles::entriesNamedLike_data()
     QTest::newRow("a name with a dot") << "trip.en" << QStringList{"trip.en.srt"};
     QTest::newRow("names that only begin alike") << "trip2" << QStringList{};
     QTest::newRow("a link that leads nowhere") << "gone" << QStringList{"gone.mp4"};
-    QTest::newRow("nothing of that name") << "Trip" << QStringList{};
+    QTest::newRow("nothing of that name") << "trap" << QStringList{};
+    // A disk may ignore case: the downloader's "Trip.mp4" would be "trip.mp4".
+    QTest::newRow("the same name in another case") << "Trip" << QStringList{"trip", "trip.", "trip.en.srt", "trip.mp4"};
     QTest::newRow("a name with a blank") << "my trip" << QStringList{"my trip.ts"};
 }
 

@@ -52,9 +52,9 @@ const QString EARLIER_FOLDER_CREATE =
     QStringLiteral("CREATE TABLE IF NOT EXISTS tbl_task_folder(id CHAR(32) PRIMARY KEY, ownsTmpFolder INTEGER)");
 const QString EARLIER_FOLDER_STORE = QStringLiteral(
     "INSERT OR REPLACE INTO tbl_task_folder (id, ownsTmpFolder) SELECT id, 1 FROM tbl_task WHERE id = ?");
-// Marks as folderMark gives them: device, inode, generation, birth time.
-const QString MARK = QStringLiteral("2049:5727418:3458422204:1798800012.287446255");
-const QString OTHER_MARK = QStringLiteral("2049:5727419:7750484:-");
+// Marks as folderMark gives them: inode, generation, birth time.
+const QString MARK = QStringLiteral("5727418:3458422204:1798800012.287446255");
+const QString OTHER_MARK = QStringLiteral("5727419:7750484:-");
 
 // Stores the task as an earlier version of the program does.
 bool storeAsEarlierVersion(const QSqlDatabase &db, const Task &task)
