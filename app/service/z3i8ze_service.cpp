@@ -623,24 +623,31 @@ void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int grac
 
 void Z3I8ZEService::checkEndings()
 {
-    QList<QPair<qint64, Ending>> ended;
-    for (auto it = m_endings.begin(); it != m_endings.end();) {
-        const qint64 group = it.key();
-        Ending &ending = it.value();
+    finishEndings([this](qint64 group, Ending &ending) {
         // The downloader's end is told by its process; only then is the rest
         // of its group looked for, which costs a pass over the processes.
         const bool downloaderEnded = !ending.process || ending.process->state() == QProcess::NotRunning;
-        if (downloaderEnded && !groupHasLiveMembers(group)) {
-            ended.append({group, std::move(ending)});
-            it = m_endings.erase(it);
-            continue;
-        }
+        if (downloaderEnded && !groupHasLiveMembers(group))
+            return true;
         if (!ending.killed && ending.grace.hasExpired()) {
             m_logger->warning(QStringLiteral("Killing process group %1, which ignored the request to end").arg(group));
             ::kill(-static_cast<pid_t>(group), SIGKILL);
             ending.killed = true;
         }
-        ++it;
+        return false;
+    });
+}
+
+void Z3I8ZEService::finishEndings(const std::function<bool(qint64, Ending &)> &isOver)
+{
+    QList<QPair<qint64, Ending>> ended;
+    for (auto it = m_endings.begin(); it != m_endings.end();) {
+        if (!isOver(it.key(), it.value())) {
+            ++it;
+            continue;
+        }
+        ended.append({it.key(), std::move(it.value())});
+        it = m_endings.erase(it);
     }
     if (m_endings.isEmpty())
         m_endingCheck->stop();
@@ -721,17 +728,7 @@ void Z3I8ZEService::clearTasks()
         }
         // No event loop tells of these ends any more: the deleted tasks whose
         // groups are gone have their files removed now.
-        QList<QPair<qint64, Ending>> ended;
-        for (auto it = m_endings.begin(); it != m_endings.end();) {
-            if (groupHasLiveMembers(it.key())) {
-                ++it;
-                continue;
-            }
-            ended.append({it.key(), std::move(it.value())});
-            it = m_endings.erase(it);
-        }
-        for (auto &[group, ending] : ended)
-            endOf(group, ending);
+        finishEndings([](qint64 group, Ending &) { return !groupHasLiveMembers(group); });
         m_remover->finish();
     } catch (...) {
         logCurrentException();

@@ -178,6 +178,9 @@ private:
     };
     // Runs the ending's work once its group has gone.
     void endOf(qint64 group, Ending &ending);
+    // Takes out the endings `isOver` picks, then runs their work (which may
+    // begin or end others).
+    void finishEndings(const std::function<bool(qint64 group, Ending &ending)> &isOver);
 
     std::shared_ptr<Logger> m_logger;
     Z3I8ZECommandLineParser *m_cmdParser;
