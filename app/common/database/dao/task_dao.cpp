@@ -64,7 +64,20 @@ bool TaskDao::storeFolderOwnership(const QVariant &id, bool owns, const QString 
     q.addBindValue(id);
     const bool ran = q.exec();
     q.finish();
-    return ran;
+    // Without the folder table (not made at the start: another program held
+    // the lock) no task owns a folder, so there is nothing to release.
+    return ran || (!owns && !hasFolderTable());
+}
+
+bool TaskDao::hasFolderTable()
+{
+    SqlQuery &q = query();
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    q.addBindValue(FOLDER_TABLE);
+    // A statement that fails tells nothing: the table counts as there.
+    const bool found = !q.exec() || q.next();
+    q.finish();
+    return found;
 }
 
 void TaskDao::readFolderOwnership(const QList<EntityPtr> &tasks)
