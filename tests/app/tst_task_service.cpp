@@ -944,11 +944,14 @@ void tst_TaskService::storeWithoutItsFolderTable_data()
     QTest::newRow("addBatch, owns nothing") << "addBatch" << false;
     // A re-run takes the folder over from the earlier run.
     QTest::newRow("modify, owns no more") << "modify" << false;
+    QTest::newRow("removeById") << "removeById" << false;
+    QTest::newRow("removeBatch") << "removeBatch" << false;
+    QTest::newRow("clearTable") << "clearTable" << false;
 }
 
 // A store of an earlier version opened while another program holds its lock
 // gets no folder table for that session; every task that ends there is
-// stored all the same, owning no folder.
+// stored all the same, owning no folder, and a task deleted there goes.
 void tst_TaskService::storeWithoutItsFolderTable()
 {
     QFETCH(QString, write);
@@ -976,19 +979,30 @@ void tst_TaskService::storeWithoutItsFolderTable()
         const TaskPtr task = makeTask("clip", owns ? TaskStatus::FAILED : TaskStatus::SUCCESS);
         task->ownsTmpFolder = owns;
         task->tmpFolderMark = owns ? MARK : QString();
-        QVariant stored;
+        QVariant written;
         if (write == "add") {
-            stored = service.call(write, {{"task", taskVariant(task)}});
+            written = service.call(write, {{"task", taskVariant(task)}});
         } else if (write == "addBatch") {
-            stored = service.call(write, {{"users", QVariant::fromValue(QList<TaskPtr>{task})}});
+            written = service.call(write, {{"users", QVariant::fromValue(QList<TaskPtr>{task})}});
         } else {
             QVERIFY(storeAsEarlierVersion(db, *task));
-            stored = service.call(write, {{"id", task->id}, {"field", "ownsTmpFolder"}, {"value", false}});
+            if (write == "modify")
+                written = service.call(write, {{"id", task->id}, {"field", "ownsTmpFolder"}, {"value", false}});
+            else if (write == "removeById")
+                written = service.call(write, {{"id", task->id}});
+            else if (write == "removeBatch")
+                written = service.call(write, {{"ids", QVariantList{task->id}}});
+            else
+                written = service.call(write, {});
         }
-        QCOMPARE(stored, QVariant(true));
+        QCOMPARE(written, QVariant(true));
         const auto read = std::dynamic_pointer_cast<Task>(service.findBy({{"id", task->id}}));
-        QVERIFY(read);
-        QVERIFY(!read->ownsTmpFolder);
+        if (write.startsWith("remove") || write == "clearTable") {
+            QVERIFY(!read);
+        } else {
+            QVERIFY(read);
+            QVERIFY(!read->ownsTmpFolder);
+        }
     }
 }
 

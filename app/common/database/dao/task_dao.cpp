@@ -119,7 +119,8 @@ void TaskDao::readFolderOwnership(const QList<EntityPtr> &tasks)
 bool TaskDao::deleteWithFolderOwnership(const QVariantList &ids)
 {
     const QString id = QStringLiteral("id");
-    const bool ran = deleteWhereIn(TABLE, id, ids) && deleteWhereIn(FOLDER_TABLE, id, ids);
+    // Without the folder table the rows go alone: no entry is left behind.
+    const bool ran = deleteWhereIn(TABLE, id, ids) && (deleteWhereIn(FOLDER_TABLE, id, ids) || !hasFolderTable());
     query().finish();
     return ran;
 }
@@ -127,7 +128,7 @@ bool TaskDao::deleteWithFolderOwnership(const QVariantList &ids)
 bool TaskDao::clearWithFolderOwnership()
 {
     const bool ran = query().exec(QStringLiteral("DELETE FROM ") + TABLE)
-        && query().exec(QStringLiteral("DELETE FROM ") + FOLDER_TABLE);
+        && (query().exec(QStringLiteral("DELETE FROM ") + FOLDER_TABLE) || !hasFolderTable());
     query().finish();
     return ran;
 }

@@ -47,7 +47,7 @@ public:
     void readFolderOwnership(const QList<EntityPtr> &tasks);
     // Deletes the task rows of these ids and their entries, a statement for
     // each few hundred ids, in the caller's transaction: true when every
-    // statement ran.
+    // statement ran (without a folder table, the rows alone).
     bool deleteWithFolderOwnership(const QVariantList &ids);
     // Deletes every task row and entry, in the caller's transaction.
     bool clearWithFolderOwnership();
