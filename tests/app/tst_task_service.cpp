@@ -2,6 +2,7 @@
 #include "app/common/database/utils/errors.h"
 #include "app/common/setting.h"
 
+#include "support/store_lock.h"
 #include "support/test_support.h"
 
 #include <QSqlDatabase>
@@ -133,6 +134,8 @@ private slots:
     void refusedReleaseOfTheFolderWritesNothing_data();
     void refusedReleaseOfTheFolderWritesNothing();
     void folderTableOfAnEarlierVersion();
+    void storeWithoutItsFolderTable_data();
+    void storeWithoutItsFolderTable();
 
 private:
     std::unique_ptr<testsupport::ScopedWorkDir> m_workDir;
@@ -929,6 +932,77 @@ void tst_TaskService::folderTableOfAnEarlierVersion()
         // Made again on a store that has the column already: nothing changes.
         QVERIFY(TaskService(db).createTable());
         QCOMPARE(columnsOf(db, QStringLiteral("tbl_task_folder")).count(QStringLiteral("tmpFolderMark TEXT")), 1);
+    }
+}
+
+void tst_TaskService::storeWithoutItsFolderTable_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("owns");
+    QTest::newRow("add, owns nothing") << "add" << false;
+    QTest::newRow("add, owns its folder") << "add" << true;
+    QTest::newRow("addBatch, owns nothing") << "addBatch" << false;
+    // A re-run takes the folder over from the earlier run.
+    QTest::newRow("modify, owns no more") << "modify" << false;
+    QTest::newRow("removeById") << "removeById" << false;
+    QTest::newRow("removeBatch") << "removeBatch" << false;
+    QTest::newRow("clearTable") << "clearTable" << false;
+}
+
+// A store of an earlier version opened while another program holds its lock
+// gets no folder table for that session; every task that ends there is
+// stored all the same, owning no folder, and a task deleted there goes.
+void tst_TaskService::storeWithoutItsFolderTable()
+{
+    QFETCH(QString, write);
+    QFETCH(bool, owns);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("database.db"));
+    const QString name = QStringLiteral("store-without-folder-table");
+    const auto removeConnection = qScopeGuard([&name] { QSqlDatabase::removeDatabase(name); });
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(EARLIER_CREATE));
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = 0")));
+        TaskService service(db);
+        {
+            testsupport::StoreLock lock(path);
+            QVERIFY(lock.taken());
+            // The task table is there: the result is its own.
+            QVERIFY(service.createTable());
+        }
+        QVERIFY(!columnsOf(db, QStringLiteral("tbl_task")).isEmpty());
+        QVERIFY(columnsOf(db, QStringLiteral("tbl_task_folder")).isEmpty());
+
+        const TaskPtr task = makeTask("clip", owns ? TaskStatus::FAILED : TaskStatus::SUCCESS);
+        task->ownsTmpFolder = owns;
+        task->tmpFolderMark = owns ? MARK : QString();
+        QVariant written;
+        if (write == "add") {
+            written = service.call(write, {{"task", taskVariant(task)}});
+        } else if (write == "addBatch") {
+            written = service.call(write, {{"users", QVariant::fromValue(QList<TaskPtr>{task})}});
+        } else {
+            QVERIFY(storeAsEarlierVersion(db, *task));
+            if (write == "modify")
+                written = service.call(write, {{"id", task->id}, {"field", "ownsTmpFolder"}, {"value", false}});
+            else if (write == "removeById")
+                written = service.call(write, {{"id", task->id}});
+            else if (write == "removeBatch")
+                written = service.call(write, {{"ids", QVariantList{task->id}}});
+            else
+                written = service.call(write, {});
+        }
+        QCOMPARE(written, QVariant(true));
+        const auto read = std::dynamic_pointer_cast<Task>(service.findBy({{"id", task->id}}));
+        if (write.startsWith("remove") || write == "clearTable") {
+            QVERIFY(!read);
+        } else {
+            QVERIFY(read);
+            QVERIFY(!read->ownsTmpFolder);
+        }
     }
 }
 

@@ -64,7 +64,20 @@ bool TaskDao::storeFolderOwnership(const QVariant &id, bool owns, const QString 
     q.addBindValue(id);
     const bool ran = q.exec();
     q.finish();
-    return ran;
+    // Without the folder table (not made at the start: another program held
+    // the lock) no task owns a folder, so there is nothing to release.
+    return ran || (!owns && !hasFolderTable());
+}
+
+bool TaskDao::hasFolderTable()
+{
+    SqlQuery &q = query();
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    q.addBindValue(FOLDER_TABLE);
+    // A statement that fails tells nothing: the table counts as there.
+    const bool found = !q.exec() || q.next();
+    q.finish();
+    return found;
 }
 
 void TaskDao::readFolderOwnership(const QList<EntityPtr> &tasks)
@@ -106,7 +119,8 @@ void TaskDao::readFolderOwnership(const QList<EntityPtr> &tasks)
 bool TaskDao::deleteWithFolderOwnership(const QVariantList &ids)
 {
     const QString id = QStringLiteral("id");
-    const bool ran = deleteWhereIn(TABLE, id, ids) && deleteWhereIn(FOLDER_TABLE, id, ids);
+    // Without the folder table the rows go alone: no entry is left behind.
+    const bool ran = deleteWhereIn(TABLE, id, ids) && (deleteWhereIn(FOLDER_TABLE, id, ids) || !hasFolderTable());
     query().finish();
     return ran;
 }
@@ -114,7 +128,7 @@ bool TaskDao::deleteWithFolderOwnership(const QVariantList &ids)
 bool TaskDao::clearWithFolderOwnership()
 {
     const bool ran = query().exec(QStringLiteral("DELETE FROM ") + TABLE)
-        && query().exec(QStringLiteral("DELETE FROM ") + FOLDER_TABLE);
+        && (query().exec(QStringLiteral("DELETE FROM ") + FOLDER_TABLE) || !hasFolderTable());
     query().finish();
     return ran;
 }

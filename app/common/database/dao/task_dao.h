@@ -38,7 +38,8 @@ public:
 
     // Stores whether the task of that id owns its temporary folder, and the
     // mark of that folder (none: not known); an id without a stored row gets
-    // no entry. True when the statement ran.
+    // no entry. True when the statement ran, and for a release when there is
+    // no folder table to release from.
     bool storeFolderOwnership(const QVariant &id, bool owns, const QString &mark = QString());
     // Sets each task's ownership and folder mark as stored, reading the
     // entries of these tasks' ids only, a statement for each few hundred of
@@ -46,7 +47,7 @@ public:
     void readFolderOwnership(const QList<EntityPtr> &tasks);
     // Deletes the task rows of these ids and their entries, a statement for
     // each few hundred ids, in the caller's transaction: true when every
-    // statement ran.
+    // statement ran (without a folder table, the rows alone).
     bool deleteWithFolderOwnership(const QVariantList &ids);
     // Deletes every task row and entry, in the caller's transaction.
     bool clearWithFolderOwnership();
@@ -65,6 +66,8 @@ private:
     bool dropRemovedFolderOwnership();
     // Gives a folder table of an earlier version the mark's column.
     bool addFolderMarkColumn();
+    // Whether the folder table is there (or cannot be looked up).
+    bool hasFolderTable();
     // Appends the rows of the statement prepared and bound in `q`.
     static bool readSummaries(SqlQuery &q, QList<TaskSummary> &summaries);
 };
