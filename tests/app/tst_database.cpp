@@ -145,6 +145,7 @@ private slots:
     void keptWritesStoredAtTheNextStart();
     void unreadableKeptFileIsSetAside();
     void keptTaskRefusedAgainIsTold();
+    void laterKeptWritesStayBehindARefusedOne();
 
 private:
     // A thread as the program makes it: answers relayed, quits kept in `path`.
@@ -837,6 +838,44 @@ void tst_Database::keptTaskRefusedAgainIsTold()
     QCOMPARE(kept.size(), 1);
     QCOMPARE(kept.first().params.value(QStringLiteral("task")).value<TaskPtr>()->id, refused->id);
     QVERIFY(PendingWrites(pending).remove().isEmpty());
+}
+
+// A task finished and then deleted while another program held the store:
+// both writes are kept. Its store refused again at the next start, the
+// removal stays kept behind it, so that the task does not come back.
+void tst_Database::laterKeptWritesStayBehindARefusedOne()
+{
+    const QString pending = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("pending_writes.json"));
+    const TaskPtr deleted = makeTask("deleted meanwhile", 1);
+    const TaskPtr other = makeTask("another one", 1);
+    QVERIFY(PendingWrites(pending)
+                .save({SqlRequest("taskService", "add", {}, {{"task", QVariant::fromValue(deleted)}}),
+                       SqlRequest("taskService", "add", {}, {{"task", QVariant::fromValue(other)}}),
+                       SqlRequest("taskService", "removeById", {}, {{"id", deleted->id}})})
+                .isEmpty());
+    QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tbl_task "
+                                              "WHEN NEW.fileName = 'deleted meanwhile' "
+                                              "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")));
+    {
+        const auto dropTrigger = qScopeGuard([&db] { QSqlQuery(db).exec(QStringLiteral("DROP TRIGGER refuse")); });
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QStringLiteral("A write kept at the last quit was refused again")));
+        startThread(pending);
+        QTRY_COMPARE(storedNames(), QStringList{"another one"});
+        m_thread.reset();
+    }
+    QList<SqlRequest> kept;
+    QCOMPARE(PendingWrites(pending).load(&kept), PendingWrites::Load::Loaded);
+    QCOMPARE(kept.size(), 2);
+    QCOMPARE(kept.at(0).method, QStringLiteral("add"));
+    QCOMPARE(kept.at(1).method, QStringLiteral("removeById"));
+
+    // The store takes it now: stored, then removed, in their order.
+    startThread(pending);
+    QTRY_VERIFY(!QFileInfo::exists(pending));
+    m_thread.reset();
+    QCOMPARE(storedNames(), QStringList{"another one"});
 }
 
 QTEST_GUILESS_MAIN(tst_Database)

@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -113,6 +114,57 @@ int finishedTasksOf(const SqlRequest &request)
 {
     return int(tasksOf(request).size());
 }
+
+// The tasks some writes are about: their ids, or every task (a clear).
+class TaskIds
+{
+public:
+    void add(const SqlRequest &request)
+    {
+        if (const std::optional<QSet<QString>> ids = idsOf(request))
+            m_ids.unite(*ids);
+        else
+            m_every = true;
+    }
+    bool touches(const SqlRequest &request) const
+    {
+        if (m_every)
+            return true;
+        if (m_ids.isEmpty())
+            return false;
+        const std::optional<QSet<QString>> ids = idsOf(request);
+        return !ids || ids->intersects(m_ids);
+    }
+
+private:
+    static std::optional<QSet<QString>> idsOf(const SqlRequest &request)
+    {
+        QSet<QString> ids;
+        for (const TaskPtr &task : tasksOf(request)) {
+            if (task)
+                ids.insert(task->id);
+        }
+        const QString &method = request.method;
+        if (method == QLatin1String("modifyById") || method == QLatin1String("modifyByIds")) {
+            const QVariant one = request.params.value(QStringLiteral("task"));
+            if (const TaskPtr task = one.value<TaskPtr>())
+                ids.insert(task->id);
+            for (const TaskPtr &task : request.params.value(QStringLiteral("users")).value<QList<TaskPtr>>())
+                ids.insert(task->id);
+        } else if (method == QLatin1String("modify") || method == QLatin1String("removeById")) {
+            ids.insert(request.params.value(QStringLiteral("id")).toString());
+        } else if (method == QLatin1String("removeByIds") || method == QLatin1String("removeBatch")) {
+            for (const QVariant &id : request.params.value(QStringLiteral("ids")).toList())
+                ids.insert(id.toString());
+        } else if (method != QLatin1String("add") && method != QLatin1String("addBatch")) {
+            return std::nullopt;
+        }
+        return ids;
+    }
+
+    QSet<QString> m_ids;
+    bool m_every = false;
+};
 
 // A kept write without the tasks stored already (a start that stored them
 // ended before it could say so); nothing when none is left.
@@ -434,6 +486,12 @@ void DatabaseThread::keepPendingWritesIn(const QString &path)
     enqueue(Job{SqlRequest(), nullptr, false, true});
 }
 
+void DatabaseThread::keepAgain(const SqlRequest &request)
+{
+    QMutexLocker locker(&m_mutex);
+    m_keptAgain << request;
+}
+
 void DatabaseThread::settlePendingWrites()
 {
     QList<SqlRequest> again;
@@ -489,6 +547,7 @@ void DatabaseThread::run()
             Database worker(db);
             if (db.isOpen())
                 worker.taskService()->createTable();
+            TaskIds refusedAgain;
 
             for (;;) {
                 Job job;
@@ -530,9 +589,17 @@ void DatabaseThread::run()
                     continue;
                 }
                 if (job.kept) {
+                    // A later kept write of a task refused again stays behind
+                    // it, in its order: served now, the removal of a task the
+                    // user deleted would find nothing, and the task would be
+                    // stored at the start after.
+                    if (refusedAgain.touches(request)) {
+                        keepAgain(request);
+                        continue;
+                    }
                     const std::optional<SqlRequest> rest = withoutStoredTasks(*worker.taskService(), request);
-                    if (rest)
-                        serve(worker, db, *rest, true);
+                    if (rest && serve(worker, db, *rest, true))
+                        refusedAgain.add(*rest);
                     continue;
                 }
                 serve(worker, db, request, false);
@@ -544,7 +611,7 @@ void DatabaseThread::run()
     QSqlDatabase::removeDatabase(workerName);
 }
 
-void DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept)
+bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept)
 {
     ServiceBase *service = worker.service(request.service);
     int pauseMs = kStoreRetryPauseMs;
@@ -563,10 +630,10 @@ void DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         } catch (const std::exception &e) {
             report(QStringLiteral("Database operation `%1.%2` failed: %3")
                        .arg(request.service, request.method, QString::fromUtf8(e.what())));
-            return;
+            return false;
         } catch (...) {
             report(QStringLiteral("Database operation `%1.%2` failed").arg(request.service, request.method));
-            return;
+            return false;
         }
         const QSqlError refusal = service->storeError();
         if (!SqlQuery::isBusy(refusal)) {
@@ -575,15 +642,14 @@ void DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
                 qCritical().noquote() << QStringLiteral("A write kept at the last quit was refused again, and is "
                                                         "kept on in %1: %2, %3")
                                              .arg(m_pendingPath, describe(request), SqlQuery::reasonOf(refusal));
-                {
-                    QMutexLocker locker(&m_mutex);
-                    m_keptAgain << request;
-                }
+                keepAgain(request);
                 for (const TaskPtr &task : tasksOf(request))
                     emit keptTaskRefused(task, SqlQuery::reasonOf(refusal));
+                emit sqlSignalBus()->dataFetched(answerTo(request, result, SqlQuery::reasonOf(refusal)));
+                return true;
             }
             emit sqlSignalBus()->dataFetched(answerTo(request, result, SqlQuery::reasonOf(refusal)));
-            return;
+            return false;
         }
         // A refusal for a lock changed nothing: the operation runs again,
         // whole, and keeps its place before the later requests.
@@ -592,7 +658,7 @@ void DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             QMutexLocker locker(&m_mutex);
             ++m_dropped;
             m_givenUp << qMakePair(request, QStringLiteral("the store was still busy when the quit's time was up"));
-            return;
+            return false;
         }
         if (nextWaitMs != busyWaitMs)
             setBusyWait(db, busyWaitMs = nextWaitMs);

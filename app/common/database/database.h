@@ -201,7 +201,11 @@ private:
     void report(const QString &message);
     void enqueue(Job job);
     // Runs one request on the worker, again while the store is busy, and answers it.
-    void serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept);
+    // True when it was a write kept at the last quit that the store refused
+    // again (then kept for the start after).
+    bool serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept);
+    // Keeps a kept write for the start after.
+    void keepAgain(const SqlRequest &request);
     // The pause before a busy store is tried again, cut short by a quit;
     // answers how long SQLite may then wait for the lock, 0 when the quit's
     // time is up. Tells of the wait once it has lasted (`waited`).
