@@ -411,9 +411,7 @@ private slots:
         QFETCH(int, tasks);
 
         QTemporaryDir videos;
-        QJsonObject settings = QJsonDocument::fromJson(downloaderSettings(videos.path())).object();
-        settings.insert("Lumetta", QJsonObject{{"ThemeMode", theme}});
-        Installation installation(QJsonDocument(settings).toJson());
+        Installation installation(downloaderSettings(videos.path(), theme));
         const QString database = installation.filePath("app/AppData/database.db");
         QVERIFY(refuseRows(database));
         Start start(installation, m_server.url("/latest"));
@@ -475,9 +473,7 @@ private slots:
         QFETCH(QColor, barColour);
 
         QTemporaryDir videos;
-        QJsonObject settings = QJsonDocument::fromJson(downloaderSettings(videos.path())).object();
-        settings.insert("Lumetta", QJsonObject{{"ThemeMode", theme}});
-        Installation installation(QJsonDocument(settings).toJson());
+        Installation installation(downloaderSettings(videos.path(), theme));
         const QString database = installation.filePath("app/AppData/database.db");
         const QString pending = installation.filePath("app/AppData/pending_writes.json");
         {
@@ -918,10 +914,13 @@ private:
         return R"({"MainWindow": {"DpiScale": )" + scaleSetting + R"(}, "Update": {"CheckUpdateAtStartUp": false}})";
     }
 
-    static QByteArray downloaderSettings(const QString &saveFolder)
+    // With `theme`, the toolkit's theme mode too.
+    static QByteArray downloaderSettings(const QString &saveFolder, const QString &theme = QString())
     {
         QJsonObject download{{"Z3I8ZEPath", QStringLiteral(CADMORA_STANDIN_DOWNLOADER)}, {"SaveFolder", saveFolder}};
         QJsonObject settings{{"Download", download}, {"Update", QJsonObject{{"CheckUpdateAtStartUp", false}}}};
+        if (!theme.isEmpty())
+            settings.insert("Lumetta", QJsonObject{{"ThemeMode", theme}});
         return QJsonDocument(settings).toJson();
     }
 
