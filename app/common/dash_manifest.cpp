@@ -50,6 +50,30 @@ std::optional<QString> textAttribute(const XML_Char **attributes, const char *na
     return std::nullopt;
 }
 
+// An empty value states nothing, so that it gives way to the set's.
+std::optional<QString> statedText(const XML_Char **attributes, const char *name)
+{
+    std::optional<QString> text = textAttribute(attributes, name);
+    if (text && text->isEmpty())
+        text.reset();
+    return text;
+}
+
+// Packagers state on the set what its representations share.
+void inherit(CommonAttributes &own, const CommonAttributes &set)
+{
+    if (!own.codecs)
+        own.codecs = set.codecs;
+    if (!own.mimeType)
+        own.mimeType = set.mimeType;
+    if (!own.frameRate)
+        own.frameRate = set.frameRate;
+    if (!own.width || *own.width == 0)
+        own.width = set.width;
+    if (!own.height)
+        own.height = set.height;
+}
+
 class ManifestReader
 {
 public:
@@ -117,6 +141,17 @@ private:
         return value;
     }
 
+    CommonAttributes commonAttributes(const XML_Char **attributes)
+    {
+        CommonAttributes common;
+        common.codecs = statedText(attributes, "codecs");
+        common.mimeType = statedText(attributes, "mimeType");
+        common.frameRate = statedText(attributes, "frameRate");
+        common.width = integerAttribute(attributes, "width");
+        common.height = integerAttribute(attributes, "height");
+        return common;
+    }
+
     static void XMLCALL onStart(void *data, const XML_Char *name, const XML_Char **attributes)
     {
         static_cast<ManifestReader *>(data)->start(name, attributes);
@@ -166,24 +201,17 @@ private:
                 auto &sets = m_manifest.firstPeriod->adaptationSets;
                 if (!sets)
                     sets.emplace();
-                AdaptationSet set;
-                set.contentType = textAttribute(attributes, "contentType");
-                set.mimeType = textAttribute(attributes, "mimeType");
-                sets->append(std::move(set));
+                sets->append(AdaptationSet{commonAttributes(attributes), textAttribute(attributes, "contentType"),
+                                           std::nullopt});
                 m_scopes.push_back(Scope::AdaptationSet);
                 return;
             } else if (parent == Scope::AdaptationSet && name.local == "Representation") {
-                auto &representations = m_manifest.firstPeriod->adaptationSets->last().representations;
-                if (!representations)
-                    representations.emplace();
-                Representation representation;
-                representation.id = textAttribute(attributes, "id");
-                representation.codecs = textAttribute(attributes, "codecs");
-                representation.mimeType = textAttribute(attributes, "mimeType");
-                representation.frameRate = textAttribute(attributes, "frameRate");
-                representation.width = integerAttribute(attributes, "width");
-                representation.height = integerAttribute(attributes, "height");
-                representations->append(std::move(representation));
+                AdaptationSet &set = m_manifest.firstPeriod->adaptationSets->last();
+                if (!set.representations)
+                    set.representations.emplace();
+                Representation representation{commonAttributes(attributes), textAttribute(attributes, "id")};
+                inherit(representation, set);
+                set.representations->append(std::move(representation));
             }
         }
         m_skipped = 1;

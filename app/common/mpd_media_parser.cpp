@@ -124,8 +124,8 @@ bool MPDMediaParser::_isVideo(const dash::AdaptationSet &adaptationSet, const da
 {
     if (present(adaptationSet.contentType) && adaptationSet.contentType->toLower() == QLatin1String("video"))
         return true;
-    const std::optional<QString> &mimeType = present(adaptationSet.mimeType) ? adaptationSet.mimeType : represent.mimeType;
-    if (present(mimeType) && mimeType->toLower().startsWith(QLatin1String("video")))
+    // The representation's MIME type is already its set's where it states none.
+    if (present(represent.mimeType) && represent.mimeType->toLower().startsWith(QLatin1String("video")))
         return true;
     return present(represent.id) && represent.id->contains(QLatin1String("video"));
 }

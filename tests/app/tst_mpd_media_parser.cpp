@@ -88,12 +88,12 @@ void tst_MPDMediaParser::streamInfos_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QList<StreamInfo>>("expected");
 
-    // FFmpeg states the frame rate on the set, which a representation does not inherit.
+    // FFmpeg states the frame rate on the set, for all its representations.
     const QList<StreamInfo> ffmpegStatic = {
-        {Resolution{320, 180}, QStringLiteral("avc1.42c00c"), std::nullopt},
-        {Resolution{160, 90}, QStringLiteral("avc1.42c00b"), std::nullopt},
+        {Resolution{320, 180}, QStringLiteral("avc1.42c00c"), 25.0},
+        {Resolution{160, 90}, QStringLiteral("avc1.42c00b"), 25.0},
     };
-    const QList<StreamInfo> ffmpegDynamic = {{Resolution{160, 90}, QStringLiteral("avc1.42c00b"), std::nullopt}};
+    const QList<StreamInfo> ffmpegDynamic = {{Resolution{160, 90}, QStringLiteral("avc1.42c00b"), 25.0}};
     const QList<StreamInfo> videoSets = {
         {Resolution{1920, 1080}, QStringLiteral("avc1.640028"), std::nullopt},
         {Resolution{1280, 720}, QStringLiteral("avc1.64001f"), std::nullopt},
@@ -105,10 +105,23 @@ void tst_MPDMediaParser::streamInfos_data()
     const QList<StreamInfo> frameRates = {
         {Resolution{720, 480}, std::nullopt, 30000.0 / 1001.0},
         {Resolution{720, 576}, std::nullopt, 25.0},
-        {Resolution{640, 360}, std::nullopt, std::nullopt},
+        {Resolution{640, 360}, std::nullopt, 50.0},
         {Resolution{320, 180}, std::nullopt, 12.5},
     };
-    const QList<StreamInfo> widths = {{Resolution{854, std::nullopt}, QStringLiteral("avc1.4d401e"), std::nullopt}};
+    // A width of 0 is no width: the set's stands in for it, and without one the representation is not listed.
+    const QList<StreamInfo> widths = {
+        {Resolution{1280, 720}, std::nullopt, 25.0},
+        {Resolution{1280, 480}, std::nullopt, std::nullopt},
+        {Resolution{854, 720}, QStringLiteral("avc1.4d401e"), std::nullopt},
+        {Resolution{640, std::nullopt}, QStringLiteral("avc1.42c01e"), std::nullopt},
+    };
+    // A representation's own attribute wins over its set's, its own MIME type in the video test too.
+    const QList<StreamInfo> setAttributes = {
+        {Resolution{1920, 1080}, QStringLiteral("avc1.640028"), 30000.0 / 1001.0},
+        {Resolution{1280, 720}, QStringLiteral("avc1.64001f"), 25.0},
+        {Resolution{960, 540}, QStringLiteral("avc1.640028"), 30000.0 / 1001.0},
+        {Resolution{640, 360}, QStringLiteral("vp09.00.30.08"), std::nullopt},
+    };
 
     for (const QString &transport : {kFile, kHttp}) {
         auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s (%s)", name, qPrintable(transport)); };
@@ -117,6 +130,7 @@ void tst_MPDMediaParser::streamInfos_data()
         row("video test, first period only") << transport << "hand/video_sets.mpd" << videoSets;
         row("frame rates") << transport << "hand/frame_rates.mpd" << frameRates;
         row("width 0, no width, no height") << transport << "hand/widths.mpd" << widths;
+        row("attributes on the set") << transport << "hand/set_attributes.mpd" << setAttributes;
     }
     QTest::newRow("prefixed namespace") << kFile << "hand/prefixed_namespace.mpd"
                                         << QList<StreamInfo>{{Resolution{640, 360}, QStringLiteral("avc1.4d401e"), std::nullopt}};
