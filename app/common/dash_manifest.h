@@ -58,7 +58,8 @@ struct Manifest
 // Reads a whole manifest; throws ManifestSyntaxError when the document is not
 // well-formed XML, its root is not an MPD element, or a width or height is not
 // a whole number. Its failure is NotManifest when no MPD element was begun,
-// DamagedManifest when the MPD itself is at fault.
+// DamagedManifest when the MPD itself is at fault. A namespace prefix that is
+// never declared is no fault: such a name is read as it stands.
 Manifest parseManifest(const QByteArray &xml);
 
 } // namespace cadmora::dash

@@ -138,6 +138,15 @@ void tst_MPDMediaParser::streamInfos_data()
     QTest::newRow("namespace in capitals") << kFile << "hand/upper_case_namespace.mpd"
                                            << QList<StreamInfo>{{Resolution{1280, 720}, QStringLiteral("avc1.64001f"), 25.0},
                                                                 {Resolution{640, 360}, QStringLiteral("avc1.42c01e"), std::nullopt}};
+    // Players read on past a prefix that is never declared; such a name is taken as it stands.
+    QTest::newRow("undeclared prefix in a later period")
+        << kFile << "hand/undeclared_prefix_later_period.mpd"
+        << QList<StreamInfo>{{Resolution{1920, 1080}, QStringLiteral("avc1.640028"), 25.0},
+                             {Resolution{1280, 720}, QStringLiteral("avc1.640028"), 25.0}};
+    QTest::newRow("undeclared prefixes, declarations on the element")
+        << kFile << "hand/undeclared_prefixes.mpd"
+        << QList<StreamInfo>{{Resolution{1280, 720}, QStringLiteral("avc1.4d401f"), std::nullopt},
+                             {Resolution{640, 360}, QStringLiteral("avc1.4d401f"), std::nullopt}};
     QTest::newRow("no namespace") << kFile << "hand/no_namespace.mpd"
                                   << QList<StreamInfo>{{Resolution{256, 144}, std::nullopt, std::nullopt}};
     QTest::newRow("no period") << kFile << "hand/no_period.mpd" << QList<StreamInfo>();
@@ -173,6 +182,7 @@ void tst_MPDMediaParser::isLive_data()
     QTest::newRow("type in another namespace")
         << writeManifest(head + " xmlns:x=\"urn:x\" x:type=\"dynamic\"/>") << false;
     QTest::newRow("prefixed namespace") << address(kFile, "hand/prefixed_namespace.mpd") << true;
+    QTest::newRow("undeclared prefix") << address(kFile, "hand/undeclared_prefix_later_period.mpd") << false;
     // The type is read even where the stream list fails.
     QTest::newRow("first period without sets") << address(kFile, "hand/broken/first_period_without_sets.mpd") << true;
 }
@@ -243,6 +253,10 @@ void tst_MPDMediaParser::failures_data()
         {"foreign_namespace.mpd", true, "ManifestSyntaxError", noStreams},
         // Breaks off inside the MPD.
         {"truncated.mpd", false, "ManifestSyntaxError", damaged},
+        // Broken XML fails wherever it stands, in a period that is never read too.
+        {"later_period_mismatched_tag.mpd", false, "ManifestSyntaxError", damaged},
+        // An undeclared prefix leaves the root named "dash:MPD".
+        {"undeclared_root_prefix.mpd", false, "ManifestSyntaxError", notManifest},
         // The root's start tag never ends: no MPD was seen.
         {"unterminated_attribute.mpd", false, "ManifestSyntaxError", notManifest},
         {"garbage.mpd", false, "ManifestSyntaxError", notManifest},
