@@ -62,7 +62,8 @@ StreamList MPDMediaParser::streamList()
     return containedStreamList([this] {
         const auto manifest = loadOnce(m_mpd);
         StreamList list{streamInfosOf(*manifest), std::nullopt};
-        if (!manifest->firstPeriod)
+        // Audio alone, or video without a width, leaves nothing to choose.
+        if (list.streams.isEmpty())
             list.failure = LoadFailure{LoadFailure::Kind::NoStreams};
         return list;
     });

@@ -36,7 +36,8 @@ private slots:
     void loadsOnce();
     void failures_data();
     void failures();
-    void noPeriodHasNoStreams();
+    void noStreams_data();
+    void noStreams();
     void stalledServer();
     void frameRate_data();
     void frameRate();
@@ -299,21 +300,32 @@ void tst_MPDMediaParser::failures()
     QCOMPARE(log.entries(QStringLiteral("ERROR")).size(), errors.size() + 1);
 }
 
-// A manifest without any period fails nothing, yet offers nothing either.
-void tst_MPDMediaParser::noPeriodHasNoStreams()
+void tst_MPDMediaParser::noStreams_data()
 {
-    const testsupport::LogTail log(downloadLog());
-    MPDMediaParser parser(address(kHttp, QStringLiteral("hand/no_period.mpd")));
-    const StreamList list = parser.streamList();
-    QCOMPARE(list.streams, QList<StreamInfo>());
-    QVERIFY(list.failure);
-    QCOMPARE(list.failure->text(), QStringLiteral("No streams found"));
-    QCOMPARE(log.entries(QStringLiteral("ERROR")), QStringList());
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("none"); // told "No streams found"
 
-    MPDMediaParser good(address(kHttp, QStringLiteral("hand/video_sets.mpd")));
-    const StreamList streams = good.streamList();
-    QVERIFY(!streams.streams.isEmpty());
-    QVERIFY(!streams.failure);
+    QTest::newRow("no period") << "hand/no_period.mpd" << true;
+    QTest::newRow("audio and text only") << "hand/audio_only.mpd" << true;
+    QTest::newRow("video without a width") << "hand/no_usable_video.mpd" << true;
+    QTest::newRow("video") << "hand/video_sets.mpd" << false;
+}
+
+// A manifest that offers no video stream fails nothing, yet says so as a
+// playlist without streams does.
+void tst_MPDMediaParser::noStreams()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, none);
+
+    const testsupport::LogTail log(downloadLog());
+    MPDMediaParser parser(address(kHttp, source));
+    const StreamList list = parser.streamList();
+    QCOMPARE(list.streams.isEmpty(), none);
+    QCOMPARE(list.failure.has_value(), none);
+    if (none)
+        QCOMPARE(list.failure->text(), QStringLiteral("No streams found"));
+    QCOMPARE(log.entries(QStringLiteral("ERROR")), QStringList());
 }
 
 void tst_MPDMediaParser::stalledServer()
