@@ -5,6 +5,7 @@
 #include "app/service/z3i8ze_command.h"
 #include "config_card_fixture.h"
 #include "support/http_test_server.h"
+#include "support/test_support.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/line_edit.h"
@@ -80,6 +81,8 @@ private slots:
     void batchOptions_data();
     void batchOptions();
     void fetchFillsStreamList();
+    void dashSetAttributes_data();
+    void dashSetAttributes();
     void staleAnswerIsDropped();
     void cardDeletedDuringFetch();
     void chooseSaveFolder_data();
@@ -310,6 +313,40 @@ void tst_BasicConfigCard::fetchFillsStreamList()
     QVERIFY(!card.mediaParser);
     QCOMPARE(card.streamInfoComboBox->count(), 1);
     QVERIFY(!card.downloadButton->isEnabled());
+}
+
+void tst_BasicConfigCard::dashSetAttributes_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("filter");
+
+    QTest::newRow("all from the set") << 0 << QString::fromUtf8("Resolution: 1920 × 1080; Codecs: avc1.640028; Fps: 30.0")
+                                      << "res=\"1920*\":frame=\"29*\"";
+    QTest::newRow("all its own") << 1 << QString::fromUtf8("Resolution: 1280 × 720; Codecs: avc1.64001f; Fps: 25.0")
+                                 << "res=\"1280*\":frame=\"25*\"";
+    QTest::newRow("size its own") << 2 << QString::fromUtf8("Resolution: 960 × 540; Codecs: avc1.640028; Fps: 30.0")
+                                  << "res=\"960*\":frame=\"29*\"";
+    QTest::newRow("no frame rate anywhere") << 3 << QString::fromUtf8("Resolution: 640 × 360; Codecs: vp09.00.30.08")
+                                            << "res=\"640*\"";
+}
+
+// What a DASH set states for its representations reaches the choice and the
+// filter handed to the downloader alike.
+void tst_BasicConfigCard::dashSetAttributes()
+{
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    QFETCH(QString, filter);
+
+    BasicConfigCard card;
+    card.fileNameLineEdit->setText(QStringLiteral("clip"));
+    card.urlLineEdit->setText(testsupport::sourceDataDir() + QStringLiteral("/app/data/dash/set_attributes.mpd"));
+    QTRY_COMPARE_WITH_TIMEOUT(card.streamInfoComboBox->count(), 4, 20000);
+    QVERIFY(!card.streamInfoNotice->isVisibleTo(&card));
+    card.streamInfoComboBox->setCurrentIndex(index);
+    QCOMPARE(card.streamInfoComboBox->currentText(), text);
+    QCOMPARE(card.parseOptions().first().mid(5), (QStringList{QStringLiteral("--select-video"), filter}));
 }
 
 void tst_BasicConfigCard::staleAnswerIsDropped()

@@ -628,6 +628,10 @@ void tst_HomeInterface::unreadableStreamList_data()
     m_server.setBody(QStringLiteral("/login/manifest.mpd"), html, "text/html");
     m_server.setBody(QStringLiteral("/bare/manifest.mpd"), "<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\"/>",
                      "application/dash+xml");
+    m_server.setBody(QStringLiteral("/audio/manifest.mpd"),
+                     "<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\"><Period><AdaptationSet contentType=\"audio\">"
+                     "<Representation id=\"a\" codecs=\"mp4a.40.2\"/></AdaptationSet></Period></MPD>",
+                     "application/dash+xml");
     m_server.setBody(QStringLiteral("/media/index.m3u8"), "#EXTM3U\n#EXTINF:4,\nseg0.ts\n#EXT-X-ENDLIST\n",
                      "application/vnd.apple.mpegurl");
     const auto at = [this](const char *path) { return m_server.url(QString::fromLatin1(path)).toString(); };
@@ -640,6 +644,7 @@ void tst_HomeInterface::unreadableStreamList_data()
     QTest::newRow("manifest: 404") << at("/gone/manifest.mpd") << "The address answered 404";
     QTest::newRow("manifest: HTML page") << at("/login/manifest.mpd") << "This is not a DASH manifest";
     QTest::newRow("manifest: no streams") << at("/bare/manifest.mpd") << "No streams found";
+    QTest::newRow("manifest: audio only") << at("/audio/manifest.mpd") << "No streams found";
     // A good media playlist has no streams to choose and nothing wrong with it.
     QTest::newRow("media playlist") << at("/media/index.m3u8") << QString();
 }
