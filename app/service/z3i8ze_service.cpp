@@ -11,6 +11,7 @@
 #include "app/common/utils.h"
 #include "app/service/ffmpeg_service.h"
 #include "app/service/process_guard.h"
+#include "app/service/save_folder_rule.h"
 #include "app/service/task_file_remover.h"
 #include "app/service/task_files.h"
 
@@ -183,6 +184,9 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
     }
 
     const QString timeStamp = task->createTime.toString(kTimeStampFormat);
+    // Read once for the name and every name it may be given instead, which
+    // all begin with it.
+    const FolderNames names = folderNames(task->saveFolder, task->fileName);
     // A name still being downloaded clashes too: two downloaders of one name
     // would share the temporary folder and write the same video. So does a
     // folder or file of that name: the downloader would work in it and remove
@@ -190,11 +194,11 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
     // dot, which it would write over. Only a re-run may carry on in its
     // earlier run's own folder.
     const bool videoExists = task->hasAvailableVideo();
-    const bool takesOver = !videoExists && rerunOf && canTakeOver(*rerunOf, *task);
-    if (videoExists || (!takesOver && isNameTaken(task->saveFolder, task->fileName))) {
+    const bool takesOver = !videoExists && rerunOf && canTakeOver(*rerunOf, *task, names);
+    if (videoExists || (!takesOver && isNameTaken(task->saveFolder, task->fileName, names))) {
         QString fileName = task->fileName + QLatin1Char('_') + timeStamp;
         // Several downloads of one name started within one second.
-        for (int n = 2; isNameTaken(task->saveFolder, fileName); ++n)
+        for (int n = 2; isNameTaken(task->saveFolder, fileName, names); ++n)
             fileName = task->fileName + QLatin1Char('_') + timeStamp + QLatin1Char('_') + QString::number(n);
         task->fileName = fileName;
         const QString saveName = Z3I8ZECommand::SAVE_NAME.value();
@@ -280,17 +284,36 @@ std::shared_ptr<Logger> Z3I8ZEService::openTaskLogger(const QString &timeStamp)
 
 bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const
 {
-    const QString folder = QDir::cleanPath(saveFolder);
+    if (m_processTasks.isEmpty())
+        return false;
+    const NameQuestion same(saveFolder, fileName, NameQuestion::SameName);
     for (const TaskPtr &running : m_processTasks) {
-        if (running != except && running->fileName == fileName && QDir::cleanPath(running->saveFolder) == folder)
+        if (running != except && same.matches(running->saveFolder, running->fileName))
             return true;
     }
     return false;
 }
 
-bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileName) const
+FolderNames Z3I8ZEService::folderNames(const QString &saveFolder, const QString &prefix)
 {
-    if (isNameInUse(saveFolder, fileName) || m_remover->isPending(saveFolder, fileName))
+    if (std::optional<FolderNames> kept = m_folderIndex.namesBeginningWith(saveFolder, prefix))
+        return *std::move(kept);
+    return listNamesBeginningWith(saveFolder, prefix);
+}
+
+bool Z3I8ZEService::touchesNameInUse(const FolderNames &names, const QString &fileName) const
+{
+    // Downloads of names that this one's files would meet: "trip.part2"
+    // writes "trip.part2.mp4", which a download of "trip" counts as taken
+    // once it is there.
+    const NameQuestion touched(names.rule, fileName, NameQuestion::Touched);
+    return std::any_of(m_processTasks.cbegin(), m_processTasks.cend(),
+                       [&](const TaskPtr &running) { return touched.matches(running->saveFolder, running->fileName); });
+}
+
+bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileName, const FolderNames &names) const
+{
+    if (touchesNameInUse(names, fileName) || m_remover->isPending(saveFolder, fileName))
         return true;
     Task named;
     named.saveFolder = saveFolder;
@@ -302,20 +325,22 @@ bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileNa
     const QFileInfo folder(taskTemporaryFolder(named));
     if (!folder.filePath().isEmpty() && (folder.exists() || folder.isSymLink()))
         return true;
-    return !m_folderIndex.entriesNamedLike(saveFolder, fileName).isEmpty();
+    return !names.touchedBy(fileName).isEmpty();
 }
 
-bool Z3I8ZEService::canTakeOver(const Task &earlier, const Task &task) const
+bool Z3I8ZEService::canTakeOver(const Task &earlier, const Task &task, const FolderNames &names) const
 {
-    if (!earlier.ownsTmpFolder || earlier.tmpFolderMark.isEmpty() || earlier.fileName != task.fileName
-        || QDir::cleanPath(earlier.saveFolder) != QDir::cleanPath(task.saveFolder))
+    if (!earlier.ownsTmpFolder || earlier.tmpFolderMark.isEmpty()
+        || !NameQuestion(names.rule, task.fileName, NameQuestion::SameName).matches(earlier.saveFolder, earlier.fileName))
         return false;
     // A folder the user made again at that place is not the run's; nor is
     // one whose removal is still under way once the wait for it is over.
     const QString folder = taskTemporaryFolder(task);
-    return !folder.isEmpty() && folderMark(folder) == earlier.tmpFolderMark
-        && !isNameInUse(task.saveFolder, task.fileName) && !m_remover->isPending(task.saveFolder, task.fileName)
-        && m_folderIndex.entriesNamedLike(task.saveFolder, task.fileName) == QStringList{task.fileName};
+    if (folder.isEmpty() || folderMark(folder) != earlier.tmpFolderMark || isNameInUse(task.saveFolder, task.fileName)
+        || m_remover->isPending(task.saveFolder, task.fileName))
+        return false;
+    const QStringList touched = names.touchedBy(task.fileName);
+    return touched.size() == 1 && names.rule.isSameName(touched.first(), task.fileName);
 }
 
 void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
