@@ -210,7 +210,6 @@ std::optional<FolderNames> FolderIndex::namesBeginningWith(const QString &folder
         return std::nullopt;
     FolderNames names;
     names.rule = rule;
-    names.prefix = prefix;
     const std::string bytes = QFile::encodeName(prefix).toStdString();
     for (auto it = kept->names.lower_bound(bytes); it != kept->names.cend() && startsWith(*it, bytes); ++it)
         names.entries << QFile::decodeName(QByteArray::fromStdString(*it));

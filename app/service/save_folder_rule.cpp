@@ -157,7 +157,8 @@ bool SaveFolderRule::fits(const QString &name, const QString &entry, Fit fit) co
     const auto fitsAs = [fit](const QString &n, const QString &e, Qt::CaseSensitivity cs) {
         if (fit == Fit::Same)
             return e.compare(n, cs) == 0;
-        return e.startsWith(n, cs) && (fit == Fit::Begins || e.size() == n.size() || e.at(n.size()) == QLatin1Char('.'));
+        return e.startsWith(n, cs)
+            && (fit == Fit::Begins || e.size() == n.size() || e.at(n.size()) == QLatin1Char('.'));
     };
     if (fitsAs(name, entry, Qt::CaseSensitive))
         return true;
@@ -236,8 +237,8 @@ QStringList FolderNames::touchedBy(const QString &name) const
 FolderNames listNamesBeginningWith(const QString &folder, const QString &prefix)
 {
     FolderNames names;
-    names.prefix = prefix;
-    const int fd = folder.isEmpty() ? -1 : ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        folder.isEmpty() ? -1 : ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         names.rule = SaveFolderRule::of(folder);
         return names;
@@ -250,15 +251,31 @@ FolderNames listNamesBeginningWith(const QString &folder, const QString &prefix)
         return names;
     }
     const QByteArray prefixBytes = QFile::encodeName(prefix);
+    const size_t length = size_t(prefixBytes.size());
     const bool exact = !names.rule.ignoresCase();
+    const auto plain = [](char c) { return uchar(c) < 0x80; };
+    const bool plainPrefix = std::all_of(prefixBytes.cbegin(), prefixBytes.cend(), plain);
+    // Not strncasecmp: what a letter's case is depends on the locale there.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
     while (const dirent *entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
-        // Where case counts, the bytes tell: a folder of years holds many
-        // thousand names, and few begin like this one.
-        if (exact && std::strncmp(entry->d_name, prefixBytes.constData(), size_t(prefixBytes.size())) != 0)
+        // The bytes tell where they can: a folder of years holds many
+        // thousand names, and few begin like this one. Where case counts,
+        // by themselves; where it does not, a plain prefix and a plain
+        // beginning of the entry by their letters.
+        if (exact) {
+            if (std::strncmp(name, prefixBytes.constData(), length) != 0)
+                continue;
+        } else if (const size_t size = ::strnlen(name, length); plainPrefix && std::all_of(name, name + size, plain)) {
+            if (size < length || !std::equal(name, name + length, prefixBytes.cbegin(),
+                                             [&](char a, char b) { return lower(a) == lower(b); }))
+                continue;
+            names.entries << QFile::decodeName(name);
             continue;
-        const QString entryName = QFile::decodeName(entry->d_name);
+        }
+        const QString entryName = QFile::decodeName(name);
         if (exact || names.rule.beginsWith(entryName, prefix))
             names.entries << entryName;
     }

@@ -101,10 +101,9 @@ private:
 struct FolderNames
 {
     SaveFolderRule rule;
-    QString prefix;
     QStringList entries;
 
-    // The entries a download of `name` (which begins with the prefix) touches.
+    // The entries a download of `name` (which begins like them) touches.
     QStringList touchedBy(const QString &name) const;
 };
 

@@ -183,10 +183,16 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
         return false;
     }
 
-    const QString timeStamp = task->createTime.toString(kTimeStampFormat);
     // Read once for the name and every name it may be given instead, which
     // all begin with it.
-    const FolderNames names = folderNames(task->saveFolder, task->fileName);
+    const std::optional<FolderState> state = readFolderState(task->saveFolder, task->fileName);
+    if (!state) {
+        m_logger->warning(QStringLiteral("Download of `%1` not started: the program is quitting")
+                              .arg(maskSecrets({task->url}).value(0)));
+        return false;
+    }
+
+    const QString timeStamp = task->createTime.toString(kTimeStampFormat);
     // A name still being downloaded clashes too: two downloaders of one name
     // would share the temporary folder and write the same video. So does a
     // folder or file of that name: the downloader would work in it and remove
@@ -194,11 +200,11 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
     // dot, which it would write over. Only a re-run may carry on in its
     // earlier run's own folder.
     const bool videoExists = task->hasAvailableVideo();
-    const bool takesOver = !videoExists && rerunOf && canTakeOver(*rerunOf, *task, names);
-    if (videoExists || (!takesOver && isNameTaken(task->saveFolder, task->fileName, names))) {
+    const bool takesOver = !videoExists && rerunOf && canTakeOver(*rerunOf, *task, *state);
+    if (videoExists || (!takesOver && isNameTaken(task->saveFolder, task->fileName, *state))) {
         QString fileName = task->fileName + QLatin1Char('_') + timeStamp;
         // Several downloads of one name started within one second.
-        for (int n = 2; isNameTaken(task->saveFolder, fileName, names); ++n)
+        for (int n = 2; isNameTaken(task->saveFolder, fileName, *state); ++n)
             fileName = task->fileName + QLatin1Char('_') + timeStamp + QLatin1Char('_') + QString::number(n);
         task->fileName = fileName;
         const QString saveName = Z3I8ZECommand::SAVE_NAME.value();
@@ -294,26 +300,59 @@ bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileNa
     return false;
 }
 
-FolderNames Z3I8ZEService::folderNames(const QString &saveFolder, const QString &prefix)
+std::optional<Z3I8ZEService::FolderState> Z3I8ZEService::readFolderState(const QString &saveFolder,
+                                                                         const QString &prefix)
 {
-    if (std::optional<FolderNames> kept = m_folderIndex.namesBeginningWith(saveFolder, prefix))
-        return *std::move(kept);
-    return listNamesBeginningWith(saveFolder, prefix);
+    FolderState state;
+    if (std::optional<FolderNames> kept = m_folderIndex.namesBeginningWith(saveFolder, prefix)) {
+        state.names = *std::move(kept);
+        return state;
+    }
+    // Begun now, so that the answer is as current as a listing here; the
+    // starts of other downloads meanwhile are seen by the checks after it.
+    QEventLoop loop;
+    bool answered = false;
+    bool failed = false;
+    const qsizetype endedBefore = m_endedWhileListing.size();
+    ++m_listingsAwaited;
+    FuturePtr future =
+        TaskExecutor::runTask([saveFolder, prefix] { return listNamesBeginningWith(saveFolder, prefix); });
+    future->then(
+        &loop,
+        [&](const QVariant &result) {
+            state.names = result.value<FolderNames>();
+            answered = true;
+            loop.quit();
+        },
+        [&](const FutureFailed &) {
+            answered = failed = true;
+            loop.quit();
+        });
+    loop.exec();
+    state.endedMeanwhile = m_endedWhileListing.mid(endedBefore);
+    if (--m_listingsAwaited == 0)
+        m_endedWhileListing.clear();
+    if (!answered)
+        return std::nullopt;
+    if (failed)
+        state.names = listNamesBeginningWith(saveFolder, prefix);
+    return state;
 }
 
-bool Z3I8ZEService::touchesNameInUse(const FolderNames &names, const QString &fileName) const
+bool Z3I8ZEService::touchesNameInUse(const FolderState &state, const QString &fileName) const
 {
     // Downloads of names that this one's files would meet: "trip.part2"
     // writes "trip.part2.mp4", which a download of "trip" counts as taken
     // once it is there.
-    const NameQuestion touched(names.rule, fileName, NameQuestion::Touched);
-    return std::any_of(m_processTasks.cbegin(), m_processTasks.cend(),
-                       [&](const TaskPtr &running) { return touched.matches(running->saveFolder, running->fileName); });
+    const NameQuestion touched(state.names.rule, fileName, NameQuestion::Touched);
+    const auto touches = [&](const TaskPtr &task) { return touched.matches(task->saveFolder, task->fileName); };
+    return std::any_of(m_processTasks.cbegin(), m_processTasks.cend(), touches)
+        || std::any_of(state.endedMeanwhile.cbegin(), state.endedMeanwhile.cend(), touches);
 }
 
-bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileName, const FolderNames &names) const
+bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileName, const FolderState &state) const
 {
-    if (touchesNameInUse(names, fileName) || m_remover->isPending(saveFolder, fileName))
+    if (touchesNameInUse(state, fileName) || m_remover->isPending(saveFolder, fileName))
         return true;
     Task named;
     named.saveFolder = saveFolder;
@@ -325,18 +364,19 @@ bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileNa
     const QFileInfo folder(taskTemporaryFolder(named));
     if (!folder.filePath().isEmpty() && (folder.exists() || folder.isSymLink()))
         return true;
-    return !names.touchedBy(fileName).isEmpty();
+    return !state.names.touchedBy(fileName).isEmpty();
 }
 
-bool Z3I8ZEService::canTakeOver(const Task &earlier, const Task &task, const FolderNames &names) const
+bool Z3I8ZEService::canTakeOver(const Task &earlier, const Task &task, const FolderState &state) const
 {
-    if (!earlier.ownsTmpFolder || earlier.tmpFolderMark.isEmpty()
-        || !NameQuestion(names.rule, task.fileName, NameQuestion::SameName).matches(earlier.saveFolder, earlier.fileName))
+    const FolderNames &names = state.names;
+    const NameQuestion same(names.rule, task.fileName, NameQuestion::SameName);
+    if (!earlier.ownsTmpFolder || earlier.tmpFolderMark.isEmpty() || !same.matches(earlier.saveFolder, earlier.fileName))
         return false;
     // A folder the user made again at that place is not the run's; nor is
     // one whose removal is still under way once the wait for it is over.
     const QString folder = taskTemporaryFolder(task);
-    if (folder.isEmpty() || folderMark(folder) != earlier.tmpFolderMark || isNameInUse(task.saveFolder, task.fileName)
+    if (folder.isEmpty() || folderMark(folder) != earlier.tmpFolderMark || touchesNameInUse(state, task.fileName)
         || m_remover->isPending(task.saveFolder, task.fileName))
         return false;
     const QStringList touched = names.touchedBy(task.fileName);
@@ -469,6 +509,10 @@ void Z3I8ZEService::releaseProcess(QProcess *process)
     const qint64 group = process->property(kGroupProperty).toLongLong();
     if (!m_endings.contains(group))
         m_guard->release(group);
+    if (m_listingsAwaited > 0) {
+        if (const TaskPtr task = m_processTasks.value(process))
+            m_endedWhileListing.append(task);
+    }
     m_processTasks.remove(process);
     m_decoders.remove(process);
     m_taskLogs.remove(process);

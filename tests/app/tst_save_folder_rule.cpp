@@ -160,6 +160,7 @@ void tst_SaveFolderRule::touchedNames_data()
     QTest::newRow("another case of the name, ignored") << true << "trip" << "TRIP" << true << true;
     QTest::newRow("accent apart and another case, ignored") << true << cafe << "CAFE\u0301.mp4" << true << false;
     QTest::newRow("a sign that folds to a letter, ignored") << true << "kelvin" << "\u212Aelvin.mp4" << true << false;
+    QTest::newRow("a shorter entry, ignored") << true << "trip" << "TRI" << false << false;
     QTest::newRow("only begins alike, ignored") << true << "trip" << "TRIP2.mp4" << false << false;
 }
 
@@ -218,7 +219,7 @@ void tst_SaveFolderRule::sameFolder()
         QVERIFY(QFile::link(m_work.filePath("elsewhere"), path));
     if (other == "bound") {
         QVERIFY(QDir().mkpath(path));
-        if (SaveFolderRule::of(path).inode() != SaveFolderRule::of(save()).inode() && !testsupport::bindFolder(save(), path))
+        if (!SaveFolderRule::of(path).isSameFolder(SaveFolderRule::of(save())) && !testsupport::bindFolder(save(), path))
             QSKIP("This system gives a program no mounts of its own");
     }
 

@@ -1301,7 +1301,8 @@ void tst_Z3I8ZEService::clashInAListedFolder_data()
 }
 
 // A save folder that is not indexed (a share, a FUSE or FAT disk) is listed
-// for the clash check, its names compared as such a disk may: without case.
+// for the clash check, its names compared as such a disk may: without case;
+// away from the window's thread, which goes on meanwhile.
 void tst_Z3I8ZEService::clashInAListedFolder()
 {
     QFETCH(QString, name);
@@ -1313,8 +1314,15 @@ void tst_Z3I8ZEService::clashInAListedFolder()
     QVERIFY(testsupport::writeFile(mine, "mine"));
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    int turns = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, this, [&turns] { ++turns; });
+    turn.start();
     const TaskPtr task = startAndWait(optionsIn(m_localVideo, name, m_listedDir), created);
+    turn.stop();
     QVERIFY(task);
+    QVERIFY2(turns > 0, "the window's thread was held while the folder was listed");
     const QString renamed = clash ? name + "_" + task->createTime.toString("yyyy-MM-dd_hh-mm-ss") : name;
     QCOMPARE(task->fileName, renamed);
     QVERIFY(finished.wait(60000));
