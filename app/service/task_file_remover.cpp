@@ -1,6 +1,7 @@
 #include "task_file_remover.h"
 
 #include "app/common/concurrent/task_manager.h"
+#include "app/service/save_folder_rule.h"
 #include "app/service/task_files.h"
 
 #include <QDir>
@@ -40,18 +41,6 @@ private:
     QPointer<TaskFileRemover> m_remover;
     quint64 m_number;
 };
-
-namespace {
-
-// Whether the task's files are among those a download of `name` in the
-// folder `cleanFolder` writes; the folder is compared only for a name that fits.
-bool fitsName(const Task &task, const QString &cleanFolder, const QString &name, const QString &dotted)
-{
-    return (task.fileName == name || task.fileName.startsWith(dotted))
-        && QDir::cleanPath(task.saveFolder) == cleanFolder;
-}
-
-} // namespace
 
 TaskFileRemover::TaskFileRemover(InUse inUse, QObject *parent)
     : QObject(parent)
@@ -93,9 +82,10 @@ void TaskFileRemover::releaseHold(quint64 hold)
 
 bool TaskFileRemover::isPending(const QString &saveFolder, const QString &name) const
 {
-    const QString folder = QDir::cleanPath(saveFolder);
-    const QString dotted = name + QLatin1Char('.');
-    const auto fits = [&](const TaskPtr &task) { return fitsName(*task, folder, name, dotted); };
+    // The files of a task are among those a download of `name` writes when
+    // its name is touched by it, in that very folder.
+    const NameQuestion touched(saveFolder, name, NameQuestion::Touched);
+    const auto fits = [&](const TaskPtr &task) { return touched.matches(task->saveFolder, task->fileName); };
     for (const QList<TaskPtr> &held : m_holds) {
         if (std::any_of(held.cbegin(), held.cend(), fits))
             return true;

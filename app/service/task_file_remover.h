@@ -56,7 +56,8 @@ public:
 
     // Whether files of a task of that folder wait to be removed whose name is
     // `name` or begins with `name` and a dot, the names a download of `name`
-    // writes.
+    // writes (SaveFolderRule: the folder by any path, names as it compares
+    // them).
     bool isPending(const QString &saveFolder, const QString &name) const;
     // Nothing queued, under way or held.
     bool isIdle() const;

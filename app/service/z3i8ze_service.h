@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QEventLoop;
 class QStringDecoder;
@@ -83,7 +84,8 @@ public:
 
     // Whether a downloader of this program other than `except`'s still works
     // on that file name in that folder (ended or not, until its end has been
-    // handled), and so in <saveFolder>/<fileName>.
+    // handled), and so in <saveFolder>/<fileName>; the folder by any path to
+    // it, the name as the folder compares names (SaveFolderRule).
     bool isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except = nullptr) const;
     // The task gives up its temporary folder, also in its stored row: the
     // folder went, or a re-run of the task has taken it over.
@@ -124,17 +126,35 @@ private:
     // of that name would meet, up to kRemovalWaitMs; false when the
     // application is quitting.
     bool waitForRemoval(const QString &saveFolder, const QString &fileName);
+    // What one start's clash check is answered from.
+    struct FolderState
+    {
+        // The save folder's entries beginning like the download's name.
+        FolderNames names;
+        // Downloads of this program that ended while the folder was being
+        // listed: their last files may have come after the listing.
+        QList<TaskPtr> endedMeanwhile;
+    };
+    // The save folder's entries beginning with `prefix`, as a listing begun
+    // now answers: from the index, or listed on the pool while the window
+    // goes on (a folder of years on a share takes its time). Nothing when the
+    // wait ended without an answer (the application is quitting).
+    std::optional<FolderState> readFolderState(const QString &saveFolder, const QString &prefix);
+    // Whether a download of this program works, or worked while the folder
+    // was listed, on a name that a download of `fileName` there touches.
+    bool touchesNameInUse(const FolderState &state, const QString &fileName) const;
     // Whether a new download of that name would meet something already there:
     // another download of this program, files still being removed, or any
     // entry of the save folder named <fileName> (which the downloader would
     // work in and remove) or beginning with <fileName> and a dot (which it
-    // would write over: the video, subtitle and audio tracks).
-    bool isNameTaken(const QString &saveFolder, const QString &fileName) const;
+    // would write over: the video, subtitle and audio tracks). `state`: the
+    // folder's names that begin like <fileName>.
+    bool isNameTaken(const QString &saveFolder, const QString &fileName, const FolderState &state) const;
     // Whether `task`, a re-run of `earlier`, may carry on in the temporary
     // folder of `earlier`'s run: the very folder that run ended with, still
     // its own, unused, not being removed, and nothing else of that name
     // beside it.
-    bool canTakeOver(const Task &earlier, const Task &task) const;
+    bool canTakeOver(const Task &earlier, const Task &task, const FolderState &state) const;
     // The log of a task created at that time stamp, of its own.
     std::shared_ptr<Logger> openTaskLogger(const QString &timeStamp);
     // `takenFrom`: the earlier run whose folder the task carries on in.
@@ -188,7 +208,11 @@ private:
     TaskFileRemover *m_remover;
     // The names in the save folders, for the clash check at each start: a
     // folder of years would otherwise be listed for every download of a batch.
-    mutable FolderIndex m_folderIndex;
+    FolderIndex m_folderIndex;
+    // The downloads whose end was handled while a start waited for a
+    // listing, kept while any waits.
+    QList<TaskPtr> m_endedWhileListing;
+    int m_listingsAwaited = 0;
     // By process group; looked at while any is there.
     QHash<qint64, Ending> m_endings;
     QTimer *m_endingCheck;

@@ -15,6 +15,7 @@
 
 #include "support/http_test_server.h"
 #include "support/log_tail.h"
+#include "support/private_mounts.h"
 #include "support/store_lock.h"
 #include "support/stream_fixtures.h"
 #include "support/test_support.h"
@@ -154,6 +155,10 @@ private slots:
     void emptyVideoRestartCarriesOn_data();
     void emptyVideoRestartCarriesOn();
     void sameNameAtOnce();
+    void nameInUseByAnyPath_data();
+    void nameInUseByAnyPath();
+    void clashInAListedFolder_data();
+    void clashInAListedFolder();
     void logOfItsOwnWithinOneSecond();
     void endedTaskClosesItsLog();
     void refusals_data();
@@ -196,7 +201,15 @@ private:
     // Runs the statement over a connection of the test's own.
     bool runSql(const QString &statement);
     QString saveDir() const { return m_work.filePath(QStringLiteral("My Videos")); }
-    QStringList baseOptions(const QString &address, const QString &name) const;
+    // A link to the save folder.
+    QString linkDir() const { return m_work.filePath(QStringLiteral("Linked Videos")); }
+    // The folder ("save", "link", "listed") a row names.
+    QString folderOf(const QString &which) const
+    {
+        return which == "link" ? linkDir() : which == "listed" ? m_listedDir : saveDir();
+    }
+    QStringList baseOptions(const QString &address, const QString &name) const { return optionsIn(address, name, saveDir()); }
+    QStringList optionsIn(const QString &address, const QString &name, const QString &folder) const;
     // Deletes the downloading tasks with their files; true once their
     // processes are gone and their files with them.
     static bool removeDownloadingTasks(const QList<TaskPtr> &tasks);
@@ -207,6 +220,8 @@ private:
     DatabaseThread *m_dbThread = nullptr;
     QString m_localVideo;
     QString m_argsFile;
+    // A save folder on a disk that is listed, not indexed; empty without one.
+    QString m_listedDir;
     static constexpr rlim_t kStartFileLimit = 512;
     rlim_t m_startFileLimit = 0;
 };
@@ -217,6 +232,11 @@ void tst_Z3I8ZEService::initTestCase()
     QVERIFY(initializeDataFolder());
     initializeSettings();
     QVERIFY(QDir().mkpath(saveDir()));
+    QVERIFY(QFile::link(saveDir(), linkDir()));
+    const QString listed = m_work.filePath(QStringLiteral("Listed Videos"));
+    QVERIFY(QDir().mkpath(listed));
+    if (testsupport::mountListedDisk(listed))
+        m_listedDir = listed;
     const QString streams = m_work.filePath(QStringLiteral("streams"));
     QVERIFY(QDir().mkpath(streams));
     const QString made = testsupport::makeStreamFixtures(streams);
@@ -263,12 +283,13 @@ void tst_Z3I8ZEService::cleanupTestCase()
     m3u8Service()->clearTasks();
     delete m_dbThread;
     delete m_server;
+    testsupport::releaseMounts();
 }
 
-QStringList tst_Z3I8ZEService::baseOptions(const QString &address, const QString &name) const
+QStringList tst_Z3I8ZEService::optionsIn(const QString &address, const QString &name, const QString &folder) const
 {
-    return {address, Z3I8ZECommand::SAVE_NAME.command(name), Z3I8ZECommand::SAVE_DIR.command(saveDir()),
-            Z3I8ZECommand::TMP_DIR.command(saveDir()), Z3I8ZECommand::THREAD_COUNT.command(4),
+    return {address, Z3I8ZECommand::SAVE_NAME.command(name), Z3I8ZECommand::SAVE_DIR.command(folder),
+            Z3I8ZECommand::TMP_DIR.command(folder), Z3I8ZECommand::THREAD_COUNT.command(4),
             Z3I8ZECommand::BINARY_MERGE.command(false)};
 }
 
@@ -769,8 +790,11 @@ void tst_Z3I8ZEService::filesGoOnceTheDownloaderHasEnded()
 void tst_Z3I8ZEService::laterDownloadWaitsForRemoval_data()
 {
     QTest::addColumn<QByteArray>("removed");
-    QTest::newRow("finished task's video") << QByteArray("finished");
-    QTest::newRow("deleted download's folder") << QByteArray("downloading");
+    // The later download's save folder: "save", or "link" to it.
+    QTest::addColumn<QString>("laterIn");
+    QTest::newRow("finished task's video") << QByteArray("finished") << "save";
+    QTest::newRow("deleted download's folder") << QByteArray("downloading") << "save";
+    QTest::newRow("deleted download's folder, by a link to the save folder") << QByteArray("downloading") << "link";
 }
 
 // A download of the name of a task whose files are still on their way out
@@ -778,7 +802,8 @@ void tst_Z3I8ZEService::laterDownloadWaitsForRemoval_data()
 void tst_Z3I8ZEService::laterDownloadWaitsForRemoval()
 {
     QFETCH(QByteArray, removed);
-    const QString name = "again " + QString::fromLatin1(removed);
+    QFETCH(QString, laterIn);
+    const QString name = "again " + QString::fromLatin1(removed) + " " + laterIn;
     const QString video = QDir(saveDir()).filePath(name + ".mp4");
     const QString folder = QDir(saveDir()).filePath(name);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
@@ -811,7 +836,7 @@ void tst_Z3I8ZEService::laterDownloadWaitsForRemoval()
     }
     finished.clear();
 
-    const TaskPtr later = startAndWait(baseOptions(m_localVideo, name), created);
+    const TaskPtr later = startAndWait(optionsIn(m_localVideo, name, folderOf(laterIn)), created);
     QVERIFY(later);
     QCOMPARE(later->fileName, name);
     QVERIFY(!m3u8Service()->fileRemover()->isPending(saveDir(), name));
@@ -1215,6 +1240,95 @@ void tst_Z3I8ZEService::sameNameAtOnce()
     QVERIFY(removeDownloadingTasks(tasks));
     for (const TaskPtr &task : std::as_const(tasks))
         QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath(task->fileName)));
+}
+
+void tst_Z3I8ZEService::nameInUseByAnyPath_data()
+{
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("firstIn");
+    QTest::addColumn<QString>("secondName");
+    QTest::addColumn<QString>("secondIn");
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("the save folder by a link") << "linked" << "save" << "linked" << "link" << true;
+    QTest::newRow("another case, where case counts") << "Cased" << "save" << "cased" << "save" << false;
+    // "listed": a disk of no kind known to keep case.
+    QTest::newRow("another case, where case may be ignored") << "Cased" << "listed" << "cased" << "listed" << true;
+    // The first one writes "pair.part2.mp4", which the second counts as taken.
+    QTest::newRow("a name the second one's files begin") << "pair.part2" << "save" << "pair" << "save" << true;
+    QTest::newRow("a name that only begins alike") << "pair2" << "save" << "pair" << "save" << false;
+}
+
+// A download of this program that is still starting makes no entry yet: its
+// name is taken by the one rule of the save folder all the same.
+void tst_Z3I8ZEService::nameInUseByAnyPath()
+{
+    QFETCH(QString, firstName);
+    QFETCH(QString, firstIn);
+    QFETCH(QString, secondName);
+    QFETCH(QString, secondIn);
+    QFETCH(bool, renamed);
+    if ((firstIn == "listed" || secondIn == "listed") && m_listedDir.isEmpty())
+        QSKIP("This system gives a program no mounts of its own");
+    Scenario standin("hold");
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    const TaskPtr first = startAndWait(optionsIn(m_localVideo, firstName, folderOf(firstIn)), created);
+    QVERIFY(first);
+    QCOMPARE(first->fileName, firstName);
+    const TaskPtr second = startAndWait(optionsIn(m_localVideo, secondName, folderOf(secondIn)), created);
+    QVERIFY(second);
+    QCOMPARE(second->fileName != secondName, renamed);
+    if (renamed)
+        QCOMPARE(second->fileName, secondName + "_" + second->createTime.toString("yyyy-MM-dd_hh-mm-ss"));
+    QVERIFY(removeDownloadingTasks({first, second}));
+    // A ramfs keeps neither birth time nor generation: a folder there is
+    // never known to be a run's own, and stays.
+    for (const auto &[task, in] : {std::pair{first, firstIn}, std::pair{second, secondIn}}) {
+        const QString folder = QDir(folderOf(in)).filePath(task->fileName);
+        if (in == "listed")
+            QDir(folder).removeRecursively();
+        QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
+    }
+}
+
+void tst_Z3I8ZEService::clashInAListedFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("clash");
+    QTest::newRow("a video in another case") << "listed trip" << "LISTED TRIP.mp4" << true;
+    QTest::newRow("a subtitle of the user's") << "listed track" << "listed track.en.srt" << true;
+    QTest::newRow("a file that only begins like the name") << "listed other" << "listed other2.mp4" << false;
+}
+
+// A save folder that is not indexed (a share, a FUSE or FAT disk) is listed
+// for the clash check, its names compared as such a disk may: without case;
+// away from the window's thread, which goes on meanwhile.
+void tst_Z3I8ZEService::clashInAListedFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, entry);
+    QFETCH(bool, clash);
+    if (m_listedDir.isEmpty())
+        QSKIP("This system gives a program no mounts of its own");
+    const QString mine = QDir(m_listedDir).filePath(entry);
+    QVERIFY(testsupport::writeFile(mine, "mine"));
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    int turns = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, this, [&turns] { ++turns; });
+    turn.start();
+    const TaskPtr task = startAndWait(optionsIn(m_localVideo, name, m_listedDir), created);
+    turn.stop();
+    QVERIFY(task);
+    QVERIFY2(turns > 0, "the window's thread was held while the folder was listed");
+    const QString renamed = clash ? name + "_" + task->createTime.toString("yyyy-MM-dd_hh-mm-ss") : name;
+    QCOMPARE(task->fileName, renamed);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QVERIFY(QFileInfo::exists(QDir(m_listedDir).filePath(renamed + ".mp4")));
+    QCOMPARE(readText(mine), QStringLiteral("mine"));
 }
 
 // A batch starts many downloads within one second: each writes a log of its
@@ -1784,5 +1898,5 @@ void tst_Z3I8ZEService::guardThatCannotRunIsWarnedOnce()
     QCOMPARE(warnings() - before, 1);
 }
 
-QTEST_GUILESS_MAIN(tst_Z3I8ZEService)
+TESTSUPPORT_MAIN_WITH_OWN_MOUNTS(tst_Z3I8ZEService)
 #include "tst_z3i8ze_service.moc"
