@@ -660,6 +660,44 @@ private slots:
         m_window->switchTo(m_window->homeInterface);
     }
 
+    void unreadableKeptFileIsTold_data()
+    {
+        QTest::addColumn<QString>("aside");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("moved aside")
+            << "/data/pending_writes.json.unreadable"
+            << "The tasks kept from the last session in /data/pending_writes.json could not be read (illegal value). "
+               "The file was moved to /data/pending_writes.json.unreadable, and none of them was stored.";
+        QTest::newRow("left where it is")
+            << QString() << "The tasks kept from the last session in /data/pending_writes.json could not be read "
+                            "(illegal value), nor moved aside. The file stays as it is; tasks that wait for the "
+                            "database in this session are lost if the program ends before they are stored.";
+    }
+
+    // A file of kept writes that cannot be read is told where the user looks,
+    // not only in the log, and stays told until closed.
+    void unreadableKeptFileIsTold()
+    {
+        QFETCH(QString, aside);
+        QFETCH(QString, content);
+        const QString title = QStringLiteral("Kept tasks unreadable");
+        const auto shown = [this, &title] {
+            QList<InfoBar *> bars;
+            for (InfoBar *bar : m_window->findChildren<InfoBar *>()) {
+                if (!bar->isHidden() && bar->title == title)
+                    bars << bar;
+            }
+            return bars;
+        };
+        emit m_window->databaseThread->keptWritesUnreadable(QStringLiteral("/data/pending_writes.json"),
+                                                            QStringLiteral("illegal value"), aside);
+        QTRY_COMPARE(shown().size(), 1);
+        QCOMPARE(shown().first()->content, content);
+        QTRY_COMPARE(shown().first()->y(), belowTitle(m_window->homeInterface));
+        shown().first()->close();
+        QTRY_VERIFY(shown().isEmpty());
+    }
+
     // Whichever message was clicked, the finished list shows; a hidden window stays hidden.
     void trayMessageClick_data()
     {
