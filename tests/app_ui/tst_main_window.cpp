@@ -100,6 +100,17 @@ bool answerBox(const QWidget *window, const std::function<void()> &act,
 
 // Where the store's bars begin over the pages while `page` shows: below its
 // fixed header (title, list switch), or at the margin of a page without one.
+// The bars of that title the window shows.
+QList<InfoBar *> shownBarsTitled(QWidget *window, const QString &title)
+{
+    QList<InfoBar *> bars;
+    for (InfoBar *bar : window->findChildren<InfoBar *>()) {
+        if (!bar->isHidden() && bar->title == title)
+            bars << bar;
+    }
+    return bars;
+}
+
 int belowTitle(QAbstractScrollArea *page)
 {
     const QWidget *pages = page->window()->findChild<StackedWidget *>();
@@ -526,14 +537,7 @@ private slots:
         QVERIFY(testsupport::installAppCatalogue(translator, locale));
         const auto removeTranslator = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
         const QString title = QCoreApplication::translate("MainWindow", "Task not saved");
-        const auto shownBars = [this, &title] {
-            QList<InfoBar *> bars;
-            for (InfoBar *bar : m_window->findChildren<InfoBar *>()) {
-                if (!bar->isHidden() && bar->title == title)
-                    bars << bar;
-            }
-            return bars;
-        };
+        const auto shownBars = [this, &title] { return shownBarsTitled(m_window.get(), title); };
         TaskCardView *finished = m_window->taskInterface->successTaskView;
         const int listed = finished->count();
         TaskPtr last;
@@ -680,15 +684,7 @@ private slots:
     {
         QFETCH(QString, aside);
         QFETCH(QString, content);
-        const QString title = QStringLiteral("Kept tasks unreadable");
-        const auto shown = [this, &title] {
-            QList<InfoBar *> bars;
-            for (InfoBar *bar : m_window->findChildren<InfoBar *>()) {
-                if (!bar->isHidden() && bar->title == title)
-                    bars << bar;
-            }
-            return bars;
-        };
+        const auto shown = [this] { return shownBarsTitled(m_window.get(), QStringLiteral("Kept tasks unreadable")); };
         emit m_window->databaseThread->keptWritesUnreadable(QStringLiteral("/data/pending_writes.json"),
                                                             QStringLiteral("illegal value"), aside);
         QTRY_COMPARE(shown().size(), 1);

@@ -461,17 +461,21 @@ private slots:
     {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QColor>("barColour");
-        QTest::newRow("light") << "Light" << QColor(255, 244, 206);
-        QTest::newRow("dark") << "Dark" << QColor(67, 53, 25);
+        QTest::addColumn<int>("signal");
+        QTest::newRow("light") << "Light" << QColor(255, 244, 206) << SIGTERM;
+        QTest::newRow("dark") << "Dark" << QColor(67, 53, 25) << SIGTERM;
+        // Some seconds after the end, once the bar says that the task waits.
+        QTest::newRow("killed, light") << "Light" << QColor(255, 244, 206) << SIGKILL;
     }
 
     // Another program holds the task database while a download ends and the
-    // program quits: the window says why the task waits, the quit keeps it,
-    // and the next start stores it, once.
+    // program quits, or is killed: the window says why the task waits, the
+    // task is kept, and the next start stores it, once.
     void lockedStoreAcrossAQuit()
     {
         QFETCH(QString, theme);
         QFETCH(QColor, barColour);
+        QFETCH(int, signal);
 
         QTemporaryDir videos;
         Installation installation(downloaderSettings(videos.path(), theme));
@@ -494,58 +498,20 @@ private slots:
 
             const auto barShown = [&] { return barShownIn(window, barColour); };
             QTRY_VERIFY_WITH_TIMEOUT(barShown(), 60000);
-            QVERIFY(stillImage(window).save(QStringLiteral("main_window_store_locked_%1.png").arg(theme.toLower())));
-            click(window, kTaskItem);
-            xdotool({"mousemove", "0", "0"});
-            QTRY_VERIFY_WITH_TIMEOUT(barShown(), 10000);
-            QVERIFY(stillImage(window).save(
-                QStringLiteral("main_window_store_locked_task_page_%1.png").arg(theme.toLower())));
-
-            ::kill(pid_t(start.pid()), SIGTERM);
-            QVERIFY(start.endedWith(0));
-            QVERIFY(QFileInfo::exists(pending));
-            QCOMPARE(storedRows(database), 0);
-            lock.release();
-        }
-        for (int round = 1; round <= 2; ++round) {
-            Start start(installation, m_server.url("/latest"));
-            QVERIFY(!start.waitForWindow().isEmpty());
-            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 20000);
-            ::kill(pid_t(start.pid()), SIGTERM);
-            QVERIFY(start.endedWith(0));
-            QCOMPARE(storedRows(database), 1);
-        }
-    }
-
-    // Another program holds the task database while a download ends, and the
-    // program is killed once the window has said that the task waits: the
-    // task was kept, and the next start stores it, once.
-    void killedWhileTheStoreIsLocked()
-    {
-        QTemporaryDir videos;
-        Installation installation(downloaderSettings(videos.path()));
-        const QString database = installation.filePath("app/AppData/database.db");
-        const QString pending = installation.filePath("app/AppData/pending_writes.json");
-        {
-            Start start(installation, m_server.url("/latest"));
-            const QString window = start.waitForWindow();
-            QVERIFY(!window.isEmpty());
-            xdotool({"mousemove", "0", "0"});
-            testsupport::StoreLock lock(database);
-            QVERIFY(lock.taken());
-
-            click(window, kAddressField);
-            xdotool({"type", "--delay", "20", m_server.url("/clip.m3u8").toString()});
-            click(window, kFileNameField);
-            xdotool({"type", "--delay", "20", "clip"});
-            QTRY_VERIFY_WITH_TIMEOUT(isColourful(grab(window).pixelColor(kDownloadButton + QPoint(-45, -10))), 20000);
-            click(window, kDownloadButton);
-            // Some seconds after the end: the bar shows once the task has waited.
-            QTRY_VERIFY_WITH_TIMEOUT(barShownIn(window, kLockBarLight), 60000);
-
-            ::kill(pid_t(start.pid()), SIGKILL);
-            QVERIFY(start.process.waitForFinished(20000));
-            QCOMPARE(start.process.exitStatus(), QProcess::CrashExit);
+            if (signal == SIGKILL) {
+                ::kill(pid_t(start.pid()), SIGKILL);
+                QVERIFY(start.process.waitForFinished(20000));
+                QCOMPARE(start.process.exitStatus(), QProcess::CrashExit);
+            } else {
+                QVERIFY(stillImage(window).save(QStringLiteral("main_window_store_locked_%1.png").arg(theme.toLower())));
+                click(window, kTaskItem);
+                xdotool({"mousemove", "0", "0"});
+                QTRY_VERIFY_WITH_TIMEOUT(barShown(), 10000);
+                QVERIFY(stillImage(window).save(
+                    QStringLiteral("main_window_store_locked_task_page_%1.png").arg(theme.toLower())));
+                ::kill(pid_t(start.pid()), SIGTERM);
+                QVERIFY(start.endedWith(0));
+            }
             QVERIFY(QFileInfo::exists(pending));
             QCOMPARE(storedRows(database), 0);
             lock.release();
@@ -1194,8 +1160,6 @@ private:
     // Above the pointer on the thumb that a click on the track has brought there.
     static constexpr int kThumbGrip = 6;
     static inline const QColor kNewestCover{200, 30, 160};
-    // The bar that says the task database is locked, in the light theme.
-    static inline const QColor kLockBarLight{255, 244, 206};
     // A start's window comes well before SQLite's five seconds of waiting for a lock.
     static constexpr int kWindowAtOnceMs = 4000;
     static inline const QColor kOldestCover{30, 170, 60};

@@ -151,9 +151,13 @@ class StoreReader;
 // copied when the request is made, so the requester may go on changing its
 // own. An operation the store refused because it was busy or locked is run
 // again until it goes through (see kStoreBusyWaitMs), and the requests behind
-// it wait; any other refusal is answered, with SQLite's reason. The GUI
-// thread never waits for the worker, except at its end (shutdown, or the
-// object destroyed: a shutdown of kStoreEndLimitMs), which has a time limit.
+// it wait; any other refusal is answered, with SQLite's reason. Only the
+// lists' reads ("listSummaries") do not wait behind a write that is being
+// served: a reader of its own (StoreReader) answers them at once, as they
+// would have been answered in their turn (WritesAhead), so their answers may
+// come before those of the writes. The GUI thread never waits for the
+// worker, except at its end (shutdown, or the object destroyed: a shutdown
+// of kStoreEndLimitMs), which has a time limit.
 class DatabaseThread : public QThread
 {
     Q_OBJECT
