@@ -547,6 +547,10 @@ void DatabaseThread::handReadsAhead()
 {
     if (!m_serving || m_serving->connection || m_tasks.isEmpty())
         return;
+    // Called for every request: the writes are looked at only when a list read waits.
+    if (std::none_of(m_tasks.cbegin(), m_tasks.cend(),
+                     [](const Job &job) { return !job.connection && StoreReader::isListRead(job.request); }))
+        return;
     WritesAhead ahead;
     if (!PendingWrites::isWrite(m_serving->request) || !ahead.add(m_serving->request))
         return;
