@@ -28,6 +28,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSqlDatabase>
@@ -67,6 +68,7 @@ MainWindow::MainWindow()
     versionManager = std::make_shared<VersionService>();
     homeInterface = new HomeInterface(this);
     taskInterface = new TaskInterface(this);
+    connect(databaseThread, &DatabaseThread::storeReadWaiting, taskInterface, &TaskInterface::setHistoryWaiting);
     settingInterface = new SettingInterface(this);
     systemTrayIcon = new SystemTrayIcon(this);
 
@@ -164,6 +166,7 @@ void MainWindow::initDatabase()
     m_keptRefusals = new StoreRefusalBar(m_storeBars, StoreRefusalBar::Fate::KeptForNextStart);
     connect(databaseThread, &DatabaseThread::keptTaskRefused, m_keptRefusals,
             [this](const TaskPtr &task, const QString &reason) { m_keptRefusals->add(task->fileName, reason); });
+    connect(databaseThread, &DatabaseThread::keptWritesUnreadable, this, &MainWindow::onKeptWritesUnreadable);
     // What the last quit left waiting is stored before the lists ask for theirs.
     databaseThread->keepPendingWritesIn(PENDING_WRITES_PATH());
 }
@@ -307,6 +310,23 @@ void MainWindow::onStoreLockEnded()
     m_storeLock->end();
 }
 
+void MainWindow::onKeptWritesUnreadable(const QString &path, const QString &why, const QString &aside)
+{
+    const QString content = aside.isEmpty()
+        ? QCoreApplication::translate("MainWindow",
+                                      "The tasks kept from the last session in %1 could not be read (%2), nor moved "
+                                      "aside. The file stays as it is; tasks that wait for the database in this "
+                                      "session are lost if the program ends before they are stored.")
+              .arg(QDir::toNativeSeparators(path), why)
+        : QCoreApplication::translate("MainWindow",
+                                      "The tasks kept from the last session in %1 could not be read (%2). The file "
+                                      "was moved to %3, and none of them was stored.")
+              .arg(QDir::toNativeSeparators(path), why, QDir::toNativeSeparators(aside));
+    // Stays until closed: the window may be hidden in the tray meanwhile.
+    m_storeBars->add(InfoBar::error(QCoreApplication::translate("MainWindow", "Kept tasks unreadable"), content,
+                                    Qt::Vertical, true, -1, lumetta::InfoBarPosition::NONE, m_storeBars->pages()));
+}
+
 void MainWindow::onSystemTrayMessageClicked()
 {
     switchTo(taskInterface);
@@ -368,6 +388,10 @@ void MainWindow::onExit()
     m_exited = true;
 
     systemTrayIcon->hide();
+    // Ending the downloads may take seconds, and a session that ends kills
+    // the program soon after asking: the writes still waiting are kept first.
+    if (databaseThread)
+        databaseThread->keepWaitingWrites();
     // Running downloads are ended, not stored.
     m3u8Service()->clearTasks();
     // Results already asked to be stored are written before the connection

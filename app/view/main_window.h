@@ -83,6 +83,9 @@ public:
     // Another program holds the task database: `tasks` finished tasks wait.
     void onStoreLockWaiting(int tasks);
     void onStoreLockEnded();
+    // The file of writes kept from the last session could not be read: moved
+    // to `aside`, or left where it is when `aside` is empty.
+    void onKeptWritesUnreadable(const QString &path, const QString &why, const QString &aside);
     void onSystemTrayMessageClicked();
     void onSwitchToTaskInterface();
     void onInitFinished();

@@ -1632,9 +1632,26 @@ void TaskInterface::_deleteEndedWhileAsked(const TaskPtr &task, bool deleteFile)
         InfoBar::info(title, content, Qt::Horizontal, true, -1, InfoBarPosition::BOTTOM, this);
 }
 
+void TaskInterface::setHistoryWaiting(bool waiting)
+{
+    if (m_historyWaiting == waiting)
+        return;
+    m_historyWaiting = waiting;
+    _updateEmptyStatus();
+}
+
 void TaskInterface::_updateEmptyStatus()
 {
     TaskCardView *list = _currentView();
+    const auto *stored = qobject_cast<const StoredTaskCardView *>(list);
+    const bool waiting = m_historyWaiting && stored && stored->isUnread();
+    const QString text = waiting ? QCoreApplication::translate("TaskInterface", "The task history is waiting for the database")
+                                 : QCoreApplication::translate("TaskInterface", "Currently no download tasks");
+    if (emptyStatusWidget->label->text() != text) {
+        emptyStatusWidget->setText(text);
+        // Centred anew for the text's width.
+        _placeEmptyStatus();
+    }
     emptyStatusWidget->setVisible(list && list->count() == 0);
 }
 
@@ -1768,6 +1785,13 @@ void TaskInterface::resizeEvent(QResizeEvent *e)
         }
     }
     Interface::resizeEvent(e);
+    _placeEmptyStatus();
+    if (m_endFollowed)
+        _onScrollRangeChanged();
+}
+
+void TaskInterface::_placeEmptyStatus()
+{
     emptyStatusWidget->adjustSize();
     const int x = static_cast<int>(width() / 2.0 - emptyStatusWidget->width() / 2.0);
     int y = lumetta::floorHalf(height()) - lumetta::floorHalf(emptyStatusWidget->height());
@@ -1779,8 +1803,6 @@ void TaskInterface::resizeEvent(QResizeEvent *e)
         y = margins.top() + std::max(0, lumetta::floorHalf(listHeight) - lumetta::floorHalf(emptyStatusWidget->height()));
     }
     emptyStatusWidget->move(x, y);
-    if (m_endFollowed)
-        _onScrollRangeChanged();
 }
 
 void TaskInterface::_scrollAfterResize()

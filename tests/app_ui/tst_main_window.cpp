@@ -100,6 +100,17 @@ bool answerBox(const QWidget *window, const std::function<void()> &act,
 
 // Where the store's bars begin over the pages while `page` shows: below its
 // fixed header (title, list switch), or at the margin of a page without one.
+// The bars of that title the window shows.
+QList<InfoBar *> shownBarsTitled(QWidget *window, const QString &title)
+{
+    QList<InfoBar *> bars;
+    for (InfoBar *bar : window->findChildren<InfoBar *>()) {
+        if (!bar->isHidden() && bar->title == title)
+            bars << bar;
+    }
+    return bars;
+}
+
 int belowTitle(QAbstractScrollArea *page)
 {
     const QWidget *pages = page->window()->findChild<StackedWidget *>();
@@ -526,14 +537,7 @@ private slots:
         QVERIFY(testsupport::installAppCatalogue(translator, locale));
         const auto removeTranslator = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
         const QString title = QCoreApplication::translate("MainWindow", "Task not saved");
-        const auto shownBars = [this, &title] {
-            QList<InfoBar *> bars;
-            for (InfoBar *bar : m_window->findChildren<InfoBar *>()) {
-                if (!bar->isHidden() && bar->title == title)
-                    bars << bar;
-            }
-            return bars;
-        };
+        const auto shownBars = [this, &title] { return shownBarsTitled(m_window.get(), title); };
         TaskCardView *finished = m_window->taskInterface->successTaskView;
         const int listed = finished->count();
         TaskPtr last;
@@ -658,6 +662,36 @@ private slots:
         emit m_window->databaseThread->storeLockEnded();
         QTRY_VERIFY(shown().isEmpty());
         m_window->switchTo(m_window->homeInterface);
+    }
+
+    void unreadableKeptFileIsTold_data()
+    {
+        QTest::addColumn<QString>("aside");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("moved aside")
+            << "/data/pending_writes.json.unreadable"
+            << "The tasks kept from the last session in /data/pending_writes.json could not be read (illegal value). "
+               "The file was moved to /data/pending_writes.json.unreadable, and none of them was stored.";
+        QTest::newRow("left where it is")
+            << QString() << "The tasks kept from the last session in /data/pending_writes.json could not be read "
+                            "(illegal value), nor moved aside. The file stays as it is; tasks that wait for the "
+                            "database in this session are lost if the program ends before they are stored.";
+    }
+
+    // A file of kept writes that cannot be read is told where the user looks,
+    // not only in the log, and stays told until closed.
+    void unreadableKeptFileIsTold()
+    {
+        QFETCH(QString, aside);
+        QFETCH(QString, content);
+        const auto shown = [this] { return shownBarsTitled(m_window.get(), QStringLiteral("Kept tasks unreadable")); };
+        emit m_window->databaseThread->keptWritesUnreadable(QStringLiteral("/data/pending_writes.json"),
+                                                            QStringLiteral("illegal value"), aside);
+        QTRY_COMPARE(shown().size(), 1);
+        QCOMPARE(shown().first()->content, content);
+        QTRY_COMPARE(shown().first()->y(), belowTitle(m_window->homeInterface));
+        shown().first()->close();
+        QTRY_VERIFY(shown().isEmpty());
     }
 
     // Whichever message was clicked, the finished list shows; a hidden window stays hidden.

@@ -12,6 +12,7 @@
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/command_bar.h"
 #include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/label.h"
 #include "toolkit/x11_shot.h"
 
 #include <QApplication>
@@ -101,6 +102,8 @@ private slots:
     void keyboard();
     void barsThatTell_data() { shot::themeRows(); }
     void barsThatTell();
+    void historyWaiting_data() { shot::themeRows(); }
+    void historyWaiting();
 
 private:
     // Screenshots go where the case was started, not into the work folder.
@@ -360,4 +363,41 @@ void tst_X11TaskPage::barsThatTell()
 }
 
 QTEST_MAIN(tst_X11TaskPage)
+
+// While a read of the stored lists waits for the database, a list not read
+// yet says so, whole and centred, rather than that it has no tasks; the
+// downloading list, which holds nothing stored, says it has none.
+void tst_X11TaskPage::historyWaiting()
+{
+    QFETCH(bool, dark);
+    PageWindow shown;
+    shown.window.setObjectName(QStringLiteral("pageWindow"));
+    QVERIFY(shot::preparePage(&shown.window, dark, QStringLiteral("QWidget#pageWindow")));
+    shown.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    // No database answers here: the stored lists are never read.
+    QVERIFY(shown.page->successTaskView->isUnread());
+
+    const QString waiting = QStringLiteral("The task history is waiting for the database");
+    const QString none = QStringLiteral("Currently no download tasks");
+    EmptyStatusWidget *card = shown.page->emptyStatusWidget;
+    shown.page->setHistoryWaiting(true);
+    QCOMPARE(card->label->text(), none);
+    shown.page->pivot->setCurrentItem(QStringLiteral("finished"));
+    QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
+    QVERIFY(card->isVisible());
+    QCOMPARE(card->label->text(), waiting);
+    QVERIFY(card->label->width() >= card->label->fontMetrics().horizontalAdvance(waiting));
+    QCOMPARE(card->x(), int(shown.page->width() / 2.0 - card->width() / 2.0));
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_history_waiting", dark).isNull());
+
+    shown.page->pivot->setCurrentItem(QStringLiteral("downloading"));
+    QCOMPARE(card->label->text(), none);
+    shown.page->pivot->setCurrentItem(QStringLiteral("failed"));
+    QCOMPARE(card->label->text(), waiting);
+    // The wait is over: the answers follow, and until then nothing waits.
+    shown.page->setHistoryWaiting(false);
+    QCOMPARE(card->label->text(), none);
+}
+
 #include "tst_x11_task_page.moc"

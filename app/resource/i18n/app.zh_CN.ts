@@ -621,6 +621,18 @@
         <source>%n tasks kept from the last session could not be written to the task database: %1. They stay kept and are tried again at the next start.</source>
         <translation><numerusform>%n 个上次保留的任务无法写入任务数据库：%1。它们将继续保留，并在下次启动时重试。</numerusform></translation>
     </message>
+    <message>
+        <source>Kept tasks unreadable</source>
+        <translation>保留的任务无法读取</translation>
+    </message>
+    <message>
+        <source>The tasks kept from the last session in %1 could not be read (%2). The file was moved to %3, and none of them was stored.</source>
+        <translation>上次保留在 %1 中的任务无法读取（%2）。该文件已移至 %3，其中的任务均未保存。</translation>
+    </message>
+    <message>
+        <source>The tasks kept from the last session in %1 could not be read (%2), nor moved aside. The file stays as it is; tasks that wait for the database in this session are lost if the program ends before they are stored.</source>
+        <translation>上次保留在 %1 中的任务无法读取（%2），也无法移到一旁。该文件保持原样；本次运行中等待数据库的任务若在保存前程序结束，将会丢失。</translation>
+    </message>
 </context>
 <context>
     <name>MenuBar</name>
@@ -1005,6 +1017,10 @@
     <message>
         <source>&quot;%1&quot; finished while you were asked and was kept</source>
         <translation>&quot;%1&quot;在询问期间已完成，已保留</translation>
+    </message>
+    <message>
+        <source>The task history is waiting for the database</source>
+        <translation>任务记录正在等待数据库</translation>
     </message>
 </context>
 <context>

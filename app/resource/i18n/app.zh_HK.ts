@@ -621,6 +621,18 @@
         <source>%n tasks kept from the last session could not be written to the task database: %1. They stay kept and are tried again at the next start.</source>
         <translation><numerusform>%n 個上次保留的任務無法寫入任務資料庫：%1。它們將繼續保留，並在下次啟動時重試。</numerusform></translation>
     </message>
+    <message>
+        <source>Kept tasks unreadable</source>
+        <translation>保留的任務無法讀取</translation>
+    </message>
+    <message>
+        <source>The tasks kept from the last session in %1 could not be read (%2). The file was moved to %3, and none of them was stored.</source>
+        <translation>上次保留在 %1 中的任務無法讀取（%2）。該檔案已移至 %3，其中的任務均未儲存。</translation>
+    </message>
+    <message>
+        <source>The tasks kept from the last session in %1 could not be read (%2), nor moved aside. The file stays as it is; tasks that wait for the database in this session are lost if the program ends before they are stored.</source>
+        <translation>上次保留在 %1 中的任務無法讀取（%2），也無法移到一旁。該檔案保持原樣；本次執行中等待資料庫的任務若在儲存前程式結束，將會遺失。</translation>
+    </message>
 </context>
 <context>
     <name>MenuBar</name>
@@ -1005,6 +1017,10 @@
     <message>
         <source>&quot;%1&quot; finished while you were asked and was kept</source>
         <translation>&quot;%1&quot;在詢問期間已完成，已保留</translation>
+    </message>
+    <message>
+        <source>The task history is waiting for the database</source>
+        <translation>任務記錄正在等待資料庫</translation>
     </message>
 </context>
 <context>
