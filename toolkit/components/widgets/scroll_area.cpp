@@ -80,6 +80,15 @@ void ScrollArea::setViewClearOfInfoBars(bool clear)
         return;
     m_clearOfBars = clear;
     if (clear) {
+        // A control reached from outside the area (Tab from the navigation)
+        // is brought into sight too: Qt scrolls only for moves inside it.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (!m_clearOfBars || !now || !widget() || !widget()->isAncestorOf(now))
+                return;
+            const QRect inView(now->mapTo(viewport(), QPoint(0, 0)), now->size());
+            if (!viewport()->rect().contains(inView))
+                ensureWidgetVisible(now, 0, 0);
+        });
         for (InfoBar *bar : findChildren<InfoBar *>(Qt::FindDirectChildrenOnly))
             bar->installEventFilter(this);
     }
