@@ -3,6 +3,7 @@
 #include "app/common/database/entity/task.h"
 
 #include <QObject>
+#include <QUrl>
 
 namespace cadmora {
 
@@ -22,6 +23,9 @@ signals:
     void downloadTerminated(int pid, bool success);
     void switchToTaskInterfaceSig();
     void redownloadTask(const cadmora::TaskPtr &task);
+    // An address a link handed to the desktop by itself (no caller waits for
+    // the answer) could not be opened.
+    void urlNotOpened(const QUrl &url);
 };
 
 SignalBus *signalBus();

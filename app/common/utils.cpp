@@ -71,10 +71,8 @@ void removeFile(const QString &filePath)
 
 OpenResult openUrl(const QString &url)
 {
-    if (url.startsWith(QLatin1String("http"))) {
-        openWithDesktop(QUrl(url));
-        return OpenResult::Opened;
-    }
+    if (url.startsWith(QLatin1String("http")))
+        return openWithDesktop(QUrl(url)) ? OpenResult::Opened : OpenResult::NoOpener;
     if (!QFileInfo::exists(url))
         return OpenResult::Missing;
     // False when no opener was found or it could not be started.

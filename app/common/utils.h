@@ -58,8 +58,8 @@ enum class OpenResult {
     NoOpener, // no program to open it could be started
 };
 
-// "http…" addresses go to the default browser (always Opened); anything else
-// is a local path that is opened when it exists.
+// "http…" addresses go to the default browser (NoOpener when none could be
+// started); anything else is a local path that is opened when it exists.
 OpenResult openUrl(const QString &url);
 
 // Asks the file manager to show `path` selected (without waiting for it).

@@ -2,6 +2,7 @@
 
 #include "app/common/signal_bus.h"
 #include "app/common/utils.h"
+#include "app/components/task_name_label.h"
 #include "app/service/download_task_service.h"
 #include "app/service/task_files.h"
 
@@ -382,7 +383,7 @@ DownloadingTaskCardBase::DownloadingTaskCardBase(const TaskPtr &task, QWidget *p
 {
     this->task = task;
     imageLabel = new ImageLabel;
-    fileNameLabel = new BodyLabel(task->fileName);
+    fileNameLabel = new TaskNameLabel(task->fileName);
     progressBar = new ProgressBar;
     speedIcon = new IconWidget(SorvelIcon::SPEED_HIGH);
     speedLabel = new CaptionLabel(QStringLiteral("0MB/s"));
@@ -646,7 +647,7 @@ EndedTaskCardBase::EndedTaskCardBase(const TaskPtr &task, QWidget *parent)
 {
     this->task = task;
     imageLabel = new ImageLabel;
-    fileNameLabel = new BodyLabel(task->fileName);
+    fileNameLabel = new TaskNameLabel(task->fileName);
     createTimeIcon = new IconWidget(SorvelIcon::DATE_TIME);
     createTimeLabel = new CaptionLabel(task->createTime.toString(QString::fromLatin1(kCreateTimeFormat)));
     sizeIcon = new IconWidget(SorvelIcon::BOOK_SHELF);
@@ -681,11 +682,16 @@ void EndedTaskCardBase::setTask(const TaskPtr &task)
     _showSize();
 }
 
-void EndedTaskCardBase::_showSize()
+bool EndedTaskCardBase::_hasSize() const
 {
     // A live recording has no total size worth showing.
-    sizeIcon->setVisible(!task->isLive);
-    sizeLabel->setVisible(!task->isLive);
+    return !task->isLive;
+}
+
+void EndedTaskCardBase::_showSize()
+{
+    sizeIcon->setVisible(_hasSize());
+    sizeLabel->setVisible(_hasSize());
 }
 
 void EndedTaskCardBase::_initCommonWidgets(const QString &restartToolTip)
@@ -712,7 +718,7 @@ void EndedTaskCardBase::_initLayout(QWidget *middleButton)
     infoLayout->addWidget(sizeIcon);
     infoLayout->addWidget(sizeLabel, 0, Qt::AlignLeft);
     infoLayout->addStretch(1);
-    if (task->isLive)
+    if (!_hasSize())
         _showSize();
 }
 
@@ -834,6 +840,13 @@ void FailedTaskCard::_connectSignalToSlot()
 void FailedTaskCard::_dropTask(const TaskPtr &task, bool deleteFile)
 {
     downloadTaskService()->removeFailedTask(task, deleteFile);
+}
+
+bool FailedTaskCard::_hasSize() const
+{
+    // A failed run leaves no video: the size the downloader last told is of
+    // no file the user has.
+    return false;
 }
 
 void FailedTaskCard::_onLogButtonClicked()

@@ -292,6 +292,8 @@ protected:
     void _initLayout(QWidget *middleButton);
     // Has the download-task service drop the record (and the files).
     virtual void _dropTask(const TaskPtr &task, bool deleteFile) = 0;
+    // Whether the task's size is worth showing: a live recording has none.
+    virtual bool _hasSize() const;
     void _showSize();
 };
 
@@ -333,6 +335,7 @@ public:
 
 protected:
     void _dropTask(const TaskPtr &task, bool deleteFile) override;
+    bool _hasSize() const override;
 
 private slots:
     void _onLogButtonClicked();

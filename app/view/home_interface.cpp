@@ -76,6 +76,8 @@ void HomeInterface::_initWidget()
     resize(kHomeInitialSize);
     setObjectName(QStringLiteral("packageInterface"));
     enableTransparentBackground();
+    // The page's messages never lie over what it shows.
+    setViewClearOfInfoBars(true);
     _initKeyboardFocus();
     _connectSignalToSlot();
 }

@@ -8,6 +8,7 @@
 #include "app/common/signal_bus.h"
 #include "app/common/utils.h"
 #include "app/components/menu_bar.h"
+#include "app/components/open_failure_bar.h"
 #include "app/components/page_top_bars.h"
 #include "app/components/store_lock_bar.h"
 #include "app/components/store_refusal_bar.h"
@@ -93,6 +94,7 @@ void MainWindow::connectSignalToSlot()
     connect(signalBus(), &SignalBus::appErrorSig, this, &MainWindow::onAppError, Qt::QueuedConnection);
     connect(signalBus(), &SignalBus::appMessageSig, this, &MainWindow::onAppMessage);
     connect(signalBus(), &SignalBus::checkUpdateSig, this, [this] { checkUpdate(); });
+    connect(signalBus(), &SignalBus::urlNotOpened, this, &MainWindow::onUrlNotOpened);
     connect(m3u8Service(), &Z3I8ZEService::downloadFinished, this, &MainWindow::onDownloadFinished);
     connect(m3u8Service(), &Z3I8ZEService::taskNotStored, this, &MainWindow::onTaskNotStored);
     connect(systemTrayIcon, &QSystemTrayIcon::messageClicked, this, &MainWindow::onSystemTrayMessageClicked);
@@ -184,9 +186,9 @@ void MainWindow::initMenuBar()
     connect(menuBar->openFileAct, &QAction::triggered, this, &MainWindow::openFile);
     connect(menuBar->closeWindowAct, &QAction::triggered, this, &QWidget::close);
     connect(menuBar->donateAct, &QAction::triggered, this, &MainWindow::support);
-    connect(menuBar->docAct, &QAction::triggered, this, [] { openUrl(DOC_URL); });
-    connect(menuBar->videoTutorialAct, &QAction::triggered, this, [] { openUrl(VIDEO_URL); });
-    connect(menuBar->feedbackAct, &QAction::triggered, this, [] { openUrl(FEEDBACK_URL); });
+    connect(menuBar->docAct, &QAction::triggered, this, [this] { openWebPage(DOC_URL); });
+    connect(menuBar->videoTutorialAct, &QAction::triggered, this, [this] { openWebPage(VIDEO_URL); });
+    connect(menuBar->feedbackAct, &QAction::triggered, this, [this] { openWebPage(FEEDBACK_URL); });
     connect(menuBar->settingsAct, &QAction::triggered, this, [this] { switchTo(settingInterface); });
 }
 
@@ -205,7 +207,7 @@ void MainWindow::onAppError(const QString &message)
     showMessageBox(QCoreApplication::translate("MainWindow", "Unhandled exception occurred"),
                    QCoreApplication::translate("MainWindow", "The error message has been written to the paste board "
                                                              "and log. Do you want to report?"),
-                   true, [] { openUrl(FEEDBACK_URL); });
+                   true, [this] { openWebPage(FEEDBACK_URL); });
     m_errorBoxOpen = false;
 }
 
@@ -271,7 +273,7 @@ void MainWindow::onVersionInfoFetched(bool success, bool ignore)
             + versionManager->lastestVersion() + QLatin1Char(' ')
             + QCoreApplication::translate("MainWindow", "is available. Do you want to download this version?");
         showMessageBox(QCoreApplication::translate("MainWindow", "Updates available"), content, true,
-                       [] { openUrl(RELEASE_URL); });
+                       [this] { openWebPage(RELEASE_URL); });
     } else if (!ignore) {
         showMessageBox(QCoreApplication::translate("MainWindow", "No updates available"),
                        QCoreApplication::translate("MainWindow", "Cadmora has been updated to the latest version, "
@@ -368,7 +370,18 @@ void MainWindow::onInitFinished()
 void MainWindow::support()
 {
     const QLocale locale = languageLocale(cfg().currentLanguage());
-    openUrl(locale.name() == QLatin1String("zh_CN") ? AFDIAN_URL : KOFI_URL);
+    openWebPage(locale.name() == QLatin1String("zh_CN") ? AFDIAN_URL : KOFI_URL);
+}
+
+void MainWindow::openWebPage(const QString &url)
+{
+    // Told where the user is looking: on the page on show.
+    cadmora::openWebPage(url, stackedWidget->currentWidget());
+}
+
+void MainWindow::onUrlNotOpened(const QUrl &url)
+{
+    showWebPageFailure(url.toDisplayString(), stackedWidget->currentWidget());
 }
 
 void MainWindow::openFile()

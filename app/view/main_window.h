@@ -90,6 +90,8 @@ public:
     void onSwitchToTaskInterface();
     void onInitFinished();
     void support();
+    // A link a toolkit widget opened by itself found no program: told on the page on show.
+    void onUrlNotOpened(const QUrl &url);
     void openFile();
     // Runs once, however often the application is told to quit.
     void onExit();
@@ -121,6 +123,8 @@ private:
     // Tab reaches the navigation's items first, top to bottom, then the page
     // on show.
     void _initKeyboardFocus();
+    // Opens a web page; a failure is told on the page on show.
+    void openWebPage(const QString &url);
 
     OpenFileDialog m_openFileDialog;
     std::function<bool()> m_isTrayAvailable;

@@ -33,7 +33,8 @@ inline constexpr int kSettingGroupSpacing = 26;
 inline constexpr int kSettingSideMargin = 36;
 inline constexpr int kSettingTopMargin = 10;
 inline constexpr int kSettingCardIconSize = 18;
-inline constexpr int kRestartNoticeDuration = 1500;
+// The restart notice stays until closed.
+inline constexpr int kRestartNoticeDuration = -1;
 
 // The settings page's group, with a smaller title than the toolkit's.
 class SettingCardGroup : public ::SettingCardGroup

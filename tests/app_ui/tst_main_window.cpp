@@ -2,6 +2,7 @@
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/config.h"
 #include "app/common/database/database.h"
+#include "app/common/desktop_launcher.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
 #include "app/components/config_card.h"
@@ -98,8 +99,6 @@ bool answerBox(const QWidget *window, const std::function<void()> &act,
     return came;
 }
 
-// Where the store's bars begin over the pages while `page` shows: below its
-// fixed header (title, list switch), or at the margin of a page without one.
 // The bars of that title the window shows.
 QList<InfoBar *> shownBarsTitled(QWidget *window, const QString &title)
 {
@@ -111,10 +110,14 @@ QList<InfoBar *> shownBarsTitled(QWidget *window, const QString &title)
     return bars;
 }
 
-int belowTitle(QAbstractScrollArea *page)
+// Where the store's bars begin over the pages while `page` shows: below its
+// fixed header (title, list switch), or at the margin of a page without one.
+int belowTitle(ScrollArea *page)
 {
     const QWidget *pages = page->window()->findChild<StackedWidget *>();
-    return qMax(lumetta::InfoBarManager::MARGIN, page->viewport()->mapTo(pages, QPoint(0, 0)).y() + kPageTitleBarGap);
+    // The view's top less the room it gives the bars: where its header ends.
+    const int header = page->viewport()->mapTo(pages, QPoint(0, 0)).y() - page->infoBarRoom().top();
+    return qMax(lumetta::InfoBarManager::MARGIN, header + kPageTitleBarGap);
 }
 
 TaskPtr taskNamed(const QString &fileName)
@@ -764,6 +767,85 @@ private slots:
         testsupport::UrlCatcher urls({"https"});
         actions.value(action)->trigger();
         QCOMPARE(urls.urls, QList<QUrl>{QUrl(url)});
+    }
+
+    // Without a browser, every web page the program opens says so on the page
+    // on show, with the address to copy: the menu's, Sponsor's, the settings
+    // page's, the release prompt's and the toolkit's own links, which go
+    // through the desktop launcher, as in the program. Asked twice, one bar.
+    void webPageWithoutBrowser_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("documentation") << "docAct" << DOC_URL;
+        QTest::newRow("video tutorials") << "videoTutorialAct" << VIDEO_URL;
+        QTest::newRow("feedback of the menu") << "feedbackAct" << FEEDBACK_URL;
+        QTest::newRow("support us") << "donateAct" << KOFI_URL;
+        QTest::newRow("sponsor") << "sponsor" << KOFI_URL;
+        QTest::newRow("release prompt") << "release" << RELEASE_URL;
+        QTest::newRow("author link") << "author" << DOWNLOADER_PROJECT_URL;
+        QTest::newRow("help card") << "help" << HELP_URL;
+        QTest::newRow("feedback card") << "feedbackCard" << FEEDBACK_URL;
+    }
+
+    void webPageWithoutBrowser()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, url);
+        const QVariant language = cfg().get(cfg().language);
+        cfg().set(cfg().language, QVariant::fromValue(Language::ENGLISH), false);
+        const auto restore = qScopeGuard([&] { cfg().set(cfg().language, language, false); });
+        QWidget *page = way.endsWith("help") || way.startsWith("feedbackCard")
+            ? static_cast<QWidget *>(m_window->settingInterface)
+            : static_cast<QWidget *>(m_window->homeInterface);
+        m_window->switchTo(page);
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), page);
+
+        DesktopLauncher launcher;
+        const testsupport::NoOpener none(&launcher, {});
+        MenuBar *menu = m_window->menuBar;
+        const QHash<QString, QAction *> actions{{"docAct", menu->docAct},
+                                                {"videoTutorialAct", menu->videoTutorialAct},
+                                                {"feedbackAct", menu->feedbackAct},
+                                                {"donateAct", menu->donateAct}};
+        const auto open = [&] {
+            if (actions.contains(way))
+                actions.value(way)->trigger();
+            else if (way == "sponsor")
+                QTest::mouseClick(m_window->navigationInterface->widget(QStringLiteral("sponsor")), Qt::LeftButton);
+            else if (way == "author")
+                m_window->homeInterface->z3i8zeInfoCard->companyLabel->click();
+            else if (way == "help")
+                m_window->settingInterface->helpCard->linkButton->click();
+            else if (way == "feedbackCard")
+                m_window->settingInterface->feedbackCard->button->click();
+            else
+                QVERIFY(answerBox(m_window.get(), [&] { m_window->onVersionInfoFetched(true); }, {}, true));
+        };
+        const QString title = QStringLiteral("Cannot open the web page");
+        const auto shown = [&] {
+            QList<InfoBar *> bars;
+            for (InfoBar *bar : page->findChildren<InfoBar *>(Qt::FindDirectChildrenOnly)) {
+                if (!bar->isHidden() && bar->title == title)
+                    bars << bar;
+            }
+            return bars;
+        };
+        open();
+        open();
+        QTRY_COMPARE(shown().size(), 1);
+        QPointer<InfoBar> bar = shown().first();
+        QCOMPARE(bar->content,
+                 QStringLiteral("No web browser could be started. Copy the address and open it in a browser: ") + url);
+        QCOMPARE(bar->duration, -1);
+        const QList<PushButton *> buttons = bar->findChildren<PushButton *>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first()->text(), QStringLiteral("Copy address"));
+        buttons.first()->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), url);
+        QCOMPARE(buttons.first()->text(), QStringLiteral("Address copied"));
+        bar->close();
+        QTRY_VERIFY(!bar);
     }
 
     void menuBarSitsInTheTitleBand()

@@ -694,18 +694,22 @@ void tst_TaskCard::endedFigures_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<bool>("live");
-    QTest::newRow("finished") << Kind::Success << false;
-    QTest::newRow("finished, live") << Kind::Success << true;
-    QTest::newRow("failed") << Kind::Failed << false;
-    QTest::newRow("failed, live") << Kind::Failed << true;
+    QTest::addColumn<bool>("sized");
+    QTest::newRow("finished") << Kind::Success << false << true;
+    QTest::newRow("finished, live") << Kind::Success << true << false;
+    // A failed run has no video: what the downloader last told is of no file.
+    QTest::newRow("failed") << Kind::Failed << false << false;
+    QTest::newRow("failed, live") << Kind::Failed << true << false;
 }
 
 void tst_TaskCard::endedFigures()
 {
     QFETCH(Kind, kind);
     QFETCH(bool, live);
+    QFETCH(bool, sized);
     const TaskPtr task = m_fixture.makeTask(QStringLiteral("figures"), TaskStatus::SUCCESS, live);
     task->createTime = QDateTime(QDate(2025, 3, 5), QTime(7, 8, 9));
+    task->size = QStringLiteral("12.34MB");
     Host host;
     auto card = makeCard(kind, task);
     auto *ended = static_cast<EndedTaskCardBase *>(card.get());
@@ -713,11 +717,14 @@ void tst_TaskCard::endedFigures()
     host.show();
 
     QCOMPARE(ended->createTimeLabel->text(), QStringLiteral("2025-03-05 07:08:09"));
-    QCOMPARE(ended->sizeLabel->text(), QStringLiteral("0MB"));
-    QCOMPARE(ended->sizeLabel->isVisible(), !live);
-    QCOMPARE(ended->sizeIcon->isVisible(), !live);
+    QCOMPARE(ended->sizeLabel->text(), QStringLiteral("12.34MB"));
+    QCOMPARE(ended->sizeLabel->isVisible(), sized);
+    QCOMPARE(ended->sizeIcon->isVisible(), sized);
     QVERIFY(ended->createTimeIcon->isVisible());
     QCOMPARE(ended->fileNameLabel->font().weight(), QFont::Bold);
+    // A card given another task on reuse keeps to the same rule.
+    card->setTask(m_fixture.makeTask(QStringLiteral("again"), TaskStatus::SUCCESS, live));
+    QCOMPARE(ended->sizeLabel->isVisible(), sized);
 }
 
 void tst_TaskCard::toolTips_data()
@@ -789,9 +796,8 @@ void tst_TaskCard::revealVideo()
         QCOMPARE(bars.first()->title, QStringLiteral("Open failed"));
         QCOMPARE(bars.first()->content,
                  QString(content).replace('@', QDir::toNativeSeparators(save.absolutePath()) + QDir::separator()));
-        // One the user must act on stands at the foot, clear of the page's header.
-        QCOMPARE(int(bars.first()->position),
-                 int(opener ? lumetta::InfoBarPosition::TOP_RIGHT : lumetta::InfoBarPosition::BOTTOM));
+        // At the foot, clear of the page's header, where the page's view keeps clear of it.
+        QCOMPARE(int(bars.first()->position), int(lumetta::InfoBarPosition::BOTTOM));
         QPointer<InfoBar> bar = bars.first();
         if (!opener) {
             // The video is there to be opened by hand: the bar waits to be closed.

@@ -718,6 +718,22 @@
         <source>Path copied</source>
         <translation>路径已复制</translation>
     </message>
+    <message>
+        <source>Cannot open the web page</source>
+        <translation>无法打开网页</translation>
+    </message>
+    <message>
+        <source>No web browser could be started. Copy the address and open it in a browser: %1</source>
+        <translation>无法启动网页浏览器。请复制网址，在浏览器中打开：%1</translation>
+    </message>
+    <message>
+        <source>Copy address</source>
+        <translation>复制网址</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>网址已复制</translation>
+    </message>
 </context>
 <context>
     <name>ProxyConfigCard</name>

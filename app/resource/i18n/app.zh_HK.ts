@@ -718,6 +718,22 @@
         <source>Path copied</source>
         <translation>路徑已複製</translation>
     </message>
+    <message>
+        <source>Cannot open the web page</source>
+        <translation>無法開啟網頁</translation>
+    </message>
+    <message>
+        <source>No web browser could be started. Copy the address and open it in a browser: %1</source>
+        <translation>無法啟動網頁瀏覽器。請複製網址，在瀏覽器中開啟：%1</translation>
+    </message>
+    <message>
+        <source>Copy address</source>
+        <translation>複製網址</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>網址已複製</translation>
+    </message>
 </context>
 <context>
     <name>ProxyConfigCard</name>
