@@ -53,4 +53,54 @@ std::optional<LiveDownloadProgressInfo> parseLiveProgress(const QString &chunk)
     return info;
 }
 
+QString DownloaderErrorLines::reasonOf(QStringView line)
+{
+    // "ERROR" as a word of its own at the line's start or after a blank (a
+    // clock time may come first), then the colon.
+    static const QRegularExpression pattern(QStringLiteral(R"((?:^|\s)ERROR\s*:\s*(\S.*))"));
+    // Nearly every line is progress: the pattern is tried only where it can match.
+    if (!line.contains(QLatin1String("ERROR")))
+        return QString();
+    const QRegularExpressionMatch m = pattern.match(line);
+    if (!m.hasMatch())
+        return QString();
+    QString reason = m.captured(1).trimmed();
+    if (reason.size() > kMaxReasonLength)
+        reason = reason.left(kMaxReasonLength - 1) + QChar(0x2026);
+    return reason;
+}
+
+void DownloaderErrorLines::read(const QString &chunk)
+{
+    // Progress is redrawn with a carriage return: it ends a line too.
+    const auto isLineEnd = [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < chunk.size(); ++i) {
+        if (!isLineEnd(chunk.at(i)))
+            continue;
+        const QStringView piece = QStringView(chunk).mid(start, i - start);
+        QString reason;
+        if (m_partial.isEmpty()) {
+            reason = reasonOf(piece);
+        } else {
+            m_partial += piece;
+            reason = reasonOf(m_partial);
+            m_partial.clear();
+        }
+        if (!reason.isEmpty())
+            m_last = reason;
+        start = i + 1;
+    }
+    // A line that never ends (a stream of dots) is not kept whole: only its
+    // beginning can say it is an error line.
+    if (m_partial.size() < kMaxReasonLength * 4)
+        m_partial += QStringView(chunk).mid(start);
+}
+
+QString DownloaderErrorLines::last() const
+{
+    const QString reason = reasonOf(m_partial);
+    return reason.isEmpty() ? m_last : reason;
+}
+
 } // namespace cadmora

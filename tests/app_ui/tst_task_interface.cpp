@@ -1030,6 +1030,28 @@ void tst_TaskInterface::failedDownloadOpensLog()
     card->logButton->click();
     QCOMPARE(m_fixture.openedFiles(), QStringList{task->logFile});
     QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::FAILED, 10000);
+
+    // Why it failed shows on the card, as the tray told it, also once the
+    // card is made from the stored row, which leaves the log's path out.
+    const QString told = QStringLiteral("\"page failure\"download failed: the downloader ended with status 1: Could "
+                                        "not load the stream");
+    const auto hover = [](QWidget *widget) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(widget->mapToGlobal(QPoint(5, 5))));
+        QCoreApplication::sendEvent(widget, &enter);
+    };
+    // A tooltip does not wrap by itself: the text comes in lines.
+    const auto shownText = [](const FailedTaskCard *shown) {
+        return shown->fileNameLabel->toolTip().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    };
+    hover(card);
+    QCOMPARE(shownText(card), told);
+    reopenPage();
+    auto *stored = topCard<FailedTaskCard>(m_page, m_page->failedTaskView);
+    QVERIFY(stored);
+    QCOMPARE(stored->task->id, task->id);
+    QVERIFY(stored->task->logFile.isNull());
+    hover(stored);
+    QTRY_COMPARE(shownText(stored), told);
 }
 
 void tst_TaskInterface::deleteRunningDownload_data()

@@ -1059,5 +1059,17 @@
         <source>download failed</source>
         <translation>下载失败</translation>
     </message>
+    <message>
+        <source>the downloader ended with status %1 and saved no video</source>
+        <translation>下载器以状态 %1 结束，未保存视频</translation>
+    </message>
+    <message>
+        <source>the downloader ended with status %1: %2</source>
+        <translation>下载器以状态 %1 结束：%2</translation>
+    </message>
+    <message>
+        <source>the recording was stopped before any video was saved</source>
+        <translation>录制在保存任何视频之前已停止</translation>
+    </message>
 </context>
 </TS>

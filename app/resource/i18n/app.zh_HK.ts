@@ -1059,5 +1059,17 @@
         <source>download failed</source>
         <translation>下載失敗</translation>
     </message>
+    <message>
+        <source>the downloader ended with status %1 and saved no video</source>
+        <translation>下載器以狀態 %1 結束，未儲存影片</translation>
+    </message>
+    <message>
+        <source>the downloader ended with status %1: %2</source>
+        <translation>下載器以狀態 %1 結束：%2</translation>
+    </message>
+    <message>
+        <source>the recording was stopped before any video was saved</source>
+        <translation>錄影在儲存任何影片之前已停止</translation>
+    </message>
 </context>
 </TS>
