@@ -21,6 +21,8 @@ signals:
     void micaEnableChanged(bool enabled);
     void downloadTerminated(int pid, bool success);
     void switchToTaskInterfaceSig();
+    // Shows the settings page where the downloader is chosen.
+    void switchToDownloaderSettingSig();
     void redownloadTask(const cadmora::TaskPtr &task);
 };
 

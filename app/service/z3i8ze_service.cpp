@@ -77,8 +77,9 @@ QString Z3I8ZEService::downloaderPath() const
 
 bool Z3I8ZEService::isAvailable() const
 {
-    const QString path = downloaderPath();
-    return !path.isEmpty() && QFileInfo::exists(path);
+    const QFileInfo program(downloaderPath());
+    // Started anyway, such a path would only be told as a failed task.
+    return !program.filePath().isEmpty() && program.isFile() && program.isExecutable();
 }
 
 bool Z3I8ZEService::isSupport(const QString &url) const

@@ -49,6 +49,8 @@ public:
                   const TaskPtr &rerunOf = nullptr);
 
     QString downloaderPath() const;
+    // Whether the configured downloader is a file that may be run: missing,
+    // a folder or a file without its run bit is refused before any task.
     bool isAvailable() const;
     bool isSupport(const QString &url) const;
     OpenResult showDownloadLog() const;

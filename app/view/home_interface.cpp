@@ -3,6 +3,7 @@
 #include "app/common/config.h"
 #include "app/common/signal_bus.h"
 #include "app/components/config_card.h"
+#include "app/components/downloader_missing_bar.h"
 #include "app/components/info_card.h"
 #include "app/components/open_failure_bar.h"
 #include "app/service/z3i8ze_service.h"
@@ -102,10 +103,7 @@ void HomeInterface::setDownloadLink(const QString &url)
 void HomeInterface::_onDownloadButtonClicked()
 {
     if (!m3u8Service()->isAvailable()) {
-        InfoBar::error(QCoreApplication::translate("HomeInterface", "Task failed"),
-                       QCoreApplication::translate("HomeInterface",
-                                                   "Please choose N_z3i8ZE-RE binary file in setting interface"),
-                       Qt::Horizontal, true, kStayingBarDuration, InfoBar::Position::BOTTOM, this);
+        showDownloaderMissing(this);
         return;
     }
 

@@ -86,6 +86,7 @@ void MainWindow::connectSignalToSlot()
 {
     connect(signalBus(), &SignalBus::micaEnableChanged, this, &MainWindow::setMicaEffectEnabled);
     connect(signalBus(), &SignalBus::switchToTaskInterfaceSig, this, &MainWindow::onSwitchToTaskInterface);
+    connect(signalBus(), &SignalBus::switchToDownloaderSettingSig, this, &MainWindow::onSwitchToDownloaderSetting);
     // Queued: the hook may run inside the handler that threw, and the box's
     // own event loop must not run inside that unwinding.
     connect(signalBus(), &SignalBus::appErrorSig, this, &MainWindow::onAppError, Qt::QueuedConnection);
@@ -317,6 +318,12 @@ void MainWindow::onSwitchToTaskInterface()
 {
     taskInterface->stackedWidget->setCurrentIndex(0);
     switchTo(taskInterface);
+}
+
+void MainWindow::onSwitchToDownloaderSetting()
+{
+    switchTo(settingInterface);
+    settingInterface->showDownloaderPath();
 }
 
 void MainWindow::resizeEvent(QResizeEvent *e)

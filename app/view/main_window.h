@@ -85,6 +85,8 @@ public:
     void onStoreLockEnded();
     void onSystemTrayMessageClicked();
     void onSwitchToTaskInterface();
+    // The settings page, at the downloader's path.
+    void onSwitchToDownloaderSetting();
     void onInitFinished();
     void support();
     void openFile();

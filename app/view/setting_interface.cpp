@@ -170,6 +170,12 @@ void SettingInterface::_connectSignalToSlot()
     connect(feedbackCard, &PushSettingCard::clicked, this, [] { QDesktopServices::openUrl(QUrl(FEEDBACK_URL)); });
 }
 
+void SettingInterface::showDownloaderPath()
+{
+    ensureWidgetVisible(z3i8zePathCard);
+    z3i8zePathCard->button->setFocus(Qt::OtherFocusReason);
+}
+
 void SettingInterface::_showRestartTooltip()
 {
     InfoBar::success(QCoreApplication::translate("SettingInterface", "Updated successfully"),

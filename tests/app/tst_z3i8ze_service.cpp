@@ -1271,24 +1271,41 @@ void tst_Z3I8ZEService::endedTaskClosesItsLog()
 void tst_Z3I8ZEService::refusals_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<bool>("downloaderPresent");
+    // "standin", or a downloader that cannot be run: "missing", "folder", "norunbit"
+    QTest::addColumn<QString>("downloader");
     QTest::addColumn<int>("logEntries");
 
-    QTest::newRow("downloader missing") << QStringList{"http://h/a.m3u8", "--save-name=a"} << false << 0;
-    QTest::newRow("address like an option") << QStringList{"--save-dir=/etc", "--save-name=a"} << true << 1;
-    QTest::newRow("empty list") << QStringList{} << true << 1;
-    QTest::newRow("help request") << QStringList{"http://h/a", "--help"} << true << 1;
-    QTest::newRow("ambiguous option") << QStringList{"http://h/a", "--save=x"} << true << 1;
-    QTest::newRow("no save name") << QStringList{"http://h/a", "--save-dir=/tmp"} << true << 1;
+    const QStringList task{"http://h/a.m3u8", "--save-name=a"};
+    QTest::newRow("downloader missing") << task << "missing" << 0;
+    // Started anyway, these would only come back as failed tasks.
+    QTest::newRow("downloader is a folder") << task << "folder" << 0;
+    QTest::newRow("downloader without its run bit") << task << "norunbit" << 0;
+    QTest::newRow("address like an option") << QStringList{"--save-dir=/etc", "--save-name=a"} << "standin" << 1;
+    QTest::newRow("empty list") << QStringList{} << "standin" << 1;
+    QTest::newRow("help request") << QStringList{"http://h/a", "--help"} << "standin" << 1;
+    QTest::newRow("ambiguous option") << QStringList{"http://h/a", "--save=x"} << "standin" << 1;
+    QTest::newRow("no save name") << QStringList{"http://h/a", "--save-dir=/tmp"} << "standin" << 1;
 }
 
 void tst_Z3I8ZEService::refusals()
 {
     QFETCH(QStringList, options);
-    QFETCH(bool, downloaderPresent);
+    QFETCH(QString, downloader);
     QFETCH(int, logEntries);
-    if (!downloaderPresent)
+    const bool downloaderPresent = downloader == "standin";
+    if (downloader == "missing") {
         cfg().set(cfg().z3i8zePath, m_work.filePath("no-downloader"));
+    } else if (downloader == "folder") {
+        const QString folder = m_work.filePath("downloader-folder");
+        QVERIFY(QDir().mkpath(folder));
+        cfg().set(cfg().z3i8zePath, folder);
+    } else if (downloader == "norunbit") {
+        const QString copy = m_work.filePath("downloader-without-run-bit");
+        QVERIFY(QFile::exists(copy) || QFile::copy(kStandin, copy));
+        QVERIFY(QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        cfg().set(cfg().z3i8zePath, copy);
+    }
+    QCOMPARE(m3u8Service()->isAvailable(), downloaderPresent);
     const QString log = m3u8Service()->logger()->logFile();
     const int before = readText(log).count(" - ERROR - ");
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
@@ -1306,25 +1323,22 @@ void tst_Z3I8ZEService::refusals()
 
 void tst_Z3I8ZEService::downloaderThatCannotStart_data()
 {
-    QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("removedAtOnce");
-    QTest::newRow("plain text file") << "file" << false;
-    QTest::newRow("folder") << "folder" << false;
-    QTest::newRow("removed before the refusal arrives") << "file" << true;
+    // A folder or a file without its run bit is refused before (refusals).
+    QTest::newRow("plain text file with its run bit") << false;
+    QTest::newRow("removed before the refusal arrives") << true;
 }
 
 void tst_Z3I8ZEService::downloaderThatCannotStart()
 {
-    QFETCH(QString, kind);
     QFETCH(bool, removedAtOnce);
-    const QString notExecutable = m_work.filePath("not-executable-" + kind);
-    if (kind == "folder") {
-        QVERIFY(QDir().mkpath(notExecutable));
-    } else {
+    const QString notExecutable = m_work.filePath("not-a-program");
+    {
         QFile f(notExecutable);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("plain text");
         f.close();
+        QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
     }
     cfg().set(cfg().z3i8zePath, notExecutable);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);

@@ -94,6 +94,7 @@ private slots:
     void drops();
     void dragEnterWantsUrls_data();
     void dragEnterWantsUrls();
+    void downloaderMissing_data();
     void downloaderMissing();
     void noTaskFound_data();
     void noTaskFound();
@@ -331,9 +332,28 @@ void tst_HomeInterface::dragEnterWantsUrls()
     QCOMPARE(enter.isAccepted(), accepted);
 }
 
+void tst_HomeInterface::downloaderMissing_data()
+{
+    QTest::addColumn<QString>("downloader");
+    QTest::newRow("missing") << "missing";
+    // Started anyway, these showed "Task created" and then a failed task.
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("without its run bit") << "norunbit";
+}
+
 void tst_HomeInterface::downloaderMissing()
 {
-    cfg().set(cfg().z3i8zePath, m_settings.filePath(QStringLiteral("no-such-downloader")), false);
+    QFETCH(QString, downloader);
+    QString path = m_settings.filePath(QStringLiteral("no-such-downloader"));
+    if (downloader == "folder") {
+        path = m_settings.filePath(QStringLiteral("downloader-folder"));
+        QVERIFY(QDir().mkpath(path));
+    } else if (downloader == "norunbit") {
+        path = m_settings.filePath(QStringLiteral("downloader-without-run-bit"));
+        QVERIFY(QFile::exists(path) || QFile::copy(kStandin, path));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    cfg().set(cfg().z3i8zePath, path, false);
     cfg().set(cfg().useSystemProxy, false, false);
     HomeInterface page;
     // Both would be stored if their cards were asked for options.
@@ -352,7 +372,13 @@ void tst_HomeInterface::downloaderMissing()
     InfoBar *bar = hometest::bars(page).first();
     QCOMPARE(bar->duration, kStayingBarDuration);
     QVERIFY(bar->position == InfoBar::Position::BOTTOM);
-    QVERIFY(!hometest::checkButton(bar));
+    // The way to where the downloader is chosen.
+    PushButton *button = hometest::checkButton(bar);
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("Open settings"));
+    QSignalSpy toSettings(signalBus(), &SignalBus::switchToDownloaderSettingSig);
+    button->click();
+    QCOMPARE(toSettings.count(), 1);
     QCOMPARE(created.count(), 0);
     QVERIFY(!QFile::exists(m_argsFile));
     QVERIFY(!m_settings.saved());

@@ -689,6 +689,25 @@ private slots:
         QCOMPARE(m_window->taskInterface->stackedWidget->currentIndex(), 0);
     }
 
+    // "Open settings" of a refused Download: where the downloader is chosen,
+    // its button ready for the keyboard.
+    void downloaderSettingOnRequest()
+    {
+        SettingInterface *page = m_window->settingInterface;
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        emit signalBus()->switchToDownloaderSettingSig();
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), page);
+        // The window's focus, whether or not the window system has made it active.
+        QTRY_COMPARE(m_window->focusWidget(), page->z3i8zePathCard->button);
+        const QRect card(page->z3i8zePathCard->mapTo(page->viewport(), QPoint(0, 0)), page->z3i8zePathCard->size());
+        QVERIFY2(page->viewport()->rect().contains(card), qPrintable(QDebug::toString(card)));
+        // Home again, at rest, and no control holding a focus the keyboard did not give.
+        m_window->switchTo(m_window->homeInterface);
+        QTRY_COMPARE(m_window->homeInterface->pos(), QPoint(0, 0));
+        if (QWidget *focused = m_window->focusWidget())
+            focused->clearFocus();
+    }
+
     void sponsorPageByLanguage_data()
     {
         QTest::addColumn<Language>("language");

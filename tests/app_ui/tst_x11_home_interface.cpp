@@ -153,8 +153,8 @@ void tst_X11HomeInterface::skippedLinesBar()
     const QString shotName = locale.isEmpty() ? QString() : QLatin1Char('_') + locale;
     const QString batch = m_settings.filePath("dots.txt");
     QVERIFY(testsupport::writeFile(batch, ".,https://example.org/a.m3u8\n..,https://example.org/b.m3u8\n"));
-    // Any existing file passes for the downloader: nothing is started.
-    cfg().set(cfg().z3i8zePath, batch, false);
+    // Nothing is started: no line gives a task.
+    cfg().set(cfg().z3i8zePath, QStringLiteral(CADMORA_STANDIN_DOWNLOADER), false);
 
     QWidget window;
     auto *home = new HomeInterface;

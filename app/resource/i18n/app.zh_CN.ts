@@ -297,6 +297,21 @@
     </message>
 </context>
 <context>
+    <name>DownloaderMissing</name>
+    <message>
+        <source>Task failed</source>
+        <translation>任务失败</translation>
+    </message>
+    <message>
+        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
+        <translation>请在设置界面中选择 N_z3i8ZE-RE 可执行文件</translation>
+    </message>
+    <message>
+        <source>Open settings</source>
+        <translation>打开设置</translation>
+    </message>
+</context>
+<context>
     <name>DownloadingTaskCard</name>
     <message>
         <source>Open failed</source>
@@ -323,10 +338,6 @@
     <message>
         <source>Task failed</source>
         <translation>任务失败</translation>
-    </message>
-    <message>
-        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
-        <translation>请在设置界面中选择 N_z3i8ZE-RE 可执行文件</translation>
     </message>
     <message>
         <source>No available tasks found, please check the format of txt</source>
@@ -977,10 +988,6 @@
     <message>
         <source>Task failed</source>
         <translation>任务失败</translation>
-    </message>
-    <message>
-        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
-        <translation>请在设置界面中选择 N_z3i8ZE-RE 可执行文件</translation>
     </message>
     <message>
         <source>Check</source>

@@ -297,6 +297,21 @@
     </message>
 </context>
 <context>
+    <name>DownloaderMissing</name>
+    <message>
+        <source>Task failed</source>
+        <translation>任務失敗</translation>
+    </message>
+    <message>
+        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
+        <translation>請在設置界面中選擇 N_z3i8ZE-RE 可執行文件</translation>
+    </message>
+    <message>
+        <source>Open settings</source>
+        <translation>開啟設定</translation>
+    </message>
+</context>
+<context>
     <name>DownloadingTaskCard</name>
     <message>
         <source>Open failed</source>
@@ -323,10 +338,6 @@
     <message>
         <source>Task failed</source>
         <translation>任務失敗</translation>
-    </message>
-    <message>
-        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
-        <translation>請在設置界面中選擇 N_z3i8ZE-RE 可執行文件</translation>
     </message>
     <message>
         <source>No available tasks found, please check the format of txt</source>
@@ -977,10 +988,6 @@
     <message>
         <source>Task failed</source>
         <translation>任務失敗</translation>
-    </message>
-    <message>
-        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
-        <translation>請在設定頁面中選擇 N_z3i8ZE-RE 執行檔</translation>
     </message>
     <message>
         <source>Check</source>
