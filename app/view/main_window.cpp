@@ -12,6 +12,7 @@
 #include "app/components/store_lock_bar.h"
 #include "app/components/store_refusal_bar.h"
 #include "app/components/system_tray_icon.h"
+#include "app/components/task_failure_bar.h"
 #include "app/service/version_service.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
@@ -59,6 +60,7 @@ MainWindow::MainWindow()
     : MSSorvelWindow(nullptr)
     , m_openFileDialog(platformOpenFileDialog)
     , m_isTrayAvailable(&QSystemTrayIcon::isSystemTrayAvailable)
+    , m_trayShowsMessages(&QSystemTrayIcon::supportsMessages)
 {
     // The task page's stored lists ask the database while they are built.
     initDatabase();
@@ -69,6 +71,7 @@ MainWindow::MainWindow()
     taskInterface = new TaskInterface(this);
     settingInterface = new SettingInterface(this);
     systemTrayIcon = new SystemTrayIcon(this);
+    m_failures = new TaskFailureBar(m_storeBars);
 
     connectSignalToSlot();
     initMenuBar();
@@ -95,6 +98,10 @@ void MainWindow::connectSignalToSlot()
     connect(m3u8Service(), &Z3I8ZEService::downloadFinished, this, &MainWindow::onDownloadFinished);
     connect(m3u8Service(), &Z3I8ZEService::taskNotStored, this, &MainWindow::onTaskNotStored);
     connect(systemTrayIcon, &QSystemTrayIcon::messageClicked, this, &MainWindow::onSystemTrayMessageClicked);
+    connect(m_failures, &TaskFailureBar::showFailedRequested, this, [this] {
+        switchTo(taskInterface);
+        taskInterface->stackedWidget->setCurrentIndex(2);
+    });
 }
 
 void MainWindow::initNavigation()
@@ -279,6 +286,12 @@ void MainWindow::onVersionInfoFetched(bool success, bool ignore)
 
 void MainWindow::onDownloadFinished(const TaskPtr &task, bool success, const QString &errorMsg)
 {
+    // Told nowhere else: the failed list does not draw the eye.
+    if (!m_isTrayAvailable() || !m_trayShowsMessages()) {
+        if (!success)
+            m_failures->add(Z3I8ZEService::failureMessage(task->fileName, errorMsg));
+        return;
+    }
     const QString name = QLatin1Char('"') + task->fileName + QLatin1Char('"');
     if (success) {
         systemTrayIcon->showMessage(QCoreApplication::translate("MainWindow", "Task finished"),
@@ -399,6 +412,11 @@ void MainWindow::setOpenFileDialog(OpenFileDialog dialog)
 void MainWindow::setTrayAvailable(std::function<bool()> isAvailable)
 {
     m_isTrayAvailable = isAvailable ? std::move(isAvailable) : std::function<bool()>(&QSystemTrayIcon::isSystemTrayAvailable);
+}
+
+void MainWindow::setTrayMessagesSupported(std::function<bool()> isSupported)
+{
+    m_trayShowsMessages = isSupported ? std::move(isSupported) : std::function<bool()>(&QSystemTrayIcon::supportsMessages);
 }
 
 } // namespace cadmora

@@ -106,6 +106,17 @@ int belowTitle(QAbstractScrollArea *page)
     return qMax(lumetta::InfoBarManager::MARGIN, page->viewport()->mapTo(pages, QPoint(0, 0)).y() + kPageTitleBarGap);
 }
 
+// The bars of that title on show in the window, oldest first.
+QList<InfoBar *> barsTitled(const QWidget *window, const QString &title)
+{
+    QList<InfoBar *> bars;
+    for (InfoBar *bar : window->findChildren<InfoBar *>()) {
+        if (!bar->isHidden() && bar->title == title)
+            bars << bar;
+    }
+    return bars;
+}
+
 TaskPtr taskNamed(const QString &fileName)
 {
     auto task = std::make_shared<Task>();
@@ -467,6 +478,97 @@ private slots:
         QCOMPARE(shown.first().at(1).toString(), text);
     }
 
+    // Where the tray cannot show messages, failed downloads are told in one
+    // bar over the pages until closed, counted in place; finished ones are
+    // on their list already.
+    void failuresWithoutTrayMessages_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<bool>("messages");
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<QString>("content"); // empty: no bar, the tray tells
+        const QString why = QStringLiteral("the downloader ended with status 1: HTTP Error 404");
+        QTest::newRow("no tray, one") << "en_US" << false << true << 1
+                                      << "\"episode 1\"download failed: " + why;
+        QTest::newRow("no tray, three") << "en_US" << false << true << 3
+                                        << "3 downloads failed. The last one: \"episode 3\"download failed: " + why;
+        QTest::newRow("a tray without messages") << "en_US" << true << false << 2
+                                                 << "2 downloads failed. The last one: \"episode 2\"download failed: "
+                                                        + why;
+        QTest::newRow("zh_CN, three") << "zh_CN" << false << true << 3
+                                      << "3 个下载任务失败。最后一个：\"episode 3\"下载失败: " + why;
+        QTest::newRow("zh_HK, one") << "zh_HK" << false << true << 1 << "\"episode 1\"下載失敗: " + why;
+        QTest::newRow("the tray tells") << "en_US" << true << true << 2 << QString();
+    }
+
+    void failuresWithoutTrayMessages()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, tray);
+        QFETCH(bool, messages);
+        QFETCH(int, failures);
+        QFETCH(QString, content);
+
+        QTranslator translator;
+        QVERIFY(testsupport::installAppCatalogue(translator, locale));
+        m_window->setTrayAvailable([tray] { return tray; });
+        m_window->setTrayMessagesSupported([messages] { return messages; });
+        const QString title = QCoreApplication::translate("TaskFailureBar", "Task failed");
+        const auto shownBars = [this, &title] { return barsTitled(m_window.get(), title); };
+        const auto restore = qScopeGuard([&] {
+            for (InfoBar *bar : shownBars())
+                bar->close();
+            QCoreApplication::removeTranslator(&translator);
+            m_window->setTrayAvailable([] { return true; });
+            m_window->setTrayMessagesSupported([] { return true; });
+        });
+        QSignalSpy shown(m_window->systemTrayIcon, &SystemTrayIcon::messageShown);
+        const QString why = QStringLiteral("the downloader ended with status 1: HTTP Error 404");
+        QPointer<InfoBar> first;
+        for (int i = 1; i <= failures; ++i) {
+            emit m3u8Service()->downloadFinished(taskNamed(QStringLiteral("episode %1").arg(i)), false, why);
+            // A finished one adds nothing to it.
+            emit m3u8Service()->downloadFinished(taskNamed(QStringLiteral("done %1").arg(i)), true, QString());
+            if (i == 1)
+                first = shownBars().value(0);
+        }
+        if (content.isEmpty()) {
+            QVERIFY(shownBars().isEmpty());
+            QCOMPARE(shown.size(), 2 * failures);
+            return;
+        }
+        QCOMPARE(shown.size(), 0);
+        QCOMPARE(shownBars().size(), 1);
+        InfoBar *bar = shownBars().first();
+        QCOMPARE(bar, first.data());
+        QCOMPARE(bar->content, content);
+        QCOMPARE(bar->duration, -1);
+        QVERIFY(m_window->stackedWidget->isAncestorOf(bar));
+        QTRY_COMPARE(bar->y(), belowTitle(m_window->homeInterface));
+
+        // Its button shows the failed list.
+        const QList<QPushButton *> buttons = bar->findChildren<QPushButton *>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first()->text(), QCoreApplication::translate("TaskFailureBar", "Show failed tasks"));
+        buttons.first()->click();
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
+        QCOMPARE(m_window->taskInterface->stackedWidget->currentIndex(), 2);
+        m_window->switchTo(m_window->homeInterface);
+        // Slid in and at rest, as the cases after this one expect it.
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->homeInterface);
+        QTRY_COMPARE(m_window->homeInterface->pos(), QPoint(0, 0));
+
+        // Closed, it has told of them: the next failure is told afresh.
+        bar->close();
+        QTRY_VERIFY(shownBars().isEmpty());
+        emit m3u8Service()->downloadFinished(taskNamed("later"), false, QString());
+        QCOMPARE(shownBars().size(), 1);
+        QVERIFY(shownBars().first()->content.startsWith(QStringLiteral("\"later\"")));
+        shownBars().first()->close();
+        QTRY_VERIFY(shownBars().isEmpty());
+    }
+
     // Tasks the database refused for good are told of in one bar over the
     // pages, until closed: how many and why, in SQLite's words. A batch on a
     // full disk is refused task by task, and the log may be on that disk too.
@@ -526,14 +628,7 @@ private slots:
         QVERIFY(testsupport::installAppCatalogue(translator, locale));
         const auto removeTranslator = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
         const QString title = QCoreApplication::translate("MainWindow", "Task not saved");
-        const auto shownBars = [this, &title] {
-            QList<InfoBar *> bars;
-            for (InfoBar *bar : m_window->findChildren<InfoBar *>()) {
-                if (!bar->isHidden() && bar->title == title)
-                    bars << bar;
-            }
-            return bars;
-        };
+        const auto shownBars = [this, &title] { return barsTitled(m_window.get(), title); };
         TaskCardView *finished = m_window->taskInterface->successTaskView;
         const int listed = finished->count();
         TaskPtr last;

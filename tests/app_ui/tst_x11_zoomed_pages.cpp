@@ -8,6 +8,7 @@
 #include "app/common/signal_bus.h"
 #include "app/components/config_card.h"
 #include "app/components/empty_status_widget.h"
+#include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
 #include "app/view/main_window.h"
 #include "app/view/setting_interface.h"
@@ -18,6 +19,7 @@
 #include "toolkit/common/translator.h"
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 
 #include <QtTest>
@@ -254,8 +256,9 @@ void ZoomedPages::pageIsUsable_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("dark");
     // "home, unreadable": the basic card tells beside the stream choice why
-    // the address's list cannot be read.
-    for (const char *page : {"home", "home, unreadable", "task", "settings"}) {
+    // the address's list cannot be read. "home, failed": with no tray to
+    // tell it, a failed download's bar over the page.
+    for (const char *page : {"home", "home, unreadable", "home, failed", "task", "settings"}) {
         QTest::addRow("%s light", page) << QString::fromLatin1(page) << false;
         QTest::addRow("%s dark", page) << QString::fromLatin1(page) << true;
     }
@@ -277,9 +280,25 @@ void ZoomedPages::pageIsUsable()
                                  20000);
         page = QStringLiteral("home_unreadable");
     }
+    QPointer<InfoBar> failureBar;
+    if (page == QLatin1String("home, failed")) {
+        auto task = std::make_shared<Task>();
+        task->fileName = QStringLiteral("Episode 12");
+        emit m3u8Service()->downloadFinished(
+            task, false,
+            Z3I8ZEService::endedWithoutVideo(1, QStringLiteral("The remote server returned an error: (404) Not Found.")));
+        for (InfoBar *bar : m_window->findChildren<InfoBar *>()) {
+            if (bar->isVisible())
+                failureBar = bar;
+        }
+        QVERIFY(failureBar);
+        page = QStringLiteral("home_failed");
+    }
     const auto clearLink = qScopeGuard([&] {
         if (unreadable)
             m_window->homeInterface->setDownloadLink(QString());
+        if (failureBar)
+            failureBar->close();
     });
 
     QAbstractScrollArea *shown = page.startsWith("home") ? static_cast<QAbstractScrollArea *>(m_window->homeInterface)
@@ -288,6 +307,12 @@ void ZoomedPages::pageIsUsable()
     m_window->switchTo(shown);
     QTRY_COMPARE(m_window->stackedWidget->currentWidget(), shown);
     QVERIFY(!stillImage(m_window.get()).isNull());
+    if (failureBar) {
+        // The bar lies in the window, its text whole.
+        const QRect frame(failureBar->mapTo(m_window.get(), QPoint()), failureBar->size());
+        QVERIFY2(m_window->rect().contains(frame), qPrintable(QDebug::toString(frame)));
+        QVERIFY(failureBar->contentLabel->height() >= failureBar->contentLabel->heightForWidth(failureBar->contentLabel->width()));
+    }
 
     // The page lies inside the window, the window on the screen.
     const QRect inWindow(shown->mapTo(m_window.get(), QPoint()), shown->size());

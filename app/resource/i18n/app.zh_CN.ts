@@ -964,6 +964,23 @@
     </message>
 </context>
 <context>
+    <name>TaskFailureBar</name>
+    <message>
+        <source>Task failed</source>
+        <translation>任务失败</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n downloads failed. The last one: %1</source>
+        <translation>
+            <numerusform>%n 个下载任务失败。最后一个：%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Show failed tasks</source>
+        <translation>查看失败的任务</translation>
+    </message>
+</context>
+<context>
     <name>TaskInterface</name>
     <message>
         <source>Task</source>

@@ -964,6 +964,23 @@
     </message>
 </context>
 <context>
+    <name>TaskFailureBar</name>
+    <message>
+        <source>Task failed</source>
+        <translation>任務失敗</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n downloads failed. The last one: %1</source>
+        <translation>
+            <numerusform>%n 個下載任務失敗。最後一個：%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Show failed tasks</source>
+        <translation>查看失敗的任務</translation>
+    </message>
+</context>
+<context>
     <name>TaskInterface</name>
     <message>
         <source>Task</source>
