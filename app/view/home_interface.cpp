@@ -130,6 +130,7 @@ void HomeInterface::_onDownloadButtonClicked()
     const std::shared_ptr<MediaParser> parser = basicSettingCard->mediaParser;
     const QString url = basicSettingCard->urlLineEdit->text();
     const QString fileName = basicSettingCard->fileNameLineEdit->text();
+    const QString changedName = basicSettingCard->changedSaveName();
     const QPointer<HomeInterface> guard(this);
     m_starting.append(tasks);
     bool success = true;
@@ -146,10 +147,15 @@ void HomeInterface::_onDownloadButtonClicked()
     auto button = std::make_unique<PushButton>(QCoreApplication::translate("HomeInterface", "Check"));
     InfoBar *bar = nullptr;
     if (success) {
+        QString content = QCoreApplication::translate("HomeInterface", "Please check the download task");
+        // The video will not be found under the name the user typed.
+        if (!changedName.isEmpty())
+            content += QLatin1Char('\n')
+                + QCoreApplication::translate("HomeInterface", "The file name was changed for saving to \"%1\"")
+                      .arg(changedName);
         bar = InfoBar::success(QCoreApplication::translate("HomeInterface", "Task created"),
-                               withSkippedLines(
-                                   QCoreApplication::translate("HomeInterface", "Please check the download task"), skipped),
-                               Qt::Horizontal, true, kTaskCreatedBarDuration, InfoBar::Position::BOTTOM, this);
+                               withSkippedLines(content, skipped), Qt::Horizontal, true, kTaskCreatedBarDuration,
+                               InfoBar::Position::BOTTOM, this);
         connect(button.get(), &QPushButton::clicked, signalBus(), &SignalBus::switchToTaskInterfaceSig);
         // What the user typed for the next download meanwhile stays.
         if (cfg().get(cfg().autoResetLink).toBool()) {

@@ -104,6 +104,8 @@ private slots:
     void autoReset_data();
     void autoReset();
     void checkShowsTaskPage();
+    void changedNameIsTold_data();
+    void changedNameIsTold();
     void barsTranslated_data();
     void barsTranslated();
     void staleStreamList();
@@ -566,6 +568,40 @@ void tst_HomeInterface::checkShowsTaskPage()
     const QPointer<InfoBar> bar = shown.first();
     QTRY_VERIFY_WITH_TIMEOUT(!bar, 30000);
     QVERIFY2(clock.elapsed() >= kTaskCreatedBarDuration - 100, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
+}
+
+void tst_HomeInterface::changedNameIsTold_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("saveName");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("slash") << "season 1/episode" << "season_1_episode"
+                           << "Task created / Please check the download task\n"
+                              "The file name was changed for saving to \"season_1_episode\"";
+    // Saved as ".clip", the video would be a hidden file.
+    QTest::newRow("leading dot") << ".clip" << "_clip"
+                                 << "Task created / Please check the download task\n"
+                                    "The file name was changed for saving to \"_clip\"";
+    QTest::newRow("as typed") << "clip" << "clip" << "Task created / Please check the download task";
+}
+
+// The video is found under the name it was saved as.
+void tst_HomeInterface::changedNameIsTold()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, saveName);
+    QFETCH(QString, told);
+
+    HomeInterface page;
+    page.setDownloadLink(localPlaylist(QStringLiteral("renamed.m3u8")));
+    page.basicSettingCard->fileNameLineEdit->setText(fileName);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(created.first().at(0).value<TaskPtr>()->fileName, saveName);
+    QCOMPARE(hometest::barTexts(page), QStringList{told});
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
 }
 

@@ -372,7 +372,9 @@ void tst_HomeRoad::downloaderThatCannotRunEndsAsFailedCard()
     }
     // The start was handed over, so the click reports it; the end comes later.
     QCOMPARE(created.count(), 1);
-    QCOMPARE(hometest::barTexts(*window.home), QStringList{"Task created / Please check the download task"});
+    QCOMPARE(hometest::barTexts(*window.home),
+             QStringList{"Task created / Please check the download task\n"
+                         "The file name was changed for saving to \"cannot_run\""});
     const TaskPtr task = created.at(0).at(0).value<TaskPtr>();
     QTRY_COMPARE_WITH_TIMEOUT(failedList->count(), failedBefore + 1, 30000);
     QCOMPARE(failedList->taskAt(0), task);

@@ -19,7 +19,9 @@
 #include "toolkit/common/translator.h"
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/icon_widget.h"
 #include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 
 #include <QtTest>
@@ -256,9 +258,10 @@ void ZoomedPages::pageIsUsable_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("dark");
     // "home, unreadable": the basic card tells beside the stream choice why
-    // the address's list cannot be read. "home, failed": with no tray to
-    // tell it, a failed download's bar over the page.
-    for (const char *page : {"home", "home, unreadable", "home, failed", "task", "settings"}) {
+    // the address's list cannot be read. "home, refused": beside Download,
+    // why it cannot start; "home, failed": with no tray to tell it, a
+    // failed download's bar over the page.
+    for (const char *page : {"home", "home, unreadable", "home, refused", "home, failed", "task", "settings"}) {
         QTest::addRow("%s light", page) << QString::fromLatin1(page) << false;
         QTest::addRow("%s dark", page) << QString::fromLatin1(page) << true;
     }
@@ -280,6 +283,13 @@ void ZoomedPages::pageIsUsable()
                                  20000);
         page = QStringLiteral("home_unreadable");
     }
+    const bool refused = page == QLatin1String("home, refused");
+    BasicConfigCard *basic = m_window->homeInterface->basicSettingCard;
+    if (refused) {
+        basic->urlLineEdit->setText(QStringLiteral("https://example.org/watch/episode-12.html"));
+        basic->fileNameLineEdit->setText(QStringLiteral(".."));
+        page = QStringLiteral("home_refused");
+    }
     QPointer<InfoBar> failureBar;
     if (page == QLatin1String("home, failed")) {
         auto task = std::make_shared<Task>();
@@ -295,8 +305,10 @@ void ZoomedPages::pageIsUsable()
         page = QStringLiteral("home_failed");
     }
     const auto clearLink = qScopeGuard([&] {
-        if (unreadable)
+        if (unreadable || refused) {
             m_window->homeInterface->setDownloadLink(QString());
+            basic->fileNameLineEdit->clear();
+        }
         if (failureBar)
             failureBar->close();
     });
@@ -350,6 +362,15 @@ void ZoomedPages::pageIsUsable()
         QVERIFY(area);
         area->ensureWidgetVisible(m_window->homeInterface->basicSettingCard->streamInfoComboBox, 0, 120);
         QVERIFY(stillImage(m_window.get()).save(shotPath(page, QStringLiteral("notice"), dark)));
+    }
+    if (refused) {
+        // The reason beside Download, scrolled into sight, its lines whole.
+        auto *area = qobject_cast<QScrollArea *>(shown);
+        QVERIFY(area);
+        area->ensureWidgetVisible(basic->hintIcon, 50, 120);
+        if (basic->hintLabel->height() < basic->hintLabel->heightForWidth(basic->hintLabel->width()))
+            faults.append(QStringLiteral("the hint beside Download is cut"));
+        QVERIFY(stillImage(m_window.get()).save(shotPath(page, QStringLiteral("hint"), dark)));
     }
     if (shown->verticalScrollBar()->maximum() > 0 || shown->horizontalScrollBar()->maximum() > 0) {
         shown->verticalScrollBar()->setValue(shown->verticalScrollBar()->maximum());

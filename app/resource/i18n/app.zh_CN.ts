@@ -210,6 +210,22 @@
         <source>Fps: </source>
         <translation>帧率：</translation>
     </message>
+    <message>
+        <source>Enter an address ending in %1, or the path of a .txt file</source>
+        <translation>请输入以 %1 结尾的地址，或 .txt 文件的路径</translation>
+    </message>
+    <message>
+        <source>Only addresses ending in %1, and .txt files, can be downloaded</source>
+        <translation>只能下载以 %1 结尾的地址和 .txt 文件</translation>
+    </message>
+    <message>
+        <source>Enter a file name to start the download</source>
+        <translation>请输入文件名以开始下载</translation>
+    </message>
+    <message>
+        <source>This file name cannot be used: enter one that is not only dots</source>
+        <translation>此文件名无法使用：请输入不只由点组成的文件名</translation>
+    </message>
 </context>
 <context>
     <name>DBInitializer</name>
@@ -364,6 +380,10 @@
         <translation>
             <numerusform>因没有可用的文件名或地址而跳过的行数：%n</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The file name was changed for saving to &quot;%1&quot;</source>
+        <translation>保存时文件名已改为&quot;%1&quot;</translation>
     </message>
 </context>
 <context>

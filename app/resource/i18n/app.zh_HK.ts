@@ -210,6 +210,22 @@
         <source>Fps: </source>
         <translation>幀率：</translation>
     </message>
+    <message>
+        <source>Enter an address ending in %1, or the path of a .txt file</source>
+        <translation>請輸入以 %1 結尾的地址，或 .txt 文件的路徑</translation>
+    </message>
+    <message>
+        <source>Only addresses ending in %1, and .txt files, can be downloaded</source>
+        <translation>只能下載以 %1 結尾的地址和 .txt 文件</translation>
+    </message>
+    <message>
+        <source>Enter a file name to start the download</source>
+        <translation>請輸入文件名以開始下載</translation>
+    </message>
+    <message>
+        <source>This file name cannot be used: enter one that is not only dots</source>
+        <translation>此文件名無法使用：請輸入不只由點組成的文件名</translation>
+    </message>
 </context>
 <context>
     <name>DBInitializer</name>
@@ -364,6 +380,10 @@
         <translation>
             <numerusform>因沒有可用的文件名或地址而跳過的行數：%n</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The file name was changed for saving to &quot;%1&quot;</source>
+        <translation>儲存時文件名已改為&quot;%1&quot;</translation>
     </message>
 </context>
 <context>
