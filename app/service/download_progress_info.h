@@ -79,6 +79,8 @@ public:
 private:
     // The reason of `line` when it is an error line, else empty.
     static QString reasonOf(QStringView line);
+    // Takes a reason that is not empty as the last one.
+    void keep(const QString &reason);
 
     QString m_partial;
     QString m_last;
