@@ -22,6 +22,8 @@ signals:
     void micaEnableChanged(bool enabled);
     void downloadTerminated(int pid, bool success);
     void switchToTaskInterfaceSig();
+    // Shows the settings page where the downloader is chosen.
+    void switchToDownloaderSettingSig();
     void redownloadTask(const cadmora::TaskPtr &task);
     // An address a link handed to the desktop by itself (no caller waits for
     // the answer) could not be opened.

@@ -36,7 +36,7 @@ public:
 
 // Makes `name` safe as a file name: trimmed, every run of path separators,
 // reserved characters and white space replaced by one "_", trailing dots
-// removed. May answer empty text.
+// removed, leading dots replaced by one "_". May answer empty text.
 QString adjustFileName(const QString &name);
 
 // The file's content decoded as UTF-8 (a byte-order mark stays in the text);

@@ -5,6 +5,7 @@
 #include "app/components/task_name_label.h"
 #include "app/service/download_task_service.h"
 #include "app/service/task_files.h"
+#include "app/service/z3i8ze_service.h"
 
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
@@ -91,6 +92,22 @@ void removeRunningTask(const TaskPtr &task, bool deleteFile)
         // The process has been ended; without a file name or folder there is
         // no temporary folder to remove.
     }
+}
+
+// A tooltip keeps its text on one line: a long reason would run off the screen.
+QString inLines(const QString &text, int lineLength = 90)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '))) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > lineLength) {
+            lines << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    lines << line;
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -820,6 +837,8 @@ void FailedTaskCard::_initWidget()
     _showFileIcon(imageLabel);
     _initCommonWidgets(QCoreApplication::translate("FailedTaskCard", "Restart"));
     _setToolTip(logButton, QCoreApplication::translate("FailedTaskCard", "View log"));
+    _setToolTip(fileNameLabel, QString());
+    _setToolTip(imageLabel, QString());
     _initLayout(logButton);
     _connectSignalToSlot();
 }
@@ -828,6 +847,40 @@ void FailedTaskCard::setTask(const TaskPtr &task)
 {
     EndedTaskCardBase::setTask(task);
     _showFileIcon(imageLabel);
+    m_failureRead = false;
+    fileNameLabel->setToolTip(QString());
+    imageLabel->setToolTip(QString());
+    if (underMouse())
+        _readFailure();
+}
+
+void FailedTaskCard::enterEvent(QEnterEvent *e)
+{
+    // Before the name or the picture under the pointer is entered itself.
+    _readFailure();
+    EndedTaskCardBase::enterEvent(e);
+}
+
+void FailedTaskCard::_readFailure()
+{
+    if (m_failureRead || !task)
+        return;
+    m_failureRead = true;
+    const QString id = task->id;
+    // A stored row's record leaves the log's path out: it is read first.
+    downloadTaskService()->readStoredTask(task, this, [this, id](const TaskPtr &stored) {
+        if (!task || task->id != id)
+            return; // the card shows another task by now
+        const QString told = inLines(Z3I8ZEService::toldFailure(*stored));
+        for (QWidget *shown : {static_cast<QWidget *>(fileNameLabel), static_cast<QWidget *>(imageLabel)}) {
+            shown->setToolTip(told);
+            // Entered while the row was read: its tooltip waits for the next entry otherwise.
+            if (!told.isEmpty() && shown->underMouse()) {
+                QEvent enter(QEvent::Enter);
+                QCoreApplication::sendEvent(shown, &enter);
+            }
+        }
+    });
 }
 
 void FailedTaskCard::_connectSignalToSlot()

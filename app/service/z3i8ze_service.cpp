@@ -78,8 +78,9 @@ QString Z3I8ZEService::downloaderPath() const
 
 bool Z3I8ZEService::isAvailable() const
 {
-    const QString path = downloaderPath();
-    return !path.isEmpty() && QFileInfo::exists(path);
+    const QFileInfo program(downloaderPath());
+    // Started anyway, such a path would only be told as a failed task.
+    return !program.filePath().isEmpty() && program.isFile() && program.isExecutable();
 }
 
 bool Z3I8ZEService::isSupport(const QString &url) const
@@ -99,6 +100,22 @@ QString Z3I8ZEService::failureMessage(const QString &fileName, const QString &er
     if (!error.isEmpty())
         text += QStringLiteral(": ") + error;
     return text;
+}
+
+QString Z3I8ZEService::endedWithoutVideo(int exitCode, const QString &errorLine)
+{
+    if (errorLine.isEmpty())
+        return QCoreApplication::translate("Z3I8ZEService", "the downloader ended with status %1 and saved no video")
+            .arg(exitCode);
+    return QCoreApplication::translate("Z3I8ZEService", "the downloader ended with status %1: %2")
+        .arg(QString::number(exitCode), errorLine);
+}
+
+QString Z3I8ZEService::toldFailure(const Task &task)
+{
+    // The task's own log holds no other error entries; the name tells its
+    // end apart from an older one of another language.
+    return lastLogMessage(task.logFile, LogLevel::Error, QLatin1Char('"') + task.fileName + QLatin1Char('"'));
 }
 
 QStringList &Z3I8ZEService::generateCommand(QStringList &options) const
@@ -515,6 +532,7 @@ void Z3I8ZEService::releaseProcess(QProcess *process)
     }
     m_processTasks.remove(process);
     m_decoders.remove(process);
+    m_errorLines.remove(process);
     m_taskLogs.remove(process);
     process->disconnect(this);
     process->deleteLater();
@@ -534,6 +552,8 @@ void Z3I8ZEService::_onDownloadMessage(QProcess *process, const TaskPtr &task,
     if (chunk.isEmpty())
         return;
     logger->info(chunk);
+    // Also of a chunk that yields no progress: the reason may share it with a warning.
+    m_errorLines[process].read(chunk);
 
     if (isWarningChunk(chunk))
         return;
@@ -555,7 +575,6 @@ void Z3I8ZEService::_onDownloadMessage(QProcess *process, const TaskPtr &task,
 void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, int code,
                                         QProcess::ExitStatus status)
 {
-    Q_UNUSED(code)
     // Only the process that is registered for this task may end it.
     if (!process || registeredProcess(task) != process)
         return;
@@ -592,6 +611,12 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
                     removeChildFile(task->saveFolder, video);
                 error = QCoreApplication::translate("Z3I8ZEService",
                                                     "the saved video is empty (0 bytes); the disk may be full");
+            } else if (process->state() != QProcess::NotRunning) {
+                // A recording stopped by the user: it has no status of its own yet.
+                error = QCoreApplication::translate("Z3I8ZEService",
+                                                    "the recording was stopped before any video was saved");
+            } else {
+                error = endedWithoutVideo(code, m_errorLines.value(process).last());
             }
             reportFailure(m_taskLogs.value(process), task, error);
         }

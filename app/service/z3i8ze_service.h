@@ -50,6 +50,8 @@ public:
                   const TaskPtr &rerunOf = nullptr);
 
     QString downloaderPath() const;
+    // Whether the configured downloader is a file that may be run: missing,
+    // a folder or a file without its run bit is refused before any task.
     bool isAvailable() const;
     bool isSupport(const QString &url) const;
     OpenResult showDownloadLog() const;
@@ -57,6 +59,12 @@ public:
     // How a failed task's end is told, in its own log and in the tray alike:
     // the file name in quotes, "download failed" and the reason, if any.
     static QString failureMessage(const QString &fileName, const QString &error);
+    // Why a run that ended by itself left no video: its exit status and the
+    // reason of the downloader's last error line, if it printed one.
+    static QString endedWithoutVideo(int exitCode, const QString &errorLine);
+    // The words a failed task's end was told in (failureMessage), read back
+    // from the end of its log; empty when the log holds none.
+    static QString toldFailure(const Task &task);
 
     // Time a downloader has to end after the request, at clearTasks.
     static constexpr int kClearTasksGraceMs = 3000;
@@ -221,6 +229,8 @@ private:
     // by a later download once the earlier process has ended.
     QHash<QProcess *, TaskPtr> m_processTasks;
     QHash<QProcess *, std::shared_ptr<QStringDecoder>> m_decoders;
+    // What each process said last of why it gives up.
+    QHash<QProcess *, DownloaderErrorLines> m_errorLines;
     // Each process's task log, for the words its end is told in.
     QHash<QProcess *, std::shared_ptr<Logger>> m_taskLogs;
     // The task log name given last: where the search for a free one goes on.

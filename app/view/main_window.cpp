@@ -13,6 +13,7 @@
 #include "app/components/store_lock_bar.h"
 #include "app/components/store_refusal_bar.h"
 #include "app/components/system_tray_icon.h"
+#include "app/components/task_failure_bar.h"
 #include "app/service/version_service.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
@@ -61,6 +62,7 @@ MainWindow::MainWindow()
     : MSSorvelWindow(nullptr)
     , m_openFileDialog(platformOpenFileDialog)
     , m_isTrayAvailable(&QSystemTrayIcon::isSystemTrayAvailable)
+    , m_trayShowsMessages(&QSystemTrayIcon::supportsMessages)
 {
     // The task page's stored lists ask the database while they are built.
     initDatabase();
@@ -72,6 +74,7 @@ MainWindow::MainWindow()
     connect(databaseThread, &DatabaseThread::storeReadWaiting, taskInterface, &TaskInterface::setHistoryWaiting);
     settingInterface = new SettingInterface(this);
     systemTrayIcon = new SystemTrayIcon(this);
+    m_failures = new TaskFailureBar(m_storeBars);
 
     connectSignalToSlot();
     initMenuBar();
@@ -89,6 +92,7 @@ void MainWindow::connectSignalToSlot()
 {
     connect(signalBus(), &SignalBus::micaEnableChanged, this, &MainWindow::setMicaEffectEnabled);
     connect(signalBus(), &SignalBus::switchToTaskInterfaceSig, this, &MainWindow::onSwitchToTaskInterface);
+    connect(signalBus(), &SignalBus::switchToDownloaderSettingSig, this, &MainWindow::onSwitchToDownloaderSetting);
     // Queued: the hook may run inside the handler that threw, and the box's
     // own event loop must not run inside that unwinding.
     connect(signalBus(), &SignalBus::appErrorSig, this, &MainWindow::onAppError, Qt::QueuedConnection);
@@ -98,6 +102,10 @@ void MainWindow::connectSignalToSlot()
     connect(m3u8Service(), &Z3I8ZEService::downloadFinished, this, &MainWindow::onDownloadFinished);
     connect(m3u8Service(), &Z3I8ZEService::taskNotStored, this, &MainWindow::onTaskNotStored);
     connect(systemTrayIcon, &QSystemTrayIcon::messageClicked, this, &MainWindow::onSystemTrayMessageClicked);
+    connect(m_failures, &TaskFailureBar::showFailedRequested, this, [this] {
+        switchTo(taskInterface);
+        taskInterface->stackedWidget->setCurrentIndex(2);
+    });
 }
 
 void MainWindow::initNavigation()
@@ -283,6 +291,12 @@ void MainWindow::onVersionInfoFetched(bool success, bool ignore)
 
 void MainWindow::onDownloadFinished(const TaskPtr &task, bool success, const QString &errorMsg)
 {
+    // Told nowhere else: the failed list does not draw the eye.
+    if (!m_isTrayAvailable() || !m_trayShowsMessages()) {
+        if (!success)
+            m_failures->add(Z3I8ZEService::failureMessage(task->fileName, errorMsg));
+        return;
+    }
     const QString name = QLatin1Char('"') + task->fileName + QLatin1Char('"');
     if (success) {
         systemTrayIcon->showMessage(QCoreApplication::translate("MainWindow", "Task finished"),
@@ -339,6 +353,12 @@ void MainWindow::onSwitchToTaskInterface()
 {
     taskInterface->stackedWidget->setCurrentIndex(0);
     switchTo(taskInterface);
+}
+
+void MainWindow::onSwitchToDownloaderSetting()
+{
+    switchTo(settingInterface);
+    settingInterface->showDownloaderPath();
 }
 
 void MainWindow::resizeEvent(QResizeEvent *e)
@@ -429,6 +449,11 @@ void MainWindow::setOpenFileDialog(OpenFileDialog dialog)
 void MainWindow::setTrayAvailable(std::function<bool()> isAvailable)
 {
     m_isTrayAvailable = isAvailable ? std::move(isAvailable) : std::function<bool()>(&QSystemTrayIcon::isSystemTrayAvailable);
+}
+
+void MainWindow::setTrayMessagesSupported(std::function<bool()> isSupported)
+{
+    m_trayShowsMessages = isSupported ? std::move(isSupported) : std::function<bool()>(&QSystemTrayIcon::supportsMessages);
 }
 
 } // namespace cadmora

@@ -25,6 +25,7 @@ class PageTopBars;
 class StoreLockBar;
 class StoreRefusalBar;
 class SystemTrayIcon;
+class TaskFailureBar;
 class TaskInterface;
 class VersionService;
 struct LoadFailure;
@@ -88,6 +89,8 @@ public:
     void onKeptWritesUnreadable(const QString &path, const QString &why, const QString &aside);
     void onSystemTrayMessageClicked();
     void onSwitchToTaskInterface();
+    // The settings page, at the downloader's path.
+    void onSwitchToDownloaderSetting();
     void onInitFinished();
     void support();
     // A link a toolkit widget opened by itself found no program: told on the page on show.
@@ -101,6 +104,9 @@ public:
     // window could not be brought back).
     void setOpenFileDialog(OpenFileDialog dialog);
     void setTrayAvailable(std::function<bool()> isAvailable);
+    // Whether the desktop's tray shows messages at all (some have a tray
+    // without notifications); without, a failed download is told in a bar.
+    void setTrayMessagesSupported(std::function<bool()> isSupported);
 
     QPointer<DatabaseThread> databaseThread;
     SplashScreen *splashScreen = nullptr;
@@ -128,6 +134,7 @@ private:
 
     OpenFileDialog m_openFileDialog;
     std::function<bool()> m_isTrayAvailable;
+    std::function<bool()> m_trayShowsMessages;
     bool m_errorBoxOpen = false;
     // Over the pages, whichever shows, below its title; not over the title band.
     PageTopBars *m_storeBars = nullptr;
@@ -135,6 +142,8 @@ private:
     // Tasks kept at the last quit that the store refused again.
     StoreRefusalBar *m_keptRefusals = nullptr;
     StoreLockBar *m_storeLock = nullptr;
+    // Failed downloads, where no tray message can tell them.
+    TaskFailureBar *m_failures = nullptr;
     bool m_exited = false;
 };
 

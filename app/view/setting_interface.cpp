@@ -172,6 +172,12 @@ void SettingInterface::_connectSignalToSlot()
     connect(feedbackCard, &PushSettingCard::clicked, this, [this] { openWebPage(FEEDBACK_URL, this); });
 }
 
+void SettingInterface::showDownloaderPath()
+{
+    ensureWidgetVisible(z3i8zePathCard);
+    z3i8zePathCard->button->setFocus(Qt::OtherFocusReason);
+}
+
 void SettingInterface::_showRestartTooltip()
 {
     // Until closed, and one however many settings wait for the restart.

@@ -57,6 +57,8 @@ public:
     // The file dialog behind the path cards; the platform's unless a caller
     // (a test) puts its own in.
     void setFileChooser(PathChooser chooser);
+    // Scrolls the downloader's path into sight and gives its button the focus.
+    void showDownloaderPath();
 
     QWidget *scrollWidget;
     lumetta::ExpandLayout *expandLayout;

@@ -3,6 +3,7 @@
 #include "app/common/database/database.h"
 #include "app/common/icon.h"
 #include "app/common/signal_bus.h"
+#include "app/components/downloader_missing_bar.h"
 #include "app/components/empty_status_widget.h"
 #include "app/components/task_card.h"
 #include "app/service/download_task_service.h"
@@ -1692,11 +1693,8 @@ void TaskInterface::_onCoverSaved(const TaskPtr &task)
 void TaskInterface::_redownload(const TaskPtr &task)
 {
     if (!m3u8Service()->isAvailable()) {
-        const QString title = QCoreApplication::translate("TaskInterface", "Task failed");
-        const QString content =
-            QCoreApplication::translate("TaskInterface", "Please choose N_z3i8ZE-RE binary file in setting interface");
-        if (!_isBarShown(title, content))
-            InfoBar::error(title, content, Qt::Horizontal, true, -1, InfoBarPosition::BOTTOM, this);
+        if (!_isBarShown(downloaderMissingTitle(), downloaderMissingContent()))
+            showDownloaderMissing(this);
         return;
     }
     m_restarts.enqueue(task);

@@ -81,7 +81,11 @@ private slots:
         QTest::newRow("no-break space") << QStringLiteral("a\u00a0b") << "a_b";
         QTest::newRow("ideographic space") << QStringLiteral("a\u3000b") << "a_b";
         QTest::newRow("dot blank dot") << "name. ." << "name._";
-        QTest::newRow("leading dot") << ".hidden" << ".hidden";
+        // Never a hidden file.
+        QTest::newRow("leading dot") << ".hidden" << "_hidden";
+        QTest::newRow("leading dots") << "..hidden" << "_hidden";
+        QTest::newRow("leading dot after blanks") << "  .a.b" << "_a.b";
+        QTest::newRow("leading dot before a separator") << "./x" << "__x";
         QTest::newRow("every reserved") << "a*b\"c<d>e|f\r\ng" << "a_b_c_d_e_f_g";
         QTest::newRow("mixed run") << "a :* b" << "a_b";
         QTest::newRow("unicode kept") << QStringLiteral("第1集") << QStringLiteral("第1集");

@@ -469,8 +469,8 @@ void tst_Z3I8ZEService::outcomes_data()
     QTest::addColumn<bool>("progress");
 
     QTest::newRow("exit 1 with video is success") << QByteArray("vod") << QByteArray("1") << true << false << true;
-    QTest::newRow("exit 0 without video fails") << QByteArray("novideo") << QByteArray("0") << false << false << true;
-    QTest::newRow("tool failure") << QByteArray("fail") << QByteArray("1") << false << false << false;
+    QTest::newRow("exit 0 without video fails") << QByteArray("novideo") << QByteArray("0") << false << true << true;
+    QTest::newRow("tool failure") << QByteArray("fail") << QByteArray("1") << false << true << false;
     QTest::newRow("crash carries error text") << QByteArray("crash") << QByteArray("0") << false << true << false;
     QTest::newRow("warning chunk yields no progress") << QByteArray("warn") << QByteArray("0") << true << false << false;
 }
@@ -692,9 +692,14 @@ void tst_Z3I8ZEService::stopLiveRecordingWithoutVideo()
     downloadTaskService()->finishLiveRecordingTask(task);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(1).toBool(), false);
+    // Stopped by the user, the recorder has no status yet to tell.
+    const QString error = finished.at(0).at(2).toString();
+    QCOMPARE(error, QStringLiteral("the recording was stopped before any video was saved"));
     QCOMPARE(task->status, TaskStatus::FAILED);
     QVERIFY(QFileInfo::exists(QDir(tmpFolder).filePath("segment_0.part")));
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
+    // What the recorder still writes after its stop does not hide why.
+    QCOMPARE(Z3I8ZEService::toldFailure(*task), Z3I8ZEService::failureMessage(task->fileName, error));
 }
 
 void tst_Z3I8ZEService::removeDownloadingTask()
@@ -1380,24 +1385,41 @@ void tst_Z3I8ZEService::endedTaskClosesItsLog()
 void tst_Z3I8ZEService::refusals_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<bool>("downloaderPresent");
+    // "standin", or a downloader that cannot be run: "missing", "folder", "norunbit"
+    QTest::addColumn<QString>("downloader");
     QTest::addColumn<int>("logEntries");
 
-    QTest::newRow("downloader missing") << QStringList{"http://h/a.m3u8", "--save-name=a"} << false << 0;
-    QTest::newRow("address like an option") << QStringList{"--save-dir=/etc", "--save-name=a"} << true << 1;
-    QTest::newRow("empty list") << QStringList{} << true << 1;
-    QTest::newRow("help request") << QStringList{"http://h/a", "--help"} << true << 1;
-    QTest::newRow("ambiguous option") << QStringList{"http://h/a", "--save=x"} << true << 1;
-    QTest::newRow("no save name") << QStringList{"http://h/a", "--save-dir=/tmp"} << true << 1;
+    const QStringList task{"http://h/a.m3u8", "--save-name=a"};
+    QTest::newRow("downloader missing") << task << "missing" << 0;
+    // Started anyway, these would only come back as failed tasks.
+    QTest::newRow("downloader is a folder") << task << "folder" << 0;
+    QTest::newRow("downloader without its run bit") << task << "norunbit" << 0;
+    QTest::newRow("address like an option") << QStringList{"--save-dir=/etc", "--save-name=a"} << "standin" << 1;
+    QTest::newRow("empty list") << QStringList{} << "standin" << 1;
+    QTest::newRow("help request") << QStringList{"http://h/a", "--help"} << "standin" << 1;
+    QTest::newRow("ambiguous option") << QStringList{"http://h/a", "--save=x"} << "standin" << 1;
+    QTest::newRow("no save name") << QStringList{"http://h/a", "--save-dir=/tmp"} << "standin" << 1;
 }
 
 void tst_Z3I8ZEService::refusals()
 {
     QFETCH(QStringList, options);
-    QFETCH(bool, downloaderPresent);
+    QFETCH(QString, downloader);
     QFETCH(int, logEntries);
-    if (!downloaderPresent)
+    const bool downloaderPresent = downloader == "standin";
+    if (downloader == "missing") {
         cfg().set(cfg().z3i8zePath, m_work.filePath("no-downloader"));
+    } else if (downloader == "folder") {
+        const QString folder = m_work.filePath("downloader-folder");
+        QVERIFY(QDir().mkpath(folder));
+        cfg().set(cfg().z3i8zePath, folder);
+    } else if (downloader == "norunbit") {
+        const QString copy = m_work.filePath("downloader-without-run-bit");
+        QVERIFY(QFile::exists(copy) || QFile::copy(kStandin, copy));
+        QVERIFY(QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        cfg().set(cfg().z3i8zePath, copy);
+    }
+    QCOMPARE(m3u8Service()->isAvailable(), downloaderPresent);
     const QString log = m3u8Service()->logger()->logFile();
     const int before = readText(log).count(" - ERROR - ");
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
@@ -1415,25 +1437,22 @@ void tst_Z3I8ZEService::refusals()
 
 void tst_Z3I8ZEService::downloaderThatCannotStart_data()
 {
-    QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("removedAtOnce");
-    QTest::newRow("plain text file") << "file" << false;
-    QTest::newRow("folder") << "folder" << false;
-    QTest::newRow("removed before the refusal arrives") << "file" << true;
+    // A folder or a file without its run bit is refused before (refusals).
+    QTest::newRow("plain text file with its run bit") << false;
+    QTest::newRow("removed before the refusal arrives") << true;
 }
 
 void tst_Z3I8ZEService::downloaderThatCannotStart()
 {
-    QFETCH(QString, kind);
     QFETCH(bool, removedAtOnce);
-    const QString notExecutable = m_work.filePath("not-executable-" + kind);
-    if (kind == "folder") {
-        QVERIFY(QDir().mkpath(notExecutable));
-    } else {
+    const QString notExecutable = m_work.filePath("not-a-program");
+    {
         QFile f(notExecutable);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("plain text");
         f.close();
+        QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
     }
     cfg().set(cfg().z3i8zePath, notExecutable);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
@@ -1472,14 +1491,22 @@ void tst_Z3I8ZEService::downloaderThatCannotStart()
 
 void tst_Z3I8ZEService::failureEndsItsOwnLog_data()
 {
-    QTest::addColumn<QByteArray>("scenario"); // "norunbit": a downloader file without its run bit
+    QTest::addColumn<QByteArray>("scenario"); // "notaprogram": a file with its run bit that is no program
+    QTest::addColumn<QByteArray>("exitCode");
     QTest::addColumn<bool>("killed");         // ended from outside while it downloads
     QTest::addColumn<QString>("reason");      // a part of the reason told; empty: none is
-    QTest::newRow("cannot be started") << QByteArray("norunbit") << false << "Permission denied";
-    QTest::newRow("empty video") << QByteArray("empty") << false << "the saved video is empty";
-    QTest::newRow("crashed") << QByteArray("crash") << false << "crashed";
-    QTest::newRow("killed") << QByteArray("hold") << true << "crashed";
-    QTest::newRow("no video, no reason") << QByteArray("novideo") << false << "";
+    QTest::newRow("cannot be started") << QByteArray("notaprogram") << QByteArray() << false << "Exec format error";
+    QTest::newRow("empty video") << QByteArray("empty") << QByteArray() << false << "the saved video is empty";
+    QTest::newRow("crashed") << QByteArray("crash") << QByteArray() << false << "crashed";
+    QTest::newRow("killed") << QByteArray("hold") << QByteArray() << true << "crashed";
+    // The downloader's own reason and its status, also when more lines follow the reason.
+    QTest::newRow("address not found")
+        << QByteArray("notfound") << QByteArray() << false
+        << "the downloader ended with status 1: The remote server returned an error: (404) Not Found.";
+    QTest::newRow("reason two lines above the end")
+        << QByteArray("fail") << QByteArray("3") << false << "the downloader ended with status 3: Could not load the stream";
+    QTest::newRow("no video, no reason printed")
+        << QByteArray("novideo") << QByteArray("0") << false << "the downloader ended with status 0 and saved no video";
 }
 
 // Without a tray nothing else tells why: the task's own log ends with it, in
@@ -1487,15 +1514,17 @@ void tst_Z3I8ZEService::failureEndsItsOwnLog_data()
 void tst_Z3I8ZEService::failureEndsItsOwnLog()
 {
     QFETCH(QByteArray, scenario);
+    QFETCH(QByteArray, exitCode);
     QFETCH(bool, killed);
     QFETCH(QString, reason);
-    if (scenario == "norunbit") {
-        const QString copy = m_work.filePath("downloader-without-run-bit");
-        QVERIFY(QFile::exists(copy) || QFile::copy(kStandin, copy));
-        QVERIFY(QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        cfg().set(cfg().z3i8zePath, copy);
+    if (scenario == "notaprogram") {
+        const QString text = m_work.filePath("downloader-that-is-text");
+        QVERIFY(testsupport::writeFile(text, "plain text"));
+        QVERIFY(QFile::setPermissions(text, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        cfg().set(cfg().z3i8zePath, text);
     }
-    Scenario standin(scenario);
+    Scenario standin(scenario, exitCode.isEmpty() ? QList<QPair<QByteArray, QByteArray>>()
+                                                  : QList<QPair<QByteArray, QByteArray>>{{"STANDIN_EXIT_CODE", exitCode}});
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
@@ -1522,6 +1551,8 @@ void tst_Z3I8ZEService::failureEndsItsOwnLog()
     QCOMPARE(entries.last(), told);
     QCOMPARE(log.entries(QStringLiteral("ERROR")), QStringList{told});
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
+    // Where a failed card reads it back, also after a restart.
+    QCOMPARE(Z3I8ZEService::toldFailure(*task), told);
 }
 
 void tst_Z3I8ZEService::environmentAndFolder_data()

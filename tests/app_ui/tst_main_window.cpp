@@ -99,8 +99,8 @@ bool answerBox(const QWidget *window, const std::function<void()> &act,
     return came;
 }
 
-// The bars of that title the window shows.
-QList<InfoBar *> shownBarsTitled(QWidget *window, const QString &title)
+// The bars of that title on show in the window, oldest first.
+QList<InfoBar *> shownBarsTitled(const QWidget *window, const QString &title)
 {
     QList<InfoBar *> bars;
     for (InfoBar *bar : window->findChildren<InfoBar *>()) {
@@ -481,6 +481,97 @@ private slots:
         QCOMPARE(shown.first().at(1).toString(), text);
     }
 
+    // Where the tray cannot show messages, failed downloads are told in one
+    // bar over the pages until closed, counted in place; finished ones are
+    // on their list already.
+    void failuresWithoutTrayMessages_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<bool>("messages");
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<QString>("content"); // empty: no bar, the tray tells
+        const QString why = QStringLiteral("the downloader ended with status 1: HTTP Error 404");
+        QTest::newRow("no tray, one") << "en_US" << false << true << 1
+                                      << "\"episode 1\"download failed: " + why;
+        QTest::newRow("no tray, three") << "en_US" << false << true << 3
+                                        << "3 downloads failed. The last one: \"episode 3\"download failed: " + why;
+        QTest::newRow("a tray without messages") << "en_US" << true << false << 2
+                                                 << "2 downloads failed. The last one: \"episode 2\"download failed: "
+                                                        + why;
+        QTest::newRow("zh_CN, three") << "zh_CN" << false << true << 3
+                                      << "3 个下载任务失败。最后一个：\"episode 3\"下载失败: " + why;
+        QTest::newRow("zh_HK, one") << "zh_HK" << false << true << 1 << "\"episode 1\"下載失敗: " + why;
+        QTest::newRow("the tray tells") << "en_US" << true << true << 2 << QString();
+    }
+
+    void failuresWithoutTrayMessages()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, tray);
+        QFETCH(bool, messages);
+        QFETCH(int, failures);
+        QFETCH(QString, content);
+
+        QTranslator translator;
+        QVERIFY(testsupport::installAppCatalogue(translator, locale));
+        m_window->setTrayAvailable([tray] { return tray; });
+        m_window->setTrayMessagesSupported([messages] { return messages; });
+        const QString title = QCoreApplication::translate("TaskFailureBar", "Task failed");
+        const auto shownBars = [this, &title] { return shownBarsTitled(m_window.get(), title); };
+        const auto restore = qScopeGuard([&] {
+            for (InfoBar *bar : shownBars())
+                bar->close();
+            QCoreApplication::removeTranslator(&translator);
+            m_window->setTrayAvailable([] { return true; });
+            m_window->setTrayMessagesSupported([] { return true; });
+        });
+        QSignalSpy shown(m_window->systemTrayIcon, &SystemTrayIcon::messageShown);
+        const QString why = QStringLiteral("the downloader ended with status 1: HTTP Error 404");
+        QPointer<InfoBar> first;
+        for (int i = 1; i <= failures; ++i) {
+            emit m3u8Service()->downloadFinished(taskNamed(QStringLiteral("episode %1").arg(i)), false, why);
+            // A finished one adds nothing to it.
+            emit m3u8Service()->downloadFinished(taskNamed(QStringLiteral("done %1").arg(i)), true, QString());
+            if (i == 1)
+                first = shownBars().value(0);
+        }
+        if (content.isEmpty()) {
+            QVERIFY(shownBars().isEmpty());
+            QCOMPARE(shown.size(), 2 * failures);
+            return;
+        }
+        QCOMPARE(shown.size(), 0);
+        QCOMPARE(shownBars().size(), 1);
+        InfoBar *bar = shownBars().first();
+        QCOMPARE(bar, first.data());
+        QCOMPARE(bar->content, content);
+        QCOMPARE(bar->duration, -1);
+        QVERIFY(m_window->stackedWidget->isAncestorOf(bar));
+        QTRY_COMPARE(bar->y(), belowTitle(m_window->homeInterface));
+
+        // Its button shows the failed list.
+        const QList<QPushButton *> buttons = bar->findChildren<QPushButton *>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first()->text(), QCoreApplication::translate("TaskFailureBar", "Show failed tasks"));
+        buttons.first()->click();
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
+        QCOMPARE(m_window->taskInterface->stackedWidget->currentIndex(), 2);
+        m_window->switchTo(m_window->homeInterface);
+        // Slid in and at rest, as the cases after this one expect it.
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->homeInterface);
+        QTRY_COMPARE(m_window->homeInterface->pos(), QPoint(0, 0));
+
+        // Closed, it has told of them: the next failure is told afresh.
+        bar->close();
+        QTRY_VERIFY(shownBars().isEmpty());
+        emit m3u8Service()->downloadFinished(taskNamed("later"), false, QString());
+        QCOMPARE(shownBars().size(), 1);
+        QVERIFY(shownBars().first()->content.startsWith(QStringLiteral("\"later\"")));
+        shownBars().first()->close();
+        QTRY_VERIFY(shownBars().isEmpty());
+    }
+
     // Tasks the database refused for good are told of in one bar over the
     // pages, until closed: how many and why, in SQLite's words. A batch on a
     // full disk is refused task by task, and the log may be on that disk too.
@@ -724,6 +815,25 @@ private slots:
         emit signalBus()->switchToTaskInterfaceSig();
         QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
         QCOMPARE(m_window->taskInterface->stackedWidget->currentIndex(), 0);
+    }
+
+    // "Open settings" of a refused Download: where the downloader is chosen,
+    // its button ready for the keyboard.
+    void downloaderSettingOnRequest()
+    {
+        SettingInterface *page = m_window->settingInterface;
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        emit signalBus()->switchToDownloaderSettingSig();
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), page);
+        // The window's focus, whether or not the window system has made it active.
+        QTRY_COMPARE(m_window->focusWidget(), page->z3i8zePathCard->button);
+        const QRect card(page->z3i8zePathCard->mapTo(page->viewport(), QPoint(0, 0)), page->z3i8zePathCard->size());
+        QVERIFY2(page->viewport()->rect().contains(card), qPrintable(QDebug::toString(card)));
+        // Home again, at rest, and no control holding a focus the keyboard did not give.
+        m_window->switchTo(m_window->homeInterface);
+        QTRY_COMPARE(m_window->homeInterface->pos(), QPoint(0, 0));
+        if (QWidget *focused = m_window->focusWidget())
+            focused->clearFocus();
     }
 
     void sponsorPageByLanguage_data()

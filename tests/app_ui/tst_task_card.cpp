@@ -1,6 +1,7 @@
 #include "task_page_fixture.h"
 #include "colour_probe.h"
 
+#include "app/common/logger.h"
 #include "app/common/signal_bus.h"
 #include "app/components/task_card.h"
 #include "app/service/task_files.h"
@@ -139,6 +140,8 @@ private slots:
     void revealVideo();
     void openLog_data();
     void openLog();
+    void failedCardTellsWhy_data();
+    void failedCardTellsWhy();
     void endedRemoval_data();
     void endedRemoval();
     void restartAsksOnce_data();
@@ -861,6 +864,55 @@ void tst_TaskCard::openLog()
     }
     QCOMPARE(bars.first()->duration, -1);
     expectCopiedPath(bars.first(), QDir::toNativeSeparators(task->logFile));
+}
+
+void tst_TaskCard::failedCardTellsWhy_data()
+{
+    QTest::addColumn<QStringList>("entries"); // level, message, level, message... of the task's log
+    QTest::addColumn<QString>("told");        // the tooltip of the name and the picture
+    const QString why = QStringLiteral("\"why\"download failed: the downloader ended with status 1: HTTP Error 404");
+    QTest::newRow("its log ends with why") << QStringList{"INFO", "ERROR: HTTP Error 404", "ERROR", why} << why;
+    QTest::newRow("output after it") << QStringList{"ERROR", why, "INFO", "INFO : Done"} << why;
+    QTest::newRow("a log that never said") << QStringList{"INFO", "ERROR: HTTP Error 404"} << "";
+    // A tooltip keeps to one line: a long reason comes in lines of its own.
+    const QString longer = QStringLiteral("\"why\"download failed: the downloader ended with status 1: The SSL "
+                                          "connection could not be established, see inner exception.");
+    QTest::newRow("a long reason") << QStringList{"ERROR", longer}
+                                   << QStringLiteral("\"why\"download failed: the downloader ended with status 1: "
+                                                     "The SSL connection could not be\nestablished, see inner "
+                                                     "exception.");
+}
+
+// The words the tray had for the failure, where the card is: on its name.
+void tst_TaskCard::failedCardTellsWhy()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, told);
+    const TaskPtr task = m_fixture.makeTask(QStringLiteral("why"), TaskStatus::FAILED);
+    {
+        const std::shared_ptr<Logger> log = Logger::get(QStringLiteral("Tasks/why_") + QTest::currentDataTag(), false);
+        task->logFile = log->logFile();
+        for (int i = 0; i + 1 < entries.size(); i += 2)
+            entries.at(i) == "ERROR" ? log->error(entries.at(i + 1)) : log->info(entries.at(i + 1));
+    }
+
+    Host host;
+    auto *card = new FailedTaskCard(task, &host);
+    host.show();
+    // Read when the pointer comes, not for every card of a list.
+    QCOMPARE(card->fileNameLabel->toolTip(), QString());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(card->mapToGlobal(QPoint(5, 5))));
+    QCoreApplication::sendEvent(card, &enter);
+    QCOMPARE(card->fileNameLabel->toolTip(), told);
+    QCOMPARE(card->imageLabel->toolTip(), told);
+    QCOMPARE(card->fileNameLabel->toolTipDuration(), kTaskToolTipDuration);
+
+    // Given another task, it says nothing of the first.
+    const TaskPtr other = m_fixture.makeTask(QStringLiteral("other"), TaskStatus::FAILED);
+    card->setTask(other);
+    QCOMPARE(card->fileNameLabel->toolTip(), QString());
+    QCoreApplication::sendEvent(card, &enter);
+    QCOMPARE(card->fileNameLabel->toolTip(), QString());
 }
 
 void tst_TaskCard::endedRemoval_data()

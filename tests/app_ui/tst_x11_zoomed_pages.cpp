@@ -21,8 +21,10 @@
 #include "toolkit/common/translator.h"
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/widgets/combo_box.h"
-#include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/navigation/segmented_widget.h"
+#include "toolkit/components/widgets/icon_widget.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 
 #include <QtTest>
@@ -262,8 +264,10 @@ void ZoomedPages::pageIsUsable_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("dark");
     // "home, unreadable": the basic card tells beside the stream choice why
-    // the address's list cannot be read.
-    for (const char *page : {"home", "home, unreadable", "task", "settings"}) {
+    // the address's list cannot be read. "home, refused": beside Download,
+    // why it cannot start; "home, failed": with no tray to tell it, a
+    // failed download's bar over the page.
+    for (const char *page : {"home", "home, unreadable", "home, refused", "home, failed", "task", "settings"}) {
         QTest::addRow("%s light", page) << QString::fromLatin1(page) << false;
         QTest::addRow("%s dark", page) << QString::fromLatin1(page) << true;
     }
@@ -285,9 +289,34 @@ void ZoomedPages::pageIsUsable()
                                  20000);
         page = QStringLiteral("home_unreadable");
     }
+    const bool refused = page == QLatin1String("home, refused");
+    BasicConfigCard *basic = m_window->homeInterface->basicSettingCard;
+    if (refused) {
+        basic->urlLineEdit->setText(QStringLiteral("https://example.org/watch/episode-12.html"));
+        basic->fileNameLineEdit->setText(QStringLiteral(".."));
+        page = QStringLiteral("home_refused");
+    }
+    QPointer<InfoBar> failureBar;
+    if (page == QLatin1String("home, failed")) {
+        auto task = std::make_shared<Task>();
+        task->fileName = QStringLiteral("Episode 12");
+        emit m3u8Service()->downloadFinished(
+            task, false,
+            Z3I8ZEService::endedWithoutVideo(1, QStringLiteral("The remote server returned an error: (404) Not Found.")));
+        for (InfoBar *bar : m_window->findChildren<InfoBar *>()) {
+            if (bar->isVisible())
+                failureBar = bar;
+        }
+        QVERIFY(failureBar);
+        page = QStringLiteral("home_failed");
+    }
     const auto clearLink = qScopeGuard([&] {
-        if (unreadable)
+        if (unreadable || refused) {
             m_window->homeInterface->setDownloadLink(QString());
+            basic->fileNameLineEdit->clear();
+        }
+        if (failureBar)
+            failureBar->close();
     });
 
     QAbstractScrollArea *shown = page.startsWith("home") ? static_cast<QAbstractScrollArea *>(m_window->homeInterface)
@@ -296,6 +325,12 @@ void ZoomedPages::pageIsUsable()
     m_window->switchTo(shown);
     QTRY_COMPARE(m_window->stackedWidget->currentWidget(), shown);
     QVERIFY(!stillImage(m_window.get()).isNull());
+    if (failureBar) {
+        // The bar lies in the window, its text whole.
+        const QRect frame(failureBar->mapTo(m_window.get(), QPoint()), failureBar->size());
+        QVERIFY2(m_window->rect().contains(frame), qPrintable(QDebug::toString(frame)));
+        QVERIFY(failureBar->contentLabel->height() >= failureBar->contentLabel->heightForWidth(failureBar->contentLabel->width()));
+    }
 
     // The page lies inside the window, the window on the screen.
     const QRect inWindow(shown->mapTo(m_window.get(), QPoint()), shown->size());
@@ -333,6 +368,15 @@ void ZoomedPages::pageIsUsable()
         QVERIFY(area);
         area->ensureWidgetVisible(m_window->homeInterface->basicSettingCard->streamInfoComboBox, 0, 120);
         QVERIFY(stillImage(m_window.get()).save(shotPath(page, QStringLiteral("notice"), dark)));
+    }
+    if (refused) {
+        // The reason beside Download, scrolled into sight, its lines whole.
+        auto *area = qobject_cast<QScrollArea *>(shown);
+        QVERIFY(area);
+        area->ensureWidgetVisible(basic->hintIcon, 50, 120);
+        if (basic->hintLabel->height() < basic->hintLabel->heightForWidth(basic->hintLabel->width()))
+            faults.append(QStringLiteral("the hint beside Download is cut"));
+        QVERIFY(stillImage(m_window.get()).save(shotPath(page, QStringLiteral("hint"), dark)));
     }
     if (shown->verticalScrollBar()->maximum() > 0 || shown->horizontalScrollBar()->maximum() > 0) {
         shown->verticalScrollBar()->setValue(shown->verticalScrollBar()->maximum());

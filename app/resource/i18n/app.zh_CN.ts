@@ -210,6 +210,22 @@
         <source>Fps: </source>
         <translation>帧率：</translation>
     </message>
+    <message>
+        <source>Enter an address ending in %1, or the path of a .txt file</source>
+        <translation>请输入以 %1 结尾的地址，或 .txt 文件的路径</translation>
+    </message>
+    <message>
+        <source>Only addresses ending in %1, and .txt files, can be downloaded</source>
+        <translation>只能下载以 %1 结尾的地址和 .txt 文件</translation>
+    </message>
+    <message>
+        <source>Enter a file name to start the download</source>
+        <translation>请输入文件名以开始下载</translation>
+    </message>
+    <message>
+        <source>This file name cannot be used: enter one that is not only dots</source>
+        <translation>此文件名无法使用：请输入不只由点组成的文件名</translation>
+    </message>
 </context>
 <context>
     <name>DBInitializer</name>
@@ -297,6 +313,21 @@
     </message>
 </context>
 <context>
+    <name>DownloaderMissing</name>
+    <message>
+        <source>Task failed</source>
+        <translation>任务失败</translation>
+    </message>
+    <message>
+        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
+        <translation>请在设置界面中选择 N_z3i8ZE-RE 可执行文件</translation>
+    </message>
+    <message>
+        <source>Open settings</source>
+        <translation>打开设置</translation>
+    </message>
+</context>
+<context>
     <name>DownloadingTaskCard</name>
     <message>
         <source>Open failed</source>
@@ -325,10 +356,6 @@
         <translation>任务失败</translation>
     </message>
     <message>
-        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
-        <translation>请在设置界面中选择 N_z3i8ZE-RE 可执行文件</translation>
-    </message>
-    <message>
         <source>No available tasks found, please check the format of txt</source>
         <translation>未找到可用的任务，请检查 txt 文件的格式</translation>
     </message>
@@ -353,6 +380,10 @@
         <translation>
             <numerusform>因没有可用的文件名或地址而跳过的行数：%n</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The file name was changed for saving to &quot;%1&quot;</source>
+        <translation>保存时文件名已改为&quot;%1&quot;</translation>
     </message>
 </context>
 <context>
@@ -981,6 +1012,23 @@
     </message>
 </context>
 <context>
+    <name>TaskFailureBar</name>
+    <message>
+        <source>Task failed</source>
+        <translation>任务失败</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n downloads failed. The last one: %1</source>
+        <translation>
+            <numerusform>%n 个下载任务失败。最后一个：%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Show failed tasks</source>
+        <translation>查看失败的任务</translation>
+    </message>
+</context>
+<context>
     <name>TaskInterface</name>
     <message>
         <source>Task</source>
@@ -1005,10 +1053,6 @@
     <message>
         <source>Task failed</source>
         <translation>任务失败</translation>
-    </message>
-    <message>
-        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
-        <translation>请在设置界面中选择 N_z3i8ZE-RE 可执行文件</translation>
     </message>
     <message>
         <source>Check</source>
@@ -1090,6 +1134,18 @@
     <message>
         <source>download failed</source>
         <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>the downloader ended with status %1 and saved no video</source>
+        <translation>下载器以状态 %1 结束，未保存视频</translation>
+    </message>
+    <message>
+        <source>the downloader ended with status %1: %2</source>
+        <translation>下载器以状态 %1 结束：%2</translation>
+    </message>
+    <message>
+        <source>the recording was stopped before any video was saved</source>
+        <translation>录制在保存任何视频之前已停止</translation>
     </message>
 </context>
 </TS>
