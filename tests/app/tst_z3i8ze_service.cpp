@@ -650,7 +650,8 @@ void tst_Z3I8ZEService::stopLiveRecording()
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(tmpFolder), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
     // Its folder is gone: a folder of that name later is not the task's.
-    QVERIFY(!task->ownsTmpFolder);
+    // The folder goes on the pool; the task hears of it after.
+    QTRY_VERIFY_WITH_TIMEOUT(!task->ownsTmpFolder, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(task->id), 0, 10000);
     QVERIFY(covered.wait(60000));
 
