@@ -25,7 +25,8 @@ file(GLOB standin_users CONFIGURE_DEPENDS
   "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_ffmpeg*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_quit*.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_process_guard*.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_home*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_x11_home*.cpp"
-  "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_*task*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_page_keyboard.cpp")
+  "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_*task*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_page_keyboard.cpp"
+  "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_main_window.cpp")
 foreach(src IN LISTS standin_users)
   # Targets are named <folder>_<case>.
   get_filename_component(name "${src}" NAME_WE)

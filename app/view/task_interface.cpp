@@ -1199,14 +1199,42 @@ void StoredTaskCardView::_requestPage()
 {
     const int limit = m_pagesRead == 0 ? kTaskFirstPageRows : kTaskPageRows;
     m_paging = true;
-    sqlRequest(
+    sqlRequestWithError(
         this, QStringLiteral("taskService"), QStringLiteral("listSummaries"),
-        [this, limit](const QVariant &answer) { _onPage(answer.value<QList<TaskSummary>>(), limit); },
+        [this, limit](const QVariant &answer, const QString &failure) {
+            _onPage(answer.value<QList<TaskSummary>>(), limit, failure);
+        },
         {{QStringLiteral("status"), m_status}, {QStringLiteral("limit"), limit}, {QStringLiteral("after"), m_after}});
 }
 
-void StoredTaskCardView::_onPage(const QList<TaskSummary> &page, int limit)
+void StoredTaskCardView::showEvent(QShowEvent *e)
 {
+    TaskCardView::showEvent(e);
+    // Shown again after a read failed: the user may have freed the file.
+    if (!m_readFailure.isEmpty() && !m_paging)
+        _requestPage();
+}
+
+void StoredTaskCardView::_onPage(const QList<TaskSummary> &page, int limit, const QString &failure)
+{
+    const bool wasUnread = isUnread();
+    const bool failureChanged = m_readFailure != failure;
+    m_readFailure = failure;
+    const auto tellReadState = [&] {
+        if (failureChanged || wasUnread != isUnread())
+            emit readStateChanged();
+    };
+    if (!failure.isEmpty()) {
+        // A list not read says so, never that it has no tasks. The load stays
+        // open, so that the rows read at a later try go below those read
+        // before; what a Delete of everything took in is not deleted later,
+        // out of the user's sight.
+        m_paging = false;
+        m_deleteUnread.reset();
+        m_afterFailedRead = true;
+        tellReadState();
+        return;
+    }
     ++m_pagesRead;
     if (!page.isEmpty()) {
         // Tasks are mostly saved into a few folders: one copy of each name.
@@ -1225,6 +1253,8 @@ void StoredTaskCardView::_onPage(const QList<TaskSummary> &page, int limit)
         m_after = QVariantList{page.last().createTimeText, page.last().id};
         _insertLoaded(std::move(loaded));
     }
+    m_afterFailedRead = false;
+    tellReadState();
     if (page.size() == limit) {
         _requestPage();
         return;
@@ -1274,8 +1304,12 @@ void StoredTaskCardView::_insertLoaded(std::vector<std::unique_ptr<TaskRow>> loa
         _isLoading = true;
         m_claimedIds.clear();
         m_rowsBeforeLoad.clear();
-        for (const auto &row : rows)
-            m_rowsBeforeLoad.insert(row.get());
+        // Rows that ended after a failed answer came later than it: they
+        // stay above the history, as those after a whole load do.
+        if (!m_afterFailedRead) {
+            for (const auto &row : rows)
+                m_rowsBeforeLoad.insert(row.get());
+        }
     }
     // Newest first, each page below the one before: the top of the list is
     // there first, and the end is the order of adding them one by one. Their
@@ -1449,6 +1483,8 @@ void TaskInterface::_connectSignalToSlot()
     // A long history is on show page by page before its count is told.
     connect(successTaskView, &StoredTaskCardView::rowsLoaded, this, &TaskInterface::_updateEmptyStatus);
     connect(failedTaskView, &StoredTaskCardView::rowsLoaded, this, &TaskInterface::_updateEmptyStatus);
+    connect(successTaskView, &StoredTaskCardView::readStateChanged, this, &TaskInterface::_updateEmptyStatus);
+    connect(failedTaskView, &StoredTaskCardView::readStateChanged, this, &TaskInterface::_updateEmptyStatus);
     connect(signalBus(), &SignalBus::redownloadTask, this, &TaskInterface::_redownload);
     connect(downloadingTaskView, &TaskCardView::deleteConfirmedElsewhere, this,
             &TaskInterface::_deleteEndedWhileAsked);
@@ -1645,15 +1681,55 @@ void TaskInterface::_updateEmptyStatus()
 {
     TaskCardView *list = _currentView();
     const auto *stored = qobject_cast<const StoredTaskCardView *>(list);
-    const bool waiting = m_historyWaiting && stored && stored->isUnread();
-    const QString text = waiting ? QCoreApplication::translate("TaskInterface", "The task history is waiting for the database")
-                                 : QCoreApplication::translate("TaskInterface", "Currently no download tasks");
+    bool shown = list && list->count() == 0;
+    QString text;
+    const Logo *icon = &Logo::SMILEFACE;
+    if (stored && !stored->readFailure().isEmpty()) {
+        text = QCoreApplication::translate("TaskInterface", "The task history cannot be read (%1)")
+                   .arg(stored->readFailure());
+        icon = &Logo::CARD_FILE_BOX;
+    } else if (stored && stored->isUnread()) {
+        // Until the first answer nothing is said, unless the read waits.
+        shown = shown && m_historyWaiting;
+        text = QCoreApplication::translate("TaskInterface", "The task history is waiting for the database");
+        icon = &Logo::HOURGLASS;
+    } else {
+        text = QCoreApplication::translate("TaskInterface", "Currently no download tasks");
+    }
     if (emptyStatusWidget->label->text() != text) {
+        emptyStatusWidget->setIcon(*icon);
         emptyStatusWidget->setText(text);
         // Centred anew for the text's width.
         _placeEmptyStatus();
     }
-    emptyStatusWidget->setVisible(list && list->count() == 0);
+    emptyStatusWidget->setVisible(shown);
+    _updateReadFailureBar(stored);
+}
+
+void TaskInterface::_updateReadFailureBar(const StoredTaskCardView *stored)
+{
+    if (!stored || stored->readFailure().isEmpty()) {
+        m_readFailureTold = nullptr;
+        if (m_readFailureBar)
+            m_readFailureBar->close();
+        return;
+    }
+    if (stored->count() == 0 || m_readFailureTold == stored)
+        return;
+    // One bar, about the list on show.
+    if (m_readFailureBar)
+        m_readFailureBar->close();
+    m_readFailureTold = stored;
+    const QString content = stored == successTaskView
+        ? QCoreApplication::translate("TaskInterface",
+                                      "Some finished tasks could not be read from the database (%1), so this list "
+                                      "is not complete. It is read again each time you show it.")
+        : QCoreApplication::translate("TaskInterface",
+                                      "Some failed tasks could not be read from the database (%1), so this list "
+                                      "is not complete. It is read again each time you show it.");
+    m_readFailureBar = InfoBar::error(QCoreApplication::translate("TaskInterface", "Task history incomplete"),
+                                      content.arg(stored->readFailure()), Qt::Vertical, true, -1,
+                                      InfoBarPosition::BOTTOM, this);
 }
 
 void TaskInterface::_onTaskCreated(const TaskPtr &task)

@@ -23,6 +23,7 @@
 #include <variant>
 #include <vector>
 
+class InfoBar;
 class QAbstractScrollArea;
 
 class QGraphicsDropShadowEffect;
@@ -352,14 +353,22 @@ public:
     bool hasUnreadRows() const { return m_paging; }
     // No page of stored rows has come yet: the list may not be as empty as it looks.
     bool isUnread() const { return m_pagesRead == 0; }
+    // Why the last read of stored rows failed, in SQLite's words; empty once
+    // one has gone through. The rows not read are asked for again when the
+    // list comes on show, below those read before.
+    QString readFailure() const { return m_readFailure; }
 
 signals:
     // A page of stored tasks has gone in: the list is no longer empty, though
     // its count is told only at the end.
     void rowsLoaded();
+    // isUnread() or readFailure() has changed.
+    void readStateChanged();
 
 protected:
     StoredTaskCardView(int status, QWidget *parent);
+
+    void showEvent(QShowEvent *e) override;
 
     // Removes every checked row's task and record at once.
     void _removeCheckedRows(bool deleteFile) override;
@@ -369,7 +378,8 @@ protected:
 
 private:
     void _requestPage();
-    void _onPage(const QList<TaskSummary> &page, int limit);
+    // A page as answered; `failure`: why it could not be read.
+    void _onPage(const QList<TaskSummary> &page, int limit, const QString &failure);
     // Page rows go in above the rows there before the load, below those of
     // the pages before.
     void _insertLoaded(std::vector<std::unique_ptr<TaskRow>> loaded);
@@ -381,6 +391,9 @@ private:
     int m_status;
     bool m_paging = false;
     int m_pagesRead = 0;
+    QString m_readFailure;
+    // The last answer was a failure: the rows on show came after it.
+    bool m_afterFailedRead = false;
     QVariant m_after;
     bool _isLoading = false;
     // While loading: the rows from before the load, which stay below the
@@ -474,6 +487,10 @@ private:
     void _initLayout();
     // Centres the empty-state card on the page.
     void _placeEmptyStatus();
+    // A stored list on show that could not be read whole but shows rows
+    // (the empty card would say it) tells so in a bar, once while it is on
+    // show; the bar goes when the list is read or another list shows.
+    void _updateReadFailureBar(const StoredTaskCardView *stored);
     void _connectSignalToSlot();
     TaskCardView *_currentView() const;
     // Re-runs one request after the other, in the order asked, a stored
@@ -497,6 +514,9 @@ private:
     QQueue<TaskPtr> m_restarts;
     bool m_restarting = false;
     bool m_historyWaiting = false;
+    QPointer<InfoBar> m_readFailureBar;
+    // The list whose failure was told in a bar while it is on show.
+    QPointer<const QWidget> m_readFailureTold;
     // Each list's scroll position while another is shown.
     QHash<const QWidget *, ScrollPlace> m_scrollPlaces;
     QPointer<QWidget> m_shownList;

@@ -1,5 +1,7 @@
+#include "app/common/database/connection_spec.h"
 #include "app/common/database/database.h"
 #include "app/common/database/pending_writes.h"
+#include "app/common/database/store_reader.h"
 #include "app/common/logger.h"
 #include "app/common/setting.h"
 
@@ -222,6 +224,8 @@ private slots:
     void listReadsGoAheadOfWaitingWrites();
     void readThatWaitsIsTold_data();
     void readThatWaitsIsTold();
+    void listReadThatFailsSaysWhy_data();
+    void listReadThatFailsSaysWhy();
 
 private:
     // A thread as the program makes it: answers relayed, quits kept in `path`.
@@ -1159,6 +1163,140 @@ void tst_Database::readThatWaitsIsTold()
     QTRY_COMPARE(waiting.size(), 2);
     QCOMPARE(waiting.last().first().toBool(), false);
     thread.reset();
+}
+
+void tst_Database::listReadThatFailsSaysWhy_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("ahead");
+    QTest::addColumn<QString>("reason");
+    const struct
+    {
+        const char *row;
+        const char *damage;
+        const char *reason;
+    } kinds[] = {
+        {"not a database", "bytes", "file is not a database"},
+        {"cut short", "truncated", "database disk image is malformed"},
+        {"its table gone", "table", "no such table: tbl_task"},
+        {"a folder, which cannot be opened", "folder", "unable to open database file"},
+    };
+    for (const auto &kind : kinds) {
+        QTest::addRow("%s, read in its turn", kind.row) << kind.damage << false << kind.reason;
+        QTest::addRow("%s, read ahead of a write", kind.row) << kind.damage << true << kind.reason;
+    }
+}
+
+// A list read that fails for another reason than a lock is answered as
+// failed, with SQLite's reason and no rows (none of the writes it went ahead
+// of either), never as a list without tasks; the "cache" log has the reason.
+// Once the file is mended, the next read shows the list.
+void tst_Database::listReadThatFailsSaysWhy()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, ahead);
+    QFETCH(QString, reason);
+
+    const QString path = QDir(m_workDir->path()).filePath(QStringLiteral("damaged.db"));
+    const auto removeFile = [&path] {
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        for (const char *suffix : {"-wal", "-shm", "-journal"})
+            QFile::remove(path + QLatin1String(suffix));
+    };
+    // A store with a history, as the program makes it.
+    const auto makeStore = [&path](int tasks, const QString &dropped = QString()) {
+        const QString maker = QStringLiteral("maker");
+        bool made = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), maker);
+            db.setDatabaseName(path);
+            QList<EntityPtr> history;
+            for (int i = 0; i < tasks; ++i)
+                history << makeTask(QString(200, QLatin1Char('x')) + QString::number(i), TaskStatus::SUCCESS,
+                                    QDateTime::currentDateTime().addSecs(-60 - i));
+            made = db.open() && TaskService(db).createTable() && TaskService(db).addBatch(history)
+                && (dropped.isEmpty() || QSqlQuery(db).exec(QStringLiteral("DROP TABLE ") + dropped));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(maker);
+        return made;
+    };
+    removeFile();
+    const QString name = QStringLiteral("damaged");
+    const auto cleanUp = qScopeGuard([&] {
+        QSqlDatabase::removeDatabase(name);
+        removeFile();
+    });
+    if (damage == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (damage == "bytes") {
+        QVERIFY(testsupport::writeFile(path, testsupport::noiseBytes(8192)));
+    } else {
+        QVERIFY(makeStore(400));
+        if (damage == "truncated") {
+            QFile file(path);
+            QVERIFY(file.size() > 8 * 4096);
+            QVERIFY(file.resize(2 * 4096));
+        }
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+    }
+    const std::unique_ptr<DatabaseThread> thread = otherCopy(QSqlDatabase::database(name, false), QString());
+    StoreReader reader;
+    WritesAhead writes;
+    QVERIFY(writes.add(addOf(makeTask("waits", TaskStatus::SUCCESS))));
+    const auto spec = std::make_shared<const DatabaseConnectionSpec>(QSqlDatabase::database(name, false));
+    // Served by its thread as the program does, or by the reader ahead of a waiting write.
+    const auto read = [&](QStringList *names, QString *why) {
+        bool answered = false;
+        SqlRequest request("taskService", "listSummaries", {},
+                           {{"status", TaskStatus::SUCCESS}, {"limit", 100}, {"after", QVariant()}});
+        request.reply = [&](const QVariant &data, const QString &storeError) {
+            for (const TaskSummary &summary : data.value<QList<TaskSummary>>())
+                *names << summary.fileName;
+            *why = storeError;
+            answered = true;
+        };
+        if (ahead)
+            reader.read(StoreReader::Read{request, writes, spec});
+        else
+            thread->onFetchData(request);
+        return QTest::qWaitFor([&] { return answered; }, 30000);
+    };
+    if (damage == "table") {
+        // Gone after the program made sure of it (another program dropped it).
+        QStringList names;
+        QString why;
+        QVERIFY(read(&names, &why));
+        QCOMPARE(why, QString());
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dropper"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open() && QSqlQuery(db).exec(QStringLiteral("DROP TABLE tbl_task")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("dropper"));
+    }
+
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    QStringList names;
+    QString why;
+    QVERIFY(read(&names, &why));
+    QCOMPARE(why, reason);
+    QCOMPARE(names, QStringList());
+    QVERIFY2(!cache.entries(QStringLiteral("ERROR")).filter(reason).isEmpty(),
+             qPrintable(cache.entries().join(QLatin1Char('\n'))));
+
+    removeFile();
+    QVERIFY(makeStore(1));
+    names.clear();
+    QVERIFY(read(&names, &why));
+    QCOMPARE(why, QString());
+    const QString stored = QString(200, QLatin1Char('x')) + QLatin1Char('0');
+    QCOMPARE(names, ahead ? (QStringList{"waits", stored}) : QStringList{stored});
 }
 
 QTEST_GUILESS_MAIN(tst_Database)

@@ -2,6 +2,7 @@
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/config.h"
 #include "app/common/database/database.h"
+#include "app/common/database/pending_writes.h"
 #include "app/common/desktop_launcher.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
@@ -11,6 +12,7 @@
 #include "app/components/page_top_bars.h"
 #include "app/components/system_tray_icon.h"
 #include "app/service/version_service.h"
+#include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
 #include "app/view/main_window.h"
@@ -27,6 +29,7 @@
 #include "toolkit/window/splash_screen.h"
 
 #include "http_test_server.h"
+#include "store_lock.h"
 #include "test_support.h"
 #include "url_catcher.h"
 
@@ -1182,7 +1185,7 @@ private slots:
         QCOMPARE(window.taskInterface->objectName(), navigation.at(1));
     }
 
-    // Last: the exit releases the database. Without a tray the close quits.
+    // The window's exit releases the database. Without a tray the close quits.
     void closeWithoutTrayQuitsOnce()
     {
         m_window->setTrayAvailable([] { return false; });
@@ -1196,6 +1199,62 @@ private slots:
         QVERIFY(!QSqlDatabase::contains(DBInitializer::CONNECTION_NAME));
         QVERIFY(!m_window->databaseThread);
         m_window->onExit(); // once only
+    }
+
+    // Last, after the window above has ended: a window of its own. Another
+    // program holds the task database while a download finishes, and the
+    // program quits with another download still running, which ends when it
+    // will (a session manager kills the program a few seconds after asking it
+    // to end): the finished task is in the kept file before the downloads
+    // are asked to end.
+    void quitKeepsTheWaitingTaskBeforeEndingDownloads()
+    {
+        m_window.reset();
+        QVERIFY(DBInitializer::init());
+        testsupport::StoreLock lock(DB_PATH());
+        QVERIFY(lock.taken());
+        const auto window = std::make_unique<MainWindow>();
+        cfg().set(cfg().z3i8zePath, QStringLiteral(CADMORA_STANDIN_DOWNLOADER));
+        const QString folder = m_work.filePath(QStringLiteral("videos"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString record = m_work.filePath(QStringLiteral("kept when asked to end.json"));
+        const auto start = [this, &folder](const QString &name) {
+            // No stream: the stand-in writes a placeholder video.
+            return m3u8Service()->download({m_work.filePath(QStringLiteral("no stream")),
+                                            Z3I8ZECommand::SAVE_NAME.command(name),
+                                            Z3I8ZECommand::SAVE_DIR.command(folder),
+                                            Z3I8ZECommand::TMP_DIR.command(folder)});
+        };
+        {
+            QSignalSpy running(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                                  &Z3I8ZEService::downloadProcessChanged));
+            qputenv("STANDIN_SCENARIO", "hold");
+            qputenv("STANDIN_TERM_LOOK_AT", PENDING_WRITES_PATH().toLocal8Bit());
+            qputenv("STANDIN_TERM_RECORD", record.toLocal8Bit());
+            const bool started = start(QStringLiteral("stubborn"));
+            for (const char *name : {"STANDIN_SCENARIO", "STANDIN_TERM_LOOK_AT", "STANDIN_TERM_RECORD"})
+                qunsetenv(name);
+            QVERIFY(started);
+            // Its progress shows: it has taken the request to end in hand.
+            QVERIFY(running.wait(20000));
+        }
+        QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+        QVERIFY(start(QStringLiteral("clip")));
+        QVERIFY(finished.wait(20000));
+        const TaskPtr clip = finished.first().first().value<TaskPtr>();
+        QCOMPARE(clip->fileName, QStringLiteral("clip"));
+        QVERIFY(finished.first().at(1).toBool());
+        // Its write waits for the lock, not yet long enough to be kept.
+        QVERIFY(!QFileInfo::exists(PENDING_WRITES_PATH()));
+
+        window->onExit();
+        QVERIFY(QFileInfo::exists(record));
+        QVERIFY2(QFileInfo(record).size() > 0, "No kept file when the downloads were asked to end");
+        QList<SqlRequest> kept;
+        QCOMPARE(PendingWrites(record).load(&kept), PendingWrites::Load::Loaded);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().method, QStringLiteral("add"));
+        QCOMPARE(kept.first().params.value(QStringLiteral("task")).value<TaskPtr>()->id, clip->id);
     }
 
 private:

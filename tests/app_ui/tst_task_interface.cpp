@@ -94,6 +94,9 @@ private slots:
     void scrollRangeFollowsShownList();
     void openFailedOnThePage();
 
+    void storedListBeforeItsAnswer();
+    void historyThatCannotBeRead_data();
+    void historyThatCannotBeRead();
     void historyScrollsToTheOldest();
     void checkStaysWithItsTask();
     void selectAllAndDeleteEveryStoredTask();
@@ -449,6 +452,139 @@ void tst_TaskInterface::openFailedOnThePage()
     QCOMPARE(bars.size(), 1);
     QCOMPARE(bars.first()->title, QStringLiteral("Open failed"));
     QVERIFY(barsOf(m_window.get()).isEmpty());
+}
+
+// ---------------------------------------------------------------- stored lists
+
+// Until a stored list's first answer its empty card says nothing, not that
+// the list has no tasks; the answer of an empty history then says so.
+void tst_TaskInterface::storedListBeforeItsAnswer()
+{
+    m_window.reset();
+    flushDeletes();
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(800, 800);
+    m_page = new TaskInterface(m_window.get());
+    m_page->resize(800, 800);
+    // Answers come from the event loop, which has not run since the page asked.
+    m_page->stackedWidget->setCurrentIndex(1);
+    QVERIFY(m_page->successTaskView->isUnread());
+    QVERIFY(m_page->emptyStatusWidget->isHidden());
+    m_window->show();
+    QTRY_VERIFY(!m_page->successTaskView->isUnread());
+    QVERIFY(m_page->emptyStatusWidget->isVisible());
+    QCOMPARE(m_page->emptyStatusWidget->label->text(), QStringLiteral("Currently no download tasks"));
+}
+
+void tst_TaskInterface::historyThatCannotBeRead_data()
+{
+    QTest::addColumn<int>("stored");
+    // When the store stops being readable: before the first page, or after it.
+    QTest::addColumn<bool>("afterFirstPage");
+    QTest::addColumn<bool>("taskOfThisSession");
+    QTest::newRow("nothing read") << 3 << false << false;
+    QTest::newRow("after its first page") << kTaskFirstPageRows + 50 << true << false;
+    QTest::newRow("beside a task of this session") << 3 << false << true;
+}
+
+// A stored list that cannot be read says so, with SQLite's reason: in its
+// empty card when it shows no task, else in one bar. It never says that
+// there are no tasks. Shown again once the store can be read, it is whole.
+void tst_TaskInterface::historyThatCannotBeRead()
+{
+    QFETCH(int, stored);
+    QFETCH(bool, afterFirstPage);
+    QFETCH(bool, taskOfThisSession);
+
+    // Another program takes the table away, as a damaged or replaced file would.
+    QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
+    bool aside = false;
+    const auto putAside = [&](bool away) {
+        const QString from = away ? QStringLiteral("tbl_task") : QStringLiteral("tbl_task_aside");
+        const QString to = away ? QStringLiteral("tbl_task_aside") : QStringLiteral("tbl_task");
+        aside = QSqlQuery(db).exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(from, to)) ? away : aside;
+        return aside == away;
+    };
+    const auto restore = qScopeGuard([&] {
+        if (aside)
+            putAside(false);
+    });
+    QList<TaskPtr> tasks;
+    const QDateTime base = QDateTime::currentDateTime().addDays(-1);
+    for (int i = 0; i < stored; ++i) {
+        tasks << m_fixture.makeTask(QStringLiteral("stored %1").arg(i, 5, 10, QLatin1Char('0')), TaskStatus::SUCCESS);
+        tasks.last()->createTime = base.addSecs(i);
+    }
+    QVERIFY(taskpage::Fixture::store(tasks));
+    m_window.reset();
+    flushDeletes();
+    if (!afterFirstPage)
+        QVERIFY(putAside(true));
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(800, 800);
+    m_page = new TaskInterface(m_window.get());
+    m_page->resize(800, 800);
+    StoredTaskCardView *list = m_page->successTaskView;
+    if (afterFirstPage) {
+        // Between the first page and the next one's request.
+        connect(list, &StoredTaskCardView::rowsLoaded, m_page, [&] {
+            if (!aside)
+                QVERIFY(putAside(true));
+        });
+    }
+    m_page->stackedWidget->setCurrentIndex(1);
+    m_window->show();
+    const QString reason = QStringLiteral("no such table: tbl_task");
+    QTRY_COMPARE(list->readFailure(), reason);
+    if (taskOfThisSession)
+        emit m3u8Service()->downloadFinished(m_fixture.makeTask("this session", TaskStatus::SUCCESS), true, QString());
+
+    const auto failureBars = [this] {
+        QList<InfoBar *> bars;
+        for (InfoBar *bar : barsOf(m_page)) {
+            if (bar->title == QStringLiteral("Task history incomplete"))
+                bars << bar;
+        }
+        return bars;
+    };
+    EmptyStatusWidget *card = m_page->emptyStatusWidget;
+    if (list->count() == 0) {
+        QVERIFY(card->isVisible());
+        QCOMPARE(card->label->text(), QStringLiteral("The task history cannot be read (%1)").arg(reason));
+        QVERIFY(failureBars().isEmpty());
+    } else {
+        QCOMPARE(list->count(), afterFirstPage ? kTaskFirstPageRows : 1);
+        QVERIFY(!card->isVisible());
+        QTRY_COMPARE(failureBars().size(), 1);
+        QCOMPARE(failureBars().first()->content,
+                 QStringLiteral("Some finished tasks could not be read from the database (%1), so this list is not "
+                                "complete. It is read again each time you show it.")
+                     .arg(reason));
+    }
+
+    // Shown again, still unreadable: said again, once.
+    m_page->stackedWidget->setCurrentIndex(0);
+    QTRY_VERIFY(failureBars().isEmpty());
+    m_page->stackedWidget->setCurrentIndex(1);
+    QTRY_VERIFY(!list->hasUnreadRows());
+    QCOMPARE(list->readFailure(), reason);
+    QCOMPARE(card->isVisible(), list->count() == 0);
+    QTRY_COMPARE(failureBars().size(), list->count() == 0 ? 0 : 1);
+
+    // The store can be read again: the next showing reads the rest.
+    QVERIFY(putAside(false));
+    m_page->stackedWidget->setCurrentIndex(2);
+    m_page->stackedWidget->setCurrentIndex(1);
+    QTRY_VERIFY(list->readFailure().isEmpty() && !list->hasUnreadRows() && !list->isLoading());
+    // A task that ended after the failed answer stays above the history.
+    QStringList expected;
+    if (taskOfThisSession)
+        expected << QStringLiteral("this session");
+    for (auto it = tasks.crbegin(); it != tasks.crend(); ++it)
+        expected << (*it)->fileName;
+    QCOMPARE(names(list), expected);
+    QVERIFY(!card->isVisible());
+    QTRY_VERIFY(failureBars().isEmpty());
 }
 
 // ---------------------------------------------------------------- long histories

@@ -1,9 +1,11 @@
 #include "task_page_fixture.h"
 #include "colour_probe.h"
 
+#include "app/common/database/database.h"
 #include "app/common/logger.h"
 #include "app/components/empty_status_widget.h"
 #include "app/components/task_card.h"
+#include "app/service/z3i8ze_service.h"
 #include "app/view/task_interface.h"
 
 #include "toolkit/common/color.h"
@@ -106,6 +108,8 @@ private slots:
     void barsThatTell();
     void historyWaiting_data() { shot::themeRows(); }
     void historyWaiting();
+    void historyUnreadable_data() { shot::themeRows(); }
+    void historyUnreadable();
 
 private:
     // Screenshots go where the case was started, not into the work folder.
@@ -420,9 +424,50 @@ void tst_X11TaskPage::historyWaiting()
     QCOMPARE(card->label->text(), none);
     shown.page->pivot->setCurrentItem(QStringLiteral("failed"));
     QCOMPARE(card->label->text(), waiting);
-    // The wait is over: the answers follow, and until then nothing waits.
+    // The wait is over: the answers follow, and until then nothing is said.
     shown.page->setHistoryWaiting(false);
-    QCOMPARE(card->label->text(), none);
+    QVERIFY(!card->isVisible());
+}
+
+// A stored list that cannot be read says so and why, whole and centred, in
+// its empty card; once it shows a task, in a bar.
+void tst_X11TaskPage::historyUnreadable()
+{
+    QFETCH(bool, dark);
+    const QString reason = QStringLiteral("database disk image is malformed");
+    // The store answers every read of the lists as failed, as the main window hands answers on.
+    QObject refusals;
+    connect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, &refusals, [&refusals, reason](const SqlRequest &request) {
+        const SqlResponse answer = SqlResponse::to(request, QVariant::fromValue(QList<TaskSummary>()), reason);
+        QMetaObject::invokeMethod(&refusals, [answer] { answer.invoke(); }, Qt::QueuedConnection);
+    });
+    PageWindow shown;
+    shown.window.setObjectName(QStringLiteral("pageWindow"));
+    QVERIFY(shot::preparePage(&shown.window, dark, QStringLiteral("QWidget#pageWindow")));
+    QVERIFY(activate(&shown.window));
+    shown.page->pivot->setCurrentItem(QStringLiteral("finished"));
+    QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
+    QTRY_COMPARE(shown.page->successTaskView->readFailure(), reason);
+
+    EmptyStatusWidget *card = shown.page->emptyStatusWidget;
+    const QString text = QStringLiteral("The task history cannot be read (%1)").arg(reason);
+    QVERIFY(card->isVisible());
+    QCOMPARE(card->label->text(), text);
+    QVERIFY(card->label->width() >= card->label->fontMetrics().horizontalAdvance(text));
+    QVERIFY(shown.page->rect().contains(card->geometry()));
+    QCOMPARE(card->x(), int(shown.page->width() / 2.0 - card->width() / 2.0));
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_history_unreadable", dark).isNull());
+
+    emit m3u8Service()->downloadFinished(m_fixture.makeTask(QStringLiteral("Sintel trailer"), TaskStatus::SUCCESS),
+                                         true, QString());
+    QVERIFY(!card->isVisible());
+    InfoBar *bar = nullptr;
+    QTRY_VERIFY((bar = shown.page->findChild<InfoBar *>()) && bar->isVisible());
+    QCOMPARE(bar->title, QStringLiteral("Task history incomplete"));
+    QVERIFY(bar->content.contains(reason));
+    QTRY_VERIFY(barsAtRest(lumetta::InfoBarPosition::BOTTOM));
+    QVERIFY(shown.window.rect().contains(QRect(bar->mapTo(&shown.window, QPoint()), bar->size())));
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_history_incomplete", dark).isNull());
 }
 
 #include "tst_x11_task_page.moc"

@@ -620,8 +620,11 @@ void DatabaseThread::run()
         }
         {
             Database worker(db);
-            if (db.isOpen())
+            // The task table is made sure of once, when the file first opens.
+            bool madeSure = db.isOpen();
+            if (madeSure)
                 worker.taskService()->createTable();
+            bool reopen = false;
             TaskIds refusedAgain;
 
             for (;;) {
@@ -678,6 +681,20 @@ void DatabaseThread::run()
                         emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant()));
                     continue;
                 }
+                if (db.isValid() && (reopen || !db.isOpen())) {
+                    // After a list read that failed (a damaged file, a disk
+                    // gone), or while the file could not be opened, each
+                    // request has the connection anew: the file may have
+                    // been mended meanwhile.
+                    db.close();
+                    openWorkerConnection(db, kStoreBusyWaitMs);
+                    worker.setDatabase(db);
+                    if (db.isOpen() && !madeSure) {
+                        madeSure = true;
+                        worker.taskService()->createTable();
+                    }
+                    reopen = false;
+                }
                 if (job.kept) {
                     // A later kept write of a task refused again stays behind
                     // it, in its order: served now, the removal of a task the
@@ -695,6 +712,8 @@ void DatabaseThread::run()
                     continue;
                 }
                 serve(worker, db, request, false);
+                const QSqlError refusal = worker.taskService()->storeError();
+                reopen = StoreReader::isListRead(request) && refusal.isValid() && !SqlQuery::isBusy(refusal);
             }
             // The registry and its queries go before the connection closes.
         }

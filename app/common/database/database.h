@@ -151,7 +151,9 @@ class StoreReader;
 // copied when the request is made, so the requester may go on changing its
 // own. An operation the store refused because it was busy or locked is run
 // again until it goes through (see kStoreBusyWaitMs), and the requests behind
-// it wait; any other refusal is answered, with SQLite's reason. Only the
+// it wait; any other refusal is answered, with SQLite's reason (a list read
+// so refused answers no rows, and the next request has the connection
+// opened anew, as while the file cannot be opened). Only the
 // lists' reads ("listSummaries") do not wait behind a write that is being
 // served: a reader of its own (StoreReader) answers them at once, as they
 // would have been answered in their turn (WritesAhead), so their answers may

@@ -70,8 +70,11 @@ void StoreReader::run()
         QSqlDatabase db;
         std::unique_ptr<Database> reader;
         Read read;
+        bool failed = false;
         while (nextRead(read)) {
-            if (read.connection != opened) {
+            // After a read that failed (a damaged file, a disk gone) the next
+            // has a connection anew: the file may have been mended meanwhile.
+            if (read.connection != opened || failed) {
                 // The registry and its queries go before the connection closes.
                 reader.reset();
                 db.close();
@@ -90,6 +93,8 @@ void StoreReader::run()
             }
             if (!serve(*reader, read))
                 break;
+            const QSqlError refusal = reader->taskService()->storeError();
+            failed = refusal.isValid() && !SqlQuery::isBusy(refusal);
         }
         reader.reset();
         db.close();
@@ -142,11 +147,15 @@ bool StoreReader::serve(Database &reader, const Read &read)
         }
         const QSqlError refusal = service->storeError();
         if (!SqlQuery::isBusy(refusal)) {
-            const QList<TaskSummary> page = read.ahead.apply(
-                result.value<QList<TaskSummary>>(), request.params.value(QStringLiteral("status")).toInt(), limit,
-                TaskService::summaryCursor(request.params.value(QStringLiteral("after"))));
-            emit sqlSignalBus()->dataFetched(
-                SqlResponse::to(request, QVariant::fromValue(page), SqlQuery::reasonOf(refusal)));
+            // A read that failed is answered as failed, with nothing of the
+            // writes ahead either: the page would look whole.
+            const QString reason = SqlQuery::reasonOf(refusal);
+            const QList<TaskSummary> page = !reason.isEmpty()
+                ? QList<TaskSummary>()
+                : read.ahead.apply(result.value<QList<TaskSummary>>(),
+                                   request.params.value(QStringLiteral("status")).toInt(), limit,
+                                   TaskService::summaryCursor(request.params.value(QStringLiteral("after"))));
+            emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant::fromValue(page), reason));
             endWait();
             return true;
         }

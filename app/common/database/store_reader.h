@@ -19,7 +19,9 @@ struct DatabaseConnectionSpec;
 // thread and a connection of its own: in a WAL store readers go on while
 // another holds the write lock. Each read sees what is stored and, from its
 // WritesAhead, the writes it went ahead of. A read the store refuses for a
-// lock is tried again until it goes through; the wait is told at once.
+// lock is tried again until it goes through; the wait is told at once. One
+// refused for another reason is answered with no rows and SQLite's reason,
+// and the next read opens the file anew.
 class StoreReader : public QThread
 {
     Q_OBJECT

@@ -1082,6 +1082,22 @@
         <source>The task history is waiting for the database</source>
         <translation>任务记录正在等待数据库</translation>
     </message>
+    <message>
+        <source>The task history cannot be read (%1)</source>
+        <translation>无法读取任务记录（%1）</translation>
+    </message>
+    <message>
+        <source>Task history incomplete</source>
+        <translation>任务记录不完整</translation>
+    </message>
+    <message>
+        <source>Some finished tasks could not be read from the database (%1), so this list is not complete. It is read again each time you show it.</source>
+        <translation>部分已完成的任务无法从数据库读取（%1），因此此列表并不完整。每次显示此列表时都会重新读取。</translation>
+    </message>
+    <message>
+        <source>Some failed tasks could not be read from the database (%1), so this list is not complete. It is read again each time you show it.</source>
+        <translation>部分失败的任务无法从数据库读取（%1），因此此列表并不完整。每次显示此列表时都会重新读取。</translation>
+    </message>
 </context>
 <context>
     <name>VODDownloadingTaskCard</name>

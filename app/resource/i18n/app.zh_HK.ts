@@ -1082,6 +1082,22 @@
         <source>The task history is waiting for the database</source>
         <translation>任務記錄正在等待資料庫</translation>
     </message>
+    <message>
+        <source>The task history cannot be read (%1)</source>
+        <translation>無法讀取任務記錄（%1）</translation>
+    </message>
+    <message>
+        <source>Task history incomplete</source>
+        <translation>任務記錄不完整</translation>
+    </message>
+    <message>
+        <source>Some finished tasks could not be read from the database (%1), so this list is not complete. It is read again each time you show it.</source>
+        <translation>部分已完成的任務無法從資料庫讀取（%1），因此此列表並不完整。每次顯示此列表時都會重新讀取。</translation>
+    </message>
+    <message>
+        <source>Some failed tasks could not be read from the database (%1), so this list is not complete. It is read again each time you show it.</source>
+        <translation>部分失敗的任務無法從資料庫讀取（%1），因此此列表並不完整。每次顯示此列表時都會重新讀取。</translation>
+    </message>
 </context>
 <context>
     <name>VODDownloadingTaskCard</name>

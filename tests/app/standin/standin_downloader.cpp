@@ -24,6 +24,10 @@
 //   STANDIN_WRITE_AFTER_TERM  (hold, live) on SIGTERM, keep writing segments
 //                      into its folder for that many milliseconds, making the
 //                      folder again when it is gone, then end
+//   STANDIN_TERM_LOOK_AT, STANDIN_TERM_RECORD  (hold, live) on SIGTERM, first
+//                      copy the file named by the first to the second (an
+//                      empty record when it does not exist): what it held
+//                      when the downloads were asked to end
 // The video is made for real with ffmpeg when the address is a web address or
 // an existing file; otherwise a placeholder file is written. It works in
 // <tmp-dir>/<save-name>/ and, with --del-after-done=True, removes that folder
@@ -208,6 +212,26 @@ int writeAfterTerm(const std::string &work, int ms)
     return 0;
 }
 
+// What a file of the program held when this download was asked to end.
+void recordAtTerm()
+{
+    const std::string record = env("STANDIN_TERM_RECORD");
+    if (record.empty())
+        return;
+    const std::string part = record + ".part";
+    FILE *to = std::fopen(part.c_str(), "wb");
+    if (!to)
+        return;
+    if (FILE *from = std::fopen(env("STANDIN_TERM_LOOK_AT").c_str(), "rb")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, from)) > 0;)
+            std::fwrite(buffer, 1, n, to);
+        std::fclose(from);
+    }
+    std::fclose(to);
+    std::rename(part.c_str(), record.c_str());
+}
+
 // Subtitle tracks go beside the video, named after it.
 void writeSubtitles(const std::string &saveDir, const std::string &saveName)
 {
@@ -287,7 +311,7 @@ int main(int argc, char **argv)
     const int writeAfterTermMs = std::atoi(env("STANDIN_WRITE_AFTER_TERM", "0").c_str());
     if (!env("STANDIN_IGNORE_TERM").empty()) {
         std::signal(SIGTERM, SIG_IGN);
-    } else if (writeAfterTermMs > 0) {
+    } else if (writeAfterTermMs > 0 || !env("STANDIN_TERM_RECORD").empty()) {
         struct sigaction action = {};
         action.sa_handler = onTerm;
         ::sigaction(SIGTERM, &action, nullptr);
@@ -327,8 +351,10 @@ int main(int argc, char **argv)
             startMerger(file);
         const int lines = std::atoi(env("STANDIN_LIVE_LINES", "0").c_str());
         for (int i = 1;; ++i) {
-            if (termRequested)
+            if (termRequested) {
+                recordAtTerm();
                 return writeAfterTerm(work, writeAfterTermMs);
+            }
             if (lines > 0 && i > lines) {
                 say("INFO : Done\n");
                 return exitCode;
@@ -342,8 +368,10 @@ int main(int argc, char **argv)
     }
     if (scenario == "hold") {
         for (int i = 1;; ++i) {
-            if (termRequested)
+            if (termRequested) {
+                recordAtTerm();
                 return writeAfterTerm(work, writeAfterTermMs);
+            }
             vodProgress(i % 100, 100);
             pauseMs(100);
         }

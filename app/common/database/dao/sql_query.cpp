@@ -3,6 +3,7 @@
 #include "app/common/logger.h"
 
 #include <QDebug>
+#include <QSqlDriver>
 #include <QSqlError>
 
 namespace cadmora {
@@ -28,7 +29,11 @@ bool SqlQuery::check(bool success)
 {
     if (success)
         return true;
-    const QSqlError error = lastError();
+    QSqlError error = lastError();
+    // On a connection that is not open a statement fails without an error of
+    // its own: the connection's tells why (the file could not be opened).
+    if (!error.isValid())
+        error = connectionError();
     if (error.isValid() && error.type() != QSqlError::NoError) {
         m_failure = error;
         const QString entry = QLatin1Char('"') + error.text() + QStringLiteral("\" for query \"")
@@ -41,6 +46,16 @@ bool SqlQuery::check(bool success)
         }
     }
     return false;
+}
+
+QSqlError SqlQuery::connectionError() const
+{
+    const QSqlDriver *connection = driver();
+    if (connection && connection->isOpen() && !connection->isOpenError())
+        return QSqlError();
+    const QSqlError error = connection ? connection->lastError() : QSqlError();
+    return error.isValid() ? error
+                           : QSqlError(QString(), QStringLiteral("the database is not open"), QSqlError::ConnectionError);
 }
 
 void SqlQuery::noteFailure(const QSqlError &error)

@@ -41,6 +41,9 @@ public:
     static Logger &logger();
 
 private:
+    // Why the connection cannot run statements; no error while it is open.
+    QSqlError connectionError() const;
+
     QSqlError m_failure;
 };
 

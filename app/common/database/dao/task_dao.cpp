@@ -167,40 +167,50 @@ QList<TaskSummary> TaskDao::listSummaries(int status, int limit, const std::opti
     const QString untimed = select + QStringLiteral(" AND createTime IS NULL%1 ORDER BY id DESC LIMIT ?");
 
     SqlQuery &q = query();
+    // A statement that does not prepare (a damaged file, a table gone) is not
+    // run: its reason stays the store's error, not a count of parameters.
+    const auto prepared = [&q](const QString &statement) { return q.check(q.prepare(statement)); };
     QList<TaskSummary> summaries;
+    bool whole = false;
     if (after && after->first.isNull()) {
-        q.prepare(untimed.arg(QStringLiteral(" AND id < ?")));
-        q.addBindValue(status);
-        q.addBindValue(after->second);
-        q.addBindValue(limit);
-        readSummaries(q, summaries);
-        q.finish();
-        return summaries;
-    }
-
-    QString sql = select;
-    // The first term is what the index can range over; the second picks
-    // among the rows of the same time. The cursor is bound as the stored
-    // text, so that the range starts at that very row.
-    if (after)
-        sql += QStringLiteral(" AND createTime <= ? AND (createTime < ? OR id < ?)");
-    sql += QStringLiteral(" ORDER BY createTime DESC, id DESC LIMIT ?");
-    q.prepare(sql);
-    q.addBindValue(status);
-    if (after) {
-        q.addBindValue(after->first);
-        q.addBindValue(after->first);
-        q.addBindValue(after->second);
-    }
-    q.addBindValue(limit);
-    // The first page has the untimed rows in its order already.
-    if (readSummaries(q, summaries) && after && summaries.size() < limit) {
-        q.prepare(untimed.arg(QString()));
-        q.addBindValue(status);
-        q.addBindValue(limit - int(summaries.size()));
-        readSummaries(q, summaries);
+        if (prepared(untimed.arg(QStringLiteral(" AND id < ?")))) {
+            q.addBindValue(status);
+            q.addBindValue(after->second);
+            q.addBindValue(limit);
+            whole = readSummaries(q, summaries);
+        }
+    } else {
+        QString sql = select;
+        // The first term is what the index can range over; the second picks
+        // among the rows of the same time. The cursor is bound as the stored
+        // text, so that the range starts at that very row.
+        if (after)
+            sql += QStringLiteral(" AND createTime <= ? AND (createTime < ? OR id < ?)");
+        sql += QStringLiteral(" ORDER BY createTime DESC, id DESC LIMIT ?");
+        if (prepared(sql)) {
+            q.addBindValue(status);
+            if (after) {
+                q.addBindValue(after->first);
+                q.addBindValue(after->first);
+                q.addBindValue(after->second);
+            }
+            q.addBindValue(limit);
+            whole = readSummaries(q, summaries);
+            // The first page has the untimed rows in its order already.
+            if (whole && after && summaries.size() < limit) {
+                whole = prepared(untimed.arg(QString()));
+                if (whole) {
+                    q.addBindValue(status);
+                    q.addBindValue(limit - int(summaries.size()));
+                    whole = readSummaries(q, summaries);
+                }
+            }
+        }
     }
     q.finish();
+    // Part of a page would read as the end of the list.
+    if (!whole)
+        summaries.clear();
     return summaries;
 }
 
@@ -233,7 +243,9 @@ bool TaskDao::readSummaries(SqlQuery &q, QList<TaskSummary> &summaries)
         summary.createTime = QDateTime::fromString(summary.createTimeText, Qt::ISODateWithMs);
         summaries.append(std::move(summary));
     }
-    return true;
+    // A row that cannot be read (a damaged page) ends the rows early, with
+    // an error of its own: the page is not whole.
+    return q.check(!q.lastError().isValid());
 }
 
 } // namespace cadmora

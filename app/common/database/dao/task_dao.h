@@ -56,8 +56,8 @@ public:
     // id, highest first; rows without a creation time last); with `after`
     // (the stored creation time text, null for none, and the id of the last
     // summary of the page before) the ones that follow it. Rows stored or
-    // removed meanwhile neither repeat nor hide others. Empty when the
-    // statement fails.
+    // removed meanwhile neither repeat nor hide others. Empty when a
+    // statement fails, also after some rows; storeError() then says why.
     QList<TaskSummary> listSummaries(int status, int limit, const std::optional<QPair<QString, QString>> &after);
 
 private:

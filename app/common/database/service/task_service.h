@@ -22,7 +22,8 @@ namespace cadmora {
 // stored tasks by name: "listSummaries" (`status`, `limit`, and `after`: no
 // value for the first page, else a QVariantList of the creation time as
 // stored (its text; a QDateTime is taken in the stored form) and id of the
-// last summary of the page before; answers QList<TaskSummary>), and
+// last summary of the page before; answers QList<TaskSummary>, empty when
+// the store could not be read, storeError() saying why), and
 // drop a selection: "removeBatch" (`ids`; answers whether its transaction
 // committed).
 class TaskService : public ServiceBase
