@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 namespace cadmora {
 
 class Task;
@@ -33,6 +36,31 @@ QString ownVideoPath(const Task &task);
 // neither: such a folder is never known to be the one a run made.
 QString folderMark(const QString &path);
 
+// What is read of an entry off the entry itself, opened without following a link.
+struct EntryFacts
+{
+    bool isFolder = false; // else a regular file
+    // As folderMark gives it.
+    QString mark;
+    // Nanoseconds since the epoch, where the file system keeps it.
+    std::optional<qint64> birthNs;
+};
+
+// What became of an entry asked to be removed.
+enum class Removal { Absent, Removed, Kept };
+
+// Removes the entry `name` directly inside `folder` when `isOwn` takes it:
+// a regular file, or a folder with everything beneath it that lies on the
+// folder's own mount (a link inside is removed as a link, never followed).
+// The facts are read off the entry opened without following a link, and what
+// was read is what goes: a folder's entries are removed through its open
+// descriptor, and an entry's name is unlinked only while it still names that
+// very file or folder. Absent when nothing is there; Kept for a link,
+// anything but a file or folder, one `isOwn` refuses, or one not wholly
+// removed; Absent for an unsafe name, which names no entry of the folder.
+Removal removeChildEntry(const QString &folder, const QString &name,
+                         const std::function<bool(const EntryFacts &)> &isOwn);
+
 // The entries of `folder` that a download named `name` writes or works in:
 // the one named `name` and those beginning with `name` and a dot (its video,
 // subtitle and audio tracks), without regard to case, which some disks
@@ -40,10 +68,9 @@ QString folderMark(const QString &path);
 // entries.
 QStringList entriesNamedLike(const QString &folder, const QString &name);
 
-// Removes the folder `name` inside `parent` and everything beneath it,
-// without following links, only while the folder there is the one of `mark`
-// (folderMark); an empty mark matches none. Refuses unsafe names and links.
-// True when that folder went.
+// Removes the folder `name` inside `parent` and everything beneath it, as
+// removeChildEntry does, only while the folder there is the one of `mark`
+// (folderMark); an empty mark matches none. True when that folder went.
 bool removeMarkedChildFolder(const QString &parent, const QString &name, const QString &mark);
 
 // Removes the file at `path` when it lies directly inside `folder` and its

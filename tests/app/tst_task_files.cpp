@@ -4,6 +4,15 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace cadmora;
 
 class tst_TaskFiles : public QObject
@@ -17,12 +26,18 @@ private slots:
     void entriesNamedLike();
     void removeMarkedChildFolder_data();
     void removeMarkedChildFolder();
+    void removeChildEntry_data();
+    void removeChildEntry();
+    void folderRemovalStaysOnItsMount();
+    void removalKeepsToTheFolderItChecked();
 
 private:
     QString save() const { return m_work.filePath(QStringLiteral("save")); }
     QString inSave(const QString &name) const { return QDir(save()).filePath(name); }
     // Makes `change` to the folder "run" and answers what is at its place now.
     QString change(const QString &change);
+    // `expected`: "same" (the mark stays), "other" (another one), "none".
+    static void compareMarks(const QString &before, const QString &after, const QString &expected);
 
     testsupport::ScopedWorkDir m_work;
 };
@@ -61,6 +76,16 @@ QString tst_TaskFiles::change(const QString &change)
     return run;
 }
 
+void tst_TaskFiles::compareMarks(const QString &before, const QString &after, const QString &expected)
+{
+    if (expected == "same")
+        QCOMPARE(after, before);
+    else if (expected == "other")
+        QVERIFY2(!after.isEmpty() && after != before, qPrintable(before + " / " + after));
+    else
+        QCOMPARE(after, QString());
+}
+
 void tst_TaskFiles::folderMark_data()
 {
     QTest::addColumn<QString>("change");
@@ -81,13 +106,7 @@ void tst_TaskFiles::folderMark()
     QFETCH(QString, expected);
     const QString before = cadmora::folderMark(inSave("run"));
     QVERIFY(!before.isEmpty());
-    const QString after = cadmora::folderMark(this->change(change));
-    if (expected == "same")
-        QCOMPARE(after, before);
-    else if (expected == "other")
-        QVERIFY2(!after.isEmpty() && after != before, qPrintable(before + " / " + after));
-    else
-        QCOMPARE(after, QString());
+    compareMarks(before, cadmora::folderMark(this->change(change)), expected);
 }
 
 void tst_TaskFiles::entriesNamedLike_data()
@@ -149,6 +168,118 @@ void tst_TaskFiles::removeMarkedChildFolder()
     } else {
         QCOMPARE(testsupport::treeOf(save()), before);
     }
+}
+
+void tst_TaskFiles::removeChildEntry_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("fate");
+    QTest::newRow("a file taken") << "file" << true << int(Removal::Removed);
+    QTest::newRow("a file refused") << "file" << false << int(Removal::Kept);
+    QTest::newRow("a folder taken") << "folder" << true << int(Removal::Removed);
+    // The link goes, never what it leads to.
+    QTest::newRow("a folder with a link out of it") << "folder with link" << true << int(Removal::Removed);
+    QTest::newRow("a link") << "link" << true << int(Removal::Kept);
+    QTest::newRow("a pipe") << "pipe" << true << int(Removal::Kept);
+    QTest::newRow("nothing") << "" << true << int(Removal::Absent);
+    QTest::newRow("an unsafe name") << "../outside" << true << int(Removal::Absent);
+}
+
+void tst_TaskFiles::removeChildEntry()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, taken);
+    QFETCH(int, fate);
+    const QString outside = m_work.filePath("outside");
+    QVERIFY(QDir().mkpath(outside) && testsupport::writeFile(QDir(outside).filePath("keep.txt"), "keep"));
+    const QString name = entry.startsWith("..") ? entry : QStringLiteral("entry");
+    const QString path = inSave(name);
+    if (entry == "file") {
+        QVERIFY(testsupport::writeFile(path, "video"));
+    } else if (entry.startsWith("folder")) {
+        QVERIFY(QDir().mkpath(path + "/deeper") && testsupport::writeFile(path + "/deeper/segment.ts", "x"));
+        if (entry == "folder with link")
+            QVERIFY(QFile::link(outside, path + "/deeper/out"));
+    } else if (entry == "link") {
+        QVERIFY(QFile::link(QDir(outside).filePath("keep.txt"), path));
+    } else if (entry == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    int asked = 0;
+    const Removal result = cadmora::removeChildEntry(save(), name, [&](const EntryFacts &facts) {
+        ++asked;
+        // Read off the entry itself.
+        if (entry.startsWith("folder"))
+            return taken && facts.isFolder && facts.mark == cadmora::folderMark(path);
+        return taken && !facts.isFolder && !facts.mark.isEmpty() && facts.birthNs.has_value();
+    });
+    QCOMPARE(int(result), fate);
+    QCOMPARE(asked, entry == "file" || entry.startsWith("folder") ? 1 : 0);
+    if (!entry.startsWith(".."))
+        QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), result == Removal::Kept);
+    QCOMPARE(testsupport::readText(QDir(outside).filePath("keep.txt")), QStringLiteral("keep"));
+}
+
+// A disk or another folder mounted inside the folder is never entered: its
+// files stay, and so does the folder.
+void tst_TaskFiles::folderRemovalStaysOnItsMount()
+{
+    const QString outside = m_work.filePath("mounted");
+    QVERIFY(QDir().mkpath(outside) && testsupport::writeFile(QDir(outside).filePath("keep.txt"), "keep"));
+    const QString run = inSave("run");
+    const QString target = QDir(run).filePath("bound");
+    QVERIFY(QDir().mkpath(target));
+    // A mount of this thread's own, which ends with the test.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        QSKIP("Mounting needs a mount namespace of the test's own");
+    QCOMPARE(::mount(QFile::encodeName(outside).constData(), QFile::encodeName(target).constData(), nullptr, MS_BIND,
+                     nullptr),
+             0);
+    const auto unmount = qScopeGuard([&target] { ::umount2(QFile::encodeName(target).constData(), MNT_DETACH); });
+
+    QVERIFY(!cadmora::removeMarkedChildFolder(save(), "run", cadmora::folderMark(run)));
+    QCOMPARE(testsupport::readText(QDir(target).filePath("keep.txt")), QStringLiteral("keep"));
+    QVERIFY(!QFileInfo::exists(QDir(run).filePath("segment_0.ts")));
+}
+
+// The folder's place is taken by a link to another folder while it is being
+// removed: what goes is what was checked, never what the link leads to.
+void tst_TaskFiles::removalKeepsToTheFolderItChecked()
+{
+    constexpr int kRounds = 300;
+    const QString other = m_work.filePath("other");
+    const QString run = inSave("run");
+    const QString aside = inSave("aside");
+    int lost = 0;
+    for (int round = 0; round < kRounds && lost == 0; ++round) {
+        QDir(aside).removeRecursively();
+        QFile::remove(run);
+        QDir(run).removeRecursively();
+        QVERIFY(QDir().mkpath(other) && QDir().mkpath(run));
+        for (int i = 0; i < 7; ++i) {
+            QVERIFY(testsupport::writeFile(QDir(other).filePath(QString::number(i)), "theirs"));
+            QVERIFY(testsupport::writeFile(QDir(run).filePath(QString::number(i)), "ours"));
+        }
+        const QString mark = cadmora::folderMark(run);
+        std::atomic<bool> go{false};
+        // Each round puts the link in a little later, across the removal.
+        const auto delay = std::chrono::microseconds(round % 150);
+        std::thread swapper([&] {
+            while (!go.load())
+                ;
+            const auto until = std::chrono::steady_clock::now() + delay;
+            while (std::chrono::steady_clock::now() < until)
+                ;
+            if (::rename(QFile::encodeName(run).constData(), QFile::encodeName(aside).constData()) == 0)
+                ::symlink(QFile::encodeName(other).constData(), QFile::encodeName(run).constData());
+        });
+        go = true;
+        cadmora::removeMarkedChildFolder(save(), "run", mark);
+        swapper.join();
+        lost = 7 - int(QDir(other).entryList(QDir::Files).size());
+    }
+    QCOMPARE(lost, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_TaskFiles)
