@@ -53,9 +53,9 @@ bool fitsName(const Task &task, const QString &cleanFolder, const QString &name,
 
 } // namespace
 
-TaskFileRemover::TaskFileRemover(InUse inUse, QObject *parent)
+TaskFileRemover::TaskFileRemover(NamesInUse namesInUse, QObject *parent)
     : QObject(parent)
-    , m_inUse(std::move(inUse))
+    , m_namesInUse(std::move(namesInUse))
 {
 }
 
@@ -87,7 +87,11 @@ TaskFileRemover::Hold TaskFileRemover::hold(const QList<TaskPtr> &tasks)
 
 void TaskFileRemover::releaseHold(quint64 hold)
 {
-    m_holds.remove(hold);
+    QList<TaskPtr> held = m_holds.take(hold);
+    // A long history's records are let go of on the pool: freeing them all
+    // at once keeps this thread busy for tens of milliseconds.
+    if (held.size() > kBatchSize)
+        TaskExecutor::runTask([tasks = std::move(held)]() mutable { tasks.clear(); });
     announce();
 }
 
@@ -125,12 +129,18 @@ std::vector<TaskFileRemover::Job> TaskFileRemover::takeBatch(std::vector<Entry> 
         const std::shared_ptr<Request> request = m_queue.front();
         const Parts parts = request->parts;
         for (; request->next < request->tasks.size() && jobs.size() < size_t(kBatchSize); ++request->next) {
-            const TaskPtr &task = request->tasks.at(request->next);
+            // Taken out: each batch lets go of its tasks when it is done,
+            // rather than the last one of a long history's all at once.
+            const TaskPtr task = std::move(request->tasks[request->next]);
             // Asked now, not at the request: no download of a pending name
             // starts meanwhile, so the answer holds until the pool is done.
-            const bool folder = parts.testFlag(TmpFolder) && task->ownsTmpFolder && !task->tmpFolderMark.isEmpty()
-                && !(m_inUse && m_inUse(task));
-            jobs.push_back({*task, parts.testFlag(Video), folder});
+            Job job;
+            job.task = *task;
+            const bool nameInUse = m_namesInUse && m_namesInUse(task).contains(task->fileName);
+            job.video = parts.testFlag(Video);
+            job.videoInUse = nameInUse;
+            job.folder = parts.testFlag(TmpFolder) && task->ownsTmpFolder && !task->tmpFolderMark.isEmpty() && !nameInUse;
+            jobs.push_back(std::move(job));
             entries.push_back({task, request});
         }
         if (request->next == request->tasks.size())
@@ -145,55 +155,62 @@ void TaskFileRemover::runNext()
         return;
     auto jobs = std::make_shared<const std::vector<Job>>(takeBatch(m_batch));
     const quint64 number = ++m_batchNumber;
-    m_running = TaskExecutor::runTask([jobs] { return QVariant::fromValue(removeFiles(*jobs)); });
-    const auto batchDone = [this, number](const QList<bool> &foldersGone) {
+    m_answers = std::make_shared<Answers>();
+    m_running = TaskExecutor::runTask([jobs, answers = m_answers] { *answers = removeFiles(*jobs); });
+    const auto batchDone = [this, number] {
         if (number != m_batchNumber || !m_running)
             return; // completed by finish()
         const std::vector<Entry> entries = std::move(m_batch);
         m_batch.clear();
         m_running.reset();
-        complete(entries, foldersGone);
+        const std::shared_ptr<Answers> answers = std::move(m_answers);
+        complete(entries, *answers);
         runNext();
         announce();
     };
     m_running->then(
-        this, [batchDone](const QVariant &result) { batchDone(result.value<QList<bool>>()); },
-        [batchDone](const FutureFailed &) { batchDone({}); });
+        this, [batchDone](const QVariant &) { batchDone(); }, [batchDone](const FutureFailed &) { batchDone(); });
 }
 
-QList<bool> TaskFileRemover::removeFiles(const std::vector<Job> &jobs)
+TaskFileRemover::Answers TaskFileRemover::removeFiles(const std::vector<Job> &jobs)
 {
-    QList<bool> foldersGone;
-    foldersGone.reserve(qsizetype(jobs.size()));
+    Answers answers;
+    answers.reserve(jobs.size());
     for (const Job &job : jobs) {
-        bool folderGone = false;
+        Answer answer;
         try {
             if (job.video)
-                removeChildFile(job.task.saveFolder, ownVideoPath(job.task));
+                answer.video = job.videoInUse ? VideoRemoval::NotOwn : removeOwnVideo(job.task);
             if (job.folder) {
                 const QString folder = taskTemporaryFolder(job.task);
-                folderGone = !folder.isEmpty()
+                answer.folderGone = !folder.isEmpty()
                     && removeMarkedChildFolder(QFileInfo(folder).path(), job.task.fileName, job.task.tmpFolderMark);
             }
         } catch (const std::invalid_argument &) {
             // Without a file name or folder there are no files to name.
         }
-        foldersGone << folderGone;
+        answers.push_back(answer);
     }
-    return foldersGone;
+    return answers;
 }
 
-void TaskFileRemover::complete(const std::vector<Entry> &entries, const QList<bool> &foldersGone)
+void TaskFileRemover::complete(const std::vector<Entry> &entries, const Answers &answers)
 {
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry &entry = entries[i];
-        if (foldersGone.value(qsizetype(i))) {
+        const Answer answer = i < answers.size() ? answers[i] : Answer();
+        Outcome &outcome = entry.request->outcome;
+        if (answer.folderGone) {
             entry.task->ownsTmpFolder = false;
             entry.task->tmpFolderMark.clear();
-            entry.request->foldersRemoved << entry.task;
+            outcome.foldersRemoved << entry.task;
         }
+        if (answer.video == VideoRemoval::NotOwn)
+            outcome.videosNotOwn << entry.task->fileName;
+        else if (answer.video == VideoRemoval::NotKnown)
+            outcome.videosNotKnown << entry.task->fileName;
         if (--entry.request->left == 0 && entry.request->done)
-            entry.request->done(entry.request->foldersRemoved);
+            entry.request->done(outcome);
     }
 }
 
@@ -204,9 +221,9 @@ void TaskFileRemover::finish()
         m_running->wait();
         const std::vector<Entry> entries = std::move(m_batch);
         m_batch.clear();
-        const QList<bool> foldersGone = m_running->getExtra(QStringLiteral("result")).value<QList<bool>>();
         m_running.reset();
-        complete(entries, foldersGone);
+        const std::shared_ptr<Answers> answers = std::move(m_answers);
+        complete(entries, *answers);
     }
     while (!m_queue.empty()) {
         std::vector<Entry> entries;

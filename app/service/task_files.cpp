@@ -22,6 +22,11 @@ namespace cadmora {
 
 namespace {
 
+// File times come from the kernel's coarse clock, a tick behind the one a
+// task's creation time is read from. Nothing of a download's name was there
+// when it began (the clash check comes after the creation time), so the
+// slack claims nothing older.
+constexpr qint64 kClockSlackMs = 1000;
 constexpr qint64 kNsPerMs = 1000000;
 
 // A descriptor closed with its owner.
@@ -158,6 +163,15 @@ bool emptyFolder(int fd, dev_t device)
 }
 #endif
 
+// The time of the last write to the file at `path`, when it is there.
+std::optional<qint64> lastWriteMs(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return std::nullopt;
+    return info.lastModified().toMSecsSinceEpoch();
+}
+
 } // namespace
 
 bool isSafeChildName(const QString &name)
@@ -189,16 +203,20 @@ QString taskTemporaryFolder(const Task &task)
     return QDir(QFileInfo(task.videoPath()).absolutePath()).filePath(task.fileName);
 }
 
-QString ownVideoPath(const Task &task)
-{
-    const QFileInfo predicted(task.videoPath());
-    return predicted.exists() || predicted.isSymLink() ? predicted.filePath() : task.availableVideoPath();
-}
-
 QString folderMark(const QString &path)
 {
 #ifdef Q_OS_LINUX
     return markAt(path, true);
+#else
+    Q_UNUSED(path)
+    return QString();
+#endif
+}
+
+QString fileMark(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    return markAt(path, false);
 #else
     Q_UNUSED(path)
     return QString();
@@ -277,6 +295,52 @@ bool removeMarkedChildFolder(const QString &parent, const QString &name, const Q
     return removeChildEntry(parent, name, [&mark](const EntryFacts &facts) {
                return facts.isFolder && facts.mark == mark;
            }) == Removal::Removed;
+}
+
+VideoRemoval removeOwnVideo(const Task &task)
+{
+    const QString predicted = QFileInfo(task.videoPath()).fileName();
+    const QString other =
+        task.fileName + (predicted.endsWith(QLatin1String(".ts")) ? QStringLiteral(".mp4") : QStringLiteral(".ts"));
+    // Set when a file was kept for want of what would tell.
+    bool couldNotTell = false;
+    std::function<bool(const EntryFacts &)> isOwn;
+    if (!task.videoMark.isEmpty()) {
+        isOwn = [&task](const EntryFacts &facts) { return !facts.isFolder && facts.mark == task.videoMark; };
+    } else {
+        const std::optional<qint64> from = task.createTime.isValid()
+            ? std::optional<qint64>(task.createTime.toMSecsSinceEpoch() - kClockSlackMs)
+            : std::nullopt;
+        // The log's last entry is written before the run's end is handled.
+        const std::optional<qint64> to = lastWriteMs(task.logFile);
+        isOwn = [&couldNotTell, from, to](const EntryFacts &facts) {
+            if (facts.isFolder)
+                return false;
+            couldNotTell = !facts.birthNs || !from || !to;
+            if (couldNotTell)
+                return false;
+            const qint64 birthMs = *facts.birthNs / kNsPerMs;
+            return birthMs >= *from && birthMs <= *to;
+        };
+    }
+    bool kept = false;
+    bool notOwn = false;
+    for (const QString &name : {predicted, other}) {
+        couldNotTell = false;
+        switch (removeChildEntry(task.saveFolder, name, isOwn)) {
+        case Removal::Removed:
+            return VideoRemoval::Removed;
+        case Removal::Kept:
+            kept = true;
+            notOwn = notOwn || !couldNotTell;
+            break;
+        case Removal::Absent:
+            break;
+        }
+    }
+    if (!kept)
+        return VideoRemoval::Absent;
+    return notOwn ? VideoRemoval::NotOwn : VideoRemoval::NotKnown;
 }
 
 void removeChildFile(const QString &folder, const QString &path)

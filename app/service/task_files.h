@@ -23,24 +23,22 @@ bool isDirectChild(const QString &folder, const QString &path);
 // below the save folder.
 QString taskTemporaryFolder(const Task &task);
 
-// The video a finished task's run made: the one its merge flags predict
-// (Task::videoPath) when it is there, else the available one. Neither was
-// there when the run began (a clash renames the download), so of two the one
-// not predicted came later, as the user's conversion of the video.
-QString ownVideoPath(const Task &task);
-
 // What tells the folder at `path` from one made later at the same place: its
 // inode with the inode's generation and birth time, where the file system
 // keeps them (a freed inode number is handed out again at once). Empty when
 // `path` is no folder, is a link or cannot be read, or the file system keeps
 // neither: such a folder is never known to be the one a run made.
 QString folderMark(const QString &path);
+// The same for the regular file at `path`: what tells a finished task's
+// video from a later file of that name (a later download, the user's
+// conversion written in its place).
+QString fileMark(const QString &path);
 
 // What is read of an entry off the entry itself, opened without following a link.
 struct EntryFacts
 {
     bool isFolder = false; // else a regular file
-    // As folderMark gives it.
+    // As folderMark and fileMark give it.
     QString mark;
     // Nanoseconds since the epoch, where the file system keeps it.
     std::optional<qint64> birthNs;
@@ -72,6 +70,26 @@ QStringList entriesNamedLike(const QString &folder, const QString &name);
 // removeChildEntry does, only while the folder there is the one of `mark`
 // (folderMark); an empty mark matches none. True when that folder went.
 bool removeMarkedChildFolder(const QString &parent, const QString &name, const QString &mark);
+
+// What became of a finished task's video asked to be removed.
+enum class VideoRemoval {
+    // None of the names its video may have is taken.
+    Absent,
+    Removed,
+    // What is there is not the file the task saved.
+    NotOwn,
+    // What is there cannot be told to be the file the task saved.
+    NotKnown
+};
+
+// Removes the video a finished task saved, under either of its names (the
+// one its merge flags predict first): only the file of the mark taken at the
+// task's end (Task::videoMark). A task stored without a mark (by an earlier
+// version, or from a disk that keeps no marks) owns only a file born within
+// its run, from its creation to its log's last entry: a later download of
+// the name began after it had ended, and nothing of the name was there when
+// it began.
+VideoRemoval removeOwnVideo(const Task &task);
 
 // Removes the file at `path` when it lies directly inside `folder` and its
 // name is safe; every error is ignored.

@@ -61,7 +61,7 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
     , m_cmdParser(new Z3I8ZECommandLineParser(this))
     , m_guard(new ProcessGuard(m_logger, this))
     , m_remover(new TaskFileRemover(
-          [this](const TaskPtr &task) { return isNameInUse(task->saveFolder, task->fileName, task); }, this))
+          [this](const TaskPtr &task) { return namesInUse(task->saveFolder, task->fileName, task); }, this))
     , m_endingCheck(new QTimer(this))
 {
     m_endingCheck->setInterval(kEndingCheckMs);
@@ -288,6 +288,22 @@ bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileNa
     return false;
 }
 
+QStringList Z3I8ZEService::namesInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const
+{
+    const QString folder = QDir::cleanPath(saveFolder);
+    const QString dotted = fileName + QLatin1Char('.');
+    QStringList names;
+    for (const TaskPtr &running : m_processTasks) {
+        // Without regard to case, as the entries named like a download are.
+        if (running != except
+            && (running->fileName.compare(fileName, Qt::CaseInsensitive) == 0
+                || running->fileName.startsWith(dotted, Qt::CaseInsensitive))
+            && QDir::cleanPath(running->saveFolder) == folder)
+            names << running->fileName;
+    }
+    return names;
+}
+
 bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileName) const
 {
     if (isNameInUse(saveFolder, fileName) || m_remover->isPending(saveFolder, fileName))
@@ -501,6 +517,9 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
         const QFileInfo videoFile(video);
         const bool emptyVideo = hasVideo && videoFile.exists() && videoFile.size() == 0;
         if (hasVideo && !emptyVideo) {
+            // Which file it is: only that one goes with the task, never a
+            // later one of its name.
+            task->videoMark = fileMark(video);
             const QString cover = task->coverPath();
             // The setting is read here: the GUI thread may change it while the pool runs FFmpeg.
             const QString program = ffmpegService()->path();

@@ -85,6 +85,11 @@ public:
     // on that file name in that folder (ended or not, until its end has been
     // handled), and so in <saveFolder>/<fileName>.
     bool isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except = nullptr) const;
+    // The file names of this program's downloads other than `except`'s that
+    // still work in that folder (ended or not, until their end has been
+    // handled) and are `fileName` or begin with it and a dot, without regard
+    // to case, as the entries named like a download are.
+    QStringList namesInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except = nullptr) const;
     // The task gives up its temporary folder, also in its stored row: the
     // folder went, or a re-run of the task has taken it over.
     void disownTmpFolder(const TaskPtr &task);

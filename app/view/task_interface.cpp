@@ -4,6 +4,7 @@
 #include "app/common/icon.h"
 #include "app/common/signal_bus.h"
 #include "app/components/empty_status_widget.h"
+#include "app/components/kept_videos_bar.h"
 #include "app/components/task_card.h"
 #include "app/service/download_task_service.h"
 #include "app/service/z3i8ze_service.h"
@@ -1381,6 +1382,7 @@ TaskInterface::TaskInterface(QWidget *parent)
     , successTaskView(nullptr)
     , failedTaskView(nullptr)
     , emptyStatusWidget(nullptr)
+    , keptVideosBar(new KeptVideosBar(this))
 {
     setTitle(QCoreApplication::translate("TaskInterface", "Task"));
     pivot = new SegmentedWidget;
@@ -1479,6 +1481,7 @@ void TaskInterface::_connectSignalToSlot()
             this, &TaskInterface::_onLiveDownloadProgressChanged);
     connect(service, &Z3I8ZEService::downloadFinished, this, &TaskInterface::_onDownloadFinished);
     connect(service, &Z3I8ZEService::coverSaved, this, &TaskInterface::_onCoverSaved);
+    connect(downloadTaskService(), &DownloadTaskService::videosKept, keptVideosBar, &KeptVideosBar::add);
 }
 
 TaskCardView *TaskInterface::_currentView() const

@@ -36,6 +36,7 @@ class Action;
 namespace cadmora {
 
 class EmptyStatusWidget;
+class KeptVideosBar;
 class TaskCardBase;
 
 inline constexpr QSize kTaskCommandIconSize{18, 18};
@@ -428,6 +429,8 @@ public:
     SuccessTaskView *successTaskView;
     FailedTaskView *failedTaskView;
     EmptyStatusWidget *emptyStatusWidget;
+    // Tells of the videos a delete with "Remove file" kept.
+    KeptVideosBar *keptVideosBar;
 
 protected:
     void resizeEvent(QResizeEvent *e) override;

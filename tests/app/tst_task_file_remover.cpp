@@ -42,6 +42,8 @@ TaskPtr tst_TaskFileRemover::makeTask(const QString &name) const
     task->fileName = name;
     task->saveFolder = save();
     testsupport::writeFile(inSave(name + ".mp4"), "video");
+    // As the run's end took it.
+    task->videoMark = fileMark(inSave(name + ".mp4"));
     QDir().mkpath(inSave(name));
     testsupport::writeFile(inSave(name + "/segment_0.ts"), "segment");
     task->ownsTmpFolder = true;
@@ -102,9 +104,9 @@ void tst_TaskFileRemover::removesInBatches()
         tasks << makeTask(QStringLiteral("clip %1").arg(i));
     int calls = 0;
     QList<TaskPtr> removed;
-    remover.remove(tasks, asked, [&](const QList<TaskPtr> &folders) {
+    remover.remove(tasks, asked, [&](const TaskFileRemover::Outcome &outcome) {
         ++calls;
-        removed = folders;
+        removed = outcome.foldersRemoved;
     });
     QVERIFY(!remover.isIdle());
     QVERIFY(remover.isPending(save(), tasks.last()->fileName));
@@ -147,15 +149,21 @@ void tst_TaskFileRemover::holdKeepsNamesPending()
     QVERIFY(QFileInfo::exists(inSave("held")));
 }
 
-// Whatever a record claims, a folder a download works in stays; its video does not.
+// Whatever a record claims, a folder a download works in stays, and so do
+// the files of the video's names, which that download writes.
 void tst_TaskFileRemover::folderInUseStays()
 {
     const TaskPtr task = makeTask("in use");
-    TaskFileRemover remover([task](const TaskPtr &asked) { return asked->fileName == task->fileName; });
+    TaskFileRemover remover([task](const TaskPtr &asked) {
+        return asked->fileName == task->fileName ? QStringList{task->fileName} : QStringList();
+    });
     QSignalSpy idle(&remover, &TaskFileRemover::idle);
-    remover.remove({task}, TaskFileRemover::Video | TaskFileRemover::TmpFolder);
+    QStringList notOwn;
+    remover.remove({task}, TaskFileRemover::Video | TaskFileRemover::TmpFolder,
+                   [&notOwn](const TaskFileRemover::Outcome &outcome) { notOwn = outcome.videosNotOwn; });
     QVERIFY(idle.wait(30000));
-    QVERIFY(!QFileInfo::exists(inSave("in use.mp4")));
+    QVERIFY(QFileInfo::exists(inSave("in use.mp4")));
+    QCOMPARE(notOwn, QStringList{"in use"});
     QVERIFY(QFileInfo::exists(inSave("in use/segment_0.ts")));
     QVERIFY(task->ownsTmpFolder);
 }
@@ -169,7 +177,7 @@ void tst_TaskFileRemover::finishRemovesTheRestAtOnce()
         tasks << makeTask(QStringLiteral("late %1").arg(i));
     bool done = false;
     remover.remove(tasks, TaskFileRemover::Video | TaskFileRemover::TmpFolder,
-                   [&done](const QList<TaskPtr> &) { done = true; });
+                   [&done](const TaskFileRemover::Outcome &) { done = true; });
     remover.finish();
     QVERIFY(done);
     QVERIFY(remover.isIdle());

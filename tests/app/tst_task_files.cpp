@@ -26,6 +26,8 @@ private slots:
     void entriesNamedLike();
     void removeMarkedChildFolder_data();
     void removeMarkedChildFolder();
+    void fileMark_data();
+    void fileMark();
     void removeChildEntry_data();
     void removeChildEntry();
     void folderRemovalStaysOnItsMount();
@@ -170,6 +172,53 @@ void tst_TaskFiles::removeMarkedChildFolder()
     }
 }
 
+void tst_TaskFiles::fileMark_data()
+{
+    QTest::addColumn<QString>("change");
+    // "same": the mark stays; "other": another one; "none": no file to mark.
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("unchanged") << "" << "same";
+    QTest::newRow("written to") << "written to" << "same";
+    QTest::newRow("moved away and back") << "moved back" << "same";
+    // A later download of the name, or a conversion written over it.
+    QTest::newRow("removed and written again") << "written again" << "other";
+    QTest::newRow("another file moved over it") << "moved over" << "other";
+    QTest::newRow("a link to it in its place") << "link to it" << "none";
+    QTest::newRow("a folder in its place") << "folder" << "none";
+    QTest::newRow("gone") << "gone" << "none";
+}
+
+void tst_TaskFiles::fileMark()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, expected);
+    const QString video = inSave("v.mp4");
+    QVERIFY(testsupport::writeFile(video, "video"));
+    const QString before = cadmora::fileMark(video);
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(cadmora::folderMark(video), QString());
+    if (change == "written to") {
+        QFile file(video);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("more");
+    } else if (change == "moved back") {
+        QVERIFY(QFile::rename(video, inSave("away.mp4")) && QFile::rename(inSave("away.mp4"), video));
+    } else if (change == "written again") {
+        // The file system hands the freed inode number out again at once.
+        QVERIFY(QFile::remove(video) && testsupport::writeFile(video, "later"));
+    } else if (change == "moved over") {
+        QVERIFY(testsupport::writeFile(inSave("converted.mp4"), "converted"));
+        QVERIFY(::rename(QFile::encodeName(inSave("converted.mp4")), QFile::encodeName(video)) == 0);
+    } else if (change == "link to it") {
+        QVERIFY(QFile::rename(video, inSave("away.mp4")) && QFile::link(inSave("away.mp4"), video));
+    } else if (change == "folder") {
+        QVERIFY(QFile::remove(video) && QDir().mkpath(video));
+    } else if (change == "gone") {
+        QVERIFY(QFile::remove(video));
+    }
+    compareMarks(before, cadmora::fileMark(video), expected);
+}
+
 void tst_TaskFiles::removeChildEntry_data()
 {
     QTest::addColumn<QString>("entry");
@@ -212,7 +261,7 @@ void tst_TaskFiles::removeChildEntry()
         // Read off the entry itself.
         if (entry.startsWith("folder"))
             return taken && facts.isFolder && facts.mark == cadmora::folderMark(path);
-        return taken && !facts.isFolder && !facts.mark.isEmpty() && facts.birthNs.has_value();
+        return taken && !facts.isFolder && facts.mark == cadmora::fileMark(path) && facts.birthNs.has_value();
     });
     QCOMPARE(int(result), fate);
     QCOMPARE(asked, entry == "file" || entry.startsWith("folder") ? 1 : 0);

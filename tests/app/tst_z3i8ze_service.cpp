@@ -136,6 +136,8 @@ private slots:
     void stopLiveRecording();
     void stopLiveRecordingWithoutVideo();
     void removeDownloadingTask();
+    void laterFileOfItsNameStays_data();
+    void laterFileOfItsNameStays();
     void filesGoOnceTheDownloaderHasEnded_data();
     void filesGoOnceTheDownloaderHasEnded();
     void laterDownloadWaitsForRemoval_data();
@@ -197,6 +199,8 @@ private:
     bool runSql(const QString &statement);
     QString saveDir() const { return m_work.filePath(QStringLiteral("My Videos")); }
     QStringList baseOptions(const QString &address, const QString &name) const;
+    // Of a recording of the live stream with real-time merge, or of the local video.
+    QStringList liveOrOnDemand(bool live, const QString &name) const;
     // Deletes the downloading tasks with their files; true once their
     // processes are gone and their files with them.
     static bool removeDownloadingTasks(const QList<TaskPtr> &tasks);
@@ -270,6 +274,14 @@ QStringList tst_Z3I8ZEService::baseOptions(const QString &address, const QString
     return {address, Z3I8ZECommand::SAVE_NAME.command(name), Z3I8ZECommand::SAVE_DIR.command(saveDir()),
             Z3I8ZECommand::TMP_DIR.command(saveDir()), Z3I8ZECommand::THREAD_COUNT.command(4),
             Z3I8ZECommand::BINARY_MERGE.command(false)};
+}
+
+QStringList tst_Z3I8ZEService::liveOrOnDemand(bool live, const QString &name) const
+{
+    if (!live)
+        return baseOptions(m_localVideo, name);
+    return baseOptions(m_server->url("/" + QString::fromLatin1(testsupport::StreamFixtures::hlsLive)).toString(), name)
+        << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
 }
 
 TaskPtr tst_Z3I8ZEService::startAndWait(QStringList options, QSignalSpy &created)
@@ -701,6 +713,90 @@ void tst_Z3I8ZEService::removeDownloadingTask()
     QCOMPARE(finished.count(), 0);
     QCOMPARE(task->status, TaskStatus::RUNNING);
     QCOMPARE(storedStatus(task->id), -1);
+}
+
+void tst_Z3I8ZEService::laterFileOfItsNameStays_data()
+{
+    QTest::addColumn<QString>("later");
+    // The video was deleted outside, and a download of the name saved
+    // another; a recording's was moved away and the recording restarted; the
+    // user converted the video to a .ts and deleted it.
+    QTest::newRow("a later download of the name") << "download";
+    QTest::newRow("a restarted recording") << "recording";
+    QTest::newRow("the user's conversion") << "conversion";
+}
+
+// "Remove file" of a finished task removes the video it saved, never a
+// later file of that name: the later one stays, and the delete says so.
+void tst_Z3I8ZEService::laterFileOfItsNameStays()
+{
+    QFETCH(QString, later);
+    const bool live = later == "recording";
+    const QString name = "later " + later;
+    const QDir save(saveDir());
+    Scenario standin(live ? "live" : "vod");
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    const QString video = save.filePath(name + (live ? ".ts" : ".mp4"));
+
+    const TaskPtr first = startAndWait(liveOrOnDemand(live, name), created);
+    QVERIFY(first);
+    if (live) {
+        QVERIFY(liveRecords.wait(60000));
+        QPointer<QProcess> process = m3u8Service()->processMap().value(*first->pid);
+        downloadTaskService()->finishLiveRecordingTask(first);
+        QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
+        QVERIFY(removalsDone());
+    } else {
+        QVERIFY(finished.wait(60000));
+    }
+    QCOMPARE(first->status, TaskStatus::SUCCESS);
+    QVERIFY(!first->videoMark.isEmpty());
+    TaskPtr second;
+    QString remaining = video;
+    if (later == "conversion") {
+        remaining = save.filePath(name + ".ts");
+        QVERIFY(testsupport::writeFile(remaining, "converted"));
+        QVERIFY(QFile::remove(video));
+    } else {
+        if (live)
+            QVERIFY(QFile::rename(video, m_work.filePath(name + " moved.ts")));
+        else
+            QVERIFY(QFile::remove(video));
+        finished.clear();
+        QVERIFY(downloadTaskService()->redownload(first));
+        second = created.takeFirst().at(0).value<TaskPtr>();
+        QCOMPARE(second->fileName, name);
+        if (live)
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(video), 60000);
+        else
+            QVERIFY(finished.wait(60000));
+    }
+
+    downloadTaskService()->removedSuccessTask(first, true);
+    QVERIFY(removalsDone());
+    QVERIFY(QFileInfo::exists(remaining));
+    QCOMPARE(kept.count(), 1);
+    QCOMPARE(kept.at(0).at(0).toStringList(), QStringList{name});
+    QCOMPARE(kept.at(0).at(1).toStringList(), QStringList());
+    if (live) {
+        // The recording goes on writing it, and ends as finished.
+        QVERIFY(m3u8Service()->processMap().contains(*second->pid));
+        downloadTaskService()->finishLiveRecordingTask(second);
+        QCOMPARE(second->status, TaskStatus::SUCCESS);
+    }
+    if (second) {
+        // The later task's own video goes with it.
+        QTRY_VERIFY_WITH_TIMEOUT(!m3u8Service()->isNameInUse(saveDir(), name), 10000);
+        downloadTaskService()->removedSuccessTask(second, true);
+        QVERIFY(removalsDone());
+        QVERIFY(!QFileInfo::exists(video));
+        QCOMPARE(kept.count(), 1);
+    }
+    QFile::remove(remaining);
 }
 
 void tst_Z3I8ZEService::filesGoOnceTheDownloaderHasEnded_data()
@@ -1637,6 +1733,13 @@ void tst_Z3I8ZEService::removeStoredTasks_data()
     QTest::addColumn<bool>("folderRemains");
     QTest::newRow("finished, files deleted") << QByteArray("vod") << true << "" << "" << false << false;
     QTest::newRow("finished, files kept") << QByteArray("vod") << false << "" << "" << false << false;
+    // Which file its video is is stored with it; an older version's row
+    // without it owns the video its run made.
+    QTest::newRow("finished, after a restart") << QByteArray("vod") << true << "summary" << "" << false << false;
+    QTest::newRow("finished, after a restart, of a selection")
+        << QByteArray("vod") << true << "selection" << "" << false << false;
+    QTest::newRow("finished, stored without its video's mark")
+        << QByteArray("vod") << true << "summary" << "no video mark" << false << false;
     QTest::newRow("failed, files deleted") << QByteArray("fail") << true << "" << "" << false << false;
     QTest::newRow("failed, files kept") << QByteArray("fail") << false << "" << "" << false << true;
     // Whether the task's run made its folder is stored with it.
@@ -1699,7 +1802,11 @@ void tst_Z3I8ZEService::removeStoredTasks()
         QVERIFY(runSql("DELETE FROM tbl_task_folder WHERE id = '" + task->id + "'"));
     else if (olderStore == "no mark")
         QVERIFY(runSql("UPDATE tbl_task_folder SET tmpFolderMark = NULL WHERE id = '" + task->id + "'"));
+    else if (olderStore == "no video mark")
+        QVERIFY(runSql("DELETE FROM tbl_task_folder WHERE id = '" + task->id + "'"));
 
+    // A summary leaves the log out.
+    const QString logFile = task->logFile;
     if (readBack == "row") {
         TaskPtr stored;
         sqlRequest(this, QStringLiteral("taskService"), QStringLiteral("findBy"),
@@ -1725,7 +1832,9 @@ void tst_Z3I8ZEService::removeStoredTasks()
         QVERIFY(TaskSummary::isSummaryOf(*summary));
         task = summary;
     }
-    if (success)
+    if (success && readBack == "selection")
+        downloadTaskService()->removeSuccessTasks({task}, deleteFile);
+    else if (success)
         downloadTaskService()->removedSuccessTask(task, deleteFile);
     else if (readBack == "selection")
         downloadTaskService()->removeFailedTasks({task}, deleteFile);
@@ -1742,7 +1851,7 @@ void tst_Z3I8ZEService::removeStoredTasks()
     if (success) {
         QCOMPARE(QFileInfo::exists(video), !deleteFile);
         QVERIFY(QFileInfo::exists(task->coverPath()));
-        QVERIFY(QFileInfo::exists(task->logFile));
+        QVERIFY(QFileInfo::exists(logFile));
     } else {
         QCOMPARE(QFileInfo::exists(tmpFolder), folderRemains);
     }

@@ -55,6 +55,11 @@ public:
     // while the task runs, and for ownership stored without it (by an earlier
     // version), which then owns no folder that is there.
     QString tmpFolderMark;
+    // Which file the task's video is (fileMark of task_files), taken when the
+    // run finishes: only that file goes with the task, never a later one of
+    // its name. Stored beside the task's row (TaskDao); empty for rows stored
+    // without it (by an earlier version, or from a disk that keeps no marks).
+    QString videoMark;
 
     bool isRunning() const { return status == TaskStatus::RUNNING; }
     void error() { status = TaskStatus::FAILED; }
