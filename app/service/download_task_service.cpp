@@ -34,9 +34,12 @@ void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool delete
     // A downloader still writing would leave a folder behind, or write into a
     // half-removed one: the folder goes once nothing of it runs, which the
     // kill after the grace bounds. A download of that name waits till then.
+    // Then also what it wrote as it stopped: a downloader merges what it has
+    // into the video when asked to end.
     TaskFileRemover *remover = m3u8Service()->fileRemover();
-    const TaskFileRemover::Hold hold = remover->hold({task});
-    m3u8Service()->whenEnded(task, [remover, task, hold] { remover->remove({task}, TaskFileRemover::TmpFolder); });
+    const TaskFileRemover::Parts parts = TaskFileRemover::TmpFolder | TaskFileRemover::RunFiles;
+    const TaskFileRemover::Hold hold = remover->hold({task}, parts);
+    m3u8Service()->whenEnded(task, [remover, task, hold, parts] { remover->remove({task}, parts); });
 }
 
 void DownloadTaskService::finishLiveRecordingTask(const TaskPtr &task)
@@ -116,7 +119,7 @@ void DownloadTaskService::_removeFiles(const QList<TaskPtr> &tasks, TaskFileRemo
     // Asked before the rows are dropped: requests are served in order. A row
     // that is gone already answers nothing, and its files stay. The names
     // are pending from now on.
-    const TaskFileRemover::Hold hold = remover->hold(summaries);
+    const TaskFileRemover::Hold hold = remover->hold(summaries, parts);
     sqlRequest(
         this, QStringLiteral("taskService"), QStringLiteral("listByIds"),
         [remover, hold, parts, done](const QVariant &answer) {

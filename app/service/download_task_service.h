@@ -25,7 +25,9 @@ public:
     // As cadmora::showInFolder for the task's video.
     bool showInFolder(const TaskPtr &task, std::function<void()> noOpener = {});
     // With `deleteFile`, the temporary folder goes once nothing of the
-    // downloader runs any more (see _removeTmpFolder).
+    // downloader runs any more (see _removeTmpFolder), and with it what the
+    // run made beside it under its name: the video and tracks a downloader
+    // merges as it stops (TaskFileRemover::RunFiles).
     void removeDownloadingTask(const TaskPtr &task, bool deleteFile = true);
     // Ends the recording as a normal end of the downloader; the temporary
     // folder is removed only when that end is a finished task, once the

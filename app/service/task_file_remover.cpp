@@ -41,17 +41,13 @@ private:
     quint64 m_number;
 };
 
-namespace {
-
-// Whether the task's files are among those a download of `name` in the
-// folder `cleanFolder` writes; the folder is compared only for a name that fits.
-bool fitsName(const Task &task, const QString &cleanFolder, const QString &name, const QString &dotted)
+bool TaskFileRemover::meets(const Task &task, Parts parts, const QString &cleanFolder, const QString &name)
 {
-    return (task.fileName == name || task.fileName.startsWith(dotted))
-        && QDir::cleanPath(task.saveFolder) == cleanFolder;
+    // The folder is compared only for a name that fits.
+    const bool fits = task.fileName == name || task.fileName.startsWith(name + QLatin1Char('.'))
+        || (parts.testFlag(RunFiles) && name.startsWith(task.fileName + QLatin1Char('.')));
+    return fits && QDir::cleanPath(task.saveFolder) == cleanFolder;
 }
-
-} // namespace
 
 TaskFileRemover::TaskFileRemover(NamesInUse namesInUse, QObject *parent)
     : QObject(parent)
@@ -78,38 +74,38 @@ void TaskFileRemover::remove(const QList<TaskPtr> &tasks, Parts parts, Done done
         runNext();
 }
 
-TaskFileRemover::Hold TaskFileRemover::hold(const QList<TaskPtr> &tasks)
+TaskFileRemover::Hold TaskFileRemover::hold(const QList<TaskPtr> &tasks, Parts parts)
 {
     const quint64 number = ++m_holdNumber;
-    m_holds.insert(number, tasks);
+    m_holds.insert(number, {tasks, parts});
     return std::make_shared<NameHold>(this, number);
 }
 
 void TaskFileRemover::releaseHold(quint64 hold)
 {
-    QList<TaskPtr> held = m_holds.take(hold);
+    Held held = m_holds.take(hold);
     // A long history's records are let go of on the pool: freeing them all
     // at once keeps this thread busy for tens of milliseconds.
-    if (held.size() > kBatchSize)
-        TaskExecutor::runTask([tasks = std::move(held)]() mutable { tasks.clear(); });
+    if (held.tasks.size() > kBatchSize)
+        TaskExecutor::runTask([tasks = std::move(held.tasks)]() mutable { tasks.clear(); });
     announce();
 }
 
 bool TaskFileRemover::isPending(const QString &saveFolder, const QString &name) const
 {
     const QString folder = QDir::cleanPath(saveFolder);
-    const QString dotted = name + QLatin1Char('.');
-    const auto fits = [&](const TaskPtr &task) { return fitsName(*task, folder, name, dotted); };
-    for (const QList<TaskPtr> &held : m_holds) {
-        if (std::any_of(held.cbegin(), held.cend(), fits))
+    for (const Held &held : m_holds) {
+        if (std::any_of(held.tasks.cbegin(), held.tasks.cend(),
+                        [&](const TaskPtr &task) { return meets(*task, held.parts, folder, name); }))
             return true;
     }
     for (const Entry &entry : m_batch) {
-        if (fits(entry.task))
+        if (meets(*entry.task, entry.request->parts, folder, name))
             return true;
     }
     for (const std::shared_ptr<Request> &request : m_queue) {
-        if (std::any_of(request->tasks.cbegin() + request->next, request->tasks.cend(), fits))
+        if (std::any_of(request->tasks.cbegin() + request->next, request->tasks.cend(),
+                        [&](const TaskPtr &task) { return meets(*task, request->parts, folder, name); }))
             return true;
     }
     return false;
@@ -136,10 +132,12 @@ std::vector<TaskFileRemover::Job> TaskFileRemover::takeBatch(std::vector<Entry> 
             // starts meanwhile, so the answer holds until the pool is done.
             Job job;
             job.task = *task;
-            const bool nameInUse = m_namesInUse && m_namesInUse(task).contains(task->fileName);
+            job.namesInUse = m_namesInUse ? m_namesInUse(task) : QStringList();
+            const bool nameInUse = job.namesInUse.contains(task->fileName);
             job.video = parts.testFlag(Video);
             job.videoInUse = nameInUse;
             job.folder = parts.testFlag(TmpFolder) && task->ownsTmpFolder && !task->tmpFolderMark.isEmpty() && !nameInUse;
+            job.runFiles = parts.testFlag(RunFiles);
             jobs.push_back(std::move(job));
             entries.push_back({task, request});
         }
@@ -186,6 +184,8 @@ TaskFileRemover::Answers TaskFileRemover::removeFiles(const std::vector<Job> &jo
                 answer.folderGone = !folder.isEmpty()
                     && removeMarkedChildFolder(QFileInfo(folder).path(), job.task.fileName, job.task.tmpFolderMark);
             }
+            if (job.runFiles)
+                removeRunEntries(job.task, job.namesInUse);
         } catch (const std::invalid_argument &) {
             // Without a file name or folder there are no files to name.
         }

@@ -29,7 +29,10 @@ class TaskFileRemover : public QObject
 {
     Q_OBJECT
 public:
-    enum Part { Video = 0x1, TmpFolder = 0x2 };
+    // RunFiles: the entries named like the download that its run made (as
+    // the video a downloader merges as it is stopped), for a download
+    // deleted while it ran (removeRunEntries).
+    enum Part { Video = 0x1, TmpFolder = 0x2, RunFiles = 0x4 };
     Q_DECLARE_FLAGS(Parts, Part)
 
     // What became of the files of one call's tasks.
@@ -60,17 +63,19 @@ public:
     // never one a download of this program writes), of its temporary folder
     // (TmpFolder): only the very folder the task owns (Task::tmpFolderMark),
     // and not while a download works in it; a task whose folder went owns
-    // none from then on. `done` runs on this thread once every task of the
-    // call has been dealt with.
+    // none from then on; and of what its run made (RunFiles), after the
+    // folder. `done` runs on this thread once every task of the call has
+    // been dealt with.
     void remove(const QList<TaskPtr> &tasks, Parts parts, Done done = {});
     // Keeps the tasks' names pending until the last copy of the hold is gone:
     // for files whose removal has to wait (for a downloader to end, for the
-    // stored rows to be read).
-    Hold hold(const QList<TaskPtr> &tasks);
+    // stored rows to be read); `parts`, the removal that follows.
+    Hold hold(const QList<TaskPtr> &tasks, Parts parts = {});
 
-    // Whether files of a task of that folder wait to be removed whose name is
-    // `name` or begins with `name` and a dot, the names a download of `name`
-    // writes.
+    // Whether files of a task of that folder wait to be removed that a
+    // download of `name` would meet: the task's name is `name` or begins
+    // with `name` and a dot (the names a download of `name` writes), or, for
+    // what a run made (RunFiles), `name` begins with the task's name and a dot.
     bool isPending(const QString &saveFolder, const QString &name) const;
     // Nothing queued, under way or held.
     bool isIdle() const;
@@ -95,6 +100,11 @@ private:
         qsizetype left = 0;
         Outcome outcome;
     };
+    struct Held
+    {
+        QList<TaskPtr> tasks;
+        Parts parts;
+    };
     struct Entry
     {
         TaskPtr task;
@@ -108,6 +118,8 @@ private:
         // A download of this program writes the video's names.
         bool videoInUse = false;
         bool folder = false;
+        bool runFiles = false;
+        QStringList namesInUse;
     };
     // What the pool answers for a job.
     struct Answer
@@ -125,6 +137,9 @@ private:
     static Answers removeFiles(const std::vector<Job> &jobs);
     // An answer missing (the pool's work failed) counts as nothing removed.
     void complete(const std::vector<Entry> &entries, const Answers &answers);
+    // Whether a download of `name` in `cleanFolder` would meet the files of
+    // `task` that `parts` removes.
+    static bool meets(const Task &task, Parts parts, const QString &cleanFolder, const QString &name);
     void releaseHold(quint64 hold);
     void announce();
 
@@ -140,7 +155,7 @@ private:
     // Filled by the pool before the batch's future is done.
     std::shared_ptr<Answers> m_answers;
     quint64 m_batchNumber = 0;
-    QHash<quint64, QList<TaskPtr>> m_holds;
+    QHash<quint64, Held> m_holds;
     quint64 m_holdNumber = 0;
     // While finish() drains the queue, nothing more goes to the pool.
     bool m_finishing = false;

@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -341,6 +343,37 @@ VideoRemoval removeOwnVideo(const Task &task)
     if (!kept)
         return VideoRemoval::Absent;
     return notOwn ? VideoRemoval::NotOwn : VideoRemoval::NotKnown;
+}
+
+qint64 fileClockNow()
+{
+    // The fine clock: a file stamped by the file system's coarse one, or by
+    // a finer one, before this call is never stamped later than it.
+    timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1000 * kNsPerMs + now.tv_nsec;
+}
+
+void removeRunEntries(const Task &task, const QStringList &namesInUse)
+{
+    if (!task.runStart || !isSafeChildName(task.fileName))
+        return;
+    const qint64 start = *task.runStart;
+    const auto inUse = [&namesInUse](const QString &entry) {
+        return std::any_of(namesInUse.cbegin(), namesInUse.cend(), [&entry](const QString &name) {
+            return entry.compare(name, Qt::CaseInsensitive) == 0
+                || entry.startsWith(name + QLatin1Char('.'), Qt::CaseInsensitive);
+        });
+    };
+    const QStringList entries = entriesNamedLike(task.saveFolder, task.fileName);
+    for (const QString &entry : entries) {
+        if (entry.compare(task.fileName, Qt::CaseInsensitive) == 0 || inUse(entry))
+            continue;
+        // One made in the clock's tick of the start may be stamped with the
+        // tick's beginning: it is not known to be the run's, and stays.
+        removeChildEntry(task.saveFolder, entry,
+                         [start](const EntryFacts &facts) { return facts.birthNs && *facts.birthNs > start; });
+    }
 }
 
 void removeChildFile(const QString &folder, const QString &path)

@@ -91,6 +91,20 @@ enum class VideoRemoval {
 // it began.
 VideoRemoval removeOwnVideo(const Task &task);
 
+// The time now in nanoseconds since the epoch, as file birth times are
+// given: whatever was made before this call is stamped no later.
+qint64 fileClockNow();
+
+// Removes the entries of the task's save folder beginning with its name and
+// a dot (entriesNamedLike) that its run made: files and folders born after
+// the run began (Task::runStart), when none of that name was there (the
+// clash check saw to it). Its temporary folder, the entry of its very name,
+// is not among them: only its mark tells whether the run owns it. Those
+// named like one of `namesInUse` (downloads of this program still writing)
+// stay, and so does everything of a task without a start or on a disk that
+// keeps no birth time.
+void removeRunEntries(const Task &task, const QStringList &namesInUse);
+
 // Removes the file at `path` when it lies directly inside `folder` and its
 // name is safe; every error is ignored.
 void removeChildFile(const QString &folder, const QString &path);

@@ -401,6 +401,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
         takenFrom || (!tmpFolder.filePath().isEmpty() && !tmpFolder.exists() && !tmpFolder.isSymLink());
     if (takenFrom)
         disownTmpFolder(takenFrom);
+    task->runStart = fileClockNow();
     process->start(downloaderPath(), toProcessArguments(options));
     if (process->state() == QProcess::NotRunning || process->processId() <= 0) {
         // Refused before a child existed: there is no process id to register.

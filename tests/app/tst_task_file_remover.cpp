@@ -56,14 +56,19 @@ void tst_TaskFileRemover::pendingNames_data()
     QTest::addColumn<QString>("pending");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("name");
+    // What the run of a download deleted as it ran made goes too.
+    QTest::addColumn<bool>("runFiles");
     QTest::addColumn<bool>("isPending");
-    QTest::newRow("the same name") << "trip" << "save" << "trip" << true;
+    QTest::newRow("the same name") << "trip" << "save" << "trip" << false << true;
     // Its files begin with the name and a dot: what a download of "trip" writes.
-    QTest::newRow("a name with a dot after it") << "trip.part2" << "save" << "trip" << true;
-    QTest::newRow("a shorter name") << "trip" << "save" << "trip.part2" << false;
-    QTest::newRow("a name that only begins alike") << "trip2" << "save" << "trip" << false;
-    QTest::newRow("another folder") << "trip" << "elsewhere" << "trip" << false;
-    QTest::newRow("the folder spelled otherwise") << "trip" << "save/./" << "trip" << true;
+    QTest::newRow("a name with a dot after it") << "trip.part2" << "save" << "trip" << false << true;
+    QTest::newRow("a shorter name") << "trip" << "save" << "trip.part2" << false << false;
+    // "trip.part2.mp4" is among the entries named like "trip".
+    QTest::newRow("a shorter name, what its run made") << "trip" << "save" << "trip.part2" << true << true;
+    QTest::newRow("a name that only begins alike") << "trip2" << "save" << "trip" << false << false;
+    QTest::newRow("a name that only begins alike, what its run made") << "trip" << "save" << "trip2" << true << false;
+    QTest::newRow("another folder") << "trip" << "elsewhere" << "trip" << false << false;
+    QTest::newRow("the folder spelled otherwise") << "trip" << "save/./" << "trip" << false << true;
 }
 
 void tst_TaskFileRemover::pendingNames()
@@ -71,13 +76,20 @@ void tst_TaskFileRemover::pendingNames()
     QFETCH(QString, pending);
     QFETCH(QString, folder);
     QFETCH(QString, name);
+    QFETCH(bool, runFiles);
     QFETCH(bool, isPending);
     TaskFileRemover remover(nullptr);
     auto task = std::make_shared<Task>();
     task->fileName = pending;
     task->saveFolder = save();
-    const TaskFileRemover::Hold hold = remover.hold({task});
+    const TaskFileRemover::Parts parts = runFiles ? TaskFileRemover::TmpFolder | TaskFileRemover::RunFiles
+                                                  : TaskFileRemover::Parts();
+    const TaskFileRemover::Hold hold = remover.hold({task}, parts);
     QCOMPARE(remover.isPending(m_work.filePath(folder), name), isPending);
+    // So while the removal itself is under way.
+    TaskFileRemover queued(nullptr);
+    queued.remove({task}, parts);
+    QCOMPARE(queued.isPending(m_work.filePath(folder), name), isPending);
 }
 
 void tst_TaskFileRemover::removesInBatches_data()

@@ -136,6 +136,8 @@ private slots:
     void stopLiveRecording();
     void stopLiveRecordingWithoutVideo();
     void removeDownloadingTask();
+    void deletedDownloadTakesWhatItMerged_data();
+    void deletedDownloadTakesWhatItMerged();
     void laterFileOfItsNameStays_data();
     void laterFileOfItsNameStays();
     void filesGoOnceTheDownloaderHasEnded_data();
@@ -713,6 +715,72 @@ void tst_Z3I8ZEService::removeDownloadingTask()
     QCOMPARE(finished.count(), 0);
     QCOMPARE(task->status, TaskStatus::RUNNING);
     QCOMPARE(storedStatus(task->id), -1);
+}
+
+void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged_data()
+{
+    QTest::addColumn<QByteArray>("scenario");
+    // What else is named like the download: "moved in" (a file of the
+    // user's made before the download began, moved beside it meanwhile),
+    // "another download" (one of this program whose name begins with the
+    // download's and a dot, still running).
+    QTest::addColumn<QString>("beside");
+    QTest::newRow("on demand") << QByteArray("hold") << "";
+    QTest::newRow("live recording") << QByteArray("live") << "";
+    QTest::newRow("a file of the user's moved in") << QByteArray("hold") << "moved in";
+    QTest::newRow("another download named like it") << QByteArray("hold") << "another download";
+}
+
+// A downloader asked to end merges what it has into the video, beside its
+// subtitle tracks: deleting the download with its files takes these along
+// once it has ended, and nothing that its run did not make.
+void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
+{
+    QFETCH(QByteArray, scenario);
+    QFETCH(QString, beside);
+    const bool live = scenario == "live";
+    const QString name = "merged " + QString::fromLatin1(QTest::currentDataTag()).remove('\'');
+    const QString mine = m_work.filePath(name + ".notes.txt");
+    QVERIFY(testsupport::writeFile(mine, "mine"));
+    Scenario standin(scenario, {{"STANDIN_MERGE_ON_TERM", "1"}, {"STANDIN_SUBTITLES", "en"}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                          &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::downloadProcessChanged));
+    const TaskPtr task = startAndWait(liveOrOnDemand(live, name), created);
+    QVERIFY(task);
+    QCOMPARE(task->fileName, name);
+    QVERIFY(live ? liveRecords.wait(60000) : records.wait(30000));
+    QStringList kept;
+    TaskPtr other;
+    if (beside == "moved in") {
+        kept << name + ".notes.txt";
+        QVERIFY(QFile::rename(mine, QDir(saveDir()).filePath(kept.last())));
+    } else if (beside == "another download") {
+        other = startAndWait(baseOptions(m_localVideo, name + ".part2"), created);
+        QVERIFY(other);
+        QCOMPARE(other->fileName, name + ".part2");
+        kept << other->fileName;
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(saveDir()).filePath(kept.last() + "/segment_0.part")), 10000);
+    }
+    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    QVERIFY(process);
+
+    downloadTaskService()->removeDownloadingTask(task, true);
+    QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), Z3I8ZEService::kTerminateGraceMs + 10000);
+    QVERIFY(removalsDone());
+    QStringList left = entriesNamedLike(saveDir(), name);
+    left.sort();
+    QCOMPARE(left, kept);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(storedStatus(task->id), -1);
+    if (other) {
+        QVERIFY(m3u8Service()->processMap().contains(*other->pid));
+        QVERIFY(removeDownloadingTasks({other}));
+    }
+    QFile::remove(QDir(saveDir()).filePath(name + ".notes.txt"));
 }
 
 void tst_Z3I8ZEService::laterFileOfItsNameStays_data()

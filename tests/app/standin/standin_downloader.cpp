@@ -23,6 +23,9 @@
 //   STANDIN_WRITE_AFTER_TERM  (hold, live) on SIGTERM, keep writing segments
 //                      into its folder for that many milliseconds, making the
 //                      folder again when it is gone, then end
+//   STANDIN_MERGE_ON_TERM  (hold, live) on SIGTERM, merge what it has into the
+//                      video (and the subtitle tracks of STANDIN_SUBTITLES), as
+//                      a downloader that is stopped does, then end
 // The video is made for real with ffmpeg when the address is a web address or
 // an existing file; otherwise a placeholder file is written. It works in
 // <tmp-dir>/<save-name>/ and, with --del-after-done=True, removes that folder
@@ -284,9 +287,10 @@ int main(int argc, char **argv)
         }
     }
     const int writeAfterTermMs = std::atoi(env("STANDIN_WRITE_AFTER_TERM", "0").c_str());
+    const bool mergeOnTerm = !env("STANDIN_MERGE_ON_TERM").empty();
     if (!env("STANDIN_IGNORE_TERM").empty()) {
         std::signal(SIGTERM, SIG_IGN);
-    } else if (writeAfterTermMs > 0) {
+    } else if (writeAfterTermMs > 0 || mergeOnTerm) {
         struct sigaction action = {};
         action.sa_handler = onTerm;
         ::sigaction(SIGTERM, &action, nullptr);
@@ -299,6 +303,18 @@ int main(int argc, char **argv)
     const bool live = scenario == "live";
     const std::string video = saveDir + "/" + saveName + ((live ? realTimeMerge : binaryMerge) ? ".ts" : ".mp4");
     const std::string work = (tmpDir.empty() ? saveDir : tmpDir) + "/" + saveName;
+    // Asked to end: what a downloader does before it goes.
+    const auto endOnTerm = [&] {
+        if (mergeOnTerm) {
+            FILE *f = std::fopen(video.c_str(), "ab");
+            if (f) {
+                std::fputs("merged as it stopped\n", f);
+                std::fclose(f);
+            }
+            writeSubtitles(saveDir, saveName);
+        }
+        return writeAfterTerm(work, writeAfterTermMs);
+    };
     if (scenario == "notfound") {
         say("N_z3i8ZE-RE stand-in\nERROR: The remote server returned an error: (404) Not Found.\n");
         return 1;
@@ -325,7 +341,7 @@ int main(int argc, char **argv)
         const int lines = std::atoi(env("STANDIN_LIVE_LINES", "0").c_str());
         for (int i = 1;; ++i) {
             if (termRequested)
-                return writeAfterTerm(work, writeAfterTermMs);
+                return endOnTerm();
             if (lines > 0 && i > lines) {
                 say("INFO : Done\n");
                 return exitCode;
@@ -340,7 +356,7 @@ int main(int argc, char **argv)
     if (scenario == "hold") {
         for (int i = 1;; ++i) {
             if (termRequested)
-                return writeAfterTerm(work, writeAfterTermMs);
+                return endOnTerm();
             vodProgress(i % 100, 100);
             pauseMs(100);
         }

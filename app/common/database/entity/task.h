@@ -34,6 +34,9 @@ public:
     QString url;
     bool isLive = false;
     std::optional<qint64> pid; // never stored
+    // When the run's downloader was started (fileClockNow of task_files):
+    // what its run made is younger. Never stored, nor compared.
+    std::optional<qint64> runStart;
     QString fileName;
     QString saveFolder;
     QString size = QStringLiteral("0MB");
