@@ -13,10 +13,12 @@
 // program still holds open once they have.
 // Run it under an X server (xvfb-run -a bench_batch_downloads) or with
 // QT_QPA_PLATFORM=offscreen.
-//   bench_batch_downloads [--save-entries K] [N...]   (default: 100 300 500)
+//   bench_batch_downloads [--save-entries K] [--listed] [N...]   (default: 100 300 500)
 // With --save-entries the save folder holds K videos of earlier downloads
 // already, as a folder of years does: each start looks through it for names
-// like its own.
+// like its own. With --listed the save folder is on a disk of its own that
+// is not indexed (a ramfs in mounts of the run's own, standing for a share, a
+// FUSE or a FAT disk), so that each start lists it.
 #include "bench_event_loop.h"
 
 #include "app/common/app_init.h"
@@ -26,6 +28,8 @@
 #include "app/view/main_window.h"
 #include "app/view/task_interface.h"
 #include "app/components/config_card.h"
+
+#include "support/private_mounts.h"
 
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/line_edit.h"
@@ -41,6 +45,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sys/resource.h>
 
@@ -70,16 +76,22 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
+bool makeEarlierVideos(const QString &folder, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!writeFile(QDir(folder).filePath(QStringLiteral("save/Earlier video %1.mp4").arg(i)), QByteArray()))
+            return false;
+    }
+    return true;
+}
+
 // The data folder's settings, a local playlist and the batch file naming it N times.
 bool prepare(const QString &folder, int count, bool ending, int saveEntries)
 {
     const QDir dir(folder);
-    if (!dir.mkpath(QStringLiteral("AppData")) || !dir.mkpath(QStringLiteral("save")))
+    if (!dir.mkpath(QStringLiteral("AppData")) || !dir.mkpath(QStringLiteral("save"))
+        || !makeEarlierVideos(folder, saveEntries))
         return false;
-    for (int i = 0; i < saveEntries; ++i) {
-        if (!writeFile(dir.filePath(QStringLiteral("save/Earlier video %1.mp4").arg(i)), QByteArray()))
-            return false;
-    }
     const QJsonObject settings{
         {QStringLiteral("Download"),
          QJsonObject{{QStringLiteral("SaveFolder"), dir.filePath(QStringLiteral("save"))},
@@ -191,28 +203,49 @@ int runEnding(const QString &folder, int count)
     return 0;
 }
 
-// Each N in a process of its own, on a fresh data folder.
-int runAll(const QList<int> &sizes, bool ending, int saveEntries)
+// Each N in a process of its own, on a fresh data folder. A listed save
+// folder is mounted and filled by that process.
+int runAll(const QList<int> &sizes, bool ending, int saveEntries, bool listed)
 {
     for (int count : sizes) {
         QTemporaryDir run;
-        if (!run.isValid() || !prepare(run.path(), count, ending, saveEntries)) {
+        if (!run.isValid() || !prepare(run.path(), count, ending, listed ? 0 : saveEntries)) {
             std::fprintf(stderr, "cannot prepare a batch of %d\n", count);
             return 1;
         }
+        QStringList args{ending ? QStringLiteral("--ending") : QStringLiteral("--held"), run.path(),
+                         QString::number(count)};
+        if (listed)
+            args << QStringLiteral("--listed") << QString::number(saveEntries);
         QProcess one;
         one.setProcessChannelMode(QProcess::ForwardedChannels);
-        one.start(QCoreApplication::applicationFilePath(),
-                  {ending ? QStringLiteral("--ending") : QStringLiteral("--held"), run.path(), QString::number(count)});
+        one.start(QCoreApplication::applicationFilePath(), args);
         one.waitForFinished(-1);
     }
     return 0;
+}
+
+// In the process of one N, before any thread starts: its save folder on a
+// disk that is listed, holding the earlier videos.
+bool listSaveFolder(int argc, char *argv[])
+{
+    if (argc < 6 || std::strcmp(argv[4], "--listed") != 0)
+        return true;
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    if (!testsupport::enterMountsOfItsOwn()
+        || !testsupport::mountListedDisk(QDir(folder).filePath(QStringLiteral("save")))) {
+        std::fprintf(stderr, "this system gives a program no mounts of its own\n");
+        return false;
+    }
+    return makeEarlierVideos(folder, std::atoi(argv[5]));
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (!listSaveFolder(argc, argv))
+        return 1;
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("--held"))
@@ -222,9 +255,12 @@ int main(int argc, char *argv[])
 
     QList<int> sizes;
     int saveEntries = 0;
+    bool listed = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--save-entries"))
             saveEntries = args.value(++i).toInt();
+        else if (args.at(i) == QLatin1String("--listed"))
+            listed = true;
         else
             sizes << args.at(i).toInt();
     }
@@ -235,11 +271,11 @@ int main(int argc, char *argv[])
                 "start stall", "steady stall", "window", "records", "memory", "end all");
     std::fflush(stdout);
     if (saveEntries > 0)
-        std::printf("(the save folder holds %d earlier videos)\n", saveEntries);
-    if (runAll(sizes, false, saveEntries) != 0)
+        std::printf("(the save folder holds %d earlier videos%s)\n", saveEntries, listed ? ", listed" : "");
+    if (runAll(sizes, false, saveEntries, listed) != 0)
         return 1;
     std::printf("\nEnding together\n%6s %12s %12s %13s %12s %10s\n", "tasks", "all ended", "all listed",
                 "longest stall", "memory", "open files");
     std::fflush(stdout);
-    return runAll(sizes, true, saveEntries);
+    return runAll(sizes, true, saveEntries, listed);
 }

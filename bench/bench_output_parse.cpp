@@ -1,5 +1,5 @@
-// Throughput of the downloader-output path: decode each chunk, skip warning
-// chunks, search the progress pattern. Prints MB/s for on-demand and live
+// Throughput of the downloader-output path: decode each chunk, keep its last
+// error line, skip warning chunks, search the progress pattern. Prints MB/s for on-demand and live
 // transcripts cut into chunks of the size a pipe read typically gives.
 #include "app/service/download_progress_info.h"
 
@@ -19,7 +19,8 @@ QByteArray transcript(bool live, qsizetype targetBytes)
     out.reserve(targetBytes + 256);
     for (int i = 0; out.size() < targetBytes; ++i) {
         if (i % 20000 == 0)
-            out += "WARN : segment " + QByteArray::number(i) + " retried\n";
+            out += "WARN : segment " + QByteArray::number(i) + " retried\nERROR: segment " + QByteArray::number(i)
+                + " failed\n";
         else if (i % 7 == 0)
             out += "INFO : Réessai du segment " + QByteArray::number(i) + " — ok\n";
         if (live) {
@@ -37,20 +38,22 @@ void run(const char *name, bool live, qsizetype chunkSize)
 {
     const QByteArray data = transcript(live, 64 * 1024 * 1024);
     QStringDecoder decoder(QStringDecoder::Utf8);
+    DownloaderErrorLines errors;
     qsizetype records = 0;
     QElapsedTimer timer;
     timer.start();
     for (qsizetype pos = 0; pos < data.size(); pos += chunkSize) {
         const QString chunk = decoder.decode(QByteArrayView(data.constData() + pos, qMin(chunkSize, data.size() - pos)));
+        errors.read(chunk);
         if (isWarningChunk(chunk))
             continue;
         if (live ? bool(parseLiveProgress(chunk)) : bool(parseVodProgress(chunk)))
             ++records;
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
-    std::printf("%-6s chunk %6lld B: %8.1f MB/s, %lld records from %.1f MB in %.3f s\n", name,
+    std::printf("%-6s chunk %6lld B: %8.1f MB/s, %lld records from %.1f MB in %.3f s, last error \"%s\"\n", name,
                 static_cast<long long>(chunkSize), data.size() / 1048576.0 / seconds, static_cast<long long>(records),
-                data.size() / 1048576.0, seconds);
+                data.size() / 1048576.0, seconds, qPrintable(errors.last()));
 }
 
 } // namespace

@@ -71,6 +71,56 @@ QByteArray timeline(int entries)
                   "</AdaptationSet></Period></MPD>\n";
 }
 
+// A static presentation cut into many periods, as ad-inserting packagers write
+// it: each set states once what its representations share, each period
+// carries its protection and lists its segments on timelines.
+QByteArray periods(int count)
+{
+    const auto segmentTemplate = [](const QByteArray &timescale, const QByteArray &duration) {
+        QByteArray text = "<SegmentTemplate timescale=\"" + timescale
+                        + "\" media=\"$RepresentationID$/$Time$.m4s\" initialization=\"$RepresentationID$/init.mp4\">"
+                          "<SegmentTimeline>";
+        for (int s = 0; s < 40; ++s)
+            text += "<S t=\"" + QByteArray::number(qint64(s) * duration.toLongLong()) + "\" d=\"" + duration + "\"/>";
+        return text + "</SegmentTimeline></SegmentTemplate>\n";
+    };
+    const QByteArray protection
+        = "<ContentProtection schemeIdUri=\"urn:mpeg:dash:mp4protection:2011\" value=\"cenc\""
+          " cenc:default_KID=\"6a3b9c1e-2f4d-4e5a-8b7c-0d1e2f3a4b5c\"/>\n"
+          "<ContentProtection schemeIdUri=\"urn:uuid:0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0\"><cenc:pssh>"
+        + QByteArray("AAAAW3Bzc2gAAAAA").repeated(8) + "</cenc:pssh></ContentProtection>\n";
+
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" xmlns:cenc=\"urn:mpeg:cenc:2013\" type=\"static\""
+                      " profiles=\"urn:mpeg:dash:profile:isoff-live:2011\" minBufferTime=\"PT2S\">\n";
+    for (int p = 0; p < count; ++p) {
+        const QByteArray n = QByteArray::number(p);
+        text += "<Period id=\"p" + n + "\" start=\"PT" + QByteArray::number(p * 240) + "S\">\n<BaseURL>period-" + n
+              + "/</BaseURL>\n"
+                "<AdaptationSet id=\"1\" contentType=\"video\" mimeType=\"video/mp4\" codecs=\"avc1.640028\""
+                " frameRate=\"30000/1001\" segmentAlignment=\"true\" startWithSAP=\"1\" maxWidth=\"1920\""
+                " maxHeight=\"1080\" par=\"16:9\">\n"
+              + protection + segmentTemplate("90000", "540540");
+        for (const char *size : {"1920\" height=\"1080", "1280\" height=\"720", "960\" height=\"540",
+                                 "640\" height=\"360", "480\" height=\"270", "320\" height=\"180"})
+            text += "<Representation id=\"v" + QByteArray(size).left(QByteArray(size).indexOf('"'))
+                  + "\" bandwidth=\"3000000\" width=\"" + size + "\" sar=\"1:1\"/>\n";
+        text += "</AdaptationSet>\n";
+        for (const char *language : {"en", "fr"}) {
+            text += "<AdaptationSet contentType=\"audio\" mimeType=\"audio/mp4\" codecs=\"mp4a.40.2\" lang=\""
+                  + QByteArray(language) + "\">\n" + protection
+                  + "<AudioChannelConfiguration schemeIdUri=\"urn:mpeg:dash:23003:3:audio_channel_configuration:2011\""
+                    " value=\"2\"/>\n"
+                  + segmentTemplate("48000", "288768") + "<Representation id=\"a-" + language
+                  + "\" bandwidth=\"128000\" audioSamplingRate=\"48000\"/>\n</AdaptationSet>\n";
+        }
+        text += "<AdaptationSet contentType=\"text\" mimeType=\"text/vtt\" lang=\"en\">"
+                "<Representation id=\"t-en\" bandwidth=\"256\"><BaseURL>subs-en.vtt</BaseURL></Representation>"
+                "</AdaptationSet>\n</Period>\n";
+    }
+    return text + "</MPD>\n";
+}
+
 // Best of a few runs.
 double bestMs(const std::function<void()> &run)
 {
@@ -149,6 +199,10 @@ int main(int argc, char **argv)
     table({"DASH manifest, representations", "reps", {250, 500, 1000}, ".mpd", &representations,
            [](const QByteArray &bytes) { expect(dash::parseManifest(bytes).firstPeriod.has_value(), "no period"); },
            [](const QString &path) { expect(!MPDMediaParser(path).getStreamInfos().isEmpty(), "empty list"); }},
+          dir);
+    table({"DASH manifest, static, many periods", "periods", {36, 72, 144}, ".mpd", &periods,
+           [](const QByteArray &bytes) { expect(dash::parseManifest(bytes).periodCount > 1, "one period"); },
+           [](const QString &path) { expect(MPDMediaParser(path).getStreamInfos().size() == 6, "not six streams"); }},
           dir);
     table({"DASH manifest, segment timeline", "entries", {25000, 50000, 100000}, ".mpd", &timeline,
            [](const QByteArray &bytes) { expect(dash::parseManifest(bytes).firstPeriod.has_value(), "no period"); },

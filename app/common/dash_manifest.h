@@ -16,11 +16,10 @@ public:
     using MediaLoadError::MediaLoadError;
 };
 
-// Only each element's own attributes are kept: nothing is inherited from the
-// enclosing set.
-struct Representation
+// What an AdaptationSet may state once for all its Representations; an empty
+// text is read as no attribute.
+struct CommonAttributes
 {
-    std::optional<QString> id;
     std::optional<QString> codecs;
     std::optional<QString> mimeType;
     std::optional<int> width;
@@ -28,11 +27,18 @@ struct Representation
     std::optional<QString> frameRate;
 };
 
-// A list that is absent when the element has no child of that kind.
-struct AdaptationSet
+// Its common attributes as they apply to it: its own, else its
+// AdaptationSet's (a width of 0 is no width of its own).
+struct Representation : CommonAttributes
+{
+    std::optional<QString> id;
+};
+
+// The set's own attributes; a list that is absent when the element has no
+// child of that kind.
+struct AdaptationSet : CommonAttributes
 {
     std::optional<QString> contentType;
-    std::optional<QString> mimeType;
     std::optional<QList<Representation>> representations;
 };
 
@@ -52,7 +58,8 @@ struct Manifest
 // Reads a whole manifest; throws ManifestSyntaxError when the document is not
 // well-formed XML, its root is not an MPD element, or a width or height is not
 // a whole number. Its failure is NotManifest when no MPD element was begun,
-// DamagedManifest when the MPD itself is at fault.
+// DamagedManifest when the MPD itself is at fault. A namespace prefix that is
+// never declared is no fault: such a name is read as it stands.
 Manifest parseManifest(const QByteArray &xml);
 
 } // namespace cadmora::dash

@@ -1,6 +1,7 @@
 #include "desktop_launcher.h"
 
 #include "detached_process.h"
+#include "signal_bus.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -57,6 +58,9 @@ void DesktopLauncher::open(const QUrl &url)
     const bool opened = launch(url);
     if (t_answer)
         *t_answer = opened;
+    else if (!opened)
+        // A toolkit's link asked QDesktopServices itself, which drops the answer.
+        emit signalBus()->urlNotOpened(url);
 }
 
 bool openWithDesktop(const QUrl &url)

@@ -24,7 +24,8 @@ public:
 
 public slots:
     // Called by QDesktopServices, which drops a handler's answer:
-    // openWithDesktop() gets it back.
+    // openWithDesktop() gets it back; where no caller waits for it (a
+    // toolkit's link), a failure is told by signalBus()->urlNotOpened.
     void open(const QUrl &url);
 };
 

@@ -97,6 +97,31 @@ private:
 
 } // namespace
 
+QString lastLogMessage(const QString &logFile, LogLevel level, const QString &prefix, qint64 tailBytes)
+{
+    QFile file(logFile);
+    if (logFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    // Only the end is read: a long download's log holds all of its output.
+    const qint64 from = qMax<qint64>(0, file.size() - tailBytes);
+    if (!file.seek(from))
+        return QString();
+    const QString tail = QString::fromUtf8(file.read(tailBytes));
+    const QString lead = QStringLiteral(" - ") + logLevelName(level) + QStringLiteral(" - ");
+    static const QRegularExpression timeStamp(QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$)"));
+    const QStringList lines = tail.split(QLatin1Char('\n'));
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        const qsizetype at = line->indexOf(lead);
+        // The time of the file's entries is 19 characters long.
+        if (at != 19 || !timeStamp.match(line->left(at)).hasMatch())
+            continue;
+        const QString message = line->mid(at + lead.size());
+        if (message.startsWith(prefix))
+            return message;
+    }
+    return QString();
+}
+
 // The handlers of a name, shared by the loggers of names confined to it;
 // its file stays open while one of them lives.
 class LogChannel

@@ -19,6 +19,11 @@ QString logLevelName(LogLevel level);
 // Removes terminal colour sequences (ESC sequences) from a message.
 QString stripColorSequences(const QString &message);
 
+// The message of the last entry of `level` in the log file whose message
+// begins with `prefix`, looked for among the file's last `tailBytes` (an
+// entry's first line only); empty when there is none, or no such file.
+QString lastLogMessage(const QString &logFile, LogLevel level, const QString &prefix, qint64 tailBytes = 16384);
+
 // A named logger: the name is also the log file's name ("download" writes
 // LOG_FOLDER()/download.log; "Tasks/<time>" writes into the subfolder Tasks).
 // At most one Logger lives per name; every request for a live name gets that

@@ -62,7 +62,8 @@ StreamList MPDMediaParser::streamList()
     return containedStreamList([this] {
         const auto manifest = loadOnce(m_mpd);
         StreamList list{streamInfosOf(*manifest), std::nullopt};
-        if (!manifest->firstPeriod)
+        // Audio alone, or video without a width, leaves nothing to choose.
+        if (list.streams.isEmpty())
             list.failure = LoadFailure{LoadFailure::Kind::NoStreams};
         return list;
     });
@@ -124,8 +125,8 @@ bool MPDMediaParser::_isVideo(const dash::AdaptationSet &adaptationSet, const da
 {
     if (present(adaptationSet.contentType) && adaptationSet.contentType->toLower() == QLatin1String("video"))
         return true;
-    const std::optional<QString> &mimeType = present(adaptationSet.mimeType) ? adaptationSet.mimeType : represent.mimeType;
-    if (present(mimeType) && mimeType->toLower().startsWith(QLatin1String("video")))
+    // The representation's MIME type is already its set's where it states none.
+    if (present(represent.mimeType) && represent.mimeType->toLower().startsWith(QLatin1String("video")))
         return true;
     return present(represent.id) && represent.id->contains(QLatin1String("video"));
 }

@@ -32,7 +32,8 @@ public:
     static bool canParse(const QString &url) { return kind().canParse(url); }
 
     QList<StreamInfo> getStreamInfos() override;
-    // A manifest without any Period names no stream.
+    // A manifest that lists no video stream (no Period, audio alone, no
+    // width) is told as NoStreams.
     StreamList streamList() override;
     bool isLive() override;
 

@@ -3,6 +3,7 @@
 #include "app/common/database/entity/task.h"
 
 #include <QObject>
+#include <QUrl>
 
 namespace cadmora {
 
@@ -21,7 +22,12 @@ signals:
     void micaEnableChanged(bool enabled);
     void downloadTerminated(int pid, bool success);
     void switchToTaskInterfaceSig();
+    // Shows the settings page where the downloader is chosen.
+    void switchToDownloaderSettingSig();
     void redownloadTask(const cadmora::TaskPtr &task);
+    // An address a link handed to the desktop by itself (no caller waits for
+    // the answer) could not be opened.
+    void urlNotOpened(const QUrl &url);
 };
 
 SignalBus *signalBus();

@@ -28,6 +28,12 @@ QString adjustFileName(const QString &name)
     while (end > 0 && result.at(end - 1) == QLatin1Char('.'))
         --end;
     result.truncate(end);
+    // A name with a leading dot would be a hidden file, out of the user's sight.
+    qsizetype dots = 0;
+    while (dots < result.size() && result.at(dots) == QLatin1Char('.'))
+        ++dots;
+    if (dots > 0)
+        result.replace(0, dots, QStringLiteral("_"));
     return result;
 }
 
@@ -71,10 +77,8 @@ void removeFile(const QString &filePath)
 
 OpenResult openUrl(const QString &url)
 {
-    if (url.startsWith(QLatin1String("http"))) {
-        openWithDesktop(QUrl(url));
-        return OpenResult::Opened;
-    }
+    if (url.startsWith(QLatin1String("http")))
+        return openWithDesktop(QUrl(url)) ? OpenResult::Opened : OpenResult::NoOpener;
     if (!QFileInfo::exists(url))
         return OpenResult::Missing;
     // False when no opener was found or it could not be started.

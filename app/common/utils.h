@@ -36,7 +36,7 @@ public:
 
 // Makes `name` safe as a file name: trimmed, every run of path separators,
 // reserved characters and white space replaced by one "_", trailing dots
-// removed. May answer empty text.
+// removed, leading dots replaced by one "_". May answer empty text.
 QString adjustFileName(const QString &name);
 
 // The file's content decoded as UTF-8 (a byte-order mark stays in the text);
@@ -58,8 +58,8 @@ enum class OpenResult {
     NoOpener, // no program to open it could be started
 };
 
-// "http…" addresses go to the default browser (always Opened); anything else
-// is a local path that is opened when it exists.
+// "http…" addresses go to the default browser (NoOpener when none could be
+// started); anything else is a local path that is opened when it exists.
 OpenResult openUrl(const QString &url);
 
 // Asks the file manager to show `path` selected (without waiting for it).

@@ -245,9 +245,7 @@ BasicConfigCard::BasicConfigCard(QWidget *parent)
     streamInfoComboBox = new ComboBox(this);
     streamInfoNotice = new StreamListNotice(this);
     hintIcon = new IconWidget(lumetta::InfoBarIcon::INFORMATION, this);
-    hintLabel
-        = new BodyLabel(QCoreApplication::translate("BasicConfigCard", "Click the download button to start downloading")
-                        + QStringLiteral(" \U0001F449"));
+    hintLabel = new BodyLabel(this);
     downloadButton = new PrimaryPushButton(QCoreApplication::translate("BasicConfigCard", "Download"), this,
                                            lumetta::SorvelIcon::PLAY_SOLID);
     toolBarLayout = new QHBoxLayout;
@@ -271,6 +269,9 @@ void BasicConfigCard::_initWidgets()
 
     downloadButton->setDisabled(true);
     hintIcon->setFixedSize(16, 16);
+    // A reason longer than the room beside Download takes a second line
+    // rather than widening the card.
+    hintLabel->setWordWrap(true);
 
     urlLineEdit->setFixedWidth(kWideFieldWidth);
     fileNameLineEdit->setFixedWidth(kWideFieldWidth);
@@ -322,8 +323,9 @@ void BasicConfigCard::_initLayout()
     toolBarLayout->setContentsMargins(24, 15, 24, 20);
     toolBarLayout->setSpacing(10);
     toolBarLayout->addWidget(hintIcon, 0, Qt::AlignLeft);
-    toolBarLayout->addWidget(hintLabel, 0, Qt::AlignLeft);
-    toolBarLayout->addStretch(1);
+    // Not aligned: an aligned item keeps its size hint, so a long reason
+    // would wrap early instead of taking the free room.
+    toolBarLayout->addWidget(hintLabel, 1);
     toolBarLayout->addWidget(downloadButton, 0, Qt::AlignRight);
     toolBarLayout->setAlignment(Qt::AlignVCenter);
     vBoxLayout->addLayout(toolBarLayout);
@@ -337,15 +339,47 @@ void BasicConfigCard::_connectSignalToSlot()
     connect(saveFolderButton, &QPushButton::clicked, this, &BasicConfigCard::_chooseSaveFolder);
     connect(threadCountSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
             [](int value) { cfg().set(cfg().threadCount, value); });
+    _onTextChanged();
 }
 
 void BasicConfigCard::_onTextChanged()
 {
     const QString url = urlLineEdit->text().trimmed();
-    // A name of blanks or dots only would become an empty save name.
-    const bool isSingleTask = m3u8Service()->isSupport(url) && !adjustFileName(fileNameLineEdit->text()).isEmpty();
     // The page's drop takes "LIST.TXT" too, as Windows programs name files.
-    downloadButton->setEnabled(isSingleTask || url.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive));
+    const bool isBatch = url.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+    const bool isStream = m3u8Service()->isSupport(url);
+    const QString typedName = fileNameLineEdit->text();
+    // A name of blanks or dots only would become an empty save name.
+    const bool isSingleTask = isStream && !adjustFileName(typedName).isEmpty();
+    downloadButton->setEnabled(isSingleTask || isBatch);
+
+    const QString kinds = MediaParser::formats().join(QStringLiteral(", "));
+    if (url.isEmpty())
+        _showHint(QCoreApplication::translate("BasicConfigCard", "Enter an address ending in %1, or the path of a "
+                                                                 ".txt file")
+                      .arg(kinds),
+                  false);
+    else if (!isStream && !isBatch)
+        _showHint(QCoreApplication::translate("BasicConfigCard", "Only addresses ending in %1, and .txt files, can "
+                                                                 "be downloaded")
+                      .arg(kinds),
+                  true);
+    else if (!isBatch && typedName.trimmed().isEmpty())
+        _showHint(QCoreApplication::translate("BasicConfigCard", "Enter a file name to start the download"), false);
+    else if (!isBatch && !isSingleTask)
+        _showHint(QCoreApplication::translate("BasicConfigCard",
+                                              "This file name cannot be used: enter one that is not only dots"),
+                  true);
+    else
+        _showHint(QCoreApplication::translate("BasicConfigCard", "Click the download button to start downloading")
+                      + QStringLiteral(" \U0001F449"),
+                  false);
+}
+
+void BasicConfigCard::_showHint(const QString &text, bool refused)
+{
+    hintLabel->setText(text);
+    hintIcon->setIcon(refused ? lumetta::InfoBarIcon::WARNING : lumetta::InfoBarIcon::INFORMATION);
 }
 
 void BasicConfigCard::_onUrlChanged(const QString &text)
@@ -430,6 +464,16 @@ QStringList BasicConfigCard::_sharedOptions(const QString &saveName) const
                        Z3I8ZECommand::TMP_DIR.command(folder),
                        Z3I8ZECommand::THREAD_COUNT.command(threadCountSpinBox->value())}
            + _streamSelection();
+}
+
+QString BasicConfigCard::changedSaveName() const
+{
+    if (!m3u8Service()->isSupport(urlLineEdit->text().trimmed()))
+        return QString();
+    // Blanks around the name are no part of it.
+    const QString typed = fileNameLineEdit->text().trimmed();
+    const QString saveName = adjustFileName(typed);
+    return saveName == typed ? QString() : saveName;
 }
 
 QList<QStringList> BasicConfigCard::parseOptions(int *skippedLines) const

@@ -97,6 +97,9 @@ public:
     // when no task can be formed. `skippedLines`, when given, gets the number
     // of batch-file lines that gave no task.
     QList<QStringList> parseOptions(int *skippedLines = nullptr) const;
+    // For a single download whose typed name is changed for saving (a "/"
+    // replaced, a leading dot), the name it is saved under; else empty.
+    QString changedSaveName() const;
 
     void setFolderChooser(PathChooser chooser);
 
@@ -126,6 +129,8 @@ protected:
     void _connectSignalToSlot();
 
 private:
+    // Says beside Download why it cannot start, or that it can.
+    void _showHint(const QString &text, bool refused);
     // The save name, the folders, the thread count and the stream selection.
     QStringList _sharedOptions(const QString &saveName) const;
     QStringList _streamSelection() const;

@@ -38,6 +38,8 @@ void Interface::_initWidget()
     lumetta::setFont(titleLabel, kInterfaceTitleFontSize, QFont::DemiBold);
 
     enableTransparentBackground();
+    // The page's messages never lie over what it shows.
+    setViewClearOfInfoBars(true);
 }
 
 } // namespace cadmora

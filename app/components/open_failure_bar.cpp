@@ -12,21 +12,58 @@
 
 namespace cadmora {
 
+namespace {
+
+// What a failure is about: asked again, its bar replaces the one on show.
+QString openKey(const QString &target)
+{
+    return QStringLiteral("open:") + target;
+}
+
+// A bar's button that puts `text` on the clipboard and then says `done`.
+PushButton *copyButton(const QString &text, const QString &label, const QString &done)
+{
+    auto *button = new PushButton(label);
+    QObject::connect(button, &QAbstractButton::clicked, button, [button, text, done] {
+        QGuiApplication::clipboard()->setText(text);
+        button->setText(done);
+    });
+    return button;
+}
+
+// The user opens it by hand: the bar waits for them to take it.
+InfoBar *showLastingFailure(const QString &title, const QString &content, const QString &key, QWidget *parent)
+{
+    return InfoBar::error(title, content,
+                          lumetta::InfoBarOptions()
+                              .setOrient(Qt::Vertical)
+                              .setDuration(-1)
+                              .setPosition(lumetta::InfoBarPosition::BOTTOM)
+                              .setParent(parent)
+                              .setKey(key));
+}
+
+} // namespace
+
 InfoBar *showOpenFailure(OpenResult result, const QString &title, const QString &path, const QString &missingText,
                          QWidget *parent, Qt::Orientation orient)
 {
     if (result == OpenResult::Opened)
         return nullptr;
+    // At the foot of the page, as its other bars: the page keeps its view
+    // clear of them, and they cover neither its title nor its list switch.
     if (result == OpenResult::Missing)
-        return InfoBar::error(title, missingText, orient, true, kOpenFailureBarDuration,
-                              lumetta::InfoBarPosition::TOP_RIGHT, parent);
-    // The user opens it by hand: the bar waits for them to take the path,
-    // at the foot of the page as its other lasting bars, where it covers
-    // neither the page's title nor its list switch meanwhile.
+        return InfoBar::error(title, missingText,
+                              lumetta::InfoBarOptions()
+                                  .setOrient(orient)
+                                  .setDuration(kOpenFailureBarDuration)
+                                  .setPosition(lumetta::InfoBarPosition::BOTTOM)
+                                  .setParent(parent)
+                                  .setKey(openKey(path)));
     const QString native = QDir::toNativeSeparators(path);
-    InfoBar *bar = InfoBar::error(
+    InfoBar *bar = showLastingFailure(
         title, QCoreApplication::translate("OpenFailure", "No program to open it was found: %1").arg(native),
-        Qt::Vertical, true, -1, lumetta::InfoBarPosition::BOTTOM, parent);
+        openKey(path), parent);
     bar->addWidget(copyPathButton(native));
     return bar;
 }
@@ -44,14 +81,29 @@ void showDownloadLog(QWidget *page)
     showLogOpenFailure(m3u8Service()->showDownloadLog(), m3u8Service()->logger()->logFile(), page);
 }
 
+void openWebPage(const QString &url, QWidget *page)
+{
+    if (openUrl(url) != OpenResult::Opened)
+        showWebPageFailure(url, page);
+}
+
+InfoBar *showWebPageFailure(const QString &url, QWidget *page)
+{
+    InfoBar *bar = showLastingFailure(
+        QCoreApplication::translate("OpenFailure", "Cannot open the web page"),
+        QCoreApplication::translate("OpenFailure",
+                                    "No web browser could be started. Copy the address and open it in a browser: %1")
+            .arg(url),
+        openKey(url), page);
+    bar->addWidget(copyButton(url, QCoreApplication::translate("OpenFailure", "Copy address"),
+                              QCoreApplication::translate("OpenFailure", "Address copied")));
+    return bar;
+}
+
 PushButton *copyPathButton(const QString &path)
 {
-    auto *button = new PushButton(QCoreApplication::translate("OpenFailure", "Copy path"));
-    QObject::connect(button, &QAbstractButton::clicked, button, [button, path] {
-        QGuiApplication::clipboard()->setText(path);
-        button->setText(QCoreApplication::translate("OpenFailure", "Path copied"));
-    });
-    return button;
+    return copyButton(path, QCoreApplication::translate("OpenFailure", "Copy path"),
+                      QCoreApplication::translate("OpenFailure", "Path copied"));
 }
 
 } // namespace cadmora

@@ -1,6 +1,7 @@
 #include "page_top_bars.h"
 
 #include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/scroll_area.h"
 #include "toolkit/window/stacked_widget.h"
 
 #include <QAbstractScrollArea>
@@ -13,7 +14,12 @@ PageTopBars::PageTopBars(StackedWidget *pages)
     , m_pages(pages)
 {
     pages->installEventFilter(this);
-    connect(pages, &StackedWidget::currentChanged, this, &PageTopBars::place);
+    connect(pages, &StackedWidget::currentChanged, this, [this] {
+        // The page left gives its room back; the one on show makes it.
+        if (m_roomPage && m_roomPage != m_pages->currentWidget())
+            m_roomPage->setHeldInfoBarRoom(0, 0);
+        place();
+    });
 }
 
 void PageTopBars::add(InfoBar *bar)
@@ -37,12 +43,21 @@ int PageTopBars::top() const
     // A page's fixed header (its title, and the switch of its lists) is what
     // its scrolling view leaves free above it.
     if (const auto *area = qobject_cast<const QAbstractScrollArea *>(page)) {
-        // Where the page rests, not where a slide-in has it now.
-        const int header = m_pages->view->mapTo(m_pages, QPoint(0, 0)).y() + area->viewport()->y();
+        const int header = viewTop(area);
         if (header > 0)
             top = qMax(top, header + kPageTitleBarGap);
     }
     return top;
+}
+
+int PageTopBars::viewTop(const QAbstractScrollArea *area) const
+{
+    // Where the page rests, not where a slide-in has it now; without the
+    // room the view gives the bars, which is where they stand.
+    int room = 0;
+    if (const auto *scroll = qobject_cast<const ScrollArea *>(area))
+        room = scroll->infoBarRoom().top();
+    return m_pages->view->mapTo(m_pages, QPoint(0, 0)).y() + area->viewport()->y() - room;
 }
 
 bool PageTopBars::eventFilter(QObject *watched, QEvent *event)
@@ -55,7 +70,8 @@ bool PageTopBars::eventFilter(QObject *watched, QEvent *event)
 
 void PageTopBars::place()
 {
-    int y = top();
+    const int first = top();
+    int y = first;
     for (InfoBar *bar : std::as_const(m_bars)) {
         if (!bar || bar->isHidden())
             continue;
@@ -63,6 +79,13 @@ void PageTopBars::place()
         bar->raise();
         y += bar->height() + lumetta::InfoBarManager::SPACING;
     }
+    // The page's view starts below the bars, so that none lies over a card.
+    auto *page = qobject_cast<ScrollArea *>(m_pages->currentWidget());
+    if (!page)
+        return;
+    m_roomPage = page;
+    const int end = y == first ? 0 : y - lumetta::InfoBarManager::SPACING + kPageTitleBarGap;
+    page->setHeldInfoBarRoom(end > 0 ? end - viewTop(page) : 0, 0);
 }
 
 } // namespace cadmora

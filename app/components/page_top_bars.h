@@ -5,6 +5,8 @@
 #include <QPointer>
 
 class InfoBar;
+class QAbstractScrollArea;
+class ScrollArea;
 class StackedWidget;
 
 namespace cadmora {
@@ -14,7 +16,8 @@ inline constexpr int kPageTitleBarGap = 12;
 
 // Keeps bars over a window's pages at their top right, below the header of
 // the page on show (its title, the switch of its lists) rather than over it, one under another, oldest first, as
-// the bars of a page stand. They follow the pages' size, the page on show and
+// the bars of a page stand; the view of that page starts below them, so that
+// they lie over nothing it shows. They follow the pages' size, the page on show and
 // their own size (a text updated in place). The bars are made on `pages`
 // with no place of their own (InfoBarPosition::NONE).
 class PageTopBars : public QObject
@@ -33,8 +36,12 @@ protected:
 
 private:
     void place();
+    // The top of the page's view in the pages' frame, less the room it gives the bars.
+    int viewTop(const QAbstractScrollArea *area) const;
 
     StackedWidget *m_pages;
+    // The page that gives the bars its room.
+    QPointer<ScrollArea> m_roomPage;
     QList<QPointer<InfoBar>> m_bars;
 };
 

@@ -2,8 +2,10 @@
 
 #include "app/common/signal_bus.h"
 #include "app/common/utils.h"
+#include "app/components/task_name_label.h"
 #include "app/service/download_task_service.h"
 #include "app/service/task_files.h"
+#include "app/service/z3i8ze_service.h"
 
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
@@ -90,6 +92,22 @@ void removeRunningTask(const TaskPtr &task, bool deleteFile)
         // The process has been ended; without a file name or folder there is
         // no temporary folder to remove.
     }
+}
+
+// A tooltip keeps its text on one line: a long reason would run off the screen.
+QString inLines(const QString &text, int lineLength = 90)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '))) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > lineLength) {
+            lines << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    lines << line;
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -382,7 +400,7 @@ DownloadingTaskCardBase::DownloadingTaskCardBase(const TaskPtr &task, QWidget *p
 {
     this->task = task;
     imageLabel = new ImageLabel;
-    fileNameLabel = new BodyLabel(task->fileName);
+    fileNameLabel = new TaskNameLabel(task->fileName);
     progressBar = new ProgressBar;
     speedIcon = new IconWidget(SorvelIcon::SPEED_HIGH);
     speedLabel = new CaptionLabel(QStringLiteral("0MB/s"));
@@ -646,7 +664,7 @@ EndedTaskCardBase::EndedTaskCardBase(const TaskPtr &task, QWidget *parent)
 {
     this->task = task;
     imageLabel = new ImageLabel;
-    fileNameLabel = new BodyLabel(task->fileName);
+    fileNameLabel = new TaskNameLabel(task->fileName);
     createTimeIcon = new IconWidget(SorvelIcon::DATE_TIME);
     createTimeLabel = new CaptionLabel(task->createTime.toString(QString::fromLatin1(kCreateTimeFormat)));
     sizeIcon = new IconWidget(SorvelIcon::BOOK_SHELF);
@@ -681,11 +699,16 @@ void EndedTaskCardBase::setTask(const TaskPtr &task)
     _showSize();
 }
 
-void EndedTaskCardBase::_showSize()
+bool EndedTaskCardBase::_hasSize() const
 {
     // A live recording has no total size worth showing.
-    sizeIcon->setVisible(!task->isLive);
-    sizeLabel->setVisible(!task->isLive);
+    return !task->isLive;
+}
+
+void EndedTaskCardBase::_showSize()
+{
+    sizeIcon->setVisible(_hasSize());
+    sizeLabel->setVisible(_hasSize());
 }
 
 void EndedTaskCardBase::_initCommonWidgets(const QString &restartToolTip)
@@ -712,7 +735,7 @@ void EndedTaskCardBase::_initLayout(QWidget *middleButton)
     infoLayout->addWidget(sizeIcon);
     infoLayout->addWidget(sizeLabel, 0, Qt::AlignLeft);
     infoLayout->addStretch(1);
-    if (task->isLive)
+    if (!_hasSize())
         _showSize();
 }
 
@@ -814,6 +837,8 @@ void FailedTaskCard::_initWidget()
     _showFileIcon(imageLabel);
     _initCommonWidgets(QCoreApplication::translate("FailedTaskCard", "Restart"));
     _setToolTip(logButton, QCoreApplication::translate("FailedTaskCard", "View log"));
+    _setToolTip(fileNameLabel, QString());
+    _setToolTip(imageLabel, QString());
     _initLayout(logButton);
     _connectSignalToSlot();
 }
@@ -822,6 +847,40 @@ void FailedTaskCard::setTask(const TaskPtr &task)
 {
     EndedTaskCardBase::setTask(task);
     _showFileIcon(imageLabel);
+    m_failureRead = false;
+    fileNameLabel->setToolTip(QString());
+    imageLabel->setToolTip(QString());
+    if (underMouse())
+        _readFailure();
+}
+
+void FailedTaskCard::enterEvent(QEnterEvent *e)
+{
+    // Before the name or the picture under the pointer is entered itself.
+    _readFailure();
+    EndedTaskCardBase::enterEvent(e);
+}
+
+void FailedTaskCard::_readFailure()
+{
+    if (m_failureRead || !task)
+        return;
+    m_failureRead = true;
+    const QString id = task->id;
+    // A stored row's record leaves the log's path out: it is read first.
+    downloadTaskService()->readStoredTask(task, this, [this, id](const TaskPtr &stored) {
+        if (!task || task->id != id)
+            return; // the card shows another task by now
+        const QString told = inLines(Z3I8ZEService::toldFailure(*stored));
+        for (QWidget *shown : {static_cast<QWidget *>(fileNameLabel), static_cast<QWidget *>(imageLabel)}) {
+            shown->setToolTip(told);
+            // Entered while the row was read: its tooltip waits for the next entry otherwise.
+            if (!told.isEmpty() && shown->underMouse()) {
+                QEvent enter(QEvent::Enter);
+                QCoreApplication::sendEvent(shown, &enter);
+            }
+        }
+    });
 }
 
 void FailedTaskCard::_connectSignalToSlot()
@@ -834,6 +893,13 @@ void FailedTaskCard::_connectSignalToSlot()
 void FailedTaskCard::_dropTask(const TaskPtr &task, bool deleteFile)
 {
     downloadTaskService()->removeFailedTask(task, deleteFile);
+}
+
+bool FailedTaskCard::_hasSize() const
+{
+    // A failed run leaves no video: the size the downloader last told is of
+    // no file the user has.
+    return false;
 }
 
 void FailedTaskCard::_onLogButtonClicked()

@@ -19,6 +19,7 @@ class IconWidget;
 class ImageLabel;
 class ProgressBar;
 class QDialog;
+class QEnterEvent;
 class QHBoxLayout;
 class QVBoxLayout;
 class SubtitleLabel;
@@ -292,6 +293,8 @@ protected:
     void _initLayout(QWidget *middleButton);
     // Has the download-task service drop the record (and the files).
     virtual void _dropTask(const TaskPtr &task, bool deleteFile) = 0;
+    // Whether the task's size is worth showing: a live recording has none.
+    virtual bool _hasSize() const;
     void _showSize();
 };
 
@@ -333,6 +336,8 @@ public:
 
 protected:
     void _dropTask(const TaskPtr &task, bool deleteFile) override;
+    bool _hasSize() const override;
+    void enterEvent(QEnterEvent *e) override;
 
 private slots:
     void _onLogButtonClicked();
@@ -340,6 +345,12 @@ private slots:
 private:
     void _initWidget();
     void _connectSignalToSlot();
+    // Puts why the task failed, as its log ends with it, on the card's name
+    // and picture as their tooltip: read once the pointer comes, as a
+    // list's worth of cards would read as many logs for nothing.
+    void _readFailure();
+
+    bool m_failureRead = false;
 };
 
 } // namespace cadmora

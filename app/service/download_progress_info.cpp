@@ -53,4 +53,80 @@ std::optional<LiveDownloadProgressInfo> parseLiveProgress(const QString &chunk)
     return info;
 }
 
+QString DownloaderErrorLines::reasonOf(QStringView line)
+{
+    // "ERROR" as a word of its own at the line's start or after a blank (a
+    // clock time may come first), then the colon.
+    static const QRegularExpression pattern(QStringLiteral(R"((?:^|\s)ERROR\s*:\s*(\S.*))"));
+    // The pattern is tried only where it can match.
+    if (!line.contains(QLatin1String("ERROR")))
+        return QString();
+    const QRegularExpressionMatch m = pattern.match(line);
+    if (!m.hasMatch())
+        return QString();
+    QString reason = m.captured(1).trimmed();
+    if (reason.size() > kMaxReasonLength)
+        reason = reason.left(kMaxReasonLength - 1) + QChar(0x2026);
+    return reason;
+}
+
+namespace {
+
+// Progress is redrawn with a carriage return: it ends a line too.
+bool isLineEnd(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+} // namespace
+
+void DownloaderErrorLines::keep(const QString &reason)
+{
+    if (!reason.isEmpty())
+        m_last = reason;
+}
+
+void DownloaderErrorLines::read(const QString &chunk)
+{
+    // A line that never ends (a stream of dots) is not kept whole: only its
+    // beginning can say it is an error line.
+    constexpr qsizetype kMaxPartial = kMaxReasonLength * 4;
+    QStringView rest(chunk);
+    if (!m_partial.isEmpty()) {
+        qsizetype end = 0;
+        while (end < rest.size() && !isLineEnd(rest.at(end)))
+            ++end;
+        if (end == rest.size()) {
+            m_partial += rest.left(qMax<qsizetype>(0, kMaxPartial - m_partial.size()));
+            return;
+        }
+        m_partial += rest.left(end);
+        keep(reasonOf(m_partial));
+        m_partial.clear();
+        rest = rest.mid(end + 1);
+    }
+    // The unfinished last line is read with the next chunk.
+    qsizetype end = rest.size();
+    while (end > 0 && !isLineEnd(rest.at(end - 1)))
+        --end;
+    m_partial = rest.mid(end, kMaxPartial).toString();
+    const QStringView lines = rest.left(end);
+    // Nearly every chunk is progress alone: only one that holds the word is read line by line.
+    if (!lines.contains(u"ERROR"))
+        return;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (isLineEnd(lines.at(i))) {
+            keep(reasonOf(lines.mid(from, i - from)));
+            from = i + 1;
+        }
+    }
+}
+
+QString DownloaderErrorLines::last() const
+{
+    const QString reason = reasonOf(m_partial);
+    return reason.isEmpty() ? m_last : reason;
+}
+
 } // namespace cadmora

@@ -61,6 +61,31 @@ bool isWarningChunk(const QString &chunk);
 std::optional<VODDownloadProgressInfo> parseVodProgress(const QString &chunk);
 std::optional<LiveDownloadProgressInfo> parseLiveProgress(const QString &chunk);
 
+// The downloader says why it gives up in lines of their own, "ERROR: " and the
+// reason, often a few lines before its end. Reads one downloader's output
+// chunk by chunk and keeps the reason of the last such line; a line cut
+// between two chunks is read whole.
+class DownloaderErrorLines
+{
+public:
+    // A reason is cut to this many characters: the tray and a bar show it whole.
+    static constexpr int kMaxReasonLength = 300;
+
+    void read(const QString &chunk);
+    // The reason of the last error line so far, a last line not ended yet
+    // included; empty when there was none.
+    QString last() const;
+
+private:
+    // The reason of `line` when it is an error line, else empty.
+    static QString reasonOf(QStringView line);
+    // Takes a reason that is not empty as the last one.
+    void keep(const QString &reason);
+
+    QString m_partial;
+    QString m_last;
+};
+
 } // namespace cadmora
 
 Q_DECLARE_METATYPE(cadmora::VODDownloadProgressInfo)

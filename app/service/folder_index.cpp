@@ -1,7 +1,5 @@
 #include "folder_index.h"
 
-#include "app/service/task_files.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,9 +13,8 @@
 
 #ifdef Q_OS_LINUX
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/inotify.h>
-#include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 #endif
 
@@ -32,10 +29,10 @@ constexpr uint32_t kNotices =
 
 struct Folder
 {
-    QByteArray path;
     int watch = -1;
-    dev_t device = 0;
-    ino_t inode = 0;
+    // Which folder it is: the same by any path that leads to it.
+    quint64 device = 0;
+    quint64 inode = 0;
     // Sorted by byte, so that the names beginning alike stand together; a
     // tree, as a deleted history's videos come as many thousand notices.
     std::set<std::string> names;
@@ -45,32 +42,6 @@ struct Folder
 bool startsWith(const std::string &text, const std::string &prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// Whether the folder lies on a disk of this machine whose names keep their
-// case. A share's notices tell only of changes made on this machine, and a
-// file system that ignores case needs names compared without it: those are
-// listed at each question instead.
-bool isLocalAndCaseKeeping(const char *path)
-{
-    struct statfs fs = {};
-    if (::statfs(path, &fs) != 0)
-        return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0xEF53: // ext2, ext3, ext4
-    case 0x58465342: // xfs
-    case 0x9123683E: // btrfs
-    case 0x01021994: // tmpfs
-    case 0xF2F52010: // f2fs
-    case 0x2FC12FC1: // zfs
-    case 0x3153464A: // jfs
-    case 0x52654973: // reiserfs
-    case 0xCA451A4E: // bcachefs
-    case 0x3434: // nilfs2
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -87,13 +58,21 @@ struct FolderIndex::Private
             ::close(fd);
     }
 
-    // The folder's entry kept current, or nullptr when it cannot be kept by notices.
-    Folder *current(const QByteArray &path);
+    // The folder's entry kept current, or nullptr when it cannot be kept by
+    // notices; `rule` is the folder's, read now.
+    Folder *current(const QString &path, SaveFolderRule &rule);
     // Takes in every notice queued so far.
     void drain();
     Folder *byWatch(int watch)
     {
         const auto it = std::find_if(folders.begin(), folders.end(), [watch](const Folder &f) { return f.watch == watch; });
+        return it == folders.end() ? nullptr : &*it;
+    }
+    Folder *byIdentity(const SaveFolderRule &rule)
+    {
+        const auto it = std::find_if(folders.begin(), folders.end(), [&rule](const Folder &f) {
+            return f.device == rule.device() && f.inode == rule.inode();
+        });
         return it == folders.end() ? nullptr : &*it;
     }
     void drop(const Folder *folder, bool unwatch)
@@ -141,36 +120,53 @@ void FolderIndex::Private::drain()
     }
 }
 
-Folder *FolderIndex::Private::current(const QByteArray &path)
+Folder *FolderIndex::Private::current(const QString &path, SaveFolderRule &rule)
 {
-    if (fd < 0)
+    if (fd < 0 || path.isEmpty()) {
+        rule = SaveFolderRule::of(path);
         return nullptr;
-    drain();
-    struct stat st = {};
-    const bool isFolder = ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-    const auto known = std::find_if(folders.begin(), folders.end(), [&path](const Folder &f) { return f.path == path; });
-    if (known != folders.end()) {
-        // The path may lead to another folder by now (a link changed, a
-        // folder above it renamed): the notices are the old one's.
-        if (isFolder && known->device == st.st_dev && known->inode == st.st_ino) {
-            known->lastUse = ++clock;
-            return &*known;
-        }
-        drop(&*known, true);
     }
-    if (!isFolder || !isLocalAndCaseKeeping(path.constData()))
+    drain();
+    // Opened once: the rule, the watch and the listing are all of this one
+    // folder, wherever the path leads meanwhile.
+    const int folderFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        rule = SaveFolderRule::of(path);
         return nullptr;
+    }
+    rule = SaveFolderRule::ofOpened(folderFd, path);
+    Folder *known = byIdentity(rule);
+    if (!rule.canBeIndexed() || known) {
+        // A folder that folds case by now (made so while empty) is not one
+        // to look up by exact names.
+        if (known && !rule.canBeIndexed()) {
+            drop(known, true);
+            known = nullptr;
+        }
+        if (known)
+            known->lastUse = ++clock;
+        ::close(folderFd);
+        return known;
+    }
 
-    const int watch = ::inotify_add_watch(fd, path.constData(), kNotices);
-    if (watch < 0)
+    const QByteArray opened = "/proc/self/fd/" + QByteArray::number(folderFd);
+    const int watch = ::inotify_add_watch(fd, opened.constData(), kNotices);
+    if (watch < 0) {
+        ::close(folderFd);
         return nullptr;
-    // Another path to a folder kept already: its names serve this one too.
+    }
     if (Folder *same = byWatch(watch)) {
-        same->path = path;
-        same->device = st.st_dev;
-        same->inode = st.st_ino;
+        same->device = rule.device();
+        same->inode = rule.inode();
         same->lastUse = ++clock;
+        ::close(folderFd);
         return same;
+    }
+    DIR *dir = ::fdopendir(folderFd);
+    if (!dir) {
+        ::close(folderFd);
+        ::inotify_rm_watch(fd, watch);
+        return nullptr;
     }
     if (int(folders.size()) >= kMaxFolders) {
         const auto oldest = std::min_element(folders.begin(), folders.end(),
@@ -180,16 +176,10 @@ Folder *FolderIndex::Private::current(const QByteArray &path)
     // Listed after the watch began: whatever changes meanwhile comes as a
     // notice too, and the notices, taken in after the listing, settle it.
     Folder folder;
-    folder.path = path;
     folder.watch = watch;
-    folder.device = st.st_dev;
-    folder.inode = st.st_ino;
+    folder.device = rule.device();
+    folder.inode = rule.inode();
     folder.lastUse = ++clock;
-    DIR *dir = ::opendir(path.constData());
-    if (!dir) {
-        ::inotify_rm_watch(fd, watch);
-        return nullptr;
-    }
     std::vector<std::string> listed;
     while (const dirent *entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
@@ -211,26 +201,25 @@ FolderIndex::FolderIndex()
 
 FolderIndex::~FolderIndex() = default;
 
-QStringList FolderIndex::entriesNamedLike(const QString &folder, const QString &name)
+std::optional<FolderNames> FolderIndex::namesBeginningWith(const QString &folder, const QString &prefix)
 {
     const QString absolute = folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    Folder *kept = absolute.isEmpty() ? nullptr : d->current(QFile::encodeName(absolute));
+    SaveFolderRule rule;
+    const Folder *kept = d->current(absolute, rule);
     if (!kept)
-        return cadmora::entriesNamedLike(folder, name);
-    QStringList found;
-    const std::string exact = QFile::encodeName(name).toStdString();
-    if (kept->names.count(exact) != 0)
-        found << name;
-    const std::string dotted = exact + '.';
-    for (auto it = kept->names.lower_bound(dotted); it != kept->names.cend() && startsWith(*it, dotted); ++it)
-        found << QFile::decodeName(QByteArray::fromStdString(*it));
-    return found;
+        return std::nullopt;
+    FolderNames names;
+    names.rule = rule;
+    const std::string bytes = QFile::encodeName(prefix).toStdString();
+    for (auto it = kept->names.lower_bound(bytes); it != kept->names.cend() && startsWith(*it, bytes); ++it)
+        names.entries << QFile::decodeName(QByteArray::fromStdString(*it));
+    return names;
 }
 
 bool FolderIndex::isIndexed(const QString &folder) const
 {
-    const QByteArray path = QFile::encodeName(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
-    return std::any_of(d->folders.cbegin(), d->folders.cend(), [&path](const Folder &f) { return f.path == path; });
+    const SaveFolderRule rule = SaveFolderRule::of(folder);
+    return rule.exists() && d->byIdentity(rule);
 }
 
 #else
@@ -247,9 +236,9 @@ FolderIndex::FolderIndex()
 
 FolderIndex::~FolderIndex() = default;
 
-QStringList FolderIndex::entriesNamedLike(const QString &folder, const QString &name)
+std::optional<FolderNames> FolderIndex::namesBeginningWith(const QString &, const QString &)
 {
-    return cadmora::entriesNamedLike(folder, name);
+    return std::nullopt;
 }
 
 bool FolderIndex::isIndexed(const QString &) const
@@ -258,5 +247,11 @@ bool FolderIndex::isIndexed(const QString &) const
 }
 
 #endif
+
+QStringList FolderIndex::entriesNamedLike(const QString &folder, const QString &name)
+{
+    const std::optional<FolderNames> kept = namesBeginningWith(folder, name);
+    return (kept ? *kept : listNamesBeginningWith(folder, name)).touchedBy(name);
+}
 
 } // namespace cadmora

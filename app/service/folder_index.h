@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/service/save_folder_rule.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace cadmora {
 
@@ -14,9 +17,10 @@ namespace cadmora {
 // notice queued so far, so it is as current as a listing; a folder whose
 // notices cannot be had (no notices on this system, a full queue, a folder
 // moved or made again) is listed again. Only folders on a disk of this
-// machine whose names keep their case are indexed: a share tells of no
-// change made elsewhere, and the others are listed at each question. Used on
-// one thread.
+// machine whose names keep their case are indexed (SaveFolderRule::
+// canBeIndexed): a share tells of no change made elsewhere, and the others
+// are listed at each question. A folder is known by its device and inode,
+// whichever path leads to it. Used on one thread.
 class FolderIndex
 {
 public:
@@ -28,8 +32,13 @@ public:
     FolderIndex(const FolderIndex &) = delete;
     FolderIndex &operator=(const FolderIndex &) = delete;
 
+    // The entries of `folder` beginning with `prefix`, as a listing would
+    // answer now (listNamesBeginningWith); nothing when the folder is not
+    // one that is indexed, which is then to be listed.
+    std::optional<FolderNames> namesBeginningWith(const QString &folder, const QString &prefix);
     // As entriesNamedLike(folder, name) (task_files.h): the entries named
-    // `name` or beginning with `name` and a dot.
+    // `name` or beginning with `name` and a dot; a folder not indexed is
+    // listed.
     QStringList entriesNamedLike(const QString &folder, const QString &name);
 
     // Whether `folder` is kept by notices now (tests).

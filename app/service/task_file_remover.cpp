@@ -1,6 +1,7 @@
 #include "task_file_remover.h"
 
 #include "app/common/concurrent/task_manager.h"
+#include "app/service/save_folder_rule.h"
 #include "app/service/task_files.h"
 
 #include <QDir>
@@ -41,12 +42,16 @@ private:
     quint64 m_number;
 };
 
-bool TaskFileRemover::meets(const Task &task, Parts parts, const QString &cleanFolder, const QString &name)
+bool TaskFileRemover::meets(const Task &task, Parts parts, const NameQuestion &touched, const QString &cleanFolder,
+                            const QString &name)
 {
+    // The files of a task are among those a download of `name` writes when
+    // its name is touched by it, in that very folder.
+    if (touched.matches(task.saveFolder, task.fileName))
+        return true;
     // The folder is compared only for a name that fits.
-    const bool fits = task.fileName == name || task.fileName.startsWith(name + QLatin1Char('.'))
-        || (parts.testFlag(RunFiles) && name.startsWith(task.fileName + QLatin1Char('.')));
-    return fits && QDir::cleanPath(task.saveFolder) == cleanFolder;
+    return parts.testFlag(RunFiles) && name.startsWith(task.fileName + QLatin1Char('.'))
+        && QDir::cleanPath(task.saveFolder) == cleanFolder;
 }
 
 TaskFileRemover::TaskFileRemover(NamesInUse namesInUse, QObject *parent)
@@ -94,18 +99,19 @@ void TaskFileRemover::releaseHold(quint64 hold)
 bool TaskFileRemover::isPending(const QString &saveFolder, const QString &name) const
 {
     const QString folder = QDir::cleanPath(saveFolder);
+    const NameQuestion touched(saveFolder, name, NameQuestion::Touched);
     for (const Held &held : m_holds) {
         if (std::any_of(held.tasks.cbegin(), held.tasks.cend(),
-                        [&](const TaskPtr &task) { return meets(*task, held.parts, folder, name); }))
+                        [&](const TaskPtr &task) { return meets(*task, held.parts, touched, folder, name); }))
             return true;
     }
     for (const Entry &entry : m_batch) {
-        if (meets(*entry.task, entry.request->parts, folder, name))
+        if (meets(*entry.task, entry.request->parts, touched, folder, name))
             return true;
     }
     for (const std::shared_ptr<Request> &request : m_queue) {
         if (std::any_of(request->tasks.cbegin() + request->next, request->tasks.cend(),
-                        [&](const TaskPtr &task) { return meets(*task, request->parts, folder, name); }))
+                        [&](const TaskPtr &task) { return meets(*task, request->parts, touched, folder, name); }))
             return true;
     }
     return false;

@@ -18,6 +18,7 @@
 namespace cadmora {
 
 class Future;
+class NameQuestion;
 
 // Removes the files of deleted tasks on the pool for blocking work, a batch of
 // tasks at a time and one batch after the other, so that deleting a long
@@ -73,9 +74,11 @@ public:
     Hold hold(const QList<TaskPtr> &tasks, Parts parts = {});
 
     // Whether files of a task of that folder wait to be removed that a
-    // download of `name` would meet: the task's name is `name` or begins
-    // with `name` and a dot (the names a download of `name` writes), or, for
-    // what a run made (RunFiles), `name` begins with the task's name and a dot.
+    // download of `name` would meet: the task's name is among those a
+    // download of `name` touches (its very name, or one beginning with it and
+    // a dot), or, for what a run made (RunFiles), `name` is among those the
+    // task's name touches; as SaveFolderRule compares them (the folder by any
+    // path, names as it compares them).
     bool isPending(const QString &saveFolder, const QString &name) const;
     // Nothing queued, under way or held.
     bool isIdle() const;
@@ -139,7 +142,8 @@ private:
     void complete(const std::vector<Entry> &entries, const Answers &answers);
     // Whether a download of `name` in `cleanFolder` would meet the files of
     // `task` that `parts` removes.
-    static bool meets(const Task &task, Parts parts, const QString &cleanFolder, const QString &name);
+    static bool meets(const Task &task, Parts parts, const NameQuestion &touched, const QString &cleanFolder,
+                      const QString &name);
     void releaseHold(quint64 hold);
     void announce();
 

@@ -1,6 +1,7 @@
 #include "task_files.h"
 
 #include "app/common/database/entity/task.h"
+#include "app/service/save_folder_rule.h"
 
 #include <QDir>
 #include <QFile>
@@ -272,22 +273,7 @@ Removal removeChildEntry(const QString &folder, const QString &name,
 
 QStringList entriesNamedLike(const QString &folder, const QString &name)
 {
-    QStringList found;
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return found;
-    // Without regard to case: on a disk that ignores it "Trip.en.srt" is the
-    // file a download named "trip" writes as "trip.en.srt".
-    const QString dotted = name + QLatin1Char('.');
-    while (const dirent *entry = ::readdir(dir)) {
-        const QString entryName = QFile::decodeName(entry->d_name);
-        if (entryName == QLatin1String(".") || entryName == QLatin1String(".."))
-            continue;
-        if (entryName.compare(name, Qt::CaseInsensitive) == 0 || entryName.startsWith(dotted, Qt::CaseInsensitive))
-            found << entryName;
-    }
-    ::closedir(dir);
-    return found;
+    return listNamesBeginningWith(folder, name).touchedBy(name);
 }
 
 bool removeMarkedChildFolder(const QString &parent, const QString &name, const QString &mark)

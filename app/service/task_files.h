@@ -61,9 +61,9 @@ Removal removeChildEntry(const QString &folder, const QString &name,
 
 // The entries of `folder` that a download named `name` writes or works in:
 // the one named `name` and those beginning with `name` and a dot (its video,
-// subtitle and audio tracks), without regard to case, which some disks
-// ignore. Read by name only: a save folder of years holds many thousands of
-// entries.
+// subtitle and audio tracks), names compared as the folder does
+// (SaveFolderRule). Read by name only: a save folder of years holds many
+// thousands of entries.
 QStringList entriesNamedLike(const QString &folder, const QString &name);
 
 // Removes the folder `name` inside `parent` and everything beneath it, as

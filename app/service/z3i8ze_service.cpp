@@ -11,6 +11,7 @@
 #include "app/common/utils.h"
 #include "app/service/ffmpeg_service.h"
 #include "app/service/process_guard.h"
+#include "app/service/save_folder_rule.h"
 #include "app/service/task_file_remover.h"
 #include "app/service/task_files.h"
 
@@ -77,8 +78,9 @@ QString Z3I8ZEService::downloaderPath() const
 
 bool Z3I8ZEService::isAvailable() const
 {
-    const QString path = downloaderPath();
-    return !path.isEmpty() && QFileInfo::exists(path);
+    const QFileInfo program(downloaderPath());
+    // Started anyway, such a path would only be told as a failed task.
+    return !program.filePath().isEmpty() && program.isFile() && program.isExecutable();
 }
 
 bool Z3I8ZEService::isSupport(const QString &url) const
@@ -98,6 +100,22 @@ QString Z3I8ZEService::failureMessage(const QString &fileName, const QString &er
     if (!error.isEmpty())
         text += QStringLiteral(": ") + error;
     return text;
+}
+
+QString Z3I8ZEService::endedWithoutVideo(int exitCode, const QString &errorLine)
+{
+    if (errorLine.isEmpty())
+        return QCoreApplication::translate("Z3I8ZEService", "the downloader ended with status %1 and saved no video")
+            .arg(exitCode);
+    return QCoreApplication::translate("Z3I8ZEService", "the downloader ended with status %1: %2")
+        .arg(QString::number(exitCode), errorLine);
+}
+
+QString Z3I8ZEService::toldFailure(const Task &task)
+{
+    // The task's own log holds no other error entries; the name tells its
+    // end apart from an older one of another language.
+    return lastLogMessage(task.logFile, LogLevel::Error, QLatin1Char('"') + task.fileName + QLatin1Char('"'));
 }
 
 QStringList &Z3I8ZEService::generateCommand(QStringList &options) const
@@ -182,6 +200,15 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
         return false;
     }
 
+    // Read once for the name and every name it may be given instead, which
+    // all begin with it.
+    const std::optional<FolderState> state = readFolderState(task->saveFolder, task->fileName);
+    if (!state) {
+        m_logger->warning(QStringLiteral("Download of `%1` not started: the program is quitting")
+                              .arg(maskSecrets({task->url}).value(0)));
+        return false;
+    }
+
     const QString timeStamp = task->createTime.toString(kTimeStampFormat);
     // A name still being downloaded clashes too: two downloaders of one name
     // would share the temporary folder and write the same video. So does a
@@ -190,11 +217,11 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
     // dot, which it would write over. Only a re-run may carry on in its
     // earlier run's own folder.
     const bool videoExists = task->hasAvailableVideo();
-    const bool takesOver = !videoExists && rerunOf && canTakeOver(*rerunOf, *task);
-    if (videoExists || (!takesOver && isNameTaken(task->saveFolder, task->fileName))) {
+    const bool takesOver = !videoExists && rerunOf && canTakeOver(*rerunOf, *task, *state);
+    if (videoExists || (!takesOver && isNameTaken(task->saveFolder, task->fileName, *state))) {
         QString fileName = task->fileName + QLatin1Char('_') + timeStamp;
         // Several downloads of one name started within one second.
-        for (int n = 2; isNameTaken(task->saveFolder, fileName); ++n)
+        for (int n = 2; isNameTaken(task->saveFolder, fileName, *state); ++n)
             fileName = task->fileName + QLatin1Char('_') + timeStamp + QLatin1Char('_') + QString::number(n);
         task->fileName = fileName;
         const QString saveName = Z3I8ZECommand::SAVE_NAME.value();
@@ -280,9 +307,11 @@ std::shared_ptr<Logger> Z3I8ZEService::openTaskLogger(const QString &timeStamp)
 
 bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const
 {
-    const QString folder = QDir::cleanPath(saveFolder);
+    if (m_processTasks.isEmpty())
+        return false;
+    const NameQuestion same(saveFolder, fileName, NameQuestion::SameName);
     for (const TaskPtr &running : m_processTasks) {
-        if (running != except && running->fileName == fileName && QDir::cleanPath(running->saveFolder) == folder)
+        if (running != except && same.matches(running->saveFolder, running->fileName))
             return true;
     }
     return false;
@@ -304,9 +333,59 @@ QStringList Z3I8ZEService::namesInUse(const QString &saveFolder, const QString &
     return names;
 }
 
-bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileName) const
+std::optional<Z3I8ZEService::FolderState> Z3I8ZEService::readFolderState(const QString &saveFolder,
+                                                                         const QString &prefix)
 {
-    if (isNameInUse(saveFolder, fileName) || m_remover->isPending(saveFolder, fileName))
+    FolderState state;
+    if (std::optional<FolderNames> kept = m_folderIndex.namesBeginningWith(saveFolder, prefix)) {
+        state.names = *std::move(kept);
+        return state;
+    }
+    // Begun now, so that the answer is as current as a listing here; the
+    // starts of other downloads meanwhile are seen by the checks after it.
+    QEventLoop loop;
+    bool answered = false;
+    bool failed = false;
+    const qsizetype endedBefore = m_endedWhileListing.size();
+    ++m_listingsAwaited;
+    FuturePtr future =
+        TaskExecutor::runTask([saveFolder, prefix] { return listNamesBeginningWith(saveFolder, prefix); });
+    future->then(
+        &loop,
+        [&](const QVariant &result) {
+            state.names = result.value<FolderNames>();
+            answered = true;
+            loop.quit();
+        },
+        [&](const FutureFailed &) {
+            answered = failed = true;
+            loop.quit();
+        });
+    loop.exec();
+    state.endedMeanwhile = m_endedWhileListing.mid(endedBefore);
+    if (--m_listingsAwaited == 0)
+        m_endedWhileListing.clear();
+    if (!answered)
+        return std::nullopt;
+    if (failed)
+        state.names = listNamesBeginningWith(saveFolder, prefix);
+    return state;
+}
+
+bool Z3I8ZEService::touchesNameInUse(const FolderState &state, const QString &fileName) const
+{
+    // Downloads of names that this one's files would meet: "trip.part2"
+    // writes "trip.part2.mp4", which a download of "trip" counts as taken
+    // once it is there.
+    const NameQuestion touched(state.names.rule, fileName, NameQuestion::Touched);
+    const auto touches = [&](const TaskPtr &task) { return touched.matches(task->saveFolder, task->fileName); };
+    return std::any_of(m_processTasks.cbegin(), m_processTasks.cend(), touches)
+        || std::any_of(state.endedMeanwhile.cbegin(), state.endedMeanwhile.cend(), touches);
+}
+
+bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileName, const FolderState &state) const
+{
+    if (touchesNameInUse(state, fileName) || m_remover->isPending(saveFolder, fileName))
         return true;
     Task named;
     named.saveFolder = saveFolder;
@@ -318,20 +397,23 @@ bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileNa
     const QFileInfo folder(taskTemporaryFolder(named));
     if (!folder.filePath().isEmpty() && (folder.exists() || folder.isSymLink()))
         return true;
-    return !m_folderIndex.entriesNamedLike(saveFolder, fileName).isEmpty();
+    return !state.names.touchedBy(fileName).isEmpty();
 }
 
-bool Z3I8ZEService::canTakeOver(const Task &earlier, const Task &task) const
+bool Z3I8ZEService::canTakeOver(const Task &earlier, const Task &task, const FolderState &state) const
 {
-    if (!earlier.ownsTmpFolder || earlier.tmpFolderMark.isEmpty() || earlier.fileName != task.fileName
-        || QDir::cleanPath(earlier.saveFolder) != QDir::cleanPath(task.saveFolder))
+    const FolderNames &names = state.names;
+    const NameQuestion same(names.rule, task.fileName, NameQuestion::SameName);
+    if (!earlier.ownsTmpFolder || earlier.tmpFolderMark.isEmpty() || !same.matches(earlier.saveFolder, earlier.fileName))
         return false;
     // A folder the user made again at that place is not the run's; nor is
     // one whose removal is still under way once the wait for it is over.
     const QString folder = taskTemporaryFolder(task);
-    return !folder.isEmpty() && folderMark(folder) == earlier.tmpFolderMark
-        && !isNameInUse(task.saveFolder, task.fileName) && !m_remover->isPending(task.saveFolder, task.fileName)
-        && m_folderIndex.entriesNamedLike(task.saveFolder, task.fileName) == QStringList{task.fileName};
+    if (folder.isEmpty() || folderMark(folder) != earlier.tmpFolderMark || touchesNameInUse(state, task.fileName)
+        || m_remover->isPending(task.saveFolder, task.fileName))
+        return false;
+    const QStringList touched = names.touchedBy(task.fileName);
+    return touched.size() == 1 && names.rule.isSameName(touched.first(), task.fileName);
 }
 
 void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
@@ -461,8 +543,13 @@ void Z3I8ZEService::releaseProcess(QProcess *process)
     const qint64 group = process->property(kGroupProperty).toLongLong();
     if (!m_endings.contains(group))
         m_guard->release(group);
+    if (m_listingsAwaited > 0) {
+        if (const TaskPtr task = m_processTasks.value(process))
+            m_endedWhileListing.append(task);
+    }
     m_processTasks.remove(process);
     m_decoders.remove(process);
+    m_errorLines.remove(process);
     m_taskLogs.remove(process);
     process->disconnect(this);
     process->deleteLater();
@@ -482,6 +569,8 @@ void Z3I8ZEService::_onDownloadMessage(QProcess *process, const TaskPtr &task,
     if (chunk.isEmpty())
         return;
     logger->info(chunk);
+    // Also of a chunk that yields no progress: the reason may share it with a warning.
+    m_errorLines[process].read(chunk);
 
     if (isWarningChunk(chunk))
         return;
@@ -503,7 +592,6 @@ void Z3I8ZEService::_onDownloadMessage(QProcess *process, const TaskPtr &task,
 void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, int code,
                                         QProcess::ExitStatus status)
 {
-    Q_UNUSED(code)
     // Only the process that is registered for this task may end it.
     if (!process || registeredProcess(task) != process)
         return;
@@ -543,6 +631,12 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
                     removeChildFile(task->saveFolder, video);
                 error = QCoreApplication::translate("Z3I8ZEService",
                                                     "the saved video is empty (0 bytes); the disk may be full");
+            } else if (process->state() != QProcess::NotRunning) {
+                // A recording stopped by the user: it has no status of its own yet.
+                error = QCoreApplication::translate("Z3I8ZEService",
+                                                    "the recording was stopped before any video was saved");
+            } else {
+                error = endedWithoutVideo(code, m_errorLines.value(process).last());
             }
             reportFailure(m_taskLogs.value(process), task, error);
         }

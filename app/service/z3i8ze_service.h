@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QEventLoop;
 class QStringDecoder;
@@ -49,6 +50,8 @@ public:
                   const TaskPtr &rerunOf = nullptr);
 
     QString downloaderPath() const;
+    // Whether the configured downloader is a file that may be run: missing,
+    // a folder or a file without its run bit is refused before any task.
     bool isAvailable() const;
     bool isSupport(const QString &url) const;
     OpenResult showDownloadLog() const;
@@ -56,6 +59,12 @@ public:
     // How a failed task's end is told, in its own log and in the tray alike:
     // the file name in quotes, "download failed" and the reason, if any.
     static QString failureMessage(const QString &fileName, const QString &error);
+    // Why a run that ended by itself left no video: its exit status and the
+    // reason of the downloader's last error line, if it printed one.
+    static QString endedWithoutVideo(int exitCode, const QString &errorLine);
+    // The words a failed task's end was told in (failureMessage), read back
+    // from the end of its log; empty when the log holds none.
+    static QString toldFailure(const Task &task);
 
     // Time a downloader has to end after the request, at clearTasks.
     static constexpr int kClearTasksGraceMs = 3000;
@@ -83,7 +92,8 @@ public:
 
     // Whether a downloader of this program other than `except`'s still works
     // on that file name in that folder (ended or not, until its end has been
-    // handled), and so in <saveFolder>/<fileName>.
+    // handled), and so in <saveFolder>/<fileName>; the folder by any path to
+    // it, the name as the folder compares names (SaveFolderRule).
     bool isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except = nullptr) const;
     // The file names of this program's downloads other than `except`'s that
     // still work in that folder (ended or not, until their end has been
@@ -129,17 +139,35 @@ private:
     // of that name would meet, up to kRemovalWaitMs; false when the
     // application is quitting.
     bool waitForRemoval(const QString &saveFolder, const QString &fileName);
+    // What one start's clash check is answered from.
+    struct FolderState
+    {
+        // The save folder's entries beginning like the download's name.
+        FolderNames names;
+        // Downloads of this program that ended while the folder was being
+        // listed: their last files may have come after the listing.
+        QList<TaskPtr> endedMeanwhile;
+    };
+    // The save folder's entries beginning with `prefix`, as a listing begun
+    // now answers: from the index, or listed on the pool while the window
+    // goes on (a folder of years on a share takes its time). Nothing when the
+    // wait ended without an answer (the application is quitting).
+    std::optional<FolderState> readFolderState(const QString &saveFolder, const QString &prefix);
+    // Whether a download of this program works, or worked while the folder
+    // was listed, on a name that a download of `fileName` there touches.
+    bool touchesNameInUse(const FolderState &state, const QString &fileName) const;
     // Whether a new download of that name would meet something already there:
     // another download of this program, files still being removed, or any
     // entry of the save folder named <fileName> (which the downloader would
     // work in and remove) or beginning with <fileName> and a dot (which it
-    // would write over: the video, subtitle and audio tracks).
-    bool isNameTaken(const QString &saveFolder, const QString &fileName) const;
+    // would write over: the video, subtitle and audio tracks). `state`: the
+    // folder's names that begin like <fileName>.
+    bool isNameTaken(const QString &saveFolder, const QString &fileName, const FolderState &state) const;
     // Whether `task`, a re-run of `earlier`, may carry on in the temporary
     // folder of `earlier`'s run: the very folder that run ended with, still
     // its own, unused, not being removed, and nothing else of that name
     // beside it.
-    bool canTakeOver(const Task &earlier, const Task &task) const;
+    bool canTakeOver(const Task &earlier, const Task &task, const FolderState &state) const;
     // The log of a task created at that time stamp, of its own.
     std::shared_ptr<Logger> openTaskLogger(const QString &timeStamp);
     // `takenFrom`: the earlier run whose folder the task carries on in.
@@ -193,7 +221,11 @@ private:
     TaskFileRemover *m_remover;
     // The names in the save folders, for the clash check at each start: a
     // folder of years would otherwise be listed for every download of a batch.
-    mutable FolderIndex m_folderIndex;
+    FolderIndex m_folderIndex;
+    // The downloads whose end was handled while a start waited for a
+    // listing, kept while any waits.
+    QList<TaskPtr> m_endedWhileListing;
+    int m_listingsAwaited = 0;
     // By process group; looked at while any is there.
     QHash<qint64, Ending> m_endings;
     QTimer *m_endingCheck;
@@ -202,6 +234,8 @@ private:
     // by a later download once the earlier process has ended.
     QHash<QProcess *, TaskPtr> m_processTasks;
     QHash<QProcess *, std::shared_ptr<QStringDecoder>> m_decoders;
+    // What each process said last of why it gives up.
+    QHash<QProcess *, DownloaderErrorLines> m_errorLines;
     // Each process's task log, for the words its end is told in.
     QHash<QProcess *, std::shared_ptr<Logger>> m_taskLogs;
     // The task log name given last: where the search for a free one goes on.

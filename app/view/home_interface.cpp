@@ -3,6 +3,7 @@
 #include "app/common/config.h"
 #include "app/common/signal_bus.h"
 #include "app/components/config_card.h"
+#include "app/components/downloader_missing_bar.h"
 #include "app/components/info_card.h"
 #include "app/components/open_failure_bar.h"
 #include "app/service/z3i8ze_service.h"
@@ -76,6 +77,8 @@ void HomeInterface::_initWidget()
     resize(kHomeInitialSize);
     setObjectName(QStringLiteral("packageInterface"));
     enableTransparentBackground();
+    // The page's messages never lie over what it shows.
+    setViewClearOfInfoBars(true);
     _initKeyboardFocus();
     _connectSignalToSlot();
 }
@@ -102,10 +105,7 @@ void HomeInterface::setDownloadLink(const QString &url)
 void HomeInterface::_onDownloadButtonClicked()
 {
     if (!m3u8Service()->isAvailable()) {
-        InfoBar::error(QCoreApplication::translate("HomeInterface", "Task failed"),
-                       QCoreApplication::translate("HomeInterface",
-                                                   "Please choose N_z3i8ZE-RE binary file in setting interface"),
-                       Qt::Horizontal, true, kStayingBarDuration, InfoBar::Position::BOTTOM, this);
+        showDownloaderMissing(this);
         return;
     }
 
@@ -132,6 +132,7 @@ void HomeInterface::_onDownloadButtonClicked()
     const std::shared_ptr<MediaParser> parser = basicSettingCard->mediaParser;
     const QString url = basicSettingCard->urlLineEdit->text();
     const QString fileName = basicSettingCard->fileNameLineEdit->text();
+    const QString changedName = basicSettingCard->changedSaveName();
     const QPointer<HomeInterface> guard(this);
     m_starting.append(tasks);
     bool success = true;
@@ -148,10 +149,15 @@ void HomeInterface::_onDownloadButtonClicked()
     auto button = std::make_unique<PushButton>(QCoreApplication::translate("HomeInterface", "Check"));
     InfoBar *bar = nullptr;
     if (success) {
+        QString content = QCoreApplication::translate("HomeInterface", "Please check the download task");
+        // The video will not be found under the name the user typed.
+        if (!changedName.isEmpty())
+            content += QLatin1Char('\n')
+                + QCoreApplication::translate("HomeInterface", "The file name was changed for saving to \"%1\"")
+                      .arg(changedName);
         bar = InfoBar::success(QCoreApplication::translate("HomeInterface", "Task created"),
-                               withSkippedLines(
-                                   QCoreApplication::translate("HomeInterface", "Please check the download task"), skipped),
-                               Qt::Horizontal, true, kTaskCreatedBarDuration, InfoBar::Position::BOTTOM, this);
+                               withSkippedLines(content, skipped), Qt::Horizontal, true, kTaskCreatedBarDuration,
+                               InfoBar::Position::BOTTOM, this);
         connect(button.get(), &QPushButton::clicked, signalBus(), &SignalBus::switchToTaskInterfaceSig);
         // What the user typed for the next download meanwhile stays.
         if (cfg().get(cfg().autoResetLink).toBool()) {

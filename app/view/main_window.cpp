@@ -8,10 +8,12 @@
 #include "app/common/signal_bus.h"
 #include "app/common/utils.h"
 #include "app/components/menu_bar.h"
+#include "app/components/open_failure_bar.h"
 #include "app/components/page_top_bars.h"
 #include "app/components/store_lock_bar.h"
 #include "app/components/store_refusal_bar.h"
 #include "app/components/system_tray_icon.h"
+#include "app/components/task_failure_bar.h"
 #include "app/service/version_service.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
@@ -28,6 +30,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSqlDatabase>
@@ -59,6 +62,7 @@ MainWindow::MainWindow()
     : MSSorvelWindow(nullptr)
     , m_openFileDialog(platformOpenFileDialog)
     , m_isTrayAvailable(&QSystemTrayIcon::isSystemTrayAvailable)
+    , m_trayShowsMessages(&QSystemTrayIcon::supportsMessages)
 {
     // The task page's stored lists ask the database while they are built.
     initDatabase();
@@ -67,8 +71,10 @@ MainWindow::MainWindow()
     versionManager = std::make_shared<VersionService>();
     homeInterface = new HomeInterface(this);
     taskInterface = new TaskInterface(this);
+    connect(databaseThread, &DatabaseThread::storeReadWaiting, taskInterface, &TaskInterface::setHistoryWaiting);
     settingInterface = new SettingInterface(this);
     systemTrayIcon = new SystemTrayIcon(this);
+    m_failures = new TaskFailureBar(m_storeBars);
 
     connectSignalToSlot();
     initMenuBar();
@@ -86,14 +92,20 @@ void MainWindow::connectSignalToSlot()
 {
     connect(signalBus(), &SignalBus::micaEnableChanged, this, &MainWindow::setMicaEffectEnabled);
     connect(signalBus(), &SignalBus::switchToTaskInterfaceSig, this, &MainWindow::onSwitchToTaskInterface);
+    connect(signalBus(), &SignalBus::switchToDownloaderSettingSig, this, &MainWindow::onSwitchToDownloaderSetting);
     // Queued: the hook may run inside the handler that threw, and the box's
     // own event loop must not run inside that unwinding.
     connect(signalBus(), &SignalBus::appErrorSig, this, &MainWindow::onAppError, Qt::QueuedConnection);
     connect(signalBus(), &SignalBus::appMessageSig, this, &MainWindow::onAppMessage);
     connect(signalBus(), &SignalBus::checkUpdateSig, this, [this] { checkUpdate(); });
+    connect(signalBus(), &SignalBus::urlNotOpened, this, &MainWindow::onUrlNotOpened);
     connect(m3u8Service(), &Z3I8ZEService::downloadFinished, this, &MainWindow::onDownloadFinished);
     connect(m3u8Service(), &Z3I8ZEService::taskNotStored, this, &MainWindow::onTaskNotStored);
     connect(systemTrayIcon, &QSystemTrayIcon::messageClicked, this, &MainWindow::onSystemTrayMessageClicked);
+    connect(m_failures, &TaskFailureBar::showFailedRequested, this, [this] {
+        switchTo(taskInterface);
+        taskInterface->stackedWidget->setCurrentIndex(2);
+    });
 }
 
 void MainWindow::initNavigation()
@@ -164,6 +176,7 @@ void MainWindow::initDatabase()
     m_keptRefusals = new StoreRefusalBar(m_storeBars, StoreRefusalBar::Fate::KeptForNextStart);
     connect(databaseThread, &DatabaseThread::keptTaskRefused, m_keptRefusals,
             [this](const TaskPtr &task, const QString &reason) { m_keptRefusals->add(task->fileName, reason); });
+    connect(databaseThread, &DatabaseThread::keptWritesUnreadable, this, &MainWindow::onKeptWritesUnreadable);
     // What the last quit left waiting is stored before the lists ask for theirs.
     databaseThread->keepPendingWritesIn(PENDING_WRITES_PATH());
 }
@@ -181,9 +194,9 @@ void MainWindow::initMenuBar()
     connect(menuBar->openFileAct, &QAction::triggered, this, &MainWindow::openFile);
     connect(menuBar->closeWindowAct, &QAction::triggered, this, &QWidget::close);
     connect(menuBar->donateAct, &QAction::triggered, this, &MainWindow::support);
-    connect(menuBar->docAct, &QAction::triggered, this, [] { openUrl(DOC_URL); });
-    connect(menuBar->videoTutorialAct, &QAction::triggered, this, [] { openUrl(VIDEO_URL); });
-    connect(menuBar->feedbackAct, &QAction::triggered, this, [] { openUrl(FEEDBACK_URL); });
+    connect(menuBar->docAct, &QAction::triggered, this, [this] { openWebPage(DOC_URL); });
+    connect(menuBar->videoTutorialAct, &QAction::triggered, this, [this] { openWebPage(VIDEO_URL); });
+    connect(menuBar->feedbackAct, &QAction::triggered, this, [this] { openWebPage(FEEDBACK_URL); });
     connect(menuBar->settingsAct, &QAction::triggered, this, [this] { switchTo(settingInterface); });
 }
 
@@ -202,7 +215,7 @@ void MainWindow::onAppError(const QString &message)
     showMessageBox(QCoreApplication::translate("MainWindow", "Unhandled exception occurred"),
                    QCoreApplication::translate("MainWindow", "The error message has been written to the paste board "
                                                              "and log. Do you want to report?"),
-                   true, [] { openUrl(FEEDBACK_URL); });
+                   true, [this] { openWebPage(FEEDBACK_URL); });
     m_errorBoxOpen = false;
 }
 
@@ -268,7 +281,7 @@ void MainWindow::onVersionInfoFetched(bool success, bool ignore)
             + versionManager->lastestVersion() + QLatin1Char(' ')
             + QCoreApplication::translate("MainWindow", "is available. Do you want to download this version?");
         showMessageBox(QCoreApplication::translate("MainWindow", "Updates available"), content, true,
-                       [] { openUrl(RELEASE_URL); });
+                       [this] { openWebPage(RELEASE_URL); });
     } else if (!ignore) {
         showMessageBox(QCoreApplication::translate("MainWindow", "No updates available"),
                        QCoreApplication::translate("MainWindow", "Cadmora has been updated to the latest version, "
@@ -278,6 +291,12 @@ void MainWindow::onVersionInfoFetched(bool success, bool ignore)
 
 void MainWindow::onDownloadFinished(const TaskPtr &task, bool success, const QString &errorMsg)
 {
+    // Told nowhere else: the failed list does not draw the eye.
+    if (!m_isTrayAvailable() || !m_trayShowsMessages()) {
+        if (!success)
+            m_failures->add(Z3I8ZEService::failureMessage(task->fileName, errorMsg));
+        return;
+    }
     const QString name = QLatin1Char('"') + task->fileName + QLatin1Char('"');
     if (success) {
         systemTrayIcon->showMessage(QCoreApplication::translate("MainWindow", "Task finished"),
@@ -307,6 +326,23 @@ void MainWindow::onStoreLockEnded()
     m_storeLock->end();
 }
 
+void MainWindow::onKeptWritesUnreadable(const QString &path, const QString &why, const QString &aside)
+{
+    const QString content = aside.isEmpty()
+        ? QCoreApplication::translate("MainWindow",
+                                      "The tasks kept from the last session in %1 could not be read (%2), nor moved "
+                                      "aside. The file stays as it is; tasks that wait for the database in this "
+                                      "session are lost if the program ends before they are stored.")
+              .arg(QDir::toNativeSeparators(path), why)
+        : QCoreApplication::translate("MainWindow",
+                                      "The tasks kept from the last session in %1 could not be read (%2). The file "
+                                      "was moved to %3, and none of them was stored.")
+              .arg(QDir::toNativeSeparators(path), why, QDir::toNativeSeparators(aside));
+    // Stays until closed: the window may be hidden in the tray meanwhile.
+    m_storeBars->add(InfoBar::error(QCoreApplication::translate("MainWindow", "Kept tasks unreadable"), content,
+                                    Qt::Vertical, true, -1, lumetta::InfoBarPosition::NONE, m_storeBars->pages()));
+}
+
 void MainWindow::onSystemTrayMessageClicked()
 {
     switchTo(taskInterface);
@@ -317,6 +353,12 @@ void MainWindow::onSwitchToTaskInterface()
 {
     taskInterface->stackedWidget->setCurrentIndex(0);
     switchTo(taskInterface);
+}
+
+void MainWindow::onSwitchToDownloaderSetting()
+{
+    switchTo(settingInterface);
+    settingInterface->showDownloaderPath();
 }
 
 void MainWindow::resizeEvent(QResizeEvent *e)
@@ -348,7 +390,18 @@ void MainWindow::onInitFinished()
 void MainWindow::support()
 {
     const QLocale locale = languageLocale(cfg().currentLanguage());
-    openUrl(locale.name() == QLatin1String("zh_CN") ? AFDIAN_URL : KOFI_URL);
+    openWebPage(locale.name() == QLatin1String("zh_CN") ? AFDIAN_URL : KOFI_URL);
+}
+
+void MainWindow::openWebPage(const QString &url)
+{
+    // Told where the user is looking: on the page on show.
+    cadmora::openWebPage(url, stackedWidget->currentWidget());
+}
+
+void MainWindow::onUrlNotOpened(const QUrl &url)
+{
+    showWebPageFailure(url.toDisplayString(), stackedWidget->currentWidget());
 }
 
 void MainWindow::openFile()
@@ -368,6 +421,10 @@ void MainWindow::onExit()
     m_exited = true;
 
     systemTrayIcon->hide();
+    // Ending the downloads may take seconds, and a session that ends kills
+    // the program soon after asking: the writes still waiting are kept first.
+    if (databaseThread)
+        databaseThread->keepWaitingWrites();
     // Running downloads are ended, not stored.
     m3u8Service()->clearTasks();
     // Results already asked to be stored are written before the connection
@@ -392,6 +449,11 @@ void MainWindow::setOpenFileDialog(OpenFileDialog dialog)
 void MainWindow::setTrayAvailable(std::function<bool()> isAvailable)
 {
     m_isTrayAvailable = isAvailable ? std::move(isAvailable) : std::function<bool()>(&QSystemTrayIcon::isSystemTrayAvailable);
+}
+
+void MainWindow::setTrayMessagesSupported(std::function<bool()> isSupported)
+{
+    m_trayShowsMessages = isSupported ? std::move(isSupported) : std::function<bool()>(&QSystemTrayIcon::supportsMessages);
 }
 
 } // namespace cadmora

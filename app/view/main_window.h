@@ -25,6 +25,7 @@ class PageTopBars;
 class StoreLockBar;
 class StoreRefusalBar;
 class SystemTrayIcon;
+class TaskFailureBar;
 class TaskInterface;
 class VersionService;
 struct LoadFailure;
@@ -83,10 +84,17 @@ public:
     // Another program holds the task database: `tasks` finished tasks wait.
     void onStoreLockWaiting(int tasks);
     void onStoreLockEnded();
+    // The file of writes kept from the last session could not be read: moved
+    // to `aside`, or left where it is when `aside` is empty.
+    void onKeptWritesUnreadable(const QString &path, const QString &why, const QString &aside);
     void onSystemTrayMessageClicked();
     void onSwitchToTaskInterface();
+    // The settings page, at the downloader's path.
+    void onSwitchToDownloaderSetting();
     void onInitFinished();
     void support();
+    // A link a toolkit widget opened by itself found no program: told on the page on show.
+    void onUrlNotOpened(const QUrl &url);
     void openFile();
     // Runs once, however often the application is told to quit.
     void onExit();
@@ -96,6 +104,9 @@ public:
     // window could not be brought back).
     void setOpenFileDialog(OpenFileDialog dialog);
     void setTrayAvailable(std::function<bool()> isAvailable);
+    // Whether the desktop's tray shows messages at all (some have a tray
+    // without notifications); without, a failed download is told in a bar.
+    void setTrayMessagesSupported(std::function<bool()> isSupported);
 
     QPointer<DatabaseThread> databaseThread;
     SplashScreen *splashScreen = nullptr;
@@ -118,9 +129,12 @@ private:
     // Tab reaches the navigation's items first, top to bottom, then the page
     // on show.
     void _initKeyboardFocus();
+    // Opens a web page; a failure is told on the page on show.
+    void openWebPage(const QString &url);
 
     OpenFileDialog m_openFileDialog;
     std::function<bool()> m_isTrayAvailable;
+    std::function<bool()> m_trayShowsMessages;
     bool m_errorBoxOpen = false;
     // Over the pages, whichever shows, below its title; not over the title band.
     PageTopBars *m_storeBars = nullptr;
@@ -128,6 +142,8 @@ private:
     // Tasks kept at the last quit that the store refused again.
     StoreRefusalBar *m_keptRefusals = nullptr;
     StoreLockBar *m_storeLock = nullptr;
+    // Failed downloads, where no tray message can tell them.
+    TaskFailureBar *m_failures = nullptr;
     bool m_exited = false;
 };
 

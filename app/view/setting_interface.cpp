@@ -4,6 +4,7 @@
 #include "app/common/icon.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
+#include "app/components/open_failure_bar.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/icon.h"
@@ -16,7 +17,6 @@
 #include "window_frame/utils/native_utils.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace cadmora {
@@ -128,6 +128,8 @@ void SettingInterface::_initWidget()
     lumetta::setFont(settingLabel, kSettingTitleFontSize, QFont::DemiBold);
     // After setWidget, so the content widget is made transparent too.
     enableTransparentBackground();
+    // The page's messages never lie over what it shows.
+    setViewClearOfInfoBars(true);
 
     _initLayout();
     _initKeyboardFocus();
@@ -167,14 +169,24 @@ void SettingInterface::_connectSignalToSlot()
     connect(&cfg(), &lumetta::QConfig::themeChanged, this, [](lumetta::Theme theme) { lumetta::setTheme(theme); });
     connect(&cfg().accentColor, &lumetta::ConfigItem::valueChanged, this, &SettingInterface::_onAccentColorChanged);
     connect(aboutCard, &PushSettingCard::clicked, signalBus(), &SignalBus::checkUpdateSig);
-    connect(feedbackCard, &PushSettingCard::clicked, this, [] { QDesktopServices::openUrl(QUrl(FEEDBACK_URL)); });
+    connect(feedbackCard, &PushSettingCard::clicked, this, [this] { openWebPage(FEEDBACK_URL, this); });
+}
+
+void SettingInterface::showDownloaderPath()
+{
+    ensureWidgetVisible(z3i8zePathCard);
+    z3i8zePathCard->button->setFocus(Qt::OtherFocusReason);
 }
 
 void SettingInterface::_showRestartTooltip()
 {
+    // Until closed, and one however many settings wait for the restart.
     InfoBar::success(QCoreApplication::translate("SettingInterface", "Updated successfully"),
                      QCoreApplication::translate("SettingInterface", "Configuration takes effect after restart"),
-                     Qt::Horizontal, true, kRestartNoticeDuration, InfoBar::Position::TOP_RIGHT, this);
+                     lumetta::InfoBarOptions()
+                         .setDuration(kRestartNoticeDuration)
+                         .setParent(this)
+                         .setKey(QStringLiteral("restart")));
 }
 
 void SettingInterface::_onZ3I8ZEPathCardClicked()

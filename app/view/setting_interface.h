@@ -33,7 +33,8 @@ inline constexpr int kSettingGroupSpacing = 26;
 inline constexpr int kSettingSideMargin = 36;
 inline constexpr int kSettingTopMargin = 10;
 inline constexpr int kSettingCardIconSize = 18;
-inline constexpr int kRestartNoticeDuration = 1500;
+// The restart notice stays until closed.
+inline constexpr int kRestartNoticeDuration = -1;
 
 // The settings page's group, with a smaller title than the toolkit's.
 class SettingCardGroup : public ::SettingCardGroup
@@ -56,6 +57,8 @@ public:
     // The file dialog behind the path cards; the platform's unless a caller
     // (a test) puts its own in.
     void setFileChooser(PathChooser chooser);
+    // Scrolls the downloader's path into sight and gives its button the focus.
+    void showDownloaderPath();
 
     QWidget *scrollWidget;
     lumetta::ExpandLayout *expandLayout;

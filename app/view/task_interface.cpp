@@ -3,6 +3,7 @@
 #include "app/common/database/database.h"
 #include "app/common/icon.h"
 #include "app/common/signal_bus.h"
+#include "app/components/downloader_missing_bar.h"
 #include "app/components/empty_status_widget.h"
 #include "app/components/kept_videos_bar.h"
 #include "app/components/task_card.h"
@@ -1635,9 +1636,26 @@ void TaskInterface::_deleteEndedWhileAsked(const TaskPtr &task, bool deleteFile)
         InfoBar::info(title, content, Qt::Horizontal, true, -1, InfoBarPosition::BOTTOM, this);
 }
 
+void TaskInterface::setHistoryWaiting(bool waiting)
+{
+    if (m_historyWaiting == waiting)
+        return;
+    m_historyWaiting = waiting;
+    _updateEmptyStatus();
+}
+
 void TaskInterface::_updateEmptyStatus()
 {
     TaskCardView *list = _currentView();
+    const auto *stored = qobject_cast<const StoredTaskCardView *>(list);
+    const bool waiting = m_historyWaiting && stored && stored->isUnread();
+    const QString text = waiting ? QCoreApplication::translate("TaskInterface", "The task history is waiting for the database")
+                                 : QCoreApplication::translate("TaskInterface", "Currently no download tasks");
+    if (emptyStatusWidget->label->text() != text) {
+        emptyStatusWidget->setText(text);
+        // Centred anew for the text's width.
+        _placeEmptyStatus();
+    }
     emptyStatusWidget->setVisible(list && list->count() == 0);
 }
 
@@ -1678,11 +1696,8 @@ void TaskInterface::_onCoverSaved(const TaskPtr &task)
 void TaskInterface::_redownload(const TaskPtr &task)
 {
     if (!m3u8Service()->isAvailable()) {
-        const QString title = QCoreApplication::translate("TaskInterface", "Task failed");
-        const QString content =
-            QCoreApplication::translate("TaskInterface", "Please choose N_z3i8ZE-RE binary file in setting interface");
-        if (!_isBarShown(title, content))
-            InfoBar::error(title, content, Qt::Horizontal, true, -1, InfoBarPosition::BOTTOM, this);
+        if (!_isBarShown(downloaderMissingTitle(), downloaderMissingContent()))
+            showDownloaderMissing(this);
         return;
     }
     m_restarts.enqueue(task);
@@ -1771,6 +1786,13 @@ void TaskInterface::resizeEvent(QResizeEvent *e)
         }
     }
     Interface::resizeEvent(e);
+    _placeEmptyStatus();
+    if (m_endFollowed)
+        _onScrollRangeChanged();
+}
+
+void TaskInterface::_placeEmptyStatus()
+{
     emptyStatusWidget->adjustSize();
     const int x = static_cast<int>(width() / 2.0 - emptyStatusWidget->width() / 2.0);
     int y = lumetta::floorHalf(height()) - lumetta::floorHalf(emptyStatusWidget->height());
@@ -1782,8 +1804,6 @@ void TaskInterface::resizeEvent(QResizeEvent *e)
         y = margins.top() + std::max(0, lumetta::floorHalf(listHeight) - lumetta::floorHalf(emptyStatusWidget->height()));
     }
     emptyStatusWidget->move(x, y);
-    if (m_endFollowed)
-        _onScrollRangeChanged();
 }
 
 void TaskInterface::_scrollAfterResize()

@@ -351,6 +351,8 @@ public:
     bool isLoading() const { return _isLoading; }
     // Stored rows are still to be read: the list is not whole yet.
     bool hasUnreadRows() const { return m_paging; }
+    // No page of stored rows has come yet: the list may not be as empty as it looks.
+    bool isUnread() const { return m_pagesRead == 0; }
 
 signals:
     // A page of stored tasks has gone in: the list is no longer empty, though
@@ -432,6 +434,10 @@ public:
     // Tells of the videos a delete with "Remove file" kept.
     KeptVideosBar *keptVideosBar;
 
+    // A read of the stored lists waits for the database (another program
+    // holds it): a list not read yet says so rather than that it is empty.
+    void setHistoryWaiting(bool waiting);
+
 protected:
     void resizeEvent(QResizeEvent *e) override;
     // Home and End go to the top and the end of the list on show.
@@ -469,6 +475,8 @@ private:
 
     void _initWidgets();
     void _initLayout();
+    // Centres the empty-state card on the page.
+    void _placeEmptyStatus();
     void _connectSignalToSlot();
     TaskCardView *_currentView() const;
     // Re-runs one request after the other, in the order asked, a stored
@@ -491,6 +499,7 @@ private:
 
     QQueue<TaskPtr> m_restarts;
     bool m_restarting = false;
+    bool m_historyWaiting = false;
     // Each list's scroll position while another is shown.
     QHash<const QWidget *, ScrollPlace> m_scrollPlaces;
     QPointer<QWidget> m_shownList;

@@ -8,6 +8,7 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -62,6 +64,7 @@ signals:
     void refused(const QString &message);
     void lockWaiting(int tasks);
     void lockEnded();
+    void readWaiting(bool waiting);
 };
 
 QStringList storedNames()
@@ -73,6 +76,72 @@ QStringList storedNames()
             names << query.value(0).toString();
     }
     return names;
+}
+
+QString pendingPath()
+{
+    return QDir(CONFIG_FOLDER()).filePath(QStringLiteral("pending_writes.json"));
+}
+
+// The kept file's writes as "method name-or-id", in their order.
+QStringList keptWrites(const QString &path)
+{
+    QList<SqlRequest> kept;
+    if (PendingWrites(path).load(&kept) != PendingWrites::Load::Loaded)
+        return {};
+    QStringList writes;
+    for (const SqlRequest &request : std::as_const(kept)) {
+        const TaskPtr task = request.params.value(QStringLiteral("task")).value<TaskPtr>();
+        writes << request.method + QLatin1Char(' ')
+                + (task ? task->fileName : request.params.value(QStringLiteral("id")).toString());
+    }
+    return writes;
+}
+
+// A copy of the program of its own: the requests it is given, not those of
+// this process's one channel.
+std::unique_ptr<DatabaseThread> otherCopy(const QSqlDatabase &db, const QString &pending)
+{
+    auto thread = std::make_unique<DatabaseThread>(db);
+    QObject::disconnect(sqlSignalBus(), nullptr, thread.get(), nullptr);
+    thread->keepPendingWritesIn(pending);
+    return thread;
+}
+
+SqlRequest addOf(const TaskPtr &task)
+{
+    return SqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), {},
+                      {{QStringLiteral("task"), QVariant::fromValue(task)}});
+}
+
+// The names of a list's stored tasks, page by page as the task page reads
+// them; "no answer" when a page does not come.
+QStringList pagedNames(int status, int limit, const std::function<void(const SqlRequest &)> &send = {})
+{
+    QStringList names;
+    QVariant after;
+    for (;;) {
+        QList<TaskSummary> page;
+        bool answered = false;
+        SqlRequest request(
+            QStringLiteral("taskService"), QStringLiteral("listSummaries"),
+            [&](const QVariant &data) {
+                page = data.value<QList<TaskSummary>>();
+                answered = true;
+            },
+            {{QStringLiteral("status"), status}, {QStringLiteral("limit"), limit}, {QStringLiteral("after"), after}});
+        if (send)
+            send(request);
+        else
+            emit sqlSignalBus()->fetchDataSig(request);
+        if (!QTest::qWaitFor([&] { return answered; }, 10000))
+            return names << QStringLiteral("no answer");
+        for (const TaskSummary &summary : std::as_const(page))
+            names << summary.fileName;
+        if (page.size() < limit)
+            return names;
+        after = QVariantList{page.last().createTimeText, page.last().id};
+    }
 }
 
 // Lets go of the lock after `ms` unless told first: a case whose thread
@@ -146,6 +215,13 @@ private slots:
     void unreadableKeptFileIsSetAside();
     void keptTaskRefusedAgainIsTold();
     void laterKeptWritesStayBehindARefusedOne();
+    void waitingWritesAreKeptAtOnce_data();
+    void waitingWritesAreKeptAtOnce();
+    void twoCopiesKeepTheirWrites();
+    void listReadsGoAheadOfWaitingWrites_data();
+    void listReadsGoAheadOfWaitingWrites();
+    void readThatWaitsIsTold_data();
+    void readThatWaitsIsTold();
 
 private:
     // A thread as the program makes it: answers relayed, quits kept in `path`.
@@ -257,6 +333,7 @@ void tst_Database::init()
     connect(m_thread.get(), &DatabaseThread::errorOccurred, m_relay.get(), &Relay::refused);
     connect(m_thread.get(), &DatabaseThread::storeLockWaiting, m_relay.get(), &Relay::lockWaiting);
     connect(m_thread.get(), &DatabaseThread::storeLockEnded, m_relay.get(), &Relay::lockEnded);
+    connect(m_thread.get(), &DatabaseThread::storeReadWaiting, m_relay.get(), &Relay::readWaiting);
     m_receiver = std::make_unique<QObject>();
     // Stands in for the main window's answer handler.
     connect(sqlSignalBus(), &SqlSignalBus::dataFetched, m_receiver.get(),
@@ -627,6 +704,7 @@ void tst_Database::startThread(const QString &pendingPath)
 {
     m_thread = std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
     connect(m_thread.get(), &DatabaseThread::errorOccurred, m_relay.get(), &Relay::refused);
+    connect(m_thread.get(), &DatabaseThread::storeLockWaiting, m_relay.get(), &Relay::lockWaiting);
     m_thread->keepPendingWritesIn(pendingPath);
 }
 
@@ -786,9 +864,16 @@ void tst_Database::unreadableKeptFileIsSetAside()
                                                            "\\(.+\\): the file was moved to %2$")
                                                 .arg(QRegularExpression::escape(pending),
                                                      QRegularExpression::escape(aside))));
-    startThread(pending);
+    m_thread = std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+    QSignalSpy told(m_thread.get(), &DatabaseThread::keptWritesUnreadable);
+    m_thread->keepPendingWritesIn(pending);
     QVERIFY(!QFileInfo::exists(pending));
     QCOMPARE(testsupport::readText(aside).toUtf8(), damaged);
+    // Told where the user looks, too.
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().at(0).toString(), pending);
+    QVERIFY(!told.first().at(1).toString().isEmpty());
+    QCOMPARE(told.first().at(2).toString(), aside);
 
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
@@ -803,7 +888,7 @@ void tst_Database::unreadableKeptFileIsSetAside()
     QCOMPARE(kept.size(), 1);
     QCOMPARE(testsupport::readText(aside).toUtf8(), damaged);
     QVERIFY(QFile::remove(aside));
-    QVERIFY(PendingWrites(pending).remove().isEmpty());
+    QVERIFY(QFile::remove(pending));
 }
 
 // A task kept at the last quit that the store refuses again for good (a full
@@ -814,7 +899,7 @@ void tst_Database::keptTaskRefusedAgainIsTold()
     const TaskPtr refused = makeTask("refused again", 1);
     const TaskPtr stored = makeTask("stored now", 1);
     QVERIFY(PendingWrites(pending)
-                .save({SqlRequest("taskService", "add", {}, {{"task", QVariant::fromValue(refused)}}),
+                .keep({SqlRequest("taskService", "add", {}, {{"task", QVariant::fromValue(refused)}}),
                        SqlRequest("taskService", "add", {}, {{"task", QVariant::fromValue(stored)}})})
                 .isEmpty());
     QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
@@ -837,7 +922,7 @@ void tst_Database::keptTaskRefusedAgainIsTold()
     QCOMPARE(PendingWrites(pending).load(&kept), PendingWrites::Load::Loaded);
     QCOMPARE(kept.size(), 1);
     QCOMPARE(kept.first().params.value(QStringLiteral("task")).value<TaskPtr>()->id, refused->id);
-    QVERIFY(PendingWrites(pending).remove().isEmpty());
+    QVERIFY(QFile::remove(pending));
 }
 
 // A task finished and then deleted while another program held the store:
@@ -849,7 +934,7 @@ void tst_Database::laterKeptWritesStayBehindARefusedOne()
     const TaskPtr deleted = makeTask("deleted meanwhile", 1);
     const TaskPtr other = makeTask("another one", 1);
     QVERIFY(PendingWrites(pending)
-                .save({SqlRequest("taskService", "add", {}, {{"task", QVariant::fromValue(deleted)}}),
+                .keep({SqlRequest("taskService", "add", {}, {{"task", QVariant::fromValue(deleted)}}),
                        SqlRequest("taskService", "add", {}, {{"task", QVariant::fromValue(other)}}),
                        SqlRequest("taskService", "removeById", {}, {{"id", deleted->id}})})
                 .isEmpty());
@@ -876,6 +961,204 @@ void tst_Database::laterKeptWritesStayBehindARefusedOne()
     QTRY_VERIFY(!QFileInfo::exists(pending));
     m_thread.reset();
     QCOMPARE(storedNames(), QStringList{"another one"});
+}
+
+void tst_Database::waitingWritesAreKeptAtOnce_data()
+{
+    QTest::addColumn<bool>("atAQuit");
+    QTest::newRow("once the wait is told") << false;
+    // Ending the downloads may take seconds, and the session kills soon after.
+    QTest::newRow("as a quit begins") << true;
+}
+
+// A write that waits for another program's lock is in the kept file from the
+// moment the wait is told (or a quit begins): a kill from then on loses
+// nothing. Once through, it leaves the file again.
+void tst_Database::waitingWritesAreKeptAtOnce()
+{
+    QFETCH(bool, atAQuit);
+
+    const QString pending = pendingPath();
+    startThread(pending);
+    QSignalSpy waiting(m_relay.get(), &Relay::lockWaiting);
+    QStringList keptWhenTold;
+    connect(m_relay.get(), &Relay::lockWaiting, m_receiver.get(), [&] { keptWhenTold = keptWrites(pending); });
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    const TaskPtr finished = makeTask("finished", 1);
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(finished)}});
+    sqlRequest("taskService", "removeById", nullptr, {{"id", "deleted"}});
+    const QStringList expected{"add finished", "removeById deleted"};
+    if (atAQuit) {
+        m_thread->keepWaitingWrites();
+        QVERIFY(waiting.isEmpty());
+        QCOMPARE(keptWrites(pending), expected);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 1, 30000);
+        QCOMPARE(keptWhenTold, expected);
+    }
+
+    lock.release();
+    QTRY_COMPARE_WITH_TIMEOUT(storedNames(), QStringList{"finished"}, 30000);
+    QTRY_VERIFY(!QFileInfo::exists(pending));
+}
+
+// Two copies of the program on one data folder (two sessions) keep their
+// writes in one file: neither puts its own over the other's, a start takes
+// out only what it read, and every write is stored once.
+void tst_Database::twoCopiesKeepTheirWrites()
+{
+    const QString pending = pendingPath();
+    const QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
+    const TaskPtr first = makeTask("first copy's", 1);
+    const TaskPtr second = makeTask("second copy's", 1);
+    const TaskPtr later = makeTask("kept meanwhile", 1);
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    {
+        auto one = otherCopy(db, pending);
+        auto other = otherCopy(db, pending);
+        one->onFetchData(addOf(first));
+        other->onFetchData(addOf(second));
+        QTest::ignoreMessage(QtCriticalMsg, "The database closed with 1 requests unserved");
+        QTest::ignoreMessage(QtCriticalMsg, "The database closed with 1 requests unserved");
+        QVERIFY(!one->shutdown(300));
+        QVERIFY(!other->shutdown(300));
+    }
+    QCOMPARE(keptWrites(pending), (QStringList{"add first copy's", "add second copy's"}));
+
+    // A start reads both; another copy keeps one more before they are stored.
+    auto start = otherCopy(db, pending);
+    {
+        // Its start reads the two as well, and keeps them on as it quits.
+        auto other = otherCopy(db, pending);
+        other->onFetchData(addOf(later));
+        QTest::ignoreMessage(QtCriticalMsg, "The database closed with 3 requests unserved");
+        QVERIFY(!other->shutdown(300));
+    }
+    lock.release();
+    QTRY_COMPARE_WITH_TIMEOUT(storedNames(), (QStringList{"first copy's", "second copy's"}), 30000);
+    start.reset();
+    QCOMPARE(keptWrites(pending), QStringList{"add kept meanwhile"});
+
+    startThread(pending);
+    QTRY_COMPARE(storedNames(), (QStringList{"first copy's", "kept meanwhile", "second copy's"}));
+    QTRY_VERIFY(!QFileInfo::exists(pending));
+}
+
+void tst_Database::listReadsGoAheadOfWaitingWrites_data()
+{
+    // Each write: "add NAME MINUTES-AGO", "remove NAME" or "clear".
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("a task kept from the last session") << QStringList{"add kept 0"} << 100;
+    QTest::newRow("a stored task deleted") << QStringList{"remove s2"} << 100;
+    QTest::newRow("pages across the changes")
+        << QStringList{"add newest 0", "remove s1", "add between 25", "remove s4", "remove between"} << 2;
+    QTest::newRow("cleared, then one stored") << QStringList{"clear", "add after 0"} << 2;
+}
+
+// The lists' reads do not wait behind writes that another program's lock
+// holds up, and answer, page by page, as they would have in their turn.
+void tst_Database::listReadsGoAheadOfWaitingWrites()
+{
+    QFETCH(QStringList, writes);
+    QFETCH(int, limit);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<EntityPtr> stored;
+    QHash<QString, QString> ids;
+    for (int i = 0; i < 6; ++i) {
+        const TaskPtr task = makeTask(QStringLiteral("s%1").arg(i), TaskStatus::SUCCESS, now.addSecs(-600 * (i + 1)));
+        ids.insert(task->fileName, task->id);
+        stored << task;
+    }
+    stored << makeTask("failed", TaskStatus::FAILED, now);
+    QVERIFY(TaskService(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)).addBatch(stored));
+
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    for (const QString &write : std::as_const(writes)) {
+        const QStringList words = write.split(QLatin1Char(' '));
+        if (words.first() == "add") {
+            const TaskPtr task = makeTask(words.at(1), TaskStatus::SUCCESS, now.addSecs(-60 * words.at(2).toInt()));
+            ids.insert(task->fileName, task->id);
+            sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(task)}});
+        } else if (words.first() == "remove") {
+            sqlRequest("taskService", "removeBatch", nullptr, {{"ids", QStringList{ids.value(words.at(1))}}});
+        } else {
+            sqlRequest("taskService", "clearTable", nullptr);
+        }
+    }
+    const QStringList ahead = pagedNames(TaskStatus::SUCCESS, limit);
+    QVERIFY(!ahead.contains("no answer"));
+    QCOMPARE(storedRows(), 7);
+
+    lock.release();
+    bool through = false;
+    sqlRequest("taskService", "count", [&](const QVariant &) { through = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(through, 30000);
+    QCOMPARE(ahead, pagedNames(TaskStatus::SUCCESS, limit));
+}
+
+void tst_Database::readThatWaitsIsTold_data()
+{
+    QTest::addColumn<bool>("behindAWrite");
+    QTest::newRow("read in its turn") << false;
+    QTest::newRow("read ahead of a write") << true;
+}
+
+// A store that keeps no write-ahead log (WAL cannot work on every file
+// system) is held for readers too by another program's exclusive lock: a
+// list read waits for it, says so, and is answered once it goes.
+void tst_Database::readThatWaitsIsTold()
+{
+    QFETCH(bool, behindAWrite);
+
+    const QString path = QDir(m_workDir->path()).filePath(QStringLiteral("rollback.db"));
+    QFile::remove(path);
+    const QString name = QStringLiteral("rollback");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+        QVERIFY(TaskService(db).createTable());
+        QVERIFY(TaskService(db).add(makeTask("stored", TaskStatus::SUCCESS, QDateTime::currentDateTime().addSecs(-60))));
+    }
+    const auto dropConnection = qScopeGuard([&name] { QSqlDatabase::removeDatabase(name); });
+    auto thread = otherCopy(QSqlDatabase::database(name), QString());
+    connect(thread.get(), &DatabaseThread::storeReadWaiting, m_relay.get(), &Relay::readWaiting);
+    QSignalSpy waiting(m_relay.get(), &Relay::readWaiting);
+    // Made sure of its table before the lock.
+    bool ready = false;
+    thread->onFetchData(SqlRequest("taskService", "count", [&](const QVariant &) { ready = true; }));
+    QTRY_VERIFY(ready);
+
+    testsupport::StoreLock lock(path, true);
+    QVERIFY(lock.taken());
+    QStringList names;
+    bool answered = false;
+    if (behindAWrite)
+        thread->onFetchData(addOf(makeTask("waits", TaskStatus::SUCCESS)));
+    thread->onFetchData(SqlRequest(
+        "taskService", "listSummaries",
+        [&](const QVariant &data) {
+            for (const TaskSummary &summary : data.value<QList<TaskSummary>>())
+                names << summary.fileName;
+            answered = true;
+        },
+        {{"status", TaskStatus::SUCCESS}, {"limit", 100}, {"after", QVariant()}}));
+    QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 1, 30000);
+    QCOMPARE(waiting.first().first().toBool(), true);
+    QVERIFY(!answered);
+
+    lock.release();
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
+    QCOMPARE(names, behindAWrite ? (QStringList{"waits", "stored"}) : QStringList{"stored"});
+    QTRY_COMPARE(waiting.size(), 2);
+    QCOMPARE(waiting.last().first().toBool(), false);
+    thread.reset();
 }
 
 QTEST_GUILESS_MAIN(tst_Database)

@@ -1,6 +1,8 @@
 #include "app/service/folder_index.h"
+#include "app/service/save_folder_rule.h"
 #include "app/service/task_files.h"
 
+#include "support/private_mounts.h"
 #include "support/test_support.h"
 
 #include <QtTest>
@@ -14,9 +16,12 @@ class tst_FolderIndex : public QObject
     Q_OBJECT
 private slots:
     void init();
+    void cleanupTestCase();
     void answersAsAListing_data();
     void answersAsAListing();
     void keepsAFewFolders();
+    void oneFolderByAnyPath();
+    void listedFolder();
 
 private:
     QString save() const { return m_work.filePath(QStringLiteral("save")); }
@@ -86,7 +91,9 @@ void tst_FolderIndex::answersAsAListing()
     };
     QCOMPARE(sorted(index.entriesNamedLike(save(), "trip")), QStringList({"trip", "trip.en.srt", "trip.mp4"}));
     this->change(change);
-    for (const QString &name : {QStringLiteral("trip"), QStringLiteral("other"), QStringLiteral("trip.en")})
+    // "Trip": the index and the listing compare names alike.
+    for (const QString &name :
+         {QStringLiteral("trip"), QStringLiteral("other"), QStringLiteral("trip.en"), QStringLiteral("Trip")})
         QCOMPARE(sorted(index.entriesNamedLike(save(), name)), sorted(cadmora::entriesNamedLike(save(), name)));
 }
 
@@ -111,5 +118,60 @@ void tst_FolderIndex::keepsAFewFolders()
     QCOMPARE(found, QStringList({"clip.en.srt", "clip.mp4"}));
 }
 
-QTEST_GUILESS_MAIN(tst_FolderIndex)
+// A folder reached by a link or a bind mount is the folder kept already: its
+// names answer for every path, and it takes one place.
+void tst_FolderIndex::oneFolderByAnyPath()
+{
+    const QString link = m_work.filePath(QStringLiteral("link"));
+    if (!QFileInfo(link).isSymLink())
+        QVERIFY(QFile::link(save(), link));
+    QStringList paths{save(), link};
+    const QString bound = m_work.filePath(QStringLiteral("bound"));
+    QVERIFY(QDir().mkpath(bound));
+    if (SaveFolderRule::of(bound).isSameFolder(SaveFolderRule::of(save())) || testsupport::bindFolder(save(), bound))
+        paths << bound;
+    FolderIndex index;
+    for (const QString &path : std::as_const(paths))
+        QCOMPARE(index.entriesNamedLike(path, "trip.en"), QStringList("trip.en.srt"));
+    if (!index.isIndexed(save()))
+        QSKIP("The temporary folder's file system is not one that is indexed");
+    for (const QString &path : std::as_const(paths))
+        QVERIFY2(index.isIndexed(path), qPrintable(path));
+    // The others fill the places left: the save folder holds one.
+    for (int i = 1; i < FolderIndex::kMaxFolders; ++i) {
+        const QString other = m_work.filePath(QStringLiteral("other %1").arg(i));
+        QVERIFY(QDir().mkpath(other));
+        index.entriesNamedLike(other, "clip");
+    }
+    QVERIFY(index.isIndexed(link));
+    QVERIFY(testsupport::writeFile(inSave("trip.de.srt"), "x"));
+    QStringList found = index.entriesNamedLike(paths.last(), "trip.de");
+    QCOMPARE(found, QStringList("trip.de.srt"));
+}
+
+// A folder on a disk that is not indexed is listed at each question, its
+// names compared as that disk may: without case.
+void tst_FolderIndex::listedFolder()
+{
+    const QString listed = m_work.filePath(QStringLiteral("listed"));
+    QVERIFY(QDir().mkpath(listed));
+    if (!SaveFolderRule::of(listed).ignoresCase() && !testsupport::mountListedDisk(listed))
+        QSKIP("This system gives a program no mounts of its own");
+    QVERIFY(testsupport::writeFile(QDir(listed).filePath("Trip.MP4"), "x"));
+    FolderIndex index;
+    QCOMPARE(index.entriesNamedLike(listed, "trip"), QStringList("Trip.MP4"));
+    QVERIFY(!index.namesBeginningWith(listed, "trip"));
+    QVERIFY(!index.isIndexed(listed));
+    QVERIFY(testsupport::writeFile(QDir(listed).filePath("trip.EN.srt"), "x"));
+    QStringList found = index.entriesNamedLike(listed, "TRIP");
+    found.sort();
+    QCOMPARE(found, QStringList({"Trip.MP4", "trip.EN.srt"}));
+}
+
+void tst_FolderIndex::cleanupTestCase()
+{
+    testsupport::releaseMounts();
+}
+
+TESTSUPPORT_MAIN_WITH_OWN_MOUNTS(tst_FolderIndex)
 #include "tst_folder_index.moc"

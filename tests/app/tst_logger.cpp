@@ -145,6 +145,44 @@ private slots:
                  qPrintable(console[0]));
     }
 
+    // How a failed task's end is read back from its log.
+    void lastMessage_data()
+    {
+        QTest::addColumn<QStringList>("entries"); // level, message, level, message...
+        QTest::addColumn<qint64>("tail");
+        QTest::addColumn<QString>("found");
+        const QString told = QStringLiteral("\"clip\"download failed: status 1");
+        QTest::newRow("the last entry") << QStringList{"INFO", "Add download task", "ERROR", told} << qint64(16384)
+                                        << told;
+        QTest::newRow("output after it") << QStringList{"ERROR", told, "INFO", "late\noutput\nERROR: x"}
+                                         << qint64(16384) << told;
+        QTest::newRow("the later of two") << QStringList{"ERROR", "\"clip\"old", "ERROR", told} << qint64(16384)
+                                          << told;
+        QTest::newRow("another name") << QStringList{"ERROR", "\"clip2\"download failed"} << qint64(16384) << "";
+        QTest::newRow("another level") << QStringList{"INFO", told} << qint64(16384) << "";
+        QTest::newRow("in the output only") << QStringList{"INFO", "x\n2025-01-01 10:00:00 ERROR " + told}
+                                            << qint64(16384) << "";
+        QTest::newRow("beyond the tail") << QStringList{"ERROR", told, "INFO", QString(200, 'y')} << qint64(100)
+                                         << "";
+        QTest::newRow("no entries") << QStringList{} << qint64(16384) << "";
+    }
+    void lastMessage()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(qint64, tail);
+        QFETCH(QString, found);
+        const QString name = QStringLiteral("last_") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+        QString logFile;
+        {
+            std::shared_ptr<Logger> logger = Logger::get(name, false);
+            logFile = logger->logFile();
+            for (int i = 0; i + 1 < entries.size(); i += 2)
+                writeAt(*logger, entries.at(i), entries.at(i + 1));
+        }
+        QCOMPARE(cadmora::lastLogMessage(logFile, cadmora::LogLevel::Error, QStringLiteral("\"clip\""), tail), found);
+        QCOMPARE(cadmora::lastLogMessage(logFile + ".missing", cadmora::LogLevel::Error, QString()), QString());
+    }
+
     void oneLoggerPerName()
     {
         std::shared_ptr<Logger> first = Logger::get(QStringLiteral("shared"));

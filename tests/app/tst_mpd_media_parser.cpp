@@ -36,7 +36,8 @@ private slots:
     void loadsOnce();
     void failures_data();
     void failures();
-    void noPeriodHasNoStreams();
+    void noStreams_data();
+    void noStreams();
     void stalledServer();
     void frameRate_data();
     void frameRate();
@@ -88,12 +89,12 @@ void tst_MPDMediaParser::streamInfos_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QList<StreamInfo>>("expected");
 
-    // FFmpeg states the frame rate on the set, which a representation does not inherit.
+    // FFmpeg states the frame rate on the set, for all its representations.
     const QList<StreamInfo> ffmpegStatic = {
-        {Resolution{320, 180}, QStringLiteral("avc1.42c00c"), std::nullopt},
-        {Resolution{160, 90}, QStringLiteral("avc1.42c00b"), std::nullopt},
+        {Resolution{320, 180}, QStringLiteral("avc1.42c00c"), 25.0},
+        {Resolution{160, 90}, QStringLiteral("avc1.42c00b"), 25.0},
     };
-    const QList<StreamInfo> ffmpegDynamic = {{Resolution{160, 90}, QStringLiteral("avc1.42c00b"), std::nullopt}};
+    const QList<StreamInfo> ffmpegDynamic = {{Resolution{160, 90}, QStringLiteral("avc1.42c00b"), 25.0}};
     const QList<StreamInfo> videoSets = {
         {Resolution{1920, 1080}, QStringLiteral("avc1.640028"), std::nullopt},
         {Resolution{1280, 720}, QStringLiteral("avc1.64001f"), std::nullopt},
@@ -105,10 +106,23 @@ void tst_MPDMediaParser::streamInfos_data()
     const QList<StreamInfo> frameRates = {
         {Resolution{720, 480}, std::nullopt, 30000.0 / 1001.0},
         {Resolution{720, 576}, std::nullopt, 25.0},
-        {Resolution{640, 360}, std::nullopt, std::nullopt},
+        {Resolution{640, 360}, std::nullopt, 50.0},
         {Resolution{320, 180}, std::nullopt, 12.5},
     };
-    const QList<StreamInfo> widths = {{Resolution{854, std::nullopt}, QStringLiteral("avc1.4d401e"), std::nullopt}};
+    // A width of 0 is no width: the set's stands in for it, and without one the representation is not listed.
+    const QList<StreamInfo> widths = {
+        {Resolution{1280, 720}, std::nullopt, 25.0},
+        {Resolution{1280, 480}, std::nullopt, std::nullopt},
+        {Resolution{854, 720}, QStringLiteral("avc1.4d401e"), std::nullopt},
+        {Resolution{640, std::nullopt}, QStringLiteral("avc1.42c01e"), std::nullopt},
+    };
+    // A representation's own attribute wins over its set's, its own MIME type in the video test too.
+    const QList<StreamInfo> setAttributes = {
+        {Resolution{1920, 1080}, QStringLiteral("avc1.640028"), 30000.0 / 1001.0},
+        {Resolution{1280, 720}, QStringLiteral("avc1.64001f"), 25.0},
+        {Resolution{960, 540}, QStringLiteral("avc1.640028"), 30000.0 / 1001.0},
+        {Resolution{640, 360}, QStringLiteral("vp09.00.30.08"), std::nullopt},
+    };
 
     for (const QString &transport : {kFile, kHttp}) {
         auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s (%s)", name, qPrintable(transport)); };
@@ -117,6 +131,7 @@ void tst_MPDMediaParser::streamInfos_data()
         row("video test, first period only") << transport << "hand/video_sets.mpd" << videoSets;
         row("frame rates") << transport << "hand/frame_rates.mpd" << frameRates;
         row("width 0, no width, no height") << transport << "hand/widths.mpd" << widths;
+        row("attributes on the set") << transport << "hand/set_attributes.mpd" << setAttributes;
     }
     QTest::newRow("prefixed namespace") << kFile << "hand/prefixed_namespace.mpd"
                                         << QList<StreamInfo>{{Resolution{640, 360}, QStringLiteral("avc1.4d401e"), std::nullopt}};
@@ -124,6 +139,15 @@ void tst_MPDMediaParser::streamInfos_data()
     QTest::newRow("namespace in capitals") << kFile << "hand/upper_case_namespace.mpd"
                                            << QList<StreamInfo>{{Resolution{1280, 720}, QStringLiteral("avc1.64001f"), 25.0},
                                                                 {Resolution{640, 360}, QStringLiteral("avc1.42c01e"), std::nullopt}};
+    // Players read on past a prefix that is never declared; such a name is taken as it stands.
+    QTest::newRow("undeclared prefix in a later period")
+        << kFile << "hand/undeclared_prefix_later_period.mpd"
+        << QList<StreamInfo>{{Resolution{1920, 1080}, QStringLiteral("avc1.640028"), 25.0},
+                             {Resolution{1280, 720}, QStringLiteral("avc1.640028"), 25.0}};
+    QTest::newRow("undeclared prefixes, declarations on the element")
+        << kFile << "hand/undeclared_prefixes.mpd"
+        << QList<StreamInfo>{{Resolution{1280, 720}, QStringLiteral("avc1.4d401f"), std::nullopt},
+                             {Resolution{640, 360}, QStringLiteral("avc1.4d401f"), std::nullopt}};
     QTest::newRow("no namespace") << kFile << "hand/no_namespace.mpd"
                                   << QList<StreamInfo>{{Resolution{256, 144}, std::nullopt, std::nullopt}};
     QTest::newRow("no period") << kFile << "hand/no_period.mpd" << QList<StreamInfo>();
@@ -159,6 +183,7 @@ void tst_MPDMediaParser::isLive_data()
     QTest::newRow("type in another namespace")
         << writeManifest(head + " xmlns:x=\"urn:x\" x:type=\"dynamic\"/>") << false;
     QTest::newRow("prefixed namespace") << address(kFile, "hand/prefixed_namespace.mpd") << true;
+    QTest::newRow("undeclared prefix") << address(kFile, "hand/undeclared_prefix_later_period.mpd") << false;
     // The type is read even where the stream list fails.
     QTest::newRow("first period without sets") << address(kFile, "hand/broken/first_period_without_sets.mpd") << true;
 }
@@ -229,6 +254,10 @@ void tst_MPDMediaParser::failures_data()
         {"foreign_namespace.mpd", true, "ManifestSyntaxError", noStreams},
         // Breaks off inside the MPD.
         {"truncated.mpd", false, "ManifestSyntaxError", damaged},
+        // Broken XML fails wherever it stands, in a period that is never read too.
+        {"later_period_mismatched_tag.mpd", false, "ManifestSyntaxError", damaged},
+        // An undeclared prefix leaves the root named "dash:MPD".
+        {"undeclared_root_prefix.mpd", false, "ManifestSyntaxError", notManifest},
         // The root's start tag never ends: no MPD was seen.
         {"unterminated_attribute.mpd", false, "ManifestSyntaxError", notManifest},
         {"garbage.mpd", false, "ManifestSyntaxError", notManifest},
@@ -271,21 +300,32 @@ void tst_MPDMediaParser::failures()
     QCOMPARE(log.entries(QStringLiteral("ERROR")).size(), errors.size() + 1);
 }
 
-// A manifest without any period fails nothing, yet offers nothing either.
-void tst_MPDMediaParser::noPeriodHasNoStreams()
+void tst_MPDMediaParser::noStreams_data()
 {
-    const testsupport::LogTail log(downloadLog());
-    MPDMediaParser parser(address(kHttp, QStringLiteral("hand/no_period.mpd")));
-    const StreamList list = parser.streamList();
-    QCOMPARE(list.streams, QList<StreamInfo>());
-    QVERIFY(list.failure);
-    QCOMPARE(list.failure->text(), QStringLiteral("No streams found"));
-    QCOMPARE(log.entries(QStringLiteral("ERROR")), QStringList());
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("none"); // told "No streams found"
 
-    MPDMediaParser good(address(kHttp, QStringLiteral("hand/video_sets.mpd")));
-    const StreamList streams = good.streamList();
-    QVERIFY(!streams.streams.isEmpty());
-    QVERIFY(!streams.failure);
+    QTest::newRow("no period") << "hand/no_period.mpd" << true;
+    QTest::newRow("audio and text only") << "hand/audio_only.mpd" << true;
+    QTest::newRow("video without a width") << "hand/no_usable_video.mpd" << true;
+    QTest::newRow("video") << "hand/video_sets.mpd" << false;
+}
+
+// A manifest that offers no video stream fails nothing, yet says so as a
+// playlist without streams does.
+void tst_MPDMediaParser::noStreams()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, none);
+
+    const testsupport::LogTail log(downloadLog());
+    MPDMediaParser parser(address(kHttp, source));
+    const StreamList list = parser.streamList();
+    QCOMPARE(list.streams.isEmpty(), none);
+    QCOMPARE(list.failure.has_value(), none);
+    if (none)
+        QCOMPARE(list.failure->text(), QStringLiteral("No streams found"));
+    QCOMPARE(log.entries(QStringLiteral("ERROR")), QStringList());
 }
 
 void tst_MPDMediaParser::stalledServer()

@@ -52,6 +52,9 @@ private slots:
     void unreadableFilesGiveNothing_data();
     void unreadableFilesGiveNothing();
     void setAsideNeverReplacesAFile();
+    void writersAtOnceLoseNothing();
+    void changesKeepOthersEntries_data();
+    void changesKeepOthersEntries();
 
 private:
     QString path() const { return m_dir.filePath(QStringLiteral("pending_writes.json")); }
@@ -74,7 +77,7 @@ void tst_PendingWrites::keptWritesComeBackTheSame()
         write("removeBatch", {{"ids", QVariantList{finished->id, failed->id}}}),
     };
     const PendingWrites pending(path());
-    QCOMPARE(pending.save(writes), QString());
+    QCOMPARE(pending.keep(writes), QString());
 
     QList<SqlRequest> loaded;
     QCOMPARE(pending.load(&loaded), PendingWrites::Load::Loaded);
@@ -97,23 +100,31 @@ void tst_PendingWrites::keptWritesComeBackTheSame()
     QCOMPARE(loaded.at(1).params.value("value").metaType(), QMetaType::fromType<bool>());
     QCOMPARE(loaded.at(3).params.value("ids").toList(), (QVariantList{finished->id, failed->id}));
 
-    // Saved again, the file holds only the new writes.
-    QCOMPARE(pending.save({writes.at(3)}), QString());
+    // Taken out but one, the file holds that one; taken out whole, it goes.
+    QList<PendingWrites::Entry> entries;
+    QCOMPARE(pending.load(&entries), PendingWrites::Load::Loaded);
+    QSet<QString> keys;
+    for (const PendingWrites::Entry &entry : std::as_const(entries))
+        keys.insert(entry.key);
+    QCOMPARE(keys.size(), writes.size());
+    keys.remove(entries.at(3).key);
+    QCOMPARE(pending.update({}, keys), QString());
     QCOMPARE(pending.load(&loaded), PendingWrites::Load::Loaded);
     QCOMPARE(loaded.size(), 1);
-    QCOMPARE(pending.remove(), QString());
+    QCOMPARE(loaded.first().method, QStringLiteral("removeBatch"));
+    QCOMPARE(pending.update({}, {entries.at(3).key}), QString());
     QCOMPARE(pending.load(&loaded), PendingWrites::Load::Absent);
-    QCOMPARE(pending.remove(), QString());
+    QCOMPARE(pending.update({}, {entries.at(3).key}), QString());
 }
 
 // The commands may hold cookies and keys: nobody but the owner reads the file,
 // also where the file was there before with looser rights.
 void tst_PendingWrites::fileIsTheOwnersAlone()
 {
-    QVERIFY(testsupport::writeFile(path(), "{}"));
+    QVERIFY(testsupport::writeFile(path(), R"({"kind": "cadmora-pending-writes", "version": 2, "writes": []})"));
     QVERIFY(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                               | QFileDevice::ReadOther));
-    QCOMPARE(PendingWrites(path()).save({write("add", {{"task", QVariant::fromValue(fullTask("clip"))}})}),
+    QCOMPARE(PendingWrites(path()).keep({write("add", {{"task", QVariant::fromValue(fullTask("clip"))}})}),
              QString());
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -146,7 +157,7 @@ void tst_PendingWrites::onlyWritesAreKept()
     QFETCH(bool, kept);
     const SqlRequest request(service, method, {}, params);
     QCOMPARE(PendingWrites::canKeep(request), kept);
-    const QString why = PendingWrites(path()).save({request});
+    const QString why = PendingWrites(path()).keep({request});
     QCOMPARE(why.isEmpty(), kept);
     // Refused, an earlier file stays as it was.
     QCOMPARE(QFileInfo::exists(path()), kept);
@@ -157,7 +168,7 @@ void tst_PendingWrites::unreadableFilesGiveNothing_data()
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("cut short") << QByteArray(R"({"kind": "cadmora-pending-writes", "version": 1, "writes": [{"ser)");
     QTest::newRow("not ours") << QByteArray(R"({"tasks": []})");
-    QTest::newRow("a later version") << QByteArray(R"({"kind": "cadmora-pending-writes", "version": 2, "writes": []})");
+    QTest::newRow("a later version") << QByteArray(R"({"kind": "cadmora-pending-writes", "version": 3, "writes": []})");
     QTest::newRow("a read among the writes")
         << QByteArray(R"({"kind": "cadmora-pending-writes", "version": 1, "writes": [)"
                       R"({"service": "taskService", "method": "removeById", "params": [["id", {"type": "QString", "value": "a"}]]},)"
@@ -202,6 +213,89 @@ void tst_PendingWrites::setAsideNeverReplacesAFile()
         QCOMPARE(testsupport::readText(aside), QString::fromLatin1(content));
     }
     QCOMPARE(QFileInfo(asides.first()).fileName(), QStringLiteral("pending_writes.json.unreadable"));
+}
+
+// Copies of the program keeping their writes at the same moment: each change
+// is made on what the file holds, so none replaces another's.
+void tst_PendingWrites::writersAtOnceLoseNothing()
+{
+    constexpr int writers = 4;
+    constexpr int writesEach = 25;
+    QList<QThread *> threads;
+    for (int w = 0; w < writers; ++w) {
+        threads << QThread::create([this, w] {
+            const PendingWrites pending(path());
+            for (int i = 0; i < writesEach; ++i) {
+                const QString id = QStringLiteral("%1-%2").arg(w).arg(i);
+                if (!pending.keep({write("removeById", {{"id", id}})}).isEmpty())
+                    return;
+            }
+        });
+    }
+    for (QThread *thread : std::as_const(threads))
+        thread->start();
+    for (QThread *thread : std::as_const(threads)) {
+        QVERIFY(thread->wait(60000));
+        delete thread;
+    }
+    QList<SqlRequest> loaded;
+    QCOMPARE(PendingWrites(path()).load(&loaded), PendingWrites::Load::Loaded);
+    QSet<QString> ids;
+    for (const SqlRequest &request : std::as_const(loaded))
+        ids.insert(request.params.value("id").toString());
+    QCOMPARE(ids.size(), writers * writesEach);
+    QCOMPARE(loaded.size(), writers * writesEach);
+}
+
+void tst_PendingWrites::changesKeepOthersEntries_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("setAside");
+    // One copy read an entry and stored it; another has put its own in since.
+    QTest::newRow("an entry of another copy") << QByteArray() << false;
+    // Left by a version that gave its entries no keys.
+    QTest::newRow("a file without keys")
+        << QByteArray(R"({"kind": "cadmora-pending-writes", "version": 1, "writes": [)"
+                      R"({"service": "taskService", "method": "removeById", "params": [["id", {"type": "QString", "value": "old"}]]}]})")
+        << false;
+    // It may hold another copy's writes: moved aside, never written over.
+    QTest::newRow("a damaged file") << QByteArray(R"({"kind": "cadmora-pending-writes", "ver)") << true;
+}
+
+// A change takes out only the entries it names and leaves the others where they are.
+void tst_PendingWrites::changesKeepOthersEntries()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, setAside);
+    const PendingWrites pending(path());
+    if (before.isEmpty())
+        QCOMPARE(pending.keep({write("removeById", {{"id", "old"}})}), QString());
+    else
+        QVERIFY(testsupport::writeFile(path(), before));
+    QList<PendingWrites::Entry> read;
+    QCOMPARE(pending.load(&read), setAside ? PendingWrites::Load::Unreadable : PendingWrites::Load::Loaded);
+    QList<PendingWrites::Entry> again;
+    if (!setAside) {
+        QCOMPARE(pending.load(&again), PendingWrites::Load::Loaded);
+        QCOMPARE(again.first().key, read.first().key);
+    }
+
+    // Another copy keeps one of its own meanwhile; this one takes out what it read.
+    QString aside;
+    QCOMPARE(pending.update({{PendingWrites::newKey(), write("removeById", {{"id", "other"}})}}, {}, &aside),
+             QString());
+    QCOMPARE(aside.isEmpty(), !setAside);
+    if (setAside)
+        QCOMPARE(testsupport::readText(aside).toUtf8(), before);
+    QSet<QString> readKeys;
+    for (const PendingWrites::Entry &entry : std::as_const(read))
+        readKeys.insert(entry.key);
+    QCOMPARE(pending.update({}, readKeys), QString());
+
+    QList<SqlRequest> left;
+    QCOMPARE(pending.load(&left), PendingWrites::Load::Loaded);
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().params.value("id").toString(), QStringLiteral("other"));
 }
 
 QTEST_GUILESS_MAIN(tst_PendingWrites)

@@ -19,6 +19,8 @@ private slots:
     void live();
     void warning_data();
     void warning();
+    void errorLines_data();
+    void errorLines();
 };
 
 void tst_Progress::vod_data()
@@ -86,6 +88,36 @@ void tst_Progress::warning()
     QFETCH(QString, chunk);
     QFETCH(bool, warning);
     QCOMPARE(isWarningChunk(chunk), warning);
+}
+
+void tst_Progress::errorLines_data()
+{
+    QTest::addColumn<QStringList>("chunks");
+    QTest::addColumn<QString>("reason");
+    const QString long400(400, QLatin1Char('x'));
+    QTest::newRow("none") << QStringList{"INFO : Loading URL\n", "1/2 50.00% 1.00MB/2.00MB 1.00MBps 00:00:01\n"}
+                          << "";
+    QTest::newRow("lines after it") << QStringList{"ERROR: HTTP Error 404\nINFO : Done\n"} << "HTTP Error 404";
+    QTest::newRow("the last of two") << QStringList{"ERROR: first\n", "ERROR: second\n"} << "second";
+    QTest::newRow("cut between chunks") << QStringList{"ERR", "OR: Could not ", "load\n"} << "Could not load";
+    QTest::newRow("last line not ended") << QStringList{"INFO : x\nERROR : the end"} << "the end";
+    QTest::newRow("after a clock time") << QStringList{"12:00:01.234 ERROR: refused\r\n"} << "refused";
+    QTest::newRow("beside a warning") << QStringList{"WARN : retry\nERROR: gave up\n"} << "gave up";
+    QTest::newRow("inside a word") << QStringList{"NOERROR: fine\n", "An ERRORS: list\n"} << "";
+    QTest::newRow("nothing after the colon") << QStringList{"ERROR:   \n"} << "";
+    QTest::newRow("long reason is cut")
+        << QStringList{"ERROR: " + long400 + "\n"}
+        << long400.left(DownloaderErrorLines::kMaxReasonLength - 1) + QChar(0x2026);
+}
+
+void tst_Progress::errorLines()
+{
+    QFETCH(QStringList, chunks);
+    QFETCH(QString, reason);
+    DownloaderErrorLines lines;
+    for (const QString &chunk : std::as_const(chunks))
+        lines.read(chunk);
+    QCOMPARE(lines.last(), reason);
 }
 
 QTEST_GUILESS_MAIN(tst_Progress)

@@ -1,6 +1,8 @@
 #include "app/service/task_file_remover.h"
+#include "app/service/save_folder_rule.h"
 #include "app/service/task_files.h"
 
+#include "support/private_mounts.h"
 #include "support/test_support.h"
 
 #include <QtTest>
@@ -12,6 +14,7 @@ class tst_TaskFileRemover : public QObject
     Q_OBJECT
 private slots:
     void init();
+    void cleanupTestCase();
     void pendingNames_data();
     void pendingNames();
     void removesInBatches_data();
@@ -29,6 +32,11 @@ private:
 
     testsupport::ScopedWorkDir m_work;
 };
+
+void tst_TaskFileRemover::cleanupTestCase()
+{
+    testsupport::releaseMounts();
+}
 
 void tst_TaskFileRemover::init()
 {
@@ -69,6 +77,13 @@ void tst_TaskFileRemover::pendingNames_data()
     QTest::newRow("a name that only begins alike, what its run made") << "trip" << "save" << "trip2" << true << false;
     QTest::newRow("another folder") << "trip" << "elsewhere" << "trip" << false << false;
     QTest::newRow("the folder spelled otherwise") << "trip" << "save/./" << "trip" << false << true;
+    QTest::newRow("the folder by a link") << "trip" << "link" << "trip" << false << true;
+    QTest::newRow("another folder by a link") << "trip" << "link elsewhere" << "trip" << false << false;
+    QTest::newRow("another case, where case counts") << "Trip" << "save" << "trip" << false << false;
+    // "listed": the task's folder and the one asked about are on a disk of no
+    // kind known to keep case.
+    QTest::newRow("another case, where case may be ignored") << "Trip.part2" << "listed" << "trip" << false << true;
+    QTest::newRow("only begins alike, where case may be ignored") << "TRIP2" << "listed" << "trip" << false << false;
 }
 
 void tst_TaskFileRemover::pendingNames()
@@ -78,10 +93,21 @@ void tst_TaskFileRemover::pendingNames()
     QFETCH(QString, name);
     QFETCH(bool, runFiles);
     QFETCH(bool, isPending);
+    QVERIFY(QDir().mkpath(m_work.filePath("elsewhere")));
+    if (!QFileInfo(m_work.filePath("link")).isSymLink())
+        QVERIFY(QFile::link(save(), m_work.filePath("link")));
+    if (!QFileInfo(m_work.filePath("link elsewhere")).isSymLink())
+        QVERIFY(QFile::link(m_work.filePath("elsewhere"), m_work.filePath("link elsewhere")));
+    const QString listed = m_work.filePath("listed");
+    if (folder == "listed") {
+        QVERIFY(QDir().mkpath(listed));
+        if (!SaveFolderRule::of(listed).ignoresCase() && !testsupport::mountListedDisk(listed))
+            QSKIP("This system gives a program no mounts of its own");
+    }
     TaskFileRemover remover(nullptr);
     auto task = std::make_shared<Task>();
     task->fileName = pending;
-    task->saveFolder = save();
+    task->saveFolder = folder == "listed" ? listed : save();
     const TaskFileRemover::Parts parts = runFiles ? TaskFileRemover::TmpFolder | TaskFileRemover::RunFiles
                                                   : TaskFileRemover::Parts();
     const TaskFileRemover::Hold hold = remover.hold({task}, parts);
@@ -199,5 +225,5 @@ void tst_TaskFileRemover::finishRemovesTheRestAtOnce()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_TaskFileRemover)
+TESTSUPPORT_MAIN_WITH_OWN_MOUNTS(tst_TaskFileRemover)
 #include "tst_task_file_remover.moc"

@@ -1,5 +1,7 @@
+#include "app/service/save_folder_rule.h"
 #include "app/service/task_files.h"
 
+#include "support/private_mounts.h"
 #include "support/test_support.h"
 
 #include <QtTest>
@@ -20,6 +22,7 @@ class tst_TaskFiles : public QObject
     Q_OBJECT
 private slots:
     void init();
+    void cleanupTestCase();
     void folderMark_data();
     void folderMark();
     void entriesNamedLike_data();
@@ -113,33 +116,46 @@ void tst_TaskFiles::folderMark()
 
 void tst_TaskFiles::entriesNamedLike_data()
 {
+    // On a disk that ignores case, or of a kind not known to keep it.
+    QTest::addColumn<bool>("ignoring");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("folder, video and tracks") << "trip" << QStringList{"trip", "trip.", "trip.en.srt", "trip.mp4"};
-    QTest::newRow("a name with a dot") << "trip.en" << QStringList{"trip.en.srt"};
-    QTest::newRow("names that only begin alike") << "trip2" << QStringList{};
-    QTest::newRow("a link that leads nowhere") << "gone" << QStringList{"gone.mp4"};
-    QTest::newRow("nothing of that name") << "trap" << QStringList{};
+    QTest::newRow("folder, video and tracks") << false << "trip" << QStringList{"trip", "trip.", "trip.en.srt", "trip.mp4"};
+    QTest::newRow("a name with a dot") << false << "trip.en" << QStringList{"trip.en.srt"};
+    QTest::newRow("names that only begin alike") << false << "trip2" << QStringList{};
+    QTest::newRow("a link that leads nowhere") << false << "gone" << QStringList{"gone.mp4"};
+    QTest::newRow("nothing of that name") << false << "trap" << QStringList{};
     // A disk may ignore case: the downloader's "Trip.mp4" would be "trip.mp4".
-    QTest::newRow("the same name in another case") << "Trip" << QStringList{"trip", "trip.", "trip.en.srt", "trip.mp4"};
-    QTest::newRow("a name with a blank") << "my trip" << QStringList{"my trip.ts"};
+    QTest::newRow("the same name in another case")
+        << true << "Trip" << QStringList{"trip", "trip.", "trip.en.srt", "trip.mp4"};
+    // Where case counts, "Trip" is another name.
+    QTest::newRow("the same name in another case, where case counts") << false << "Trip" << QStringList{};
+    QTest::newRow("a name with a blank") << false << "my trip" << QStringList{"my trip.ts"};
 }
 
 void tst_TaskFiles::entriesNamedLike()
 {
+    QFETCH(bool, ignoring);
     QFETCH(QString, name);
     QFETCH(QStringList, expected);
+    const QString folder = ignoring ? m_work.filePath(QStringLiteral("listed")) : save();
+    QVERIFY(QDir().mkpath(folder));
+    if (ignoring && !SaveFolderRule::of(folder).ignoresCase() && !testsupport::mountListedDisk(folder))
+        QSKIP("This system gives a program no mounts of its own");
+    QCOMPARE(SaveFolderRule::of(folder).ignoresCase(), ignoring);
+    const QDir in(folder);
     QDir(inSave("run")).removeRecursively();
-    QVERIFY(QDir().mkpath(inSave("trip")));
+    QVERIFY(QDir().mkpath(in.filePath("trip")));
     for (const char *file :
          {"trip.mp4", "trip.en.srt", "trip.", "trip2_old.mp4", "trip_old.mp4", "my trip.ts", ".trip", "atrip.mp4"})
-        QVERIFY(testsupport::writeFile(inSave(file), "x"));
-    QVERIFY(QFile::link(inSave("nowhere"), inSave("gone.mp4")));
+        QVERIFY(testsupport::writeFile(in.filePath(file), "x"));
+    QFile::remove(in.filePath("gone.mp4"));
+    QVERIFY(QFile::link(in.filePath("nowhere"), in.filePath("gone.mp4")));
 
-    QStringList found = cadmora::entriesNamedLike(save(), name);
+    QStringList found = cadmora::entriesNamedLike(folder, name);
     found.sort();
     QCOMPARE(found, expected);
-    QCOMPARE(cadmora::entriesNamedLike(inSave("missing"), name), QStringList());
+    QCOMPARE(cadmora::entriesNamedLike(in.filePath("missing"), name), QStringList());
 }
 
 void tst_TaskFiles::removeMarkedChildFolder_data()
@@ -331,5 +347,10 @@ void tst_TaskFiles::removalKeepsToTheFolderItChecked()
     QCOMPARE(lost, 0);
 }
 
-QTEST_GUILESS_MAIN(tst_TaskFiles)
+void tst_TaskFiles::cleanupTestCase()
+{
+    testsupport::releaseMounts();
+}
+
+TESTSUPPORT_MAIN_WITH_OWN_MOUNTS(tst_TaskFiles)
 #include "tst_task_files.moc"

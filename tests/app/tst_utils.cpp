@@ -81,7 +81,11 @@ private slots:
         QTest::newRow("no-break space") << QStringLiteral("a\u00a0b") << "a_b";
         QTest::newRow("ideographic space") << QStringLiteral("a\u3000b") << "a_b";
         QTest::newRow("dot blank dot") << "name. ." << "name._";
-        QTest::newRow("leading dot") << ".hidden" << ".hidden";
+        // Never a hidden file.
+        QTest::newRow("leading dot") << ".hidden" << "_hidden";
+        QTest::newRow("leading dots") << "..hidden" << "_hidden";
+        QTest::newRow("leading dot after blanks") << "  .a.b" << "_a.b";
+        QTest::newRow("leading dot before a separator") << "./x" << "__x";
         QTest::newRow("every reserved") << "a*b\"c<d>e|f\r\ng" << "a_b_c_d_e_f_g";
         QTest::newRow("mixed run") << "a :* b" << "a_b";
         QTest::newRow("unicode kept") << QStringLiteral("第1集") << QStringLiteral("第1集");
@@ -167,7 +171,9 @@ private slots:
         const auto missing = OpenResult::Missing;
         QTest::newRow("https") << "https://example.org/help" << true << opened << "https://example.org/help";
         QTest::newRow("http not checked") << "http://127.0.0.1:1/none" << true << opened << "http://127.0.0.1:1/none";
-        QTest::newRow("http prefix only") << "httpdocs" << true << opened << ""; // no scheme: no handler sees it
+        // No scheme: no handler sees it, and nothing opens it.
+        QTest::newRow("http prefix only") << "httpdocs" << true << OpenResult::NoOpener << "";
+        QTest::newRow("https, no browser") << "https://example.org/help" << false << OpenResult::NoOpener << "";
         QTest::newRow("capital HTTP is a path") << "HTTP://example.org" << true << missing << "";
         QTest::newRow("missing path") << "no/such/file.log" << true << missing << "";
         QTest::newRow("existing folder") << "folder" << true << opened << "@folder";
@@ -187,7 +193,7 @@ private slots:
 
         std::optional<testsupport::NoOpener> none;
         if (!opener)
-            none.emplace(&m_urls, QStringList{QStringLiteral("file")});
+            none.emplace(&m_urls, QStringList{QStringLiteral("file"), QStringLiteral("https")});
         QCOMPARE(cadmora::openUrl(url), result);
         if (opened.isEmpty()) {
             QVERIFY(m_urls.opened.isEmpty());

@@ -15,6 +15,7 @@
 
 #include "support/http_test_server.h"
 #include "support/log_tail.h"
+#include "support/private_mounts.h"
 #include "support/store_lock.h"
 #include "support/stream_fixtures.h"
 #include "support/test_support.h"
@@ -158,6 +159,10 @@ private slots:
     void emptyVideoRestartCarriesOn_data();
     void emptyVideoRestartCarriesOn();
     void sameNameAtOnce();
+    void nameInUseByAnyPath_data();
+    void nameInUseByAnyPath();
+    void clashInAListedFolder_data();
+    void clashInAListedFolder();
     void logOfItsOwnWithinOneSecond();
     void endedTaskClosesItsLog();
     void refusals_data();
@@ -200,7 +205,15 @@ private:
     // Runs the statement over a connection of the test's own.
     bool runSql(const QString &statement);
     QString saveDir() const { return m_work.filePath(QStringLiteral("My Videos")); }
-    QStringList baseOptions(const QString &address, const QString &name) const;
+    // A link to the save folder.
+    QString linkDir() const { return m_work.filePath(QStringLiteral("Linked Videos")); }
+    // The folder ("save", "link", "listed") a row names.
+    QString folderOf(const QString &which) const
+    {
+        return which == "link" ? linkDir() : which == "listed" ? m_listedDir : saveDir();
+    }
+    QStringList baseOptions(const QString &address, const QString &name) const { return optionsIn(address, name, saveDir()); }
+    QStringList optionsIn(const QString &address, const QString &name, const QString &folder) const;
     // Of a recording of the live stream with real-time merge, or of the local video.
     QStringList liveOrOnDemand(bool live, const QString &name) const;
     // Deletes the downloading tasks with their files; true once their
@@ -213,6 +226,8 @@ private:
     DatabaseThread *m_dbThread = nullptr;
     QString m_localVideo;
     QString m_argsFile;
+    // A save folder on a disk that is listed, not indexed; empty without one.
+    QString m_listedDir;
     static constexpr rlim_t kStartFileLimit = 512;
     rlim_t m_startFileLimit = 0;
 };
@@ -223,6 +238,11 @@ void tst_Z3I8ZEService::initTestCase()
     QVERIFY(initializeDataFolder());
     initializeSettings();
     QVERIFY(QDir().mkpath(saveDir()));
+    QVERIFY(QFile::link(saveDir(), linkDir()));
+    const QString listed = m_work.filePath(QStringLiteral("Listed Videos"));
+    QVERIFY(QDir().mkpath(listed));
+    if (testsupport::mountListedDisk(listed))
+        m_listedDir = listed;
     const QString streams = m_work.filePath(QStringLiteral("streams"));
     QVERIFY(QDir().mkpath(streams));
     const QString made = testsupport::makeStreamFixtures(streams);
@@ -269,12 +289,13 @@ void tst_Z3I8ZEService::cleanupTestCase()
     m3u8Service()->clearTasks();
     delete m_dbThread;
     delete m_server;
+    testsupport::releaseMounts();
 }
 
-QStringList tst_Z3I8ZEService::baseOptions(const QString &address, const QString &name) const
+QStringList tst_Z3I8ZEService::optionsIn(const QString &address, const QString &name, const QString &folder) const
 {
-    return {address, Z3I8ZECommand::SAVE_NAME.command(name), Z3I8ZECommand::SAVE_DIR.command(saveDir()),
-            Z3I8ZECommand::TMP_DIR.command(saveDir()), Z3I8ZECommand::THREAD_COUNT.command(4),
+    return {address, Z3I8ZECommand::SAVE_NAME.command(name), Z3I8ZECommand::SAVE_DIR.command(folder),
+            Z3I8ZECommand::TMP_DIR.command(folder), Z3I8ZECommand::THREAD_COUNT.command(4),
             Z3I8ZECommand::BINARY_MERGE.command(false)};
 }
 
@@ -462,8 +483,8 @@ void tst_Z3I8ZEService::outcomes_data()
     QTest::addColumn<bool>("progress");
 
     QTest::newRow("exit 1 with video is success") << QByteArray("vod") << QByteArray("1") << true << false << true;
-    QTest::newRow("exit 0 without video fails") << QByteArray("novideo") << QByteArray("0") << false << false << true;
-    QTest::newRow("tool failure") << QByteArray("fail") << QByteArray("1") << false << false << false;
+    QTest::newRow("exit 0 without video fails") << QByteArray("novideo") << QByteArray("0") << false << true << true;
+    QTest::newRow("tool failure") << QByteArray("fail") << QByteArray("1") << false << true << false;
     QTest::newRow("crash carries error text") << QByteArray("crash") << QByteArray("0") << false << true << false;
     QTest::newRow("warning chunk yields no progress") << QByteArray("warn") << QByteArray("0") << true << false << false;
 }
@@ -643,7 +664,8 @@ void tst_Z3I8ZEService::stopLiveRecording()
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(tmpFolder), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
     // Its folder is gone: a folder of that name later is not the task's.
-    QVERIFY(!task->ownsTmpFolder);
+    // The folder goes on the pool; the task hears of it after.
+    QTRY_VERIFY_WITH_TIMEOUT(!task->ownsTmpFolder, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(task->id), 0, 10000);
     QVERIFY(covered.wait(60000));
 
@@ -685,9 +707,14 @@ void tst_Z3I8ZEService::stopLiveRecordingWithoutVideo()
     downloadTaskService()->finishLiveRecordingTask(task);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(1).toBool(), false);
+    // Stopped by the user, the recorder has no status yet to tell.
+    const QString error = finished.at(0).at(2).toString();
+    QCOMPARE(error, QStringLiteral("the recording was stopped before any video was saved"));
     QCOMPARE(task->status, TaskStatus::FAILED);
     QVERIFY(QFileInfo::exists(QDir(tmpFolder).filePath("segment_0.part")));
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
+    // What the recorder still writes after its stop does not hide why.
+    QCOMPARE(Z3I8ZEService::toldFailure(*task), Z3I8ZEService::failureMessage(task->fileName, error));
 }
 
 void tst_Z3I8ZEService::removeDownloadingTask()
@@ -933,8 +960,11 @@ void tst_Z3I8ZEService::filesGoOnceTheDownloaderHasEnded()
 void tst_Z3I8ZEService::laterDownloadWaitsForRemoval_data()
 {
     QTest::addColumn<QByteArray>("removed");
-    QTest::newRow("finished task's video") << QByteArray("finished");
-    QTest::newRow("deleted download's folder") << QByteArray("downloading");
+    // The later download's save folder: "save", or "link" to it.
+    QTest::addColumn<QString>("laterIn");
+    QTest::newRow("finished task's video") << QByteArray("finished") << "save";
+    QTest::newRow("deleted download's folder") << QByteArray("downloading") << "save";
+    QTest::newRow("deleted download's folder, by a link to the save folder") << QByteArray("downloading") << "link";
 }
 
 // A download of the name of a task whose files are still on their way out
@@ -942,7 +972,8 @@ void tst_Z3I8ZEService::laterDownloadWaitsForRemoval_data()
 void tst_Z3I8ZEService::laterDownloadWaitsForRemoval()
 {
     QFETCH(QByteArray, removed);
-    const QString name = "again " + QString::fromLatin1(removed);
+    QFETCH(QString, laterIn);
+    const QString name = "again " + QString::fromLatin1(removed) + " " + laterIn;
     const QString video = QDir(saveDir()).filePath(name + ".mp4");
     const QString folder = QDir(saveDir()).filePath(name);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
@@ -975,7 +1006,7 @@ void tst_Z3I8ZEService::laterDownloadWaitsForRemoval()
     }
     finished.clear();
 
-    const TaskPtr later = startAndWait(baseOptions(m_localVideo, name), created);
+    const TaskPtr later = startAndWait(optionsIn(m_localVideo, name, folderOf(laterIn)), created);
     QVERIFY(later);
     QCOMPARE(later->fileName, name);
     QVERIFY(!m3u8Service()->fileRemover()->isPending(saveDir(), name));
@@ -1381,6 +1412,95 @@ void tst_Z3I8ZEService::sameNameAtOnce()
         QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath(task->fileName)));
 }
 
+void tst_Z3I8ZEService::nameInUseByAnyPath_data()
+{
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("firstIn");
+    QTest::addColumn<QString>("secondName");
+    QTest::addColumn<QString>("secondIn");
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("the save folder by a link") << "linked" << "save" << "linked" << "link" << true;
+    QTest::newRow("another case, where case counts") << "Cased" << "save" << "cased" << "save" << false;
+    // "listed": a disk of no kind known to keep case.
+    QTest::newRow("another case, where case may be ignored") << "Cased" << "listed" << "cased" << "listed" << true;
+    // The first one writes "pair.part2.mp4", which the second counts as taken.
+    QTest::newRow("a name the second one's files begin") << "pair.part2" << "save" << "pair" << "save" << true;
+    QTest::newRow("a name that only begins alike") << "pair2" << "save" << "pair" << "save" << false;
+}
+
+// A download of this program that is still starting makes no entry yet: its
+// name is taken by the one rule of the save folder all the same.
+void tst_Z3I8ZEService::nameInUseByAnyPath()
+{
+    QFETCH(QString, firstName);
+    QFETCH(QString, firstIn);
+    QFETCH(QString, secondName);
+    QFETCH(QString, secondIn);
+    QFETCH(bool, renamed);
+    if ((firstIn == "listed" || secondIn == "listed") && m_listedDir.isEmpty())
+        QSKIP("This system gives a program no mounts of its own");
+    Scenario standin("hold");
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    const TaskPtr first = startAndWait(optionsIn(m_localVideo, firstName, folderOf(firstIn)), created);
+    QVERIFY(first);
+    QCOMPARE(first->fileName, firstName);
+    const TaskPtr second = startAndWait(optionsIn(m_localVideo, secondName, folderOf(secondIn)), created);
+    QVERIFY(second);
+    QCOMPARE(second->fileName != secondName, renamed);
+    if (renamed)
+        QCOMPARE(second->fileName, secondName + "_" + second->createTime.toString("yyyy-MM-dd_hh-mm-ss"));
+    QVERIFY(removeDownloadingTasks({first, second}));
+    // A ramfs keeps neither birth time nor generation: a folder there is
+    // never known to be a run's own, and stays.
+    for (const auto &[task, in] : {std::pair{first, firstIn}, std::pair{second, secondIn}}) {
+        const QString folder = QDir(folderOf(in)).filePath(task->fileName);
+        if (in == "listed")
+            QDir(folder).removeRecursively();
+        QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
+    }
+}
+
+void tst_Z3I8ZEService::clashInAListedFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("clash");
+    QTest::newRow("a video in another case") << "listed trip" << "LISTED TRIP.mp4" << true;
+    QTest::newRow("a subtitle of the user's") << "listed track" << "listed track.en.srt" << true;
+    QTest::newRow("a file that only begins like the name") << "listed other" << "listed other2.mp4" << false;
+}
+
+// A save folder that is not indexed (a share, a FUSE or FAT disk) is listed
+// for the clash check, its names compared as such a disk may: without case;
+// away from the window's thread, which goes on meanwhile.
+void tst_Z3I8ZEService::clashInAListedFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, entry);
+    QFETCH(bool, clash);
+    if (m_listedDir.isEmpty())
+        QSKIP("This system gives a program no mounts of its own");
+    const QString mine = QDir(m_listedDir).filePath(entry);
+    QVERIFY(testsupport::writeFile(mine, "mine"));
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    int turns = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, this, [&turns] { ++turns; });
+    turn.start();
+    const TaskPtr task = startAndWait(optionsIn(m_localVideo, name, m_listedDir), created);
+    turn.stop();
+    QVERIFY(task);
+    QVERIFY2(turns > 0, "the window's thread was held while the folder was listed");
+    const QString renamed = clash ? name + "_" + task->createTime.toString("yyyy-MM-dd_hh-mm-ss") : name;
+    QCOMPARE(task->fileName, renamed);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QVERIFY(QFileInfo::exists(QDir(m_listedDir).filePath(renamed + ".mp4")));
+    QCOMPARE(readText(mine), QStringLiteral("mine"));
+}
+
 // A batch starts many downloads within one second: each writes a log of its
 // own, which the failed card opens later.
 void tst_Z3I8ZEService::logOfItsOwnWithinOneSecond()
@@ -1430,24 +1550,41 @@ void tst_Z3I8ZEService::endedTaskClosesItsLog()
 void tst_Z3I8ZEService::refusals_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<bool>("downloaderPresent");
+    // "standin", or a downloader that cannot be run: "missing", "folder", "norunbit"
+    QTest::addColumn<QString>("downloader");
     QTest::addColumn<int>("logEntries");
 
-    QTest::newRow("downloader missing") << QStringList{"http://h/a.m3u8", "--save-name=a"} << false << 0;
-    QTest::newRow("address like an option") << QStringList{"--save-dir=/etc", "--save-name=a"} << true << 1;
-    QTest::newRow("empty list") << QStringList{} << true << 1;
-    QTest::newRow("help request") << QStringList{"http://h/a", "--help"} << true << 1;
-    QTest::newRow("ambiguous option") << QStringList{"http://h/a", "--save=x"} << true << 1;
-    QTest::newRow("no save name") << QStringList{"http://h/a", "--save-dir=/tmp"} << true << 1;
+    const QStringList task{"http://h/a.m3u8", "--save-name=a"};
+    QTest::newRow("downloader missing") << task << "missing" << 0;
+    // Started anyway, these would only come back as failed tasks.
+    QTest::newRow("downloader is a folder") << task << "folder" << 0;
+    QTest::newRow("downloader without its run bit") << task << "norunbit" << 0;
+    QTest::newRow("address like an option") << QStringList{"--save-dir=/etc", "--save-name=a"} << "standin" << 1;
+    QTest::newRow("empty list") << QStringList{} << "standin" << 1;
+    QTest::newRow("help request") << QStringList{"http://h/a", "--help"} << "standin" << 1;
+    QTest::newRow("ambiguous option") << QStringList{"http://h/a", "--save=x"} << "standin" << 1;
+    QTest::newRow("no save name") << QStringList{"http://h/a", "--save-dir=/tmp"} << "standin" << 1;
 }
 
 void tst_Z3I8ZEService::refusals()
 {
     QFETCH(QStringList, options);
-    QFETCH(bool, downloaderPresent);
+    QFETCH(QString, downloader);
     QFETCH(int, logEntries);
-    if (!downloaderPresent)
+    const bool downloaderPresent = downloader == "standin";
+    if (downloader == "missing") {
         cfg().set(cfg().z3i8zePath, m_work.filePath("no-downloader"));
+    } else if (downloader == "folder") {
+        const QString folder = m_work.filePath("downloader-folder");
+        QVERIFY(QDir().mkpath(folder));
+        cfg().set(cfg().z3i8zePath, folder);
+    } else if (downloader == "norunbit") {
+        const QString copy = m_work.filePath("downloader-without-run-bit");
+        QVERIFY(QFile::exists(copy) || QFile::copy(kStandin, copy));
+        QVERIFY(QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        cfg().set(cfg().z3i8zePath, copy);
+    }
+    QCOMPARE(m3u8Service()->isAvailable(), downloaderPresent);
     const QString log = m3u8Service()->logger()->logFile();
     const int before = readText(log).count(" - ERROR - ");
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
@@ -1465,25 +1602,22 @@ void tst_Z3I8ZEService::refusals()
 
 void tst_Z3I8ZEService::downloaderThatCannotStart_data()
 {
-    QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("removedAtOnce");
-    QTest::newRow("plain text file") << "file" << false;
-    QTest::newRow("folder") << "folder" << false;
-    QTest::newRow("removed before the refusal arrives") << "file" << true;
+    // A folder or a file without its run bit is refused before (refusals).
+    QTest::newRow("plain text file with its run bit") << false;
+    QTest::newRow("removed before the refusal arrives") << true;
 }
 
 void tst_Z3I8ZEService::downloaderThatCannotStart()
 {
-    QFETCH(QString, kind);
     QFETCH(bool, removedAtOnce);
-    const QString notExecutable = m_work.filePath("not-executable-" + kind);
-    if (kind == "folder") {
-        QVERIFY(QDir().mkpath(notExecutable));
-    } else {
+    const QString notExecutable = m_work.filePath("not-a-program");
+    {
         QFile f(notExecutable);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("plain text");
         f.close();
+        QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
     }
     cfg().set(cfg().z3i8zePath, notExecutable);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
@@ -1522,14 +1656,22 @@ void tst_Z3I8ZEService::downloaderThatCannotStart()
 
 void tst_Z3I8ZEService::failureEndsItsOwnLog_data()
 {
-    QTest::addColumn<QByteArray>("scenario"); // "norunbit": a downloader file without its run bit
+    QTest::addColumn<QByteArray>("scenario"); // "notaprogram": a file with its run bit that is no program
+    QTest::addColumn<QByteArray>("exitCode");
     QTest::addColumn<bool>("killed");         // ended from outside while it downloads
     QTest::addColumn<QString>("reason");      // a part of the reason told; empty: none is
-    QTest::newRow("cannot be started") << QByteArray("norunbit") << false << "Permission denied";
-    QTest::newRow("empty video") << QByteArray("empty") << false << "the saved video is empty";
-    QTest::newRow("crashed") << QByteArray("crash") << false << "crashed";
-    QTest::newRow("killed") << QByteArray("hold") << true << "crashed";
-    QTest::newRow("no video, no reason") << QByteArray("novideo") << false << "";
+    QTest::newRow("cannot be started") << QByteArray("notaprogram") << QByteArray() << false << "Exec format error";
+    QTest::newRow("empty video") << QByteArray("empty") << QByteArray() << false << "the saved video is empty";
+    QTest::newRow("crashed") << QByteArray("crash") << QByteArray() << false << "crashed";
+    QTest::newRow("killed") << QByteArray("hold") << QByteArray() << true << "crashed";
+    // The downloader's own reason and its status, also when more lines follow the reason.
+    QTest::newRow("address not found")
+        << QByteArray("notfound") << QByteArray() << false
+        << "the downloader ended with status 1: The remote server returned an error: (404) Not Found.";
+    QTest::newRow("reason two lines above the end")
+        << QByteArray("fail") << QByteArray("3") << false << "the downloader ended with status 3: Could not load the stream";
+    QTest::newRow("no video, no reason printed")
+        << QByteArray("novideo") << QByteArray("0") << false << "the downloader ended with status 0 and saved no video";
 }
 
 // Without a tray nothing else tells why: the task's own log ends with it, in
@@ -1537,15 +1679,17 @@ void tst_Z3I8ZEService::failureEndsItsOwnLog_data()
 void tst_Z3I8ZEService::failureEndsItsOwnLog()
 {
     QFETCH(QByteArray, scenario);
+    QFETCH(QByteArray, exitCode);
     QFETCH(bool, killed);
     QFETCH(QString, reason);
-    if (scenario == "norunbit") {
-        const QString copy = m_work.filePath("downloader-without-run-bit");
-        QVERIFY(QFile::exists(copy) || QFile::copy(kStandin, copy));
-        QVERIFY(QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        cfg().set(cfg().z3i8zePath, copy);
+    if (scenario == "notaprogram") {
+        const QString text = m_work.filePath("downloader-that-is-text");
+        QVERIFY(testsupport::writeFile(text, "plain text"));
+        QVERIFY(QFile::setPermissions(text, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        cfg().set(cfg().z3i8zePath, text);
     }
-    Scenario standin(scenario);
+    Scenario standin(scenario, exitCode.isEmpty() ? QList<QPair<QByteArray, QByteArray>>()
+                                                  : QList<QPair<QByteArray, QByteArray>>{{"STANDIN_EXIT_CODE", exitCode}});
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
@@ -1572,6 +1716,8 @@ void tst_Z3I8ZEService::failureEndsItsOwnLog()
     QCOMPARE(entries.last(), told);
     QCOMPARE(log.entries(QStringLiteral("ERROR")), QStringList{told});
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
+    // Where a failed card reads it back, also after a restart.
+    QCOMPARE(Z3I8ZEService::toldFailure(*task), told);
 }
 
 void tst_Z3I8ZEService::environmentAndFolder_data()
@@ -1961,5 +2107,5 @@ void tst_Z3I8ZEService::guardThatCannotRunIsWarnedOnce()
     QCOMPARE(warnings() - before, 1);
 }
 
-QTEST_GUILESS_MAIN(tst_Z3I8ZEService)
+TESTSUPPORT_MAIN_WITH_OWN_MOUNTS(tst_Z3I8ZEService)
 #include "tst_z3i8ze_service.moc"

@@ -5,8 +5,12 @@
 #include "app/service/z3i8ze_command.h"
 #include "config_card_fixture.h"
 #include "support/http_test_server.h"
+#include "support/test_support.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/icon_widget.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/label.h"
 #include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/spin_box.h"
 
@@ -73,6 +77,10 @@ private slots:
 
     void downloadEnabled_data();
     void downloadEnabled();
+    void hintSaysWhy_data();
+    void hintSaysWhy();
+    void changedSaveName_data();
+    void changedSaveName();
     void singleTaskOptions_data();
     void singleTaskOptions();
     void streamItemTexts_data();
@@ -80,6 +88,8 @@ private slots:
     void batchOptions_data();
     void batchOptions();
     void fetchFillsStreamList();
+    void dashSetAttributes_data();
+    void dashSetAttributes();
     void staleAnswerIsDropped();
     void cardDeletedDuringFetch();
     void chooseSaveFolder_data();
@@ -126,6 +136,78 @@ void tst_BasicConfigCard::downloadEnabled()
     // batch file is read only at Download.
     if (!url.trimmed().endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
         QCOMPARE(!card.parseOptions().isEmpty(), enabled);
+}
+
+void tst_BasicConfigCard::hintSaysWhy_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<bool>("refused"); // the warning mark, not the information one
+
+    const QString enterAddress = QStringLiteral("Enter an address ending in .m3u8, .m3u, .mpd, or the path of a .txt file");
+    const QString notTaken = QStringLiteral("Only addresses ending in .m3u8, .m3u, .mpd, and .txt files, can be downloaded");
+    const QString enterName = QStringLiteral("Enter a file name to start the download");
+    const QString badName = QStringLiteral("This file name cannot be used: enter one that is not only dots");
+    const QString ready = QStringLiteral("Click the download button to start downloading \U0001F449");
+    QTest::newRow("nothing typed") << "" << "" << enterAddress << false;
+    QTest::newRow("a name but no address") << "" << "clip" << enterAddress << false;
+    QTest::newRow("a web page") << "https://example.org/watch.html" << "clip" << notTaken << true;
+    QTest::newRow("no suffix") << "http://h/a" << "clip" << notTaken << true;
+    QTest::newRow("no name") << "a.m3u8" << "" << enterName << false;
+    QTest::newRow("name of blanks") << "a.m3u8" << "   " << enterName << false;
+    QTest::newRow("name of two dots") << "a.m3u8" << ".." << badName << true;
+    QTest::newRow("name of dots and blanks") << "a.mpd" << " . . " << ready << false;
+    QTest::newRow("ready") << "a.M3U8?x=1" << "clip" << ready << false;
+    QTest::newRow("batch file needs no name") << "LIST.TXT" << "" << ready << false;
+}
+
+// A grey Download says why beside it, and what to do.
+void tst_BasicConfigCard::hintSaysWhy()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, fileName);
+    QFETCH(QString, hint);
+    QFETCH(bool, refused);
+
+    BasicConfigCard card;
+    card.urlLineEdit->setText(url);
+    card.fileNameLineEdit->setText(fileName);
+    QCOMPARE(card.hintLabel->text(), hint);
+    QCOMPARE(card.hintIcon->storedIcon().sorvelIcon(),
+             static_cast<const lumetta::SorvelIconBase *>(refused ? &lumetta::InfoBarIcon::WARNING
+                                                                  : &lumetta::InfoBarIcon::INFORMATION));
+    // Whatever the order the fields were filled in.
+    BasicConfigCard other;
+    other.fileNameLineEdit->setText(fileName);
+    other.urlLineEdit->setText(url);
+    QCOMPARE(other.hintLabel->text(), hint);
+    QCOMPARE(card.downloadButton->isEnabled(), hint == QStringLiteral("Click the download button to start downloading \U0001F449"));
+}
+
+void tst_BasicConfigCard::changedSaveName_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("changed");
+    QTest::newRow("slash") << "a.m3u8" << "season 1/episode" << "season_1_episode";
+    QTest::newRow("leading dot") << "a.m3u8" << ".clip" << "_clip";
+    QTest::newRow("kept as typed") << "a.m3u8" << "clip" << "";
+    QTest::newRow("blanks around are no change") << "a.m3u8" << "  clip " << "";
+    QTest::newRow("batch names are the file's") << "list.txt" << "a/b" << "";
+}
+
+void tst_BasicConfigCard::changedSaveName()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, fileName);
+    QFETCH(QString, changed);
+    BasicConfigCard card;
+    card.urlLineEdit->setText(url);
+    card.fileNameLineEdit->setText(fileName);
+    QCOMPARE(card.changedSaveName(), changed);
+    if (!changed.isEmpty())
+        QCOMPARE(card.parseOptions().value(0).value(1), QStringLiteral("--save-name=") + changed);
 }
 
 void tst_BasicConfigCard::singleTaskOptions_data()
@@ -310,6 +392,40 @@ void tst_BasicConfigCard::fetchFillsStreamList()
     QVERIFY(!card.mediaParser);
     QCOMPARE(card.streamInfoComboBox->count(), 1);
     QVERIFY(!card.downloadButton->isEnabled());
+}
+
+void tst_BasicConfigCard::dashSetAttributes_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("filter");
+
+    QTest::newRow("all from the set") << 0 << QString::fromUtf8("Resolution: 1920 × 1080; Codecs: avc1.640028; Fps: 30.0")
+                                      << "res=\"1920*\":frame=\"29*\"";
+    QTest::newRow("all its own") << 1 << QString::fromUtf8("Resolution: 1280 × 720; Codecs: avc1.64001f; Fps: 25.0")
+                                 << "res=\"1280*\":frame=\"25*\"";
+    QTest::newRow("size its own") << 2 << QString::fromUtf8("Resolution: 960 × 540; Codecs: avc1.640028; Fps: 30.0")
+                                  << "res=\"960*\":frame=\"29*\"";
+    QTest::newRow("no frame rate anywhere") << 3 << QString::fromUtf8("Resolution: 640 × 360; Codecs: vp09.00.30.08")
+                                            << "res=\"640*\"";
+}
+
+// What a DASH set states for its representations reaches the choice and the
+// filter handed to the downloader alike.
+void tst_BasicConfigCard::dashSetAttributes()
+{
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    QFETCH(QString, filter);
+
+    BasicConfigCard card;
+    card.fileNameLineEdit->setText(QStringLiteral("clip"));
+    card.urlLineEdit->setText(testsupport::sourceDataDir() + QStringLiteral("/app/data/dash/set_attributes.mpd"));
+    QTRY_COMPARE_WITH_TIMEOUT(card.streamInfoComboBox->count(), 4, 20000);
+    QVERIFY(!card.streamInfoNotice->isVisibleTo(&card));
+    card.streamInfoComboBox->setCurrentIndex(index);
+    QCOMPARE(card.streamInfoComboBox->currentText(), text);
+    QCOMPARE(card.parseOptions().first().mid(5), (QStringList{QStringLiteral("--select-video"), filter}));
 }
 
 void tst_BasicConfigCard::staleAnswerIsDropped()

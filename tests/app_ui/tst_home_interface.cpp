@@ -94,6 +94,7 @@ private slots:
     void drops();
     void dragEnterWantsUrls_data();
     void dragEnterWantsUrls();
+    void downloaderMissing_data();
     void downloaderMissing();
     void noTaskFound_data();
     void noTaskFound();
@@ -103,6 +104,8 @@ private slots:
     void autoReset_data();
     void autoReset();
     void checkShowsTaskPage();
+    void changedNameIsTold_data();
+    void changedNameIsTold();
     void barsTranslated_data();
     void barsTranslated();
     void staleStreamList();
@@ -331,9 +334,28 @@ void tst_HomeInterface::dragEnterWantsUrls()
     QCOMPARE(enter.isAccepted(), accepted);
 }
 
+void tst_HomeInterface::downloaderMissing_data()
+{
+    QTest::addColumn<QString>("downloader");
+    QTest::newRow("missing") << "missing";
+    // Started anyway, these showed "Task created" and then a failed task.
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("without its run bit") << "norunbit";
+}
+
 void tst_HomeInterface::downloaderMissing()
 {
-    cfg().set(cfg().z3i8zePath, m_settings.filePath(QStringLiteral("no-such-downloader")), false);
+    QFETCH(QString, downloader);
+    QString path = m_settings.filePath(QStringLiteral("no-such-downloader"));
+    if (downloader == "folder") {
+        path = m_settings.filePath(QStringLiteral("downloader-folder"));
+        QVERIFY(QDir().mkpath(path));
+    } else if (downloader == "norunbit") {
+        path = m_settings.filePath(QStringLiteral("downloader-without-run-bit"));
+        QVERIFY(QFile::exists(path) || QFile::copy(kStandin, path));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    cfg().set(cfg().z3i8zePath, path, false);
     cfg().set(cfg().useSystemProxy, false, false);
     HomeInterface page;
     // Both would be stored if their cards were asked for options.
@@ -352,7 +374,13 @@ void tst_HomeInterface::downloaderMissing()
     InfoBar *bar = hometest::bars(page).first();
     QCOMPARE(bar->duration, kStayingBarDuration);
     QVERIFY(bar->position == InfoBar::Position::BOTTOM);
-    QVERIFY(!hometest::checkButton(bar));
+    // The way to where the downloader is chosen.
+    PushButton *button = hometest::checkButton(bar);
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("Open settings"));
+    QSignalSpy toSettings(signalBus(), &SignalBus::switchToDownloaderSettingSig);
+    button->click();
+    QCOMPARE(toSettings.count(), 1);
     QCOMPARE(created.count(), 0);
     QVERIFY(!QFile::exists(m_argsFile));
     QVERIFY(!m_settings.saved());
@@ -543,6 +571,40 @@ void tst_HomeInterface::checkShowsTaskPage()
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
 }
 
+void tst_HomeInterface::changedNameIsTold_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("saveName");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("slash") << "season 1/episode" << "season_1_episode"
+                           << "Task created / Please check the download task\n"
+                              "The file name was changed for saving to \"season_1_episode\"";
+    // Saved as ".clip", the video would be a hidden file.
+    QTest::newRow("leading dot") << ".clip" << "_clip"
+                                 << "Task created / Please check the download task\n"
+                                    "The file name was changed for saving to \"_clip\"";
+    QTest::newRow("as typed") << "clip" << "clip" << "Task created / Please check the download task";
+}
+
+// The video is found under the name it was saved as.
+void tst_HomeInterface::changedNameIsTold()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, saveName);
+    QFETCH(QString, told);
+
+    HomeInterface page;
+    page.setDownloadLink(localPlaylist(QStringLiteral("renamed.m3u8")));
+    page.basicSettingCard->fileNameLineEdit->setText(fileName);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(created.first().at(0).value<TaskPtr>()->fileName, saveName);
+    QCOMPARE(hometest::barTexts(page), QStringList{told});
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
+}
+
 void tst_HomeInterface::barsTranslated_data()
 {
     QTest::addColumn<QString>("locale");
@@ -628,6 +690,10 @@ void tst_HomeInterface::unreadableStreamList_data()
     m_server.setBody(QStringLiteral("/login/manifest.mpd"), html, "text/html");
     m_server.setBody(QStringLiteral("/bare/manifest.mpd"), "<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\"/>",
                      "application/dash+xml");
+    m_server.setBody(QStringLiteral("/audio/manifest.mpd"),
+                     "<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\"><Period><AdaptationSet contentType=\"audio\">"
+                     "<Representation id=\"a\" codecs=\"mp4a.40.2\"/></AdaptationSet></Period></MPD>",
+                     "application/dash+xml");
     m_server.setBody(QStringLiteral("/media/index.m3u8"), "#EXTM3U\n#EXTINF:4,\nseg0.ts\n#EXT-X-ENDLIST\n",
                      "application/vnd.apple.mpegurl");
     const auto at = [this](const char *path) { return m_server.url(QString::fromLatin1(path)).toString(); };
@@ -640,6 +706,7 @@ void tst_HomeInterface::unreadableStreamList_data()
     QTest::newRow("manifest: 404") << at("/gone/manifest.mpd") << "The address answered 404";
     QTest::newRow("manifest: HTML page") << at("/login/manifest.mpd") << "This is not a DASH manifest";
     QTest::newRow("manifest: no streams") << at("/bare/manifest.mpd") << "No streams found";
+    QTest::newRow("manifest: audio only") << at("/audio/manifest.mpd") << "No streams found";
     // A good media playlist has no streams to choose and nothing wrong with it.
     QTest::newRow("media playlist") << at("/media/index.m3u8") << QString();
 }

@@ -122,6 +122,7 @@ private slots:
     void cleanupTestCase();
 
     void pasteToFinishedCardAndRestart();
+    void downloaderThatCannotRunEndsAsFailedCard_data();
     void downloaderThatCannotRunEndsAsFailedCard();
     void folderNamedLikeTheDownloadStays_data();
     void folderNamedLikeTheDownloadStays();
@@ -325,12 +326,26 @@ void tst_HomeRoad::pasteToFinishedCardAndRestart()
     QCOMPARE(window->taskInterface->emptyStatusWidget->label->text(), QStringLiteral("Currently no download tasks"));
 }
 
+void tst_HomeRoad::downloaderThatCannotRunEndsAsFailedCard_data()
+{
+    // true: the file has its run bit but is no program, which only its start tells.
+    QTest::addColumn<bool>("runBit");
+    QTest::newRow("without its run bit: refused before any task") << false;
+    QTest::newRow("no program: a failed task") << true;
+}
+
 void tst_HomeRoad::downloaderThatCannotRunEndsAsFailedCard()
 {
+    QFETCH(bool, runBit);
     const QString copy = m_settings.filePath(QStringLiteral("not-executable"));
     QFile::remove(copy);
-    QVERIFY(QFile::copy(kStandin, copy));
-    QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+    if (runBit) {
+        QVERIFY(testsupport::writeFile(copy, "plain text"));
+        QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    } else {
+        QVERIFY(QFile::copy(kStandin, copy));
+        QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+    }
     cfg().set(cfg().z3i8zePath, copy, false);
 
     Window window;
@@ -346,9 +361,20 @@ void tst_HomeRoad::downloaderThatCannotRunEndsAsFailedCard()
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QTest::mouseClick(window.home->basicSettingCard->downloadButton, Qt::LeftButton);
 
+    if (!runBit) {
+        // Started anyway, it showed "Task created" and then a failed task.
+        QCOMPARE(created.count(), 0);
+        QCOMPARE(hometest::barTexts(*window.home),
+                 QStringList{"Task failed / Please choose N_z3i8ZE-RE binary file in setting interface"});
+        QCOMPARE(failedList->count(), failedBefore);
+        QCOMPARE(hometest::storedRows(), rowsBefore);
+        return;
+    }
     // The start was handed over, so the click reports it; the end comes later.
     QCOMPARE(created.count(), 1);
-    QCOMPARE(hometest::barTexts(*window.home), QStringList{"Task created / Please check the download task"});
+    QCOMPARE(hometest::barTexts(*window.home),
+             QStringList{"Task created / Please check the download task\n"
+                         "The file name was changed for saving to \"cannot_run\""});
     const TaskPtr task = created.at(0).at(0).value<TaskPtr>();
     QTRY_COMPARE_WITH_TIMEOUT(failedList->count(), failedBefore + 1, 30000);
     QCOMPARE(failedList->taskAt(0), task);
@@ -356,6 +382,13 @@ void tst_HomeRoad::downloaderThatCannotRunEndsAsFailedCard()
     QVERIFY(!window.taskInterface->successTaskView->rows.find(task->id));
     QTRY_COMPARE_WITH_TIMEOUT(hometest::storedStatus(task->id), int(TaskStatus::FAILED), 10000);
     QCOMPARE(hometest::storedRows(), rowsBefore + 1);
+    // Its card tells why, pointed at.
+    FailedTaskCard *card = failedCard(window, task);
+    QVERIFY(card);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(card->mapToGlobal(QPoint(5, 5))));
+    QCoreApplication::sendEvent(card, &enter);
+    QVERIFY2(card->fileNameLabel->toolTip().startsWith(QStringLiteral("\"cannot_run\"download failed: ")),
+             qPrintable(card->fileNameLabel->toolTip()));
 }
 
 TaskPtr tst_HomeRoad::downloadFromFields(Window &window, const QString &address, const QString &name)

@@ -2,6 +2,7 @@
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/config.h"
 #include "app/common/database/database.h"
+#include "app/common/desktop_launcher.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
 #include "app/components/config_card.h"
@@ -98,12 +99,25 @@ bool answerBox(const QWidget *window, const std::function<void()> &act,
     return came;
 }
 
+// The bars of that title on show in the window, oldest first.
+QList<InfoBar *> shownBarsTitled(const QWidget *window, const QString &title)
+{
+    QList<InfoBar *> bars;
+    for (InfoBar *bar : window->findChildren<InfoBar *>()) {
+        if (!bar->isHidden() && bar->title == title)
+            bars << bar;
+    }
+    return bars;
+}
+
 // Where the store's bars begin over the pages while `page` shows: below its
 // fixed header (title, list switch), or at the margin of a page without one.
-int belowTitle(QAbstractScrollArea *page)
+int belowTitle(ScrollArea *page)
 {
     const QWidget *pages = page->window()->findChild<StackedWidget *>();
-    return qMax(lumetta::InfoBarManager::MARGIN, page->viewport()->mapTo(pages, QPoint(0, 0)).y() + kPageTitleBarGap);
+    // The view's top less the room it gives the bars: where its header ends.
+    const int header = page->viewport()->mapTo(pages, QPoint(0, 0)).y() - page->infoBarRoom().top();
+    return qMax(lumetta::InfoBarManager::MARGIN, header + kPageTitleBarGap);
 }
 
 TaskPtr taskNamed(const QString &fileName)
@@ -467,6 +481,97 @@ private slots:
         QCOMPARE(shown.first().at(1).toString(), text);
     }
 
+    // Where the tray cannot show messages, failed downloads are told in one
+    // bar over the pages until closed, counted in place; finished ones are
+    // on their list already.
+    void failuresWithoutTrayMessages_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<bool>("messages");
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<QString>("content"); // empty: no bar, the tray tells
+        const QString why = QStringLiteral("the downloader ended with status 1: HTTP Error 404");
+        QTest::newRow("no tray, one") << "en_US" << false << true << 1
+                                      << "\"episode 1\"download failed: " + why;
+        QTest::newRow("no tray, three") << "en_US" << false << true << 3
+                                        << "3 downloads failed. The last one: \"episode 3\"download failed: " + why;
+        QTest::newRow("a tray without messages") << "en_US" << true << false << 2
+                                                 << "2 downloads failed. The last one: \"episode 2\"download failed: "
+                                                        + why;
+        QTest::newRow("zh_CN, three") << "zh_CN" << false << true << 3
+                                      << "3 个下载任务失败。最后一个：\"episode 3\"下载失败: " + why;
+        QTest::newRow("zh_HK, one") << "zh_HK" << false << true << 1 << "\"episode 1\"下載失敗: " + why;
+        QTest::newRow("the tray tells") << "en_US" << true << true << 2 << QString();
+    }
+
+    void failuresWithoutTrayMessages()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, tray);
+        QFETCH(bool, messages);
+        QFETCH(int, failures);
+        QFETCH(QString, content);
+
+        QTranslator translator;
+        QVERIFY(testsupport::installAppCatalogue(translator, locale));
+        m_window->setTrayAvailable([tray] { return tray; });
+        m_window->setTrayMessagesSupported([messages] { return messages; });
+        const QString title = QCoreApplication::translate("TaskFailureBar", "Task failed");
+        const auto shownBars = [this, &title] { return shownBarsTitled(m_window.get(), title); };
+        const auto restore = qScopeGuard([&] {
+            for (InfoBar *bar : shownBars())
+                bar->close();
+            QCoreApplication::removeTranslator(&translator);
+            m_window->setTrayAvailable([] { return true; });
+            m_window->setTrayMessagesSupported([] { return true; });
+        });
+        QSignalSpy shown(m_window->systemTrayIcon, &SystemTrayIcon::messageShown);
+        const QString why = QStringLiteral("the downloader ended with status 1: HTTP Error 404");
+        QPointer<InfoBar> first;
+        for (int i = 1; i <= failures; ++i) {
+            emit m3u8Service()->downloadFinished(taskNamed(QStringLiteral("episode %1").arg(i)), false, why);
+            // A finished one adds nothing to it.
+            emit m3u8Service()->downloadFinished(taskNamed(QStringLiteral("done %1").arg(i)), true, QString());
+            if (i == 1)
+                first = shownBars().value(0);
+        }
+        if (content.isEmpty()) {
+            QVERIFY(shownBars().isEmpty());
+            QCOMPARE(shown.size(), 2 * failures);
+            return;
+        }
+        QCOMPARE(shown.size(), 0);
+        QCOMPARE(shownBars().size(), 1);
+        InfoBar *bar = shownBars().first();
+        QCOMPARE(bar, first.data());
+        QCOMPARE(bar->content, content);
+        QCOMPARE(bar->duration, -1);
+        QVERIFY(m_window->stackedWidget->isAncestorOf(bar));
+        QTRY_COMPARE(bar->y(), belowTitle(m_window->homeInterface));
+
+        // Its button shows the failed list.
+        const QList<QPushButton *> buttons = bar->findChildren<QPushButton *>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first()->text(), QCoreApplication::translate("TaskFailureBar", "Show failed tasks"));
+        buttons.first()->click();
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
+        QCOMPARE(m_window->taskInterface->stackedWidget->currentIndex(), 2);
+        m_window->switchTo(m_window->homeInterface);
+        // Slid in and at rest, as the cases after this one expect it.
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->homeInterface);
+        QTRY_COMPARE(m_window->homeInterface->pos(), QPoint(0, 0));
+
+        // Closed, it has told of them: the next failure is told afresh.
+        bar->close();
+        QTRY_VERIFY(shownBars().isEmpty());
+        emit m3u8Service()->downloadFinished(taskNamed("later"), false, QString());
+        QCOMPARE(shownBars().size(), 1);
+        QVERIFY(shownBars().first()->content.startsWith(QStringLiteral("\"later\"")));
+        shownBars().first()->close();
+        QTRY_VERIFY(shownBars().isEmpty());
+    }
+
     // Tasks the database refused for good are told of in one bar over the
     // pages, until closed: how many and why, in SQLite's words. A batch on a
     // full disk is refused task by task, and the log may be on that disk too.
@@ -526,14 +631,7 @@ private slots:
         QVERIFY(testsupport::installAppCatalogue(translator, locale));
         const auto removeTranslator = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
         const QString title = QCoreApplication::translate("MainWindow", "Task not saved");
-        const auto shownBars = [this, &title] {
-            QList<InfoBar *> bars;
-            for (InfoBar *bar : m_window->findChildren<InfoBar *>()) {
-                if (!bar->isHidden() && bar->title == title)
-                    bars << bar;
-            }
-            return bars;
-        };
+        const auto shownBars = [this, &title] { return shownBarsTitled(m_window.get(), title); };
         TaskCardView *finished = m_window->taskInterface->successTaskView;
         const int listed = finished->count();
         TaskPtr last;
@@ -660,6 +758,36 @@ private slots:
         m_window->switchTo(m_window->homeInterface);
     }
 
+    void unreadableKeptFileIsTold_data()
+    {
+        QTest::addColumn<QString>("aside");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("moved aside")
+            << "/data/pending_writes.json.unreadable"
+            << "The tasks kept from the last session in /data/pending_writes.json could not be read (illegal value). "
+               "The file was moved to /data/pending_writes.json.unreadable, and none of them was stored.";
+        QTest::newRow("left where it is")
+            << QString() << "The tasks kept from the last session in /data/pending_writes.json could not be read "
+                            "(illegal value), nor moved aside. The file stays as it is; tasks that wait for the "
+                            "database in this session are lost if the program ends before they are stored.";
+    }
+
+    // A file of kept writes that cannot be read is told where the user looks,
+    // not only in the log, and stays told until closed.
+    void unreadableKeptFileIsTold()
+    {
+        QFETCH(QString, aside);
+        QFETCH(QString, content);
+        const auto shown = [this] { return shownBarsTitled(m_window.get(), QStringLiteral("Kept tasks unreadable")); };
+        emit m_window->databaseThread->keptWritesUnreadable(QStringLiteral("/data/pending_writes.json"),
+                                                            QStringLiteral("illegal value"), aside);
+        QTRY_COMPARE(shown().size(), 1);
+        QCOMPARE(shown().first()->content, content);
+        QTRY_COMPARE(shown().first()->y(), belowTitle(m_window->homeInterface));
+        shown().first()->close();
+        QTRY_VERIFY(shown().isEmpty());
+    }
+
     // Whichever message was clicked, the finished list shows; a hidden window stays hidden.
     void trayMessageClick_data()
     {
@@ -687,6 +815,25 @@ private slots:
         emit signalBus()->switchToTaskInterfaceSig();
         QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
         QCOMPARE(m_window->taskInterface->stackedWidget->currentIndex(), 0);
+    }
+
+    // "Open settings" of a refused Download: where the downloader is chosen,
+    // its button ready for the keyboard.
+    void downloaderSettingOnRequest()
+    {
+        SettingInterface *page = m_window->settingInterface;
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        emit signalBus()->switchToDownloaderSettingSig();
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), page);
+        // The window's focus, whether or not the window system has made it active.
+        QTRY_COMPARE(m_window->focusWidget(), page->z3i8zePathCard->button);
+        const QRect card(page->z3i8zePathCard->mapTo(page->viewport(), QPoint(0, 0)), page->z3i8zePathCard->size());
+        QVERIFY2(page->viewport()->rect().contains(card), qPrintable(QDebug::toString(card)));
+        // Home again, at rest, and no control holding a focus the keyboard did not give.
+        m_window->switchTo(m_window->homeInterface);
+        QTRY_COMPARE(m_window->homeInterface->pos(), QPoint(0, 0));
+        if (QWidget *focused = m_window->focusWidget())
+            focused->clearFocus();
     }
 
     void sponsorPageByLanguage_data()
@@ -730,6 +877,85 @@ private slots:
         testsupport::UrlCatcher urls({"https"});
         actions.value(action)->trigger();
         QCOMPARE(urls.urls, QList<QUrl>{QUrl(url)});
+    }
+
+    // Without a browser, every web page the program opens says so on the page
+    // on show, with the address to copy: the menu's, Sponsor's, the settings
+    // page's, the release prompt's and the toolkit's own links, which go
+    // through the desktop launcher, as in the program. Asked twice, one bar.
+    void webPageWithoutBrowser_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("documentation") << "docAct" << DOC_URL;
+        QTest::newRow("video tutorials") << "videoTutorialAct" << VIDEO_URL;
+        QTest::newRow("feedback of the menu") << "feedbackAct" << FEEDBACK_URL;
+        QTest::newRow("support us") << "donateAct" << KOFI_URL;
+        QTest::newRow("sponsor") << "sponsor" << KOFI_URL;
+        QTest::newRow("release prompt") << "release" << RELEASE_URL;
+        QTest::newRow("author link") << "author" << DOWNLOADER_PROJECT_URL;
+        QTest::newRow("help card") << "help" << HELP_URL;
+        QTest::newRow("feedback card") << "feedbackCard" << FEEDBACK_URL;
+    }
+
+    void webPageWithoutBrowser()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, url);
+        const QVariant language = cfg().get(cfg().language);
+        cfg().set(cfg().language, QVariant::fromValue(Language::ENGLISH), false);
+        const auto restore = qScopeGuard([&] { cfg().set(cfg().language, language, false); });
+        QWidget *page = way.endsWith("help") || way.startsWith("feedbackCard")
+            ? static_cast<QWidget *>(m_window->settingInterface)
+            : static_cast<QWidget *>(m_window->homeInterface);
+        m_window->switchTo(page);
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), page);
+
+        DesktopLauncher launcher;
+        const testsupport::NoOpener none(&launcher, {});
+        MenuBar *menu = m_window->menuBar;
+        const QHash<QString, QAction *> actions{{"docAct", menu->docAct},
+                                                {"videoTutorialAct", menu->videoTutorialAct},
+                                                {"feedbackAct", menu->feedbackAct},
+                                                {"donateAct", menu->donateAct}};
+        const auto open = [&] {
+            if (actions.contains(way))
+                actions.value(way)->trigger();
+            else if (way == "sponsor")
+                QTest::mouseClick(m_window->navigationInterface->widget(QStringLiteral("sponsor")), Qt::LeftButton);
+            else if (way == "author")
+                m_window->homeInterface->z3i8zeInfoCard->companyLabel->click();
+            else if (way == "help")
+                m_window->settingInterface->helpCard->linkButton->click();
+            else if (way == "feedbackCard")
+                m_window->settingInterface->feedbackCard->button->click();
+            else
+                QVERIFY(answerBox(m_window.get(), [&] { m_window->onVersionInfoFetched(true); }, {}, true));
+        };
+        const QString title = QStringLiteral("Cannot open the web page");
+        const auto shown = [&] {
+            QList<InfoBar *> bars;
+            for (InfoBar *bar : page->findChildren<InfoBar *>(Qt::FindDirectChildrenOnly)) {
+                if (!bar->isHidden() && bar->title == title)
+                    bars << bar;
+            }
+            return bars;
+        };
+        open();
+        open();
+        QTRY_COMPARE(shown().size(), 1);
+        QPointer<InfoBar> bar = shown().first();
+        QCOMPARE(bar->content,
+                 QStringLiteral("No web browser could be started. Copy the address and open it in a browser: ") + url);
+        QCOMPARE(bar->duration, -1);
+        const QList<PushButton *> buttons = bar->findChildren<PushButton *>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first()->text(), QStringLiteral("Copy address"));
+        buttons.first()->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), url);
+        QCOMPARE(buttons.first()->text(), QStringLiteral("Address copied"));
+        bar->close();
+        QTRY_VERIFY(!bar);
     }
 
     void menuBarSitsInTheTitleBand()

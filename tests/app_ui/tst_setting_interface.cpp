@@ -82,7 +82,7 @@ private slots:
     void titleStaysWhenScrolled();
     void restartNotice_data();
     void restartNotice();
-    void noticeFadesAndStacks();
+    void noticeStaysAndIsReplaced();
     void theme();
     void accentColor_data();
     void accentColor();
@@ -321,7 +321,7 @@ void tst_SettingInterface::restartNotice()
     for (InfoBar *bar : shown) {
         QCOMPARE(bar->title, QStringLiteral("Updated successfully"));
         QCOMPARE(bar->content, QStringLiteral("Configuration takes effect after restart"));
-        QCOMPARE(bar->duration, 1500);
+        QCOMPARE(bar->duration, -1);
         QVERIFY(bar->position == InfoBar::Position::TOP_RIGHT);
         QCOMPARE(bar->orient, Qt::Horizontal);
         QVERIFY(bar->isClosable);
@@ -331,26 +331,31 @@ void tst_SettingInterface::restartNotice()
     }
 }
 
-void tst_SettingInterface::noticeFadesAndStacks()
+// The notice waits to be read: it stays until closed, and a later change
+// replaces it rather than piling a second one below it.
+void tst_SettingInterface::noticeStaysAndIsReplaced()
 {
     SettingInterface page;
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QElapsedTimer clock;
-    clock.start();
     pick(page.zoomCard, QStringLiteral("125%"));
     QPointer<InfoBar> first = bars(page).value(0);
     QVERIFY(first);
-    pick(page.zoomCard, QStringLiteral("100%"));
-    QCOMPARE(stored("MainWindow", "DpiScale"), QJsonValue(1));
-    QCOMPARE(bars(page).size(), 2);
-    QPointer<InfoBar> second = bars(page).value(1);
-    // The second stacks below the first.
-    QTRY_VERIFY(second->y() > first->geometry().bottom());
+    QCOMPARE(first->duration, -1);
+    QTRY_VERIFY(first->isVisible());
+    lumetta::InfoBarManager *manager = lumetta::InfoBarManager::find(InfoBar::Position::TOP_RIGHT);
+    QTRY_COMPARE(first->pos(), manager->pos(first));
+    const QPoint place = first->pos();
 
-    QTRY_VERIFY_WITH_TIMEOUT(!first, 10000);
-    QVERIFY2(clock.elapsed() >= 1500, qPrintable(QString::number(clock.elapsed())));
-    QTRY_VERIFY_WITH_TIMEOUT(!second, 10000);
+    pick(page.languageCard, QStringLiteral("English"));
+    QCOMPARE(stored("MainWindow", "Language"), QJsonValue("en_US"));
+    QTRY_VERIFY(!first);
+    QCOMPARE(bars(page).size(), 1);
+    QPointer<InfoBar> second = bars(page).value(0);
+    QTRY_COMPARE(second->pos(), place);
+
+    second->closeButton->click();
+    QTRY_VERIFY(!second);
 }
 
 void tst_SettingInterface::theme()

@@ -1,6 +1,7 @@
 #include "task_page_fixture.h"
 #include "colour_probe.h"
 
+#include "app/common/logger.h"
 #include "app/common/signal_bus.h"
 #include "app/components/task_card.h"
 #include "app/service/task_files.h"
@@ -139,6 +140,8 @@ private slots:
     void revealVideo();
     void openLog_data();
     void openLog();
+    void failedCardTellsWhy_data();
+    void failedCardTellsWhy();
     void endedRemoval_data();
     void endedRemoval();
     void restartAsksOnce_data();
@@ -694,18 +697,22 @@ void tst_TaskCard::endedFigures_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<bool>("live");
-    QTest::newRow("finished") << Kind::Success << false;
-    QTest::newRow("finished, live") << Kind::Success << true;
-    QTest::newRow("failed") << Kind::Failed << false;
-    QTest::newRow("failed, live") << Kind::Failed << true;
+    QTest::addColumn<bool>("sized");
+    QTest::newRow("finished") << Kind::Success << false << true;
+    QTest::newRow("finished, live") << Kind::Success << true << false;
+    // A failed run has no video: what the downloader last told is of no file.
+    QTest::newRow("failed") << Kind::Failed << false << false;
+    QTest::newRow("failed, live") << Kind::Failed << true << false;
 }
 
 void tst_TaskCard::endedFigures()
 {
     QFETCH(Kind, kind);
     QFETCH(bool, live);
+    QFETCH(bool, sized);
     const TaskPtr task = m_fixture.makeTask(QStringLiteral("figures"), TaskStatus::SUCCESS, live);
     task->createTime = QDateTime(QDate(2025, 3, 5), QTime(7, 8, 9));
+    task->size = QStringLiteral("12.34MB");
     Host host;
     auto card = makeCard(kind, task);
     auto *ended = static_cast<EndedTaskCardBase *>(card.get());
@@ -713,11 +720,14 @@ void tst_TaskCard::endedFigures()
     host.show();
 
     QCOMPARE(ended->createTimeLabel->text(), QStringLiteral("2025-03-05 07:08:09"));
-    QCOMPARE(ended->sizeLabel->text(), QStringLiteral("0MB"));
-    QCOMPARE(ended->sizeLabel->isVisible(), !live);
-    QCOMPARE(ended->sizeIcon->isVisible(), !live);
+    QCOMPARE(ended->sizeLabel->text(), QStringLiteral("12.34MB"));
+    QCOMPARE(ended->sizeLabel->isVisible(), sized);
+    QCOMPARE(ended->sizeIcon->isVisible(), sized);
     QVERIFY(ended->createTimeIcon->isVisible());
     QCOMPARE(ended->fileNameLabel->font().weight(), QFont::Bold);
+    // A card given another task on reuse keeps to the same rule.
+    card->setTask(m_fixture.makeTask(QStringLiteral("again"), TaskStatus::SUCCESS, live));
+    QCOMPARE(ended->sizeLabel->isVisible(), sized);
 }
 
 void tst_TaskCard::toolTips_data()
@@ -789,9 +799,8 @@ void tst_TaskCard::revealVideo()
         QCOMPARE(bars.first()->title, QStringLiteral("Open failed"));
         QCOMPARE(bars.first()->content,
                  QString(content).replace('@', QDir::toNativeSeparators(save.absolutePath()) + QDir::separator()));
-        // One the user must act on stands at the foot, clear of the page's header.
-        QCOMPARE(int(bars.first()->position),
-                 int(opener ? lumetta::InfoBarPosition::TOP_RIGHT : lumetta::InfoBarPosition::BOTTOM));
+        // At the foot, clear of the page's header, where the page's view keeps clear of it.
+        QCOMPARE(int(bars.first()->position), int(lumetta::InfoBarPosition::BOTTOM));
         QPointer<InfoBar> bar = bars.first();
         if (!opener) {
             // The video is there to be opened by hand: the bar waits to be closed.
@@ -855,6 +864,55 @@ void tst_TaskCard::openLog()
     }
     QCOMPARE(bars.first()->duration, -1);
     expectCopiedPath(bars.first(), QDir::toNativeSeparators(task->logFile));
+}
+
+void tst_TaskCard::failedCardTellsWhy_data()
+{
+    QTest::addColumn<QStringList>("entries"); // level, message, level, message... of the task's log
+    QTest::addColumn<QString>("told");        // the tooltip of the name and the picture
+    const QString why = QStringLiteral("\"why\"download failed: the downloader ended with status 1: HTTP Error 404");
+    QTest::newRow("its log ends with why") << QStringList{"INFO", "ERROR: HTTP Error 404", "ERROR", why} << why;
+    QTest::newRow("output after it") << QStringList{"ERROR", why, "INFO", "INFO : Done"} << why;
+    QTest::newRow("a log that never said") << QStringList{"INFO", "ERROR: HTTP Error 404"} << "";
+    // A tooltip keeps to one line: a long reason comes in lines of its own.
+    const QString longer = QStringLiteral("\"why\"download failed: the downloader ended with status 1: The SSL "
+                                          "connection could not be established, see inner exception.");
+    QTest::newRow("a long reason") << QStringList{"ERROR", longer}
+                                   << QStringLiteral("\"why\"download failed: the downloader ended with status 1: "
+                                                     "The SSL connection could not be\nestablished, see inner "
+                                                     "exception.");
+}
+
+// The words the tray had for the failure, where the card is: on its name.
+void tst_TaskCard::failedCardTellsWhy()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, told);
+    const TaskPtr task = m_fixture.makeTask(QStringLiteral("why"), TaskStatus::FAILED);
+    {
+        const std::shared_ptr<Logger> log = Logger::get(QStringLiteral("Tasks/why_") + QTest::currentDataTag(), false);
+        task->logFile = log->logFile();
+        for (int i = 0; i + 1 < entries.size(); i += 2)
+            entries.at(i) == "ERROR" ? log->error(entries.at(i + 1)) : log->info(entries.at(i + 1));
+    }
+
+    Host host;
+    auto *card = new FailedTaskCard(task, &host);
+    host.show();
+    // Read when the pointer comes, not for every card of a list.
+    QCOMPARE(card->fileNameLabel->toolTip(), QString());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(card->mapToGlobal(QPoint(5, 5))));
+    QCoreApplication::sendEvent(card, &enter);
+    QCOMPARE(card->fileNameLabel->toolTip(), told);
+    QCOMPARE(card->imageLabel->toolTip(), told);
+    QCOMPARE(card->fileNameLabel->toolTipDuration(), kTaskToolTipDuration);
+
+    // Given another task, it says nothing of the first.
+    const TaskPtr other = m_fixture.makeTask(QStringLiteral("other"), TaskStatus::FAILED);
+    card->setTask(other);
+    QCOMPARE(card->fileNameLabel->toolTip(), QString());
+    QCoreApplication::sendEvent(card, &enter);
+    QCOMPARE(card->fileNameLabel->toolTip(), QString());
 }
 
 void tst_TaskCard::endedRemoval_data()

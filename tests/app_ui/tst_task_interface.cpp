@@ -1037,6 +1037,28 @@ void tst_TaskInterface::failedDownloadOpensLog()
     card->logButton->click();
     QCOMPARE(m_fixture.openedFiles(), QStringList{task->logFile});
     QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::FAILED, 10000);
+
+    // Why it failed shows on the card, as the tray told it, also once the
+    // card is made from the stored row, which leaves the log's path out.
+    const QString told = QStringLiteral("\"page failure\"download failed: the downloader ended with status 1: Could "
+                                        "not load the stream");
+    const auto hover = [](QWidget *widget) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(widget->mapToGlobal(QPoint(5, 5))));
+        QCoreApplication::sendEvent(widget, &enter);
+    };
+    // A tooltip does not wrap by itself: the text comes in lines.
+    const auto shownText = [](const FailedTaskCard *shown) {
+        return shown->fileNameLabel->toolTip().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    };
+    hover(card);
+    QCOMPARE(shownText(card), told);
+    reopenPage();
+    auto *stored = topCard<FailedTaskCard>(m_page, m_page->failedTaskView);
+    QVERIFY(stored);
+    QCOMPARE(stored->task->id, task->id);
+    QVERIFY(stored->task->logFile.isNull());
+    hover(stored);
+    QTRY_COMPARE(shownText(stored), told);
 }
 
 void tst_TaskInterface::deleteRunningDownload_data()
@@ -1295,11 +1317,13 @@ void tst_TaskInterface::stopAfterItsCardMovedOn()
 }
 
 // The downloader cannot be run, which is known only after download() has
-// said yes: the task ends as failed.
+// said yes (a file without its run bit is refused before): the task ends as
+// failed.
 void tst_TaskInterface::lateStartFailure()
 {
     const QString notExecutable = m_fixture.filePath(QStringLiteral("not-a-program"));
     touch(notExecutable, "plain text");
+    QVERIFY(QFile::setPermissions(notExecutable, QFile::permissions(notExecutable) | QFileDevice::ExeOwner));
     cfg().set(cfg().z3i8zePath, notExecutable);
     const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsVod), "never runs");
     cfg().set(cfg().z3i8zePath, kStandin);
@@ -1321,6 +1345,9 @@ void tst_TaskInterface::rerun_data()
     QTest::newRow("downloader missing") << "missing" << "Task failed"
                                         << "Please choose N_z3i8ZE-RE binary file in setting interface" << -1
                                         << false << "";
+    QTest::newRow("downloader without its run bit") << "norunbit" << "Task failed"
+                                                    << "Please choose N_z3i8ZE-RE binary file in setting interface"
+                                                    << -1 << false << "";
     QTest::newRow("started") << "ok" << "Task created" << "Please check the download task"
                              << kTaskCreatedDuration << true << "";
     QTest::newRow("start refused") << "refused" << "Task failed" << "Please check the error log" << -1 << false
@@ -1345,8 +1372,15 @@ void tst_TaskInterface::rerun()
     QStringList stored = options(streamUrl(testsupport::StreamFixtures::hlsVod), "rerun me");
     old->command = situation == "refused" ? QString() : m3u8Service()->generateCommand(stored).join(' ');
     m_page->successTaskView->addTask(old);
-    if (situation == "missing")
+    const bool unusable = situation == "missing" || situation == "norunbit";
+    if (situation == "missing") {
         cfg().set(cfg().z3i8zePath, m_fixture.filePath(QStringLiteral("no-such-downloader")));
+    } else if (situation == "norunbit") {
+        const QString copy = m_fixture.filePath(QStringLiteral("downloader-without-run-bit"));
+        QVERIFY(QFile::exists(copy) || QFile::copy(kStandin, copy));
+        QVERIFY(QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        cfg().set(cfg().z3i8zePath, copy);
+    }
 
     QSignalSpy creations(m3u8Service(), &Z3I8ZEService::downloadCreated);
     auto *card = topCard<SuccessTaskCard>(m_page, m_page->successTaskView);
@@ -1367,9 +1401,15 @@ void tst_TaskInterface::rerun()
     QCOMPARE(bar->duration, duration);
     QCOMPARE(int(bar->position), int(lumetta::InfoBarPosition::BOTTOM));
     const QList<PushButton *> checks = bar->findChildren<PushButton *>();
-    QCOMPARE(checks.size(), situation == "missing" ? 0 : 1);
-    if (checks.isEmpty())
+    QCOMPARE(checks.size(), 1);
+    if (unusable) {
+        // The way to where the downloader is chosen.
+        QCOMPARE(checks.first()->text(), QStringLiteral("Open settings"));
+        QSignalSpy toSettings(signalBus(), &SignalBus::switchToDownloaderSettingSig);
+        checks.first()->click();
+        QCOMPARE(toSettings.count(), 1);
         return;
+    }
     QCOMPARE(checks.first()->text(), QStringLiteral("Check"));
     QSignalSpy switched(signalBus(), &SignalBus::switchToTaskInterfaceSig);
     m_fixture.catcher->urls.clear();

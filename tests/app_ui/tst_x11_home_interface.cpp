@@ -42,6 +42,8 @@ private slots:
     void page();
     void skippedLinesBar_data();
     void skippedLinesBar();
+    void refusedDownloadHint_data();
+    void refusedDownloadHint();
 
 private:
     const QString m_shotFolder = QDir::currentPath();
@@ -153,8 +155,8 @@ void tst_X11HomeInterface::skippedLinesBar()
     const QString shotName = locale.isEmpty() ? QString() : QLatin1Char('_') + locale;
     const QString batch = m_settings.filePath("dots.txt");
     QVERIFY(testsupport::writeFile(batch, ".,https://example.org/a.m3u8\n..,https://example.org/b.m3u8\n"));
-    // Any existing file passes for the downloader: nothing is started.
-    cfg().set(cfg().z3i8zePath, batch, false);
+    // Nothing is started: no line gives a task.
+    cfg().set(cfg().z3i8zePath, QStringLiteral(CADMORA_STANDIN_DOWNLOADER), false);
 
     QWidget window;
     auto *home = new HomeInterface;
@@ -174,6 +176,53 @@ void tst_X11HomeInterface::skippedLinesBar()
     QVERIFY(content->geometry().right() < bar->closeButton->x());
     QVERIFY(!shot::grabSaved(&window, QDir(m_shotFolder).filePath("home_interface_skipped_lines" + shotName), dark)
                  .isNull());
+}
+
+void tst_X11HomeInterface::refusedDownloadHint_data()
+{
+    page_data();
+}
+
+// A grey Download says why beside it, in full, left of the button: an
+// address the page does not take, then a name that cannot be used.
+void tst_X11HomeInterface::refusedDownloadHint()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, locale);
+    QTranslator translator;
+    QVERIFY(testsupport::installAppCatalogue(translator, locale));
+    const QString shotName = locale.isEmpty() ? QString() : QLatin1Char('_') + locale;
+
+    QWidget window;
+    auto *home = new HomeInterface;
+    QVERIFY(shot::hostPage(&window, home, QSize(kPageAreaWidth, kHomeInitialSize.height()), dark));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    BasicConfigCard *card = home->basicSettingCard;
+    const QList<QPair<QString, QString>> fields{{"https://example.org/watch/episode-12.html", "Episode 12"},
+                                                {"https://example.org/episode-12/index.m3u8", ".."}};
+    const QStringList parts{"address", "name"};
+    const QRect area(card->mapToGlobal(QPoint(0, card->height() - 90)), QSize(card->width(), 90));
+    const auto grabArea = [&] {
+        return window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    };
+    for (int i = 0; i < fields.size(); ++i) {
+        const QImage before = grabArea();
+        card->urlLineEdit->setText(fields.at(i).first);
+        card->fileNameLineEdit->setText(fields.at(i).second);
+        QVERIFY(!card->downloadButton->isEnabled());
+        QTRY_VERIFY(card->hintLabel->height() >= card->hintLabel->heightForWidth(card->hintLabel->width()));
+        // Beside the button, inside the card, its text whole.
+        QVERIFY(card->hintLabel->geometry().right() < card->downloadButton->x());
+        QVERIFY(card->hintLabel->geometry().bottom() < card->height());
+        QVERIFY(card->hintIcon->geometry().right() < card->hintLabel->x());
+        QVERIFY(card->geometry().right() < home->viewport()->width());
+        // Until the new hint has reached the screen.
+        QTRY_VERIFY(grabArea() != before);
+        QVERIFY(!shot::grabSaved(&window, QDir(m_shotFolder).filePath("home_interface_refused_" + parts.at(i) + shotName),
+                                 dark, area)
+                     .isNull());
+    }
 }
 
 QTEST_MAIN(tst_X11HomeInterface)

@@ -11,6 +11,7 @@
 #include "store_lock.h"
 #include "test_support.h"
 
+#include "app/common/database/pending_writes.h"
 #include "app/common/database/service/task_service.h"
 
 #include <QtTest>
@@ -460,17 +461,21 @@ private slots:
     {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QColor>("barColour");
-        QTest::newRow("light") << "Light" << QColor(255, 244, 206);
-        QTest::newRow("dark") << "Dark" << QColor(67, 53, 25);
+        QTest::addColumn<int>("signal");
+        QTest::newRow("light") << "Light" << QColor(255, 244, 206) << SIGTERM;
+        QTest::newRow("dark") << "Dark" << QColor(67, 53, 25) << SIGTERM;
+        // Some seconds after the end, once the bar says that the task waits.
+        QTest::newRow("killed, light") << "Light" << QColor(255, 244, 206) << SIGKILL;
     }
 
     // Another program holds the task database while a download ends and the
-    // program quits: the window says why the task waits, the quit keeps it,
-    // and the next start stores it, once.
+    // program quits, or is killed: the window says why the task waits, the
+    // task is kept, and the next start stores it, once.
     void lockedStoreAcrossAQuit()
     {
         QFETCH(QString, theme);
         QFETCH(QColor, barColour);
+        QFETCH(int, signal);
 
         QTemporaryDir videos;
         Installation installation(downloaderSettings(videos.path(), theme));
@@ -493,15 +498,20 @@ private slots:
 
             const auto barShown = [&] { return barShownIn(window, barColour); };
             QTRY_VERIFY_WITH_TIMEOUT(barShown(), 60000);
-            QVERIFY(stillImage(window).save(QStringLiteral("main_window_store_locked_%1.png").arg(theme.toLower())));
-            click(window, kTaskItem);
-            xdotool({"mousemove", "0", "0"});
-            QTRY_VERIFY_WITH_TIMEOUT(barShown(), 10000);
-            QVERIFY(stillImage(window).save(
-                QStringLiteral("main_window_store_locked_task_page_%1.png").arg(theme.toLower())));
-
-            ::kill(pid_t(start.pid()), SIGTERM);
-            QVERIFY(start.endedWith(0));
+            if (signal == SIGKILL) {
+                ::kill(pid_t(start.pid()), SIGKILL);
+                QVERIFY(start.process.waitForFinished(20000));
+                QCOMPARE(start.process.exitStatus(), QProcess::CrashExit);
+            } else {
+                QVERIFY(stillImage(window).save(QStringLiteral("main_window_store_locked_%1.png").arg(theme.toLower())));
+                click(window, kTaskItem);
+                xdotool({"mousemove", "0", "0"});
+                QTRY_VERIFY_WITH_TIMEOUT(barShown(), 10000);
+                QVERIFY(stillImage(window).save(
+                    QStringLiteral("main_window_store_locked_task_page_%1.png").arg(theme.toLower())));
+                ::kill(pid_t(start.pid()), SIGTERM);
+                QVERIFY(start.endedWith(0));
+            }
             QVERIFY(QFileInfo::exists(pending));
             QCOMPARE(storedRows(database), 0);
             lock.release();
@@ -514,6 +524,63 @@ private slots:
             QVERIFY(start.endedWith(0));
             QCOMPARE(storedRows(database), 1);
         }
+    }
+
+    void lockedStoreAtAStart_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "Light";
+        QTest::newRow("dark") << "Dark";
+    }
+
+    // A start while another program holds the task database, with a task
+    // kept from the last session: the window comes at once, and the Finished
+    // list shows the history, the kept task on top, while the lock lasts.
+    void lockedStoreAtAStart()
+    {
+        QFETCH(QString, theme);
+        Installation installation("{\"Lumetta\": {\"ThemeMode\": \"" + theme.toUtf8()
+                                  + "\"}, \"Update\": {\"CheckUpdateAtStartUp\": false}}");
+        const QString database = installation.filePath("app/AppData/database.db");
+        const QString pending = installation.filePath("app/AppData/pending_writes.json");
+        constexpr int stored = 20;
+        QVERIFY(storeHistory(installation, stored));
+        auto kept = std::make_shared<cadmora::Task>();
+        kept->fileName = QStringLiteral("kept from the last session");
+        kept->saveFolder = QStringLiteral("/home/user/Videos");
+        kept->status = cadmora::TaskStatus::SUCCESS;
+        QVERIFY(cadmora::PendingWrites(pending)
+                    .keep({cadmora::SqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), {},
+                                               {{QStringLiteral("task"), QVariant::fromValue(kept)}})})
+                    .isEmpty());
+
+        testsupport::StoreLock lock(database);
+        QVERIFY(lock.taken());
+        QElapsedTimer started;
+        started.start();
+        Start start(installation, m_server.url("/latest"));
+        const QString window = start.waitForWindow();
+        QVERIFY(!window.isEmpty());
+        // Not after SQLite's own wait for the lock (five seconds).
+        QVERIFY2(started.elapsed() < kWindowAtOnceMs, qPrintable(QString::number(started.elapsed())));
+        xdotool({"mousemove", "0", "0"});
+
+        click(window, kTaskItem);
+        QTRY_VERIFY_WITH_TIMEOUT(!closeTo(grab(window).pixelColor(kTaskItemMark), theme == "Dark" ? kDarkBackground
+                                                                                                  : kLightBackground,
+                                          30),
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((click(window, kFinishedSegment), coverRowShown(grab(window), kNewestCover)), 30000);
+        xdotool({"mousemove", "0", "0"});
+        QVERIFY(stillImage(window).save(QStringLiteral("main_window_history_while_locked_%1.png").arg(theme.toLower())));
+        QVERIFY(QFileInfo::exists(pending));
+        QCOMPARE(storedRows(database), stored);
+
+        lock.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 30000);
+        ::kill(pid_t(start.pid()), SIGTERM);
+        QVERIFY(start.endedWith(0));
+        QCOMPARE(storedRows(database), stored + 1);
     }
 
     void secondStartShowsTheFirst()
@@ -1093,6 +1160,8 @@ private:
     // Above the pointer on the thumb that a click on the track has brought there.
     static constexpr int kThumbGrip = 6;
     static inline const QColor kNewestCover{200, 30, 160};
+    // A start's window comes well before SQLite's five seconds of waiting for a lock.
+    static constexpr int kWindowAtOnceMs = 4000;
     static inline const QColor kOldestCover{30, 170, 60};
     testsupport::HttpTestServer m_server;
 };

@@ -1,6 +1,7 @@
 #include "task_page_fixture.h"
 #include "colour_probe.h"
 
+#include "app/common/logger.h"
 #include "app/components/empty_status_widget.h"
 #include "app/components/task_card.h"
 #include "app/view/task_interface.h"
@@ -12,6 +13,8 @@
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/command_bar.h"
 #include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/label.h"
+#include "toolkit/components/widgets/tool_tip.h"
 #include "toolkit/x11_shot.h"
 
 #include <QApplication>
@@ -101,6 +104,8 @@ private slots:
     void keyboard();
     void barsThatTell_data() { shot::themeRows(); }
     void barsThatTell();
+    void historyWaiting_data() { shot::themeRows(); }
+    void historyWaiting();
 
 private:
     // Screenshots go where the case was started, not into the work folder.
@@ -193,10 +198,33 @@ void tst_X11TaskPage::ended()
     QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
     QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_failed", dark).isNull());
 
-    // The log asked for is gone: the page says so at its top right.
-    QFile::remove(failed->logFile);
+    // Pointed at, the failed card's name tells why, in its log's last words.
     auto *failedCard = static_cast<FailedTaskCard *>(shown.page->failedTaskView->findCard(failed));
     QVERIFY(failedCard);
+    {
+        const std::shared_ptr<Logger> log = Logger::get(QStringLiteral("Tasks/broken stream"), false);
+        failed->logFile = log->logFile();
+        log->info(QStringLiteral("ERROR: The remote server returned an error: (404) Not Found."));
+        log->error(Z3I8ZEService::failureMessage(
+            failed->fileName, Z3I8ZEService::endedWithoutVideo(1, QStringLiteral("The remote server returned an "
+                                                                                  "error: (404) Not Found."))));
+    }
+    QTest::mouseMove(&shown.window, failedCard->fileNameLabel->mapTo(&shown.window, QPoint(4, 4)));
+    const auto shownTip = [] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *tip = qobject_cast<ToolTip *>(top); tip && tip->isVisible() && tip->windowOpacity() == 1.0)
+                return tip;
+        }
+        return static_cast<ToolTip *>(nullptr);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shownTip(), 5000);
+    const QRect tipArea = shownTip()->frameGeometry().united(shown.window.frameGeometry());
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_failed_reason", dark, tipArea).isNull());
+    QTest::mouseMove(&shown.window, QPoint(2, 2));
+    QTRY_VERIFY(!shownTip());
+
+    // The log asked for is gone: the page says so at its top right.
+    QFile::remove(failed->logFile);
     failedCard->logButton->click();
     InfoBar *bar = nullptr;
     QTRY_VERIFY((bar = shown.page->findChild<InfoBar *>()) && bar->isVisible());
@@ -391,4 +419,41 @@ void tst_X11TaskPage::barsThatTell()
 }
 
 QTEST_MAIN(tst_X11TaskPage)
+
+// While a read of the stored lists waits for the database, a list not read
+// yet says so, whole and centred, rather than that it has no tasks; the
+// downloading list, which holds nothing stored, says it has none.
+void tst_X11TaskPage::historyWaiting()
+{
+    QFETCH(bool, dark);
+    PageWindow shown;
+    shown.window.setObjectName(QStringLiteral("pageWindow"));
+    QVERIFY(shot::preparePage(&shown.window, dark, QStringLiteral("QWidget#pageWindow")));
+    shown.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    // No database answers here: the stored lists are never read.
+    QVERIFY(shown.page->successTaskView->isUnread());
+
+    const QString waiting = QStringLiteral("The task history is waiting for the database");
+    const QString none = QStringLiteral("Currently no download tasks");
+    EmptyStatusWidget *card = shown.page->emptyStatusWidget;
+    shown.page->setHistoryWaiting(true);
+    QCOMPARE(card->label->text(), none);
+    shown.page->pivot->setCurrentItem(QStringLiteral("finished"));
+    QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
+    QVERIFY(card->isVisible());
+    QCOMPARE(card->label->text(), waiting);
+    QVERIFY(card->label->width() >= card->label->fontMetrics().horizontalAdvance(waiting));
+    QCOMPARE(card->x(), int(shown.page->width() / 2.0 - card->width() / 2.0));
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_history_waiting", dark).isNull());
+
+    shown.page->pivot->setCurrentItem(QStringLiteral("downloading"));
+    QCOMPARE(card->label->text(), none);
+    shown.page->pivot->setCurrentItem(QStringLiteral("failed"));
+    QCOMPARE(card->label->text(), waiting);
+    // The wait is over: the answers follow, and until then nothing waits.
+    shown.page->setHistoryWaiting(false);
+    QCOMPARE(card->label->text(), none);
+}
+
 #include "tst_x11_task_page.moc"

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 
 #include <fcntl.h>
@@ -78,7 +79,55 @@ void applyInChild(const MountPlan &plan)
         ::_exit(kNoPrivateMountsStatus);
 }
 
+bool g_ownMounts = false;
+QList<QByteArray> g_mounted;
+
+bool mounted(const QString &folder, int result)
+{
+    if (result == 0)
+        g_mounted.prepend(QFile::encodeName(folder));
+    return result == 0;
+}
+
 } // namespace
+
+bool enterMountsOfItsOwn()
+{
+    // Root keeps its own powers (a loop disk can be mounted); others get them
+    // in a user namespace of their own.
+    const MountPlan plan = planFor(QStringLiteral("/"));
+    if (::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0)
+        g_ownMounts = ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    else
+        g_ownMounts = enterMountsOfItsOwn(plan);
+    return g_ownMounts;
+}
+
+bool hasMountsOfItsOwn()
+{
+    return g_ownMounts;
+}
+
+bool mountListedDisk(const QString &folder)
+{
+    return g_ownMounts
+        && mounted(folder,
+                   ::mount("ramfs", QFile::encodeName(folder).constData(), "ramfs", MS_NOSUID | MS_NODEV, "mode=0755"));
+}
+
+bool bindFolder(const QString &source, const QString &folder)
+{
+    return g_ownMounts
+        && mounted(folder, ::mount(QFile::encodeName(source).constData(), QFile::encodeName(folder).constData(),
+                                   nullptr, MS_BIND, nullptr));
+}
+
+void releaseMounts()
+{
+    for (const QByteArray &folder : std::as_const(g_mounted))
+        ::umount2(folder.constData(), MNT_DETACH);
+    g_mounted.clear();
+}
 
 void readOnlyInChild(QProcess &process, const QString &path)
 {

@@ -20,4 +20,26 @@ void readOnlyInChild(QProcess &process, const QString &path);
 // the folder `folder`: a small disk that the child can fill.
 void smallDiskInChild(QProcess &process, const QString &folder, qint64 bytes);
 
+// For a test's whole process: called first in main, before any thread is
+// started (a thread made earlier would keep the mounts of everybody), it
+// gives the process and what it starts a mount namespace of its own. False
+// where the system allows none; the cases that need mounts then skip.
+bool enterMountsOfItsOwn();
+// Whether the process has mounts of its own (enterMountsOfItsOwn).
+bool hasMountsOfItsOwn();
+
+// In such a process: mounts an empty ramfs on `folder`, a disk of a kind whose
+// folders are listed at each question rather than indexed, and of no kind known
+// to keep case. False when it cannot.
+bool mountListedDisk(const QString &folder);
+// In such a process: `folder` shows the folder `source`, as a bind mount does.
+bool bindFolder(const QString &source, const QString &folder);
+// Undoes the mounts of mountListedDisk and bindFolder, so that the folders
+// under them can be removed (at cleanupTestCase).
+void releaseMounts();
+
 } // namespace testsupport
+
+// A QtTest main (as QTEST_GUILESS_MAIN) whose process has mounts of its own.
+#define TESTSUPPORT_MAIN_WITH_OWN_MOUNTS(TestObject) \
+    QTEST_MAIN_WRAPPER(TestObject, testsupport::enterMountsOfItsOwn(); QTEST_QAPP_SETUP(QCoreApplication))

@@ -5,8 +5,9 @@
 
 namespace testsupport {
 
-StoreLock::StoreLock(const QString &path)
+StoreLock::StoreLock(const QString &path, bool exclusive)
     : m_path(path)
+    , m_exclusive(exclusive)
     , m_thread([this] { hold(); })
 {
 }
@@ -33,7 +34,8 @@ void StoreLock::hold()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(m_path);
-        m_taken.set_value(db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        m_taken.set_value(db.open() && QSqlQuery(db).exec(m_exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
+                                                                 : QStringLiteral("BEGIN IMMEDIATE")));
         m_release.get_future().wait();
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         db.close();

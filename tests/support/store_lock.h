@@ -14,7 +14,8 @@ namespace testsupport {
 class StoreLock
 {
 public:
-    explicit StoreLock(const QString &path);
+    // `exclusive`: readers are held too, where the store keeps no write-ahead log.
+    explicit StoreLock(const QString &path, bool exclusive = false);
     ~StoreLock();
     StoreLock(const StoreLock &) = delete;
     StoreLock &operator=(const StoreLock &) = delete;
@@ -28,6 +29,7 @@ private:
     void hold();
 
     QString m_path;
+    bool m_exclusive;
     std::promise<bool> m_taken;
     std::future<bool> m_takenAnswer = m_taken.get_future();
     std::promise<void> m_release;

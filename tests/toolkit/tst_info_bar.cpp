@@ -87,6 +87,8 @@ private slots:
     void negativeDurationStays();
     void unregisteredPositionRefused();
     void noneIsNotManaged();
+    void sameKeyReplaces_data();
+    void sameKeyReplaces();
 };
 
 void tst_InfoBar::iconPaths_data()
@@ -589,6 +591,66 @@ void tst_InfoBar::noneIsNotManaged()
         QVERIFY(!lumetta::InfoBarManager::make(static_cast<InfoBarPosition>(p))->infoBars(&parent).contains(bar));
     parent.resize(900, 700);
     QCOMPARE(bar->pos(), QPoint(33, 44));
+}
+
+void tst_InfoBar::sameKeyReplaces_data()
+{
+    QTest::addColumn<QString>("firstKey");
+    QTest::addColumn<QString>("secondKey");
+    QTest::addColumn<bool>("keyAfterShow");
+    QTest::addColumn<bool>("otherParent");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("same key") << "open:a" << "open:a" << false << false << true;
+    QTest::newRow("same key, given on show") << "open:a" << "open:a" << true << false << true;
+    QTest::newRow("other key") << "open:a" << "open:b" << false << false << false;
+    QTest::newRow("no keys") << "" << "" << false << false << false;
+    QTest::newRow("same key, other parent") << "open:a" << "open:a" << false << true << false;
+}
+
+// A bar for the same thing stands alone in place of a pile: it closes the one
+// of its parent on show, and that bar's place in the stack is taken.
+void tst_InfoBar::sameKeyReplaces()
+{
+    QFETCH(QString, firstKey);
+    QFETCH(QString, secondKey);
+    QFETCH(bool, keyAfterShow);
+    QFETCH(bool, otherParent);
+    QFETCH(bool, replaced);
+    QWidget window;
+    window.resize(800, 600);
+    auto *other = new QWidget(&window);
+    other->resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto options = [](QWidget *parent, const QString &key) {
+        return lumetta::InfoBarOptions().setDuration(-1).setPosition(InfoBarPosition::BOTTOM).setParent(parent).setKey(
+            key);
+    };
+    QPointer<InfoBar> first = InfoBar::error(QStringLiteral("Open failed"), QStringLiteral("C"), options(&window, firstKey));
+    QCOMPARE(first->key(), firstKey);
+    lumetta::InfoBarManager *manager = lumetta::InfoBarManager::find(InfoBarPosition::BOTTOM);
+    QTRY_COMPARE(first->pos(), manager->pos(first));
+    const QPoint place = first->pos();
+
+    QWidget *parent = otherParent ? other : &window;
+    QPointer<InfoBar> second;
+    if (keyAfterShow) {
+        second = InfoBar::error(QStringLiteral("Open failed"), QStringLiteral("C"), options(parent, QString()));
+        second->setKey(secondKey);
+    } else {
+        second = InfoBar::error(QStringLiteral("Open failed"), QStringLiteral("C"), options(parent, secondKey));
+    }
+    QVERIFY(second->isVisible());
+    // Gone from sight at once, not after a turn of the loop.
+    QCOMPARE(first->isHidden(), replaced);
+    if (replaced) {
+        QTRY_VERIFY(!first);
+        QCOMPARE(manager->infoBars(&window), QList<InfoBar *>{second.data()});
+        QTRY_COMPARE(second->pos(), place);
+    } else {
+        QVERIFY(first);
+        QCOMPARE(manager->infoBars(&window).size(), otherParent ? 1 : 2);
+    }
 }
 
 QTEST_MAIN(tst_InfoBar)

@@ -1,6 +1,9 @@
+#include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/scroll_area.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -50,6 +53,8 @@ private slots:
     void smoothScrollAreaWheelAndAnimation();
     void transparentBackground_data();
     void transparentBackground();
+    void viewClearOfInfoBars_data();
+    void viewClearOfInfoBars();
 };
 
 void tst_ScrollArea::scrollAreaOverlayMirrorsNative()
@@ -286,6 +291,95 @@ void tst_ScrollArea::transparentBackground()
         if (withContent)
             QCOMPARE(a->widget()->styleSheet(), QString("QWidget{background: transparent}"));
     }
+}
+
+Q_DECLARE_METATYPE(lumetta::InfoBarPosition)
+
+void tst_ScrollArea::viewClearOfInfoBars_data()
+{
+    QTest::addColumn<lumetta::InfoBarPosition>("position");
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<int>("ownTop");
+    QTest::addColumn<int>("heldTop");
+    using P = lumetta::InfoBarPosition;
+    QTest::newRow("at the foot") << P::BOTTOM << true << 0 << 0;
+    QTest::newRow("at the bottom right") << P::BOTTOM_RIGHT << true << 0 << 0;
+    QTest::newRow("at the top right") << P::TOP_RIGHT << true << 0 << 0;
+    // A band of the area's own (a header) already above the bar: no more room.
+    QTest::newRow("in the area's own band") << P::TOP_RIGHT << true << 120 << 0;
+    // The owner's bars over the area, placed by it.
+    QTest::newRow("held room") << P::NONE << true << 20 << 70;
+    QTest::newRow("not asked") << P::BOTTOM << false << 0 << 0;
+}
+
+// While bars stand over the area, its view draws back from them: nothing it
+// shows lies under a bar, and the control with the focus stays in sight.
+// Once the bars are gone the view has its own margins back.
+void tst_ScrollArea::viewClearOfInfoBars()
+{
+    QFETCH(lumetta::InfoBarPosition, position);
+    QFETCH(bool, clear);
+    QFETCH(int, ownTop);
+    QFETCH(int, heldTop);
+    ScrollArea area;
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->addSpacing(380);
+    auto *last = new QPushButton(QStringLiteral("Last"));
+    layout->addWidget(last);
+    area.setWidget(content);
+    area.setWidgetResizable(true);
+    area.setViewportMargins(0, ownTop, 0, 0);
+    area.setViewClearOfInfoBars(clear);
+    area.resize(400, 300);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QApplication::setActiveWindow(&area);
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    last->setFocus();
+    QTRY_VERIFY(last->hasFocus());
+
+    QPointer<InfoBar> bar = InfoBar::warning(
+        QStringLiteral("Task database locked"), QStringLiteral("Another program is holding the task database."),
+        lumetta::InfoBarOptions().setDuration(-1).setPosition(position).setParent(&area));
+    if (position == lumetta::InfoBarPosition::NONE) {
+        bar->move(200, ownTop);
+        area.setHeldInfoBarRoom(heldTop, 0);
+    }
+    // In the frame's inside, where the margins count from.
+    const auto viewInArea = [&] { return area.viewport()->geometry().translated(0, -area.frameWidth()); };
+    const auto barRest = [&] {
+        lumetta::InfoBarManager *manager = lumetta::InfoBarManager::find(position);
+        const QRect rest = manager ? QRect(manager->pos(bar), bar->size()) : bar->geometry();
+        return rest.translated(0, -area.frameWidth());
+    };
+    if (!clear) {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(area.infoBarRoom(), QMargins());
+        QVERIFY(viewInArea().intersects(barRest()));
+        return;
+    }
+    if (position == lumetta::InfoBarPosition::NONE)
+        QTRY_COMPARE(viewInArea().top(), ownTop + heldTop);
+    else if (ownTop > 0)
+        QTRY_COMPARE(viewInArea().top(), ownTop);
+    QTRY_VERIFY2(!viewInArea().intersects(barRest()),
+                 qPrintable(QDebug::toString(viewInArea()) + QDebug::toString(barRest())));
+    QCOMPARE(area.ownViewportMargins(), QMargins(0, ownTop, 0, 0));
+    // The control with the focus, wholly in the smaller view.
+    const auto lastInView = [&] {
+        return QRect(last->mapTo(area.viewport(), QPoint(0, 0)), last->size());
+    };
+    QTRY_VERIFY2(area.viewport()->rect().contains(lastInView()), qPrintable(QDebug::toString(lastInView())));
+
+    bar->close();
+    if (position == lumetta::InfoBarPosition::NONE)
+        area.setHeldInfoBarRoom(0, 0);
+    QTRY_VERIFY(!bar);
+    QTRY_COMPARE(area.infoBarRoom(), QMargins());
+    QCOMPARE(viewInArea().top(), ownTop);
+    QCOMPARE(viewInArea().bottom(), area.height() - 2 * area.frameWidth() - 1);
 }
 
 QTEST_MAIN(tst_ScrollArea)

@@ -1,7 +1,9 @@
 #include "database.h"
 
+#include "app/common/database/connection_spec.h"
 #include "app/common/database/dao/sql_query.h"
 #include "app/common/database/pending_writes.h"
+#include "app/common/database/store_reader.h"
 
 #include <QDebug>
 #include <QScopeGuard>
@@ -56,26 +58,6 @@ NamedParams detachedParams(const NamedParams &params)
     for (const NamedParams::Entry &entry : params)
         copies.insert(entry.first, detachedRecords(entry.second));
     return copies;
-}
-
-// How long SQLite waits for another connection's lock before it refuses.
-void setBusyWait(const QSqlDatabase &db, int ms)
-{
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
-}
-
-// Opens a worker's connection with the settings every connection gets; a
-// failure is logged and leaves the connection closed.
-void openWorkerConnection(QSqlDatabase &db)
-{
-    if (!db.open()) {
-        qCritical().noquote() << "The database thread could not open its connection:" << db.lastError().text();
-        return;
-    }
-    DBInitializer::tuneConnection(db);
-    // The worker waits for a busy store itself, try by try, so that a quit
-    // can cut the waiting short.
-    setBusyWait(db, kStoreBusyWaitMs);
 }
 
 // A request as the log names it: its operation and, for a task to store,
@@ -186,56 +168,8 @@ std::optional<SqlRequest> withoutStoredTasks(TaskService &service, SqlRequest re
     return request;
 }
 
-SqlResponse answerTo(const SqlRequest &request, const QVariant &data, const QString &storeError = QString())
-{
-    SqlResponse response(data, request.slot, request.context, request.hasContext);
-    response.reply = request.reply;
-    response.storeError = storeError;
-    return response;
-}
 
 } // namespace
-
-// What it takes to open another connection to the same database: read on the
-// thread that owns the given connection, used on the worker.
-struct DatabaseConnectionSpec
-{
-    explicit DatabaseConnectionSpec(const QSqlDatabase &db)
-        : valid(db.isValid())
-        , driver(db.driverName())
-        , databaseName(db.databaseName())
-        , userName(db.userName())
-        , password(db.password())
-        , hostName(db.hostName())
-        , connectOptions(db.connectOptions())
-        , port(db.port())
-    {
-    }
-
-    QSqlDatabase open(const QString &name) const
-    {
-        if (!valid)
-            return QSqlDatabase();
-        QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
-        db.setDatabaseName(databaseName);
-        db.setUserName(userName);
-        db.setPassword(password);
-        db.setHostName(hostName);
-        db.setConnectOptions(connectOptions);
-        db.setPort(port);
-        openWorkerConnection(db);
-        return db;
-    }
-
-    bool valid;
-    QString driver;
-    QString databaseName;
-    QString userName;
-    QString password;
-    QString hostName;
-    QString connectOptions;
-    int port;
-};
 
 SqlRequest::SqlRequest(QString service, QString method, SqlSlot slot, NamedParams params,
                        const QObject *context)
@@ -254,6 +188,14 @@ SqlResponse::SqlResponse(QVariant data, SqlSlot slot, const QPointer<QObject> &c
     , context(context)
     , hasContext(hasContext)
 {
+}
+
+SqlResponse SqlResponse::to(const SqlRequest &request, const QVariant &data, const QString &storeError)
+{
+    SqlResponse response(data, request.slot, request.context, request.hasContext);
+    response.reply = request.reply;
+    response.storeError = storeError;
+    return response;
 }
 
 void SqlResponse::invoke() const
@@ -321,14 +263,21 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
     : QThread(parent)
     , m_database(new Database(db, this))
     , m_source(db)
+    , m_reader(std::make_unique<StoreReader>())
 {
+    // The connection the worker clones, as the reader opens it.
+    m_connection = std::make_shared<const DatabaseConnectionSpec>(
+        QSqlDatabase::database(m_source.isValid() ? m_source.connectionName()
+                                                  : QString::fromLatin1(QSqlDatabase::defaultConnection),
+                               false));
+    connect(m_reader.get(), &StoreReader::readWaiting, this, &DatabaseThread::noteReadWait, Qt::DirectConnection);
     connect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, this, &DatabaseThread::onFetchData,
             Qt::DirectConnection);
     // The worker serves through a registry of its own: a change of connection
     // reaches it in turn, after the requests made before it.
     connect(m_database, &Database::databaseChanged, this,
             [this](const QSqlDatabase &changed) {
-                enqueue(Job{SqlRequest(), std::make_shared<const DatabaseConnectionSpec>(changed)});
+                enqueue(Job(SqlRequest(), std::make_shared<const DatabaseConnectionSpec>(changed)));
             },
             Qt::DirectConnection);
 }
@@ -371,12 +320,12 @@ void DatabaseThread::onFetchData(const SqlRequest &request)
         m_database->taskService()->setDatabase(db);
         SqlRequest answered = request;
         answered.params = NamedParams();
-        enqueue(Job{std::move(answered), std::make_shared<const DatabaseConnectionSpec>(db)});
+        enqueue(Job(std::move(answered), std::make_shared<const DatabaseConnectionSpec>(db)));
         return;
     }
     SqlRequest queued = request;
     queued.params = detachedParams(request.params);
-    enqueue(Job{std::move(queued), nullptr});
+    enqueue(Job(std::move(queued)));
 }
 
 bool DatabaseThread::shutdown(int timeoutMs)
@@ -391,6 +340,8 @@ bool DatabaseThread::shutdown(int timeoutMs)
     // The worker keeps to the limit: it drops what waits once the time is
     // up, after the statement that runs.
     wait();
+    // The lists' answers would reach nobody now.
+    m_reader->stop();
     keepOrNameGivenUp();
     qsizetype dropped = 0;
     {
@@ -404,30 +355,41 @@ bool DatabaseThread::shutdown(int timeoutMs)
 
 void DatabaseThread::keepOrNameGivenUp()
 {
-    QList<QPair<SqlRequest, QString>> givenUp;
-    QList<SqlRequest> keep;
-    bool settled = true;
+    QList<QPair<Job, QString>> givenUp;
     {
         QMutexLocker locker(&m_mutex);
         givenUp.swap(m_givenUp);
-        keep = m_keptAgain;
-        settled = m_pendingSettled;
-        m_pendingSettled = true;
     }
     QList<QPair<SqlRequest, QString>> kept;
     QList<QPair<SqlRequest, QString>> lost;
-    for (const auto &entry : std::as_const(givenUp)) {
-        if (!m_pendingPath.isEmpty() && PendingWrites::canKeep(entry.first)) {
-            keep << entry.first;
-            kept << entry;
-        } else {
-            lost << entry;
+    QList<KeptWrite> keep;
+    QSet<QString> takeOut;
+    {
+        QMutexLocker fileLocker(&m_fileMutex);
+        {
+            QMutexLocker locker(&m_mutex);
+            keep = m_keptAgain;
+            for (auto &[job, why] : givenUp) {
+                if (!m_pendingPath.isEmpty() && isKeepable(job)) {
+                    if (job.key.isEmpty())
+                        job.key = PendingWrites::newKey();
+                    keep << KeptWrite{job.key, job.request};
+                    // Those read from the file were kept already.
+                    if (!job.kept)
+                        kept << qMakePair(job.request, why);
+                } else {
+                    lost << qMakePair(job.request, why);
+                }
+            }
+            takeOut = m_inFile;
+            for (const KeptWrite &write : std::as_const(keep))
+                takeOut.remove(write.key);
         }
-    }
-    if (!m_pendingPath.isEmpty()) {
-        const PendingWrites pending(m_pendingPath);
-        if (!kept.isEmpty()) {
-            const QString why = pending.save(keep);
+        if (!m_pendingPath.isEmpty() && (!keep.isEmpty() || !takeOut.isEmpty())) {
+            QString aside;
+            const QString why = PendingWrites(m_pendingPath).update(keep, takeOut, &aside);
+            if (!aside.isEmpty())
+                emit keptWritesUnreadable(m_pendingPath, QStringLiteral("it could not be read"), aside);
             for (const auto &[request, givenUpBecause] : std::as_const(kept)) {
                 if (why.isEmpty())
                     qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
@@ -436,11 +398,9 @@ void DatabaseThread::keepOrNameGivenUp()
                     lost << qMakePair(request, QStringLiteral("%1; it could not be kept in %2 (%3)")
                                                    .arg(givenUpBecause, m_pendingPath, why));
             }
-        } else if (!settled && keep.isEmpty()) {
-            // The kept writes were all stored, but the quit came before the file went.
-            if (const QString why = pending.remove(); !why.isEmpty())
-                qCritical().noquote() << QStringLiteral("The stored writes kept in %1 could not be removed from it: %2")
-                                             .arg(m_pendingPath, why);
+            if (!why.isEmpty() && kept.isEmpty())
+                qCritical().noquote()
+                    << QStringLiteral("The kept writes in %1 could not be brought up to date: %2").arg(m_pendingPath, why);
         }
     }
     for (const auto &[request, why] : std::as_const(lost))
@@ -451,7 +411,7 @@ void DatabaseThread::keepPendingWritesIn(const QString &path)
 {
     m_pendingPath = path;
     const PendingWrites pending(path);
-    QList<SqlRequest> writes;
+    QList<KeptWrite> writes;
     QString why;
     switch (pending.load(&writes, &why)) {
     case PendingWrites::Load::Absent:
@@ -463,14 +423,16 @@ void DatabaseThread::keepPendingWritesIn(const QString &path)
             qCritical().noquote() << QStringLiteral("The writes kept at the last quit in %1 cannot be read (%2): "
                                                     "the file was moved to %3")
                                          .arg(path, why, aside);
+            emit keptWritesUnreadable(path, why, aside);
             return;
         }
-        // Writing this quit's writes there would put them over that file.
+        // Writing this run's writes there would put them over that file.
         m_pendingPath.clear();
         qCritical().noquote() << QStringLiteral("The writes kept at the last quit in %1 cannot be read (%2), nor "
                                                 "moved aside (%3): the file stays, and this run keeps nothing "
-                                                "at its quit")
+                                                "in it")
                                      .arg(path, why, notMoved);
+        emit keptWritesUnreadable(path, why, QString());
         return;
     }
     case PendingWrites::Load::Loaded:
@@ -479,35 +441,147 @@ void DatabaseThread::keepPendingWritesIn(const QString &path)
     qInfo().noquote() << QStringLiteral("Storing the %1 writes kept at the last quit in %2").arg(writes.size()).arg(path);
     {
         QMutexLocker locker(&m_mutex);
-        m_pendingSettled = false;
+        for (const KeptWrite &write : std::as_const(writes))
+            m_inFile.insert(write.key);
     }
-    for (const SqlRequest &write : std::as_const(writes))
-        enqueue(Job{write, nullptr, true, false});
-    enqueue(Job{SqlRequest(), nullptr, false, true});
+    for (const KeptWrite &write : std::as_const(writes)) {
+        Job job(write.request);
+        job.kept = true;
+        job.key = write.key;
+        job.keepable = 1;
+        enqueue(std::move(job));
+    }
 }
 
-void DatabaseThread::keepAgain(const SqlRequest &request)
+void DatabaseThread::keepWaitingWrites()
+{
+    syncKeptFile(true);
+}
+
+void DatabaseThread::keepAgain(const Job &job)
 {
     QMutexLocker locker(&m_mutex);
-    m_keptAgain << request;
+    m_keptAgain << KeptWrite{job.key, job.request};
 }
 
-void DatabaseThread::settlePendingWrites()
+bool DatabaseThread::isKeepable(Job &job)
 {
-    QList<SqlRequest> again;
+    if (job.keepable < 0)
+        job.keepable = !job.connection && PendingWrites::isWrite(job.request) && PendingWrites::canKeep(job.request);
+    return job.keepable > 0;
+}
+
+QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
+{
+    QList<KeptWrite> wanted = m_keptAgain;
+    QSet<QString> keys;
+    for (const KeptWrite &write : std::as_const(wanted))
+        keys.insert(write.key);
+    const auto consider = [&](Job &job) {
+        if (!job.kept && !(all || m_keepWaiting || m_inFile.contains(job.key)))
+            return;
+        if (!isKeepable(job))
+            return;
+        if (job.key.isEmpty())
+            job.key = PendingWrites::newKey();
+        if (!keys.contains(job.key)) {
+            keys.insert(job.key);
+            wanted << KeptWrite{job.key, job.request};
+        }
+    };
+    if (m_serving)
+        consider(*m_serving);
+    for (Job &job : m_tasks)
+        consider(job);
+    return wanted;
+}
+
+bool DatabaseThread::keptFileDue()
+{
+    if (m_pendingPath.isEmpty() || (m_inFile.isEmpty() && !m_keepWaiting))
+        return false;
+    const QList<KeptWrite> wanted = wantedInFile(false);
+    if (wanted.size() != m_inFile.size())
+        return true;
+    return std::any_of(wanted.cbegin(), wanted.cend(),
+                       [this](const KeptWrite &write) { return !m_inFile.contains(write.key); });
+}
+
+void DatabaseThread::syncKeptFile(bool all)
+{
+    if (m_pendingPath.isEmpty())
+        return;
+    QMutexLocker fileLocker(&m_fileMutex);
+    QList<KeptWrite> wanted;
+    QSet<QString> keys;
+    QSet<QString> takeOut;
     {
         QMutexLocker locker(&m_mutex);
-        again = m_keptAgain;
-        m_pendingSettled = true;
+        wanted = wantedInFile(all);
+        for (const KeptWrite &write : std::as_const(wanted))
+            keys.insert(write.key);
+        takeOut = m_inFile - keys;
+        if (takeOut.isEmpty() && m_inFile.contains(keys))
+            return;
     }
-    const PendingWrites pending(m_pendingPath);
-    const QString why = again.isEmpty() ? pending.remove() : pending.save(again);
-    if (!why.isEmpty())
-        qCritical().noquote() << QStringLiteral("The writes kept in %1 have had their turn, but the file could not "
-                                                "be %2: %3")
-                                     .arg(m_pendingPath,
-                                          again.isEmpty() ? QStringLiteral("removed") : QStringLiteral("rewritten"),
-                                          why);
+    QString aside;
+    const QString why = PendingWrites(m_pendingPath).update(wanted, takeOut, &aside);
+    if (!aside.isEmpty()) {
+        qCritical().noquote() << QStringLiteral("The kept writes in %1 could not be read: the file was moved to %2")
+                                     .arg(m_pendingPath, aside);
+        emit keptWritesUnreadable(m_pendingPath, QStringLiteral("it could not be read"), aside);
+    }
+    if (why.isEmpty()) {
+        QMutexLocker locker(&m_mutex);
+        m_inFile = keys;
+        m_fileTrouble.clear();
+    } else if (why != m_fileTrouble) {
+        // Tried again at the next change; said once.
+        m_fileTrouble = why;
+        qCritical().noquote()
+            << QStringLiteral("The waiting writes could not be kept in %1: %2").arg(m_pendingPath, why);
+    }
+}
+
+void DatabaseThread::handReadsAhead()
+{
+    if (!m_serving || m_serving->connection || m_tasks.isEmpty())
+        return;
+    // Called for every request: the writes are looked at only when a list read waits.
+    if (std::none_of(m_tasks.cbegin(), m_tasks.cend(),
+                     [](const Job &job) { return !job.connection && StoreReader::isListRead(job.request); }))
+        return;
+    WritesAhead ahead;
+    if (!PendingWrites::isWrite(m_serving->request) || !ahead.add(m_serving->request))
+        return;
+    QQueue<Job> behind;
+    bool blocked = false;
+    while (!m_tasks.isEmpty()) {
+        Job job = m_tasks.dequeue();
+        if (!blocked) {
+            if (job.connection) {
+                blocked = true;
+            } else if (StoreReader::isListRead(job.request)) {
+                m_reader->read(StoreReader::Read{std::move(job.request), ahead, m_connection});
+                continue;
+            } else if (!ahead.add(job.request)) {
+                blocked = true;
+            }
+        }
+        behind.enqueue(std::move(job));
+    }
+    m_tasks.swap(behind);
+}
+
+void DatabaseThread::noteReadWait(bool waiting)
+{
+    // Said in the order of the changes, whichever thread makes them; nobody
+    // who is told takes this lock.
+    QMutexLocker locker(&m_readMutex);
+    const bool before = m_readsWaiting > 0;
+    m_readsWaiting = qMax(0, m_readsWaiting + (waiting ? 1 : -1));
+    if ((m_readsWaiting > 0) != before)
+        emit storeReadWaiting(m_readsWaiting > 0);
 }
 
 void DatabaseThread::enqueue(Job job)
@@ -523,6 +597,7 @@ void DatabaseThread::enqueue(Job job)
         m_started = true;
         start();
     }
+    handReadsAhead();
     m_wakeUp.wakeOne();
 }
 
@@ -541,7 +616,7 @@ void DatabaseThread::run()
         QSqlDatabase db;
         if (QSqlDatabase::contains(sourceName)) {
             db = QSqlDatabase::cloneDatabase(sourceName, workerName);
-            openWorkerConnection(db);
+            openWorkerConnection(db, kStoreBusyWaitMs);
         }
         {
             Database worker(db);
@@ -557,22 +632,37 @@ void DatabaseThread::run()
                         m_wakeUp.wait(&m_mutex);
                     if (m_stopping && m_deadline.hasExpired()) {
                         for (const Job &given : std::as_const(m_tasks)) {
-                            if (given.settlesPending)
-                                continue;
                             ++m_dropped;
-                            m_givenUp << qMakePair(given.request,
-                                                   QStringLiteral("the quit's time was up before its turn"));
+                            m_givenUp << qMakePair(given, QStringLiteral("the quit's time was up before its turn"));
                         }
                         m_tasks.clear();
                     }
                     if (m_tasks.isEmpty())
                         break;
                     job = m_tasks.dequeue();
+                    m_serving = &job;
+                    handReadsAhead();
                 }
+                const auto served = qScopeGuard([&] {
+                    bool due = false;
+                    {
+                        QMutexLocker locker(&m_mutex);
+                        m_serving = nullptr;
+                        // The entries of writes through leave the file
+                        // together, once the next request is not one of them.
+                        const bool nextInFile = !m_tasks.isEmpty()
+                            && (m_tasks.head().kept || m_inFile.contains(m_tasks.head().key));
+                        due = !nextInFile && keptFileDue();
+                    }
+                    if (due)
+                        syncKeptFile(false);
+                });
                 const SqlRequest &request = job.request;
                 if (job.connection) {
                     const QString name = QStringLiteral("%1-%2").arg(baseName).arg(++connections);
                     QSqlDatabase next = job.connection->open(name);
+                    if (next.isValid())
+                        openWorkerConnection(next, kStoreBusyWaitMs);
                     // The old connection's queries go with the re-pointing, before it closes.
                     worker.setDatabase(next);
                     db.close();
@@ -580,12 +670,12 @@ void DatabaseThread::run()
                     QSqlDatabase::removeDatabase(workerName);
                     db = next;
                     workerName = name;
+                    {
+                        QMutexLocker locker(&m_mutex);
+                        m_connection = job.connection;
+                    }
                     if (!request.method.isEmpty())
-                        emit sqlSignalBus()->dataFetched(answerTo(request, QVariant()));
-                    continue;
-                }
-                if (job.settlesPending) {
-                    settlePendingWrites();
+                        emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant()));
                     continue;
                 }
                 if (job.kept) {
@@ -594,12 +684,14 @@ void DatabaseThread::run()
                     // user deleted would find nothing, and the task would be
                     // stored at the start after.
                     if (refusedAgain.touches(request)) {
-                        keepAgain(request);
+                        keepAgain(job);
                         continue;
                     }
                     const std::optional<SqlRequest> rest = withoutStoredTasks(*worker.taskService(), request);
-                    if (rest && serve(worker, db, *rest, true))
+                    if (rest && serve(worker, db, *rest, true)) {
+                        keepAgain(job);
                         refusedAgain.add(*rest);
+                    }
                     continue;
                 }
                 serve(worker, db, request, false);
@@ -642,13 +734,12 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
                 qCritical().noquote() << QStringLiteral("A write kept at the last quit was refused again, and is "
                                                         "kept on in %1: %2, %3")
                                              .arg(m_pendingPath, describe(request), SqlQuery::reasonOf(refusal));
-                keepAgain(request);
                 for (const TaskPtr &task : tasksOf(request))
                     emit keptTaskRefused(task, SqlQuery::reasonOf(refusal));
-                emit sqlSignalBus()->dataFetched(answerTo(request, result, SqlQuery::reasonOf(refusal)));
+                emit sqlSignalBus()->dataFetched(SqlResponse::to(request, result, SqlQuery::reasonOf(refusal)));
                 return true;
             }
-            emit sqlSignalBus()->dataFetched(answerTo(request, result, SqlQuery::reasonOf(refusal)));
+            emit sqlSignalBus()->dataFetched(SqlResponse::to(request, result, SqlQuery::reasonOf(refusal)));
             return false;
         }
         // A refusal for a lock changed nothing: the operation runs again,
@@ -657,7 +748,10 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         if (nextWaitMs <= 0) {
             QMutexLocker locker(&m_mutex);
             ++m_dropped;
-            m_givenUp << qMakePair(request, QStringLiteral("the store was still busy when the quit's time was up"));
+            // What the file knows of it goes with it: its key, whether it came from there.
+            Job given = m_serving ? *m_serving : Job(request);
+            given.request = request;
+            m_givenUp << qMakePair(given, QStringLiteral("the store was still busy when the quit's time was up"));
             return false;
         }
         if (nextWaitMs != busyWaitMs)
@@ -700,6 +794,20 @@ void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer
 {
     if (m_lockTold < 0 && waited.elapsed() < kStoreLockNoticeMs)
         return;
+    // What waits is in the kept file before the user is told: killed from
+    // now on, the program loses none of it.
+    m_keepWaiting = true;
+    if (keptFileDue()) {
+        locker.unlock();
+        syncKeptFile(false);
+        locker.relock();
+    }
+    if (StoreReader::isListRead(request) && !m_readTold) {
+        m_readTold = true;
+        locker.unlock();
+        noteReadWait(true);
+        locker.relock();
+    }
     int tasks = finishedTasksOf(request);
     for (const Job &job : std::as_const(m_tasks))
         tasks += finishedTasksOf(job.request);
@@ -714,8 +822,16 @@ void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer
 
 void DatabaseThread::endLockWait()
 {
+    bool readTold = false;
     {
         QMutexLocker locker(&m_mutex);
+        std::swap(readTold, m_readTold);
+    }
+    if (readTold)
+        noteReadWait(false);
+    {
+        QMutexLocker locker(&m_mutex);
+        m_keepWaiting = false;
         if (m_lockTold < 0)
             return;
         m_lockTold = -1;

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QThread>
 #include <QVariant>
@@ -60,10 +61,22 @@ struct SqlRequest
     bool hasContext = false;
 };
 
+// A write kept in the file of waiting writes (PendingWrites), with the key it
+// is known by there, the same however often and by whichever copy of the
+// program the file is written.
+struct KeptWrite
+{
+    QString key;
+    SqlRequest request;
+};
+
 struct SqlResponse
 {
     SqlResponse() = default;
     SqlResponse(QVariant data, SqlSlot slot, const QPointer<QObject> &context = {}, bool hasContext = false);
+
+    // The answer to `request`: its slot, reply and context.
+    static SqlResponse to(const SqlRequest &request, const QVariant &data, const QString &storeError = QString());
 
     // Calls the slot with the data, unless there is none or its context died.
     void invoke() const;
@@ -127,6 +140,7 @@ private:
 };
 
 struct DatabaseConnectionSpec;
+class StoreReader;
 
 // Runs the requested operations one at a time, in arrival order, on one
 // worker thread with a connection of its own (a clone of the given one,
@@ -137,9 +151,13 @@ struct DatabaseConnectionSpec;
 // copied when the request is made, so the requester may go on changing its
 // own. An operation the store refused because it was busy or locked is run
 // again until it goes through (see kStoreBusyWaitMs), and the requests behind
-// it wait; any other refusal is answered, with SQLite's reason. The GUI
-// thread never waits for the worker, except at its end (shutdown, or the
-// object destroyed: a shutdown of kStoreEndLimitMs), which has a time limit.
+// it wait; any other refusal is answered, with SQLite's reason. Only the
+// lists' reads ("listSummaries") do not wait behind a write that is being
+// served: a reader of its own (StoreReader) answers them at once, as they
+// would have been answered in their turn (WritesAhead), so their answers may
+// come before those of the writes. The GUI thread never waits for the
+// worker, except at its end (shutdown, or the object destroyed: a shutdown
+// of kStoreEndLimitMs), which has a time limit.
 class DatabaseThread : public QThread
 {
     Q_OBJECT
@@ -163,12 +181,19 @@ public:
     // whether nothing was dropped.
     bool shutdown(int timeoutMs);
 
-    // Keeps the writes a quit gives up in the file at `path` (PendingWrites)
-    // and stores those an earlier quit kept there, queued now, before the
-    // requests to come, in their order; a task whose id is stored already is
-    // not stored again. The file goes once they are stored; one that cannot
-    // be read is moved aside and named in the log, never removed.
+    // Keeps the writes that wait for another program's lock in the file at
+    // `path` (PendingWrites), shared with other copies of the program, and
+    // stores those kept there, queued now, before the requests to come, in
+    // their order; a task whose id is stored already is not stored again.
+    // Their entries leave the file once stored; those of other copies stay.
+    // One that cannot be read is moved aside (keptWritesUnreadable), never
+    // removed.
     void keepPendingWritesIn(const QString &path);
+
+    // At the start of a quit: every write still waiting is put in the kept
+    // file at once, so that a kill during the rest of the quit loses none;
+    // those that go through meanwhile leave it again.
+    void keepWaitingWrites();
 
 signals:
     // An unknown service or operation, or an operation that threw; such a
@@ -183,39 +208,70 @@ signals:
     // A task kept at the last quit was refused again, for `reason` in
     // SQLite's words (a full disk): it stays kept for the start after.
     void keptTaskRefused(const cadmora::TaskPtr &task, const QString &reason);
+    // The kept file at `path` could not be read, for `why`: it was moved to
+    // `aside`, or, with `aside` empty, it stays and nothing is kept in it.
+    void keptWritesUnreadable(const QString &path, const QString &why, const QString &aside);
+    // A read of the task lists waits for another program's lock (true), or
+    // no read does any more (false).
+    void storeReadWaiting(bool waiting);
 
 protected:
     void run() override;
 
 private:
-    // A request, or a change of connection (answered when it came as a request).
-    // A write kept at the last quit, or the end of those (settlesPending).
+    // A request, or a change of connection (answered when it came as a
+    // request). A write kept in the file carries its key there; `kept`: read
+    // from the file at the start.
     struct Job
     {
+        Job() = default;
+        explicit Job(SqlRequest request, std::shared_ptr<const DatabaseConnectionSpec> connection = nullptr)
+            : request(std::move(request))
+            , connection(std::move(connection))
+        {
+        }
+
         SqlRequest request;
         std::shared_ptr<const DatabaseConnectionSpec> connection;
         bool kept = false;
-        bool settlesPending = false;
+        QString key;
+        // Whether the write can be kept: -1 until asked.
+        int keepable = -1;
     };
 
     void report(const QString &message);
     void enqueue(Job job);
     // Runs one request on the worker, again while the store is busy, and answers it.
-    // True when it was a write kept at the last quit that the store refused
-    // again (then kept for the start after).
+    // True when it was a write kept in the file that the store refused again
+    // (then kept for the start after).
     bool serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept);
     // Keeps a kept write for the start after.
-    void keepAgain(const SqlRequest &request);
+    void keepAgain(const Job &job);
     // The pause before a busy store is tried again, cut short by a quit;
     // answers how long SQLite may then wait for the lock, 0 when the quit's
     // time is up. Tells of the wait once it has lasted (`waited`).
     int pauseBeforeRetry(int pauseMs, const SqlRequest &request, const QElapsedTimer &waited);
-    // Says storeLockWaiting when it is due or its number changed; locked on entry and on return.
+    // Says storeLockWaiting when it is due or its number changed, once what
+    // waits is in the kept file; locked on entry and on return.
     void noteLockWait(const SqlRequest &request, const QElapsedTimer &waited, QMutexLocker<QMutex> &locker);
     // After a request that waited for the lock: storeLockEnded, if told of.
     void endLockWait();
-    // The kept writes have had their turn: the file goes, or keeps those refused again.
-    void settlePendingWrites();
+    // What this program wants in the kept file now, in its order: the writes
+    // read from it that have not gone through, those refused again, and the
+    // waiting writes once they are kept (`all`: every waiting write). Keys
+    // are given here. Under m_mutex.
+    QList<KeptWrite> wantedInFile(bool all);
+    bool isKeepable(Job &job);
+    // Whether the kept file holds other than wantedInFile(false). Under m_mutex.
+    bool keptFileDue();
+    // Brings this program's entries in the kept file to what it wants.
+    void syncKeptFile(bool all);
+    // While a write is served: the lists' reads queued behind it (and behind
+    // the writes after it, up to one whose effect on the lists is not known,
+    // or a change of connection) go to the reader, ahead of them. Under m_mutex.
+    void handReadsAhead();
+    // Counts the reads that wait for the store; storeReadWaiting on a change.
+    void noteReadWait(bool waiting);
     // At the end, on the requester's thread: what was given up is kept in
     // the file, or named in the log.
     void keepOrNameGivenUp();
@@ -232,13 +288,29 @@ private:
     // Requests given up at the quit's limit.
     qsizetype m_dropped = 0;
     // Those requests, with why, for the end to keep or name.
-    QList<QPair<SqlRequest, QString>> m_givenUp;
-    // Where what a quit gives up is kept; empty: nowhere.
+    QList<QPair<Job, QString>> m_givenUp;
+    // Where waiting writes are kept; empty: nowhere.
     QString m_pendingPath;
-    // Writes kept at the last quit that the store refused again: kept again.
-    QList<SqlRequest> m_keptAgain;
-    // Whether the writes kept at the last quit have all had their turn.
-    bool m_pendingSettled = true;
+    // The job the worker serves, or null.
+    Job *m_serving = nullptr;
+    // The keys of this program's entries in the kept file.
+    QSet<QString> m_inFile;
+    // Writes read from the file that the store refused again: kept on.
+    QList<KeptWrite> m_keptAgain;
+    // The waiting writes go in the file: the wait has been told.
+    bool m_keepWaiting = false;
+    // Serves the lists' reads ahead of writes; started with the first.
+    std::unique_ptr<StoreReader> m_reader;
+    // The database the worker's connection is to now.
+    std::shared_ptr<const DatabaseConnectionSpec> m_connection;
+    QMutex m_readMutex;
+    int m_readsWaiting = 0;
+    // The worker tells of a list read it serves that waits.
+    bool m_readTold = false;
+    // One change of the kept file at a time, outside m_mutex.
+    QMutex m_fileMutex;
+    // Why the kept file could not be changed, last said in the log.
+    QString m_fileTrouble;
     // The number of waiting tasks last told of; -1 while nothing was told.
     int m_lockTold = -1;
 };

@@ -63,26 +63,47 @@ QString openingReason(const QSqlError &error)
     return SqlQuery::reasonOf(error);
 }
 
+// While it lives, SQLite does not wait for another program's lock on the
+// connection: the start says nothing against the file for such a lock, and
+// the window would wait for it.
+class BusyWaitOff
+{
+public:
+    explicit BusyWaitOff(const QSqlDatabase &db)
+        : m_db(db)
+    {
+        QSqlQuery query(m_db);
+        if (query.exec(QStringLiteral("PRAGMA busy_timeout")) && query.next())
+            m_busyWaitMs = query.value(0).toInt();
+        query.finish();
+        query.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    }
+    ~BusyWaitOff()
+    {
+        if (m_busyWaitMs >= 0)
+            QSqlQuery(m_db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyWaitMs));
+    }
+    BusyWaitOff(const BusyWaitOff &) = delete;
+    BusyWaitOff &operator=(const BusyWaitOff &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    int m_busyWaitMs = -1;
+};
+
 // A store that opens and reads may still refuse every write (a read-only
 // file, folder or medium), and so lose each task that ends. A write is made
 // and taken back: the write lock alone would be granted on a read-only file.
-// Another program's lock says nothing against the file, and is not waited
-// for here.
+// Another program's lock says nothing against the file.
 QString refusesWrites(const QSqlDatabase &db)
 {
+    const BusyWaitOff noWait(db);
     QSqlQuery query(db);
-    int busyWaitMs = -1;
-    if (query.exec(QStringLiteral("PRAGMA busy_timeout")) && query.next())
-        busyWaitMs = query.value(0).toInt();
-    query.finish();
-    query.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
     const bool begun = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
     const bool written = begun && query.exec(QStringLiteral("CREATE TABLE main.write_check(x)"));
     const QSqlError error = query.lastError();
     if (begun)
         query.exec(QStringLiteral("ROLLBACK"));
-    if (busyWaitMs >= 0)
-        query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyWaitMs));
     if (written || SqlQuery::isBusy(error))
         return QString();
     return QCoreApplication::translate("DBInitializer", "it cannot be written (%1)")
@@ -132,8 +153,13 @@ QString prepare(QSqlDatabase &db)
         if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
             return openingReason(query.lastError());
     }
-    if (!TaskService(db).createTable())
-        return QCoreApplication::translate("DBInitializer", "its task table cannot be created");
+    {
+        // What only tidies up (a stale ownership, an index) is left to the
+        // database thread when another program holds the lock.
+        const BusyWaitOff noWait(db);
+        if (!TaskService(db).createTable())
+            return QCoreApplication::translate("DBInitializer", "its task table cannot be created");
+    }
     return refusesWrites(db);
 }
 

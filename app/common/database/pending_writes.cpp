@@ -3,22 +3,35 @@
 #include "app/common/database/entity/task.h"
 #include "app/common/database/utils/errors.h"
 
+#include <QCryptographicHash>
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QThread>
+#include <QUuid>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace cadmora {
 
 namespace {
 
 const QString KIND = QStringLiteral("cadmora-pending-writes");
-constexpr int VERSION = 1;
+// Version 1 had no keys: its entries are known by their content and place.
+constexpr int VERSION = 2;
+constexpr int KEYLESS_VERSION = 1;
+// How long a change waits for another copy that holds the lock.
+constexpr int LOCK_WAIT_MS = 3000;
 constexpr QDataStream::Version STREAM_VERSION = QDataStream::Qt_6_4;
 
 const QStringList &writeMethods()
@@ -31,10 +44,49 @@ const QStringList &writeMethods()
     return methods;
 }
 
-bool isWrite(const SqlRequest &request)
+// The lock of a kept file: an advisory lock on a file beside it, which stays
+// (the kept file itself is replaced by a rename at every change). The system
+// lets go of it when its holder dies, killed or not.
+class FileLock
 {
-    return request.service == QLatin1String("taskService") && writeMethods().contains(request.method);
-}
+public:
+    explicit FileLock(const QString &keptPath)
+    {
+        const QByteArray path = QFile::encodeName(keptPath + QStringLiteral(".lock"));
+        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_fd < 0) {
+            m_why = QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        const QDeadlineTimer deadline(LOCK_WAIT_MS);
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK || deadline.hasExpired()) {
+                m_why = errno == EWOULDBLOCK ? QStringLiteral("another copy of the program holds its lock")
+                                             : QString::fromLocal8Bit(std::strerror(errno));
+                ::close(m_fd);
+                m_fd = -1;
+                return;
+            }
+            QThread::msleep(5);
+        }
+    }
+    ~FileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    // Empty once held.
+    const QString &why() const { return m_why; }
+
+private:
+    int m_fd = -1;
+    QString m_why;
+};
 
 // A plain value: its type's name and its text, which gives the same value
 // back; a type without such a text goes in Qt's stream form.
@@ -190,7 +242,7 @@ std::optional<QVariant> decodeValue(const QJsonValue &json)
 
 std::optional<QJsonObject> encodeRequest(const SqlRequest &request)
 {
-    if (!isWrite(request))
+    if (!PendingWrites::isWrite(request))
         return std::nullopt;
     QJsonArray params;
     for (const NamedParams::Entry &entry : request.params) {
@@ -204,12 +256,11 @@ std::optional<QJsonObject> encodeRequest(const SqlRequest &request)
                        {QStringLiteral("params"), params}};
 }
 
-std::optional<SqlRequest> decodeRequest(const QJsonValue &json)
+std::optional<SqlRequest> decodeRequest(const QJsonObject &object)
 {
-    const QJsonObject object = json.toObject();
     SqlRequest request(object.value(QStringLiteral("service")).toString(),
                        object.value(QStringLiteral("method")).toString());
-    if (!isWrite(request) || !object.value(QStringLiteral("params")).isArray())
+    if (!PendingWrites::isWrite(request) || !object.value(QStringLiteral("params")).isArray())
         return std::nullopt;
     for (const QJsonValue &each : object.value(QStringLiteral("params")).toArray()) {
         const QJsonArray entry = each.toArray();
@@ -230,18 +281,113 @@ PendingWrites::PendingWrites(QString path)
 {
 }
 
+bool PendingWrites::isWrite(const SqlRequest &request)
+{
+    return request.service == QLatin1String("taskService") && writeMethods().contains(request.method);
+}
+
 bool PendingWrites::canKeep(const SqlRequest &request)
 {
     return encodeRequest(request).has_value();
 }
 
-QString PendingWrites::save(const QList<SqlRequest> &requests) const
+QString PendingWrites::newKey()
 {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString PendingWrites::update(const QList<Entry> &put, const QSet<QString> &takeOut, QString *setAsideTo) const
+{
+    const FileLock lock(m_path);
+    if (!lock.why().isEmpty())
+        return QStringLiteral("its lock could not be taken (%1)").arg(lock.why());
+    QList<Entry> entries;
+    QString unreadable;
+    if (read(&entries, &unreadable) == Load::Unreadable) {
+        // It may hold another copy's writes: kept, beside.
+        QString notMoved;
+        const QString aside = moveAside(&notMoved);
+        if (aside.isEmpty())
+            return QStringLiteral("it cannot be read (%1), nor moved aside (%2)").arg(unreadable, notMoved);
+        if (setAsideTo)
+            *setAsideTo = aside;
+        entries.clear();
+    }
+    const qsizetype before = entries.size();
+    entries.removeIf([&takeOut](const Entry &entry) { return takeOut.contains(entry.key); });
+    bool changed = entries.size() != before;
+    QSet<QString> there;
+    for (const Entry &entry : std::as_const(entries))
+        there.insert(entry.key);
+    for (const Entry &entry : put) {
+        if (there.contains(entry.key))
+            continue;
+        there.insert(entry.key);
+        entries << entry;
+        changed = true;
+    }
+    if (!changed)
+        return QString();
+    return write(entries);
+}
+
+QString PendingWrites::keep(const QList<SqlRequest> &requests, QString *setAsideTo) const
+{
+    QList<Entry> entries;
+    for (const SqlRequest &request : requests)
+        entries << Entry{newKey(), request};
+    return update(entries, {}, setAsideTo);
+}
+
+PendingWrites::Load PendingWrites::load(QList<Entry> *entries, QString *why) const
+{
+    const FileLock lock(m_path);
+    if (!lock.why().isEmpty()) {
+        if (why)
+            *why = QStringLiteral("its lock could not be taken (%1)").arg(lock.why());
+        return Load::Unreadable;
+    }
+    return read(entries, why);
+}
+
+PendingWrites::Load PendingWrites::load(QList<SqlRequest> *requests, QString *why) const
+{
+    QList<Entry> entries;
+    const Load loaded = load(&entries, why);
+    if (loaded == Load::Loaded && requests) {
+        requests->clear();
+        for (const Entry &entry : std::as_const(entries))
+            *requests << entry.request;
+    }
+    return loaded;
+}
+
+QString PendingWrites::setAside(QString *why) const
+{
+    const FileLock lock(m_path);
+    if (!lock.why().isEmpty()) {
+        if (why)
+            *why = QStringLiteral("its lock could not be taken (%1)").arg(lock.why());
+        return QString();
+    }
+    return moveAside(why);
+}
+
+QString PendingWrites::write(const QList<Entry> &entries) const
+{
+    if (entries.isEmpty()) {
+        QFile file(m_path);
+        if (file.remove() || (!QFileInfo::exists(m_path) && !QFileInfo(m_path).isSymLink()))
+            return QString();
+        return file.errorString();
+    }
     QJsonArray writes;
-    for (const SqlRequest &request : requests) {
-        const std::optional<QJsonObject> write = encodeRequest(request);
+    for (const Entry &entry : entries) {
+        std::optional<QJsonObject> write = encodeRequest(entry.request);
         if (!write)
-            return QStringLiteral("a request that cannot be kept (`%1.%2`)").arg(request.service, request.method);
+            return QStringLiteral("a request that cannot be kept (`%1.%2`)")
+                .arg(entry.request.service, entry.request.method);
+        write->insert(QStringLiteral("key"), entry.key);
         writes.append(*write);
     }
     const QByteArray bytes = QJsonDocument(QJsonObject{{QStringLiteral("kind"), KIND},
@@ -268,7 +414,7 @@ QString PendingWrites::save(const QList<SqlRequest> &requests) const
     return QString();
 }
 
-PendingWrites::Load PendingWrites::load(QList<SqlRequest> *requests, QString *why) const
+PendingWrites::Load PendingWrites::read(QList<Entry> *entries, QString *why) const
 {
     const auto unreadable = [why](const QString &reason) {
         if (why)
@@ -286,22 +432,32 @@ PendingWrites::Load PendingWrites::load(QList<SqlRequest> *requests, QString *wh
     if (document.isNull())
         return unreadable(error.errorString());
     const QJsonObject root = document.object();
-    if (root.value(QStringLiteral("kind")).toString() != KIND
-        || root.value(QStringLiteral("version")).toInt() != VERSION || !root.value(QStringLiteral("writes")).isArray())
+    const int version = root.value(QStringLiteral("version")).toInt();
+    if (root.value(QStringLiteral("kind")).toString() != KIND || (version != VERSION && version != KEYLESS_VERSION)
+        || !root.value(QStringLiteral("writes")).isArray())
         return unreadable(QStringLiteral("it is not a file of kept writes"));
-    QList<SqlRequest> loaded;
+    QList<Entry> loaded;
     for (const QJsonValue &each : root.value(QStringLiteral("writes")).toArray()) {
-        const std::optional<SqlRequest> request = decodeRequest(each);
-        if (!request)
+        QJsonObject object = each.toObject();
+        QString key = object.take(QStringLiteral("key")).toString();
+        if (version == KEYLESS_VERSION) {
+            // Stable for as long as the file is not changed, and then it has keys.
+            const QByteArray content = QJsonDocument(object).toJson(QJsonDocument::Compact);
+            key = QStringLiteral("v1-%1-%2")
+                      .arg(QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex()))
+                      .arg(loaded.size());
+        }
+        const std::optional<SqlRequest> request = decodeRequest(object);
+        if (!request || key.isEmpty())
             return unreadable(QStringLiteral("write %1 of it cannot be read").arg(loaded.size() + 1));
-        loaded << *request;
+        loaded << Entry{key, *request};
     }
-    if (requests)
-        *requests = loaded;
+    if (entries)
+        *entries = loaded;
     return Load::Loaded;
 }
 
-QString PendingWrites::setAside(QString *why) const
+QString PendingWrites::moveAside(QString *why) const
 {
     // QFile::rename never replaces a file that is there.
     for (int attempt = 1; attempt <= 1000; ++attempt) {
@@ -319,14 +475,6 @@ QString PendingWrites::setAside(QString *why) const
     if (why)
         *why = QStringLiteral("every name beside it is taken");
     return QString();
-}
-
-QString PendingWrites::remove() const
-{
-    QFile file(m_path);
-    if (file.remove() || (!QFileInfo::exists(m_path) && !QFileInfo(m_path).isSymLink()))
-        return QString();
-    return file.errorString();
 }
 
 } // namespace cadmora

@@ -3,42 +3,62 @@
 #include "app/common/database/database.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace cadmora {
 
-// The writes to the task store that a quit left waiting (another program held
-// the store's lock), kept in a small file until the next start stores them.
-// Task records go whole, field by field through the record's own field list,
-// so that a field added to the record comes along; each value keeps its type.
-// Only writes are kept: an answer to a read would reach nobody.
+// The writes to the task store that waited for another program's lock, kept
+// in a small file until a start stores them. Several copies of the program
+// may share the file (two sessions on one data folder): each change reads
+// what the file holds and writes it back under a lock on a file beside it,
+// and takes out or puts in only its own entries. Task records go whole,
+// field by field through the record's own field list, so that a field added
+// to the record comes along; each value keeps its type. Only writes are kept:
+// an answer to a read would reach nobody.
 class PendingWrites
 {
 public:
     enum class Load { Absent, Loaded, Unreadable };
 
+    using Entry = KeptWrite;
+
     explicit PendingWrites(QString path);
 
     const QString &path() const { return m_path; }
 
-    // Whether the request is a write of the task service whose parameters
-    // can all be kept.
+    // Whether the request is a write of the task service.
+    static bool isWrite(const SqlRequest &request);
+    // Whether it is such a write whose parameters can all be kept.
     static bool canKeep(const SqlRequest &request);
+    // A key no other entry has.
+    static QString newKey();
 
-    // Replaces the file with these writes, at once and whole, readable by
-    // its owner alone. Answers why it could not, empty once written.
-    QString save(const QList<SqlRequest> &requests) const;
-    // Reads the writes kept in the file: Absent when there is no file;
-    // Unreadable, with why, when it cannot be read or holds anything but
-    // writes of this kind (then nothing of it is given).
+    // Under the lock: takes the entries of `takeOut` out of the file, puts
+    // those of `put` in (one there already keeps its place, the others go
+    // at the end in their order) and writes the file back at once and
+    // whole, readable by its owner alone; with no entry left the file goes.
+    // A file that cannot be read is first set aside (its new name in
+    // `setAsideTo`), never written over. Answers why it could not, empty
+    // once done.
+    QString update(const QList<Entry> &put, const QSet<QString> &takeOut = {}, QString *setAsideTo = nullptr) const;
+    // The same for writes that are not in the file yet: each under a new key.
+    QString keep(const QList<SqlRequest> &requests, QString *setAsideTo = nullptr) const;
+    // Reads the entries of the file, under the lock: Absent when there is no
+    // file; Unreadable, with why, when it cannot be read or holds anything
+    // but writes of this kind (then nothing of it is given).
+    Load load(QList<Entry> *entries, QString *why = nullptr) const;
     Load load(QList<SqlRequest> *requests, QString *why = nullptr) const;
     // Moves the file aside under a name of its own, never over another file;
     // answers that name, empty (with why) when it could not be moved.
     QString setAside(QString *why = nullptr) const;
-    // Removes the file; answers why it could not, empty once it is gone.
-    QString remove() const;
 
 private:
+    // Without the lock.
+    Load read(QList<Entry> *entries, QString *why) const;
+    QString write(const QList<Entry> &entries) const;
+    QString moveAside(QString *why) const;
+
     QString m_path;
 };
 

@@ -210,6 +210,22 @@
         <source>Fps: </source>
         <translation>帧率：</translation>
     </message>
+    <message>
+        <source>Enter an address ending in %1, or the path of a .txt file</source>
+        <translation>请输入以 %1 结尾的地址，或 .txt 文件的路径</translation>
+    </message>
+    <message>
+        <source>Only addresses ending in %1, and .txt files, can be downloaded</source>
+        <translation>只能下载以 %1 结尾的地址和 .txt 文件</translation>
+    </message>
+    <message>
+        <source>Enter a file name to start the download</source>
+        <translation>请输入文件名以开始下载</translation>
+    </message>
+    <message>
+        <source>This file name cannot be used: enter one that is not only dots</source>
+        <translation>此文件名无法使用：请输入不只由点组成的文件名</translation>
+    </message>
 </context>
 <context>
     <name>DBInitializer</name>
@@ -297,6 +313,21 @@
     </message>
 </context>
 <context>
+    <name>DownloaderMissing</name>
+    <message>
+        <source>Task failed</source>
+        <translation>任务失败</translation>
+    </message>
+    <message>
+        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
+        <translation>请在设置界面中选择 N_z3i8ZE-RE 可执行文件</translation>
+    </message>
+    <message>
+        <source>Open settings</source>
+        <translation>打开设置</translation>
+    </message>
+</context>
+<context>
     <name>DownloadingTaskCard</name>
     <message>
         <source>Open failed</source>
@@ -325,10 +356,6 @@
         <translation>任务失败</translation>
     </message>
     <message>
-        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
-        <translation>请在设置界面中选择 N_z3i8ZE-RE 可执行文件</translation>
-    </message>
-    <message>
         <source>No available tasks found, please check the format of txt</source>
         <translation>未找到可用的任务，请检查 txt 文件的格式</translation>
     </message>
@@ -353,6 +380,10 @@
         <translation>
             <numerusform>因没有可用的文件名或地址而跳过的行数：%n</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The file name was changed for saving to &quot;%1&quot;</source>
+        <translation>保存时文件名已改为&quot;%1&quot;</translation>
     </message>
 </context>
 <context>
@@ -658,6 +689,18 @@
         <source>%n tasks kept from the last session could not be written to the task database: %1. They stay kept and are tried again at the next start.</source>
         <translation><numerusform>%n 个上次保留的任务无法写入任务数据库：%1。它们将继续保留，并在下次启动时重试。</numerusform></translation>
     </message>
+    <message>
+        <source>Kept tasks unreadable</source>
+        <translation>保留的任务无法读取</translation>
+    </message>
+    <message>
+        <source>The tasks kept from the last session in %1 could not be read (%2). The file was moved to %3, and none of them was stored.</source>
+        <translation>上次保留在 %1 中的任务无法读取（%2）。该文件已移至 %3，其中的任务均未保存。</translation>
+    </message>
+    <message>
+        <source>The tasks kept from the last session in %1 could not be read (%2), nor moved aside. The file stays as it is; tasks that wait for the database in this session are lost if the program ends before they are stored.</source>
+        <translation>上次保留在 %1 中的任务无法读取（%2），也无法移到一旁。该文件保持原样；本次运行中等待数据库的任务若在保存前程序结束，将会丢失。</translation>
+    </message>
 </context>
 <context>
     <name>MenuBar</name>
@@ -742,6 +785,22 @@
     <message>
         <source>Path copied</source>
         <translation>路径已复制</translation>
+    </message>
+    <message>
+        <source>Cannot open the web page</source>
+        <translation>无法打开网页</translation>
+    </message>
+    <message>
+        <source>No web browser could be started. Copy the address and open it in a browser: %1</source>
+        <translation>无法启动网页浏览器。请复制网址，在浏览器中打开：%1</translation>
+    </message>
+    <message>
+        <source>Copy address</source>
+        <translation>复制网址</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>网址已复制</translation>
     </message>
 </context>
 <context>
@@ -990,6 +1049,23 @@
     </message>
 </context>
 <context>
+    <name>TaskFailureBar</name>
+    <message>
+        <source>Task failed</source>
+        <translation>任务失败</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n downloads failed. The last one: %1</source>
+        <translation>
+            <numerusform>%n 个下载任务失败。最后一个：%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Show failed tasks</source>
+        <translation>查看失败的任务</translation>
+    </message>
+</context>
+<context>
     <name>TaskInterface</name>
     <message>
         <source>Task</source>
@@ -1016,10 +1092,6 @@
         <translation>任务失败</translation>
     </message>
     <message>
-        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
-        <translation>请在设置界面中选择 N_z3i8ZE-RE 可执行文件</translation>
-    </message>
-    <message>
         <source>Check</source>
         <translation>查看</translation>
     </message>
@@ -1042,6 +1114,10 @@
     <message>
         <source>&quot;%1&quot; finished while you were asked and was kept</source>
         <translation>&quot;%1&quot;在询问期间已完成，已保留</translation>
+    </message>
+    <message>
+        <source>The task history is waiting for the database</source>
+        <translation>任务记录正在等待数据库</translation>
     </message>
 </context>
 <context>
@@ -1095,6 +1171,18 @@
     <message>
         <source>download failed</source>
         <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>the downloader ended with status %1 and saved no video</source>
+        <translation>下载器以状态 %1 结束，未保存视频</translation>
+    </message>
+    <message>
+        <source>the downloader ended with status %1: %2</source>
+        <translation>下载器以状态 %1 结束：%2</translation>
+    </message>
+    <message>
+        <source>the recording was stopped before any video was saved</source>
+        <translation>录制在保存任何视频之前已停止</translation>
     </message>
 </context>
 </TS>

@@ -210,6 +210,22 @@
         <source>Fps: </source>
         <translation>幀率：</translation>
     </message>
+    <message>
+        <source>Enter an address ending in %1, or the path of a .txt file</source>
+        <translation>請輸入以 %1 結尾的地址，或 .txt 文件的路徑</translation>
+    </message>
+    <message>
+        <source>Only addresses ending in %1, and .txt files, can be downloaded</source>
+        <translation>只能下載以 %1 結尾的地址和 .txt 文件</translation>
+    </message>
+    <message>
+        <source>Enter a file name to start the download</source>
+        <translation>請輸入文件名以開始下載</translation>
+    </message>
+    <message>
+        <source>This file name cannot be used: enter one that is not only dots</source>
+        <translation>此文件名無法使用：請輸入不只由點組成的文件名</translation>
+    </message>
 </context>
 <context>
     <name>DBInitializer</name>
@@ -297,6 +313,21 @@
     </message>
 </context>
 <context>
+    <name>DownloaderMissing</name>
+    <message>
+        <source>Task failed</source>
+        <translation>任務失敗</translation>
+    </message>
+    <message>
+        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
+        <translation>請在設置界面中選擇 N_z3i8ZE-RE 可執行文件</translation>
+    </message>
+    <message>
+        <source>Open settings</source>
+        <translation>開啟設定</translation>
+    </message>
+</context>
+<context>
     <name>DownloadingTaskCard</name>
     <message>
         <source>Open failed</source>
@@ -325,10 +356,6 @@
         <translation>任務失敗</translation>
     </message>
     <message>
-        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
-        <translation>請在設置界面中選擇 N_z3i8ZE-RE 可執行文件</translation>
-    </message>
-    <message>
         <source>No available tasks found, please check the format of txt</source>
         <translation>未找到可用的任務，請檢查 txt 文件的格式</translation>
     </message>
@@ -353,6 +380,10 @@
         <translation>
             <numerusform>因沒有可用的文件名或地址而跳過的行數：%n</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The file name was changed for saving to &quot;%1&quot;</source>
+        <translation>儲存時文件名已改為&quot;%1&quot;</translation>
     </message>
 </context>
 <context>
@@ -658,6 +689,18 @@
         <source>%n tasks kept from the last session could not be written to the task database: %1. They stay kept and are tried again at the next start.</source>
         <translation><numerusform>%n 個上次保留的任務無法寫入任務資料庫：%1。它們將繼續保留，並在下次啟動時重試。</numerusform></translation>
     </message>
+    <message>
+        <source>Kept tasks unreadable</source>
+        <translation>保留的任務無法讀取</translation>
+    </message>
+    <message>
+        <source>The tasks kept from the last session in %1 could not be read (%2). The file was moved to %3, and none of them was stored.</source>
+        <translation>上次保留在 %1 中的任務無法讀取（%2）。該檔案已移至 %3，其中的任務均未儲存。</translation>
+    </message>
+    <message>
+        <source>The tasks kept from the last session in %1 could not be read (%2), nor moved aside. The file stays as it is; tasks that wait for the database in this session are lost if the program ends before they are stored.</source>
+        <translation>上次保留在 %1 中的任務無法讀取（%2），也無法移到一旁。該檔案保持原樣；本次執行中等待資料庫的任務若在儲存前程式結束，將會遺失。</translation>
+    </message>
 </context>
 <context>
     <name>MenuBar</name>
@@ -742,6 +785,22 @@
     <message>
         <source>Path copied</source>
         <translation>路徑已複製</translation>
+    </message>
+    <message>
+        <source>Cannot open the web page</source>
+        <translation>無法開啟網頁</translation>
+    </message>
+    <message>
+        <source>No web browser could be started. Copy the address and open it in a browser: %1</source>
+        <translation>無法啟動網頁瀏覽器。請複製網址，在瀏覽器中開啟：%1</translation>
+    </message>
+    <message>
+        <source>Copy address</source>
+        <translation>複製網址</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>網址已複製</translation>
     </message>
 </context>
 <context>
@@ -990,6 +1049,23 @@
     </message>
 </context>
 <context>
+    <name>TaskFailureBar</name>
+    <message>
+        <source>Task failed</source>
+        <translation>任務失敗</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n downloads failed. The last one: %1</source>
+        <translation>
+            <numerusform>%n 個下載任務失敗。最後一個：%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Show failed tasks</source>
+        <translation>查看失敗的任務</translation>
+    </message>
+</context>
+<context>
     <name>TaskInterface</name>
     <message>
         <source>Task</source>
@@ -1016,10 +1092,6 @@
         <translation>任務失敗</translation>
     </message>
     <message>
-        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
-        <translation>請在設定頁面中選擇 N_z3i8ZE-RE 執行檔</translation>
-    </message>
-    <message>
         <source>Check</source>
         <translation>查看</translation>
     </message>
@@ -1042,6 +1114,10 @@
     <message>
         <source>&quot;%1&quot; finished while you were asked and was kept</source>
         <translation>&quot;%1&quot;在詢問期間已完成，已保留</translation>
+    </message>
+    <message>
+        <source>The task history is waiting for the database</source>
+        <translation>任務記錄正在等待資料庫</translation>
     </message>
 </context>
 <context>
@@ -1095,6 +1171,18 @@
     <message>
         <source>download failed</source>
         <translation>下載失敗</translation>
+    </message>
+    <message>
+        <source>the downloader ended with status %1 and saved no video</source>
+        <translation>下載器以狀態 %1 結束，未儲存影片</translation>
+    </message>
+    <message>
+        <source>the downloader ended with status %1: %2</source>
+        <translation>下載器以狀態 %1 結束：%2</translation>
+    </message>
+    <message>
+        <source>the recording was stopped before any video was saved</source>
+        <translation>錄影在儲存任何影片之前已停止</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 //                      (fails before making its folder), crash, warn, live,
 //                      hold, utf8
 //   STANDIN_EXIT_CODE  exit code of vod/novideo/empty/warn/utf8/live (default 0)
+//                      and of fail (default 1)
 //   STANDIN_ARGS_FILE  write the received arguments there, one per line
 //   STANDIN_ENV_FILE   write the value of RE_KEEP_IMAGE_SEGMENTS, the cwd and the
 //                      open-file limit there
@@ -326,8 +327,10 @@ int main(int argc, char **argv)
     say("N_z3i8ZE-RE stand-in\nINFO : Loading URL: " + address + "\n");
 
     if (scenario == "fail") {
+        // The reason stands a few lines above the end, as the downloader has it.
         say("ERROR: Could not load the stream\n");
-        return 1;
+        say("INFO : Cleaning up\nINFO : Done\n");
+        return env("STANDIN_EXIT_CODE").empty() ? 1 : exitCode;
     }
     if (scenario == "crash") {
         say("INFO : Start downloading\n");

@@ -492,6 +492,7 @@ InfoBar::InfoBar(const IconValue &icon, const QString &title, const QString &con
     : InfoBar(icon, title, content, options.orient, options.isClosable, options.duration, options.position,
               options.parent)
 {
+    m_key = options.key;
 }
 
 void InfoBar::initWidget()
@@ -599,6 +600,29 @@ void InfoBar::refit()
         manager->placeBars(parentWidget());
 }
 
+void InfoBar::setKey(const QString &key)
+{
+    if (key == m_key)
+        return;
+    m_key = key;
+    if (isVisible())
+        replaceSameKey();
+}
+
+void InfoBar::replaceSameKey()
+{
+    QWidget *parent = parentWidget();
+    if (m_key.isEmpty() || !parent)
+        return;
+    for (InfoBar *other : parent->findChildren<InfoBar *>(Qt::FindDirectChildrenOnly)) {
+        if (other == this || other->isHidden() || other->m_key != m_key)
+            continue;
+        // Hidden first: a closed bar stays on screen until it is deleted.
+        other->hide();
+        other->close();
+    }
+}
+
 void InfoBar::setCustomBackgroundColor(const QColor &light, const QColor &dark)
 {
     lightBackgroundColor = light;
@@ -632,6 +656,8 @@ void InfoBar::showEvent(QShowEvent *e)
     // Precise: a coarse timer may fire 5 % early, cutting a long display short.
     if (duration >= 0)
         QTimer::singleShot(duration, Qt::PreciseTimer, this, &InfoBar::fadeOut);
+    // Before the manager takes this bar: it comes in where the stack has closed up.
+    replaceSameKey();
 
     // The manager's filter goes on the parent first: Qt runs the newest filter
     // first, so on a resize the bar re-wraps before its manager places it.
@@ -675,8 +701,9 @@ InfoBar *InfoBar::new_(const IconValue &icon, const QString &title, const QStrin
 
 InfoBar *InfoBar::new_(const IconValue &icon, const QString &title, const QString &content, const Options &options)
 {
-    return new_(icon, title, content, options.orient, options.isClosable, options.duration, options.position,
-                options.parent);
+    auto *bar = new InfoBar(icon, title, content, options);
+    bar->show();
+    return bar;
 }
 
 InfoBar *InfoBar::info(const QString &title, const QString &content, Qt::Orientation orient, bool isClosable,

@@ -78,12 +78,15 @@ struct InfoBarOptions
     InfoBarOptions &setDuration(int value) { duration = value; return *this; }
     InfoBarOptions &setPosition(InfoBarPosition value) { position = value; return *this; }
     InfoBarOptions &setParent(QWidget *value) { parent = value; return *this; }
+    InfoBarOptions &setKey(const QString &value) { key = value; return *this; }
 
     Qt::Orientation orient = Qt::Horizontal;
     bool isClosable = true;
     int duration = kInfoBarDuration;
     InfoBarPosition position = InfoBarPosition::TOP_RIGHT;
     QWidget *parent = nullptr;
+    // What the bar tells of (InfoBar::setKey); empty for a bar of its own.
+    QString key;
 };
 
 // Stacks the bars shown at one position of their parents, slides each new bar
@@ -322,6 +325,13 @@ public:
     void setContent(const QString &text);
     void setCustomBackgroundColor(const QColor &light, const QColor &dark);
 
+    // Bars of one parent with the same key tell of the same thing: a keyed
+    // bar on show closes, at once, the other bars of its parent that carry
+    // its key, so that the newest stands alone in place of a pile. Set before
+    // the show (InfoBarOptions::key) or on a bar already on show.
+    void setKey(const QString &key);
+    QString key() const { return m_key; }
+
     QString title;
     QString content;
     Qt::Orientation orient;
@@ -359,8 +369,12 @@ private slots:
 
 private:
     void initWidget();
+    // Closes the other bars of the parent that carry this bar's key.
+    void replaceSameKey();
     // Fits the bar to what it holds now and has its place given anew.
     void refit();
     void setQss();
     void initLayout();
+
+    QString m_key;
 };

@@ -4,6 +4,7 @@
 #include "toolkit/components/widgets/scroll_bar.h"
 
 #include <QEasingCurve>
+#include <QMargins>
 #include <QScrollArea>
 
 #include <memory>
@@ -28,7 +29,39 @@ public:
     void setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy);
     void setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy);
 
+    // The margins the view keeps by itself (a header above it); room for
+    // info bars comes on top of them.
+    void setViewportMargins(int left, int top, int right, int bottom);
+    void setViewportMargins(const QMargins &margins);
+    QMargins ownViewportMargins() const { return m_ownMargins; }
+
+    // While on, the view draws back from the info bars that stand at the top
+    // or the foot of the area, so that nothing it shows, and no control that
+    // takes the focus, lies under one; the control with the focus is kept in
+    // sight as the view shrinks. The bars placed by the area's managers are
+    // counted by themselves; bars that their owner places over the area ask
+    // for their room with setHeldInfoBarRoom. Off by default.
+    void setViewClearOfInfoBars(bool clear);
+    bool isViewClearOfInfoBars() const { return m_clearOfBars; }
+    void setHeldInfoBarRoom(int top, int bottom);
+    // What the view gives up to bars now, beyond its own margins.
+    QMargins infoBarRoom() const { return m_barRoom; }
+
     lumetta::SmoothScrollDelegate *scrollDelagate;
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void scheduleInfoBarRoom();
+    void updateInfoBarRoom();
+
+    QMargins m_ownMargins;
+    QMargins m_heldRoom;
+    QMargins m_barRoom;
+    bool m_clearOfBars = false;
+    bool m_roomPending = false;
 };
 
 // A scroll area whose wheel scrolls one direction only.

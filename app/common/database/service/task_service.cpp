@@ -13,15 +13,6 @@ const Entity &record(const EntityPtr &entity)
     return *entity;
 }
 
-// The text a creation time is stored as: Qt's SQLite driver writes a
-// QDateTime in this form; a text is taken as it is.
-QString storedTimeText(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<QDateTime>())
-        return value.toDateTime().isValid() ? value.toDateTime().toString(Qt::ISODateWithMs) : QString();
-    return value.toString();
-}
-
 // A transaction on the DAO's connection, rolled back unless committed (also
 // when an exception passes). A refused begin or commit is noted on the DAO's
 // query, so that its reason (a lock to wait for, a full disk) is answered.
@@ -71,12 +62,9 @@ TaskService::TaskService(const QSqlDatabase &db)
     addOperation(QStringLiteral("listSummaries"),
                  {QStringLiteral("status"), QStringLiteral("limit"), QStringLiteral("after")},
                  [this](const NamedParams &p) {
-                     const QVariantList after = p.value(QStringLiteral("after")).toList();
-                     std::optional<QPair<QString, QString>> cursor;
-                     if (after.size() == 2)
-                         cursor = qMakePair(storedTimeText(after.at(0)), after.at(1).toString());
                      return QVariant::fromValue(listSummaries(p.value(QStringLiteral("status")).toInt(),
-                                                              p.value(QStringLiteral("limit")).toInt(), cursor));
+                                                              p.value(QStringLiteral("limit")).toInt(),
+                                                              summaryCursor(p.value(QStringLiteral("after")))));
                  });
     addOperation(QStringLiteral("removeBatch"), {QStringLiteral("ids")}, [this](const NamedParams &p) {
         return QVariant(removeBatch(p.value(QStringLiteral("ids")).toList()));
@@ -84,6 +72,22 @@ TaskService::TaskService(const QSqlDatabase &db)
 }
 
 TaskService::~TaskService() = default;
+
+QString TaskService::storedTimeText(const QVariant &value)
+{
+    // Qt's SQLite driver writes a QDateTime in this form; a text is taken as it is.
+    if (value.metaType() == QMetaType::fromType<QDateTime>())
+        return value.toDateTime().isValid() ? value.toDateTime().toString(Qt::ISODateWithMs) : QString();
+    return value.toString();
+}
+
+std::optional<QPair<QString, QString>> TaskService::summaryCursor(const QVariant &after)
+{
+    const QVariantList cursor = after.toList();
+    if (cursor.size() != 2)
+        return std::nullopt;
+    return qMakePair(storedTimeText(cursor.at(0)), cursor.at(1).toString());
+}
 
 bool TaskService::createTable() { return m_taskDao->createTable(); }
 

@@ -54,6 +54,10 @@ public:
     QSqlError storeError() const override;
 
     QList<TaskSummary> listSummaries(int status, int limit, const std::optional<QPair<QString, QString>> &after);
+    // The text a creation time is stored as (a text as it is; none for none).
+    static QString storedTimeText(const QVariant &value);
+    // The cursor of "listSummaries" from its `after`; none for the first page.
+    static std::optional<QPair<QString, QString>> summaryCursor(const QVariant &after);
     bool removeBatch(const QVariantList &ids);
 
 protected:

@@ -1,0 +1,169 @@
+#include "store_reader.h"
+
+#include "app/common/database/connection_spec.h"
+#include "app/common/database/dao/sql_query.h"
+
+#include <QDebug>
+#include <QDeadlineTimer>
+
+#include <exception>
+
+namespace cadmora {
+
+StoreReader::StoreReader(QObject *parent)
+    : QThread(parent)
+{
+}
+
+StoreReader::~StoreReader()
+{
+    stop();
+}
+
+bool StoreReader::isListRead(const SqlRequest &request)
+{
+    return request.service == QLatin1String("taskService") && request.method == QLatin1String("listSummaries");
+}
+
+void StoreReader::read(Read read)
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_stopping)
+        return;
+    m_reads.enqueue(std::move(read));
+    if (!m_started) {
+        m_started = true;
+        start();
+    }
+    m_wakeUp.wakeOne();
+}
+
+void StoreReader::stop()
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        m_stopping = true;
+        m_reads.clear();
+        m_wakeUp.wakeAll();
+    }
+    wait();
+}
+
+bool StoreReader::nextRead(Read &read)
+{
+    QMutexLocker locker(&m_mutex);
+    while (m_reads.isEmpty() && !m_stopping)
+        m_wakeUp.wait(&m_mutex);
+    if (m_stopping)
+        return false;
+    read = m_reads.dequeue();
+    return true;
+}
+
+void StoreReader::run()
+{
+    const QString baseName = QStringLiteral("reader-%1").arg(quintptr(this), 0, 16);
+    QString name;
+    std::shared_ptr<const DatabaseConnectionSpec> opened;
+    int connections = 0;
+    {
+        QSqlDatabase db;
+        std::unique_ptr<Database> reader;
+        Read read;
+        while (nextRead(read)) {
+            if (read.connection != opened) {
+                // The registry and its queries go before the connection closes.
+                reader.reset();
+                db.close();
+                db = QSqlDatabase();
+                if (!name.isEmpty())
+                    QSqlDatabase::removeDatabase(name);
+                name = QStringLiteral("%1-%2").arg(baseName).arg(++connections);
+                opened = read.connection;
+                if (opened) {
+                    db = opened->open(name);
+                    // Short tries: a refusal is told, and a stop is not held up.
+                    if (db.isValid())
+                        openWorkerConnection(db, kStoreRetryPauseMs);
+                }
+                reader = std::make_unique<Database>(db);
+            }
+            if (!serve(*reader, read))
+                break;
+        }
+        reader.reset();
+        db.close();
+    }
+    if (!name.isEmpty())
+        QSqlDatabase::removeDatabase(name);
+}
+
+bool StoreReader::serve(Database &reader, const Read &read)
+{
+    TaskService *service = reader.taskService();
+    const SqlRequest &request = read.request;
+    const int limit = request.params.value(QStringLiteral("limit")).toInt();
+    NamedParams params = request.params;
+    params.insert(QStringLiteral("limit"), limit + read.ahead.extraRows());
+    bool told = false;
+    const auto endWait = [&] {
+        if (told)
+            emit readWaiting(false);
+    };
+    // False at a stop.
+    const auto waitForStore = [&] {
+        if (!told) {
+            told = true;
+            emit readWaiting(true);
+        }
+        return pause();
+    };
+    for (;;) {
+        // A statement made while the store is held cannot read the schema,
+        // and then fails for its parameters, not for the lock.
+        QSqlQuery probe(service->taskDao()->getDatabase());
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && SqlQuery::isBusy(probe.lastError())) {
+            probe.finish();
+            if (!waitForStore()) {
+                endWait();
+                return false;
+            }
+            continue;
+        }
+        probe.finish();
+        QVariant result;
+        try {
+            result = service->call(request.method, params);
+        } catch (const std::exception &e) {
+            qCritical().noquote() << QStringLiteral("Database operation `%1.%2` failed: %3")
+                                         .arg(request.service, request.method, QString::fromUtf8(e.what()));
+            endWait();
+            return true;
+        }
+        const QSqlError refusal = service->storeError();
+        if (!SqlQuery::isBusy(refusal)) {
+            const QList<TaskSummary> page = read.ahead.apply(
+                result.value<QList<TaskSummary>>(), request.params.value(QStringLiteral("status")).toInt(), limit,
+                TaskService::summaryCursor(request.params.value(QStringLiteral("after"))));
+            emit sqlSignalBus()->dataFetched(
+                SqlResponse::to(request, QVariant::fromValue(page), SqlQuery::reasonOf(refusal)));
+            endWait();
+            return true;
+        }
+        if (!waitForStore()) {
+            endWait();
+            return false;
+        }
+    }
+}
+
+bool StoreReader::pause()
+{
+    QMutexLocker locker(&m_mutex);
+    const QDeadlineTimer until(kStoreRetryPauseMs);
+    while (!m_stopping && !until.hasExpired())
+        m_wakeUp.wait(&m_mutex, until);
+    return !m_stopping;
+}
+
+} // namespace cadmora

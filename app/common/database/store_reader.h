@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/common/database/database.h"
+#include "app/common/database/writes_ahead.h"
+
+#include <QMutex>
+#include <QQueue>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <memory>
+
+namespace cadmora {
+
+struct DatabaseConnectionSpec;
+
+// Serves the task lists' reads that would otherwise wait behind this
+// program's writes (one held up by another program's lock, above all), on a
+// thread and a connection of its own: in a WAL store readers go on while
+// another holds the write lock. Each read sees what is stored and, from its
+// WritesAhead, the writes it went ahead of. A read the store refuses for a
+// lock is tried again until it goes through; the wait is told at once.
+class StoreReader : public QThread
+{
+    Q_OBJECT
+
+public:
+    struct Read
+    {
+        SqlRequest request;
+        WritesAhead ahead;
+        // The database the writes ahead go to.
+        std::shared_ptr<const DatabaseConnectionSpec> connection;
+    };
+
+    explicit StoreReader(QObject *parent = nullptr);
+    ~StoreReader() override;
+
+    // Whether the request is one of the lists' reads ("listSummaries").
+    static bool isListRead(const SqlRequest &request);
+
+    // Queues the read; answered on sqlSignalBus like any other.
+    void read(Read read);
+    // Drops the reads still to come (at a quit nobody waits for them) and
+    // ends, after the statement that runs.
+    void stop();
+
+signals:
+    // A read waits for another program's lock (true), or no longer does.
+    void readWaiting(bool waiting);
+
+protected:
+    void run() override;
+
+private:
+    // False when the reader is stopping.
+    bool nextRead(Read &read);
+    // True once answered; false when given up at a stop.
+    bool serve(Database &reader, const Read &read);
+    // The pause before a refused read is tried again; false at a stop.
+    bool pause();
+
+    QMutex m_mutex;
+    QWaitCondition m_wakeUp;
+    QQueue<Read> m_reads;
+    bool m_started = false;
+    bool m_stopping = false;
+};
+
+} // namespace cadmora

@@ -1,0 +1,122 @@
+#include "writes_ahead.h"
+
+#include "app/common/database/pending_writes.h"
+#include "app/common/database/service/task_service.h"
+
+#include <algorithm>
+
+namespace cadmora {
+
+namespace {
+
+TaskSummary summaryOf(const Task &task)
+{
+    TaskSummary summary;
+    summary.id = task.id;
+    summary.fileName = task.fileName;
+    summary.saveFolder = task.saveFolder;
+    summary.size = task.size;
+    summary.createTime = task.createTime;
+    summary.createTimeText = TaskService::storedTimeText(task.createTime);
+    summary.status = task.status;
+    summary.isLive = task.isLive;
+    summary.isBinaryMerge = task.isBinaryMerge;
+    summary.isLiveRealTimeMerge = task.isLiveRealTimeMerge;
+    return summary;
+}
+
+// The lists' order: newest first, by the stored text and then the id; rows
+// without a time last, by id.
+bool comesFirst(const TaskSummary &a, const TaskSummary &b)
+{
+    if (a.createTimeText.isNull() != b.createTimeText.isNull())
+        return !a.createTimeText.isNull();
+    if (a.createTimeText != b.createTimeText)
+        return a.createTimeText > b.createTimeText;
+    return a.id > b.id;
+}
+
+bool isAfter(const TaskSummary &summary, const std::optional<QPair<QString, QString>> &after)
+{
+    if (!after)
+        return true;
+    if (after->first.isNull())
+        return summary.createTimeText.isNull() && summary.id < after->second;
+    return summary.createTimeText.isNull() || summary.createTimeText < after->first
+        || (summary.createTimeText == after->first && summary.id < after->second);
+}
+
+} // namespace
+
+bool WritesAhead::add(const SqlRequest &request)
+{
+    if (!PendingWrites::isWrite(request))
+        return true;
+    const QString &method = request.method;
+    const NamedParams &params = request.params;
+    if (method == QLatin1String("add")) {
+        if (const TaskPtr task = params.value(QStringLiteral("task")).value<TaskPtr>())
+            m_added.insert(task->id, task);
+    } else if (method == QLatin1String("addBatch")) {
+        for (const TaskPtr &task : params.value(QStringLiteral("users")).value<QList<TaskPtr>>()) {
+            if (task)
+                m_added.insert(task->id, task);
+        }
+    } else if (method == QLatin1String("removeById")) {
+        remove(params.value(QStringLiteral("id")).toString());
+    } else if (method == QLatin1String("removeByIds") || method == QLatin1String("removeBatch")) {
+        for (const QVariant &id : params.value(QStringLiteral("ids")).toList())
+            remove(id.toString());
+    } else if (method == QLatin1String("clearTable")) {
+        m_cleared = true;
+        m_removed.clear();
+        m_added.clear();
+    } else if (method == QLatin1String("modify")) {
+        // The folder ownership is no part of a summary.
+        return !TaskSummary::columns().contains(params.value(QStringLiteral("field")).toString());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void WritesAhead::remove(const QString &id)
+{
+    m_added.remove(id);
+    if (!m_cleared)
+        m_removed.insert(id);
+}
+
+int WritesAhead::extraRows() const
+{
+    return m_cleared ? 0 : int(m_removed.size());
+}
+
+QList<TaskSummary> WritesAhead::apply(const QList<TaskSummary> &stored, int status, int limit,
+                                      const std::optional<QPair<QString, QString>> &after) const
+{
+    QList<TaskSummary> rows;
+    QSet<QString> storedIds;
+    if (!m_cleared) {
+        for (const TaskSummary &summary : stored) {
+            if (m_removed.contains(summary.id))
+                continue;
+            rows << summary;
+            storedIds.insert(summary.id);
+        }
+    }
+    // A task stored already keeps its row: its add would be refused.
+    for (const TaskPtr &task : m_added) {
+        if (task->status != status || storedIds.contains(task->id))
+            continue;
+        TaskSummary summary = summaryOf(*task);
+        if (isAfter(summary, after))
+            rows << summary;
+    }
+    std::sort(rows.begin(), rows.end(), comesFirst);
+    if (rows.size() > limit)
+        rows.resize(qMax(0, limit));
+    return rows;
+}
+
+} // namespace cadmora

@@ -1,0 +1,286 @@
+#include "save_folder_rule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/vfs.h>
+#endif
+
+#ifndef FS_CASEFOLD_FL
+#define FS_CASEFOLD_FL 0x40000000
+#endif
+
+namespace cadmora {
+
+namespace {
+
+constexpr quint64 kExt = 0xEF53; // ext2, ext3, ext4
+constexpr quint64 kF2fs = 0xF2F52010;
+constexpr quint64 kTmpfs = 0x01021994;
+constexpr quint64 kBcachefs = 0xCA451A4E;
+
+// Disks of this machine whose names keep their case, unless a folder of
+// theirs folds it.
+bool keepsCase(quint64 type)
+{
+    switch (type) {
+    case kExt:
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case kTmpfs:
+    case kF2fs:
+    case 0x2FC12FC1: // zfs
+    case 0x3153464A: // jfs
+    case 0x52654973: // reiserfs
+    case kBcachefs:
+    case 0x3434: // nilfs2
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Those whose folders may fold case one by one (chattr +F).
+bool foldsPerFolder(quint64 type)
+{
+    return type == kExt || type == kF2fs || type == kTmpfs || type == kBcachefs;
+}
+
+QString cleanAbsolute(const QString &path)
+{
+    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+bool SaveFolderRule::ignoresCase(quint64 diskType, std::optional<int> folderFlags)
+{
+    if (!keepsCase(diskType))
+        return true;
+    if (!foldsPerFolder(diskType))
+        return false;
+    // Flags that could not be read leave it open: counted as folding.
+    return !folderFlags || (*folderFlags & FS_CASEFOLD_FL) != 0;
+}
+
+bool SaveFolderRule::hasChangeNotices(quint64 diskType)
+{
+    // The same disks: a share, a FUSE disk or one of another system's kind
+    // is listed instead.
+    return keepsCase(diskType);
+}
+
+SaveFolderRule SaveFolderRule::of(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    const QByteArray encoded = QFile::encodeName(path);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        const SaveFolderRule rule = ofOpened(fd, path);
+        ::close(fd);
+        return rule;
+    }
+    // A folder that cannot be read is still one folder.
+    SaveFolderRule rule;
+    rule.m_path = cleanAbsolute(path);
+#ifdef Q_OS_LINUX
+    struct stat st = {};
+    struct statfs fs = {};
+    if (::stat(encoded.constData(), &st) == 0 && S_ISDIR(st.st_mode) && ::statfs(encoded.constData(), &fs) == 0) {
+        rule.m_exists = true;
+        rule.m_device = quint64(st.st_dev);
+        rule.m_inode = quint64(st.st_ino);
+        rule.m_ignoresCase = ignoresCase(quint64(fs.f_type), std::nullopt);
+        rule.m_notices = hasChangeNotices(quint64(fs.f_type));
+    }
+#endif
+    return rule;
+}
+
+SaveFolderRule SaveFolderRule::ofOpened(int fd, const QString &path)
+{
+    SaveFolderRule rule;
+    rule.m_path = cleanAbsolute(path);
+#ifdef Q_OS_LINUX
+    struct stat st = {};
+    struct statfs fs = {};
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || ::fstatfs(fd, &fs) != 0)
+        return rule;
+    rule.m_exists = true;
+    rule.m_device = quint64(st.st_dev);
+    rule.m_inode = quint64(st.st_ino);
+    const quint64 type = quint64(fs.f_type);
+    std::optional<int> flags;
+    if (foldsPerFolder(type)) {
+        int read = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &read) == 0)
+            flags = read;
+        else if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL)
+            flags = 0; // a disk that keeps no flags folds no folder
+    }
+    rule.m_ignoresCase = ignoresCase(type, flags);
+    rule.m_notices = hasChangeNotices(type);
+#endif
+    return rule;
+}
+
+bool SaveFolderRule::isSameFolder(const SaveFolderRule &other) const
+{
+    if (m_exists && other.m_exists)
+        return m_device == other.m_device && m_inode == other.m_inode;
+    return m_path == other.m_path;
+}
+
+QString SaveFolderRule::key(const QString &name) const
+{
+    // Where case is ignored, so may be the form of accented letters (as
+    // ext4's folding does): both are left out, so that a name is rather
+    // taken than written over.
+    return m_ignoresCase ? name.normalized(QString::NormalizationForm_D).toCaseFolded() : name;
+}
+
+bool SaveFolderRule::fits(const QString &name, const QString &entry, Fit fit) const
+{
+    const auto fitsAs = [fit](const QString &n, const QString &e, Qt::CaseSensitivity cs) {
+        if (fit == Fit::Same)
+            return e.compare(n, cs) == 0;
+        return e.startsWith(n, cs)
+            && (fit == Fit::Begins || e.size() == n.size() || e.at(n.size()) == QLatin1Char('.'));
+    };
+    if (fitsAs(name, entry, Qt::CaseSensitive))
+        return true;
+    if (!m_ignoresCase)
+        return false;
+    // Most names are plain text: no need to fold them one by one (a long
+    // history's names are asked about at once).
+    const auto isAscii = [](const QString &text) {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    if (isAscii(name) && isAscii(entry))
+        return fitsAs(name, entry, Qt::CaseInsensitive);
+    return fitsAs(key(name), key(entry), Qt::CaseSensitive);
+}
+
+bool SaveFolderRule::isSameName(const QString &a, const QString &b) const
+{
+    return fits(a, b, Fit::Same);
+}
+
+bool SaveFolderRule::touches(const QString &name, const QString &entry) const
+{
+    return fits(name, entry, Fit::Touched);
+}
+
+bool SaveFolderRule::beginsWith(const QString &entry, const QString &prefix) const
+{
+    return fits(prefix, entry, Fit::Begins);
+}
+
+NameQuestion::NameQuestion(const QString &folder, const QString &name, Kind kind)
+    : m_path(folder)
+    , m_name(name)
+    , m_kind(kind)
+{
+}
+
+NameQuestion::NameQuestion(const SaveFolderRule &folder, const QString &name, Kind kind)
+    : m_folder(folder)
+    , m_name(name)
+    , m_kind(kind)
+{
+}
+
+bool NameQuestion::fits(const SaveFolderRule &rule, const QString &name) const
+{
+    return m_kind == SameName ? rule.isSameName(m_name, name) : rule.touches(m_name, name);
+}
+
+bool NameQuestion::matches(const QString &folder, const QString &name) const
+{
+    // A rule of no folder ignores case: what fits by no rule is let go
+    // without reading the folder.
+    if (!fits(SaveFolderRule(), name))
+        return false;
+    if (!m_folder)
+        m_folder = SaveFolderRule::of(m_path);
+    if (!fits(*m_folder, name))
+        return false;
+    auto known = m_folders.constFind(folder);
+    if (known == m_folders.cend())
+        known = m_folders.insert(folder, SaveFolderRule::of(folder));
+    return m_folder->isSameFolder(*known);
+}
+
+QStringList FolderNames::touchedBy(const QString &name) const
+{
+    QStringList touched;
+    for (const QString &entry : entries) {
+        if (rule.touches(name, entry))
+            touched << entry;
+    }
+    return touched;
+}
+
+FolderNames listNamesBeginningWith(const QString &folder, const QString &prefix)
+{
+    FolderNames names;
+    const int fd =
+        folder.isEmpty() ? -1 : ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        names.rule = SaveFolderRule::of(folder);
+        return names;
+    }
+    // The rule and the names of one folder, whatever the path leads to meanwhile.
+    names.rule = SaveFolderRule::ofOpened(fd, folder);
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return names;
+    }
+    const QByteArray prefixBytes = QFile::encodeName(prefix);
+    const size_t length = size_t(prefixBytes.size());
+    const bool exact = !names.rule.ignoresCase();
+    const auto plain = [](char c) { return uchar(c) < 0x80; };
+    const bool plainPrefix = std::all_of(prefixBytes.cbegin(), prefixBytes.cend(), plain);
+    // Not strncasecmp: what a letter's case is depends on the locale there.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        // The bytes tell where they can: a folder of years holds many
+        // thousand names, and few begin like this one. Where case counts,
+        // by themselves; where it does not, a plain prefix and a plain
+        // beginning of the entry by their letters.
+        if (exact) {
+            if (std::strncmp(name, prefixBytes.constData(), length) != 0)
+                continue;
+        } else if (const size_t size = ::strnlen(name, length); plainPrefix && std::all_of(name, name + size, plain)) {
+            if (size < length || !std::equal(name, name + length, prefixBytes.cbegin(),
+                                             [&](char a, char b) { return lower(a) == lower(b); }))
+                continue;
+            names.entries << QFile::decodeName(name);
+            continue;
+        }
+        const QString entryName = QFile::decodeName(name);
+        if (exact || names.rule.beginsWith(entryName, prefix))
+            names.entries << entryName;
+    }
+    ::closedir(dir);
+    return names;
+}
+
+} // namespace cadmora
