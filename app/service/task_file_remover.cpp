@@ -42,16 +42,14 @@ private:
     quint64 m_number;
 };
 
-bool TaskFileRemover::meets(const Task &task, Parts parts, const NameQuestion &touched, const QString &cleanFolder,
-                            const QString &name)
+bool TaskFileRemover::meets(const Task &task, Parts parts, const NameQuestion &touched, const NameQuestion &touching)
 {
     // The files of a task are among those a download of `name` writes when
-    // its name is touched by it, in that very folder.
-    if (touched.matches(task.saveFolder, task.fileName))
-        return true;
-    // The folder is compared only for a name that fits.
-    return parts.testFlag(RunFiles) && name.startsWith(task.fileName + QLatin1Char('.'))
-        && QDir::cleanPath(task.saveFolder) == cleanFolder;
+    // its name is touched by it, in that very folder; what its run made, also
+    // when the task's name touches `name`: "trip.part2.mp4" is among what a
+    // run of "trip" may have made.
+    return touched.matches(task.saveFolder, task.fileName)
+        || (parts.testFlag(RunFiles) && touching.matches(task.saveFolder, task.fileName));
 }
 
 TaskFileRemover::TaskFileRemover(NamesInUse namesInUse, QObject *parent)
@@ -98,20 +96,20 @@ void TaskFileRemover::releaseHold(quint64 hold)
 
 bool TaskFileRemover::isPending(const QString &saveFolder, const QString &name) const
 {
-    const QString folder = QDir::cleanPath(saveFolder);
     const NameQuestion touched(saveFolder, name, NameQuestion::Touched);
+    const NameQuestion touching(saveFolder, name, NameQuestion::Touching);
     for (const Held &held : m_holds) {
         if (std::any_of(held.tasks.cbegin(), held.tasks.cend(),
-                        [&](const TaskPtr &task) { return meets(*task, held.parts, touched, folder, name); }))
+                        [&](const TaskPtr &task) { return meets(*task, held.parts, touched, touching); }))
             return true;
     }
     for (const Entry &entry : m_batch) {
-        if (meets(*entry.task, entry.request->parts, touched, folder, name))
+        if (meets(*entry.task, entry.request->parts, touched, touching))
             return true;
     }
     for (const std::shared_ptr<Request> &request : m_queue) {
         if (std::any_of(request->tasks.cbegin() + request->next, request->tasks.cend(),
-                        [&](const TaskPtr &task) { return meets(*task, request->parts, touched, folder, name); }))
+                        [&](const TaskPtr &task) { return meets(*task, request->parts, touched, touching); }))
             return true;
     }
     return false;
@@ -139,10 +137,8 @@ std::vector<TaskFileRemover::Job> TaskFileRemover::takeBatch(std::vector<Entry> 
             Job job;
             job.task = *task;
             job.namesInUse = m_namesInUse ? m_namesInUse(task) : QStringList();
-            const bool nameInUse = job.namesInUse.contains(task->fileName);
             job.video = parts.testFlag(Video);
-            job.videoInUse = nameInUse;
-            job.folder = parts.testFlag(TmpFolder) && task->ownsTmpFolder && !task->tmpFolderMark.isEmpty() && !nameInUse;
+            job.folder = parts.testFlag(TmpFolder) && task->ownsTmpFolder && !task->tmpFolderMark.isEmpty();
             job.runFiles = parts.testFlag(RunFiles);
             jobs.push_back(std::move(job));
             entries.push_back({task, request});
@@ -183,9 +179,16 @@ TaskFileRemover::Answers TaskFileRemover::removeFiles(const std::vector<Job> &jo
     for (const Job &job : jobs) {
         Answer answer;
         try {
+            // A download of the task's very name, as its folder compares
+            // names, writes its video and works in its temporary folder.
+            const bool nameInUse = !job.namesInUse.isEmpty() && [&job] {
+                const SaveFolderRule rule = SaveFolderRule::of(job.task.saveFolder);
+                return std::any_of(job.namesInUse.cbegin(), job.namesInUse.cend(),
+                                   [&](const QString &name) { return rule.isSameName(name, job.task.fileName); });
+            }();
             if (job.video)
-                answer.video = job.videoInUse ? VideoRemoval::NotOwn : removeOwnVideo(job.task);
-            if (job.folder) {
+                answer.video = nameInUse ? VideoRemoval::NotOwn : removeOwnVideo(job.task);
+            if (job.folder && !nameInUse) {
                 const QString folder = taskTemporaryFolder(job.task);
                 answer.folderGone = !folder.isEmpty()
                     && removeMarkedChildFolder(QFileInfo(folder).path(), job.task.fileName, job.task.tmpFolderMark);

@@ -118,10 +118,9 @@ private:
     {
         Task task;
         bool video = false;
-        // A download of this program writes the video's names.
-        bool videoInUse = false;
         bool folder = false;
         bool runFiles = false;
+        // NamesInUse, as asked when the job was taken.
         QStringList namesInUse;
     };
     // What the pool answers for a job.
@@ -140,10 +139,9 @@ private:
     static Answers removeFiles(const std::vector<Job> &jobs);
     // An answer missing (the pool's work failed) counts as nothing removed.
     void complete(const std::vector<Entry> &entries, const Answers &answers);
-    // Whether a download of `name` in `cleanFolder` would meet the files of
-    // `task` that `parts` removes.
-    static bool meets(const Task &task, Parts parts, const NameQuestion &touched, const QString &cleanFolder,
-                      const QString &name);
+    // Whether a download of a name would meet the files of `task` that
+    // `parts` removes: `touched` and `touching` ask of that name in its folder.
+    static bool meets(const Task &task, Parts parts, const NameQuestion &touched, const NameQuestion &touching);
     void releaseHold(quint64 hold);
     void announce();
 

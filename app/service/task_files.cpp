@@ -345,15 +345,14 @@ void removeRunEntries(const Task &task, const QStringList &namesInUse)
     if (!task.runStart || !isSafeChildName(task.fileName))
         return;
     const qint64 start = *task.runStart;
-    const auto inUse = [&namesInUse](const QString &entry) {
-        return std::any_of(namesInUse.cbegin(), namesInUse.cend(), [&entry](const QString &name) {
-            return entry.compare(name, Qt::CaseInsensitive) == 0
-                || entry.startsWith(name + QLatin1Char('.'), Qt::CaseInsensitive);
-        });
+    const FolderNames names = listNamesBeginningWith(task.saveFolder, task.fileName);
+    const SaveFolderRule &rule = names.rule;
+    const auto inUse = [&](const QString &entry) {
+        return std::any_of(namesInUse.cbegin(), namesInUse.cend(),
+                           [&](const QString &name) { return rule.touches(name, entry); });
     };
-    const QStringList entries = entriesNamedLike(task.saveFolder, task.fileName);
-    for (const QString &entry : entries) {
-        if (entry.compare(task.fileName, Qt::CaseInsensitive) == 0 || inUse(entry))
+    for (const QString &entry : names.touchedBy(task.fileName)) {
+        if (rule.isSameName(entry, task.fileName) || inUse(entry))
             continue;
         // One made in the clock's tick of the start may be stamped with the
         // tick's beginning: it is not known to be the run's, and stays.

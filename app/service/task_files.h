@@ -100,9 +100,10 @@ qint64 fileClockNow();
 // the run began (Task::runStart), when none of that name was there (the
 // clash check saw to it). Its temporary folder, the entry of its very name,
 // is not among them: only its mark tells whether the run owns it. Those
-// named like one of `namesInUse` (downloads of this program still writing)
-// stay, and so does everything of a task without a start or on a disk that
-// keeps no birth time.
+// that a download of one of `namesInUse` touches (downloads of this program
+// still writing) stay, names compared as the folder does (SaveFolderRule),
+// and so does everything of a task without a start or on a disk that keeps
+// no birth time.
 void removeRunEntries(const Task &task, const QStringList &namesInUse);
 
 // Removes the file at `path` when it lies directly inside `folder` and its

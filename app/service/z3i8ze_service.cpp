@@ -319,15 +319,12 @@ bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileNa
 
 QStringList Z3I8ZEService::namesInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const
 {
-    const QString folder = QDir::cleanPath(saveFolder);
-    const QString dotted = fileName + QLatin1Char('.');
     QStringList names;
+    if (m_processTasks.isEmpty())
+        return names;
+    const NameQuestion touched(saveFolder, fileName, NameQuestion::Touched);
     for (const TaskPtr &running : m_processTasks) {
-        // Without regard to case, as the entries named like a download are.
-        if (running != except
-            && (running->fileName.compare(fileName, Qt::CaseInsensitive) == 0
-                || running->fileName.startsWith(dotted, Qt::CaseInsensitive))
-            && QDir::cleanPath(running->saveFolder) == folder)
+        if (running != except && touched.matches(running->saveFolder, running->fileName))
             names << running->fileName;
     }
     return names;

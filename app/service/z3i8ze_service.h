@@ -97,8 +97,8 @@ public:
     bool isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except = nullptr) const;
     // The file names of this program's downloads other than `except`'s that
     // still work in that folder (ended or not, until their end has been
-    // handled) and are `fileName` or begin with it and a dot, without regard
-    // to case, as the entries named like a download are.
+    // handled) and that a download of `fileName` there touches: `fileName`
+    // or one beginning with it and a dot, as SaveFolderRule tells them.
     QStringList namesInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except = nullptr) const;
     // The task gives up its temporary folder, also in its stored row: the
     // folder went, or a re-run of the task has taken it over.

@@ -20,13 +20,15 @@ private slots:
     void removesInBatches_data();
     void removesInBatches();
     void holdKeepsNamesPending();
+    void folderInUseStays_data();
     void folderInUseStays();
     void finishRemovesTheRestAtOnce();
 
 private:
     // A finished or failed task of this name in the save folder, with its
     // video and its own temporary folder on disk.
-    TaskPtr makeTask(const QString &name) const;
+    TaskPtr makeTask(const QString &name) const { return makeTask(name, save()); }
+    TaskPtr makeTask(const QString &name, const QString &folder) const;
     QString save() const { return m_work.filePath(QStringLiteral("save")); }
     QString inSave(const QString &name) const { return QDir(save()).filePath(name); }
 
@@ -44,18 +46,19 @@ void tst_TaskFileRemover::init()
     QVERIFY(QDir().mkpath(save()));
 }
 
-TaskPtr tst_TaskFileRemover::makeTask(const QString &name) const
+TaskPtr tst_TaskFileRemover::makeTask(const QString &name, const QString &folder) const
 {
+    const QDir in(folder);
     auto task = std::make_shared<Task>();
     task->fileName = name;
-    task->saveFolder = save();
-    testsupport::writeFile(inSave(name + ".mp4"), "video");
+    task->saveFolder = folder;
+    testsupport::writeFile(in.filePath(name + ".mp4"), "video");
     // As the run's end took it.
-    task->videoMark = fileMark(inSave(name + ".mp4"));
-    QDir().mkpath(inSave(name));
-    testsupport::writeFile(inSave(name + "/segment_0.ts"), "segment");
+    task->videoMark = fileMark(in.filePath(name + ".mp4"));
+    QDir().mkpath(in.filePath(name));
+    testsupport::writeFile(in.filePath(name + "/segment_0.ts"), "segment");
     task->ownsTmpFolder = true;
-    task->tmpFolderMark = folderMark(inSave(name));
+    task->tmpFolderMark = folderMark(in.filePath(name));
     return task;
 }
 
@@ -73,6 +76,11 @@ void tst_TaskFileRemover::pendingNames_data()
     QTest::newRow("a shorter name") << "trip" << "save" << "trip.part2" << false << false;
     // "trip.part2.mp4" is among the entries named like "trip".
     QTest::newRow("a shorter name, what its run made") << "trip" << "save" << "trip.part2" << true << true;
+    QTest::newRow("a shorter name, what its run made, by a link") << "trip" << "link" << "trip.part2" << true << true;
+    QTest::newRow("a shorter name, what its run made, another case where case counts")
+        << "trip" << "save" << "Trip.part2" << true << false;
+    QTest::newRow("a shorter name, what its run made, another case where case may be ignored")
+        << "trip" << "listed" << "TRIP.part2" << true << true;
     QTest::newRow("a name that only begins alike") << "trip2" << "save" << "trip" << false << false;
     QTest::newRow("a name that only begins alike, what its run made") << "trip" << "save" << "trip2" << true << false;
     QTest::newRow("another folder") << "trip" << "elsewhere" << "trip" << false << false;
@@ -189,21 +197,54 @@ void tst_TaskFileRemover::holdKeepsNamesPending()
 
 // Whatever a record claims, a folder a download works in stays, and so do
 // the files of the video's names, which that download writes.
+void tst_TaskFileRemover::folderInUseStays_data()
+{
+    // The name of a download of this program still working in the folder.
+    QTest::addColumn<QString>("inUse");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("the task's name") << "in use" << "save" << true;
+    QTest::newRow("another case, where case counts") << "In Use" << "save" << false;
+    // "listed": on a disk of no kind known to keep case.
+    QTest::newRow("another case, where case may be ignored") << "In Use" << "listed" << true;
+    // Writes "in use.part2.mp4" and works in "in use.part2".
+    QTest::newRow("a name beginning with it and a dot") << "in use.part2" << "save" << false;
+}
+
+// A download of the task's very name, as its folder compares names, writes
+// the video and works in the folder: both stay.
 void tst_TaskFileRemover::folderInUseStays()
 {
-    const TaskPtr task = makeTask("in use");
-    TaskFileRemover remover([task](const TaskPtr &asked) {
-        return asked->fileName == task->fileName ? QStringList{task->fileName} : QStringList();
+    QFETCH(QString, inUse);
+    QFETCH(QString, folder);
+    QFETCH(bool, stays);
+    if (folder == "listed") {
+        const QString listed = m_work.filePath("listed");
+        QVERIFY(QDir().mkpath(listed));
+        if (!SaveFolderRule::of(listed).ignoresCase() && !testsupport::mountListedDisk(listed))
+            QSKIP("This system gives a program no mounts of its own");
+        QDir(QDir(listed).filePath("in use")).removeRecursively();
+    }
+    const QString in = folder == "listed" ? m_work.filePath("listed") : save();
+    const TaskPtr task = makeTask("in use", in);
+    // Its own by their marks, where the disk keeps any: only the download in
+    // use keeps them. Where it keeps none, the video is still told as another
+    // download's, not as one that cannot be told.
+    QCOMPARE(task->videoMark.isEmpty(), folder == "listed");
+    const bool folderStays = stays || task->tmpFolderMark.isEmpty();
+    TaskFileRemover remover([task, inUse](const TaskPtr &asked) {
+        return asked == task ? QStringList{inUse} : QStringList();
     });
     QSignalSpy idle(&remover, &TaskFileRemover::idle);
     QStringList notOwn;
     remover.remove({task}, TaskFileRemover::Video | TaskFileRemover::TmpFolder,
                    [&notOwn](const TaskFileRemover::Outcome &outcome) { notOwn = outcome.videosNotOwn; });
     QVERIFY(idle.wait(30000));
-    QVERIFY(QFileInfo::exists(inSave("in use.mp4")));
-    QCOMPARE(notOwn, QStringList{"in use"});
-    QVERIFY(QFileInfo::exists(inSave("in use/segment_0.ts")));
-    QVERIFY(task->ownsTmpFolder);
+    const QDir save(in);
+    QCOMPARE(QFileInfo::exists(save.filePath("in use.mp4")), stays);
+    QCOMPARE(notOwn, stays ? QStringList{"in use"} : QStringList());
+    QCOMPARE(QFileInfo::exists(save.filePath("in use/segment_0.ts")), folderStays);
+    QCOMPARE(task->ownsTmpFolder, folderStays);
 }
 
 // At exit no event loop runs again: what is queued goes before finish() returns.

@@ -1,3 +1,4 @@
+#include "app/common/database/entity/task.h"
 #include "app/service/save_folder_rule.h"
 #include "app/service/task_files.h"
 
@@ -8,9 +9,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
 
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +34,8 @@ private slots:
     void fileMark();
     void removeChildEntry_data();
     void removeChildEntry();
+    void removeRunEntries_data();
+    void removeRunEntries();
     void folderRemovalStaysOnItsMount();
     void removalKeepsToTheFolderItChecked();
 
@@ -43,6 +46,9 @@ private:
     QString change(const QString &change);
     // `expected`: "same" (the mark stays), "other" (another one), "none".
     static void compareMarks(const QString &before, const QString &after, const QString &expected);
+    // Birth time of the entry at `path` in nanoseconds; nothing where the
+    // file system keeps none.
+    static std::optional<qint64> birthOf(const QString &path);
 
     testsupport::ScopedWorkDir m_work;
 };
@@ -286,6 +292,78 @@ void tst_TaskFiles::removeChildEntry()
     QCOMPARE(testsupport::readText(QDir(outside).filePath("keep.txt")), QStringLiteral("keep"));
 }
 
+std::optional<qint64> tst_TaskFiles::birthOf(const QString &path)
+{
+    struct statx st = {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &st) != 0
+        || !(st.stx_mask & STATX_BTIME))
+        return std::nullopt;
+    return qint64(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec;
+}
+
+void tst_TaskFiles::removeRunEntries_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("isFolder");
+    // Made before the run began, else by it.
+    QTest::addColumn<bool>("before");
+    // The name of another download of this program still writing there.
+    QTest::addColumn<QString>("inUse");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("its video") << "trip.mp4" << false << false << "" << true;
+    QTest::newRow("its subtitle track") << "trip.en.srt" << false << false << "" << true;
+    QTest::newRow("a folder named like it") << "trip.en" << true << false << "" << true;
+    QTest::newRow("there before the run") << "trip.mp4" << false << true << "" << false;
+    // Only its mark tells whether the run owns it.
+    QTest::newRow("its temporary folder") << "trip" << true << false << "" << false;
+    QTest::newRow("only begins alike") << "trip2.mp4" << false << false << "" << false;
+    QTest::newRow("another download's video") << "trip.part2.mp4" << false << false << "trip.part2" << false;
+    QTest::newRow("another download's folder") << "trip.part2" << true << false << "trip.part2" << false;
+    // The save folder keeps case: "Trip.Part2" writes no "trip.part2.mp4".
+    QTest::newRow("another case of a download, where case counts")
+        << "trip.part2.mp4" << false << false << "Trip.Part2" << true;
+}
+
+// What a stopped run made beside its folder goes; what it did not make, and
+// what another download writes, stays.
+void tst_TaskFiles::removeRunEntries()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, isFolder);
+    QFETCH(bool, before);
+    QFETCH(QString, inUse);
+    QFETCH(bool, removed);
+    if (SaveFolderRule::of(save()).ignoresCase())
+        QSKIP("The temporary folder's disk is not one known to keep case");
+    const QString path = inSave(entry);
+    const auto make = [&] {
+        return isFolder ? QDir().mkpath(path) && testsupport::writeFile(QDir(path).filePath("segment_0.ts"), "x")
+                        : testsupport::writeFile(path, "video");
+    };
+    if (before)
+        QVERIFY(make());
+    Task task;
+    task.fileName = "trip";
+    task.saveFolder = save();
+    task.runStart = cadmora::fileClockNow();
+    if (!before) {
+        // Past the clock's tick of the start, in which an entry is not known
+        // to be the run's.
+        const QString probe = m_work.filePath("probe");
+        const auto pastTheStart = [&] {
+            QFile::remove(probe);
+            return testsupport::writeFile(probe, "x")
+                && birthOf(probe).value_or(std::numeric_limits<qint64>::max()) > *task.runStart;
+        };
+        QTRY_VERIFY(pastTheStart());
+        QVERIFY(make());
+    }
+    if (!birthOf(path))
+        QSKIP("This file system keeps no birth time");
+    cadmora::removeRunEntries(task, inUse.isEmpty() ? QStringList() : QStringList{inUse});
+    QCOMPARE(QFileInfo::exists(path), !removed);
+}
+
 // A disk or another folder mounted inside the folder is never entered: its
 // files stay, and so does the folder.
 void tst_TaskFiles::folderRemovalStaysOnItsMount()
@@ -295,12 +373,9 @@ void tst_TaskFiles::folderRemovalStaysOnItsMount()
     const QString run = inSave("run");
     const QString target = QDir(run).filePath("bound");
     QVERIFY(QDir().mkpath(target));
-    // A mount of this thread's own, which ends with the test.
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        QSKIP("Mounting needs a mount namespace of the test's own");
-    QCOMPARE(::mount(QFile::encodeName(outside).constData(), QFile::encodeName(target).constData(), nullptr, MS_BIND,
-                     nullptr),
-             0);
+    if (!testsupport::bindFolder(outside, target))
+        QSKIP("This system gives a program no mounts of its own");
+    // Gone before the next case's start empties the save folder.
     const auto unmount = qScopeGuard([&target] { ::umount2(QFile::encodeName(target).constData(), MNT_DETACH); });
 
     QVERIFY(!cadmora::removeMarkedChildFolder(save(), "run", cadmora::folderMark(run)));

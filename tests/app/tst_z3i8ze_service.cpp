@@ -750,12 +750,14 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged_data()
     // What else is named like the download: "moved in" (a file of the
     // user's made before the download began, moved beside it meanwhile),
     // "another download" (one of this program whose name begins with the
-    // download's and a dot, still running).
+    // download's and a dot, still running), "by a link" (the same, into the
+    // save folder by a link to it).
     QTest::addColumn<QString>("beside");
     QTest::newRow("on demand") << QByteArray("hold") << "";
     QTest::newRow("live recording") << QByteArray("live") << "";
     QTest::newRow("a file of the user's moved in") << QByteArray("hold") << "moved in";
     QTest::newRow("another download named like it") << QByteArray("hold") << "another download";
+    QTest::newRow("another download named like it, by a link") << QByteArray("hold") << "by a link";
 }
 
 // A downloader asked to end merges what it has into the video, beside its
@@ -785,8 +787,9 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
     if (beside == "moved in") {
         kept << name + ".notes.txt";
         QVERIFY(QFile::rename(mine, QDir(saveDir()).filePath(kept.last())));
-    } else if (beside == "another download") {
-        other = startAndWait(baseOptions(m_localVideo, name + ".part2"), created);
+    } else if (beside == "another download" || beside == "by a link") {
+        other = startAndWait(optionsIn(m_localVideo, name + ".part2", beside == "by a link" ? linkDir() : saveDir()),
+                             created);
         QVERIFY(other);
         QCOMPARE(other->fileName, name + ".part2");
         kept << other->fileName;
