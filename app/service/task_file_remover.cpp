@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QPointer>
 
 #include <algorithm>
@@ -42,15 +43,31 @@ private:
     quint64 m_number;
 };
 
-bool TaskFileRemover::meets(const Task &task, Parts parts, const NameQuestion &touched, const NameQuestion &touching)
+// The names of downloads that began while a batch is on the pool, with
+// those in use when it was taken, for its removals of what a run made: read
+// there before each entry goes. Any thread.
+class TaskFileRemover::BegunNames
 {
-    // The files of a task are among those a download of `name` writes when
-    // its name is touched by it, in that very folder; what its run made, also
-    // when the task's name touches `name`: "trip.part2.mp4" is among what a
-    // run of "trip" may have made.
-    return touched.matches(task.saveFolder, task.fileName)
-        || (parts.testFlag(RunFiles) && touching.matches(task.saveFolder, task.fileName));
-}
+public:
+    explicit BegunNames(QStringList names)
+        : m_names(std::move(names))
+    {
+    }
+    void add(const QString &name)
+    {
+        const QMutexLocker locker(&m_lock);
+        m_names << name;
+    }
+    QStringList names() const
+    {
+        const QMutexLocker locker(&m_lock);
+        return m_names;
+    }
+
+private:
+    mutable QMutex m_lock;
+    QStringList m_names;
+};
 
 TaskFileRemover::TaskFileRemover(NamesInUse namesInUse, QObject *parent)
     : QObject(parent)
@@ -96,23 +113,49 @@ void TaskFileRemover::releaseHold(quint64 hold)
 
 bool TaskFileRemover::isPending(const QString &saveFolder, const QString &name) const
 {
+    // The files of a task are among those a download of `name` writes when
+    // its name is touched by it, in that very folder.
     const NameQuestion touched(saveFolder, name, NameQuestion::Touched);
-    const NameQuestion touching(saveFolder, name, NameQuestion::Touching);
+    const auto fits = [&](const TaskPtr &task) { return touched.matches(task->saveFolder, task->fileName); };
     for (const Held &held : m_holds) {
-        if (std::any_of(held.tasks.cbegin(), held.tasks.cend(),
-                        [&](const TaskPtr &task) { return meets(*task, held.parts, touched, touching); }))
+        if (std::any_of(held.tasks.cbegin(), held.tasks.cend(), fits))
             return true;
     }
     for (const Entry &entry : m_batch) {
-        if (meets(*entry.task, entry.request->parts, touched, touching))
+        if (fits(entry.task))
             return true;
     }
     for (const std::shared_ptr<Request> &request : m_queue) {
-        if (std::any_of(request->tasks.cbegin() + request->next, request->tasks.cend(),
-                        [&](const TaskPtr &task) { return meets(*task, request->parts, touched, touching); }))
+        if (std::any_of(request->tasks.cbegin() + request->next, request->tasks.cend(), fits))
             return true;
     }
     return false;
+}
+
+void TaskFileRemover::runBegun(const TaskPtr &started, const QList<TaskPtr> &running)
+{
+    const NameQuestion touching(started->saveFolder, started->fileName, NameQuestion::Touching);
+    const auto touches = [&](const TaskPtr &task) {
+        return task != started && touching.matches(task->saveFolder, task->fileName);
+    };
+    const auto note = [&](const TaskPtr &task) {
+        if (touches(task) && !task->namesBegunBeside.contains(started->fileName))
+            task->namesBegunBeside << started->fileName;
+    };
+    std::for_each(running.cbegin(), running.cend(), note);
+    for (const Held &held : std::as_const(m_holds)) {
+        if (held.parts.testFlag(RunFiles))
+            std::for_each(held.tasks.cbegin(), held.tasks.cend(), note);
+    }
+    for (const std::shared_ptr<Request> &request : m_queue) {
+        if (request->parts.testFlag(RunFiles))
+            std::for_each(request->tasks.cbegin() + request->next, request->tasks.cend(), note);
+    }
+    // Their tasks were copied for the pool already.
+    for (const Entry &entry : m_batch) {
+        if (entry.begun && touches(entry.task))
+            entry.begun->add(started->fileName);
+    }
 }
 
 bool TaskFileRemover::isIdle() const
@@ -140,8 +183,10 @@ std::vector<TaskFileRemover::Job> TaskFileRemover::takeBatch(std::vector<Entry> 
             job.video = parts.testFlag(Video);
             job.folder = parts.testFlag(TmpFolder) && task->ownsTmpFolder && !task->tmpFolderMark.isEmpty();
             job.runFiles = parts.testFlag(RunFiles);
+            if (job.runFiles)
+                job.begun = std::make_shared<BegunNames>(job.namesInUse);
+            entries.push_back({task, request, job.begun});
             jobs.push_back(std::move(job));
-            entries.push_back({task, request});
         }
         if (request->next == request->tasks.size())
             m_queue.pop_front();
@@ -194,7 +239,7 @@ TaskFileRemover::Answers TaskFileRemover::removeFiles(const std::vector<Job> &jo
                     && removeMarkedChildFolder(QFileInfo(folder).path(), job.task.fileName, job.task.tmpFolderMark);
             }
             if (job.runFiles)
-                removeRunEntries(job.task, job.namesInUse);
+                removeRunEntries(job.task, [&job] { return job.begun->names(); });
         } catch (const std::invalid_argument &) {
             // Without a file name or folder there are no files to name.
         }

@@ -18,7 +18,6 @@
 namespace cadmora {
 
 class Future;
-class NameQuestion;
 
 // Removes the files of deleted tasks on the pool for blocking work, a batch of
 // tasks at a time and one batch after the other, so that deleting a long
@@ -73,13 +72,19 @@ public:
     // stored rows to be read); `parts`, the removal that follows.
     Hold hold(const QList<TaskPtr> &tasks, Parts parts = {});
 
-    // Whether files of a task of that folder wait to be removed that a
-    // download of `name` would meet: the task's name is among those a
-    // download of `name` touches (its very name, or one beginning with it and
-    // a dot), or, for what a run made (RunFiles), `name` is among those the
-    // task's name touches; as SaveFolderRule compares them (the folder by any
-    // path, names as it compares them).
+    // Whether files of a task of that folder wait to be removed whose name is
+    // `name` or begins with `name` and a dot, the names a download of `name`
+    // writes (SaveFolderRule: the folder by any path, names as it compares
+    // them). What a run made (RunFiles) keeps no other name pending: a
+    // download whose name the task's touches ("trip.part2" beside "trip")
+    // starts at once, and what it writes stays (runBegun).
     bool isPending(const QString &saveFolder, const QString &name) const;
+    // A download of this program began: it is among the names begun beside
+    // (Task::namesBegunBeside) each of `running` (the downloads of this
+    // program at work) and each task whose run's files wait to be removed
+    // (RunFiles) or are being removed, in that folder, when that task's name
+    // touches its own. Told before the downloader makes anything.
+    void runBegun(const TaskPtr &started, const QList<TaskPtr> &running = {});
     // Nothing queued, under way or held.
     bool isIdle() const;
     // At exit, when no event loop may run again: waits for the batch under
@@ -108,10 +113,13 @@ private:
         QList<TaskPtr> tasks;
         Parts parts;
     };
+    class BegunNames;
     struct Entry
     {
         TaskPtr task;
         std::shared_ptr<Request> request;
+        // Of a removal of what a run made.
+        std::shared_ptr<BegunNames> begun;
     };
     // What the pool is given: copies, as the tasks are shared with this thread.
     struct Job
@@ -122,6 +130,8 @@ private:
         bool runFiles = false;
         // NamesInUse, as asked when the job was taken.
         QStringList namesInUse;
+        // With runFiles: those and the names begun beside the run since.
+        std::shared_ptr<BegunNames> begun;
     };
     // What the pool answers for a job.
     struct Answer
@@ -139,9 +149,6 @@ private:
     static Answers removeFiles(const std::vector<Job> &jobs);
     // An answer missing (the pool's work failed) counts as nothing removed.
     void complete(const std::vector<Entry> &entries, const Answers &answers);
-    // Whether a download of a name would meet the files of `task` that
-    // `parts` removes: `touched` and `touching` ask of that name in its folder.
-    static bool meets(const Task &task, Parts parts, const NameQuestion &touched, const NameQuestion &touching);
     void releaseHold(quint64 hold);
     void announce();
 

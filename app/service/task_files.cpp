@@ -340,19 +340,21 @@ qint64 fileClockNow()
     return qint64(now.tv_sec) * 1000 * kNsPerMs + now.tv_nsec;
 }
 
-void removeRunEntries(const Task &task, const QStringList &namesInUse)
+void removeRunEntries(const Task &task, const std::function<QStringList()> &othersNames)
 {
     if (!task.runStart || !isSafeChildName(task.fileName))
         return;
     const qint64 start = *task.runStart;
     const FolderNames names = listNamesBeginningWith(task.saveFolder, task.fileName);
     const SaveFolderRule &rule = names.rule;
-    const auto inUse = [&](const QString &entry) {
-        return std::any_of(namesInUse.cbegin(), namesInUse.cend(),
-                           [&](const QString &name) { return rule.touches(name, entry); });
+    const auto isOthers = [&](const QString &entry) {
+        const auto touches = [&](const QString &name) { return rule.touches(name, entry); };
+        const QStringList others = othersNames ? othersNames() : QStringList();
+        return std::any_of(task.namesBegunBeside.cbegin(), task.namesBegunBeside.cend(), touches)
+            || std::any_of(others.cbegin(), others.cend(), touches);
     };
     for (const QString &entry : names.touchedBy(task.fileName)) {
-        if (rule.isSameName(entry, task.fileName) || inUse(entry))
+        if (rule.isSameName(entry, task.fileName) || isOthers(entry))
             continue;
         // One made in the clock's tick of the start may be stamped with the
         // tick's beginning: it is not known to be the run's, and stays.

@@ -100,11 +100,13 @@ qint64 fileClockNow();
 // the run began (Task::runStart), when none of that name was there (the
 // clash check saw to it). Its temporary folder, the entry of its very name,
 // is not among them: only its mark tells whether the run owns it. Those
-// that a download of one of `namesInUse` touches (downloads of this program
-// still writing) stay, names compared as the folder does (SaveFolderRule),
-// and so does everything of a task without a start or on a disk that keeps
-// no birth time.
-void removeRunEntries(const Task &task, const QStringList &namesInUse);
+// that a download of one of Task::namesBegunBeside or of `othersNames`
+// touches stay (downloads of this program that began beside the run, or
+// still write there; asked again before each entry goes, as more may begin
+// meanwhile), names compared as the folder does (SaveFolderRule), and so
+// does everything of a task without a start or on a disk that keeps no
+// birth time.
+void removeRunEntries(const Task &task, const std::function<QStringList()> &othersNames);
 
 // Removes the file at `path` when it lies directly inside `folder` and its
 // name is safe; every error is ignored.

@@ -481,6 +481,12 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     if (takenFrom)
         disownTmpFolder(takenFrom);
     task->runStart = fileClockNow();
+    task->namesBegunBeside.clear();
+    // A download of "trip.part2" may start beside one of "trip" (its name
+    // touches nothing of trip's), yet what it writes is named like "trip":
+    // it stays when what trip's run made goes, also once it has ended. Told
+    // before the downloader can make anything.
+    m_remover->runBegun(task, m_processTasks.values());
     process->start(downloaderPath(), toProcessArguments(options));
     if (process->state() == QProcess::NotRunning || process->processId() <= 0) {
         // Refused before a child existed: there is no process id to register.

@@ -217,9 +217,10 @@ void tst_Task::equalityAndCopy()
     copy->tmpFolderMark = task.tmpFolderMark;
     copy->videoMark = QStringLiteral("56:78:-");
     QVERIFY(*copy != task);
-    // When the run began is no part of the record.
+    // When the run began, and what began beside it, are no part of the record.
     copy->videoMark = task.videoMark;
     copy->runStart = 1;
+    copy->namesBegunBeside = QStringList{QStringLiteral("trip.part2")};
     QVERIFY(*copy == task);
 }
 

@@ -17,6 +17,8 @@ private slots:
     void cleanupTestCase();
     void pendingNames_data();
     void pendingNames();
+    void namesBegunBeside_data();
+    void namesBegunBeside();
     void removesInBatches_data();
     void removesInBatches();
     void holdKeepsNamesPending();
@@ -74,13 +76,9 @@ void tst_TaskFileRemover::pendingNames_data()
     // Its files begin with the name and a dot: what a download of "trip" writes.
     QTest::newRow("a name with a dot after it") << "trip.part2" << "save" << "trip" << false << true;
     QTest::newRow("a shorter name") << "trip" << "save" << "trip.part2" << false << false;
-    // "trip.part2.mp4" is among the entries named like "trip".
-    QTest::newRow("a shorter name, what its run made") << "trip" << "save" << "trip.part2" << true << true;
-    QTest::newRow("a shorter name, what its run made, by a link") << "trip" << "link" << "trip.part2" << true << true;
-    QTest::newRow("a shorter name, what its run made, another case where case counts")
-        << "trip" << "save" << "Trip.part2" << true << false;
-    QTest::newRow("a shorter name, what its run made, another case where case may be ignored")
-        << "trip" << "listed" << "TRIP.part2" << true << true;
+    // "trip.part2.mp4" is among the entries named like "trip", yet a download
+    // of "trip.part2" need not wait: what it writes stays (namesBegunBeside).
+    QTest::newRow("a shorter name, what its run made") << "trip" << "save" << "trip.part2" << true << false;
     QTest::newRow("a name that only begins alike") << "trip2" << "save" << "trip" << false << false;
     QTest::newRow("a name that only begins alike, what its run made") << "trip" << "save" << "trip2" << true << false;
     QTest::newRow("another folder") << "trip" << "elsewhere" << "trip" << false << false;
@@ -124,6 +122,85 @@ void tst_TaskFileRemover::pendingNames()
     TaskFileRemover queued(nullptr);
     queued.remove({task}, parts);
     QCOMPARE(queued.isPending(m_work.filePath(folder), name), isPending);
+}
+
+void tst_TaskFileRemover::namesBegunBeside_data()
+{
+    // The folder and name of a download begun while a run of "trip" in
+    // "save" goes on, or its files wait to be removed once it has stopped.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("runFiles");
+    // "running": the run goes on; "held": its downloader is still ending;
+    // "queued": behind another removal; "under way": on the pool.
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<bool>("noted");
+    QTest::newRow("a name beginning with its name and a dot") << "save" << "trip.part2" << true << "held" << true;
+    QTest::newRow("the same, running") << "save" << "trip.part2" << true << "running" << true;
+    QTest::newRow("the same, queued") << "save" << "trip.part2" << true << "queued" << true;
+    QTest::newRow("the same, under way") << "save" << "trip.part2" << true << "under way" << true;
+    QTest::newRow("by a link") << "link" << "trip.part2" << true << "held" << true;
+    QTest::newRow("another case, where case counts") << "save" << "Trip.part2" << true << "held" << false;
+    // "listed": the run's folder and the download's are on a disk of no kind
+    // known to keep case.
+    QTest::newRow("another case, where case may be ignored") << "listed" << "TRIP.part2" << true << "held" << true;
+    QTest::newRow("only begins alike") << "save" << "trip2" << true << "held" << false;
+    QTest::newRow("another folder") << "elsewhere" << "trip.part2" << true << "held" << false;
+    QTest::newRow("not a removal of what a run made") << "save" << "trip.part2" << false << "held" << false;
+}
+
+// A download whose name the stopped run's touches may start at once: what it
+// writes stays when what the run made goes.
+void tst_TaskFileRemover::namesBegunBeside()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(bool, runFiles);
+    QFETCH(QString, when);
+    QFETCH(bool, noted);
+    QVERIFY(QDir().mkpath(m_work.filePath("elsewhere")));
+    if (!QFileInfo(m_work.filePath("link")).isSymLink())
+        QVERIFY(QFile::link(save(), m_work.filePath("link")));
+    const QString listed = m_work.filePath("listed");
+    if (folder == "listed") {
+        QVERIFY(QDir().mkpath(listed));
+        if (!SaveFolderRule::of(listed).ignoresCase() && !testsupport::mountListedDisk(listed))
+            QSKIP("This system gives a program no mounts of its own");
+    }
+    const QString runFolder = folder == "listed" ? listed : save();
+    auto run = std::make_shared<Task>();
+    run->fileName = "trip";
+    run->saveFolder = runFolder;
+    run->runStart = testsupport::startBeforeNextEntry(runFolder);
+    // Merged as it stopped; where the disk keeps no birth time, it stays.
+    QVERIFY(testsupport::writeFile(QDir(runFolder).filePath("trip.mp4"), "merged"));
+    const TaskFileRemover::Parts parts =
+        runFiles ? TaskFileRemover::TmpFolder | TaskFileRemover::RunFiles : TaskFileRemover::TmpFolder;
+    TaskFileRemover remover(nullptr);
+    QSignalSpy idle(&remover, &TaskFileRemover::idle);
+    TaskFileRemover::Hold hold = when == "running" ? nullptr : remover.hold({run}, parts);
+    if (when == "queued")
+        remover.remove({makeTask("ahead")}, TaskFileRemover::Video);
+    if (when == "queued" || when == "under way")
+        remover.remove({run}, parts);
+
+    auto begun = std::make_shared<Task>();
+    begun->fileName = name;
+    begun->saveFolder = folder == "listed" ? listed : m_work.filePath(folder);
+    remover.runBegun(begun, when == "running" ? QList<TaskPtr>{run} : QList<TaskPtr>());
+    if (when != "under way")
+        QCOMPARE(run->namesBegunBeside, noted ? QStringList{name} : QStringList());
+    // Its downloader writes only once it has been told.
+    const QString video = QDir(begun->saveFolder).filePath(name + ".mp4");
+    QVERIFY(testsupport::writeFile(video, "theirs"));
+    if (when == "running" || when == "held")
+        remover.remove({run}, parts);
+    hold.reset();
+    QVERIFY(idle.wait(30000));
+    QVERIFY(QFileInfo::exists(video));
+    QCOMPARE(QFileInfo::exists(QDir(runFolder).filePath("trip.mp4")), !runFiles || !run->runStart);
+    QVERIFY(QFile::remove(video));
+    QFile::remove(QDir(runFolder).filePath("trip.mp4"));
 }
 
 void tst_TaskFileRemover::removesInBatches_data()

@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <limits>
 #include <thread>
 
 #include <sys/mount.h>
@@ -46,9 +45,6 @@ private:
     QString change(const QString &change);
     // `expected`: "same" (the mark stays), "other" (another one), "none".
     static void compareMarks(const QString &before, const QString &after, const QString &expected);
-    // Birth time of the entry at `path` in nanoseconds; nothing where the
-    // file system keeps none.
-    static std::optional<qint64> birthOf(const QString &path);
 
     testsupport::ScopedWorkDir m_work;
 };
@@ -292,15 +288,6 @@ void tst_TaskFiles::removeChildEntry()
     QCOMPARE(testsupport::readText(QDir(outside).filePath("keep.txt")), QStringLiteral("keep"));
 }
 
-std::optional<qint64> tst_TaskFiles::birthOf(const QString &path)
-{
-    struct statx st = {};
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &st) != 0
-        || !(st.stx_mask & STATX_BTIME))
-        return std::nullopt;
-    return qint64(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec;
-}
-
 void tst_TaskFiles::removeRunEntries_data()
 {
     QTest::addColumn<QString>("entry");
@@ -309,29 +296,38 @@ void tst_TaskFiles::removeRunEntries_data()
     QTest::addColumn<bool>("before");
     // The name of another download of this program still writing there.
     QTest::addColumn<QString>("inUse");
+    // The name of one that began beside the run (Task::namesBegunBeside).
+    QTest::addColumn<QString>("begun");
     QTest::addColumn<bool>("removed");
-    QTest::newRow("its video") << "trip.mp4" << false << false << "" << true;
-    QTest::newRow("its subtitle track") << "trip.en.srt" << false << false << "" << true;
-    QTest::newRow("a folder named like it") << "trip.en" << true << false << "" << true;
-    QTest::newRow("there before the run") << "trip.mp4" << false << true << "" << false;
+    QTest::newRow("its video") << "trip.mp4" << false << false << "" << "" << true;
+    QTest::newRow("its subtitle track") << "trip.en.srt" << false << false << "" << "" << true;
+    QTest::newRow("a folder named like it") << "trip.en" << true << false << "" << "" << true;
+    QTest::newRow("there before the run") << "trip.mp4" << false << true << "" << "" << false;
     // Only its mark tells whether the run owns it.
-    QTest::newRow("its temporary folder") << "trip" << true << false << "" << false;
-    QTest::newRow("only begins alike") << "trip2.mp4" << false << false << "" << false;
-    QTest::newRow("another download's video") << "trip.part2.mp4" << false << false << "trip.part2" << false;
-    QTest::newRow("another download's folder") << "trip.part2" << true << false << "trip.part2" << false;
+    QTest::newRow("its temporary folder") << "trip" << true << false << "" << "" << false;
+    QTest::newRow("only begins alike") << "trip2.mp4" << false << false << "" << "" << false;
+    QTest::newRow("another download's video") << "trip.part2.mp4" << false << false << "trip.part2" << "" << false;
+    QTest::newRow("another download's folder") << "trip.part2" << true << false << "trip.part2" << "" << false;
     // The save folder keeps case: "Trip.Part2" writes no "trip.part2.mp4".
     QTest::newRow("another case of a download, where case counts")
-        << "trip.part2.mp4" << false << false << "Trip.Part2" << true;
+        << "trip.part2.mp4" << false << false << "Trip.Part2" << "" << true;
+    QTest::newRow("the video of one begun beside it")
+        << "trip.part2.mp4" << false << false << "" << "trip.part2" << false;
+    QTest::newRow("the subtitle of one begun beside it")
+        << "trip.part2.en.srt" << false << false << "" << "trip.part2" << false;
+    QTest::newRow("the folder of one begun beside it") << "trip.part2" << true << false << "" << "trip.part2" << false;
+    QTest::newRow("beside one begun beside it") << "trip.part3.mp4" << false << false << "" << "trip.part2" << true;
 }
 
 // What a stopped run made beside its folder goes; what it did not make, and
-// what another download writes, stays.
+// what another download writes or wrote, stays.
 void tst_TaskFiles::removeRunEntries()
 {
     QFETCH(QString, entry);
     QFETCH(bool, isFolder);
     QFETCH(bool, before);
     QFETCH(QString, inUse);
+    QFETCH(QString, begun);
     QFETCH(bool, removed);
     if (SaveFolderRule::of(save()).ignoresCase())
         QSKIP("The temporary folder's disk is not one known to keep case");
@@ -340,28 +336,28 @@ void tst_TaskFiles::removeRunEntries()
         return isFolder ? QDir().mkpath(path) && testsupport::writeFile(QDir(path).filePath("segment_0.ts"), "x")
                         : testsupport::writeFile(path, "video");
     };
-    if (before)
-        QVERIFY(make());
     Task task;
     task.fileName = "trip";
     task.saveFolder = save();
-    task.runStart = cadmora::fileClockNow();
-    if (!before) {
-        // Past the clock's tick of the start, in which an entry is not known
-        // to be the run's.
-        const QString probe = m_work.filePath("probe");
-        const auto pastTheStart = [&] {
-            QFile::remove(probe);
-            return testsupport::writeFile(probe, "x")
-                && birthOf(probe).value_or(std::numeric_limits<qint64>::max()) > *task.runStart;
-        };
-        QTRY_VERIFY(pastTheStart());
+    if (!begun.isEmpty())
+        task.namesBegunBeside << begun;
+    if (before) {
+        QVERIFY(make());
+        task.runStart = cadmora::fileClockNow();
+    } else {
+        task.runStart = testsupport::startBeforeNextEntry(save());
+        if (!task.runStart)
+            QSKIP("This file system keeps no birth time");
         QVERIFY(make());
     }
-    if (!birthOf(path))
-        QSKIP("This file system keeps no birth time");
-    cadmora::removeRunEntries(task, inUse.isEmpty() ? QStringList() : QStringList{inUse});
+    int asked = 0;
+    cadmora::removeRunEntries(task, [&] {
+        ++asked;
+        return inUse.isEmpty() ? QStringList() : QStringList{inUse};
+    });
     QCOMPARE(QFileInfo::exists(path), !removed);
+    // Asked for the entry itself, its temporary folder aside.
+    QCOMPARE(asked, entry == "trip" || entry == "trip2.mp4" ? 0 : 1);
 }
 
 // A disk or another folder mounted inside the folder is never entered: its

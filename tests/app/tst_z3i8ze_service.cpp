@@ -751,13 +751,17 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged_data()
     // user's made before the download began, moved beside it meanwhile),
     // "another download" (one of this program whose name begins with the
     // download's and a dot, still running), "by a link" (the same, into the
-    // save folder by a link to it).
+    // save folder by a link to it), "finished" (the same, started and
+    // finished while the download ran), "while it ends" (the same, started
+    // and finished while the deleted download's downloader still ends).
     QTest::addColumn<QString>("beside");
     QTest::newRow("on demand") << QByteArray("hold") << "";
     QTest::newRow("live recording") << QByteArray("live") << "";
     QTest::newRow("a file of the user's moved in") << QByteArray("hold") << "moved in";
     QTest::newRow("another download named like it") << QByteArray("hold") << "another download";
     QTest::newRow("another download named like it, by a link") << QByteArray("hold") << "by a link";
+    QTest::newRow("another download named like it, finished") << QByteArray("hold") << "finished";
+    QTest::newRow("another download named like it, while it ends") << QByteArray("hold") << "while it ends";
 }
 
 // A downloader asked to end merges what it has into the video, beside its
@@ -771,7 +775,11 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
     const QString name = "merged " + QString::fromLatin1(QTest::currentDataTag()).remove('\'');
     const QString mine = m_work.filePath(name + ".notes.txt");
     QVERIFY(testsupport::writeFile(mine, "mine"));
-    Scenario standin(scenario, {{"STANDIN_MERGE_ON_TERM", "1"}, {"STANDIN_SUBTITLES", "en"}});
+    // Its downloader writes a while on after the request to end.
+    const QByteArray writesOn = beside == "while it ends" ? "2000" : "0";
+    Scenario standin(scenario, {{"STANDIN_MERGE_ON_TERM", "1"},
+                                {"STANDIN_SUBTITLES", "en"},
+                                {"STANDIN_WRITE_AFTER_TERM", writesOn}});
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
@@ -795,10 +803,38 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
         kept << other->fileName;
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(saveDir()).filePath(kept.last() + "/segment_0.part")), 10000);
     }
+    // A download of "<name>.part2" that runs to its end.
+    const auto startOther = [&] {
+        Scenario finishing("vod");
+        other = startAndWait(baseOptions(m_localVideo, name + ".part2"), created);
+    };
+    const auto finishOther = [&] {
+        QVERIFY(other);
+        QCOMPARE(other->fileName, name + ".part2");
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(other->status, TaskStatus::SUCCESS);
+        QTRY_VERIFY_WITH_TIMEOUT(!m3u8Service()->isNameInUse(saveDir(), other->fileName), 10000);
+        finished.clear();
+        kept = entriesNamedLike(saveDir(), other->fileName);
+        kept.sort();
+        QVERIFY(kept.contains(other->fileName + ".mp4"));
+    };
+    if (beside == "finished") {
+        startOther();
+        finishOther();
+        QVERIFY(!QTest::currentTestFailed());
+    }
     QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
     QVERIFY(process);
 
     downloadTaskService()->removeDownloadingTask(task, true);
+    if (beside == "while it ends") {
+        startOther();
+        // At once: it waits for no removal of the deleted one's.
+        QVERIFY(process);
+        finishOther();
+        QVERIFY(!QTest::currentTestFailed());
+    }
     QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), Z3I8ZEService::kTerminateGraceMs + 10000);
     QVERIFY(removalsDone());
     QStringList left = entriesNamedLike(saveDir(), name);
@@ -806,9 +842,12 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
     QCOMPARE(left, kept);
     QCOMPARE(finished.count(), 0);
     QCOMPARE(storedStatus(task->id), -1);
-    if (other) {
+    if (other && other->isRunning()) {
         QVERIFY(m3u8Service()->processMap().contains(*other->pid));
         QVERIFY(removeDownloadingTasks({other}));
+    } else if (other) {
+        for (const QString &entry : std::as_const(kept))
+            QVERIFY(QFile::remove(QDir(saveDir()).filePath(entry)));
     }
     QFile::remove(QDir(saveDir()).filePath(name + ".notes.txt"));
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -37,6 +38,12 @@ public:
     // When the run's downloader was started (fileClockNow of task_files):
     // what its run made is younger. Never stored, nor compared.
     std::optional<qint64> runStart;
+    // The file names of this program's downloads that began in its save
+    // folder during its run, or while what the run made waited to be removed,
+    // and whose entries its name touches (SaveFolderRule): "trip.part2" beside
+    // "trip". What they wrote is theirs, never its run's. Never stored, nor
+    // compared.
+    QStringList namesBegunBeside;
     QString fileName;
     QString saveFolder;
     QString size = QStringLiteral("0MB");
