@@ -33,6 +33,11 @@ private:
     TaskPtr makeTask(const QString &name, const QString &folder) const;
     QString save() const { return m_work.filePath(QStringLiteral("save")); }
     QString inSave(const QString &name) const { return QDir(save()).filePath(name); }
+    // The folder a row names, below the work folder: "listed" lies on a disk
+    // of no kind known to keep case (empty where the system gives no mounts),
+    // "link" is a link to the save folder, "link elsewhere" one to
+    // "elsewhere"; made at first need.
+    QString folderOf(const QString &which) const;
 
     testsupport::ScopedWorkDir m_work;
 };
@@ -62,6 +67,20 @@ TaskPtr tst_TaskFileRemover::makeTask(const QString &name, const QString &folder
     task->ownsTmpFolder = true;
     task->tmpFolderMark = folderMark(in.filePath(name));
     return task;
+}
+
+QString tst_TaskFileRemover::folderOf(const QString &which) const
+{
+    const QString path = m_work.filePath(which);
+    const QString elsewhere = m_work.filePath("elsewhere");
+    QDir().mkpath(elsewhere);
+    if (which == "listed") {
+        QDir().mkpath(path);
+        return SaveFolderRule::of(path).ignoresCase() || testsupport::mountListedDisk(path) ? path : QString();
+    }
+    if (which.startsWith("link") && !QFileInfo(path).isSymLink())
+        QFile::link(which == "link" ? save() : elsewhere, path);
+    return path;
 }
 
 void tst_TaskFileRemover::pendingNames_data()
@@ -99,29 +118,21 @@ void tst_TaskFileRemover::pendingNames()
     QFETCH(QString, name);
     QFETCH(bool, runFiles);
     QFETCH(bool, isPending);
-    QVERIFY(QDir().mkpath(m_work.filePath("elsewhere")));
-    if (!QFileInfo(m_work.filePath("link")).isSymLink())
-        QVERIFY(QFile::link(save(), m_work.filePath("link")));
-    if (!QFileInfo(m_work.filePath("link elsewhere")).isSymLink())
-        QVERIFY(QFile::link(m_work.filePath("elsewhere"), m_work.filePath("link elsewhere")));
-    const QString listed = m_work.filePath("listed");
-    if (folder == "listed") {
-        QVERIFY(QDir().mkpath(listed));
-        if (!SaveFolderRule::of(listed).ignoresCase() && !testsupport::mountListedDisk(listed))
-            QSKIP("This system gives a program no mounts of its own");
-    }
+    const QString asked = folderOf(folder);
+    if (asked.isEmpty())
+        QSKIP("This system gives a program no mounts of its own");
     TaskFileRemover remover(nullptr);
     auto task = std::make_shared<Task>();
     task->fileName = pending;
-    task->saveFolder = folder == "listed" ? listed : save();
+    task->saveFolder = folder == "listed" ? asked : save();
     const TaskFileRemover::Parts parts = runFiles ? TaskFileRemover::TmpFolder | TaskFileRemover::RunFiles
                                                   : TaskFileRemover::Parts();
     const TaskFileRemover::Hold hold = remover.hold({task}, parts);
-    QCOMPARE(remover.isPending(m_work.filePath(folder), name), isPending);
+    QCOMPARE(remover.isPending(asked, name), isPending);
     // So while the removal itself is under way.
     TaskFileRemover queued(nullptr);
     queued.remove({task}, parts);
-    QCOMPARE(queued.isPending(m_work.filePath(folder), name), isPending);
+    QCOMPARE(queued.isPending(asked, name), isPending);
 }
 
 void tst_TaskFileRemover::namesBegunBeside_data()
@@ -158,16 +169,10 @@ void tst_TaskFileRemover::namesBegunBeside()
     QFETCH(bool, runFiles);
     QFETCH(QString, when);
     QFETCH(bool, noted);
-    QVERIFY(QDir().mkpath(m_work.filePath("elsewhere")));
-    if (!QFileInfo(m_work.filePath("link")).isSymLink())
-        QVERIFY(QFile::link(save(), m_work.filePath("link")));
-    const QString listed = m_work.filePath("listed");
-    if (folder == "listed") {
-        QVERIFY(QDir().mkpath(listed));
-        if (!SaveFolderRule::of(listed).ignoresCase() && !testsupport::mountListedDisk(listed))
-            QSKIP("This system gives a program no mounts of its own");
-    }
-    const QString runFolder = folder == "listed" ? listed : save();
+    const QString begunIn = folderOf(folder);
+    if (begunIn.isEmpty())
+        QSKIP("This system gives a program no mounts of its own");
+    const QString runFolder = folder == "listed" ? begunIn : save();
     auto run = std::make_shared<Task>();
     run->fileName = "trip";
     run->saveFolder = runFolder;
@@ -186,7 +191,7 @@ void tst_TaskFileRemover::namesBegunBeside()
 
     auto begun = std::make_shared<Task>();
     begun->fileName = name;
-    begun->saveFolder = folder == "listed" ? listed : m_work.filePath(folder);
+    begun->saveFolder = begunIn;
     remover.runBegun(begun, when == "running" ? QList<TaskPtr>{run} : QList<TaskPtr>());
     if (when != "under way")
         QCOMPARE(run->namesBegunBeside, noted ? QStringList{name} : QStringList());
@@ -272,8 +277,6 @@ void tst_TaskFileRemover::holdKeepsNamesPending()
     QVERIFY(QFileInfo::exists(inSave("held")));
 }
 
-// Whatever a record claims, a folder a download works in stays, and so do
-// the files of the video's names, which that download writes.
 void tst_TaskFileRemover::folderInUseStays_data()
 {
     // The name of a download of this program still working in the folder.
@@ -288,21 +291,18 @@ void tst_TaskFileRemover::folderInUseStays_data()
     QTest::newRow("a name beginning with it and a dot") << "in use.part2" << "save" << false;
 }
 
-// A download of the task's very name, as its folder compares names, writes
-// the video and works in the folder: both stay.
+// Whatever a record claims, a folder a download works in stays, and so do
+// the files of the video's names, which that download writes: a download of
+// the task's very name, as its folder compares names.
 void tst_TaskFileRemover::folderInUseStays()
 {
     QFETCH(QString, inUse);
     QFETCH(QString, folder);
     QFETCH(bool, stays);
-    if (folder == "listed") {
-        const QString listed = m_work.filePath("listed");
-        QVERIFY(QDir().mkpath(listed));
-        if (!SaveFolderRule::of(listed).ignoresCase() && !testsupport::mountListedDisk(listed))
-            QSKIP("This system gives a program no mounts of its own");
-        QDir(QDir(listed).filePath("in use")).removeRecursively();
-    }
-    const QString in = folder == "listed" ? m_work.filePath("listed") : save();
+    const QString in = folder == "listed" ? folderOf(folder) : save();
+    if (in.isEmpty())
+        QSKIP("This system gives a program no mounts of its own");
+    QDir(QDir(in).filePath("in use")).removeRecursively();
     const TaskPtr task = makeTask("in use", in);
     // Its own by their marks, where the disk keeps any: only the download in
     // use keeps them. Where it keeps none, the video is still told as another
