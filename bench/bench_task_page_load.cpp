@@ -31,6 +31,7 @@
 #include "app/common/database/database.h"
 #include "app/common/setting.h"
 #include "app/components/task_card.h"
+#include "app/service/task_files.h"
 #include "app/view/main_window.h"
 #include "app/view/task_interface.h"
 
@@ -105,6 +106,9 @@ QString makeStore(const QString &folder, int count, const QString &videos = QStr
                 QFile video(QDir(videos).filePath(task->fileName + QStringLiteral(".mp4")));
                 if (!video.open(QIODevice::WriteOnly) || video.write("video") != 5)
                     return QString();
+                video.close();
+                // As the run's end takes it.
+                task->videoMark = fileMark(video.fileName());
             }
             task->url = QStringLiteral("https://media.example.org/streams/%1/master.m3u8?token=%2")
                             .arg(i)

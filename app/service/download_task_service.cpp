@@ -6,6 +6,8 @@
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 
+#include <QPointer>
+
 namespace cadmora {
 
 DownloadTaskService::DownloadTaskService(QObject *parent)
@@ -32,9 +34,12 @@ void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool delete
     // A downloader still writing would leave a folder behind, or write into a
     // half-removed one: the folder goes once nothing of it runs, which the
     // kill after the grace bounds. A download of that name waits till then.
+    // Then also what it wrote as it stopped: a downloader merges what it has
+    // into the video when asked to end.
     TaskFileRemover *remover = m3u8Service()->fileRemover();
-    const TaskFileRemover::Hold hold = remover->hold({task});
-    m3u8Service()->whenEnded(task, [remover, task, hold] { remover->remove({task}, TaskFileRemover::TmpFolder); });
+    const TaskFileRemover::Parts parts = TaskFileRemover::TmpFolder | TaskFileRemover::RunFiles;
+    const TaskFileRemover::Hold hold = remover->hold({task}, parts);
+    m3u8Service()->whenEnded(task, [remover, task, hold, parts] { remover->remove({task}, parts); });
 }
 
 void DownloadTaskService::finishLiveRecordingTask(const TaskPtr &task)
@@ -49,8 +54,8 @@ void DownloadTaskService::finishLiveRecordingTask(const TaskPtr &task)
     TaskFileRemover *remover = m3u8Service()->fileRemover();
     const TaskFileRemover::Hold hold = remover->hold({task});
     m3u8Service()->whenEnded(task, [remover, task, hold] {
-        remover->remove({task}, TaskFileRemover::TmpFolder, [](const QList<TaskPtr> &removed) {
-            for (const TaskPtr &owner : removed)
+        remover->remove({task}, TaskFileRemover::TmpFolder, [](const TaskFileRemover::Outcome &outcome) {
+            for (const TaskPtr &owner : outcome.foldersRemoved)
                 m3u8Service()->disownTmpFolder(owner);
         });
     });
@@ -58,38 +63,45 @@ void DownloadTaskService::finishLiveRecordingTask(const TaskPtr &task)
 
 void DownloadTaskService::removedSuccessTask(const TaskPtr &task, bool deleteFile)
 {
+    if (deleteFile)
+        _removeFiles({task}, TaskFileRemover::Video);
     sqlRequest(QStringLiteral("taskService"), QStringLiteral("removeById"), nullptr,
                {{QStringLiteral("id"), task->id}});
-    if (deleteFile)
-        m3u8Service()->fileRemover()->remove({task}, TaskFileRemover::Video);
 }
 
 void DownloadTaskService::removeFailedTask(const TaskPtr &task, bool deleteFile)
 {
     if (deleteFile)
-        _removeTmpFolders({task});
+        _removeFiles({task}, TaskFileRemover::TmpFolder);
     sqlRequest(QStringLiteral("taskService"), QStringLiteral("removeById"), nullptr,
                {{QStringLiteral("id"), task->id}});
 }
 
 void DownloadTaskService::removeSuccessTasks(const QList<TaskPtr> &tasks, bool deleteFile)
 {
-    _removeRecords(tasks);
     // A long history's files take seconds of disk work: none of it here.
     if (deleteFile)
-        m3u8Service()->fileRemover()->remove(tasks, TaskFileRemover::Video);
+        _removeFiles(tasks, TaskFileRemover::Video);
+    _removeRecords(tasks);
 }
 
 void DownloadTaskService::removeFailedTasks(const QList<TaskPtr> &tasks, bool deleteFile)
 {
     if (deleteFile)
-        _removeTmpFolders(tasks);
+        _removeFiles(tasks, TaskFileRemover::TmpFolder);
     _removeRecords(tasks);
 }
 
-void DownloadTaskService::_removeTmpFolders(const QList<TaskPtr> &tasks)
+void DownloadTaskService::_removeFiles(const QList<TaskPtr> &tasks, TaskFileRemover::Parts parts)
 {
     TaskFileRemover *remover = m3u8Service()->fileRemover();
+    // Told for this session's tasks and for the stored ones, each as their
+    // removal ends.
+    const QPointer<DownloadTaskService> self(this);
+    const auto done = [self](const TaskFileRemover::Outcome &outcome) {
+        if (self && (!outcome.videosNotOwn.isEmpty() || !outcome.videosNotKnown.isEmpty()))
+            emit self->videosKept(outcome.videosNotOwn, outcome.videosNotKnown);
+    };
     QList<TaskPtr> full;
     QList<TaskPtr> summaries;
     QStringList stored;
@@ -101,17 +113,17 @@ void DownloadTaskService::_removeTmpFolders(const QList<TaskPtr> &tasks)
             full << task;
         }
     }
-    remover->remove(full, TaskFileRemover::TmpFolder);
+    remover->remove(full, parts, done);
     if (stored.isEmpty())
         return;
     // Asked before the rows are dropped: requests are served in order. A row
-    // that is gone already answers nothing, and its folder stays. The names
+    // that is gone already answers nothing, and its files stay. The names
     // are pending from now on.
-    const TaskFileRemover::Hold hold = remover->hold(summaries);
+    const TaskFileRemover::Hold hold = remover->hold(summaries, parts);
     sqlRequest(
         this, QStringLiteral("taskService"), QStringLiteral("listByIds"),
-        [remover, hold](const QVariant &answer) {
-            remover->remove(answer.value<QList<TaskPtr>>(), TaskFileRemover::TmpFolder);
+        [remover, hold, parts, done](const QVariant &answer) {
+            remover->remove(answer.value<QList<TaskPtr>>(), parts, done);
         },
         {{QStringLiteral("ids"), stored}});
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/common/database/entity/task.h"
+#include "app/service/task_file_remover.h"
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 
@@ -23,15 +25,18 @@ public:
     // As cadmora::showInFolder for the task's video.
     bool showInFolder(const TaskPtr &task, std::function<void()> noOpener = {});
     // With `deleteFile`, the temporary folder goes once nothing of the
-    // downloader runs any more (see _removeTmpFolder).
+    // downloader runs any more (see _removeTmpFolder), and with it what the
+    // run made beside it under its name: the video and tracks a downloader
+    // merges as it stops (TaskFileRemover::RunFiles).
     void removeDownloadingTask(const TaskPtr &task, bool deleteFile = true);
     // Ends the recording as a normal end of the downloader; the temporary
     // folder is removed only when that end is a finished task, once the
     // downloader has ended (and the folder is the task's own, see
     // _removeTmpFolder).
     void finishLiveRecordingTask(const TaskPtr &task);
-    // Files go on the pool for blocking work (Z3I8ZEService::fileRemover),
-    // after the request to drop the record.
+    // Files go on the pool for blocking work (Z3I8ZEService::fileRemover):
+    // only the video the task saved (videosKept tells of one that is not).
+    // A stored row's summary has its row read first, for the video's mark.
     void removedSuccessTask(const TaskPtr &task, bool deleteFile = true);
     // With `deleteFile`, the temporary folder goes when the task owns it; for
     // a stored row's summary the row tells, read before it is dropped.
@@ -53,11 +58,18 @@ public:
     // and no other download of this program works in it.
     void _removeTmpFolder(const TaskPtr &task);
 
+signals:
+    // The videos of these tasks (by file name) were kept at a removal of
+    // their files: what is there is not the file the task saved, or cannot be
+    // told to be. For the tasks of this session and for stored rows apart,
+    // as each removal ends, when it has some.
+    void videosKept(const QStringList &notOwn, const QStringList &notKnown);
+
 private:
-    // The temporary folders of the ended tasks, before their rows are
-    // dropped: a stored row's record leaves out whether its run made the
-    // folder, so the rows are read first.
-    void _removeTmpFolders(const QList<TaskPtr> &tasks);
+    // The files of the ended tasks, before their rows are dropped: a stored
+    // row's summary leaves out whether its run made the folder and which
+    // file its video is, so the rows are read first.
+    void _removeFiles(const QList<TaskPtr> &tasks, TaskFileRemover::Parts parts);
     void _removeRecords(const QList<TaskPtr> &tasks);
 };
 

@@ -205,7 +205,15 @@ NameQuestion::NameQuestion(const SaveFolderRule &folder, const QString &name, Ki
 
 bool NameQuestion::fits(const SaveFolderRule &rule, const QString &name) const
 {
-    return m_kind == SameName ? rule.isSameName(m_name, name) : rule.touches(m_name, name);
+    switch (m_kind) {
+    case SameName:
+        return rule.isSameName(m_name, name);
+    case Touched:
+        return rule.touches(m_name, name);
+    case Touching:
+        return rule.touches(name, m_name);
+    }
+    return false;
 }
 
 bool NameQuestion::matches(const QString &folder, const QString &name) const

@@ -73,13 +73,14 @@ private:
 };
 
 // Asks of many (folder, name) pairs, as of downloads running or files being
-// removed, whether each is `name` in `folder` (SameName) or among what a
-// download of `name` in `folder` touches (Touched). Names are compared first;
-// a folder is read only for a name that may fit, once per path.
+// removed, whether each is `name` in `folder` (SameName), among what a
+// download of `name` in `folder` touches (Touched), or one whose download
+// there touches `name` (Touching). Names are compared first; a folder is read
+// only for a name that may fit, once per path.
 class NameQuestion
 {
 public:
-    enum Kind { SameName, Touched };
+    enum Kind { SameName, Touched, Touching };
 
     NameQuestion(const QString &folder, const QString &name, Kind kind);
     NameQuestion(const SaveFolderRule &folder, const QString &name, Kind kind);

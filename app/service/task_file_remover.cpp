@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QPointer>
 
 #include <algorithm>
@@ -42,9 +43,35 @@ private:
     quint64 m_number;
 };
 
-TaskFileRemover::TaskFileRemover(InUse inUse, QObject *parent)
+// The names of downloads that began while a batch is on the pool, with
+// those in use when it was taken, for its removals of what a run made: read
+// there before each entry goes. Any thread.
+class TaskFileRemover::BegunNames
+{
+public:
+    explicit BegunNames(QStringList names)
+        : m_names(std::move(names))
+    {
+    }
+    void add(const QString &name)
+    {
+        const QMutexLocker locker(&m_lock);
+        m_names << name;
+    }
+    QStringList names() const
+    {
+        const QMutexLocker locker(&m_lock);
+        return m_names;
+    }
+
+private:
+    mutable QMutex m_lock;
+    QStringList m_names;
+};
+
+TaskFileRemover::TaskFileRemover(NamesInUse namesInUse, QObject *parent)
     : QObject(parent)
-    , m_inUse(std::move(inUse))
+    , m_namesInUse(std::move(namesInUse))
 {
 }
 
@@ -67,16 +94,20 @@ void TaskFileRemover::remove(const QList<TaskPtr> &tasks, Parts parts, Done done
         runNext();
 }
 
-TaskFileRemover::Hold TaskFileRemover::hold(const QList<TaskPtr> &tasks)
+TaskFileRemover::Hold TaskFileRemover::hold(const QList<TaskPtr> &tasks, Parts parts)
 {
     const quint64 number = ++m_holdNumber;
-    m_holds.insert(number, tasks);
+    m_holds.insert(number, {tasks, parts});
     return std::make_shared<NameHold>(this, number);
 }
 
 void TaskFileRemover::releaseHold(quint64 hold)
 {
-    m_holds.remove(hold);
+    Held held = m_holds.take(hold);
+    // A long history's records are let go of on the pool: freeing them all
+    // at once keeps this thread busy for tens of milliseconds.
+    if (held.tasks.size() > kBatchSize)
+        TaskExecutor::runTask([tasks = std::move(held.tasks)]() mutable { tasks.clear(); });
     announce();
 }
 
@@ -86,8 +117,8 @@ bool TaskFileRemover::isPending(const QString &saveFolder, const QString &name) 
     // its name is touched by it, in that very folder.
     const NameQuestion touched(saveFolder, name, NameQuestion::Touched);
     const auto fits = [&](const TaskPtr &task) { return touched.matches(task->saveFolder, task->fileName); };
-    for (const QList<TaskPtr> &held : m_holds) {
-        if (std::any_of(held.cbegin(), held.cend(), fits))
+    for (const Held &held : m_holds) {
+        if (std::any_of(held.tasks.cbegin(), held.tasks.cend(), fits))
             return true;
     }
     for (const Entry &entry : m_batch) {
@@ -99,6 +130,32 @@ bool TaskFileRemover::isPending(const QString &saveFolder, const QString &name) 
             return true;
     }
     return false;
+}
+
+void TaskFileRemover::runBegun(const TaskPtr &started, const QList<TaskPtr> &running)
+{
+    const NameQuestion touching(started->saveFolder, started->fileName, NameQuestion::Touching);
+    const auto touches = [&](const TaskPtr &task) {
+        return task != started && touching.matches(task->saveFolder, task->fileName);
+    };
+    const auto note = [&](const TaskPtr &task) {
+        if (touches(task) && !task->namesBegunBeside.contains(started->fileName))
+            task->namesBegunBeside << started->fileName;
+    };
+    std::for_each(running.cbegin(), running.cend(), note);
+    for (const Held &held : std::as_const(m_holds)) {
+        if (held.parts.testFlag(RunFiles))
+            std::for_each(held.tasks.cbegin(), held.tasks.cend(), note);
+    }
+    for (const std::shared_ptr<Request> &request : m_queue) {
+        if (request->parts.testFlag(RunFiles))
+            std::for_each(request->tasks.cbegin() + request->next, request->tasks.cend(), note);
+    }
+    // Their tasks were copied for the pool already.
+    for (const Entry &entry : m_batch) {
+        if (entry.begun && touches(entry.task))
+            entry.begun->add(started->fileName);
+    }
 }
 
 bool TaskFileRemover::isIdle() const
@@ -115,13 +172,21 @@ std::vector<TaskFileRemover::Job> TaskFileRemover::takeBatch(std::vector<Entry> 
         const std::shared_ptr<Request> request = m_queue.front();
         const Parts parts = request->parts;
         for (; request->next < request->tasks.size() && jobs.size() < size_t(kBatchSize); ++request->next) {
-            const TaskPtr &task = request->tasks.at(request->next);
+            // Taken out: each batch lets go of its tasks when it is done,
+            // rather than the last one of a long history's all at once.
+            const TaskPtr task = std::move(request->tasks[request->next]);
             // Asked now, not at the request: no download of a pending name
             // starts meanwhile, so the answer holds until the pool is done.
-            const bool folder = parts.testFlag(TmpFolder) && task->ownsTmpFolder && !task->tmpFolderMark.isEmpty()
-                && !(m_inUse && m_inUse(task));
-            jobs.push_back({*task, parts.testFlag(Video), folder});
-            entries.push_back({task, request});
+            Job job;
+            job.task = *task;
+            job.namesInUse = m_namesInUse ? m_namesInUse(task) : QStringList();
+            job.video = parts.testFlag(Video);
+            job.folder = parts.testFlag(TmpFolder) && task->ownsTmpFolder && !task->tmpFolderMark.isEmpty();
+            job.runFiles = parts.testFlag(RunFiles);
+            if (job.runFiles)
+                job.begun = std::make_shared<BegunNames>(job.namesInUse);
+            entries.push_back({task, request, job.begun});
+            jobs.push_back(std::move(job));
         }
         if (request->next == request->tasks.size())
             m_queue.pop_front();
@@ -135,55 +200,71 @@ void TaskFileRemover::runNext()
         return;
     auto jobs = std::make_shared<const std::vector<Job>>(takeBatch(m_batch));
     const quint64 number = ++m_batchNumber;
-    m_running = TaskExecutor::runTask([jobs] { return QVariant::fromValue(removeFiles(*jobs)); });
-    const auto batchDone = [this, number](const QList<bool> &foldersGone) {
+    m_answers = std::make_shared<Answers>();
+    m_running = TaskExecutor::runTask([jobs, answers = m_answers] { *answers = removeFiles(*jobs); });
+    const auto batchDone = [this, number] {
         if (number != m_batchNumber || !m_running)
             return; // completed by finish()
         const std::vector<Entry> entries = std::move(m_batch);
         m_batch.clear();
         m_running.reset();
-        complete(entries, foldersGone);
+        const std::shared_ptr<Answers> answers = std::move(m_answers);
+        complete(entries, *answers);
         runNext();
         announce();
     };
     m_running->then(
-        this, [batchDone](const QVariant &result) { batchDone(result.value<QList<bool>>()); },
-        [batchDone](const FutureFailed &) { batchDone({}); });
+        this, [batchDone](const QVariant &) { batchDone(); }, [batchDone](const FutureFailed &) { batchDone(); });
 }
 
-QList<bool> TaskFileRemover::removeFiles(const std::vector<Job> &jobs)
+TaskFileRemover::Answers TaskFileRemover::removeFiles(const std::vector<Job> &jobs)
 {
-    QList<bool> foldersGone;
-    foldersGone.reserve(qsizetype(jobs.size()));
+    Answers answers;
+    answers.reserve(jobs.size());
     for (const Job &job : jobs) {
-        bool folderGone = false;
+        Answer answer;
         try {
+            // A download of the task's very name, as its folder compares
+            // names, writes its video and works in its temporary folder.
+            const bool nameInUse = !job.namesInUse.isEmpty() && [&job] {
+                const SaveFolderRule rule = SaveFolderRule::of(job.task.saveFolder);
+                return std::any_of(job.namesInUse.cbegin(), job.namesInUse.cend(),
+                                   [&](const QString &name) { return rule.isSameName(name, job.task.fileName); });
+            }();
             if (job.video)
-                removeChildFile(job.task.saveFolder, ownVideoPath(job.task));
-            if (job.folder) {
+                answer.video = nameInUse ? VideoRemoval::NotOwn : removeOwnVideo(job.task);
+            if (job.folder && !nameInUse) {
                 const QString folder = taskTemporaryFolder(job.task);
-                folderGone = !folder.isEmpty()
+                answer.folderGone = !folder.isEmpty()
                     && removeMarkedChildFolder(QFileInfo(folder).path(), job.task.fileName, job.task.tmpFolderMark);
             }
+            if (job.runFiles)
+                removeRunEntries(job.task, [&job] { return job.begun->names(); });
         } catch (const std::invalid_argument &) {
             // Without a file name or folder there are no files to name.
         }
-        foldersGone << folderGone;
+        answers.push_back(answer);
     }
-    return foldersGone;
+    return answers;
 }
 
-void TaskFileRemover::complete(const std::vector<Entry> &entries, const QList<bool> &foldersGone)
+void TaskFileRemover::complete(const std::vector<Entry> &entries, const Answers &answers)
 {
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry &entry = entries[i];
-        if (foldersGone.value(qsizetype(i))) {
+        const Answer answer = i < answers.size() ? answers[i] : Answer();
+        Outcome &outcome = entry.request->outcome;
+        if (answer.folderGone) {
             entry.task->ownsTmpFolder = false;
             entry.task->tmpFolderMark.clear();
-            entry.request->foldersRemoved << entry.task;
+            outcome.foldersRemoved << entry.task;
         }
+        if (answer.video == VideoRemoval::NotOwn)
+            outcome.videosNotOwn << entry.task->fileName;
+        else if (answer.video == VideoRemoval::NotKnown)
+            outcome.videosNotKnown << entry.task->fileName;
         if (--entry.request->left == 0 && entry.request->done)
-            entry.request->done(entry.request->foldersRemoved);
+            entry.request->done(outcome);
     }
 }
 
@@ -194,9 +275,9 @@ void TaskFileRemover::finish()
         m_running->wait();
         const std::vector<Entry> entries = std::move(m_batch);
         m_batch.clear();
-        const QList<bool> foldersGone = m_running->getExtra(QStringLiteral("result")).value<QList<bool>>();
         m_running.reset();
-        complete(entries, foldersGone);
+        const std::shared_ptr<Answers> answers = std::move(m_answers);
+        complete(entries, *answers);
     }
     while (!m_queue.empty()) {
         std::vector<Entry> entries;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/common/database/entity/task.h"
+#include "app/service/task_files.h"
 
 #include <QFlags>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -27,38 +29,62 @@ class TaskFileRemover : public QObject
 {
     Q_OBJECT
 public:
-    enum Part { Video = 0x1, TmpFolder = 0x2 };
+    // RunFiles: the entries named like the download that its run made (as
+    // the video a downloader merges as it is stopped), for a download
+    // deleted while it ran (removeRunEntries).
+    enum Part { Video = 0x1, TmpFolder = 0x2, RunFiles = 0x4 };
     Q_DECLARE_FLAGS(Parts, Part)
 
-    // Handed the tasks whose temporary folder went.
-    using Done = std::function<void(const QList<TaskPtr> &)>;
-    // Whether a download of this program still works in the task's temporary folder.
-    using InUse = std::function<bool(const TaskPtr &)>;
+    // What became of the files of one call's tasks.
+    struct Outcome
+    {
+        // The tasks whose temporary folder went.
+        QList<TaskPtr> foldersRemoved;
+        // The file names of the tasks whose video was kept: what is there is
+        // not the file the task saved, or cannot be told to be.
+        QStringList videosNotOwn;
+        QStringList videosNotKnown;
+    };
+    using Done = std::function<void(const Outcome &)>;
+    // The file names of this program's downloads, other than the task's own,
+    // that still work in its save folder and are its name or begin with its
+    // name and a dot: what they write is theirs.
+    using NamesInUse = std::function<QStringList(const TaskPtr &)>;
     // Keeps names pending while a copy of it lives.
     using Hold = std::shared_ptr<void>;
 
     // Tasks handed to the pool at once: a few milliseconds of disk work.
     static constexpr int kBatchSize = 256;
 
-    explicit TaskFileRemover(InUse inUse, QObject *parent = nullptr);
+    explicit TaskFileRemover(NamesInUse namesInUse, QObject *parent = nullptr);
     ~TaskFileRemover() override;
 
-    // Queues the removal of each task's own video (Video, ownVideoPath) and
-    // of its temporary folder (TmpFolder): only the very folder the task owns
-    // (Task::tmpFolderMark), and not while a download works in it; a task
-    // whose folder went owns none from then on. `done` runs on this thread
-    // once every task of the call has been dealt with.
+    // Queues the removal of each task's own video (Video, removeOwnVideo:
+    // never one a download of this program writes), of its temporary folder
+    // (TmpFolder): only the very folder the task owns (Task::tmpFolderMark),
+    // and not while a download works in it; a task whose folder went owns
+    // none from then on; and of what its run made (RunFiles), after the
+    // folder. `done` runs on this thread once every task of the call has
+    // been dealt with.
     void remove(const QList<TaskPtr> &tasks, Parts parts, Done done = {});
     // Keeps the tasks' names pending until the last copy of the hold is gone:
     // for files whose removal has to wait (for a downloader to end, for the
-    // stored rows to be read).
-    Hold hold(const QList<TaskPtr> &tasks);
+    // stored rows to be read); `parts`, the removal that follows.
+    Hold hold(const QList<TaskPtr> &tasks, Parts parts = {});
 
     // Whether files of a task of that folder wait to be removed whose name is
     // `name` or begins with `name` and a dot, the names a download of `name`
     // writes (SaveFolderRule: the folder by any path, names as it compares
-    // them).
+    // them). What a run made (RunFiles) keeps no other name pending: a
+    // download whose name the task's touches ("trip.part2" beside "trip")
+    // starts at once, and what it writes stays (runBegun).
     bool isPending(const QString &saveFolder, const QString &name) const;
+    // A download of this program began: it is among the names begun beside
+    // (Task::namesBegunBeside) each of `running` (the downloads of this
+    // program at work) and each task whose run's files wait to be removed
+    // (RunFiles) or are being removed, in that folder, when that task's name
+    // touches its own. Told before the downloader makes anything.
+    void runBegun(const TaskPtr &started, const QList<TaskPtr> &running = {});
     // Nothing queued, under way or held.
     bool isIdle() const;
     // At exit, when no event loop may run again: waits for the batch under
@@ -80,12 +106,20 @@ private:
         Parts parts;
         Done done;
         qsizetype left = 0;
-        QList<TaskPtr> foldersRemoved;
+        Outcome outcome;
     };
+    struct Held
+    {
+        QList<TaskPtr> tasks;
+        Parts parts;
+    };
+    class BegunNames;
     struct Entry
     {
         TaskPtr task;
         std::shared_ptr<Request> request;
+        // Of a removal of what a run made.
+        std::shared_ptr<BegunNames> begun;
     };
     // What the pool is given: copies, as the tasks are shared with this thread.
     struct Job
@@ -93,19 +127,32 @@ private:
         Task task;
         bool video = false;
         bool folder = false;
+        bool runFiles = false;
+        // NamesInUse, as asked when the job was taken.
+        QStringList namesInUse;
+        // With runFiles: those and the names begun beside the run since.
+        std::shared_ptr<BegunNames> begun;
     };
+    // What the pool answers for a job.
+    struct Answer
+    {
+        bool folderGone = false;
+        VideoRemoval video = VideoRemoval::Absent;
+    };
+    using Answers = std::vector<Answer>;
     class NameHold;
 
     // Moves the next batch off the queue into `entries`; answers its jobs.
     std::vector<Job> takeBatch(std::vector<Entry> &entries);
     void runNext();
-    // Runs on the pool: whether each job's folder went.
-    static QList<bool> removeFiles(const std::vector<Job> &jobs);
-    void complete(const std::vector<Entry> &entries, const QList<bool> &foldersGone);
+    // Runs on the pool.
+    static Answers removeFiles(const std::vector<Job> &jobs);
+    // An answer missing (the pool's work failed) counts as nothing removed.
+    void complete(const std::vector<Entry> &entries, const Answers &answers);
     void releaseHold(quint64 hold);
     void announce();
 
-    InUse m_inUse;
+    NamesInUse m_namesInUse;
     // The requests with tasks not handed to the pool yet, oldest first. The
     // names pending are read off them when asked: a request of a long history
     // costs this thread nothing per task.
@@ -114,8 +161,10 @@ private:
     // completed is not completed again when its answer comes.
     std::vector<Entry> m_batch;
     std::shared_ptr<Future> m_running;
+    // Filled by the pool before the batch's future is done.
+    std::shared_ptr<Answers> m_answers;
     quint64 m_batchNumber = 0;
-    QHash<quint64, QList<TaskPtr>> m_holds;
+    QHash<quint64, Held> m_holds;
     quint64 m_holdNumber = 0;
     // While finish() drains the queue, nothing more goes to the pool.
     bool m_finishing = false;

@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +22,160 @@
 #endif
 
 namespace cadmora {
+
+namespace {
+
+// File times come from the kernel's coarse clock, a tick behind the one a
+// task's creation time is read from. Nothing of a download's name was there
+// when it began (the clash check comes after the creation time), so the
+// slack claims nothing older.
+constexpr qint64 kClockSlackMs = 1000;
+constexpr qint64 kNsPerMs = 1000000;
+
+// A descriptor closed with its owner.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+#ifdef Q_OS_LINUX
+constexpr unsigned kFactsMask = STATX_TYPE | STATX_INO | STATX_BTIME;
+
+// Opens the entry `name` of the folder `dir` (AT_FDCWD: a path) as what it
+// was seen to be, never following a link: a device or a pipe is never opened.
+int openEntry(int dir, const char *name, bool folder)
+{
+    return ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (folder ? O_DIRECTORY : O_NONBLOCK | O_NOCTTY));
+}
+
+bool hasType(const struct statx &st, bool folder)
+{
+    return folder ? S_ISDIR(st.stx_mode) : S_ISREG(st.stx_mode);
+}
+
+// The mark of the open entry that `st` describes.
+QString markOf(int fd, const struct statx &st)
+{
+    int generation = 0;
+    const bool hasGeneration = ::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0;
+    const bool hasBirth = st.stx_mask & STATX_BTIME;
+    // The inode alone tells nothing: a freed number is handed out again at
+    // once (shares, FUSE disks). The device is left out: its number changes
+    // when a disk comes back under another name.
+    if (!hasGeneration && !hasBirth)
+        return QString();
+    return QStringLiteral("%1:%2:%3")
+        .arg(quint64(st.stx_ino))
+        .arg(hasGeneration ? QString::number(quint32(generation)) : QStringLiteral("-"))
+        .arg(hasBirth ? QStringLiteral("%1.%2").arg(qint64(st.stx_btime.tv_sec)).arg(quint32(st.stx_btime.tv_nsec))
+                      : QStringLiteral("-"));
+}
+
+QString markAt(const QString &path, bool folder)
+{
+    if (path.isEmpty())
+        return QString();
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat seen = {};
+    if (!folder && (::lstat(encoded.constData(), &seen) != 0 || !S_ISREG(seen.st_mode)))
+        return QString();
+    // Opened, so that every part of the mark is read off the same entry.
+    const Descriptor fd(openEntry(AT_FDCWD, encoded.constData(), folder));
+    struct statx st = {};
+    if (!fd.isOpen() || ::statx(fd.get(), "", AT_EMPTY_PATH, kFactsMask, &st) != 0 || !hasType(st, folder))
+        return QString();
+    return markOf(fd.get(), st);
+}
+
+// Whether `name` in `dir` is still the entry that `st` was read off. The
+// kernel unlinks by name only: what is left is the moment between this look
+// and the unlink, in which the name could still be given to another entry.
+bool namesEntry(int dir, const char *name, const struct statx &st)
+{
+    struct stat now = {};
+    return ::fstatat(dir, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == st.stx_ino
+        && now.st_dev == makedev(st.stx_dev_major, st.stx_dev_minor);
+}
+
+// Whether the open folder that `st` describes lies on another mount than
+// the device `device`: a disk or a bind mount of another folder inside.
+bool isOtherMount(const struct statx &st, dev_t device)
+{
+    return makedev(st.stx_dev_major, st.stx_dev_minor) != device
+        || (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT && st.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+}
+
+// Removes everything beneath the open folder `fd` through it, never
+// following a link and never into another mount; true when it is empty.
+bool emptyFolder(int fd, dev_t device)
+{
+    // A listing of its own, so that `fd` stays what it is.
+    DIR *dir = nullptr;
+    if (const int listing = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); listing >= 0) {
+        dir = ::fdopendir(listing);
+        if (!dir)
+            ::close(listing);
+    }
+    if (!dir)
+        return false;
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names << QByteArray(entry->d_name);
+    }
+    ::closedir(dir);
+
+    bool empty = true;
+    for (const QByteArray &name : std::as_const(names)) {
+        struct stat seen = {};
+        if (::fstatat(fd, name.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0) {
+            empty = empty && errno == ENOENT;
+            continue;
+        }
+        if (!S_ISDIR(seen.st_mode)) {
+            // A link goes as a link; a folder put in its place meanwhile is refused.
+            if (::unlinkat(fd, name.constData(), 0) != 0 && errno != ENOENT)
+                empty = false;
+            continue;
+        }
+        const Descriptor sub(openEntry(fd, name.constData(), true));
+        struct statx st = {};
+        if (!sub.isOpen() || ::statx(sub.get(), "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO, &st) != 0
+            || isOtherMount(st, device) || !emptyFolder(sub.get(), device) || !namesEntry(fd, name.constData(), st)
+            || ::unlinkat(fd, name.constData(), AT_REMOVEDIR) != 0)
+            empty = false;
+    }
+    return empty;
+}
+#endif
+
+// The time of the last write to the file at `path`, when it is there.
+std::optional<qint64> lastWriteMs(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return std::nullopt;
+    return info.lastModified().toMSecsSinceEpoch();
+}
+
+} // namespace
 
 bool isSafeChildName(const QString &name)
 {
@@ -48,42 +206,69 @@ QString taskTemporaryFolder(const Task &task)
     return QDir(QFileInfo(task.videoPath()).absolutePath()).filePath(task.fileName);
 }
 
-QString ownVideoPath(const Task &task)
-{
-    const QFileInfo predicted(task.videoPath());
-    return predicted.exists() || predicted.isSymLink() ? predicted.filePath() : task.availableVideoPath();
-}
-
 QString folderMark(const QString &path)
 {
-    if (path.isEmpty())
-        return QString();
-    QString mark;
 #ifdef Q_OS_LINUX
-    // Opened, so that every part of the mark is read off the same folder.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return QString();
-    struct statx st = {};
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_BTIME, &st) == 0 && S_ISDIR(st.stx_mode)) {
-        int generation = 0;
-        const bool hasGeneration = ::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0;
-        const bool hasBirth = st.stx_mask & STATX_BTIME;
-        // The inode alone tells nothing: a freed number is handed out again
-        // at once (shares, FUSE disks). The device is left out: its number
-        // changes when a disk comes back under another name.
-        if (hasGeneration || hasBirth)
-            mark = QStringLiteral("%1:%2:%3")
-                       .arg(quint64(st.stx_ino))
-                       .arg(hasGeneration ? QString::number(quint32(generation)) : QStringLiteral("-"))
-                       .arg(hasBirth ? QStringLiteral("%1.%2")
-                                           .arg(qint64(st.stx_btime.tv_sec))
-                                           .arg(quint32(st.stx_btime.tv_nsec))
-                                     : QStringLiteral("-"));
-    }
-    ::close(fd);
+    return markAt(path, true);
+#else
+    Q_UNUSED(path)
+    return QString();
 #endif
-    return mark;
+}
+
+QString fileMark(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    return markAt(path, false);
+#else
+    Q_UNUSED(path)
+    return QString();
+#endif
+}
+
+Removal removeChildEntry(const QString &folder, const QString &name,
+                         const std::function<bool(const EntryFacts &)> &isOwn)
+{
+    // An unsafe name names no entry of the folder.
+    if (!isSafeChildName(name))
+        return Removal::Absent;
+#ifdef Q_OS_LINUX
+    const Descriptor parent(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.isOpen())
+        return errno == ENOENT ? Removal::Absent : Removal::Kept;
+    const QByteArray entryName = QFile::encodeName(name);
+    struct stat seen = {};
+    if (::fstatat(parent.get(), entryName.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Removal::Absent : Removal::Kept;
+    const bool isFolder = S_ISDIR(seen.st_mode);
+    if (!isFolder && !S_ISREG(seen.st_mode))
+        return Removal::Kept;
+    const Descriptor entry(openEntry(parent.get(), entryName.constData(), isFolder));
+    if (!entry.isOpen())
+        return errno == ENOENT ? Removal::Absent : Removal::Kept;
+    struct statx st = {};
+    if (::statx(entry.get(), "", AT_EMPTY_PATH, kFactsMask, &st) != 0 || !hasType(st, isFolder))
+        return Removal::Kept;
+    EntryFacts facts;
+    facts.isFolder = isFolder;
+    facts.mark = markOf(entry.get(), st);
+    if (st.stx_mask & STATX_BTIME)
+        facts.birthNs = qint64(st.stx_btime.tv_sec) * 1000 * kNsPerMs + st.stx_btime.tv_nsec;
+    if (!isOwn(facts))
+        return Removal::Kept;
+    // What was checked is what goes: a link put in the folder's place now
+    // leads nowhere, since its entries are reached through its descriptor.
+    if (isFolder && !emptyFolder(entry.get(), makedev(st.stx_dev_major, st.stx_dev_minor)))
+        return Removal::Kept;
+    if (!namesEntry(parent.get(), entryName.constData(), st)
+        || ::unlinkat(parent.get(), entryName.constData(), isFolder ? AT_REMOVEDIR : 0) != 0)
+        return Removal::Kept;
+    return Removal::Removed;
+#else
+    Q_UNUSED(folder)
+    Q_UNUSED(isOwn)
+    return Removal::Kept;
+#endif
 }
 
 QStringList entriesNamedLike(const QString &folder, const QString &name)
@@ -93,12 +278,89 @@ QStringList entriesNamedLike(const QString &folder, const QString &name)
 
 bool removeMarkedChildFolder(const QString &parent, const QString &name, const QString &mark)
 {
-    if (mark.isEmpty() || !isSafeChildName(name))
+    if (mark.isEmpty())
         return false;
-    const QString path = QDir(parent).filePath(name);
-    if (folderMark(path) != mark || !isDirectChild(parent, path))
-        return false;
-    return QDir(path).removeRecursively();
+    return removeChildEntry(parent, name, [&mark](const EntryFacts &facts) {
+               return facts.isFolder && facts.mark == mark;
+           }) == Removal::Removed;
+}
+
+VideoRemoval removeOwnVideo(const Task &task)
+{
+    const QString predicted = QFileInfo(task.videoPath()).fileName();
+    const QString other =
+        task.fileName + (predicted.endsWith(QLatin1String(".ts")) ? QStringLiteral(".mp4") : QStringLiteral(".ts"));
+    // Set when a file was kept for want of what would tell.
+    bool couldNotTell = false;
+    std::function<bool(const EntryFacts &)> isOwn;
+    if (!task.videoMark.isEmpty()) {
+        isOwn = [&task](const EntryFacts &facts) { return !facts.isFolder && facts.mark == task.videoMark; };
+    } else {
+        const std::optional<qint64> from = task.createTime.isValid()
+            ? std::optional<qint64>(task.createTime.toMSecsSinceEpoch() - kClockSlackMs)
+            : std::nullopt;
+        // The log's last entry is written before the run's end is handled.
+        const std::optional<qint64> to = lastWriteMs(task.logFile);
+        isOwn = [&couldNotTell, from, to](const EntryFacts &facts) {
+            if (facts.isFolder)
+                return false;
+            couldNotTell = !facts.birthNs || !from || !to;
+            if (couldNotTell)
+                return false;
+            const qint64 birthMs = *facts.birthNs / kNsPerMs;
+            return birthMs >= *from && birthMs <= *to;
+        };
+    }
+    bool kept = false;
+    bool notOwn = false;
+    for (const QString &name : {predicted, other}) {
+        couldNotTell = false;
+        switch (removeChildEntry(task.saveFolder, name, isOwn)) {
+        case Removal::Removed:
+            return VideoRemoval::Removed;
+        case Removal::Kept:
+            kept = true;
+            notOwn = notOwn || !couldNotTell;
+            break;
+        case Removal::Absent:
+            break;
+        }
+    }
+    if (!kept)
+        return VideoRemoval::Absent;
+    return notOwn ? VideoRemoval::NotOwn : VideoRemoval::NotKnown;
+}
+
+qint64 fileClockNow()
+{
+    // The fine clock: a file stamped by the file system's coarse one, or by
+    // a finer one, before this call is never stamped later than it.
+    timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1000 * kNsPerMs + now.tv_nsec;
+}
+
+void removeRunEntries(const Task &task, const std::function<QStringList()> &othersNames)
+{
+    if (!task.runStart || !isSafeChildName(task.fileName))
+        return;
+    const qint64 start = *task.runStart;
+    const FolderNames names = listNamesBeginningWith(task.saveFolder, task.fileName);
+    const SaveFolderRule &rule = names.rule;
+    const auto isOthers = [&](const QString &entry) {
+        const auto touches = [&](const QString &name) { return rule.touches(name, entry); };
+        const QStringList others = othersNames ? othersNames() : QStringList();
+        return std::any_of(task.namesBegunBeside.cbegin(), task.namesBegunBeside.cend(), touches)
+            || std::any_of(others.cbegin(), others.cend(), touches);
+    };
+    for (const QString &entry : names.touchedBy(task.fileName)) {
+        if (rule.isSameName(entry, task.fileName) || isOthers(entry))
+            continue;
+        // One made in the clock's tick of the start may be stamped with the
+        // tick's beginning: it is not known to be the run's, and stays.
+        removeChildEntry(task.saveFolder, entry,
+                         [start](const EntryFacts &facts) { return facts.birthNs && *facts.birthNs > start; });
+    }
 }
 
 void removeChildFile(const QString &folder, const QString &path)

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 namespace cadmora {
 
 class Task;
@@ -20,18 +23,41 @@ bool isDirectChild(const QString &folder, const QString &path);
 // below the save folder.
 QString taskTemporaryFolder(const Task &task);
 
-// The video a finished task's run made: the one its merge flags predict
-// (Task::videoPath) when it is there, else the available one. Neither was
-// there when the run began (a clash renames the download), so of two the one
-// not predicted came later, as the user's conversion of the video.
-QString ownVideoPath(const Task &task);
-
 // What tells the folder at `path` from one made later at the same place: its
 // inode with the inode's generation and birth time, where the file system
 // keeps them (a freed inode number is handed out again at once). Empty when
 // `path` is no folder, is a link or cannot be read, or the file system keeps
 // neither: such a folder is never known to be the one a run made.
 QString folderMark(const QString &path);
+// The same for the regular file at `path`: what tells a finished task's
+// video from a later file of that name (a later download, the user's
+// conversion written in its place).
+QString fileMark(const QString &path);
+
+// What is read of an entry off the entry itself, opened without following a link.
+struct EntryFacts
+{
+    bool isFolder = false; // else a regular file
+    // As folderMark and fileMark give it.
+    QString mark;
+    // Nanoseconds since the epoch, where the file system keeps it.
+    std::optional<qint64> birthNs;
+};
+
+// What became of an entry asked to be removed.
+enum class Removal { Absent, Removed, Kept };
+
+// Removes the entry `name` directly inside `folder` when `isOwn` takes it:
+// a regular file, or a folder with everything beneath it that lies on the
+// folder's own mount (a link inside is removed as a link, never followed).
+// The facts are read off the entry opened without following a link, and what
+// was read is what goes: a folder's entries are removed through its open
+// descriptor, and an entry's name is unlinked only while it still names that
+// very file or folder. Absent when nothing is there; Kept for a link,
+// anything but a file or folder, one `isOwn` refuses, or one not wholly
+// removed; Absent for an unsafe name, which names no entry of the folder.
+Removal removeChildEntry(const QString &folder, const QString &name,
+                         const std::function<bool(const EntryFacts &)> &isOwn);
 
 // The entries of `folder` that a download named `name` writes or works in:
 // the one named `name` and those beginning with `name` and a dot (its video,
@@ -40,11 +66,47 @@ QString folderMark(const QString &path);
 // thousands of entries.
 QStringList entriesNamedLike(const QString &folder, const QString &name);
 
-// Removes the folder `name` inside `parent` and everything beneath it,
-// without following links, only while the folder there is the one of `mark`
-// (folderMark); an empty mark matches none. Refuses unsafe names and links.
-// True when that folder went.
+// Removes the folder `name` inside `parent` and everything beneath it, as
+// removeChildEntry does, only while the folder there is the one of `mark`
+// (folderMark); an empty mark matches none. True when that folder went.
 bool removeMarkedChildFolder(const QString &parent, const QString &name, const QString &mark);
+
+// What became of a finished task's video asked to be removed.
+enum class VideoRemoval {
+    // None of the names its video may have is taken.
+    Absent,
+    Removed,
+    // What is there is not the file the task saved.
+    NotOwn,
+    // What is there cannot be told to be the file the task saved.
+    NotKnown
+};
+
+// Removes the video a finished task saved, under either of its names (the
+// one its merge flags predict first): only the file of the mark taken at the
+// task's end (Task::videoMark). A task stored without a mark (by an earlier
+// version, or from a disk that keeps no marks) owns only a file born within
+// its run, from its creation to its log's last entry: a later download of
+// the name began after it had ended, and nothing of the name was there when
+// it began.
+VideoRemoval removeOwnVideo(const Task &task);
+
+// The time now in nanoseconds since the epoch, as file birth times are
+// given: whatever was made before this call is stamped no later.
+qint64 fileClockNow();
+
+// Removes the entries of the task's save folder beginning with its name and
+// a dot (entriesNamedLike) that its run made: files and folders born after
+// the run began (Task::runStart), when none of that name was there (the
+// clash check saw to it). Its temporary folder, the entry of its very name,
+// is not among them: only its mark tells whether the run owns it. Those
+// that a download of one of Task::namesBegunBeside or of `othersNames`
+// touches stay (downloads of this program that began beside the run, or
+// still write there; asked again before each entry goes, as more may begin
+// meanwhile), names compared as the folder does (SaveFolderRule), and so
+// does everything of a task without a start or on a disk that keeps no
+// birth time.
+void removeRunEntries(const Task &task, const std::function<QStringList()> &othersNames);
 
 // Removes the file at `path` when it lies directly inside `folder` and its
 // name is safe; every error is ignored.

@@ -62,7 +62,7 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
     , m_cmdParser(new Z3I8ZECommandLineParser(this))
     , m_guard(new ProcessGuard(m_logger, this))
     , m_remover(new TaskFileRemover(
-          [this](const TaskPtr &task) { return isNameInUse(task->saveFolder, task->fileName, task); }, this))
+          [this](const TaskPtr &task) { return namesInUse(task->saveFolder, task->fileName, task); }, this))
     , m_endingCheck(new QTimer(this))
 {
     m_endingCheck->setInterval(kEndingCheckMs);
@@ -317,6 +317,19 @@ bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileNa
     return false;
 }
 
+QStringList Z3I8ZEService::namesInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const
+{
+    QStringList names;
+    if (m_processTasks.isEmpty())
+        return names;
+    const NameQuestion touched(saveFolder, fileName, NameQuestion::Touched);
+    for (const TaskPtr &running : m_processTasks) {
+        if (running != except && touched.matches(running->saveFolder, running->fileName))
+            names << running->fileName;
+    }
+    return names;
+}
+
 std::optional<Z3I8ZEService::FolderState> Z3I8ZEService::readFolderState(const QString &saveFolder,
                                                                          const QString &prefix)
 {
@@ -467,6 +480,13 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
         takenFrom || (!tmpFolder.filePath().isEmpty() && !tmpFolder.exists() && !tmpFolder.isSymLink());
     if (takenFrom)
         disownTmpFolder(takenFrom);
+    task->runStart = fileClockNow();
+    task->namesBegunBeside.clear();
+    // A download of "trip.part2" may start beside one of "trip" (its name
+    // touches nothing of trip's), yet what it writes is named like "trip":
+    // it stays when what trip's run made goes, also once it has ended. Told
+    // before the downloader can make anything.
+    m_remover->runBegun(task, m_processTasks.values());
     process->start(downloaderPath(), toProcessArguments(options));
     if (process->state() == QProcess::NotRunning || process->processId() <= 0) {
         // Refused before a child existed: there is no process id to register.
@@ -589,6 +609,9 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
         const QFileInfo videoFile(video);
         const bool emptyVideo = hasVideo && videoFile.exists() && videoFile.size() == 0;
         if (hasVideo && !emptyVideo) {
+            // Which file it is: only that one goes with the task, never a
+            // later one of its name.
+            task->videoMark = fileMark(video);
             const QString cover = task->coverPath();
             // The setting is read here: the GUI thread may change it while the pool runs FFmpeg.
             const QString program = ffmpegService()->path();

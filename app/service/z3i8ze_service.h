@@ -95,6 +95,11 @@ public:
     // handled), and so in <saveFolder>/<fileName>; the folder by any path to
     // it, the name as the folder compares names (SaveFolderRule).
     bool isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except = nullptr) const;
+    // The file names of this program's downloads other than `except`'s that
+    // still work in that folder (ended or not, until their end has been
+    // handled) and that a download of `fileName` there touches: `fileName`
+    // or one beginning with it and a dot, as SaveFolderRule tells them.
+    QStringList namesInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except = nullptr) const;
     // The task gives up its temporary folder, also in its stored row: the
     // folder went, or a re-run of the task has taken it over.
     void disownTmpFolder(const TaskPtr &task);

@@ -5,6 +5,7 @@
 #include "app/common/signal_bus.h"
 #include "app/components/downloader_missing_bar.h"
 #include "app/components/empty_status_widget.h"
+#include "app/components/kept_videos_bar.h"
 #include "app/components/task_card.h"
 #include "app/service/download_task_service.h"
 #include "app/service/z3i8ze_service.h"
@@ -1416,6 +1417,7 @@ TaskInterface::TaskInterface(QWidget *parent)
     , successTaskView(nullptr)
     , failedTaskView(nullptr)
     , emptyStatusWidget(nullptr)
+    , keptVideosBar(new KeptVideosBar(this))
 {
     setTitle(QCoreApplication::translate("TaskInterface", "Task"));
     pivot = new SegmentedWidget;
@@ -1516,6 +1518,7 @@ void TaskInterface::_connectSignalToSlot()
             this, &TaskInterface::_onLiveDownloadProgressChanged);
     connect(service, &Z3I8ZEService::downloadFinished, this, &TaskInterface::_onDownloadFinished);
     connect(service, &Z3I8ZEService::coverSaved, this, &TaskInterface::_onCoverSaved);
+    connect(downloadTaskService(), &DownloadTaskService::videosKept, keptVideosBar, &KeptVideosBar::add);
 }
 
 TaskCardView *TaskInterface::_currentView() const

@@ -37,6 +37,7 @@ class Action;
 namespace cadmora {
 
 class EmptyStatusWidget;
+class KeptVideosBar;
 class TaskCardBase;
 
 inline constexpr QSize kTaskCommandIconSize{18, 18};
@@ -443,6 +444,8 @@ public:
     SuccessTaskView *successTaskView;
     FailedTaskView *failedTaskView;
     EmptyStatusWidget *emptyStatusWidget;
+    // Tells of the videos a delete with "Remove file" kept.
+    KeptVideosBar *keptVideosBar;
 
     // A read of the stored lists waits for the database (another program
     // holds it): a list not read yet says so rather than that it is empty.

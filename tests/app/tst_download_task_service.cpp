@@ -84,19 +84,40 @@ void tst_DownloadTaskService::removeSuccessTask_data()
     // real-time" (a .ts predicted).
     QTest::addColumn<QString>("merge");
     QTest::addColumn<bool>("deleteFile");
+    // What happened after the task's end: "replaced" (its video deleted, a
+    // later download saved one of its name), "converted" (the user wrote a
+    // .ts of it and deleted it); "no mark" (stored without the video's mark,
+    // as by an earlier version), "no mark, later" (so, and the file was made
+    // after the task's log ended), "no mark, no log" (so, its log gone).
+    QTest::addColumn<QString>("since");
     QTest::addColumn<QStringList>("remaining");
+    // What the delete's bar tells of: "" (nothing), "not own", "not known".
+    QTest::addColumn<QString>("kept");
 
-    QTest::newRow("mp4 first") << QStringList{"v.mp4", "v.ts", "v/seg"} << "" << true << QStringList{"v.ts", "v/seg"};
-    QTest::newRow("ts when no mp4") << QStringList{"v.ts"} << "" << true << QStringList{};
-    QTest::newRow("files kept") << QStringList{"v.mp4"} << "" << false << QStringList{"v.mp4"};
-    QTest::newRow("nothing there") << QStringList{} << "" << true << QStringList{};
+    QTest::newRow("mp4 first") << QStringList{"v.mp4", "v.ts", "v/seg"} << "" << true << "" << QStringList{"v.ts", "v/seg"}
+                               << "";
+    QTest::newRow("ts when no mp4") << QStringList{"v.ts"} << "" << true << "" << QStringList{} << "";
+    QTest::newRow("files kept") << QStringList{"v.mp4"} << "" << false << "" << QStringList{"v.mp4"} << "";
+    QTest::newRow("nothing there") << QStringList{} << "" << true << "" << QStringList{} << "";
     // Neither was there when the run began: the one it did not make is a
     // later copy, as the user's conversion of the video.
     QTest::newRow("ts made, the user's mp4 beside it")
-        << QStringList{"v.ts", "v.mp4"} << "binary" << true << QStringList{"v.mp4"};
+        << QStringList{"v.ts", "v.mp4"} << "binary" << true << "" << QStringList{"v.mp4"} << "";
     QTest::newRow("recording made, the user's mp4 beside it")
-        << QStringList{"v.ts", "v.mp4"} << "live real-time" << true << QStringList{"v.mp4"};
-    QTest::newRow("mp4 when no ts, ts predicted") << QStringList{"v.mp4"} << "binary" << true << QStringList{};
+        << QStringList{"v.ts", "v.mp4"} << "live real-time" << true << "" << QStringList{"v.mp4"} << "";
+    QTest::newRow("mp4 when no ts, ts predicted") << QStringList{"v.mp4"} << "binary" << true << "" << QStringList{}
+                                                  << "";
+    // Only the file the task saved goes, never a later one of its name.
+    QTest::newRow("a later download's video of its name")
+        << QStringList{"v.mp4"} << "" << true << "replaced" << QStringList{"v.mp4"} << "not own";
+    QTest::newRow("the user's conversion, the video deleted")
+        << QStringList{"v.mp4"} << "" << true << "converted" << QStringList{"v.ts"} << "not own";
+    QTest::newRow("stored without a mark, made within its run")
+        << QStringList{"v.mp4"} << "" << true << "no mark" << QStringList{} << "";
+    QTest::newRow("stored without a mark, made after its run")
+        << QStringList{"v.mp4"} << "" << true << "no mark, later" << QStringList{"v.mp4"} << "not own";
+    QTest::newRow("stored without a mark, its log gone")
+        << QStringList{"v.mp4"} << "" << true << "no mark, no log" << QStringList{"v.mp4"} << "not known";
 }
 
 void tst_DownloadTaskService::removeSuccessTask()
@@ -104,20 +125,55 @@ void tst_DownloadTaskService::removeSuccessTask()
     QFETCH(QStringList, present);
     QFETCH(QString, merge);
     QFETCH(bool, deleteFile);
+    QFETCH(QString, since);
     QFETCH(QStringList, remaining);
+    QFETCH(QString, kept);
+    const QDir folder(save());
     for (const QString &name : present)
-        touch(QDir(save()).filePath(name));
+        touch(folder.filePath(name));
     const TaskPtr task = makeTask("v");
     task->isBinaryMerge = merge == "binary";
     task->isLive = merge == "live real-time";
     task->isLiveRealTimeMerge = task->isLive;
+    // As the run's end takes it: of the video it made, the predicted one
+    // when both are there.
+    const QString own = QFileInfo::exists(task->videoPath()) ? task->videoPath() : task->availableVideoPath();
+    task->videoMark = fileMark(own);
+    QCOMPARE(task->videoMark.isEmpty(), !QFileInfo::exists(own));
     touch(task->coverPath());
+    const QDateTime now = QDateTime::currentDateTime();
+    if (since == "replaced") {
+        QVERIFY(QFile::remove(folder.filePath("v.mp4")));
+        touch(folder.filePath("v.mp4"));
+    } else if (since == "converted") {
+        touch(folder.filePath("v.ts"));
+        QVERIFY(QFile::remove(folder.filePath("v.mp4")));
+    } else if (since.startsWith("no mark")) {
+        task->videoMark.clear();
+        // The run began before the file was made; its log ended after it or,
+        // for a later file, before.
+        task->createTime = now.addSecs(-60);
+        touch(task->logFile);
+        QFile log(task->logFile);
+        QVERIFY(log.open(QIODevice::ReadWrite));
+        QVERIFY(log.setFileTime(now.addSecs(since == "no mark, later" ? -30 : 30), QFileDevice::FileModificationTime));
+        log.close();
+        if (since == "no mark, no log")
+            QVERIFY(QFile::remove(task->logFile));
+    }
+    QSignalSpy keptSpy(downloadTaskService(), &DownloadTaskService::videosKept);
 
     downloadTaskService()->removedSuccessTask(task, deleteFile);
     QVERIFY(removalsDone());
-    for (const QString &name : present)
-        QCOMPARE(QFileInfo::exists(QDir(save()).filePath(name)), remaining.contains(name));
+    for (const QString &name : present + remaining)
+        QCOMPARE(QFileInfo::exists(folder.filePath(name)), remaining.contains(name));
     QVERIFY(QFileInfo::exists(task->coverPath()));
+    QCOMPARE(keptSpy.count(), kept.isEmpty() ? 0 : 1);
+    if (!kept.isEmpty()) {
+        QCOMPARE(keptSpy.at(0).at(0).toStringList(), kept == "not own" ? QStringList{"v"} : QStringList());
+        QCOMPARE(keptSpy.at(0).at(1).toStringList(), kept == "not known" ? QStringList{"v"} : QStringList());
+    }
+    QFile::remove(task->logFile);
 }
 
 void tst_DownloadTaskService::removeTemporaryFolder_data()

@@ -183,6 +183,9 @@ void tst_SaveFolderRule::touchedNames()
     QCOMPARE(rule.touches(name, entry), touched);
     QCOMPARE(rule.isSameName(name, entry), same);
     QCOMPARE(rule.isSameName(entry, name), same);
+    // Asked of a pair, either way round.
+    QCOMPARE(NameQuestion(folder, name, NameQuestion::Touched).matches(folder, entry), touched);
+    QCOMPARE(NameQuestion(folder, entry, NameQuestion::Touching).matches(folder, name), touched);
 
     QVERIFY(testsupport::writeFile(QDir(folder).filePath(entry), "x"));
     QVERIFY(testsupport::writeFile(QDir(folder).filePath("other.mp4"), "x"));

@@ -214,6 +214,14 @@ void tst_Task::equalityAndCopy()
     copy->ownsTmpFolder = false;
     copy->tmpFolderMark = QStringLiteral("12:34:-");
     QVERIFY(*copy != task);
+    copy->tmpFolderMark = task.tmpFolderMark;
+    copy->videoMark = QStringLiteral("56:78:-");
+    QVERIFY(*copy != task);
+    // When the run began, and what began beside it, are no part of the record.
+    copy->videoMark = task.videoMark;
+    copy->runStart = 1;
+    copy->namesBegunBeside = QStringList{QStringLiteral("trip.part2")};
+    QVERIFY(*copy == task);
 }
 
 void tst_Task::accessByName()
@@ -239,6 +247,11 @@ void tst_Task::accessByName()
     QCOMPARE(task.tmpFolderMark, QStringLiteral("2049:12:34:-"));
     task.setValue(QStringLiteral("tmpFolderMark"), QVariant());
     QVERIFY(task.tmpFolderMark.isNull());
+    // Kept writes carry every field of the list by name.
+    QVERIFY(task.fieldNames().contains(QStringLiteral("videoMark")));
+    QVERIFY(!task[QStringLiteral("videoMark")].isValid());
+    task.setValue(QStringLiteral("videoMark"), QStringLiteral("56:78:-"));
+    QCOMPARE(task.videoMark, QStringLiteral("56:78:-"));
 }
 
 void tst_Task::factory_data()

@@ -17,18 +17,27 @@ private slots:
     void cleanupTestCase();
     void pendingNames_data();
     void pendingNames();
+    void namesBegunBeside_data();
+    void namesBegunBeside();
     void removesInBatches_data();
     void removesInBatches();
     void holdKeepsNamesPending();
+    void folderInUseStays_data();
     void folderInUseStays();
     void finishRemovesTheRestAtOnce();
 
 private:
     // A finished or failed task of this name in the save folder, with its
     // video and its own temporary folder on disk.
-    TaskPtr makeTask(const QString &name) const;
+    TaskPtr makeTask(const QString &name) const { return makeTask(name, save()); }
+    TaskPtr makeTask(const QString &name, const QString &folder) const;
     QString save() const { return m_work.filePath(QStringLiteral("save")); }
     QString inSave(const QString &name) const { return QDir(save()).filePath(name); }
+    // The folder a row names, below the work folder: "listed" lies on a disk
+    // of no kind known to keep case (empty where the system gives no mounts),
+    // "link" is a link to the save folder, "link elsewhere" one to
+    // "elsewhere"; made at first need.
+    QString folderOf(const QString &which) const;
 
     testsupport::ScopedWorkDir m_work;
 };
@@ -44,17 +53,34 @@ void tst_TaskFileRemover::init()
     QVERIFY(QDir().mkpath(save()));
 }
 
-TaskPtr tst_TaskFileRemover::makeTask(const QString &name) const
+TaskPtr tst_TaskFileRemover::makeTask(const QString &name, const QString &folder) const
 {
+    const QDir in(folder);
     auto task = std::make_shared<Task>();
     task->fileName = name;
-    task->saveFolder = save();
-    testsupport::writeFile(inSave(name + ".mp4"), "video");
-    QDir().mkpath(inSave(name));
-    testsupport::writeFile(inSave(name + "/segment_0.ts"), "segment");
+    task->saveFolder = folder;
+    testsupport::writeFile(in.filePath(name + ".mp4"), "video");
+    // As the run's end took it.
+    task->videoMark = fileMark(in.filePath(name + ".mp4"));
+    QDir().mkpath(in.filePath(name));
+    testsupport::writeFile(in.filePath(name + "/segment_0.ts"), "segment");
     task->ownsTmpFolder = true;
-    task->tmpFolderMark = folderMark(inSave(name));
+    task->tmpFolderMark = folderMark(in.filePath(name));
     return task;
+}
+
+QString tst_TaskFileRemover::folderOf(const QString &which) const
+{
+    const QString path = m_work.filePath(which);
+    const QString elsewhere = m_work.filePath("elsewhere");
+    QDir().mkpath(elsewhere);
+    if (which == "listed") {
+        QDir().mkpath(path);
+        return SaveFolderRule::of(path).ignoresCase() || testsupport::mountListedDisk(path) ? path : QString();
+    }
+    if (which.startsWith("link") && !QFileInfo(path).isSymLink())
+        QFile::link(which == "link" ? save() : elsewhere, path);
+    return path;
 }
 
 void tst_TaskFileRemover::pendingNames_data()
@@ -62,21 +88,27 @@ void tst_TaskFileRemover::pendingNames_data()
     QTest::addColumn<QString>("pending");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("name");
+    // What the run of a download deleted as it ran made goes too.
+    QTest::addColumn<bool>("runFiles");
     QTest::addColumn<bool>("isPending");
-    QTest::newRow("the same name") << "trip" << "save" << "trip" << true;
+    QTest::newRow("the same name") << "trip" << "save" << "trip" << false << true;
     // Its files begin with the name and a dot: what a download of "trip" writes.
-    QTest::newRow("a name with a dot after it") << "trip.part2" << "save" << "trip" << true;
-    QTest::newRow("a shorter name") << "trip" << "save" << "trip.part2" << false;
-    QTest::newRow("a name that only begins alike") << "trip2" << "save" << "trip" << false;
-    QTest::newRow("another folder") << "trip" << "elsewhere" << "trip" << false;
-    QTest::newRow("the folder spelled otherwise") << "trip" << "save/./" << "trip" << true;
-    QTest::newRow("the folder by a link") << "trip" << "link" << "trip" << true;
-    QTest::newRow("another folder by a link") << "trip" << "link elsewhere" << "trip" << false;
-    QTest::newRow("another case, where case counts") << "Trip" << "save" << "trip" << false;
+    QTest::newRow("a name with a dot after it") << "trip.part2" << "save" << "trip" << false << true;
+    QTest::newRow("a shorter name") << "trip" << "save" << "trip.part2" << false << false;
+    // "trip.part2.mp4" is among the entries named like "trip", yet a download
+    // of "trip.part2" need not wait: what it writes stays (namesBegunBeside).
+    QTest::newRow("a shorter name, what its run made") << "trip" << "save" << "trip.part2" << true << false;
+    QTest::newRow("a name that only begins alike") << "trip2" << "save" << "trip" << false << false;
+    QTest::newRow("a name that only begins alike, what its run made") << "trip" << "save" << "trip2" << true << false;
+    QTest::newRow("another folder") << "trip" << "elsewhere" << "trip" << false << false;
+    QTest::newRow("the folder spelled otherwise") << "trip" << "save/./" << "trip" << false << true;
+    QTest::newRow("the folder by a link") << "trip" << "link" << "trip" << false << true;
+    QTest::newRow("another folder by a link") << "trip" << "link elsewhere" << "trip" << false << false;
+    QTest::newRow("another case, where case counts") << "Trip" << "save" << "trip" << false << false;
     // "listed": the task's folder and the one asked about are on a disk of no
     // kind known to keep case.
-    QTest::newRow("another case, where case may be ignored") << "Trip.part2" << "listed" << "trip" << true;
-    QTest::newRow("only begins alike, where case may be ignored") << "TRIP2" << "listed" << "trip" << false;
+    QTest::newRow("another case, where case may be ignored") << "Trip.part2" << "listed" << "trip" << false << true;
+    QTest::newRow("only begins alike, where case may be ignored") << "TRIP2" << "listed" << "trip" << false << false;
 }
 
 void tst_TaskFileRemover::pendingNames()
@@ -84,24 +116,96 @@ void tst_TaskFileRemover::pendingNames()
     QFETCH(QString, pending);
     QFETCH(QString, folder);
     QFETCH(QString, name);
+    QFETCH(bool, runFiles);
     QFETCH(bool, isPending);
-    QVERIFY(QDir().mkpath(m_work.filePath("elsewhere")));
-    if (!QFileInfo(m_work.filePath("link")).isSymLink())
-        QVERIFY(QFile::link(save(), m_work.filePath("link")));
-    if (!QFileInfo(m_work.filePath("link elsewhere")).isSymLink())
-        QVERIFY(QFile::link(m_work.filePath("elsewhere"), m_work.filePath("link elsewhere")));
-    const QString listed = m_work.filePath("listed");
-    if (folder == "listed") {
-        QVERIFY(QDir().mkpath(listed));
-        if (!SaveFolderRule::of(listed).ignoresCase() && !testsupport::mountListedDisk(listed))
-            QSKIP("This system gives a program no mounts of its own");
-    }
+    const QString asked = folderOf(folder);
+    if (asked.isEmpty())
+        QSKIP("This system gives a program no mounts of its own");
     TaskFileRemover remover(nullptr);
     auto task = std::make_shared<Task>();
     task->fileName = pending;
-    task->saveFolder = folder == "listed" ? listed : save();
-    const TaskFileRemover::Hold hold = remover.hold({task});
-    QCOMPARE(remover.isPending(m_work.filePath(folder), name), isPending);
+    task->saveFolder = folder == "listed" ? asked : save();
+    const TaskFileRemover::Parts parts = runFiles ? TaskFileRemover::TmpFolder | TaskFileRemover::RunFiles
+                                                  : TaskFileRemover::Parts();
+    const TaskFileRemover::Hold hold = remover.hold({task}, parts);
+    QCOMPARE(remover.isPending(asked, name), isPending);
+    // So while the removal itself is under way.
+    TaskFileRemover queued(nullptr);
+    queued.remove({task}, parts);
+    QCOMPARE(queued.isPending(asked, name), isPending);
+}
+
+void tst_TaskFileRemover::namesBegunBeside_data()
+{
+    // The folder and name of a download begun while a run of "trip" in
+    // "save" goes on, or its files wait to be removed once it has stopped.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("runFiles");
+    // "running": the run goes on; "held": its downloader is still ending;
+    // "queued": behind another removal; "under way": on the pool.
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<bool>("noted");
+    QTest::newRow("a name beginning with its name and a dot") << "save" << "trip.part2" << true << "held" << true;
+    QTest::newRow("the same, running") << "save" << "trip.part2" << true << "running" << true;
+    QTest::newRow("the same, queued") << "save" << "trip.part2" << true << "queued" << true;
+    QTest::newRow("the same, under way") << "save" << "trip.part2" << true << "under way" << true;
+    QTest::newRow("by a link") << "link" << "trip.part2" << true << "held" << true;
+    QTest::newRow("another case, where case counts") << "save" << "Trip.part2" << true << "held" << false;
+    // "listed": the run's folder and the download's are on a disk of no kind
+    // known to keep case.
+    QTest::newRow("another case, where case may be ignored") << "listed" << "TRIP.part2" << true << "held" << true;
+    QTest::newRow("only begins alike") << "save" << "trip2" << true << "held" << false;
+    QTest::newRow("another folder") << "elsewhere" << "trip.part2" << true << "held" << false;
+    QTest::newRow("not a removal of what a run made") << "save" << "trip.part2" << false << "held" << false;
+}
+
+// A download whose name the stopped run's touches may start at once: what it
+// writes stays when what the run made goes.
+void tst_TaskFileRemover::namesBegunBeside()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(bool, runFiles);
+    QFETCH(QString, when);
+    QFETCH(bool, noted);
+    const QString begunIn = folderOf(folder);
+    if (begunIn.isEmpty())
+        QSKIP("This system gives a program no mounts of its own");
+    const QString runFolder = folder == "listed" ? begunIn : save();
+    auto run = std::make_shared<Task>();
+    run->fileName = "trip";
+    run->saveFolder = runFolder;
+    run->runStart = testsupport::startBeforeNextEntry(runFolder);
+    // Merged as it stopped; where the disk keeps no birth time, it stays.
+    QVERIFY(testsupport::writeFile(QDir(runFolder).filePath("trip.mp4"), "merged"));
+    const TaskFileRemover::Parts parts =
+        runFiles ? TaskFileRemover::TmpFolder | TaskFileRemover::RunFiles : TaskFileRemover::TmpFolder;
+    TaskFileRemover remover(nullptr);
+    QSignalSpy idle(&remover, &TaskFileRemover::idle);
+    TaskFileRemover::Hold hold = when == "running" ? nullptr : remover.hold({run}, parts);
+    if (when == "queued")
+        remover.remove({makeTask("ahead")}, TaskFileRemover::Video);
+    if (when == "queued" || when == "under way")
+        remover.remove({run}, parts);
+
+    auto begun = std::make_shared<Task>();
+    begun->fileName = name;
+    begun->saveFolder = begunIn;
+    remover.runBegun(begun, when == "running" ? QList<TaskPtr>{run} : QList<TaskPtr>());
+    if (when != "under way")
+        QCOMPARE(run->namesBegunBeside, noted ? QStringList{name} : QStringList());
+    // Its downloader writes only once it has been told.
+    const QString video = QDir(begun->saveFolder).filePath(name + ".mp4");
+    QVERIFY(testsupport::writeFile(video, "theirs"));
+    if (when == "running" || when == "held")
+        remover.remove({run}, parts);
+    hold.reset();
+    QVERIFY(idle.wait(30000));
+    QVERIFY(QFileInfo::exists(video));
+    QCOMPARE(QFileInfo::exists(QDir(runFolder).filePath("trip.mp4")), !runFiles || !run->runStart);
+    QVERIFY(QFile::remove(video));
+    QFile::remove(QDir(runFolder).filePath("trip.mp4"));
 }
 
 void tst_TaskFileRemover::removesInBatches_data()
@@ -128,9 +232,9 @@ void tst_TaskFileRemover::removesInBatches()
         tasks << makeTask(QStringLiteral("clip %1").arg(i));
     int calls = 0;
     QList<TaskPtr> removed;
-    remover.remove(tasks, asked, [&](const QList<TaskPtr> &folders) {
+    remover.remove(tasks, asked, [&](const TaskFileRemover::Outcome &outcome) {
         ++calls;
-        removed = folders;
+        removed = outcome.foldersRemoved;
     });
     QVERIFY(!remover.isIdle());
     QVERIFY(remover.isPending(save(), tasks.last()->fileName));
@@ -173,17 +277,51 @@ void tst_TaskFileRemover::holdKeepsNamesPending()
     QVERIFY(QFileInfo::exists(inSave("held")));
 }
 
-// Whatever a record claims, a folder a download works in stays; its video does not.
+void tst_TaskFileRemover::folderInUseStays_data()
+{
+    // The name of a download of this program still working in the folder.
+    QTest::addColumn<QString>("inUse");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("the task's name") << "in use" << "save" << true;
+    QTest::newRow("another case, where case counts") << "In Use" << "save" << false;
+    // "listed": on a disk of no kind known to keep case.
+    QTest::newRow("another case, where case may be ignored") << "In Use" << "listed" << true;
+    // Writes "in use.part2.mp4" and works in "in use.part2".
+    QTest::newRow("a name beginning with it and a dot") << "in use.part2" << "save" << false;
+}
+
+// Whatever a record claims, a folder a download works in stays, and so do
+// the files of the video's names, which that download writes: a download of
+// the task's very name, as its folder compares names.
 void tst_TaskFileRemover::folderInUseStays()
 {
-    const TaskPtr task = makeTask("in use");
-    TaskFileRemover remover([task](const TaskPtr &asked) { return asked->fileName == task->fileName; });
+    QFETCH(QString, inUse);
+    QFETCH(QString, folder);
+    QFETCH(bool, stays);
+    const QString in = folder == "listed" ? folderOf(folder) : save();
+    if (in.isEmpty())
+        QSKIP("This system gives a program no mounts of its own");
+    QDir(QDir(in).filePath("in use")).removeRecursively();
+    const TaskPtr task = makeTask("in use", in);
+    // Its own by their marks, where the disk keeps any: only the download in
+    // use keeps them. Where it keeps none, the video is still told as another
+    // download's, not as one that cannot be told.
+    QCOMPARE(task->videoMark.isEmpty(), folder == "listed");
+    const bool folderStays = stays || task->tmpFolderMark.isEmpty();
+    TaskFileRemover remover([task, inUse](const TaskPtr &asked) {
+        return asked == task ? QStringList{inUse} : QStringList();
+    });
     QSignalSpy idle(&remover, &TaskFileRemover::idle);
-    remover.remove({task}, TaskFileRemover::Video | TaskFileRemover::TmpFolder);
+    QStringList notOwn;
+    remover.remove({task}, TaskFileRemover::Video | TaskFileRemover::TmpFolder,
+                   [&notOwn](const TaskFileRemover::Outcome &outcome) { notOwn = outcome.videosNotOwn; });
     QVERIFY(idle.wait(30000));
-    QVERIFY(!QFileInfo::exists(inSave("in use.mp4")));
-    QVERIFY(QFileInfo::exists(inSave("in use/segment_0.ts")));
-    QVERIFY(task->ownsTmpFolder);
+    const QDir save(in);
+    QCOMPARE(QFileInfo::exists(save.filePath("in use.mp4")), stays);
+    QCOMPARE(notOwn, stays ? QStringList{"in use"} : QStringList());
+    QCOMPARE(QFileInfo::exists(save.filePath("in use/segment_0.ts")), folderStays);
+    QCOMPARE(task->ownsTmpFolder, folderStays);
 }
 
 // At exit no event loop runs again: what is queued goes before finish() returns.
@@ -195,7 +333,7 @@ void tst_TaskFileRemover::finishRemovesTheRestAtOnce()
         tasks << makeTask(QStringLiteral("late %1").arg(i));
     bool done = false;
     remover.remove(tasks, TaskFileRemover::Video | TaskFileRemover::TmpFolder,
-                   [&done](const QList<TaskPtr> &) { done = true; });
+                   [&done](const TaskFileRemover::Outcome &) { done = true; });
     remover.finish();
     QVERIFY(done);
     QVERIFY(remover.isIdle());

@@ -1,3 +1,4 @@
+#include "app/common/database/entity/task.h"
 #include "app/service/save_folder_rule.h"
 #include "app/service/task_files.h"
 
@@ -5,6 +6,14 @@
 #include "support/test_support.h"
 
 #include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace cadmora;
 
@@ -20,12 +29,22 @@ private slots:
     void entriesNamedLike();
     void removeMarkedChildFolder_data();
     void removeMarkedChildFolder();
+    void fileMark_data();
+    void fileMark();
+    void removeChildEntry_data();
+    void removeChildEntry();
+    void removeRunEntries_data();
+    void removeRunEntries();
+    void folderRemovalStaysOnItsMount();
+    void removalKeepsToTheFolderItChecked();
 
 private:
     QString save() const { return m_work.filePath(QStringLiteral("save")); }
     QString inSave(const QString &name) const { return QDir(save()).filePath(name); }
     // Makes `change` to the folder "run" and answers what is at its place now.
     QString change(const QString &change);
+    // `expected`: "same" (the mark stays), "other" (another one), "none".
+    static void compareMarks(const QString &before, const QString &after, const QString &expected);
 
     testsupport::ScopedWorkDir m_work;
 };
@@ -64,6 +83,16 @@ QString tst_TaskFiles::change(const QString &change)
     return run;
 }
 
+void tst_TaskFiles::compareMarks(const QString &before, const QString &after, const QString &expected)
+{
+    if (expected == "same")
+        QCOMPARE(after, before);
+    else if (expected == "other")
+        QVERIFY2(!after.isEmpty() && after != before, qPrintable(before + " / " + after));
+    else
+        QCOMPARE(after, QString());
+}
+
 void tst_TaskFiles::folderMark_data()
 {
     QTest::addColumn<QString>("change");
@@ -84,13 +113,7 @@ void tst_TaskFiles::folderMark()
     QFETCH(QString, expected);
     const QString before = cadmora::folderMark(inSave("run"));
     QVERIFY(!before.isEmpty());
-    const QString after = cadmora::folderMark(this->change(change));
-    if (expected == "same")
-        QCOMPARE(after, before);
-    else if (expected == "other")
-        QVERIFY2(!after.isEmpty() && after != before, qPrintable(before + " / " + after));
-    else
-        QCOMPARE(after, QString());
+    compareMarks(before, cadmora::folderMark(this->change(change)), expected);
 }
 
 void tst_TaskFiles::entriesNamedLike_data()
@@ -165,6 +188,234 @@ void tst_TaskFiles::removeMarkedChildFolder()
     } else {
         QCOMPARE(testsupport::treeOf(save()), before);
     }
+}
+
+void tst_TaskFiles::fileMark_data()
+{
+    QTest::addColumn<QString>("change");
+    // "same": the mark stays; "other": another one; "none": no file to mark.
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("unchanged") << "" << "same";
+    QTest::newRow("written to") << "written to" << "same";
+    QTest::newRow("moved away and back") << "moved back" << "same";
+    // A later download of the name, or a conversion written over it.
+    QTest::newRow("removed and written again") << "written again" << "other";
+    QTest::newRow("another file moved over it") << "moved over" << "other";
+    QTest::newRow("a link to it in its place") << "link to it" << "none";
+    QTest::newRow("a folder in its place") << "folder" << "none";
+    QTest::newRow("gone") << "gone" << "none";
+}
+
+void tst_TaskFiles::fileMark()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, expected);
+    const QString video = inSave("v.mp4");
+    QVERIFY(testsupport::writeFile(video, "video"));
+    const QString before = cadmora::fileMark(video);
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(cadmora::folderMark(video), QString());
+    if (change == "written to") {
+        QFile file(video);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("more");
+    } else if (change == "moved back") {
+        QVERIFY(QFile::rename(video, inSave("away.mp4")) && QFile::rename(inSave("away.mp4"), video));
+    } else if (change == "written again") {
+        // The file system hands the freed inode number out again at once.
+        QVERIFY(QFile::remove(video) && testsupport::writeFile(video, "later"));
+    } else if (change == "moved over") {
+        QVERIFY(testsupport::writeFile(inSave("converted.mp4"), "converted"));
+        QVERIFY(::rename(QFile::encodeName(inSave("converted.mp4")), QFile::encodeName(video)) == 0);
+    } else if (change == "link to it") {
+        QVERIFY(QFile::rename(video, inSave("away.mp4")) && QFile::link(inSave("away.mp4"), video));
+    } else if (change == "folder") {
+        QVERIFY(QFile::remove(video) && QDir().mkpath(video));
+    } else if (change == "gone") {
+        QVERIFY(QFile::remove(video));
+    }
+    compareMarks(before, cadmora::fileMark(video), expected);
+}
+
+void tst_TaskFiles::removeChildEntry_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("fate");
+    QTest::newRow("a file taken") << "file" << true << int(Removal::Removed);
+    QTest::newRow("a file refused") << "file" << false << int(Removal::Kept);
+    QTest::newRow("a folder taken") << "folder" << true << int(Removal::Removed);
+    // The link goes, never what it leads to.
+    QTest::newRow("a folder with a link out of it") << "folder with link" << true << int(Removal::Removed);
+    QTest::newRow("a link") << "link" << true << int(Removal::Kept);
+    QTest::newRow("a pipe") << "pipe" << true << int(Removal::Kept);
+    QTest::newRow("nothing") << "" << true << int(Removal::Absent);
+    QTest::newRow("an unsafe name") << "../outside" << true << int(Removal::Absent);
+}
+
+void tst_TaskFiles::removeChildEntry()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, taken);
+    QFETCH(int, fate);
+    const QString outside = m_work.filePath("outside");
+    QVERIFY(QDir().mkpath(outside) && testsupport::writeFile(QDir(outside).filePath("keep.txt"), "keep"));
+    const QString name = entry.startsWith("..") ? entry : QStringLiteral("entry");
+    const QString path = inSave(name);
+    if (entry == "file") {
+        QVERIFY(testsupport::writeFile(path, "video"));
+    } else if (entry.startsWith("folder")) {
+        QVERIFY(QDir().mkpath(path + "/deeper") && testsupport::writeFile(path + "/deeper/segment.ts", "x"));
+        if (entry == "folder with link")
+            QVERIFY(QFile::link(outside, path + "/deeper/out"));
+    } else if (entry == "link") {
+        QVERIFY(QFile::link(QDir(outside).filePath("keep.txt"), path));
+    } else if (entry == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    int asked = 0;
+    const Removal result = cadmora::removeChildEntry(save(), name, [&](const EntryFacts &facts) {
+        ++asked;
+        // Read off the entry itself.
+        if (entry.startsWith("folder"))
+            return taken && facts.isFolder && facts.mark == cadmora::folderMark(path);
+        return taken && !facts.isFolder && facts.mark == cadmora::fileMark(path) && facts.birthNs.has_value();
+    });
+    QCOMPARE(int(result), fate);
+    QCOMPARE(asked, entry == "file" || entry.startsWith("folder") ? 1 : 0);
+    if (!entry.startsWith(".."))
+        QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), result == Removal::Kept);
+    QCOMPARE(testsupport::readText(QDir(outside).filePath("keep.txt")), QStringLiteral("keep"));
+}
+
+void tst_TaskFiles::removeRunEntries_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("isFolder");
+    // Made before the run began, else by it.
+    QTest::addColumn<bool>("before");
+    // The name of another download of this program still writing there.
+    QTest::addColumn<QString>("inUse");
+    // The name of one that began beside the run (Task::namesBegunBeside).
+    QTest::addColumn<QString>("begun");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("its video") << "trip.mp4" << false << false << "" << "" << true;
+    QTest::newRow("its subtitle track") << "trip.en.srt" << false << false << "" << "" << true;
+    QTest::newRow("a folder named like it") << "trip.en" << true << false << "" << "" << true;
+    QTest::newRow("there before the run") << "trip.mp4" << false << true << "" << "" << false;
+    // Only its mark tells whether the run owns it.
+    QTest::newRow("its temporary folder") << "trip" << true << false << "" << "" << false;
+    QTest::newRow("only begins alike") << "trip2.mp4" << false << false << "" << "" << false;
+    QTest::newRow("another download's video") << "trip.part2.mp4" << false << false << "trip.part2" << "" << false;
+    QTest::newRow("another download's folder") << "trip.part2" << true << false << "trip.part2" << "" << false;
+    // The save folder keeps case: "Trip.Part2" writes no "trip.part2.mp4".
+    QTest::newRow("another case of a download, where case counts")
+        << "trip.part2.mp4" << false << false << "Trip.Part2" << "" << true;
+    QTest::newRow("the video of one begun beside it")
+        << "trip.part2.mp4" << false << false << "" << "trip.part2" << false;
+    QTest::newRow("the subtitle of one begun beside it")
+        << "trip.part2.en.srt" << false << false << "" << "trip.part2" << false;
+    QTest::newRow("the folder of one begun beside it") << "trip.part2" << true << false << "" << "trip.part2" << false;
+    QTest::newRow("beside one begun beside it") << "trip.part3.mp4" << false << false << "" << "trip.part2" << true;
+}
+
+// What a stopped run made beside its folder goes; what it did not make, and
+// what another download writes or wrote, stays.
+void tst_TaskFiles::removeRunEntries()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, isFolder);
+    QFETCH(bool, before);
+    QFETCH(QString, inUse);
+    QFETCH(QString, begun);
+    QFETCH(bool, removed);
+    if (SaveFolderRule::of(save()).ignoresCase())
+        QSKIP("The temporary folder's disk is not one known to keep case");
+    const QString path = inSave(entry);
+    const auto make = [&] {
+        return isFolder ? QDir().mkpath(path) && testsupport::writeFile(QDir(path).filePath("segment_0.ts"), "x")
+                        : testsupport::writeFile(path, "video");
+    };
+    Task task;
+    task.fileName = "trip";
+    task.saveFolder = save();
+    if (!begun.isEmpty())
+        task.namesBegunBeside << begun;
+    if (before) {
+        QVERIFY(make());
+        task.runStart = cadmora::fileClockNow();
+    } else {
+        task.runStart = testsupport::startBeforeNextEntry(save());
+        if (!task.runStart)
+            QSKIP("This file system keeps no birth time");
+        QVERIFY(make());
+    }
+    int asked = 0;
+    cadmora::removeRunEntries(task, [&] {
+        ++asked;
+        return inUse.isEmpty() ? QStringList() : QStringList{inUse};
+    });
+    QCOMPARE(QFileInfo::exists(path), !removed);
+    // Asked for the entry itself, its temporary folder aside.
+    QCOMPARE(asked, entry == "trip" || entry == "trip2.mp4" ? 0 : 1);
+}
+
+// A disk or another folder mounted inside the folder is never entered: its
+// files stay, and so does the folder.
+void tst_TaskFiles::folderRemovalStaysOnItsMount()
+{
+    const QString outside = m_work.filePath("mounted");
+    QVERIFY(QDir().mkpath(outside) && testsupport::writeFile(QDir(outside).filePath("keep.txt"), "keep"));
+    const QString run = inSave("run");
+    const QString target = QDir(run).filePath("bound");
+    QVERIFY(QDir().mkpath(target));
+    if (!testsupport::bindFolder(outside, target))
+        QSKIP("This system gives a program no mounts of its own");
+    // Gone before the next case's start empties the save folder.
+    const auto unmount = qScopeGuard([&target] { ::umount2(QFile::encodeName(target).constData(), MNT_DETACH); });
+
+    QVERIFY(!cadmora::removeMarkedChildFolder(save(), "run", cadmora::folderMark(run)));
+    QCOMPARE(testsupport::readText(QDir(target).filePath("keep.txt")), QStringLiteral("keep"));
+    QVERIFY(!QFileInfo::exists(QDir(run).filePath("segment_0.ts")));
+}
+
+// The folder's place is taken by a link to another folder while it is being
+// removed: what goes is what was checked, never what the link leads to.
+void tst_TaskFiles::removalKeepsToTheFolderItChecked()
+{
+    constexpr int kRounds = 300;
+    const QString other = m_work.filePath("other");
+    const QString run = inSave("run");
+    const QString aside = inSave("aside");
+    int lost = 0;
+    for (int round = 0; round < kRounds && lost == 0; ++round) {
+        QDir(aside).removeRecursively();
+        QFile::remove(run);
+        QDir(run).removeRecursively();
+        QVERIFY(QDir().mkpath(other) && QDir().mkpath(run));
+        for (int i = 0; i < 7; ++i) {
+            QVERIFY(testsupport::writeFile(QDir(other).filePath(QString::number(i)), "theirs"));
+            QVERIFY(testsupport::writeFile(QDir(run).filePath(QString::number(i)), "ours"));
+        }
+        const QString mark = cadmora::folderMark(run);
+        std::atomic<bool> go{false};
+        // Each round puts the link in a little later, across the removal.
+        const auto delay = std::chrono::microseconds(round % 150);
+        std::thread swapper([&] {
+            while (!go.load())
+                ;
+            const auto until = std::chrono::steady_clock::now() + delay;
+            while (std::chrono::steady_clock::now() < until)
+                ;
+            if (::rename(QFile::encodeName(run).constData(), QFile::encodeName(aside).constData()) == 0)
+                ::symlink(QFile::encodeName(other).constData(), QFile::encodeName(run).constData());
+        });
+        go = true;
+        cadmora::removeMarkedChildFolder(save(), "run", mark);
+        swapper.join();
+        lost = 7 - int(QDir(other).entryList(QDir::Files).size());
+    }
+    QCOMPARE(lost, 0);
 }
 
 void tst_TaskFiles::cleanupTestCase()

@@ -56,6 +56,8 @@ const QString EARLIER_FOLDER_STORE = QStringLiteral(
 // Marks as folderMark gives them: inode, generation, birth time.
 const QString MARK = QStringLiteral("5727418:3458422204:1798800012.287446255");
 const QString OTHER_MARK = QStringLiteral("5727419:7750484:-");
+// As fileMark gives it.
+const QString VIDEO_MARK = QStringLiteral("5727501:1290533981:1798800102.004113871");
 
 // Stores the task as an earlier version of the program does.
 bool storeAsEarlierVersion(const QSqlDatabase &db, const Task &task)
@@ -136,6 +138,8 @@ private slots:
     void folderTableOfAnEarlierVersion();
     void storeWithoutItsFolderTable_data();
     void storeWithoutItsFolderTable();
+    void videoMarkIsStored_data();
+    void videoMarkIsStored();
 
 private:
     std::unique_ptr<testsupport::ScopedWorkDir> m_workDir;
@@ -929,9 +933,10 @@ void tst_TaskService::folderTableOfAnEarlierVersion()
         QVERIFY(read);
         QVERIFY(read->ownsTmpFolder);
         QCOMPARE(read->tmpFolderMark, QString());
-        // Made again on a store that has the column already: nothing changes.
+        // Made again on a store that has the columns already: nothing changes.
         QVERIFY(TaskService(db).createTable());
         QCOMPARE(columnsOf(db, QStringLiteral("tbl_task_folder")).count(QStringLiteral("tmpFolderMark TEXT")), 1);
+        QCOMPARE(columnsOf(db, QStringLiteral("tbl_task_folder")).count(QStringLiteral("videoMark TEXT")), 1);
     }
 }
 
@@ -1004,6 +1009,65 @@ void tst_TaskService::storeWithoutItsFolderTable()
             QVERIFY(!read->ownsTmpFolder);
         }
     }
+}
+
+void tst_TaskService::videoMarkIsStored_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("owns");
+    // "no column": a folder table that could not be given the video's column
+    // (another program held the lock at the start).
+    QTest::addColumn<QString>("store");
+    for (const char *write : {"add", "addBatch", "modifyById"}) {
+        QTest::addRow("%s, finished", write) << write << false << "";
+        QTest::addRow("%s, owns its folder too", write) << write << true << "";
+    }
+    // A re-run takes the folder over: the video stays the task's.
+    QTest::newRow("modify, owns its folder no more") << "modify" << false << "";
+    QTest::newRow("add, no column for it") << "add" << false << "no column";
+    QTest::newRow("add, owns its folder, no column for it") << "add" << true << "no column";
+}
+
+// Which file a finished task's video is goes with its row and comes back with
+// its full record, whatever becomes of the folder; a store that cannot keep
+// it stores the task all the same.
+void tst_TaskService::videoMarkIsStored()
+{
+    QFETCH(QString, write);
+    QFETCH(bool, owns);
+    QFETCH(QString, store);
+    const QSqlDatabase db = QSqlDatabase::database(CONNECTION);
+    if (store == "no column")
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("ALTER TABLE tbl_task_folder DROP COLUMN videoMark")));
+    const TaskPtr task = makeTask("clip", TaskStatus::SUCCESS);
+    task->videoMark = VIDEO_MARK;
+    task->ownsTmpFolder = owns || write == "modify";
+    task->tmpFolderMark = task->ownsTmpFolder ? MARK : QString();
+    if (write == "add")
+        QCOMPARE(m_service->call(write, {{"task", taskVariant(task)}}), QVariant(true));
+    else if (write == "addBatch")
+        QCOMPARE(m_service->call(write, {{"users", QVariant::fromValue(QList<TaskPtr>{task})}}), QVariant(true));
+    if (write == "modifyById") {
+        const TaskPtr earlier = std::static_pointer_cast<Task>(task->copy());
+        earlier->videoMark.clear();
+        QVERIFY(m_service->add(earlier));
+        QCOMPARE(m_service->call(write, {{"task", taskVariant(task)}}), QVariant(true));
+    } else if (write == "modify") {
+        QVERIFY(m_service->add(task));
+        QCOMPARE(m_service->call(write, {{"id", task->id}, {"field", "ownsTmpFolder"}, {"value", false}}),
+                 QVariant(true));
+        task->ownsTmpFolder = false;
+        task->tmpFolderMark.clear();
+    }
+    if (store == "no column")
+        task->videoMark.clear();
+
+    const auto found = m_service->call("findBy", {{"id", task->id}}).value<TaskPtr>();
+    QVERIFY(found);
+    QCOMPARE(*found, *task);
+    const auto listed = m_service->call("listByIds", {{"ids", QVariantList{task->id}}}).value<QList<TaskPtr>>();
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(*listed.first(), *task);
 }
 
 QTEST_GUILESS_MAIN(tst_TaskService)

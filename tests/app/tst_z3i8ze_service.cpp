@@ -137,6 +137,10 @@ private slots:
     void stopLiveRecording();
     void stopLiveRecordingWithoutVideo();
     void removeDownloadingTask();
+    void deletedDownloadTakesWhatItMerged_data();
+    void deletedDownloadTakesWhatItMerged();
+    void laterFileOfItsNameStays_data();
+    void laterFileOfItsNameStays();
     void filesGoOnceTheDownloaderHasEnded_data();
     void filesGoOnceTheDownloaderHasEnded();
     void laterDownloadWaitsForRemoval_data();
@@ -210,6 +214,8 @@ private:
     }
     QStringList baseOptions(const QString &address, const QString &name) const { return optionsIn(address, name, saveDir()); }
     QStringList optionsIn(const QString &address, const QString &name, const QString &folder) const;
+    // Of a recording of the live stream with real-time merge, or of the local video.
+    QStringList liveOrOnDemand(bool live, const QString &name) const;
     // Deletes the downloading tasks with their files; true once their
     // processes are gone and their files with them.
     static bool removeDownloadingTasks(const QList<TaskPtr> &tasks);
@@ -291,6 +297,14 @@ QStringList tst_Z3I8ZEService::optionsIn(const QString &address, const QString &
     return {address, Z3I8ZECommand::SAVE_NAME.command(name), Z3I8ZECommand::SAVE_DIR.command(folder),
             Z3I8ZECommand::TMP_DIR.command(folder), Z3I8ZECommand::THREAD_COUNT.command(4),
             Z3I8ZECommand::BINARY_MERGE.command(false)};
+}
+
+QStringList tst_Z3I8ZEService::liveOrOnDemand(bool live, const QString &name) const
+{
+    if (!live)
+        return baseOptions(m_localVideo, name);
+    return baseOptions(m_server->url("/" + QString::fromLatin1(testsupport::StreamFixtures::hlsLive)).toString(), name)
+        << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
 }
 
 TaskPtr tst_Z3I8ZEService::startAndWait(QStringList options, QSignalSpy &created)
@@ -728,6 +742,198 @@ void tst_Z3I8ZEService::removeDownloadingTask()
     QCOMPARE(finished.count(), 0);
     QCOMPARE(task->status, TaskStatus::RUNNING);
     QCOMPARE(storedStatus(task->id), -1);
+}
+
+void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged_data()
+{
+    QTest::addColumn<QByteArray>("scenario");
+    // What else is named like the download: "moved in" (a file of the
+    // user's made before the download began, moved beside it meanwhile),
+    // "another download" (one of this program whose name begins with the
+    // download's and a dot, still running), "by a link" (the same, into the
+    // save folder by a link to it), "finished" (the same, started and
+    // finished while the download ran), "while it ends" (the same, started
+    // and finished while the deleted download's downloader still ends).
+    QTest::addColumn<QString>("beside");
+    QTest::newRow("on demand") << QByteArray("hold") << "";
+    QTest::newRow("live recording") << QByteArray("live") << "";
+    QTest::newRow("a file of the user's moved in") << QByteArray("hold") << "moved in";
+    QTest::newRow("another download named like it") << QByteArray("hold") << "another download";
+    QTest::newRow("another download named like it, by a link") << QByteArray("hold") << "by a link";
+    QTest::newRow("another download named like it, finished") << QByteArray("hold") << "finished";
+    QTest::newRow("another download named like it, while it ends") << QByteArray("hold") << "while it ends";
+}
+
+// A downloader asked to end merges what it has into the video, beside its
+// subtitle tracks: deleting the download with its files takes these along
+// once it has ended, and nothing that its run did not make.
+void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
+{
+    QFETCH(QByteArray, scenario);
+    QFETCH(QString, beside);
+    const bool live = scenario == "live";
+    const QString name = "merged " + QString::fromLatin1(QTest::currentDataTag()).remove('\'');
+    const QString mine = m_work.filePath(name + ".notes.txt");
+    QVERIFY(testsupport::writeFile(mine, "mine"));
+    // Its downloader writes a while on after the request to end.
+    const QByteArray writesOn = beside == "while it ends" ? "2000" : "0";
+    Scenario standin(scenario, {{"STANDIN_MERGE_ON_TERM", "1"},
+                                {"STANDIN_SUBTITLES", "en"},
+                                {"STANDIN_WRITE_AFTER_TERM", writesOn}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                          &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::downloadProcessChanged));
+    const TaskPtr task = startAndWait(liveOrOnDemand(live, name), created);
+    QVERIFY(task);
+    QCOMPARE(task->fileName, name);
+    QVERIFY(live ? liveRecords.wait(60000) : records.wait(30000));
+    QStringList kept;
+    TaskPtr other;
+    if (beside == "moved in") {
+        kept << name + ".notes.txt";
+        QVERIFY(QFile::rename(mine, QDir(saveDir()).filePath(kept.last())));
+    } else if (beside == "another download" || beside == "by a link") {
+        other = startAndWait(optionsIn(m_localVideo, name + ".part2", beside == "by a link" ? linkDir() : saveDir()),
+                             created);
+        QVERIFY(other);
+        QCOMPARE(other->fileName, name + ".part2");
+        kept << other->fileName;
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(saveDir()).filePath(kept.last() + "/segment_0.part")), 10000);
+    }
+    // A download of "<name>.part2" that runs to its end.
+    const auto startOther = [&] {
+        Scenario finishing("vod");
+        other = startAndWait(baseOptions(m_localVideo, name + ".part2"), created);
+    };
+    const auto finishOther = [&] {
+        QVERIFY(other);
+        QCOMPARE(other->fileName, name + ".part2");
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(other->status, TaskStatus::SUCCESS);
+        QTRY_VERIFY_WITH_TIMEOUT(!m3u8Service()->isNameInUse(saveDir(), other->fileName), 10000);
+        finished.clear();
+        kept = entriesNamedLike(saveDir(), other->fileName);
+        kept.sort();
+        QVERIFY(kept.contains(other->fileName + ".mp4"));
+    };
+    if (beside == "finished") {
+        startOther();
+        finishOther();
+        QVERIFY(!QTest::currentTestFailed());
+    }
+    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    QVERIFY(process);
+
+    downloadTaskService()->removeDownloadingTask(task, true);
+    if (beside == "while it ends") {
+        startOther();
+        // At once: it waits for no removal of the deleted one's.
+        QVERIFY(process);
+        finishOther();
+        QVERIFY(!QTest::currentTestFailed());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), Z3I8ZEService::kTerminateGraceMs + 10000);
+    QVERIFY(removalsDone());
+    QStringList left = entriesNamedLike(saveDir(), name);
+    left.sort();
+    QCOMPARE(left, kept);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(storedStatus(task->id), -1);
+    if (other && other->isRunning()) {
+        QVERIFY(m3u8Service()->processMap().contains(*other->pid));
+        QVERIFY(removeDownloadingTasks({other}));
+    } else if (other) {
+        for (const QString &entry : std::as_const(kept))
+            QVERIFY(QFile::remove(QDir(saveDir()).filePath(entry)));
+    }
+    QFile::remove(QDir(saveDir()).filePath(name + ".notes.txt"));
+}
+
+void tst_Z3I8ZEService::laterFileOfItsNameStays_data()
+{
+    QTest::addColumn<QString>("later");
+    // The video was deleted outside, and a download of the name saved
+    // another; a recording's was moved away and the recording restarted; the
+    // user converted the video to a .ts and deleted it.
+    QTest::newRow("a later download of the name") << "download";
+    QTest::newRow("a restarted recording") << "recording";
+    QTest::newRow("the user's conversion") << "conversion";
+}
+
+// "Remove file" of a finished task removes the video it saved, never a
+// later file of that name: the later one stays, and the delete says so.
+void tst_Z3I8ZEService::laterFileOfItsNameStays()
+{
+    QFETCH(QString, later);
+    const bool live = later == "recording";
+    const QString name = "later " + later;
+    const QDir save(saveDir());
+    Scenario standin(live ? "live" : "vod");
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    const QString video = save.filePath(name + (live ? ".ts" : ".mp4"));
+
+    const TaskPtr first = startAndWait(liveOrOnDemand(live, name), created);
+    QVERIFY(first);
+    if (live) {
+        QVERIFY(liveRecords.wait(60000));
+        QPointer<QProcess> process = m3u8Service()->processMap().value(*first->pid);
+        downloadTaskService()->finishLiveRecordingTask(first);
+        QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
+        QVERIFY(removalsDone());
+    } else {
+        QVERIFY(finished.wait(60000));
+    }
+    QCOMPARE(first->status, TaskStatus::SUCCESS);
+    QVERIFY(!first->videoMark.isEmpty());
+    TaskPtr second;
+    QString remaining = video;
+    if (later == "conversion") {
+        remaining = save.filePath(name + ".ts");
+        QVERIFY(testsupport::writeFile(remaining, "converted"));
+        QVERIFY(QFile::remove(video));
+    } else {
+        if (live)
+            QVERIFY(QFile::rename(video, m_work.filePath(name + " moved.ts")));
+        else
+            QVERIFY(QFile::remove(video));
+        finished.clear();
+        QVERIFY(downloadTaskService()->redownload(first));
+        second = created.takeFirst().at(0).value<TaskPtr>();
+        QCOMPARE(second->fileName, name);
+        if (live)
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(video), 60000);
+        else
+            QVERIFY(finished.wait(60000));
+    }
+
+    downloadTaskService()->removedSuccessTask(first, true);
+    QVERIFY(removalsDone());
+    QVERIFY(QFileInfo::exists(remaining));
+    QCOMPARE(kept.count(), 1);
+    QCOMPARE(kept.at(0).at(0).toStringList(), QStringList{name});
+    QCOMPARE(kept.at(0).at(1).toStringList(), QStringList());
+    if (live) {
+        // The recording goes on writing it, and ends as finished.
+        QVERIFY(m3u8Service()->processMap().contains(*second->pid));
+        downloadTaskService()->finishLiveRecordingTask(second);
+        QCOMPARE(second->status, TaskStatus::SUCCESS);
+    }
+    if (second) {
+        // The later task's own video goes with it.
+        QTRY_VERIFY_WITH_TIMEOUT(!m3u8Service()->isNameInUse(saveDir(), name), 10000);
+        downloadTaskService()->removedSuccessTask(second, true);
+        QVERIFY(removalsDone());
+        QVERIFY(!QFileInfo::exists(video));
+        QCOMPARE(kept.count(), 1);
+    }
+    QFile::remove(remaining);
 }
 
 void tst_Z3I8ZEService::filesGoOnceTheDownloaderHasEnded_data()
@@ -1783,6 +1989,13 @@ void tst_Z3I8ZEService::removeStoredTasks_data()
     QTest::addColumn<bool>("folderRemains");
     QTest::newRow("finished, files deleted") << QByteArray("vod") << true << "" << "" << false << false;
     QTest::newRow("finished, files kept") << QByteArray("vod") << false << "" << "" << false << false;
+    // Which file its video is is stored with it; an older version's row
+    // without it owns the video its run made.
+    QTest::newRow("finished, after a restart") << QByteArray("vod") << true << "summary" << "" << false << false;
+    QTest::newRow("finished, after a restart, of a selection")
+        << QByteArray("vod") << true << "selection" << "" << false << false;
+    QTest::newRow("finished, stored without its video's mark")
+        << QByteArray("vod") << true << "summary" << "no video mark" << false << false;
     QTest::newRow("failed, files deleted") << QByteArray("fail") << true << "" << "" << false << false;
     QTest::newRow("failed, files kept") << QByteArray("fail") << false << "" << "" << false << true;
     // Whether the task's run made its folder is stored with it.
@@ -1845,7 +2058,11 @@ void tst_Z3I8ZEService::removeStoredTasks()
         QVERIFY(runSql("DELETE FROM tbl_task_folder WHERE id = '" + task->id + "'"));
     else if (olderStore == "no mark")
         QVERIFY(runSql("UPDATE tbl_task_folder SET tmpFolderMark = NULL WHERE id = '" + task->id + "'"));
+    else if (olderStore == "no video mark")
+        QVERIFY(runSql("DELETE FROM tbl_task_folder WHERE id = '" + task->id + "'"));
 
+    // A summary leaves the log out.
+    const QString logFile = task->logFile;
     if (readBack == "row") {
         TaskPtr stored;
         sqlRequest(this, QStringLiteral("taskService"), QStringLiteral("findBy"),
@@ -1871,7 +2088,9 @@ void tst_Z3I8ZEService::removeStoredTasks()
         QVERIFY(TaskSummary::isSummaryOf(*summary));
         task = summary;
     }
-    if (success)
+    if (success && readBack == "selection")
+        downloadTaskService()->removeSuccessTasks({task}, deleteFile);
+    else if (success)
         downloadTaskService()->removedSuccessTask(task, deleteFile);
     else if (readBack == "selection")
         downloadTaskService()->removeFailedTasks({task}, deleteFile);
@@ -1888,7 +2107,7 @@ void tst_Z3I8ZEService::removeStoredTasks()
     if (success) {
         QCOMPARE(QFileInfo::exists(video), !deleteFile);
         QVERIFY(QFileInfo::exists(task->coverPath()));
-        QVERIFY(QFileInfo::exists(task->logFile));
+        QVERIFY(QFileInfo::exists(logFile));
     } else {
         QCOMPARE(QFileInfo::exists(tmpFolder), folderRemains);
     }

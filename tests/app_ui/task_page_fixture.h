@@ -11,6 +11,7 @@
 #include "app/common/setting.h"
 #include "app/components/task_card.h"
 #include "app/service/task_file_remover.h"
+#include "app/service/task_files.h"
 #include "app/service/z3i8ze_service.h"
 #include "support/test_support.h"
 #include "support/url_catcher.h"
@@ -70,6 +71,15 @@ inline void touch(const QString &path, const QByteArray &content = "x")
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write(content);
+}
+
+// Writes the finished task's video and takes its mark, as the end of its run
+// does: only that file goes with the task.
+inline void saveVideo(cadmora::Task &task, const QString &suffix = QStringLiteral(".mp4"))
+{
+    const QString path = QDir(task.saveFolder).filePath(task.fileName + suffix);
+    touch(path);
+    task.videoMark = cadmora::fileMark(path);
 }
 
 // Environment of the stand-in downloader, undone when the scope ends.

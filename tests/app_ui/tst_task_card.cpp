@@ -941,6 +941,7 @@ void tst_TaskCard::endedRemoval()
         touch(path);
     task->ownsTmpFolder = true; // the folder v is its run's own
     task->tmpFolderMark = folderMark(save.filePath("v"));
+    task->videoMark = fileMark(save.filePath("v.mp4"));
 
     auto card = makeCard(kind, task);
     QSignalSpy deleted(card.get(), &TaskCardBase::deleted);

@@ -661,10 +661,10 @@ void tst_TaskCardView::bulkDelete()
     QSignalSpy answered(sqlSignalBus(), &SqlSignalBus::dataFetched);
     for (const char *name : {"x", "y", "z"}) {
         const TaskPtr task = m_fixture.makeTask(name, TaskStatus::SUCCESS);
+        taskpage::saveVideo(*task);
         sqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), nullptr,
                    {{QStringLiteral("task"), QVariant::fromValue(task)}});
         list->addTask(task);
-        taskpage::touch(save.filePath(QString::fromLatin1(name) + ".mp4"));
         tasks << task;
     }
     QTRY_VERIFY_WITH_TIMEOUT(answered.count() >= 3, 10000);

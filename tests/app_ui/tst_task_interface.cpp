@@ -5,6 +5,7 @@
 #include "app/common/signal_bus.h"
 #include "app/components/empty_status_widget.h"
 #include "app/components/task_card.h"
+#include "app/components/kept_videos_bar.h"
 #include "app/service/download_task_service.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
@@ -134,6 +135,8 @@ private slots:
     void restartOfManySelected();
     void translated_data();
     void translated();
+    void keptVideosAreTold_data();
+    void keptVideosAreTold();
 
 private:
     QStringList options(const QString &address, const QString &name) const;
@@ -683,15 +686,19 @@ void tst_TaskInterface::selectAllAndDeleteWhileLoading()
     const QDir save(m_fixture.saveFolder());
     // The newest is read first, the oldest last.
     const QStringList withVideo{"stored 00000", "stored 00001", "stored 19999"};
-    for (const QString &name : withVideo)
-        touch(save.filePath(name + ".mp4"));
-    QCOMPARE(storeAndReopen(kStored).size(), kStored);
+    QCOMPARE(storeAndReopen(kStored,
+                            [&withVideo](Task &task) {
+                                if (withVideo.contains(task.fileName))
+                                    taskpage::saveVideo(task);
+                            })
+                 .size(),
+             kStored);
     SuccessTaskView *list = m_page->successTaskView;
 
     const TaskPtr before = m_fixture.makeTask("ended before Select All");
     const TaskPtr after = m_fixture.makeTask("ended after Select All");
     for (const TaskPtr &task : {before, after})
-        touch(save.filePath(task->fileName + ".mp4"));
+        taskpage::saveVideo(*task);
     const auto end = [](const TaskPtr &task) {
         emit m3u8Service()->downloadFinished(task, true, QString());
         task->success();
@@ -1608,21 +1615,110 @@ void tst_TaskInterface::restartOfManySelected()
     QCOMPARE(texts, QStringList{bar});
 }
 
+void tst_TaskInterface::keptVideosAreTold_data()
+{
+    // The finished tasks, top first, and what became of their videos after
+    // their end: "later" (another file of its name now), "unknown" (stored
+    // without the video's mark, its log gone), else nothing.
+    QTest::addColumn<QStringList>("tasks");
+    QTest::addColumn<QStringList>("later");
+    QTest::addColumn<QStringList>("unknown");
+    // Deleted by Select All, else card by card.
+    QTest::addColumn<bool>("selection");
+    QTest::addColumn<QString>("bar"); // "title / content", empty for none
+    QTest::newRow("one card, nothing kept") << QStringList{"clip"} << QStringList{} << QStringList{} << false << "";
+    QTest::newRow("one card, a later file of its name")
+        << QStringList{"clip"} << QStringList{"clip"} << QStringList{} << false
+        << "Video kept / \"clip\" was kept: the file of that name now is not the video its download saved.";
+    QTest::newRow("one card that cannot be told")
+        << QStringList{"old"} << QStringList{} << QStringList{"old"} << false
+        << "Video kept / \"old\" was kept: it cannot be told whether it is the video its download saved.";
+    QTest::newRow("a selection with later files")
+        << QStringList{"a", "b", "c"} << QStringList{"a", "c"} << QStringList{} << true
+        << "Videos kept / 2 videos were kept: the files of their names now are not the videos their downloads saved.";
+    QTest::newRow("a selection that cannot be told")
+        << QStringList{"a", "b"} << QStringList{} << QStringList{"a", "b"} << true
+        << "Videos kept / 2 videos were kept: it cannot be told whether they are the videos their downloads saved.";
+    QTest::newRow("a selection of both")
+        << QStringList{"a", "b", "c"} << QStringList{"a"} << QStringList{"c"} << true
+        << "Videos kept / 2 videos were kept: some of the files of their names now are not the videos their "
+           "downloads saved, and of the others it cannot be told.";
+    // The bar on show counts on.
+    QTest::newRow("cards one by one while the bar shows")
+        << QStringList{"a", "b"} << QStringList{"a", "b"} << QStringList{} << false
+        << "Videos kept / 2 videos were kept: the files of their names now are not the videos their downloads saved.";
+}
+
+// A delete with "Remove file" that kept videos says on the page how many
+// and why, in one bar that stays until closed; the other videos went.
+void tst_TaskInterface::keptVideosAreTold()
+{
+    QFETCH(QStringList, tasks);
+    QFETCH(QStringList, later);
+    QFETCH(QStringList, unknown);
+    QFETCH(bool, selection);
+    QFETCH(QString, bar);
+    const QDir save(m_fixture.saveFolder());
+    SuccessTaskView *list = m_page->successTaskView;
+    for (const QString &name : tasks) {
+        const TaskPtr task = m_fixture.makeTask(name, TaskStatus::SUCCESS);
+        taskpage::saveVideo(*task);
+        if (later.contains(name)) {
+            QVERIFY(QFile::remove(save.filePath(name + ".mp4")));
+            touch(save.filePath(name + ".mp4"), "later");
+        } else if (unknown.contains(name)) {
+            task->videoMark.clear();
+        }
+        list->addTask(task);
+    }
+    std::reverse(tasks.begin(), tasks.end());
+    if (selection) {
+        list->selectAll();
+        answerDelete(m_window.get(), true, true);
+        list->commandView->deleteAction->trigger();
+        QVERIFY(taskpage::filesRemoved());
+    } else {
+        for (int i = 0; i < tasks.size(); ++i) {
+            auto *card = topCard<SuccessTaskCard>(m_page, list);
+            QVERIFY(card);
+            answerDelete(m_window.get(), true, true);
+            card->deleteButton->click();
+            QVERIFY(taskpage::filesRemoved());
+        }
+    }
+    QCOMPARE(list->count(), 0);
+    for (const QString &name : std::as_const(tasks))
+        QCOMPARE(QFileInfo::exists(save.filePath(name + ".mp4")), later.contains(name) || unknown.contains(name));
+    QStringList texts;
+    for (const InfoBar *shown : barsOf(m_page)) {
+        texts << shown->title + QStringLiteral(" / ") + shown->content;
+        QCOMPARE(shown->duration, -1);
+        QCOMPARE(int(shown->position), int(lumetta::InfoBarPosition::BOTTOM));
+    }
+    QCOMPARE(texts, bar.isEmpty() ? QStringList{} : QStringList{bar});
+    for (InfoBar *shown : barsOf(m_page))
+        shown->close();
+    for (const QString &name : std::as_const(tasks))
+        QFile::remove(save.filePath(name + ".mp4"));
+}
+
 void tst_TaskInterface::translated_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QStringList>("texts");
     // Page title, segments, empty state, live card state and stop tooltip,
     // finished card restart tooltip, failed card log tooltip, bar command,
-    // delete question title and bulk question.
+    // delete question title and bulk question, the bar of videos kept.
     QTest::newRow("zh_CN") << "zh_CN"
                            << QStringList{"任务", "正在下载", "已完成", "已失败", "暂无下载任务", "录制中",
                                           "停止录制", "重新下载", "查看日志", "全选", "删除任务",
-                                          "确定要删除选中的任务吗？"};
+                                          "确定要删除选中的任务吗？", "视频已保留",
+                                          "已保留 2 个视频：现在同名的文件不是其下载所保存的视频。"};
     QTest::newRow("zh_HK") << "zh_HK"
                            << QStringList{"任務", "下載中", "已完成", "已失敗", "暫無下載任務", "錄製中",
                                           "停止錄製", "重新下載", "查看日誌", "全選", "刪除任務",
-                                          "確定要刪除所選的任務嗎？"};
+                                          "確定要刪除所選的任務嗎？", "影片已保留",
+                                          "已保留 2 個影片：現在同名的檔案並非其下載所儲存的影片。"};
 }
 
 // The catalogues are found under the bare class names.
@@ -1651,6 +1747,9 @@ void tst_TaskInterface::translated()
         dialog->cancelButton->click();
     });
     page->successTaskView->commandView->deleteAction->trigger();
+    page->keptVideosBar->add({"done", "again"}, {});
+    const QString keptTitle = page->keptVideosBar->title();
+    const QString keptContent = page->keptVideosBar->content();
     QCoreApplication::removeTranslator(&translator);
 
     const auto segment = [&](const char *key) {
@@ -1660,7 +1759,7 @@ void tst_TaskInterface::translated()
                           page->emptyStatusWidget->label->text(), live->statusLabel->text(),
                           live->stopButton->toolTip(), done->redownloadButton->toolTip(),
                           broken->logButton->toolTip(), page->successTaskView->commandView->selectAllAction->text(),
-                          title, question}),
+                          title, question, keptTitle, keptContent}),
              texts);
 }
 

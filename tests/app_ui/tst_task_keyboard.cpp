@@ -656,7 +656,7 @@ void tst_TaskKeyboard::deleteQuestionByKeyboard()
     const QList<TaskPtr> tasks = fill(TaskStatus::SUCCESS, 3);
     TaskCardView *list = m_page->successTaskView;
     const QString video = QDir(m_fixture.saveFolder()).filePath(tasks.at(1)->fileName + QStringLiteral(".mp4"));
-    taskpage::touch(video);
+    taskpage::saveVideo(*tasks.at(1));
     QVERIFY(tabTo(1, 3, list));
     QWidget *deleteButton = QApplication::focusWidget();
     QCOMPARE(deleteButton, static_cast<EndedTaskCardBase *>(cardOf(deleteButton))->deleteButton);

@@ -389,6 +389,37 @@ void tst_X11TaskPage::barsThatTell()
     QTRY_VERIFY(barsAtRest(lumetta::InfoBarPosition::BOTTOM));
     QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
     QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_task_kept", dark).isNull());
+    keptBar()->close();
+
+    // Deleted with their files: one video's name has a later file now, the
+    // other was stored without its mark, and its log is gone.
+    const QDir save(m_fixture.saveFolder());
+    for (const QString &name : {QStringLiteral("Big Buck Bunny"), QStringLiteral("Elephants Dream")}) {
+        auto task = m_fixture.makeTask(name, TaskStatus::SUCCESS);
+        taskpage::saveVideo(*task);
+        if (name.startsWith('B')) {
+            QVERIFY(QFile::remove(save.filePath(name + ".mp4")));
+            taskpage::touch(save.filePath(name + ".mp4"), "later");
+        } else {
+            task->videoMark.clear();
+        }
+        shown.page->successTaskView->addTask(task);
+    }
+    shown.page->successTaskView->selectAll();
+    taskpage::answerDelete(&shown.window, true, true);
+    shown.page->successTaskView->commandView->deleteAction->trigger();
+    const auto videosKeptBar = [&shown]() -> InfoBar * {
+        for (InfoBar *bar : shown.page->findChildren<InfoBar *>(Qt::FindDirectChildrenOnly)) {
+            if (bar->title == QStringLiteral("Videos kept") && bar->isVisible())
+                return bar;
+        }
+        return nullptr;
+    };
+    InfoBar *videosKept = nullptr;
+    QTRY_VERIFY((videosKept = videosKeptBar()));
+    QTRY_VERIFY(barsAtRest(lumetta::InfoBarPosition::BOTTOM));
+    QVERIFY(shown.window.rect().contains(QRect(videosKept->mapTo(&shown.window, QPoint()), videosKept->size())));
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_videos_kept", dark).isNull());
 }
 
 QTEST_MAIN(tst_X11TaskPage)

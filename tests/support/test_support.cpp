@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -75,6 +77,26 @@ bool writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+std::optional<qint64> birthTimeOf(const QString &path)
+{
+    struct statx st = {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &st) != 0
+        || !(st.stx_mask & STATX_BTIME))
+        return std::nullopt;
+    return qint64(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec;
+}
+
+std::optional<qint64> startBeforeNextEntry(const QString &folder)
+{
+    // What is made later is stamped no earlier than this probe.
+    const QString probe = QDir(folder).filePath(QStringLiteral(".start probe"));
+    if (!writeFile(probe, QByteArray()))
+        return std::nullopt;
+    const std::optional<qint64> born = birthTimeOf(probe);
+    QFile::remove(probe);
+    return born ? std::optional<qint64>(*born - 1) : std::nullopt;
 }
 
 QByteArray noiseBytes(int size)

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
+
 class QTranslator;
 
 class QObject;
@@ -32,6 +34,16 @@ QString readText(const QString &path);
 
 // Writes `content` to `path` (made or replaced); false when it cannot.
 bool writeFile(const QString &path, const QByteArray &content);
+
+// Birth time of the entry at `path` (not followed when a link), in
+// nanoseconds since the epoch; nothing where the file system keeps none.
+std::optional<qint64> birthTimeOf(const QString &path);
+
+// A time just before the birth of what is made in `folder` from now on, as a
+// run's start (Task::runStart) before which nothing of it was made: a file
+// made there at once may be stamped with the clock tick of a start taken
+// now. Nothing where the folder's disk keeps no birth time.
+std::optional<qint64> startBeforeNextEntry(const QString &folder);
 
 // The same `size` bytes every time, with no structure any reader knows.
 QByteArray noiseBytes(int size);

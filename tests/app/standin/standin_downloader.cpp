@@ -28,6 +28,9 @@
 //                      copy the file named by the first to the second (an
 //                      empty record when it does not exist): what it held
 //                      when the downloads were asked to end
+//   STANDIN_MERGE_ON_TERM  (hold, live) on SIGTERM, merge what it has into the
+//                      video (and the subtitle tracks of STANDIN_SUBTITLES), as
+//                      a downloader that is stopped does, then end
 // The video is made for real with ffmpeg when the address is a web address or
 // an existing file; otherwise a placeholder file is written. It works in
 // <tmp-dir>/<save-name>/ and, with --del-after-done=True, removes that folder
@@ -309,9 +312,10 @@ int main(int argc, char **argv)
         }
     }
     const int writeAfterTermMs = std::atoi(env("STANDIN_WRITE_AFTER_TERM", "0").c_str());
+    const bool mergeOnTerm = !env("STANDIN_MERGE_ON_TERM").empty();
     if (!env("STANDIN_IGNORE_TERM").empty()) {
         std::signal(SIGTERM, SIG_IGN);
-    } else if (writeAfterTermMs > 0 || !env("STANDIN_TERM_RECORD").empty()) {
+    } else if (writeAfterTermMs > 0 || mergeOnTerm || !env("STANDIN_TERM_RECORD").empty()) {
         struct sigaction action = {};
         action.sa_handler = onTerm;
         ::sigaction(SIGTERM, &action, nullptr);
@@ -324,6 +328,19 @@ int main(int argc, char **argv)
     const bool live = scenario == "live";
     const std::string video = saveDir + "/" + saveName + ((live ? realTimeMerge : binaryMerge) ? ".ts" : ".mp4");
     const std::string work = (tmpDir.empty() ? saveDir : tmpDir) + "/" + saveName;
+    // Asked to end: what a downloader does before it goes.
+    const auto endOnTerm = [&] {
+        recordAtTerm();
+        if (mergeOnTerm) {
+            FILE *f = std::fopen(video.c_str(), "ab");
+            if (f) {
+                std::fputs("merged as it stopped\n", f);
+                std::fclose(f);
+            }
+            writeSubtitles(saveDir, saveName);
+        }
+        return writeAfterTerm(work, writeAfterTermMs);
+    };
     if (scenario == "notfound") {
         say("N_z3i8ZE-RE stand-in\nERROR: The remote server returned an error: (404) Not Found.\n");
         return 1;
@@ -351,10 +368,8 @@ int main(int argc, char **argv)
             startMerger(file);
         const int lines = std::atoi(env("STANDIN_LIVE_LINES", "0").c_str());
         for (int i = 1;; ++i) {
-            if (termRequested) {
-                recordAtTerm();
-                return writeAfterTerm(work, writeAfterTermMs);
-            }
+            if (termRequested)
+                return endOnTerm();
             if (lines > 0 && i > lines) {
                 say("INFO : Done\n");
                 return exitCode;
@@ -368,10 +383,8 @@ int main(int argc, char **argv)
     }
     if (scenario == "hold") {
         for (int i = 1;; ++i) {
-            if (termRequested) {
-                recordAtTerm();
-                return writeAfterTerm(work, writeAfterTermMs);
-            }
+            if (termRequested)
+                return endOnTerm();
             vodProgress(i % 100, 100);
             pauseMs(100);
         }

@@ -205,13 +205,20 @@ QList<EntityPtr> DaoBase::listAll()
 QList<EntityPtr> DaoBase::listByFields(const QString &field, const QVariantList &values)
 {
     checkField(field);
-    if (values.isEmpty())
-        return {};
-    m_query->prepare(QStringLiteral("SELECT * FROM ") + table() + QStringLiteral(" WHERE ") + field
-                     + QStringLiteral(" IN (") + placeholders(values.size()) + QLatin1Char(')'));
-    for (const QVariant &value : values)
-        m_query->addBindValue(value);
-    return runListRead();
+    // A statement for each few hundred values: one binding a long history's
+    // ids at once takes the database thread minutes.
+    QList<EntityPtr> records;
+    for (qsizetype from = 0; from < values.size(); from += kValuesPerStatement) {
+        const QVariantList chunk = values.mid(from, kValuesPerStatement);
+        m_query->prepare(QStringLiteral("SELECT * FROM ") + table() + QStringLiteral(" WHERE ") + field
+                         + QStringLiteral(" IN (") + placeholders(chunk.size()) + QLatin1Char(')'));
+        for (const QVariant &value : chunk)
+            m_query->addBindValue(value);
+        if (!m_query->exec())
+            return {};
+        records += iterRecords();
+    }
+    return records;
 }
 
 QList<EntityPtr> DaoBase::listByIds(const QVariantList &ids)

@@ -19,6 +19,8 @@ const QString TaskDao::FOLDER_FIELD = QStringLiteral("ownsTmpFolder");
 
 const QString TaskDao::FOLDER_MARK_FIELD = QStringLiteral("tmpFolderMark");
 
+const QString TaskDao::VIDEO_MARK_FIELD = QStringLiteral("videoMark");
+
 bool TaskDao::createTable()
 {
     const QString sql = QStringLiteral("\n            CREATE TABLE IF NOT EXISTS ") + TABLE + QStringLiteral(
@@ -39,8 +41,8 @@ bool TaskDao::createTable()
     const bool created = query().exec(sql);
     if (query().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + FOLDER_TABLE
                      + QStringLiteral("(id CHAR(32) PRIMARY KEY, ") + FOLDER_FIELD + QStringLiteral(" INTEGER, ")
-                     + FOLDER_MARK_FIELD + QStringLiteral(" TEXT)"))
-        && addFolderMarkColumn())
+                     + FOLDER_MARK_FIELD + QStringLiteral(" TEXT, ") + VIDEO_MARK_FIELD + QStringLiteral(" TEXT)"))
+        && addFolderColumns())
         dropRemovedFolderOwnership();
     // Only speeds up the lists' paging: a table that cannot take it still works.
     query().exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + TABLE + QStringLiteral("_status_createTime ON ")
@@ -49,15 +51,33 @@ bool TaskDao::createTable()
     return created;
 }
 
-bool TaskDao::storeFolderOwnership(const QVariant &id, bool owns, const QString &mark)
+bool TaskDao::storeFolderOwnership(const QVariant &id, bool owns, const QString &mark, const QString &videoMark)
 {
+    const auto text = [](const QString &value) { return value.isEmpty() ? QVariant() : QVariant(value); };
     SqlQuery &q = query();
+    if (!videoMark.isEmpty()) {
+        q.prepare(QStringLiteral("INSERT OR REPLACE INTO ") + FOLDER_TABLE + QStringLiteral(" (id, ") + FOLDER_FIELD
+                  + QStringLiteral(", ") + FOLDER_MARK_FIELD + QStringLiteral(", ") + VIDEO_MARK_FIELD
+                  + QStringLiteral(") SELECT id, ?, ?, ? FROM ") + TABLE + QStringLiteral(" WHERE id = ?"));
+        q.addBindValue(owns ? 1 : 0);
+        q.addBindValue(owns ? text(mark) : QVariant());
+        q.addBindValue(videoMark);
+        q.addBindValue(id);
+        const bool ran = q.exec();
+        const QSqlError error = q.lastError();
+        q.finish();
+        // A folder table that could not be given the video's column (another
+        // program held the lock at the start) keeps the ownership as before:
+        // the video is then told by its birth time.
+        if (ran || SqlQuery::isBusy(error))
+            return ran;
+    }
     if (owns) {
         // Only for a stored row, so that no entry comes before its task.
         q.prepare(QStringLiteral("INSERT OR REPLACE INTO ") + FOLDER_TABLE + QStringLiteral(" (id, ") + FOLDER_FIELD
                   + QStringLiteral(", ") + FOLDER_MARK_FIELD + QStringLiteral(") SELECT id, 1, ? FROM ") + TABLE
                   + QStringLiteral(" WHERE id = ?"));
-        q.addBindValue(mark.isEmpty() ? QVariant() : QVariant(mark));
+        q.addBindValue(text(mark));
     } else {
         q.prepare(QStringLiteral("DELETE FROM ") + FOLDER_TABLE + QStringLiteral(" WHERE id = ?"));
     }
@@ -67,6 +87,24 @@ bool TaskDao::storeFolderOwnership(const QVariant &id, bool owns, const QString 
     // Without the folder table (not made at the start: another program held
     // the lock) no task owns a folder, so there is nothing to release.
     return ran || (!owns && !hasFolderTable());
+}
+
+bool TaskDao::storeFolderRelease(const QVariant &id)
+{
+    // The video's mark stays: the task still owns its video.
+    SqlQuery &q = query();
+    q.prepare(QStringLiteral("UPDATE ") + FOLDER_TABLE + QStringLiteral(" SET ") + FOLDER_FIELD
+              + QStringLiteral(" = 0, ") + FOLDER_MARK_FIELD + QStringLiteral(" = NULL WHERE id = ?"));
+    q.addBindValue(id);
+    bool ran = q.exec();
+    if (ran) {
+        q.prepare(QStringLiteral("DELETE FROM ") + FOLDER_TABLE + QStringLiteral(" WHERE id = ? AND ")
+                  + VIDEO_MARK_FIELD + QStringLiteral(" IS NULL"));
+        q.addBindValue(id);
+        q.exec();
+    }
+    q.finish();
+    return ran || !hasFolderTable();
 }
 
 bool TaskDao::hasFolderTable()
@@ -88,31 +126,54 @@ void TaskDao::readFolderOwnership(const QList<EntityPtr> &tasks)
         if (task)
             ids << task->value(QStringLiteral("id"));
     }
-    // Every failed run that made its folder owns it: the entries are read by
-    // id, never the whole table. A statement that fails reads as owning
-    // nothing, which keeps the folders.
-    // Owner's id to its folder's mark (null: not known).
-    QHash<QString, QVariant> owners;
+    // Every failed run that made its folder owns it, every finished one its
+    // video: the entries are read by id, never the whole table. A statement
+    // that fails reads as owning nothing, which keeps the folders and the
+    // videos of later runs.
+    struct Entry
+    {
+        bool owns = false;
+        QVariant folderMark; // null: not known
+        QVariant videoMark;
+    };
+    QHash<QString, Entry> entries;
     SqlQuery &q = query();
+    // A folder table that could not be given the video's column (another
+    // program held the lock at the start) is read without it.
+    QString videoColumn = VIDEO_MARK_FIELD;
     for (qsizetype from = 0; from < ids.size(); from += kValuesPerStatement) {
         const QVariantList chunk = ids.mid(from, kValuesPerStatement);
-        q.prepare(QStringLiteral("SELECT id, ") + FOLDER_MARK_FIELD + QStringLiteral(" FROM ") + FOLDER_TABLE
-                  + QStringLiteral(" WHERE ") + FOLDER_FIELD + QStringLiteral(" = 1 AND id IN (")
-                  + placeholders(chunk.size()) + QLatin1Char(')'));
-        for (const QVariant &id : chunk)
-            q.addBindValue(id);
-        if (q.exec()) {
-            while (q.next())
-                owners.insert(q.value(0).toString(), q.isNull(1) ? QVariant() : q.value(1));
+        const auto run = [&] {
+            q.prepare(QStringLiteral("SELECT id, ") + FOLDER_FIELD + QStringLiteral(", ") + FOLDER_MARK_FIELD
+                      + QStringLiteral(", ") + videoColumn + QStringLiteral(" FROM ") + FOLDER_TABLE
+                      + QStringLiteral(" WHERE id IN (") + placeholders(chunk.size()) + QLatin1Char(')'));
+            for (const QVariant &id : chunk)
+                q.addBindValue(id);
+            return q.exec();
+        };
+        bool ran = run();
+        if (!ran && videoColumn == VIDEO_MARK_FIELD && !SqlQuery::isBusy(q.lastError())) {
+            videoColumn = QStringLiteral("NULL");
+            ran = run();
+        }
+        if (ran) {
+            while (q.next()) {
+                Entry entry;
+                entry.owns = q.value(1).toInt() == 1;
+                entry.folderMark = entry.owns && !q.isNull(2) ? q.value(2) : QVariant();
+                entry.videoMark = q.isNull(3) ? QVariant() : q.value(3);
+                entries.insert(q.value(0).toString(), entry);
+            }
         }
     }
     q.finish();
     for (const EntityPtr &task : tasks) {
         if (!task)
             continue;
-        const auto owner = owners.constFind(task->value(QStringLiteral("id")).toString());
-        task->setValue(FOLDER_FIELD, owner != owners.cend());
-        task->setValue(FOLDER_MARK_FIELD, owner != owners.cend() ? *owner : QVariant());
+        const Entry entry = entries.value(task->value(QStringLiteral("id")).toString());
+        task->setValue(FOLDER_FIELD, entry.owns);
+        task->setValue(FOLDER_MARK_FIELD, entry.folderMark);
+        task->setValue(VIDEO_MARK_FIELD, entry.videoMark);
     }
 }
 
@@ -141,19 +202,22 @@ bool TaskDao::dropRemovedFolderOwnership()
     return ran;
 }
 
-bool TaskDao::addFolderMarkColumn()
+bool TaskDao::addFolderColumns()
 {
     SqlQuery &q = query();
-    bool found = false;
+    QStringList found;
     if (!q.exec(QStringLiteral("PRAGMA table_info(") + FOLDER_TABLE + QLatin1Char(')')))
         return false;
     while (q.next())
-        found = found || q.value(1).toString() == FOLDER_MARK_FIELD;
+        found << q.value(1).toString();
     // Added, never made anew: an earlier version on the same store names its
-    // columns when it writes, so the column does not hinder it.
-    const bool ran = found
-        || q.exec(QStringLiteral("ALTER TABLE ") + FOLDER_TABLE + QStringLiteral(" ADD COLUMN ") + FOLDER_MARK_FIELD
-                  + QStringLiteral(" TEXT"));
+    // columns when it writes, so the columns do not hinder it.
+    bool ran = true;
+    for (const QString &column : {FOLDER_MARK_FIELD, VIDEO_MARK_FIELD}) {
+        if (ran && !found.contains(column))
+            ran = q.exec(QStringLiteral("ALTER TABLE ") + FOLDER_TABLE + QStringLiteral(" ADD COLUMN ") + column
+                         + QStringLiteral(" TEXT"));
+    }
     q.finish();
     return ran;
 }

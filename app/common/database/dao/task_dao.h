@@ -7,7 +7,8 @@ namespace cadmora {
 
 // Data access for the table "tbl_task", and for "tbl_task_folder" beside it,
 // which holds an entry for each stored task that owns its temporary folder
-// (Task::ownsTmpFolder). Earlier versions of the program share the store and
+// (Task::ownsTmpFolder) or knows which file its video is (Task::videoMark).
+// Earlier versions of the program share the store and
 // insert into the task table by position, so its columns stay as they are;
 // they know nothing of the other table, and an entry whose task's row they
 // removed counts for nothing.
@@ -20,10 +21,12 @@ public:
     static const QStringList FIELDS;
     static const QString FOLDER_TABLE;
     // The fields of a task kept in the folder table, not in the task table:
-    // the ownership, and which folder it is. The mark's column was added
-    // later: an entry written without it (an earlier version's) has none.
+    // the ownership, which folder it is, and which file its video is. The
+    // marks' columns were added later: an entry written without them (an
+    // earlier version's) has none.
     static const QString FOLDER_FIELD;
     static const QString FOLDER_MARK_FIELD;
+    static const QString VIDEO_MARK_FIELD;
 
     QString table() const override { return TABLE; }
     QStringList fields() const override { return FIELDS; }
@@ -31,19 +34,22 @@ public:
     // Creates the two tables when they are missing; stored rows are kept, but
     // for the folder entries of tasks removed meanwhile. A table of an earlier
     // version gets the index that pages by status and creation time, a folder
-    // table the mark's column. The
+    // table the marks' columns. The
     // result is the task table's: without the folder table, every task reads
     // as owning no folder.
     bool createTable() override;
 
-    // Stores whether the task of that id owns its temporary folder, and the
-    // mark of that folder (none: not known); an id without a stored row gets
-    // no entry. True when the statement ran, and for a release when there is
-    // no folder table to release from.
-    bool storeFolderOwnership(const QVariant &id, bool owns, const QString &mark = QString());
-    // Sets each task's ownership and folder mark as stored, reading the
-    // entries of these tasks' ids only, a statement for each few hundred of
-    // them.
+    // Stores whether the task of that id owns its temporary folder, the mark
+    // of that folder and the mark of its video (none: not known); an id
+    // without a stored row gets no entry. True when the statement ran, and
+    // for a release when there is no folder table to release from.
+    bool storeFolderOwnership(const QVariant &id, bool owns, const QString &mark = QString(),
+                              const QString &videoMark = QString());
+    // The task of that id owns no temporary folder from now on; its video's
+    // mark stays. True as storeFolderOwnership for a release.
+    bool storeFolderRelease(const QVariant &id);
+    // Sets each task's ownership and marks as stored, reading the entries of
+    // these tasks' ids only, a statement for each few hundred of them.
     void readFolderOwnership(const QList<EntityPtr> &tasks);
     // Deletes the task rows of these ids and their entries, a statement for
     // each few hundred ids, in the caller's transaction: true when every
@@ -64,8 +70,8 @@ private:
     // Drops the entries whose task's row is gone: an earlier version removes
     // rows without them.
     bool dropRemovedFolderOwnership();
-    // Gives a folder table of an earlier version the mark's column.
-    bool addFolderMarkColumn();
+    // Gives a folder table of an earlier version the marks' columns.
+    bool addFolderColumns();
     // Whether the folder table is there (or cannot be looked up).
     bool hasFolderTable();
     // Appends the rows of the statement prepared and bound in `q`.

@@ -18,7 +18,8 @@ const QStringList TASK_FIELDS = {
     QStringLiteral("pid"),         QStringLiteral("fileName"),      QStringLiteral("saveFolder"),
     QStringLiteral("size"),        QStringLiteral("isBinaryMerge"), QStringLiteral("isLiveRealTimeMerge"),
     QStringLiteral("command"),     QStringLiteral("status"),        QStringLiteral("logFile"),
-    QStringLiteral("createTime"),  QStringLiteral("ownsTmpFolder"), QStringLiteral("tmpFolderMark")};
+    QStringLiteral("createTime"),  QStringLiteral("ownsTmpFolder"), QStringLiteral("tmpFolderMark"),
+    QStringLiteral("videoMark")};
 
 QVariant textValue(const QString &text)
 {
@@ -114,6 +115,8 @@ QVariant Task::value(const QString &name) const
         return ownsTmpFolder;
     if (name == QLatin1String("tmpFolderMark"))
         return textValue(tmpFolderMark);
+    if (name == QLatin1String("videoMark"))
+        return textValue(videoMark);
     throw FieldLookupError(name);
 }
 
@@ -149,6 +152,8 @@ void Task::setValue(const QString &name, const QVariant &value)
         ownsTmpFolder = value.toBool();
     else if (name == QLatin1String("tmpFolderMark"))
         tmpFolderMark = toText(value);
+    else if (name == QLatin1String("videoMark"))
+        videoMark = toText(value);
     else
         throw FieldLookupError(name);
 }
@@ -165,7 +170,7 @@ bool Task::operator==(const Task &other) const
         && isBinaryMerge == other.isBinaryMerge && isLiveRealTimeMerge == other.isLiveRealTimeMerge
         && command == other.command && status == other.status && logFile == other.logFile
         && createTime == other.createTime && ownsTmpFolder == other.ownsTmpFolder
-        && tmpFolderMark == other.tmpFolderMark;
+        && tmpFolderMark == other.tmpFolderMark && videoMark == other.videoMark;
 }
 
 } // namespace cadmora

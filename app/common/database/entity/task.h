@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -34,6 +35,15 @@ public:
     QString url;
     bool isLive = false;
     std::optional<qint64> pid; // never stored
+    // When the run's downloader was started (fileClockNow of task_files):
+    // what its run made is younger. Never stored, nor compared.
+    std::optional<qint64> runStart;
+    // The file names of this program's downloads that began in its save
+    // folder during its run, or while what the run made waited to be removed,
+    // and whose entries its name touches (SaveFolderRule): "trip.part2" beside
+    // "trip". What they wrote is theirs, never its run's. Never stored, nor
+    // compared.
+    QStringList namesBegunBeside;
     QString fileName;
     QString saveFolder;
     QString size = QStringLiteral("0MB");
@@ -55,6 +65,11 @@ public:
     // while the task runs, and for ownership stored without it (by an earlier
     // version), which then owns no folder that is there.
     QString tmpFolderMark;
+    // Which file the task's video is (fileMark of task_files), taken when the
+    // run finishes: only that file goes with the task, never a later one of
+    // its name. Stored beside the task's row (TaskDao); empty for rows stored
+    // without it (by an earlier version, or from a disk that keeps no marks).
+    QString videoMark;
 
     bool isRunning() const { return status == TaskStatus::RUNNING; }
     void error() { status = TaskStatus::FAILED; }

@@ -125,7 +125,7 @@ QList<EntityPtr> TaskService::withFolderOwnership(const QList<EntityPtr> &tasks)
 bool TaskService::modify(const QVariant &id, const QString &field, const QVariant &value)
 {
     if (field == TaskDao::FOLDER_FIELD)
-        return m_taskDao->storeFolderOwnership(id, value.toBool());
+        return value.toBool() ? m_taskDao->storeFolderOwnership(id, true) : m_taskDao->storeFolderRelease(id);
     return m_taskDao->update(id, field, value);
 }
 
@@ -153,7 +153,8 @@ bool TaskService::storeFolderOwnership(const Entity &task)
         return true;
     return m_taskDao->storeFolderOwnership(task.value(QStringLiteral("id")),
                                            task.get(TaskDao::FOLDER_FIELD, false).toBool(),
-                                           task.get(TaskDao::FOLDER_MARK_FIELD).toString());
+                                           task.get(TaskDao::FOLDER_MARK_FIELD).toString(),
+                                           task.get(TaskDao::VIDEO_MARK_FIELD).toString());
 }
 
 bool TaskService::writeRow(const Entity &task, bool (DaoBase::*write)(const Entity &))

@@ -9,10 +9,11 @@
 namespace cadmora {
 
 // The task service: every operation forwards to its TaskDao. A task's folder
-// ownership (Task::ownsTmpFolder, with the folder's Task::tmpFolderMark) is
-// kept in a table of its own: it is written with the task's row, in the same
-// transaction (a list's summary, read without it, leaves it as stored), and
-// by "modify" with the field "ownsTmpFolder" (without a mark); read back with
+// ownership (Task::ownsTmpFolder, with the folder's Task::tmpFolderMark) and
+// its video's mark (Task::videoMark) are kept in a table of their own:
+// written with the task's row, in the same transaction (a list's summary,
+// read without them, leaves them as stored), the ownership also by "modify"
+// with the field "ownsTmpFolder" (without a mark; the video's stays); read back with
 // every full record; and deleted with the
 // row, in the same transaction. Named calls
 // answer tasks as TaskPtr and lists of them as QList<TaskPtr>, and take the
