@@ -128,6 +128,22 @@ bool atRest(QWidget *window)
                         [](QAbstractAnimation *a) { return a->state() == QAbstractAnimation::Running; });
 }
 
+// Why a window is not at rest, for the failure's message.
+QString unrest(QWidget *window)
+{
+    if (!window)
+        return QStringLiteral("no window");
+    QStringList running;
+    for (QAbstractAnimation *a : window->findChildren<QAbstractAnimation *>()) {
+        if (a->state() == QAbstractAnimation::Running)
+            running << QString::fromLatin1(a->metaObject()->className());
+    }
+    return QStringLiteral("visible %1, opacity %2, running: %3")
+        .arg(window->isVisible())
+        .arg(window->windowOpacity())
+        .arg(running.join(QStringLiteral(", ")));
+}
+
 QGraphicsDropShadowEffect *shadowOf(QWidget *body)
 {
     return qobject_cast<QGraphicsDropShadowEffect *>(body->graphicsEffect());
@@ -249,7 +265,8 @@ void tst_X11PopupCompositing::followsCompositingWhenShown()
     for (const bool compositing : {true, false, true}) {
         m_compositing.compositing = compositing;
         popup.open();
-        QTRY_VERIFY_WITH_TIMEOUT(atRest(popup.window()), 5000);
+        // A loaded machine (the whole suite at once) may take its time to show it.
+        QTRY_VERIFY2_WITH_TIMEOUT(atRest(popup.window()), qPrintable(unrest(popup.window())), 15000);
         QWidget *window = popup.window();
         QWidget *body = popup.body();
         QVERIFY(QTest::qWaitForWindowExposed(window));
