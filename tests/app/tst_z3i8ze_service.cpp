@@ -1508,6 +1508,8 @@ void tst_Z3I8ZEService::clashInAListedFolder_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<bool>("clash");
     QTest::newRow("a video in another case") << "listed trip" << "LISTED TRIP.mp4" << true;
+    // Such a disk may fold "ß" to "ss", as a case-folding ext4 folder does.
+    QTest::newRow("a video whose name folds to this one") << "listed stra\u00dfe" << "LISTED STRASSE.mp4" << true;
     QTest::newRow("a subtitle of the user's") << "listed track" << "listed track.en.srt" << true;
     QTest::newRow("a file that only begins like the name") << "listed other" << "listed other2.mp4" << false;
 }
