@@ -179,8 +179,9 @@ std::optional<qint64> lastWriteMs(const QString &path)
 
 bool isSafeChildName(const QString &name)
 {
+    // A NUL ends the name the system is given: it would name another entry.
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 bool isDirectChild(const QString &folder, const QString &path)

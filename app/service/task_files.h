@@ -11,7 +11,7 @@ namespace cadmora {
 class Task;
 
 // A name that stays one entry below its folder: not empty, not "." or "..",
-// and free of path separators.
+// and free of path separators and NULs.
 bool isSafeChildName(const QString &name);
 
 // Whether `path` names an entry directly inside `folder` (both resolved, the
