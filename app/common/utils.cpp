@@ -20,7 +20,8 @@ namespace cadmora {
 
 QString adjustFileName(const QString &name)
 {
-    static const QRegularExpression reserved(QStringLiteral("[\\\\/:*?\"<>|\r\n\\s]+"),
+    // Control characters too: a NUL would end the name the downloader is given.
+    static const QRegularExpression reserved(QStringLiteral("[\\\\/:*?\"<>|\r\n\\s\\p{Cc}]+"),
                                              QRegularExpression::UseUnicodePropertiesOption);
     QString result = name.trimmed();
     result.replace(reserved, QStringLiteral("_"));

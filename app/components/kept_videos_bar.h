@@ -22,18 +22,27 @@ public:
     explicit KeptVideosBar(QWidget *page);
 
     // `notOwn`: file names of tasks whose video's name now has another file;
-    // `notKnown`: of those where that cannot be told.
-    void add(const QStringList &notOwn, const QStringList &notKnown);
+    // `notKnown`: of those where that cannot be told; `notRemoved`: of those
+    // whose video could not be removed, `why` in the system's words.
+    void add(const QStringList &notOwn, const QStringList &notKnown, const QStringList &notRemoved = {},
+             const QString &why = {});
 
     QString title() const;
     QString content() const;
 
 private:
+    // What is told of the videos not the task's own or not known to be.
+    QString othersContent() const;
+
     QWidget *m_page;
     QPointer<InfoBar> m_bar;
+    // The first of the videos not the task's own or not known to be.
     QString m_firstName;
     int m_notOwn = 0;
     int m_notKnown = 0;
+    QString m_firstNotRemoved;
+    QString m_whyNotRemoved;
+    int m_notRemoved = 0;
 };
 
 } // namespace cadmora

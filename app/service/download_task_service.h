@@ -61,9 +61,11 @@ public:
 signals:
     // The videos of these tasks (by file name) were kept at a removal of
     // their files: what is there is not the file the task saved, or cannot be
-    // told to be. For the tasks of this session and for stored rows apart,
-    // as each removal ends, when it has some.
-    void videosKept(const QStringList &notOwn, const QStringList &notKnown);
+    // told to be, or could not be removed (`whyNotRemoved`: the system's words
+    // for the first). For the tasks of this session and for stored rows
+    // apart, as each removal ends, when it has some.
+    void videosKept(const QStringList &notOwn, const QStringList &notKnown, const QStringList &notRemoved,
+                    const QString &whyNotRemoved);
 
 private:
     // The files of the ended tasks, before their rows are dropped: a stored

@@ -148,8 +148,16 @@ QString SaveFolderRule::key(const QString &name) const
 {
     // Where case is ignored, so may be the form of accented letters (as
     // ext4's folding does): both are left out, so that a name is rather
-    // taken than written over.
-    return m_ignoresCase ? name.normalized(QString::NormalizationForm_D).toCaseFolded() : name;
+    // taken than written over. That folding is the full one ("ß" is "ss"),
+    // which Qt's simple folding is not: the capitals of the special casing
+    // between two simple foldings give it.
+    if (!m_ignoresCase)
+        return name;
+    return name.normalized(QString::NormalizationForm_D)
+        .toCaseFolded()
+        .toUpper()
+        .toCaseFolded()
+        .normalized(QString::NormalizationForm_D);
 }
 
 bool SaveFolderRule::fits(const QString &name, const QString &entry, Fit fit) const

@@ -232,7 +232,7 @@ TaskFileRemover::Answers TaskFileRemover::removeFiles(const std::vector<Job> &jo
                                    [&](const QString &name) { return rule.isSameName(name, job.task.fileName); });
             }();
             if (job.video)
-                answer.video = nameInUse ? VideoRemoval::NotOwn : removeOwnVideo(job.task);
+                answer.video = nameInUse ? VideoRemoval::NotOwn : removeOwnVideo(job.task, &answer.failure);
             if (job.folder && !nameInUse) {
                 const QString folder = taskTemporaryFolder(job.task);
                 answer.folderGone = !folder.isEmpty()
@@ -259,10 +259,15 @@ void TaskFileRemover::complete(const std::vector<Entry> &entries, const Answers 
             entry.task->tmpFolderMark.clear();
             outcome.foldersRemoved << entry.task;
         }
-        if (answer.video == VideoRemoval::NotOwn)
+        if (answer.video == VideoRemoval::NotOwn) {
             outcome.videosNotOwn << entry.task->fileName;
-        else if (answer.video == VideoRemoval::NotKnown)
+        } else if (answer.video == VideoRemoval::NotKnown) {
             outcome.videosNotKnown << entry.task->fileName;
+        } else if (answer.video == VideoRemoval::Failed) {
+            outcome.videosNotRemoved << entry.task->fileName;
+            if (outcome.whyNotRemoved.isEmpty())
+                outcome.whyNotRemoved = answer.failure;
+        }
         if (--entry.request->left == 0 && entry.request->done)
             entry.request->done(outcome);
     }

@@ -44,6 +44,10 @@ public:
         // not the file the task saved, or cannot be told to be.
         QStringList videosNotOwn;
         QStringList videosNotKnown;
+        // And of those whose video could not be read or removed, with the
+        // system's words for the first of them.
+        QStringList videosNotRemoved;
+        QString whyNotRemoved;
     };
     using Done = std::function<void(const Outcome &)>;
     // The file names of this program's downloads, other than the task's own,
@@ -138,6 +142,8 @@ private:
     {
         bool folderGone = false;
         VideoRemoval video = VideoRemoval::Absent;
+        // Why, when the video could not be removed.
+        QString failure;
     };
     using Answers = std::vector<Answer>;
     class NameHold;

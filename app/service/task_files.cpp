@@ -179,8 +179,9 @@ std::optional<qint64> lastWriteMs(const QString &path)
 
 bool isSafeChildName(const QString &name)
 {
+    // A NUL ends the name the system is given: it would name another entry.
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 bool isDirectChild(const QString &folder, const QString &path)
@@ -227,27 +228,40 @@ QString fileMark(const QString &path)
 }
 
 Removal removeChildEntry(const QString &folder, const QString &name,
-                         const std::function<bool(const EntryFacts &)> &isOwn)
+                         const std::function<bool(const EntryFacts &)> &isOwn, QString *failure)
 {
     // An unsafe name names no entry of the folder.
     if (!isSafeChildName(name))
         return Removal::Absent;
 #ifdef Q_OS_LINUX
+    // Told in the system's words: a disk made read-only, a folder that cannot
+    // be read, is no sign of another file.
+    const auto failed = [failure](int error) {
+        if (failure)
+            *failure = qt_error_string(error);
+        return Removal::Failed;
+    };
     const Descriptor parent(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parent.isOpen())
-        return errno == ENOENT ? Removal::Absent : Removal::Kept;
+        return errno == ENOENT || errno == ENOTDIR ? Removal::Absent : failed(errno);
     const QByteArray entryName = QFile::encodeName(name);
     struct stat seen = {};
     if (::fstatat(parent.get(), entryName.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? Removal::Absent : Removal::Kept;
+        return errno == ENOENT ? Removal::Absent : failed(errno);
     const bool isFolder = S_ISDIR(seen.st_mode);
     if (!isFolder && !S_ISREG(seen.st_mode))
         return Removal::Kept;
     const Descriptor entry(openEntry(parent.get(), entryName.constData(), isFolder));
-    if (!entry.isOpen())
-        return errno == ENOENT ? Removal::Absent : Removal::Kept;
+    if (!entry.isOpen()) {
+        // Another kind of entry by now (a link, a folder, a pipe) is kept.
+        if (errno == ENOENT)
+            return Removal::Absent;
+        return errno == ELOOP || errno == ENOTDIR || errno == ENXIO ? Removal::Kept : failed(errno);
+    }
     struct statx st = {};
-    if (::statx(entry.get(), "", AT_EMPTY_PATH, kFactsMask, &st) != 0 || !hasType(st, isFolder))
+    if (::statx(entry.get(), "", AT_EMPTY_PATH, kFactsMask, &st) != 0)
+        return failed(errno);
+    if (!hasType(st, isFolder))
         return Removal::Kept;
     EntryFacts facts;
     facts.isFolder = isFolder;
@@ -260,13 +274,15 @@ Removal removeChildEntry(const QString &folder, const QString &name,
     // leads nowhere, since its entries are reached through its descriptor.
     if (isFolder && !emptyFolder(entry.get(), makedev(st.stx_dev_major, st.stx_dev_minor)))
         return Removal::Kept;
-    if (!namesEntry(parent.get(), entryName.constData(), st)
-        || ::unlinkat(parent.get(), entryName.constData(), isFolder ? AT_REMOVEDIR : 0) != 0)
+    if (!namesEntry(parent.get(), entryName.constData(), st))
         return Removal::Kept;
+    if (::unlinkat(parent.get(), entryName.constData(), isFolder ? AT_REMOVEDIR : 0) != 0)
+        return isFolder || errno == ENOENT ? Removal::Kept : failed(errno);
     return Removal::Removed;
 #else
     Q_UNUSED(folder)
     Q_UNUSED(isOwn)
+    Q_UNUSED(failure)
     return Removal::Kept;
 #endif
 }
@@ -285,7 +301,7 @@ bool removeMarkedChildFolder(const QString &parent, const QString &name, const Q
            }) == Removal::Removed;
 }
 
-VideoRemoval removeOwnVideo(const Task &task)
+VideoRemoval removeOwnVideo(const Task &task, QString *failure)
 {
     const QString predicted = QFileInfo(task.videoPath()).fileName();
     const QString other =
@@ -313,19 +329,25 @@ VideoRemoval removeOwnVideo(const Task &task)
     }
     bool kept = false;
     bool notOwn = false;
+    bool failed = false;
     for (const QString &name : {predicted, other}) {
         couldNotTell = false;
-        switch (removeChildEntry(task.saveFolder, name, isOwn)) {
+        switch (removeChildEntry(task.saveFolder, name, isOwn, failure)) {
         case Removal::Removed:
             return VideoRemoval::Removed;
         case Removal::Kept:
             kept = true;
             notOwn = notOwn || !couldNotTell;
             break;
+        case Removal::Failed:
+            failed = true;
+            break;
         case Removal::Absent:
             break;
         }
     }
+    if (failed)
+        return VideoRemoval::Failed;
     if (!kept)
         return VideoRemoval::Absent;
     return notOwn ? VideoRemoval::NotOwn : VideoRemoval::NotKnown;

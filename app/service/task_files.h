@@ -11,7 +11,7 @@ namespace cadmora {
 class Task;
 
 // A name that stays one entry below its folder: not empty, not "." or "..",
-// and free of path separators.
+// and free of path separators and NULs.
 bool isSafeChildName(const QString &name);
 
 // Whether `path` names an entry directly inside `folder` (both resolved, the
@@ -44,8 +44,10 @@ struct EntryFacts
     std::optional<qint64> birthNs;
 };
 
-// What became of an entry asked to be removed.
-enum class Removal { Absent, Removed, Kept };
+// What became of an entry asked to be removed. Failed: the entry, or what
+// was to be read of it, could not be reached or removed (a folder that cannot
+// be read, a disk that is read-only).
+enum class Removal { Absent, Removed, Kept, Failed };
 
 // Removes the entry `name` directly inside `folder` when `isOwn` takes it:
 // a regular file, or a folder with everything beneath it that lies on the
@@ -54,10 +56,12 @@ enum class Removal { Absent, Removed, Kept };
 // was read is what goes: a folder's entries are removed through its open
 // descriptor, and an entry's name is unlinked only while it still names that
 // very file or folder. Absent when nothing is there; Kept for a link,
-// anything but a file or folder, one `isOwn` refuses, or one not wholly
-// removed; Absent for an unsafe name, which names no entry of the folder.
+// anything but a file or folder, one `isOwn` refuses, one that changed
+// meanwhile, or a folder not wholly removed; Failed for a file for a reason
+// of the system's, which `failure` is given in its words; Absent for an
+// unsafe name, which names no entry of the folder.
 Removal removeChildEntry(const QString &folder, const QString &name,
-                         const std::function<bool(const EntryFacts &)> &isOwn);
+                         const std::function<bool(const EntryFacts &)> &isOwn, QString *failure = nullptr);
 
 // The entries of `folder` that a download named `name` writes or works in:
 // the one named `name` and those beginning with `name` and a dot (its video,
@@ -79,7 +83,9 @@ enum class VideoRemoval {
     // What is there is not the file the task saved.
     NotOwn,
     // What is there cannot be told to be the file the task saved.
-    NotKnown
+    NotKnown,
+    // What is there could not be read or removed (Removal::Failed).
+    Failed
 };
 
 // Removes the video a finished task saved, under either of its names (the
@@ -88,8 +94,8 @@ enum class VideoRemoval {
 // version, or from a disk that keeps no marks) owns only a file born within
 // its run, from its creation to its log's last entry: a later download of
 // the name began after it had ended, and nothing of the name was there when
-// it began.
-VideoRemoval removeOwnVideo(const Task &task);
+// it began. `failure`: why, when Failed.
+VideoRemoval removeOwnVideo(const Task &task, QString *failure = nullptr);
 
 // The time now in nanoseconds since the epoch, as file birth times are
 // given: whatever was made before this call is stamped no later.

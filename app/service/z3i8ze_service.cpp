@@ -180,6 +180,15 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
 
     generateCommand(options);
     const TaskPtr task = m_cmdParser->parse(options);
+    // Every check below looks at the entries of that one name. The downloader
+    // would take a name cut by a NUL, or holding a separator, for another
+    // entry, and an empty one for the save folder itself, which it removes.
+    if (!isSafeChildName(task->fileName)) {
+        m_logger->error(QStringLiteral("Refused download of `%1`: its save name names no single entry of its save "
+                                       "folder")
+                            .arg(maskSecrets({task->url}).value(0)));
+        return false;
+    }
 
     if (!parser)
         parser = MediaParser::parse(task->url);

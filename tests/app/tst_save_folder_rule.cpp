@@ -160,6 +160,13 @@ void tst_SaveFolderRule::touchedNames_data()
     QTest::newRow("another case of the name, ignored") << true << "trip" << "TRIP" << true << true;
     QTest::newRow("accent apart and another case, ignored") << true << cafe << "CAFE\u0301.mp4" << true << false;
     QTest::newRow("a sign that folds to a letter, ignored") << true << "kelvin" << "\u212Aelvin.mp4" << true << false;
+    // A case-folding folder folds fully, as ext4 does: one letter may be two.
+    QTest::newRow("a sharp s and two letters, ignored") << true << "stra\u00dfe" << "STRASSE.mp4" << true << false;
+    QTest::newRow("two letters and a sharp s, ignored") << true << "strasse" << "STRA\u00dfE.mp4" << true << false;
+    QTest::newRow("a capital sharp s, ignored") << true << "\u1e9einn" << "ssinn" << true << true;
+    QTest::newRow("a ligature and its letters, ignored") << true << "\ufb01lm" << "FILM" << true << true;
+    QTest::newRow("a sharp s and two letters, where case counts") << false << "stra\u00dfe" << "strasse.mp4" << false
+                                                                    << false;
     QTest::newRow("a shorter entry, ignored") << true << "trip" << "TRI" << false << false;
     QTest::newRow("only begins alike, ignored") << true << "trip" << "TRIP2.mp4" << false << false;
 }

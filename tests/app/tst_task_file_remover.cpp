@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <cerrno>
+
 using namespace cadmora;
 
 class tst_TaskFileRemover : public QObject
@@ -24,6 +26,7 @@ private slots:
     void holdKeepsNamesPending();
     void folderInUseStays_data();
     void folderInUseStays();
+    void videoThatCannotGoIsToldWhy();
     void finishRemovesTheRestAtOnce();
 
 private:
@@ -322,6 +325,29 @@ void tst_TaskFileRemover::folderInUseStays()
     QCOMPARE(notOwn, stays ? QStringList{"in use"} : QStringList());
     QCOMPARE(QFileInfo::exists(save.filePath("in use/segment_0.ts")), folderStays);
     QCOMPARE(task->ownsTmpFolder, folderStays);
+}
+
+// A video that is the task's own but cannot be removed (a disk made read-only)
+// is kept for that reason, in the system's words: it is not told as a file
+// that is not the task's.
+void tst_TaskFileRemover::videoThatCannotGoIsToldWhy()
+{
+    const QString in = m_work.filePath("read-only");
+    QVERIFY(QDir().mkpath(in));
+    const TaskPtr task = makeTask("cannot go", in);
+    if (!testsupport::mountReadOnly(in))
+        QSKIP("This system gives a program no mounts of its own");
+    const auto unmount = qScopeGuard([] { testsupport::releaseMounts(); });
+    TaskFileRemover remover(nullptr);
+    QSignalSpy idle(&remover, &TaskFileRemover::idle);
+    TaskFileRemover::Outcome told;
+    remover.remove({task}, TaskFileRemover::Video, [&told](const TaskFileRemover::Outcome &outcome) { told = outcome; });
+    QVERIFY(idle.wait(30000));
+    QVERIFY(QFileInfo::exists(QDir(in).filePath("cannot go.mp4")));
+    QCOMPARE(told.videosNotOwn, QStringList());
+    QCOMPARE(told.videosNotKnown, QStringList());
+    QCOMPARE(told.videosNotRemoved, QStringList{"cannot go"});
+    QCOMPARE(told.whyNotRemoved, qt_error_string(EROFS));
 }
 
 // At exit no event loop runs again: what is queued goes before finish() returns.

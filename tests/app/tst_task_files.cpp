@@ -251,6 +251,9 @@ void tst_TaskFiles::removeChildEntry_data()
     QTest::newRow("a pipe") << "pipe" << true << int(Removal::Kept);
     QTest::newRow("nothing") << "" << true << int(Removal::Absent);
     QTest::newRow("an unsafe name") << "../outside" << true << int(Removal::Absent);
+    // The system would be given "entry", a file of that name beside it.
+    QTest::newRow("a name cut by a NUL") << QStringLiteral("entry") + QChar(0) + QStringLiteral("x") << true
+                                         << int(Removal::Absent);
 }
 
 void tst_TaskFiles::removeChildEntry()
@@ -260,10 +263,11 @@ void tst_TaskFiles::removeChildEntry()
     QFETCH(int, fate);
     const QString outside = m_work.filePath("outside");
     QVERIFY(QDir().mkpath(outside) && testsupport::writeFile(QDir(outside).filePath("keep.txt"), "keep"));
-    const QString name = entry.startsWith("..") ? entry : QStringLiteral("entry");
+    const bool unsafe = entry.startsWith("..") || entry.contains(QChar(0));
+    const QString name = unsafe ? entry : QStringLiteral("entry");
     const QString path = inSave(name);
-    if (entry == "file") {
-        QVERIFY(testsupport::writeFile(path, "video"));
+    if (entry == "file" || entry.contains(QChar(0))) {
+        QVERIFY(testsupport::writeFile(inSave("entry"), "video"));
     } else if (entry.startsWith("folder")) {
         QVERIFY(QDir().mkpath(path + "/deeper") && testsupport::writeFile(path + "/deeper/segment.ts", "x"));
         if (entry == "folder with link")
@@ -283,8 +287,10 @@ void tst_TaskFiles::removeChildEntry()
     });
     QCOMPARE(int(result), fate);
     QCOMPARE(asked, entry == "file" || entry.startsWith("folder") ? 1 : 0);
-    if (!entry.startsWith(".."))
+    if (!unsafe)
         QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), result == Removal::Kept);
+    else if (entry.contains(QChar(0)))
+        QCOMPARE(testsupport::readText(inSave("entry")), QStringLiteral("video"));
     QCOMPARE(testsupport::readText(QDir(outside).filePath("keep.txt")), QStringLiteral("keep"));
 }
 

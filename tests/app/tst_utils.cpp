@@ -89,6 +89,8 @@ private slots:
         QTest::newRow("every reserved") << "a*b\"c<d>e|f\r\ng" << "a_b_c_d_e_f_g";
         QTest::newRow("mixed run") << "a :* b" << "a_b";
         QTest::newRow("unicode kept") << QStringLiteral("第1集") << QStringLiteral("第1集");
+        QTest::newRow("NUL") << QStringLiteral("cut") + QChar(0) + QStringLiteral("short") << "cut_short";
+        QTest::newRow("control characters") << "a\x01\x1b[0mb\x7f" << "a_[0mb_";
     }
     void adjustFileName()
     {

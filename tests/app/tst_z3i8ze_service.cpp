@@ -150,6 +150,8 @@ private slots:
     void nameClash();
     void entryNamedLikeTheDownloadStays_data();
     void entryNamedLikeTheDownloadStays();
+    void nameOfNoSingleEntryIsRefused_data();
+    void nameOfNoSingleEntryIsRefused();
     void rerunTakesOverItsOwnFolder_data();
     void rerunTakesOverItsOwnFolder();
     void rerunKeepsOutOfAFolderBeingRemoved();
@@ -1187,6 +1189,45 @@ void tst_Z3I8ZEService::entryNamedLikeTheDownloadStays()
     QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath(renamed)));
 }
 
+void tst_Z3I8ZEService::nameOfNoSingleEntryIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    // The user's entries of the save folder that such a download would meet.
+    QTest::addColumn<QStringList>("entries");
+    // The downloader is given the name up to the NUL: "cut".
+    QTest::newRow("a NUL inside") << QStringLiteral("cut") + QChar(0) + QStringLiteral("short")
+                                  << QStringList{"cut.mp4", "cut/notes.txt"};
+    QTest::newRow("a separator") << "sub/cut" << QStringList{"sub/cut/notes.txt", "sub/cut.en.srt"};
+    // Its temporary folder would be the save folder itself.
+    QTest::newRow("empty") << "" << QStringList{"notes.txt"};
+}
+
+// Every check of a download's names looks at one entry of the save folder
+// by its name: a name that the downloader takes for another entry, or for
+// none, is refused before anything runs.
+void tst_Z3I8ZEService::nameOfNoSingleEntryIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, entries);
+    const QDir save(m_work.filePath(QStringLiteral("names of no entry")));
+    for (const QString &entry : std::as_const(entries)) {
+        QVERIFY(QDir().mkpath(QFileInfo(save.filePath(entry)).absolutePath()));
+        QVERIFY(testsupport::writeFile(save.filePath(entry), "mine"));
+    }
+    Scenario standin("vod", {{"STANDIN_SUBTITLES", "en"}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    const QString log = m3u8Service()->logger()->logFile();
+    const int before = errorEntries(log);
+
+    QVERIFY(!m3u8Service()->download(optionsIn(m_localVideo, name, save.path())
+                                     << Z3I8ZECommand::DEL_AFTER_DONE.command(true)));
+    QCOMPARE(created.count(), 0);
+    QCOMPARE(errorEntries(log) - before, 1);
+    QVERIFY(readText(log).contains("names no single entry of its save folder"));
+    for (const QString &entry : std::as_const(entries))
+        QCOMPARE(readText(save.filePath(entry)), QStringLiteral("mine"));
+}
+
 void tst_Z3I8ZEService::rerunTakesOverItsOwnFolder_data()
 {
     QTest::addColumn<QString>("earlier");
@@ -1508,6 +1549,8 @@ void tst_Z3I8ZEService::clashInAListedFolder_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<bool>("clash");
     QTest::newRow("a video in another case") << "listed trip" << "LISTED TRIP.mp4" << true;
+    // Such a disk may fold "ß" to "ss", as a case-folding ext4 folder does.
+    QTest::newRow("a video whose name folds to this one") << "listed stra\u00dfe" << "LISTED STRASSE.mp4" << true;
     QTest::newRow("a subtitle of the user's") << "listed track" << "listed track.en.srt" << true;
     QTest::newRow("a file that only begins like the name") << "listed other" << "listed other2.mp4" << false;
 }

@@ -137,6 +137,8 @@ private slots:
     void translated();
     void keptVideosAreTold_data();
     void keptVideosAreTold();
+    void videosThatCouldNotGoAreToldWhy_data();
+    void videosThatCouldNotGoAreToldWhy();
 
 private:
     QStringList options(const QString &address, const QString &name) const;
@@ -1700,6 +1702,41 @@ void tst_TaskInterface::keptVideosAreTold()
         shown->close();
     for (const QString &name : std::as_const(tasks))
         QFile::remove(save.filePath(name + ".mp4"));
+}
+
+void tst_TaskInterface::videosThatCouldNotGoAreToldWhy_data()
+{
+    // Removals as they end, each: names not the task's own, names that could
+    // not be removed, and why.
+    QTest::addColumn<QList<QStringList>>("removals");
+    QTest::addColumn<QString>("bar"); // "title / content"
+    QTest::newRow("one that could not go")
+        << QList<QStringList>{{"", "clip", "Read-only file system"}}
+        << "Video kept / \"clip\" was kept: it could not be removed (Read-only file system).";
+    QTest::newRow("several, one reason told")
+        << QList<QStringList>{{"", "a,b", "Read-only file system"}, {"", "c", "Permission denied"}}
+        << "Videos kept / 3 videos were kept: they could not be removed (Read-only file system).";
+    QTest::newRow("with one not the task's own")
+        << QList<QStringList>{{"a", "", ""}, {"", "b", "Permission denied"}}
+        << "Videos kept / \"a\" was kept: the file of that name now is not the video its download saved. "
+           "\"b\" was kept: it could not be removed (Permission denied).";
+}
+
+// A video that is the task's own but could not be removed is told with the
+// system's reason, never as a file that is not the task's.
+void tst_TaskInterface::videosThatCouldNotGoAreToldWhy()
+{
+    QFETCH(QList<QStringList>, removals);
+    QFETCH(QString, bar);
+    const auto names = [](const QString &list) { return list.split(',', Qt::SkipEmptyParts); };
+    for (const QStringList &removal : std::as_const(removals))
+        emit downloadTaskService()->videosKept(names(removal.at(0)), {}, names(removal.at(1)), removal.at(2));
+    QStringList texts;
+    for (const InfoBar *shown : barsOf(m_page))
+        texts << shown->title + QStringLiteral(" / ") + shown->content;
+    QCOMPARE(texts, QStringList{bar});
+    for (InfoBar *shown : barsOf(m_page))
+        shown->close();
 }
 
 void tst_TaskInterface::translated_data()

@@ -122,6 +122,14 @@ bool bindFolder(const QString &source, const QString &folder)
                                    nullptr, MS_BIND, nullptr));
 }
 
+bool mountReadOnly(const QString &folder)
+{
+    const MountPlan plan = planFor(folder);
+    return g_ownMounts && mounted(folder, ::mount(plan.target.constData(), plan.target.constData(), nullptr, MS_BIND, nullptr))
+        && ::mount(nullptr, plan.target.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | plan.keptFlags,
+                   nullptr) == 0;
+}
+
 void releaseMounts()
 {
     for (const QByteArray &folder : std::as_const(g_mounted))

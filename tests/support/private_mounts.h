@@ -34,7 +34,10 @@ bool hasMountsOfItsOwn();
 bool mountListedDisk(const QString &folder);
 // In such a process: `folder` shows the folder `source`, as a bind mount does.
 bool bindFolder(const QString &source, const QString &folder);
-// Undoes the mounts of mountListedDisk and bindFolder, so that the folders
+// In such a process: `folder` lies on a read-only mount of itself, as on a
+// disk the system made read-only after an error.
+bool mountReadOnly(const QString &folder);
+// Undoes the mounts of mountListedDisk, bindFolder and mountReadOnly, so that the folders
 // under them can be removed (at cleanupTestCase).
 void releaseMounts();
 

@@ -397,6 +397,16 @@
         <translation>视频已保留</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; was kept: it could not be removed (%2).</source>
+        <translation>&quot;%1&quot;已保留：无法删除它（%2）。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n videos were kept: they could not be removed (%1).</source>
+        <translation>
+            <numerusform>已保留 %n 个视频：无法删除它们（%1）。</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; was kept: the file of that name now is not the video its download saved.</source>
         <translation>&quot;%1&quot;已保留：现在同名的文件不是其下载所保存的视频。</translation>
     </message>

@@ -397,6 +397,16 @@
         <translation>影片已保留</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; was kept: it could not be removed (%2).</source>
+        <translation>&quot;%1&quot;已保留：無法刪除它（%2）。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n videos were kept: they could not be removed (%1).</source>
+        <translation>
+            <numerusform>已保留 %n 個影片：無法刪除它們（%1）。</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; was kept: the file of that name now is not the video its download saved.</source>
         <translation>&quot;%1&quot;已保留：現在同名的檔案並非其下載所儲存的影片。</translation>
     </message>
