@@ -173,6 +173,54 @@ QStringList overlaps(const QWidget *widget)
     return found;
 }
 
+// The part of the widget seen in its window: cut by every parent, and by the
+// mask a parent or the widget itself is clipped to.
+QRect seenRect(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    QRect seen(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget *part = widget; part && part != window; part = part->parentWidget()) {
+        QRect whole(part->mapTo(window, QPoint(0, 0)), part->size());
+        if (!part->mask().isEmpty())
+            whole = part->mask().boundingRect().translated(whole.topLeft());
+        seen &= whole;
+    }
+    return seen;
+}
+
+bool isInBar(const QWidget *widget)
+{
+    for (const QWidget *part = widget; part; part = part->parentWidget()) {
+        if (qobject_cast<const InfoBar *>(part))
+            return true;
+    }
+    return false;
+}
+
+// Where the bars lie over one another, or over anything else the page shows.
+QStringList coveredByBars(const QWidget *page, const QList<InfoBar *> &bars)
+{
+    QStringList found;
+    for (int i = 0; i < bars.size(); ++i) {
+        for (int j = i + 1; j < bars.size(); ++j) {
+            if (seenRect(bars.at(i)).intersects(seenRect(bars.at(j))))
+                found << QStringLiteral("the bar \"%1\" lies over the bar \"%2\"").arg(bars.at(i)->title, bars.at(j)->title);
+        }
+    }
+    QList<const QWidget *> leaves;
+    collectLeaves(page, &leaves);
+    for (const QWidget *leaf : std::as_const(leaves)) {
+        const QRect seen = seenRect(leaf);
+        if (seen.isEmpty() || isInBar(leaf))
+            continue;
+        for (const InfoBar *bar : bars) {
+            if (seenRect(bar).intersects(seen))
+                found << QStringLiteral("the bar \"%1\" lies over %2").arg(bar->title, describe(leaf));
+        }
+    }
+    return found;
+}
+
 // The window once two grabs in a row agree: animations have ended.
 QImage stillImage(QWidget *window)
 {
@@ -406,9 +454,11 @@ void ZoomedPages::barsClearOfFocus_data()
 
 // With the bars a page can show at once (the database's lock over every
 // page, "Show in folder" failing four times, a refused Download, the restart
-// notice), no bar lies over what the page shows, one bar stands for the four
-// failures, and Tab reaches every control of the page in sight and clear of
-// every bar. The finished list holds a name too long for its card.
+// notice), no bar lies over another or over anything the page shows (a page
+// too short for them scrolls its header and its top bars with its content),
+// one bar stands for the four failures, and Tab brings every control of the
+// page wholly into sight, clear of every bar and of the overlay scroll bars.
+// The finished list holds a name too long for its card.
 void ZoomedPages::barsClearOfFocus()
 {
     QFETCH(QString, page);
@@ -461,9 +511,6 @@ void ZoomedPages::barsClearOfFocus()
     QTRY_VERIFY(shownBars().size() >= 2);
     QVERIFY(!stillImage(m_window.get()).isNull());
     QStringList faults;
-    // Where a control stands against the bars: still short of the mark at
-    // the largest zooms and after a refused Download (see the branch's report).
-    QStringList placeFaults;
     const QList<InfoBar *> bars = shownBars();
     if (page == "task") {
         int failures = 0;
@@ -475,12 +522,8 @@ void ZoomedPages::barsClearOfFocus()
     const auto inWindow = [&](const QWidget *widget) {
         return QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size());
     };
-    // Nothing the view shows lies under a bar.
-    const QRect view = inWindow(shown->viewport());
-    for (const InfoBar *bar : bars) {
-        if (view.intersects(inWindow(bar)))
-            placeFaults << QStringLiteral("the bar \"%1\" lies over the view").arg(bar->title);
-    }
+    // No bar lies over another, or over anything the page shows.
+    faults += coveredByBars(shown, bars);
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("top"), dark)));
 
     // Every stop of the page by Tab, in sight and clear of the bars.
@@ -493,29 +536,21 @@ void ZoomedPages::barsClearOfFocus()
         if (seen.contains(focus))
             break;
         seen << focus;
-        const bool inBar = std::any_of(bars.cbegin(), bars.cend(), [focus](const InfoBar *bar) {
-            return bar->isAncestorOf(focus);
-        });
-        // A bar's own controls, and a list that takes the focus as a whole.
-        if (inBar || focus->height() > view.height())
+        // A list that takes the focus as a whole, a link as wide as its card.
+        if (focus->height() > shown->viewport()->height() || focus->width() > shown->viewport()->width())
             continue;
-        // A control in the view is scrolled to: from its top to its foot in sight.
-        const auto inSight = [&] {
-            const QRect rect = inWindow(focus);
-            return rect.top() >= view.top() && rect.bottom() <= view.bottom() && rect.intersects(view);
-        };
-        const bool inView = shown->viewport()->isAncestorOf(focus);
-        if (inView) {
-            QDeadlineTimer deadline(300);
-            while (!inSight() && !deadline.hasExpired())
-                QTest::qWait(20);
-            if (!inSight())
-                placeFaults << describe(focus) + QStringLiteral(" is out of sight at ")
-                        + QDebug::toString(inWindow(focus));
-        }
+        // Scrolled to as the focus comes: seen whole, clear of the bars and
+        // of the overlay scroll bars.
+        const QRect seen = seenRect(focus);
+        if (seen != inWindow(focus))
+            faults << describe(focus) + QStringLiteral(" is out of sight at ") + QDebug::toString(inWindow(focus));
         for (const InfoBar *bar : shownBars()) {
-            if (inWindow(focus).intersects(inWindow(bar)))
-                placeFaults << QStringLiteral("%1 is under the bar \"%2\"").arg(describe(focus), bar->title);
+            if (!bar->isAncestorOf(focus) && seenRect(bar).intersects(seen))
+                faults << QStringLiteral("%1 is under the bar \"%2\"").arg(describe(focus), bar->title);
+        }
+        for (const ScrollBar *bar : shown->findChildren<ScrollBar *>(Qt::FindDirectChildrenOnly)) {
+            if (bar->isVisible() && seen.intersects(inWindow(bar)))
+                faults << describe(focus) + QStringLiteral(" is under the scroll bar");
         }
     }
     if (seen.size() < 3)
@@ -528,9 +563,6 @@ void ZoomedPages::barsClearOfFocus()
     QTRY_VERIFY(shownBars().isEmpty());
     shown->verticalScrollBar()->setValue(0);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
-    if (!placeFaults.isEmpty())
-        QEXPECT_FAIL("", "a known fault: controls the view does not bring clear of the bars", Continue);
-    QVERIFY2(placeFaults.isEmpty(), qPrintable(placeFaults.join(QStringLiteral("\n    "))));
 }
 
 // ------------------------------------------------------------------ every zoom
