@@ -24,6 +24,7 @@
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/navigation/segmented_widget.h"
 #include "toolkit/components/widgets/scroll_bar.h"
+#include "toolkit/components/widgets/spin_box.h"
 
 #include <QtTest>
 
@@ -256,6 +257,8 @@ private slots:
     void releaseCheckFailure();
     void barsClearOfFocus_data();
     void barsClearOfFocus();
+    void smallestWindow_data();
+    void smallestWindow();
 
 private:
     QString shotPath(const QString &page, const QString &part, bool dark) const
@@ -562,6 +565,75 @@ void ZoomedPages::barsClearOfFocus()
         bar->close();
     QTRY_VERIFY(shownBars().isEmpty());
     shown->verticalScrollBar()->setValue(0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+}
+
+void ZoomedPages::smallestWindow_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The window at its smallest: Tab brings every control of the home page's
+// configuration cards wholly into sight, clear of the overlay scroll bars
+// (the threads box among them), and with the page scrolled to its end both
+// ways its last control stands clear of them too.
+void ZoomedPages::smallestWindow()
+{
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+    HomeInterface *home = m_window->homeInterface;
+    m_window->switchTo(home);
+    QTRY_COMPARE(m_window->stackedWidget->currentWidget(), home);
+    const QSize size = m_window->size();
+    const auto restore = qScopeGuard([&] { m_window->resize(size); });
+    m_window->resize(m_window->minimumSize());
+    QTRY_COMPARE(m_window->size(), m_window->minimumSize());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+    QStringList faults;
+    const auto inWindow = [&](const QWidget *widget) {
+        return QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size());
+    };
+    const auto check = [&](const QWidget *control) {
+        const QRect seen = seenRect(control);
+        if (seen != inWindow(control))
+            faults << describe(control) + QStringLiteral(" is out of sight at ") + QDebug::toString(inWindow(control));
+        for (const ScrollBar *bar : home->findChildren<ScrollBar *>(Qt::FindDirectChildrenOnly)) {
+            if (bar->isVisible() && seen.intersects(inWindow(bar)))
+                faults << describe(control) + QStringLiteral(" is under the scroll bar");
+        }
+    };
+    BasicConfigCard *basic = home->basicSettingCard;
+    basic->urlLineEdit->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(basic->urlLineEdit->hasFocus());
+    bool threads = false;
+    for (QWidget *focus = basic->urlLineEdit; focus && home->isAncestorOf(focus);
+         focus = QApplication::focusWidget()) {
+        if (focus->width() <= home->viewport()->width())
+            check(focus);
+        if (focus == basic->threadCountSpinBox) {
+            threads = true;
+            QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("smallest"), QStringLiteral("threads"), dark)));
+        }
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
+    }
+    QVERIFY(threads);
+
+    home->verticalScrollBar()->setValue(home->verticalScrollBar()->maximum());
+    home->horizontalScrollBar()->setValue(home->horizontalScrollBar()->maximum());
+    const QWidget *last = nullptr;
+    for (const QWidget *widget : home->widget()->findChildren<QWidget *>()) {
+        if (isControl(widget) && widget->isVisible() && (!last || inWindow(widget).bottom() > inWindow(last).bottom()))
+            last = widget;
+    }
+    QVERIFY(last);
+    check(last);
+    QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("smallest"), QStringLiteral("end"), dark)));
+    home->verticalScrollBar()->setValue(0);
+    home->horizontalScrollBar()->setValue(0);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 
