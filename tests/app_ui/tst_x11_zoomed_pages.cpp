@@ -10,6 +10,7 @@
 #include "app/components/empty_status_widget.h"
 #include "app/components/open_failure_bar.h"
 #include "app/components/task_card.h"
+#include "app/components/task_name_label.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
 #include "app/view/main_window.h"
@@ -25,6 +26,7 @@
 #include "toolkit/components/navigation/segmented_widget.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/spin_box.h"
+#include "toolkit/components/widgets/tool_tip.h"
 
 #include <QtTest>
 
@@ -259,8 +261,13 @@ private slots:
     void barsClearOfFocus();
     void smallestWindow_data();
     void smallestWindow();
+    void longNames_data();
+    void longNames();
 
 private:
+    // The finished list with names short, long and very long, Han too.
+    void showFinishedTasks();
+
     QString shotPath(const QString &page, const QString &part, bool dark) const
     {
         const QString language = m_language.isEmpty() ? QString() : QLatin1Char('_') + m_language;
@@ -468,19 +475,7 @@ void ZoomedPages::barsClearOfFocus()
     QFETCH(bool, dark);
     QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
     TaskInterface *tasks = m_window->taskInterface;
-    if (tasks->successTaskView->count() == 0) {
-        for (const QString &name : {QStringLiteral("Evening news"),
-                                    QStringLiteral("A_recording_whose_name_has_no_blanks_at_all_and_is_far_too_long_"
-                                                   "for_its_card_at_any_zoom_of_the_settings"),
-                                    QStringLiteral("Concert, second night")}) {
-            auto task = std::make_shared<Task>();
-            task->fileName = name;
-            task->saveFolder = m_program->filePath(QStringLiteral("videos"));
-            task->size = QStringLiteral("12.34MB");
-            emit m3u8Service()->downloadFinished(task, true, QString());
-        }
-        tasks->pivot->setCurrentItem(QStringLiteral("finished"));
-    }
+    showFinishedTasks();
     QAbstractScrollArea *shown = page == "home" ? static_cast<QAbstractScrollArea *>(m_window->homeInterface)
         : page == "task"                        ? static_cast<QAbstractScrollArea *>(tasks)
                                                 : static_cast<QAbstractScrollArea *>(m_window->settingInterface);
@@ -565,6 +560,104 @@ void ZoomedPages::barsClearOfFocus()
         bar->close();
     QTRY_VERIFY(shownBars().isEmpty());
     shown->verticalScrollBar()->setValue(0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+}
+
+void ZoomedPages::showFinishedTasks()
+{
+    TaskInterface *tasks = m_window->taskInterface;
+    if (tasks->successTaskView->count() == 0) {
+        // Newest on top: the long names come first in the list.
+        for (const QString &name :
+             {QStringLiteral("Evening news"),
+              QStringLiteral("A_recording_whose_name_has_no_blanks_at_all_and_is_far_too_long_"
+                             "for_its_card_at_any_zoom_of_the_settings"),
+              QStringLiteral("Concert, second night"),
+              QStringLiteral("A_recording_whose_name_of_300_characters_has_no_blanks_").repeated(6).left(300),
+              QStringLiteral("晚间新闻第二场音乐会现场录像完整版本，附字幕与花絮，").repeated(5)}) {
+            auto task = std::make_shared<Task>();
+            task->fileName = name;
+            task->saveFolder = m_program->filePath(QStringLiteral("videos"));
+            task->size = QStringLiteral("12.34MB");
+            emit m3u8Service()->downloadFinished(task, true, QString());
+        }
+    }
+    tasks->pivot->setCurrentItem(QStringLiteral("finished"));
+}
+
+void ZoomedPages::longNames_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// Cards of names of every length: each card whole inside the list, its name
+// clear of its buttons and at most a few lines high, a longer one cut with
+// an ellipsis.
+void ZoomedPages::longNames()
+{
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+    TaskInterface *page = m_window->taskInterface;
+    showFinishedTasks();
+    m_window->switchTo(page);
+    QTRY_COMPARE(m_window->stackedWidget->currentWidget(), page);
+    TaskCardView *list = page->successTaskView;
+    QTRY_COMPARE(page->stackedWidget->currentWidget(), list);
+    // The pointer over the title bar: no card takes it as the list scrolls.
+    QTest::mouseMove(m_window.get(), QPoint(m_window->width() / 2 + 60, 12));
+
+    QStringList faults;
+    const auto inWindow = [&](const QWidget *widget) {
+        return QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size());
+    };
+    for (int row = 0; row < list->count(); ++row) {
+        // The row's card at the top of the view.
+        page->verticalScrollBar()->setValue(list->mapTo(page->view, list->rowRect(row).topLeft()).y());
+        auto *card = qobject_cast<EndedTaskCardBase *>(list->findCard(list->taskAt(row)));
+        QVERIFY(card);
+        QTRY_VERIFY(card->isVisible());
+        const QString name = list->taskAt(row)->fileName.left(24);
+        if (seenRect(card) != inWindow(card))
+            faults << name + QStringLiteral(": the card is cut at ") + QDebug::toString(seenRect(card));
+        auto *label = qobject_cast<TaskNameLabel *>(card->nameLabel());
+        QVERIFY(label);
+        for (const QAbstractButton *button : card->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && inWindow(button).intersects(inWindow(label)))
+                faults << name + QStringLiteral(": the name lies over a button");
+        }
+        const QStringList lines = label->shownLines(label->contentsRect().width());
+        if (lines.size() > kTaskNameMaxLines)
+            faults << name + QStringLiteral(": %1 lines").arg(lines.size());
+        if (label->height() < lines.size() * label->fontMetrics().lineSpacing())
+            faults << name + QStringLiteral(": the name is cut by its label");
+        if (list->taskAt(row)->fileName.size() >= 150 && !label->isElided())
+            faults << name + QStringLiteral(": a very long name is not cut short");
+        if (row == 1)
+            QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("long_names"), QStringLiteral("han"), dark)));
+        if (row == 0)
+            QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("long_names"), QStringLiteral("top"), dark)));
+        // The whole of the longest name in its tooltip, inside the window.
+        if (list->taskAt(row)->fileName.size() == 300) {
+            QTest::mouseMove(label, label->rect().center());
+            const auto shownTip = [&]() -> ToolTip * {
+                for (ToolTip *tip : m_window->findChildren<ToolTip *>()) {
+                    if (tip->isVisible())
+                        return tip;
+                }
+                return nullptr;
+            };
+            QTRY_VERIFY(shownTip());
+            ToolTip *tip = shownTip();
+            QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("long_names"), QStringLiteral("tooltip"), dark)));
+            if (!m_window->rect().contains(QRect(tip->mapTo(m_window.get(), QPoint(0, 0)), tip->size())))
+                faults << name + QStringLiteral(": the tooltip leaves the window");
+            QTest::mouseMove(m_window.get(), QPoint(m_window->width() / 2 + 60, 12));
+            QTRY_VERIFY(!tip->isVisible());
+        }
+    }
+    page->verticalScrollBar()->setValue(0);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 
