@@ -101,7 +101,7 @@ void PageTopBars::place()
     // The page's view starts below the bars, so that none lies over a card.
     if (!page)
         return;
-    connect(page, &ScrollArea::headerScrollChanged, this, &PageTopBars::place, Qt::UniqueConnection);
+    connect(page, &ScrollArea::headerMoved, this, &PageTopBars::place, Qt::UniqueConnection);
     m_roomPage = page;
     const int end = y == first ? 0 : y - lumetta::InfoBarManager::SPACING + kPageTitleBarGap;
     page->setHeldInfoBarRoom(end > 0 ? end - headerFoot(page) : 0, 0);

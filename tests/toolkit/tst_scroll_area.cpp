@@ -494,6 +494,9 @@ void tst_ScrollArea::shortViewScrollsHeader_data()
     QTest::newRow("short, a bar at the foot") << 330 << false << true << true;
     QTest::newRow("short, a bar below the header") << 330 << true << false << true;
     QTest::newRow("short, both bars") << 330 << true << true << true;
+    // The header and the top bar taller than what the foot bar leaves: the
+    // top bar is cut where the view ends, from the first.
+    QTest::newRow("very short, both bars") << 280 << true << true << true;
 }
 
 // Where the header and the bars would leave the view too little, the header
@@ -508,7 +511,11 @@ void tst_ScrollArea::shortViewScrollsHeader()
     QFETCH(bool, footBar);
     QFETCH(bool, scrolls);
     constexpr int kHeader = 140;
-    ScrollArea area;
+    // The area fills a host, on which its owner stands a bar over it.
+    QWidget host;
+    host.resize(500, height);
+    ScrollArea &area = *new ScrollArea(&host);
+    area.setGeometry(host.rect());
     auto *title = new QLabel(QStringLiteral("Task"), &area);
     title->setGeometry(30, 33, 200, 30);
     auto *headerButton = new QPushButton(QStringLiteral("Finished"), &area);
@@ -526,19 +533,21 @@ void tst_ScrollArea::shortViewScrollsHeader()
     area.setWidgetResizable(true);
     area.setViewportMargins(0, kHeader, 0, 0);
     area.setViewClearOfInfoBars(true);
-    area.resize(500, height);
-    area.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&area));
-    QApplication::setActiveWindow(&area);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QApplication::setActiveWindow(&host);
     QPointer<InfoBar> top;
     QPointer<InfoBar> foot;
     if (topBar) {
-        // Placed by its owner below the header, the room asked for.
+        // Placed by its owner below the header, the room asked for, and
+        // placed again as the header moves.
         top = InfoBar::warning(QStringLiteral("Task database locked"),
                                QStringLiteral("Another program is holding the task database."),
                                lumetta::InfoBarOptions().setOrient(Qt::Vertical).setDuration(-1).setPosition(
-                                   lumetta::InfoBarPosition::NONE).setParent(&area));
-        top->move(30, kHeader + 12);
+                                   lumetta::InfoBarPosition::NONE).setParent(&host));
+        const QPoint rest(30, kHeader + 12);
+        top->move(rest);
+        connect(&area, &ScrollArea::headerMoved, top, [&area, top, rest] { area.placeWithHeader(top, rest); });
         area.setHeldInfoBarRoom(top->height() + 24, 0);
     }
     if (footBar)

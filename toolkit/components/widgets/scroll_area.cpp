@@ -249,8 +249,13 @@ void ScrollArea::applyViewportMargins()
         margins.setTop(0);
     QScrollArea::setViewportMargins(margins);
     setContentLead(m_lead);
+    const int scroll = m_headerScroll;
     updateHeaderScroll();
-    placeHeader();
+    // The sight changes with the margins even where the scroll stays.
+    if (scroll == m_headerScroll) {
+        placeHeader();
+        emit headerMoved();
+    }
 }
 
 void ScrollArea::setContentLead(int lead)
@@ -277,7 +282,7 @@ void ScrollArea::updateHeaderScroll()
         return;
     m_headerScroll = scroll;
     placeHeader();
-    emit headerScrollChanged(scroll);
+    emit headerMoved();
 }
 
 QRect ScrollArea::headerSight() const

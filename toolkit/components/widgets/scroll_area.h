@@ -81,7 +81,9 @@ public:
     lumetta::SmoothScrollDelegate *scrollDelagate;
 
 signals:
-    void headerScrollChanged(int scroll);
+    // The header has scrolled, or the part where it is seen has changed:
+    // what stands over it from outside (placeWithHeader) is placed anew.
+    void headerMoved();
 
 protected:
     bool event(QEvent *e) override;
