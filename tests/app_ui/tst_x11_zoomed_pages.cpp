@@ -26,7 +26,9 @@
 #include "toolkit/components/navigation/segmented_widget.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/spin_box.h"
+#include "toolkit/components/widgets/stacked_widget.h"
 #include "toolkit/components/widgets/tool_tip.h"
+#include "toolkit/window/stacked_widget.h"
 
 #include <QtTest>
 
@@ -267,6 +269,8 @@ private slots:
 private:
     // The finished list with names short, long and very long, Han too.
     void showFinishedTasks();
+    // The page on show and at rest: a switch slides it in first.
+    bool showPage(QWidget *page);
 
     QString shotPath(const QString &page, const QString &part, bool dark) const
     {
@@ -351,8 +355,7 @@ void ZoomedPages::pageIsUsable()
     QAbstractScrollArea *shown = page.startsWith("home") ? static_cast<QAbstractScrollArea *>(m_window->homeInterface)
         : page == "task"                        ? static_cast<QAbstractScrollArea *>(m_window->taskInterface)
                                                 : static_cast<QAbstractScrollArea *>(m_window->settingInterface);
-    m_window->switchTo(shown);
-    QTRY_COMPARE(m_window->stackedWidget->currentWidget(), shown);
+    QVERIFY(showPage(shown));
     QVERIFY(!stillImage(m_window.get()).isNull());
 
     // The page lies inside the window, the window on the screen.
@@ -416,8 +419,7 @@ void ZoomedPages::releaseCheckFailure()
     QFETCH(bool, dark);
     QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
     m_window->versionManager->setReleaseApiUrl(QUrl(QStringLiteral("http://127.0.0.1:1/latest")));
-    m_window->switchTo(m_window->settingInterface);
-    QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->settingInterface);
+    QVERIFY(showPage(m_window->settingInterface));
 
     QStringList faults;
     bool came = false;
@@ -479,8 +481,7 @@ void ZoomedPages::barsClearOfFocus()
     QAbstractScrollArea *shown = page == "home" ? static_cast<QAbstractScrollArea *>(m_window->homeInterface)
         : page == "task"                        ? static_cast<QAbstractScrollArea *>(tasks)
                                                 : static_cast<QAbstractScrollArea *>(m_window->settingInterface);
-    m_window->switchTo(shown);
-    QTRY_COMPARE(m_window->stackedWidget->currentWidget(), shown);
+    QVERIFY(showPage(shown));
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 
@@ -563,6 +564,18 @@ void ZoomedPages::barsClearOfFocus()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 
+bool ZoomedPages::showPage(QWidget *page)
+{
+    PopUpAniStackedWidget *pages = m_window->stackedWidget->view;
+    if (pages->currentWidget() != page) {
+        QSignalSpy rested(pages, &PopUpAniStackedWidget::aniFinished);
+        m_window->switchTo(page);
+        if (rested.isEmpty() && !rested.wait(5000))
+            return false;
+    }
+    return pages->currentWidget() == page && page->pos() == QPoint(0, 0);
+}
+
 void ZoomedPages::showFinishedTasks()
 {
     TaskInterface *tasks = m_window->taskInterface;
@@ -601,8 +614,7 @@ void ZoomedPages::longNames()
     QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
     TaskInterface *page = m_window->taskInterface;
     showFinishedTasks();
-    m_window->switchTo(page);
-    QTRY_COMPARE(m_window->stackedWidget->currentWidget(), page);
+    QVERIFY(showPage(page));
     TaskCardView *list = page->successTaskView;
     QTRY_COMPARE(page->stackedWidget->currentWidget(), list);
     // The pointer over the title bar: no card takes it as the list scrolls.
@@ -677,8 +689,7 @@ void ZoomedPages::smallestWindow()
     QFETCH(bool, dark);
     QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
     HomeInterface *home = m_window->homeInterface;
-    m_window->switchTo(home);
-    QTRY_COMPARE(m_window->stackedWidget->currentWidget(), home);
+    QVERIFY(showPage(home));
     const QSize size = m_window->size();
     const auto restore = qScopeGuard([&] { m_window->resize(size); });
     m_window->resize(m_window->minimumSize());
