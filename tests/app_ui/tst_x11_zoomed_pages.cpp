@@ -1,8 +1,9 @@
 // The pages at every zoom the settings offer, on a 1280 x 800 screen: the
 // program is started once per zoom (Qt reads the scale when its application
-// object is made), and in each start every page of the main window must let
-// the user reach each of its controls, by sight or by scrolling, with nothing
-// lying over anything else, in both themes.
+// object is made), every start at once, each on an X server of its own, and
+// in each start every page of the main window must let the user reach each
+// of its controls, by sight or by scrolling, with nothing lying over anything
+// else, in both themes.
 #include "app/common/config.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
@@ -44,11 +45,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTranslator>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -743,51 +747,154 @@ void ZoomedPages::smallestWindow()
 
 // ------------------------------------------------------------------ every zoom
 
+namespace {
+
+struct ZoomStart
+{
+    QString name;
+    QString zoom;
+    QString language;
+};
+
+QList<ZoomStart> zoomStarts()
+{
+    QList<ZoomStart> starts;
+    // The zooms of the settings' display-scale choice; "Auto" is the desktop's.
+    for (const QVariant &option : cfg().dpiScale.options()) {
+        if (option.toString() != QLatin1String("Auto"))
+            starts << ZoomStart{option.toString(), option.toString(), QString()};
+    }
+    // Han text and the widest Chinese labels, at the largest zoom.
+    starts << ZoomStart{QStringLiteral("2 zh_CN"), QStringLiteral("2"), QStringLiteral("zh_CN")};
+    return starts;
+}
+
+// A screen of the start's own, so that the starts run side by side without
+// one's windows, pointer or keyboard reaching another's: an X server that
+// picks a free display and says which.
+class OwnScreen
+{
+public:
+    explicit OwnScreen(const QString &server)
+    {
+        m_server.setProgram(server);
+        m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                               QStringLiteral("0"),
+                               QStringLiteral("%1x%2x24").arg(kScreenSize.width()).arg(kScreenSize.height()),
+                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        // Only the display's number is read; what else it says would fill a pipe no one drains.
+        m_server.setStandardErrorFile(QProcess::nullDevice());
+        m_server.start();
+    }
+    ~OwnScreen()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000))
+            m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+    OwnScreen(const OwnScreen &) = delete;
+    OwnScreen &operator=(const OwnScreen &) = delete;
+
+    // ":N" once the server is ready for clients; empty where it did not start.
+    QString display()
+    {
+        QDeadlineTimer deadline(20000);
+        while (!m_server.canReadLine() && m_server.state() != QProcess::NotRunning && !deadline.hasExpired())
+            m_server.waitForReadyRead(int(deadline.remainingTime()));
+        const QByteArray number = m_server.readLine().trimmed();
+        return number.isEmpty() ? QString() : QLatin1Char(':') + QString::fromLatin1(number);
+    }
+
+private:
+    QProcess m_server;
+};
+
+} // namespace
+
 class tst_X11ZoomedPages : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void everyZoom_data();
     void everyZoom();
+
+private:
+    // The program at the zoom, on the given display (empty: this one); its
+    // report goes to a file, as the starts run while another is waited for.
+    std::unique_ptr<QProcess> start(const ZoomStart &zoom, const QString &display) const;
+    QString reportPath(const QString &name) const { return m_reports.filePath(name + QStringLiteral(".txt")); }
+
+    QTemporaryDir m_reports;
+
+    // Every start at once where an X server of their own can be had for
+    // each; in turn on this screen otherwise.
+    std::map<QString, std::unique_ptr<OwnScreen>> m_screens;
+    std::map<QString, std::unique_ptr<QProcess>> m_starts;
 };
+
+void tst_X11ZoomedPages::initTestCase()
+{
+    QVERIFY(m_reports.isValid());
+    const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (server.isEmpty())
+        return;
+    for (const ZoomStart &zoom : zoomStarts())
+        m_screens[zoom.name] = std::make_unique<OwnScreen>(server);
+    for (const ZoomStart &zoom : zoomStarts()) {
+        const QString display = m_screens[zoom.name]->display();
+        QVERIFY2(!display.isEmpty(), qPrintable(QStringLiteral("no screen for the start at ") + zoom.name));
+        m_starts[zoom.name] = start(zoom, display);
+    }
+}
+
+std::unique_ptr<QProcess> tst_X11ZoomedPages::start(const ZoomStart &zoom, const QString &display) const
+{
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kZoomVariable), zoom.zoom);
+    environment.insert(QString::fromLatin1(kLanguageVariable), zoom.language);
+    environment.insert(QString::fromLatin1(kShotFolderVariable), QDir::currentPath());
+    if (!display.isEmpty()) {
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.remove(QStringLiteral("XAUTHORITY"));
+    }
+    // The program's own zoom, not the session's.
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    environment.remove(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"));
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setStandardOutputFile(reportPath(zoom.name));
+    process->start(QCoreApplication::applicationFilePath(), {});
+    return process;
+}
 
 void tst_X11ZoomedPages::everyZoom_data()
 {
-    QTest::addColumn<QString>("zoom");
-    QTest::addColumn<QString>("language");
-    // The zooms of the settings' display-scale choice; "Auto" is the desktop's.
-    for (const QVariant &option : cfg().dpiScale.options()) {
-        if (option.toString() == QLatin1String("Auto"))
-            continue;
-        const QString zoom = option.toString();
-        QTest::addRow("%s", qPrintable(zoom)) << zoom << QString();
-    }
-    // Han text and the widest Chinese labels, at the largest zoom.
-    QTest::newRow("2 zh_CN") << QStringLiteral("2") << QStringLiteral("zh_CN");
+    QTest::addColumn<QString>("name");
+    for (const ZoomStart &zoom : zoomStarts())
+        QTest::newRow(qPrintable(zoom.name)) << zoom.name;
 }
 
 void tst_X11ZoomedPages::everyZoom()
 {
-    QFETCH(QString, zoom);
-    QFETCH(QString, language);
-
-    QProcess start;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kZoomVariable), zoom);
-    environment.insert(QString::fromLatin1(kLanguageVariable), language);
-    environment.insert(QString::fromLatin1(kShotFolderVariable), QDir::currentPath());
-    // The program's own zoom, not the session's.
-    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
-    environment.remove(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"));
-    start.setProcessEnvironment(environment);
-    start.setProcessChannelMode(QProcess::MergedChannels);
-    start.start(QCoreApplication::applicationFilePath(), {});
+    QFETCH(QString, name);
+    auto found = m_starts.find(name);
+    if (found == m_starts.end()) {
+        const QList<ZoomStart> starts = zoomStarts();
+        const auto zoom = std::find_if(starts.cbegin(), starts.cend(), [&](const ZoomStart &z) { return z.name == name; });
+        QVERIFY(zoom != starts.cend());
+        found = m_starts.emplace(name, start(*zoom, QString())).first;
+    }
+    QProcess &start = *found->second;
     QVERIFY(start.waitForFinished(240000));
     const bool passed = start.exitStatus() == QProcess::NormalExit && start.exitCode() == 0;
     // The start's own report, whole, where it failed.
-    if (!passed)
-        std::fputs(start.readAll().constData(), stdout);
+    QFile report(reportPath(name));
+    if (!passed && report.open(QIODevice::ReadOnly))
+        std::fputs(report.readAll().constData(), stdout);
     QVERIFY2(passed, "the start at this zoom failed, its report is above");
 }
 
