@@ -80,16 +80,16 @@ void clipTo(QWidget *widget, const QRect &sight, bool clip)
 }
 
 // How far the content must move along one axis (forward when positive) for
-// [start, end) to lie in [low, high), `margin` inside it where there is room;
-// a part longer than the sight shows its start.
+// [start, end) to lie in [low, high): none where it does, else to `margin`
+// inside it where there is room; a part longer than the sight shows its start.
 int sightShift(int start, int end, int low, int high, int margin)
 {
+    if (start >= low && end <= high)
+        return 0;
     const int spare = std::clamp(((high - low) - (end - start)) / 2, 0, margin);
-    if (end - start > high - low || start < low + spare)
+    if (end - start > high - low || start < low)
         return start - low - spare;
-    if (end > high - spare)
-        return end - high + spare;
-    return 0;
+    return end - high + spare;
 }
 
 } // namespace
@@ -144,7 +144,7 @@ void ScrollArea::setHeldInfoBarRoom(int top, int bottom)
 bool ScrollArea::event(QEvent *e)
 {
     if (e->type() == QEvent::ChildRemoved)
-        m_headerParts.remove(static_cast<QWidget *>(static_cast<QChildEvent *>(e)->child()));
+        m_headerParts.remove(static_cast<QChildEvent *>(e)->child());
     if (m_clearOfBars && (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved)) {
         auto *child = static_cast<QChildEvent *>(e)->child();
         if (e->type() == QEvent::ChildAdded && child->inherits("InfoBar"))

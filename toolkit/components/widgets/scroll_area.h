@@ -121,7 +121,7 @@ private:
         QPoint rest;
         QPoint shownAt;
     };
-    QHash<QWidget *, HeaderPart> m_headerParts;
+    QHash<const QObject *, HeaderPart> m_headerParts;
 };
 
 // A scroll area whose wheel scrolls one direction only.
