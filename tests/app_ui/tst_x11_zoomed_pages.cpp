@@ -30,6 +30,7 @@
 #include "toolkit/components/widgets/stacked_widget.h"
 #include "toolkit/components/widgets/tool_tip.h"
 #include "toolkit/window/stacked_widget.h"
+#include "toolkit/x11_shot.h"
 
 #include <QtTest>
 
@@ -411,9 +412,7 @@ void ZoomedPages::pageIsUsable()
 
 void ZoomedPages::releaseCheckFailure_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    shot::themeRows();
 }
 
 // "Check update" with nothing listening at the endpoint: the box that says
@@ -604,9 +603,7 @@ void ZoomedPages::showFinishedTasks()
 
 void ZoomedPages::longNames_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    shot::themeRows();
 }
 
 // Cards of names of every length: each card whole inside the list, its name
@@ -679,9 +676,7 @@ void ZoomedPages::longNames()
 
 void ZoomedPages::smallestWindow_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    shot::themeRows();
 }
 
 // The window at its smallest: Tab brings every control of the home page's

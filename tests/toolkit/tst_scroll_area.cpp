@@ -392,13 +392,14 @@ void tst_ScrollArea::viewClearOfInfoBars()
 
 namespace {
 
-// A part of the area seen whole in it: inside the view (or, for the header,
-// above the bars at the foot) and off the overlay scroll bars on show.
 QRect inArea(const ScrollArea &area, const QWidget *widget)
 {
     return QRect(widget->mapTo(&area, QPoint(0, 0)), widget->size());
 }
 
+// Why the control is not seen whole: outside `sight` (the view, or for the
+// header what is above the bars at the foot), under an overlay scroll bar
+// or under a bar.
 QStringList coveredParts(const ScrollArea &area, const QWidget *control, const QRect &sight)
 {
     QStringList found;
