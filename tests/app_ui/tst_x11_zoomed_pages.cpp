@@ -647,10 +647,11 @@ void ZoomedPages::longNames()
             faults << name + QStringLiteral(": the name is cut by its label");
         if (list->taskAt(row)->fileName.size() >= 150 && !label->isElided())
             faults << name + QStringLiteral(": a very long name is not cut short");
-        if (row == 1)
-            QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("long_names"), QStringLiteral("han"), dark)));
-        if (row == 0)
-            QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("long_names"), QStringLiteral("top"), dark)));
+        // The newest on top: the Han name, then the one of 300 characters.
+        if (row < 2)
+            QVERIFY(stillImage(m_window.get())
+                        .save(shotPath(QStringLiteral("long_names"), row == 0 ? QStringLiteral("han") : QStringLiteral("latin"),
+                                       dark)));
         // The whole of the longest name in its tooltip, inside the window.
         if (list->taskAt(row)->fileName.size() == 300) {
             QTest::mouseMove(label, label->rect().center());
