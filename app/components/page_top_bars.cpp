@@ -5,6 +5,7 @@
 #include "toolkit/window/stacked_widget.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QEvent>
 
 namespace cadmora {
@@ -19,6 +20,17 @@ PageTopBars::PageTopBars(StackedWidget *pages)
         if (m_roomPage && m_roomPage != m_pages->currentWidget())
             m_roomPage->setHeldInfoBarRoom(0, 0);
         place();
+    });
+    // A bar's button reached by Tab while the page's header has scrolled
+    // it away: the page scrolls it back.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        auto *page = qobject_cast<ScrollArea *>(m_pages->currentWidget());
+        if (!page || !now)
+            return;
+        for (InfoBar *bar : std::as_const(m_bars)) {
+            if (bar && bar->isAncestorOf(now))
+                page->ensureControlVisible(now);
+        }
     });
 }
 
@@ -43,21 +55,22 @@ int PageTopBars::top() const
     // A page's fixed header (its title, and the switch of its lists) is what
     // its scrolling view leaves free above it.
     if (const auto *area = qobject_cast<const QAbstractScrollArea *>(page)) {
-        const int header = viewTop(area);
+        const int header = headerFoot(area);
         if (header > 0)
             top = qMax(top, header + kPageTitleBarGap);
     }
     return top;
 }
 
-int PageTopBars::viewTop(const QAbstractScrollArea *area) const
+int PageTopBars::headerFoot(const QAbstractScrollArea *area) const
 {
-    // Where the page rests, not where a slide-in has it now; without the
-    // room the view gives the bars, which is where they stand.
-    int room = 0;
+    // Where the page rests, not where a slide-in has it now; the header as
+    // it stands, whether it scrolls away or not, without the room the view
+    // gives the bars, which is where they stand.
+    const int pageTop = m_pages->view->mapTo(m_pages, QPoint(0, 0)).y();
     if (const auto *scroll = qobject_cast<const ScrollArea *>(area))
-        room = scroll->infoBarRoom().top();
-    return m_pages->view->mapTo(m_pages, QPoint(0, 0)).y() + area->viewport()->y() - room;
+        return pageTop + scroll->contentsRect().top() + scroll->ownViewportMargins().top();
+    return pageTop + area->viewport()->y();
 }
 
 bool PageTopBars::eventFilter(QObject *watched, QEvent *event)
@@ -70,22 +83,28 @@ bool PageTopBars::eventFilter(QObject *watched, QEvent *event)
 
 void PageTopBars::place()
 {
+    auto *page = qobject_cast<ScrollArea *>(m_pages->currentWidget());
     const int first = top();
     int y = first;
     for (InfoBar *bar : std::as_const(m_bars)) {
         if (!bar || bar->isHidden())
             continue;
-        bar->move(m_pages->width() - bar->width() - lumetta::InfoBarManager::MARGIN, y);
+        const QPoint rest(m_pages->width() - bar->width() - lumetta::InfoBarManager::MARGIN, y);
+        // In a short page they scroll with its header.
+        if (page)
+            page->placeWithHeader(bar, rest);
+        else
+            bar->move(rest);
         bar->raise();
         y += bar->height() + lumetta::InfoBarManager::SPACING;
     }
     // The page's view starts below the bars, so that none lies over a card.
-    auto *page = qobject_cast<ScrollArea *>(m_pages->currentWidget());
     if (!page)
         return;
+    connect(page, &ScrollArea::headerMoved, this, &PageTopBars::place, Qt::UniqueConnection);
     m_roomPage = page;
     const int end = y == first ? 0 : y - lumetta::InfoBarManager::SPACING + kPageTitleBarGap;
-    page->setHeldInfoBarRoom(end > 0 ? end - viewTop(page) : 0, 0);
+    page->setHeldInfoBarRoom(end > 0 ? end - headerFoot(page) : 0, 0);
 }
 
 } // namespace cadmora

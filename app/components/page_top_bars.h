@@ -18,8 +18,9 @@ inline constexpr int kPageTitleBarGap = 12;
 // the page on show (its title, the switch of its lists) rather than over it, one under another, oldest first, as
 // the bars of a page stand; the view of that page starts below them, so that
 // they lie over nothing it shows. They follow the pages' size, the page on show and
-// their own size (a text updated in place). The bars are made on `pages`
-// with no place of their own (InfoBarPosition::NONE).
+// their own size (a text updated in place), and scroll with the header of a
+// page too short to keep them standing. The bars are made on `pages` with no
+// place of their own (InfoBarPosition::NONE).
 class PageTopBars : public QObject
 {
     Q_OBJECT
@@ -36,8 +37,8 @@ protected:
 
 private:
     void place();
-    // The top of the page's view in the pages' frame, less the room it gives the bars.
-    int viewTop(const QAbstractScrollArea *area) const;
+    // The foot of the page's header in the pages' frame: the bars stand below it.
+    int headerFoot(const QAbstractScrollArea *area) const;
 
     StackedWidget *m_pages;
     // The page that gives the bars its room.

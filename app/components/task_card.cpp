@@ -1,5 +1,7 @@
 #include "app/components/task_card.h"
 
+#include "toolkit/components/layout/flow_layout.h"
+
 #include "app/common/signal_bus.h"
 #include "app/common/utils.h"
 #include "app/components/task_name_label.h"
@@ -13,6 +15,7 @@
 #include "toolkit/common/icon.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/dialog_box/dialog.h"
+#include "toolkit/components/layout/flow_layout.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/check_box.h"
 #include "toolkit/components/widgets/icon_widget.h"
@@ -308,10 +311,32 @@ void TaskCardBase::_layoutRow(QHBoxLayout *hBoxLayout, QWidget *imageLabel, QVBo
     vBoxLayout->setContentsMargins(0, 0, 0, 0);
 }
 
+lumetta::FlowLayout *TaskCardBase::_figureRow(int spacing)
+{
+    auto *row = new lumetta::FlowLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setHorizontalSpacing(spacing);
+    row->setVerticalSpacing(kTaskFigureSpacing);
+    return row;
+}
+
+QWidget *TaskCardBase::_figure(QWidget *icon, QWidget *text, Qt::Alignment iconAlignment)
+{
+    auto *figure = new QWidget;
+    auto *layout = new QHBoxLayout(figure);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kTaskFigureSpacing);
+    layout->addWidget(icon, 0, iconAlignment);
+    layout->addWidget(text, 0, Qt::AlignLeft);
+    return figure;
+}
+
 void TaskCardBase::_initFileNameLabel(BodyLabel *label)
 {
     lumetta::setFont(label, kTaskFileNameFontSize, QFont::Bold);
     label->setWordWrap(true);
+    // As long as the buttons' own, for a name cut short.
+    label->setToolTipDuration(kTaskToolTipDuration);
 }
 
 void TaskCardBase::_showFileIcon(ImageLabel *label)
@@ -389,7 +414,8 @@ DownloadingTaskCardBase::DownloadingTaskCardBase(const TaskPtr &task, QWidget *p
     : TaskCardBase(parent)
     , hBoxLayout(new QHBoxLayout(this))
     , vBoxLayout(new QVBoxLayout)
-    , infoLayout(new QHBoxLayout)
+    // As far apart as the figures were with a spacing of 5 between them.
+    , infoLayout(_figureRow(2 * kTaskFigureSpacing + 5))
     , imageLabel(nullptr)
     , fileNameLabel(nullptr)
     , progressBar(nullptr)
@@ -445,8 +471,6 @@ void DownloadingTaskCardBase::_initCommonLayout(const QList<QWidget *> &buttons)
     vBoxLayout->addWidget(fileNameLabel);
     vBoxLayout->addLayout(infoLayout);
     vBoxLayout->addWidget(progressBar);
-    infoLayout->setContentsMargins(0, 0, 0, 0);
-    infoLayout->setSpacing(3);
 }
 
 void DownloadingTaskCardBase::_onOpenButtonClicked()
@@ -496,15 +520,9 @@ void VODDownloadingTaskCard::_initLayout()
 {
     _useHeldStyleSheets(_commonWidgets() << remainTimeIcon << remainTimeLabel << sizeIcon << sizeLabel);
     _initCommonLayout({openFolderButton, deleteButton});
-    infoLayout->addWidget(speedIcon);
-    infoLayout->addWidget(speedLabel, 0, Qt::AlignLeft);
-    infoLayout->addSpacing(5);
-    infoLayout->addWidget(remainTimeIcon);
-    infoLayout->addWidget(remainTimeLabel, 0, Qt::AlignLeft);
-    infoLayout->addSpacing(5);
-    infoLayout->addWidget(sizeIcon);
-    infoLayout->addWidget(sizeLabel, 0, Qt::AlignLeft);
-    infoLayout->addStretch(1);
+    infoLayout->addWidget(_figure(speedIcon, speedLabel));
+    infoLayout->addWidget(_figure(remainTimeIcon, remainTimeLabel));
+    infoLayout->addWidget(_figure(sizeIcon, sizeLabel));
 }
 
 void VODDownloadingTaskCard::_connectSignalToSlot()
@@ -581,15 +599,9 @@ void LiveDownloadingTaskCard::_initLayout()
 {
     _useHeldStyleSheets(_commonWidgets() << timeIcon << timeLabel << statusIcon << statusLabel << stopButton);
     _initCommonLayout({openFolderButton, stopButton, deleteButton});
-    infoLayout->addWidget(statusIcon, 0, Qt::AlignVCenter);
-    infoLayout->addWidget(statusLabel, 0, Qt::AlignLeft);
-    infoLayout->addSpacing(5);
-    infoLayout->addWidget(speedIcon, 0, Qt::AlignVCenter);
-    infoLayout->addWidget(speedLabel, 0, Qt::AlignLeft);
-    infoLayout->addSpacing(5);
-    infoLayout->addWidget(timeIcon, 0, Qt::AlignVCenter);
-    infoLayout->addWidget(timeLabel, 0, Qt::AlignLeft);
-    infoLayout->addStretch(1);
+    infoLayout->addWidget(_figure(statusIcon, statusLabel, Qt::AlignVCenter));
+    infoLayout->addWidget(_figure(speedIcon, speedLabel, Qt::AlignVCenter));
+    infoLayout->addWidget(_figure(timeIcon, timeLabel, Qt::AlignVCenter));
 }
 
 void LiveDownloadingTaskCard::_connectSignalToSlot()
@@ -652,13 +664,15 @@ EndedTaskCardBase::EndedTaskCardBase(const TaskPtr &task, QWidget *parent)
     : TaskCardBase(parent)
     , hBoxLayout(new QHBoxLayout(this))
     , vBoxLayout(new QVBoxLayout)
-    , infoLayout(new QHBoxLayout)
+    // As far apart as the figures were with a spacing of 8 between them.
+    , infoLayout(_figureRow(2 * kTaskFigureSpacing + 8))
     , imageLabel(nullptr)
     , fileNameLabel(nullptr)
     , createTimeIcon(nullptr)
     , createTimeLabel(nullptr)
     , sizeIcon(nullptr)
     , sizeLabel(nullptr)
+    , sizeFigure(nullptr)
     , redownloadButton(nullptr)
     , deleteButton(nullptr)
 {
@@ -709,6 +723,15 @@ void EndedTaskCardBase::_showSize()
 {
     sizeIcon->setVisible(_hasSize());
     sizeLabel->setVisible(_hasSize());
+    // Out of the row while hidden: a hidden figure would still take a slot.
+    const bool inRow = infoLayout->indexOf(sizeFigure) >= 0;
+    if (_hasSize() && !inRow) {
+        infoLayout->addWidget(sizeFigure);
+        sizeFigure->show();
+    } else if (!_hasSize() && inRow) {
+        infoLayout->removeWidget(sizeFigure);
+        sizeFigure->hide();
+    }
 }
 
 void EndedTaskCardBase::_initCommonWidgets(const QString &restartToolTip)
@@ -727,14 +750,9 @@ void EndedTaskCardBase::_initLayout(QWidget *middleButton)
     vBoxLayout->addWidget(fileNameLabel);
     vBoxLayout->addLayout(infoLayout);
 
-    infoLayout->setContentsMargins(0, 0, 0, 0);
-    infoLayout->setSpacing(3);
-    infoLayout->addWidget(createTimeIcon);
-    infoLayout->addWidget(createTimeLabel, 0, Qt::AlignLeft);
-    infoLayout->addSpacing(8);
-    infoLayout->addWidget(sizeIcon);
-    infoLayout->addWidget(sizeLabel, 0, Qt::AlignLeft);
-    infoLayout->addStretch(1);
+    infoLayout->addWidget(_figure(createTimeIcon, createTimeLabel));
+    sizeFigure = _figure(sizeIcon, sizeLabel);
+    infoLayout->addWidget(sizeFigure);
     if (!_hasSize())
         _showSize();
 }

@@ -25,6 +25,10 @@ class QVBoxLayout;
 class SubtitleLabel;
 class ToolButton;
 
+namespace lumetta {
+class FlowLayout;
+}
+
 namespace cadmora {
 
 // Sizes and colours the task cards share.
@@ -32,6 +36,9 @@ inline constexpr QSize kTaskCheckBoxSize{23, 23};
 inline constexpr QSize kTaskFigureIconSize{16, 16};
 inline constexpr QSize kTaskFileIconSize{32, 32};
 inline constexpr QSize kTaskStatusDotSize{10, 10};
+// Between a figure's icon and its text, and between the rows of figures
+// that a narrow card stacks.
+inline constexpr int kTaskFigureSpacing = 3;
 inline constexpr QSize kTaskCoverSize{112, 63};
 inline constexpr int kTaskCoverRadius = 4;
 inline constexpr int kTaskFileNameFontSize = 18;
@@ -126,6 +133,11 @@ protected:
     void _layoutRow(QHBoxLayout *hBoxLayout, QWidget *imageLabel, QVBoxLayout *vBoxLayout,
                     const QList<QWidget *> &buttons);
     void _initFileNameLabel(BodyLabel *label);
+    // The row of a card's figures: side by side, and on a card too narrow
+    // for them one under another; `spacing` apart within a line.
+    static lumetta::FlowLayout *_figureRow(int spacing);
+    // A figure of the row: its icon and its text.
+    static QWidget *_figure(QWidget *icon, QWidget *text, Qt::Alignment iconAlignment = {});
     // The picture of a card without a cover: the file-type icon of the video.
     void _showFileIcon(ImageLabel *label);
     // A tooltip shown by the toolkit's filter, for the cards' usual time.
@@ -173,7 +185,7 @@ public:
 
     QHBoxLayout *hBoxLayout;
     QVBoxLayout *vBoxLayout;
-    QHBoxLayout *infoLayout;
+    lumetta::FlowLayout *infoLayout;
     ImageLabel *imageLabel;
     BodyLabel *fileNameLabel;
     ProgressBar *progressBar;
@@ -274,13 +286,15 @@ public:
 
     QHBoxLayout *hBoxLayout;
     QVBoxLayout *vBoxLayout;
-    QHBoxLayout *infoLayout;
+    lumetta::FlowLayout *infoLayout;
     ImageLabel *imageLabel;
     BodyLabel *fileNameLabel;
     IconWidget *createTimeIcon;
     CaptionLabel *createTimeLabel;
     IconWidget *sizeIcon;
     CaptionLabel *sizeLabel;
+    // The size with its icon, in the row only while the task has a size.
+    QWidget *sizeFigure;
     ToolButton *redownloadButton;
     ToolButton *deleteButton;
 

@@ -1,5 +1,9 @@
 #include "app/components/task_name_label.h"
 
+#include "toolkit/common/auto_wrap.h"
+#include "toolkit/components/widgets/tool_tip.h"
+
+#include <QEvent>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -7,11 +11,64 @@
 
 namespace cadmora {
 
-QStringList TaskNameLabel::shownLines(int width) const
+namespace {
+
+// The toolkit's tooltip with the whole name, over a name cut short, in lines
+// of a readable width (a name may have no blank to break it at). Over a
+// whole name it shows none and leaves the help event to the card.
+class ElidedNameToolTip : public lumetta::ToolTipFilter
+{
+public:
+    explicit ElidedNameToolTip(TaskNameLabel *label)
+        : ToolTipFilter(label)
+        , m_label(label)
+    {}
+
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (e->type() == QEvent::ToolTip && !m_label->isElided())
+            return false;
+        return ToolTipFilter::eventFilter(obj, e);
+    }
+
+protected:
+    // Asked as the pointer comes: the name may have changed, or the width.
+    bool _canShowToolTip() override
+    {
+        m_label->setToolTip(m_label->isElided()
+                                ? lumetta::TextWrap::wrap(m_label->text(), kTaskNameToolTipColumns, false).first
+                                : QString());
+        return ToolTipFilter::_canShowToolTip();
+    }
+
+private:
+    TaskNameLabel *m_label;
+};
+
+} // namespace
+
+void TaskNameLabel::_init()
+{
+    BodyLabel::_init();
+    installEventFilter(new ElidedNameToolTip(this));
+}
+
+void TaskNameLabel::setMaximumLineCount(int lines)
+{
+    lines = std::max(lines, 1);
+    if (lines == m_maxLines)
+        return;
+    m_maxLines = lines;
+    updateGeometry();
+    update();
+}
+
+QStringList TaskNameLabel::wrappedLines(int width, QList<int> *starts) const
 {
     QStringList lines;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    int offset = 0;
     for (const QString &paragraph : text().split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, font());
         layout.setTextOption(option);
@@ -19,12 +76,36 @@ QStringList TaskNameLabel::shownLines(int width) const
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(std::max(width, 1));
             lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+            if (starts)
+                *starts << offset + line.textStart();
         }
         layout.endLayout();
-        if (paragraph.isEmpty())
+        if (paragraph.isEmpty()) {
             lines << QString();
+            if (starts)
+                *starts << offset;
+        }
+        offset += int(paragraph.size()) + 1;
     }
     return lines;
+}
+
+QStringList TaskNameLabel::shownLines(int width) const
+{
+    QList<int> starts;
+    QStringList lines = wrappedLines(width, &starts);
+    if (lines.size() <= m_maxLines)
+        return lines;
+    // The last line allowed holds the rest of the name, cut to the width.
+    const QString rest = text().mid(starts.at(m_maxLines - 1)).simplified();
+    lines.resize(m_maxLines);
+    lines.last() = fontMetrics().elidedText(rest, Qt::ElideRight, std::max(width, 1));
+    return lines;
+}
+
+bool TaskNameLabel::isElided() const
+{
+    return wrappedLines(textArea(rect()).width()).size() > m_maxLines;
 }
 
 QRect TaskNameLabel::textArea(const QRect &rect) const

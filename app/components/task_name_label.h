@@ -6,18 +6,31 @@
 
 namespace cadmora {
 
+// How many lines a name may take on its card before it is cut short.
+inline constexpr int kTaskNameMaxLines = 3;
+// The width of the lines of the tooltip of a name cut short, in columns (a
+// Han character takes two).
+inline constexpr int kTaskNameToolTipColumns = 60;
+
 // A task's name on its card: wrapped at its words, and a word wider than the
-// card broken where it must, so that the whole name shows however long it
-// is. It asks for no more width than a character, so a long name never
-// widens the card past its list; the card grows in height instead.
+// card broken where it must. It asks for no more width than a character, so
+// a long name never widens the card past its list; the card grows in height
+// instead, up to the lines allowed, where a longer name ends in an ellipsis
+// and shows whole in its tooltip.
 class TaskNameLabel : public BodyLabel
 {
     Q_OBJECT
     LUMETTA_LABEL_FORMS(TaskNameLabel, BodyLabel)
 
 public:
-    // The lines shown at the given width of text.
+    // The lines shown at the given width of text, the last of them cut short
+    // with an ellipsis where the name needs more lines than it may take.
     QStringList shownLines(int width) const;
+    // Whether the name is cut short at the label's width.
+    bool isElided() const;
+
+    void setMaximumLineCount(int lines);
+    int maximumLineCount() const { return m_maxLines; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -25,11 +38,17 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    // The base's, and the tooltip for a name cut short.
+    void _init();
     void paintEvent(QPaintEvent *e) override;
 
 private:
+    // Every line of the name at the width, none cut.
+    QStringList wrappedLines(int width, QList<int> *starts = nullptr) const;
     QRect textArea(const QRect &rect) const;
     int heightOfLines(qsizetype lines) const;
+
+    int m_maxLines = kTaskNameMaxLines;
 };
 
 } // namespace cadmora

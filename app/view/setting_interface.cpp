@@ -180,11 +180,14 @@ void SettingInterface::showDownloaderPath()
 
 void SettingInterface::_showRestartTooltip()
 {
-    // Until closed, and one however many settings wait for the restart.
+    // Until closed, and one however many settings wait for the restart. At
+    // the foot, as the other pages' notices: at the top right of a narrow
+    // page it would lie over the page's title.
     InfoBar::success(QCoreApplication::translate("SettingInterface", "Updated successfully"),
                      QCoreApplication::translate("SettingInterface", "Configuration takes effect after restart"),
                      lumetta::InfoBarOptions()
                          .setDuration(kRestartNoticeDuration)
+                         .setPosition(lumetta::InfoBarPosition::BOTTOM)
                          .setParent(this)
                          .setKey(QStringLiteral("restart")));
 }

@@ -1874,7 +1874,8 @@ void TaskInterface::_placeEmptyStatus()
     int y = lumetta::floorHalf(height()) - lumetta::floorHalf(emptyStatusWidget->height());
     // A page too low to centre it on (a large zoom) would have it over the
     // list selector: it is centred on the list's area under the header then.
-    const QMargins margins = viewportMargins();
+    // Where the view rests, also while the header scrolls above it.
+    const QMargins margins = ownViewportMargins() + infoBarRoom();
     if (y < margins.top()) {
         const int listHeight = height() - margins.top() - margins.bottom();
         y = margins.top() + std::max(0, lumetta::floorHalf(listHeight) - lumetta::floorHalf(emptyStatusWidget->height()));

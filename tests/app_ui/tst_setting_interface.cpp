@@ -322,12 +322,13 @@ void tst_SettingInterface::restartNotice()
         QCOMPARE(bar->title, QStringLiteral("Updated successfully"));
         QCOMPARE(bar->content, QStringLiteral("Configuration takes effect after restart"));
         QCOMPARE(bar->duration, -1);
-        QVERIFY(bar->position == InfoBar::Position::TOP_RIGHT);
+        QVERIFY(bar->position == InfoBar::Position::BOTTOM);
         QCOMPARE(bar->orient, Qt::Horizontal);
         QVERIFY(bar->isClosable);
-        // At the top right of the page.
+        // At the foot of the page, clear of its title, the view above it.
         QTRY_VERIFY(bar->isVisible());
-        QTRY_VERIFY(bar->geometry().right() > page.width() - 40 && bar->y() < 60);
+        QTRY_VERIFY(bar->geometry().bottom() > page.height() - 40);
+        QTRY_VERIFY(page.viewport()->geometry().bottom() < bar->y());
     }
 }
 
@@ -343,7 +344,7 @@ void tst_SettingInterface::noticeStaysAndIsReplaced()
     QVERIFY(first);
     QCOMPARE(first->duration, -1);
     QTRY_VERIFY(first->isVisible());
-    lumetta::InfoBarManager *manager = lumetta::InfoBarManager::find(InfoBar::Position::TOP_RIGHT);
+    lumetta::InfoBarManager *manager = lumetta::InfoBarManager::find(InfoBar::Position::BOTTOM);
     QTRY_COMPARE(first->pos(), manager->pos(first));
     const QPoint place = first->pos();
 

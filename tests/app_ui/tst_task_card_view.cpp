@@ -2,6 +2,7 @@
 
 #include "app/common/signal_bus.h"
 #include "app/components/task_card.h"
+#include "app/components/task_name_label.h"
 #include "app/view/task_interface.h"
 
 #include "toolkit/common/config.h"
@@ -13,6 +14,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 using namespace cadmora;
@@ -397,7 +399,8 @@ void tst_TaskCardView::rowHeightsFollowTheirNames()
         return byName;
     };
     const QList<int> before = heights();
-    QVERIFY2(0 < before.at(0) && before.at(0) < before.at(1) && before.at(1) < before.at(2),
+    // The longest name takes no more lines than a name may.
+    QVERIFY2(0 < before.at(0) && before.at(0) < before.at(1) && before.at(1) <= before.at(2),
              qPrintable(QDebug::toString(before)));
     // As tall as the cards themselves would be.
     for (int i = 0; i < 3; ++i) {
@@ -451,8 +454,10 @@ void tst_TaskCardView::rowHeightsMatchTheirCards()
     const int status = list == "downloading" ? TaskStatus::RUNNING
                        : list == "finished"  ? TaskStatus::SUCCESS
                                              : TaskStatus::FAILED;
+    // The last name longer than a card shows: it is cut short.
     for (int lines = 0; lines < 4; ++lines)
-        view->addTask(m_fixture.makeTask(line.repeated(lines) + QStringLiteral("name %1").arg(lines), status, live));
+        view->addTask(m_fixture.makeTask(line.repeated(lines == 3 ? 8 : lines) + QStringLiteral("name %1").arg(lines),
+                                         status, live));
     view->setSelectionMode(selection);
     QCoreApplication::processEvents();
     QSet<int> heights;
@@ -462,7 +467,12 @@ void tst_TaskCardView::rowHeightsMatchTheirCards()
         QCOMPARE(view->rows.at(i)->height, card->heightForWidth(card->width()));
         heights << view->rows.at(i)->height;
     }
-    QCOMPARE(heights.size(), 4);
+    // Taller with the name, up to the lines a name may take.
+    QVERIFY2(heights.size() > 1, qPrintable(QDebug::toString(heights)));
+    auto *longest = qobject_cast<TaskNameLabel *>(view->findCard(view->taskAt(0))->nameLabel());
+    QVERIFY(longest && longest->isElided());
+    QCOMPARE(longest->shownLines(longest->contentsRect().width()).size(), kTaskNameMaxLines);
+    QCOMPARE(view->rows.at(0)->height, *std::max_element(heights.cbegin(), heights.cend()));
 }
 
 void tst_TaskCardView::cardsShareTheListsSheets_data()

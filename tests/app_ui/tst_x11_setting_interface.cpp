@@ -88,13 +88,22 @@ void tst_X11SettingInterface::page()
                                                          : QStringLiteral("Off");
     QCOMPARE(page->autoResetLinkCard->switchButton->label->text(), off);
 
-    // A restart notice at the top right, as a zoom change shows it.
+    // A restart notice at the foot, as a zoom change shows it.
     page->zoomCard->comboBox->setCurrentIndex(1);
     InfoBar *bar = page->findChild<InfoBar *>();
     QVERIFY(bar);
     QTRY_VERIFY(bar->isVisible());
     QTRY_COMPARE(bar->windowOpacity(), 1.0);
-    QTRY_VERIFY(bar->geometry().right() < page->width() && bar->y() < 90);
+    // At rest after sliding in, and painted there.
+    QTRY_COMPARE(bar->pos(), lumetta::InfoBarManager::find(bar->position)->pos(bar));
+    QVERIFY(bar->geometry().right() < page->width() && bar->geometry().bottom() > page->height() - 90);
+    // Painted there: its tint just inside its foot, the page just above it.
+    const QPoint inside = bar->mapTo(&window, QPoint(bar->width() / 2, bar->height() - 4));
+    const QPoint above = bar->mapTo(&window, QPoint(bar->width() / 2, -6));
+    QTRY_VERIFY([&] {
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+        return shown.pixelColor(inside) != shown.pixelColor(above);
+    }());
 
     const QImage top = shot::grabSaved(&window, QDir(m_shotFolder).filePath("setting_interface_top" + shotName), dark);
     QVERIFY(!top.isNull());

@@ -1,8 +1,9 @@
 // The pages at every zoom the settings offer, on a 1280 x 800 screen: the
 // program is started once per zoom (Qt reads the scale when its application
-// object is made), and in each start every page of the main window must let
-// the user reach each of its controls, by sight or by scrolling, with nothing
-// lying over anything else, in both themes.
+// object is made), every start at once, each on an X server of its own, and
+// in each start every page of the main window must let the user reach each
+// of its controls, by sight or by scrolling, with nothing lying over anything
+// else, in both themes.
 #include "app/common/config.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
@@ -10,6 +11,7 @@
 #include "app/components/empty_status_widget.h"
 #include "app/components/open_failure_bar.h"
 #include "app/components/task_card.h"
+#include "app/components/task_name_label.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
 #include "app/view/main_window.h"
@@ -26,6 +28,11 @@
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/scroll_bar.h"
+#include "toolkit/components/widgets/spin_box.h"
+#include "toolkit/components/widgets/stacked_widget.h"
+#include "toolkit/components/widgets/tool_tip.h"
+#include "toolkit/window/stacked_widget.h"
+#include "toolkit/x11_shot.h"
 
 #include <QtTest>
 
@@ -41,11 +48,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTranslator>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -175,6 +185,54 @@ QStringList overlaps(const QWidget *widget)
     return found;
 }
 
+// The part of the widget seen in its window: cut by every parent, and by the
+// mask a parent or the widget itself is clipped to.
+QRect seenRect(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    QRect seen(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget *part = widget; part && part != window; part = part->parentWidget()) {
+        QRect whole(part->mapTo(window, QPoint(0, 0)), part->size());
+        if (!part->mask().isEmpty())
+            whole = part->mask().boundingRect().translated(whole.topLeft());
+        seen &= whole;
+    }
+    return seen;
+}
+
+bool isInBar(const QWidget *widget)
+{
+    for (const QWidget *part = widget; part; part = part->parentWidget()) {
+        if (qobject_cast<const InfoBar *>(part))
+            return true;
+    }
+    return false;
+}
+
+// Where the bars lie over one another, or over anything else the page shows.
+QStringList coveredByBars(const QWidget *page, const QList<InfoBar *> &bars)
+{
+    QStringList found;
+    for (int i = 0; i < bars.size(); ++i) {
+        for (int j = i + 1; j < bars.size(); ++j) {
+            if (seenRect(bars.at(i)).intersects(seenRect(bars.at(j))))
+                found << QStringLiteral("the bar \"%1\" lies over the bar \"%2\"").arg(bars.at(i)->title, bars.at(j)->title);
+        }
+    }
+    QList<const QWidget *> leaves;
+    collectLeaves(page, &leaves);
+    for (const QWidget *leaf : std::as_const(leaves)) {
+        const QRect seen = seenRect(leaf);
+        if (seen.isEmpty() || isInBar(leaf))
+            continue;
+        for (const InfoBar *bar : bars) {
+            if (seenRect(bar).intersects(seen))
+                found << QStringLiteral("the bar \"%1\" lies over %2").arg(bar->title, describe(leaf));
+        }
+    }
+    return found;
+}
+
 // The window once two grabs in a row agree: animations have ended.
 QImage stillImage(QWidget *window)
 {
@@ -210,8 +268,17 @@ private slots:
     void releaseCheckFailure();
     void barsClearOfFocus_data();
     void barsClearOfFocus();
+    void smallestWindow_data();
+    void smallestWindow();
+    void longNames_data();
+    void longNames();
 
 private:
+    // The finished list with names short, long and very long, Han too.
+    void showFinishedTasks();
+    // The page on show and at rest: a switch slides it in first.
+    bool showPage(QWidget *page);
+
     QString shotPath(const QString &page, const QString &part, bool dark) const
     {
         const QString language = m_language.isEmpty() ? QString() : QLatin1Char('_') + m_language;
@@ -322,8 +389,7 @@ void ZoomedPages::pageIsUsable()
     QAbstractScrollArea *shown = page.startsWith("home") ? static_cast<QAbstractScrollArea *>(m_window->homeInterface)
         : page == "task"                        ? static_cast<QAbstractScrollArea *>(m_window->taskInterface)
                                                 : static_cast<QAbstractScrollArea *>(m_window->settingInterface);
-    m_window->switchTo(shown);
-    QTRY_COMPARE(m_window->stackedWidget->currentWidget(), shown);
+    QVERIFY(showPage(shown));
     QVERIFY(!stillImage(m_window.get()).isNull());
     if (failureBar) {
         // The bar lies in the window, its text whole.
@@ -390,9 +456,7 @@ void ZoomedPages::pageIsUsable()
 
 void ZoomedPages::releaseCheckFailure_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    shot::themeRows();
 }
 
 // "Check update" with nothing listening at the endpoint: the box that says
@@ -402,8 +466,7 @@ void ZoomedPages::releaseCheckFailure()
     QFETCH(bool, dark);
     QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
     m_window->versionManager->setReleaseApiUrl(QUrl(QStringLiteral("http://127.0.0.1:1/latest")));
-    m_window->switchTo(m_window->settingInterface);
-    QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->settingInterface);
+    QVERIFY(showPage(m_window->settingInterface));
 
     QStringList faults;
     bool came = false;
@@ -450,33 +513,22 @@ void ZoomedPages::barsClearOfFocus_data()
 
 // With the bars a page can show at once (the database's lock over every
 // page, "Show in folder" failing four times, a refused Download, the restart
-// notice), no bar lies over what the page shows, one bar stands for the four
-// failures, and Tab reaches every control of the page in sight and clear of
-// every bar. The finished list holds a name too long for its card.
+// notice), no bar lies over another or over anything the page shows (a page
+// too short for them scrolls its header and its top bars with its content),
+// one bar stands for the four failures, and Tab brings every control of the
+// page wholly into sight, clear of every bar and of the overlay scroll bars.
+// The finished list holds a name too long for its card.
 void ZoomedPages::barsClearOfFocus()
 {
     QFETCH(QString, page);
     QFETCH(bool, dark);
     QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
     TaskInterface *tasks = m_window->taskInterface;
-    if (tasks->successTaskView->count() == 0) {
-        for (const QString &name : {QStringLiteral("Evening news"),
-                                    QStringLiteral("A_recording_whose_name_has_no_blanks_at_all_and_is_far_too_long_"
-                                                   "for_its_card_at_any_zoom_of_the_settings"),
-                                    QStringLiteral("Concert, second night")}) {
-            auto task = std::make_shared<Task>();
-            task->fileName = name;
-            task->saveFolder = m_program->filePath(QStringLiteral("videos"));
-            task->size = QStringLiteral("12.34MB");
-            emit m3u8Service()->downloadFinished(task, true, QString());
-        }
-        tasks->pivot->setCurrentItem(QStringLiteral("finished"));
-    }
+    showFinishedTasks();
     QAbstractScrollArea *shown = page == "home" ? static_cast<QAbstractScrollArea *>(m_window->homeInterface)
         : page == "task"                        ? static_cast<QAbstractScrollArea *>(tasks)
                                                 : static_cast<QAbstractScrollArea *>(m_window->settingInterface);
-    m_window->switchTo(shown);
-    QTRY_COMPARE(m_window->stackedWidget->currentWidget(), shown);
+    QVERIFY(showPage(shown));
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 
@@ -505,9 +557,6 @@ void ZoomedPages::barsClearOfFocus()
     QTRY_VERIFY(shownBars().size() >= 2);
     QVERIFY(!stillImage(m_window.get()).isNull());
     QStringList faults;
-    // Where a control stands against the bars: still short of the mark at
-    // the largest zooms and after a refused Download (see the branch's report).
-    QStringList placeFaults;
     const QList<InfoBar *> bars = shownBars();
     if (page == "task") {
         int failures = 0;
@@ -519,12 +568,8 @@ void ZoomedPages::barsClearOfFocus()
     const auto inWindow = [&](const QWidget *widget) {
         return QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size());
     };
-    // Nothing the view shows lies under a bar.
-    const QRect view = inWindow(shown->viewport());
-    for (const InfoBar *bar : bars) {
-        if (view.intersects(inWindow(bar)))
-            placeFaults << QStringLiteral("the bar \"%1\" lies over the view").arg(bar->title);
-    }
+    // No bar lies over another, or over anything the page shows.
+    faults += coveredByBars(shown, bars);
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("top"), dark)));
 
     // Every stop of the page by Tab, in sight and clear of the bars.
@@ -537,29 +582,21 @@ void ZoomedPages::barsClearOfFocus()
         if (seen.contains(focus))
             break;
         seen << focus;
-        const bool inBar = std::any_of(bars.cbegin(), bars.cend(), [focus](const InfoBar *bar) {
-            return bar->isAncestorOf(focus);
-        });
-        // A bar's own controls, and a list that takes the focus as a whole.
-        if (inBar || focus->height() > view.height())
+        // A list that takes the focus as a whole, a link as wide as its card.
+        if (focus->height() > shown->viewport()->height() || focus->width() > shown->viewport()->width())
             continue;
-        // A control in the view is scrolled to: from its top to its foot in sight.
-        const auto inSight = [&] {
-            const QRect rect = inWindow(focus);
-            return rect.top() >= view.top() && rect.bottom() <= view.bottom() && rect.intersects(view);
-        };
-        const bool inView = shown->viewport()->isAncestorOf(focus);
-        if (inView) {
-            QDeadlineTimer deadline(300);
-            while (!inSight() && !deadline.hasExpired())
-                QTest::qWait(20);
-            if (!inSight())
-                placeFaults << describe(focus) + QStringLiteral(" is out of sight at ")
-                        + QDebug::toString(inWindow(focus));
-        }
+        // Scrolled to as the focus comes: seen whole, clear of the bars and
+        // of the overlay scroll bars.
+        const QRect seen = seenRect(focus);
+        if (seen != inWindow(focus))
+            faults << describe(focus) + QStringLiteral(" is out of sight at ") + QDebug::toString(inWindow(focus));
         for (const InfoBar *bar : shownBars()) {
-            if (inWindow(focus).intersects(inWindow(bar)))
-                placeFaults << QStringLiteral("%1 is under the bar \"%2\"").arg(describe(focus), bar->title);
+            if (!bar->isAncestorOf(focus) && seenRect(bar).intersects(seen))
+                faults << QStringLiteral("%1 is under the bar \"%2\"").arg(describe(focus), bar->title);
+        }
+        for (const ScrollBar *bar : shown->findChildren<ScrollBar *>(Qt::FindDirectChildrenOnly)) {
+            if (bar->isVisible() && seen.intersects(inWindow(bar)))
+                faults << describe(focus) + QStringLiteral(" is under the scroll bar");
         }
     }
     if (seen.size() < 3)
@@ -572,58 +609,332 @@ void ZoomedPages::barsClearOfFocus()
     QTRY_VERIFY(shownBars().isEmpty());
     shown->verticalScrollBar()->setValue(0);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
-    if (!placeFaults.isEmpty())
-        QEXPECT_FAIL("", "a known fault: controls the view does not bring clear of the bars", Continue);
-    QVERIFY2(placeFaults.isEmpty(), qPrintable(placeFaults.join(QStringLiteral("\n    "))));
+}
+
+bool ZoomedPages::showPage(QWidget *page)
+{
+    PopUpAniStackedWidget *pages = m_window->stackedWidget->view;
+    if (pages->currentWidget() != page) {
+        QSignalSpy rested(pages, &PopUpAniStackedWidget::aniFinished);
+        m_window->switchTo(page);
+        if (rested.isEmpty() && !rested.wait(5000))
+            return false;
+    }
+    return pages->currentWidget() == page && page->pos() == QPoint(0, 0);
+}
+
+void ZoomedPages::showFinishedTasks()
+{
+    TaskInterface *tasks = m_window->taskInterface;
+    if (tasks->successTaskView->count() == 0) {
+        // Newest on top: the long names come first in the list.
+        for (const QString &name :
+             {QStringLiteral("Evening news"),
+              QStringLiteral("A_recording_whose_name_has_no_blanks_at_all_and_is_far_too_long_"
+                             "for_its_card_at_any_zoom_of_the_settings"),
+              QStringLiteral("Concert, second night"),
+              QStringLiteral("A_recording_whose_name_of_300_characters_has_no_blanks_").repeated(6).left(300),
+              QStringLiteral("晚间新闻第二场音乐会现场录像完整版本，附字幕与花絮，").repeated(5)}) {
+            auto task = std::make_shared<Task>();
+            task->fileName = name;
+            task->saveFolder = m_program->filePath(QStringLiteral("videos"));
+            task->size = QStringLiteral("12.34MB");
+            emit m3u8Service()->downloadFinished(task, true, QString());
+        }
+    }
+    tasks->pivot->setCurrentItem(QStringLiteral("finished"));
+}
+
+void ZoomedPages::longNames_data()
+{
+    shot::themeRows();
+}
+
+// Cards of names of every length: each card whole inside the list, its name
+// clear of its buttons and at most a few lines high, a longer one cut with
+// an ellipsis.
+void ZoomedPages::longNames()
+{
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+    TaskInterface *page = m_window->taskInterface;
+    showFinishedTasks();
+    QVERIFY(showPage(page));
+    TaskCardView *list = page->successTaskView;
+    QTRY_COMPARE(page->stackedWidget->currentWidget(), list);
+    // The pointer over the title bar: no card takes it as the list scrolls.
+    QTest::mouseMove(m_window.get(), QPoint(m_window->width() / 2 + 60, 12));
+
+    QStringList faults;
+    const auto inWindow = [&](const QWidget *widget) {
+        return QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size());
+    };
+    for (int row = 0; row < list->count(); ++row) {
+        // The row's card at the top of the view.
+        page->verticalScrollBar()->setValue(list->mapTo(page->view, list->rowRect(row).topLeft()).y());
+        auto *card = qobject_cast<EndedTaskCardBase *>(list->findCard(list->taskAt(row)));
+        QVERIFY(card);
+        QTRY_VERIFY(card->isVisible());
+        const QString name = list->taskAt(row)->fileName.left(24);
+        if (seenRect(card) != inWindow(card))
+            faults << name + QStringLiteral(": the card is cut at ") + QDebug::toString(seenRect(card));
+        auto *label = qobject_cast<TaskNameLabel *>(card->nameLabel());
+        QVERIFY(label);
+        for (const QAbstractButton *button : card->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && inWindow(button).intersects(inWindow(label)))
+                faults << name + QStringLiteral(": the name lies over a button");
+        }
+        const QStringList lines = label->shownLines(label->contentsRect().width());
+        if (lines.size() > kTaskNameMaxLines)
+            faults << name + QStringLiteral(": %1 lines").arg(lines.size());
+        if (label->height() < lines.size() * label->fontMetrics().lineSpacing())
+            faults << name + QStringLiteral(": the name is cut by its label");
+        if (list->taskAt(row)->fileName.size() >= 150 && !label->isElided())
+            faults << name + QStringLiteral(": a very long name is not cut short");
+        // The newest on top: the Han name, then the one of 300 characters.
+        if (row < 2)
+            QVERIFY(stillImage(m_window.get())
+                        .save(shotPath(QStringLiteral("long_names"), row == 0 ? QStringLiteral("han") : QStringLiteral("latin"),
+                                       dark)));
+        // The whole of the longest name in its tooltip, inside the window.
+        if (list->taskAt(row)->fileName.size() == 300) {
+            QTest::mouseMove(label, label->rect().center());
+            const auto shownTip = [&]() -> ToolTip * {
+                for (ToolTip *tip : m_window->findChildren<ToolTip *>()) {
+                    if (tip->isVisible())
+                        return tip;
+                }
+                return nullptr;
+            };
+            QTRY_VERIFY(shownTip());
+            ToolTip *tip = shownTip();
+            QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("long_names"), QStringLiteral("tooltip"), dark)));
+            if (!m_window->rect().contains(QRect(tip->mapTo(m_window.get(), QPoint(0, 0)), tip->size())))
+                faults << name + QStringLiteral(": the tooltip leaves the window");
+            QTest::mouseMove(m_window.get(), QPoint(m_window->width() / 2 + 60, 12));
+            QTRY_VERIFY(!tip->isVisible());
+        }
+    }
+    page->verticalScrollBar()->setValue(0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+}
+
+void ZoomedPages::smallestWindow_data()
+{
+    shot::themeRows();
+}
+
+// The window at its smallest: Tab brings every control of the home page's
+// configuration cards wholly into sight, clear of the overlay scroll bars
+// (the threads box among them), and with the page scrolled to its end both
+// ways its last control stands clear of them too.
+void ZoomedPages::smallestWindow()
+{
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+    HomeInterface *home = m_window->homeInterface;
+    QVERIFY(showPage(home));
+    const QSize size = m_window->size();
+    const auto restore = qScopeGuard([&] { m_window->resize(size); });
+    m_window->resize(m_window->minimumSize());
+    QTRY_COMPARE(m_window->size(), m_window->minimumSize());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+    QStringList faults;
+    const auto inWindow = [&](const QWidget *widget) {
+        return QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size());
+    };
+    const auto check = [&](const QWidget *control) {
+        const QRect seen = seenRect(control);
+        if (seen != inWindow(control))
+            faults << describe(control) + QStringLiteral(" is out of sight at ") + QDebug::toString(inWindow(control));
+        for (const ScrollBar *bar : home->findChildren<ScrollBar *>(Qt::FindDirectChildrenOnly)) {
+            if (bar->isVisible() && seen.intersects(inWindow(bar)))
+                faults << describe(control) + QStringLiteral(" is under the scroll bar");
+        }
+    };
+    BasicConfigCard *basic = home->basicSettingCard;
+    basic->urlLineEdit->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(basic->urlLineEdit->hasFocus());
+    bool threads = false;
+    for (QWidget *focus = basic->urlLineEdit; focus && home->isAncestorOf(focus);
+         focus = QApplication::focusWidget()) {
+        if (focus->width() <= home->viewport()->width())
+            check(focus);
+        if (focus == basic->threadCountSpinBox) {
+            threads = true;
+            QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("smallest"), QStringLiteral("threads"), dark)));
+        }
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
+    }
+    QVERIFY(threads);
+
+    home->verticalScrollBar()->setValue(home->verticalScrollBar()->maximum());
+    home->horizontalScrollBar()->setValue(home->horizontalScrollBar()->maximum());
+    const QWidget *last = nullptr;
+    for (const QWidget *widget : home->widget()->findChildren<QWidget *>()) {
+        if (isControl(widget) && widget->isVisible() && (!last || inWindow(widget).bottom() > inWindow(last).bottom()))
+            last = widget;
+    }
+    QVERIFY(last);
+    check(last);
+    QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("smallest"), QStringLiteral("end"), dark)));
+    home->verticalScrollBar()->setValue(0);
+    home->horizontalScrollBar()->setValue(0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 
 // ------------------------------------------------------------------ every zoom
+
+namespace {
+
+struct ZoomStart
+{
+    QString name;
+    QString zoom;
+    QString language;
+};
+
+QList<ZoomStart> zoomStarts()
+{
+    QList<ZoomStart> starts;
+    // The zooms of the settings' display-scale choice; "Auto" is the desktop's.
+    for (const QVariant &option : cfg().dpiScale.options()) {
+        if (option.toString() != QLatin1String("Auto"))
+            starts << ZoomStart{option.toString(), option.toString(), QString()};
+    }
+    // Han text and the widest Chinese labels, at the largest zoom.
+    starts << ZoomStart{QStringLiteral("2 zh_CN"), QStringLiteral("2"), QStringLiteral("zh_CN")};
+    return starts;
+}
+
+// A screen of the start's own, so that the starts run side by side without
+// one's windows, pointer or keyboard reaching another's: an X server that
+// picks a free display and says which.
+class OwnScreen
+{
+public:
+    explicit OwnScreen(const QString &server)
+    {
+        m_server.setProgram(server);
+        m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                               QStringLiteral("0"),
+                               QStringLiteral("%1x%2x24").arg(kScreenSize.width()).arg(kScreenSize.height()),
+                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        // Only the display's number is read; what else it says would fill a pipe no one drains.
+        m_server.setStandardErrorFile(QProcess::nullDevice());
+        m_server.start();
+    }
+    ~OwnScreen()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000))
+            m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+    OwnScreen(const OwnScreen &) = delete;
+    OwnScreen &operator=(const OwnScreen &) = delete;
+
+    // ":N" once the server is ready for clients; empty where it did not start.
+    QString display()
+    {
+        QDeadlineTimer deadline(20000);
+        while (!m_server.canReadLine() && m_server.state() != QProcess::NotRunning && !deadline.hasExpired())
+            m_server.waitForReadyRead(int(deadline.remainingTime()));
+        const QByteArray number = m_server.readLine().trimmed();
+        return number.isEmpty() ? QString() : QLatin1Char(':') + QString::fromLatin1(number);
+    }
+
+private:
+    QProcess m_server;
+};
+
+} // namespace
 
 class tst_X11ZoomedPages : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void everyZoom_data();
     void everyZoom();
+
+private:
+    // The program at the zoom, on the given display (empty: this one); its
+    // report goes to a file, as the starts run while another is waited for.
+    std::unique_ptr<QProcess> start(const ZoomStart &zoom, const QString &display) const;
+    QString reportPath(const QString &name) const { return m_reports.filePath(name + QStringLiteral(".txt")); }
+
+    QTemporaryDir m_reports;
+
+    // Every start at once where an X server of their own can be had for
+    // each; in turn on this screen otherwise.
+    std::map<QString, std::unique_ptr<OwnScreen>> m_screens;
+    std::map<QString, std::unique_ptr<QProcess>> m_starts;
 };
+
+void tst_X11ZoomedPages::initTestCase()
+{
+    QVERIFY(m_reports.isValid());
+    const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (server.isEmpty())
+        return;
+    for (const ZoomStart &zoom : zoomStarts())
+        m_screens[zoom.name] = std::make_unique<OwnScreen>(server);
+    for (const ZoomStart &zoom : zoomStarts()) {
+        const QString display = m_screens[zoom.name]->display();
+        QVERIFY2(!display.isEmpty(), qPrintable(QStringLiteral("no screen for the start at ") + zoom.name));
+        m_starts[zoom.name] = start(zoom, display);
+    }
+}
+
+std::unique_ptr<QProcess> tst_X11ZoomedPages::start(const ZoomStart &zoom, const QString &display) const
+{
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kZoomVariable), zoom.zoom);
+    environment.insert(QString::fromLatin1(kLanguageVariable), zoom.language);
+    environment.insert(QString::fromLatin1(kShotFolderVariable), QDir::currentPath());
+    if (!display.isEmpty()) {
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.remove(QStringLiteral("XAUTHORITY"));
+    }
+    // The program's own zoom, not the session's.
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    environment.remove(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"));
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setStandardOutputFile(reportPath(zoom.name));
+    process->start(QCoreApplication::applicationFilePath(), {});
+    return process;
+}
 
 void tst_X11ZoomedPages::everyZoom_data()
 {
-    QTest::addColumn<QString>("zoom");
-    QTest::addColumn<QString>("language");
-    // The zooms of the settings' display-scale choice; "Auto" is the desktop's.
-    for (const QVariant &option : cfg().dpiScale.options()) {
-        if (option.toString() == QLatin1String("Auto"))
-            continue;
-        const QString zoom = option.toString();
-        QTest::addRow("%s", qPrintable(zoom)) << zoom << QString();
-    }
-    // Han text and the widest Chinese labels, at the largest zoom.
-    QTest::newRow("2 zh_CN") << QStringLiteral("2") << QStringLiteral("zh_CN");
+    QTest::addColumn<QString>("name");
+    for (const ZoomStart &zoom : zoomStarts())
+        QTest::newRow(qPrintable(zoom.name)) << zoom.name;
 }
 
 void tst_X11ZoomedPages::everyZoom()
 {
-    QFETCH(QString, zoom);
-    QFETCH(QString, language);
-
-    QProcess start;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kZoomVariable), zoom);
-    environment.insert(QString::fromLatin1(kLanguageVariable), language);
-    environment.insert(QString::fromLatin1(kShotFolderVariable), QDir::currentPath());
-    // The program's own zoom, not the session's.
-    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
-    environment.remove(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"));
-    start.setProcessEnvironment(environment);
-    start.setProcessChannelMode(QProcess::MergedChannels);
-    start.start(QCoreApplication::applicationFilePath(), {});
+    QFETCH(QString, name);
+    auto found = m_starts.find(name);
+    if (found == m_starts.end()) {
+        const QList<ZoomStart> starts = zoomStarts();
+        const auto zoom = std::find_if(starts.cbegin(), starts.cend(), [&](const ZoomStart &z) { return z.name == name; });
+        QVERIFY(zoom != starts.cend());
+        found = m_starts.emplace(name, start(*zoom, QString())).first;
+    }
+    QProcess &start = *found->second;
     QVERIFY(start.waitForFinished(240000));
     const bool passed = start.exitStatus() == QProcess::NormalExit && start.exitCode() == 0;
     // The start's own report, whole, where it failed.
-    if (!passed)
-        std::fputs(start.readAll().constData(), stdout);
+    QFile report(reportPath(name));
+    if (!passed && report.open(QIODevice::ReadOnly))
+        std::fputs(report.readAll().constData(), stdout);
     QVERIFY2(passed, "the start at this zoom failed, its report is above");
 }
 

@@ -2,7 +2,11 @@
 #include "toolkit/components/widgets/scroll_area.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <QScrollBar>
 #include <QtTest>
@@ -55,6 +59,10 @@ private slots:
     void transparentBackground();
     void viewClearOfInfoBars_data();
     void viewClearOfInfoBars();
+    void controlReachedByTab_data();
+    void controlReachedByTab();
+    void shortViewScrollsHeader_data();
+    void shortViewScrollsHeader();
 };
 
 void tst_ScrollArea::scrollAreaOverlayMirrorsNative()
@@ -380,6 +388,257 @@ void tst_ScrollArea::viewClearOfInfoBars()
     QTRY_COMPARE(area.infoBarRoom(), QMargins());
     QCOMPARE(viewInArea().top(), ownTop);
     QCOMPARE(viewInArea().bottom(), area.height() - 2 * area.frameWidth() - 1);
+}
+
+namespace {
+
+QRect inArea(const ScrollArea &area, const QWidget *widget)
+{
+    return QRect(widget->mapTo(&area, QPoint(0, 0)), widget->size());
+}
+
+// Why the control is not seen whole: outside `sight` (the view, or for the
+// header what is above the bars at the foot), under an overlay scroll bar
+// or under a bar.
+QStringList coveredParts(const ScrollArea &area, const QWidget *control, const QRect &sight)
+{
+    QStringList found;
+    const QRect rect = inArea(area, control);
+    if (!sight.contains(rect))
+        found << QStringLiteral("out of sight at ") + QDebug::toString(rect);
+    for (const ScrollBar *bar : area.findChildren<ScrollBar *>(Qt::FindDirectChildrenOnly)) {
+        if (bar->isVisible() && bar->geometry().intersects(rect))
+            found << QStringLiteral("under a scroll bar at ") + QDebug::toString(rect);
+    }
+    for (const InfoBar *bar : area.findChildren<InfoBar *>(Qt::FindDirectChildrenOnly)) {
+        if (bar->isVisible() && !bar->isAncestorOf(control) && bar->geometry().intersects(rect))
+            found << QStringLiteral("under the bar at ") + QDebug::toString(rect);
+    }
+    return found;
+}
+
+} // namespace
+
+void tst_ScrollArea::controlReachedByTab_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("footBar");
+    QTest::addColumn<bool>("wide");
+    // Qt brings a text control's cursor into sight, not the control.
+    for (const char *control : {"line edit", "spin box", "text edit", "button"}) {
+        QTest::addRow("%s above a bar", control) << QString::fromLatin1(control) << true << false;
+        QTest::addRow("%s above the sideways scroll bar", control) << QString::fromLatin1(control) << false << true;
+    }
+}
+
+// Tab into a control below the view: it comes whole into sight, clear of the
+// bar at the foot and of the overlay scroll bars.
+void tst_ScrollArea::controlReachedByTab()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, footBar);
+    QFETCH(bool, wide);
+    ScrollArea area;
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    auto *first = new QPushButton(QStringLiteral("First"));
+    layout->addWidget(first);
+    layout->addSpacing(420);
+    QWidget *target = nullptr;
+    if (control == "line edit")
+        target = new QLineEdit(QStringLiteral("Evening news"));
+    else if (control == "spin box")
+        target = new QSpinBox;
+    else if (control == "text edit")
+        target = new QPlainTextEdit(QStringLiteral("Cookie: a=1"));
+    else
+        target = new QPushButton(QStringLiteral("Last"));
+    target->setFixedSize(140, control == "text edit" ? 60 : 32);
+    // At the right end of content wider than the view, as a card's control:
+    // reached by scrolling sideways.
+    layout->addWidget(target, 0, wide ? Qt::AlignRight : Qt::AlignLeft);
+    layout->addSpacing(200);
+    if (wide) {
+        content->setMinimumWidth(700);
+        layout->setContentsMargins(24, 9, 24, 9);
+    }
+    area.setWidget(content);
+    area.setWidgetResizable(true);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area.setViewClearOfInfoBars(true);
+    area.resize(400, 320);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QApplication::setActiveWindow(&area);
+    if (footBar) {
+        InfoBar::error(QStringLiteral("Task failed"), QStringLiteral("Please check the error log"),
+                       lumetta::InfoBarOptions().setDuration(-1).setPosition(lumetta::InfoBarPosition::BOTTOM).setParent(&area));
+        QTRY_VERIFY(area.infoBarRoom().bottom() > 0);
+    }
+    first->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(first->hasFocus());
+    QTest::keyClick(first, Qt::Key_Tab);
+    QVERIFY(target->hasFocus());
+    const QStringList faults = coveredParts(area, target, area.viewport()->geometry());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+void tst_ScrollArea::shortViewScrollsHeader_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("topBar");
+    QTest::addColumn<bool>("footBar");
+    QTest::addColumn<bool>("scrolls");
+    // A header of 140 over the view.
+    QTest::newRow("tall, with both bars") << 600 << true << true << false;
+    QTest::newRow("short, no bars") << 330 << false << false << false;
+    QTest::newRow("short, a bar at the foot") << 330 << false << true << true;
+    QTest::newRow("short, a bar below the header") << 330 << true << false << true;
+    QTest::newRow("short, both bars") << 330 << true << true << true;
+    // The header and the top bar taller than what the foot bar leaves: the
+    // top bar is cut where the view ends, from the first.
+    QTest::newRow("very short, both bars") << 280 << true << true << true;
+}
+
+// Where the header and the bars would leave the view too little, the header
+// and the bars at the top scroll with the content, above it, seen above the
+// bars at the foot: nothing lies over anything else at any scroll, and a
+// control of the header reached by Tab is scrolled back to. Once the bars
+// are gone the header stands again where it was.
+void tst_ScrollArea::shortViewScrollsHeader()
+{
+    QFETCH(int, height);
+    QFETCH(bool, topBar);
+    QFETCH(bool, footBar);
+    QFETCH(bool, scrolls);
+    constexpr int kHeader = 140;
+    // The area fills a host, on which its owner stands a bar over it.
+    QWidget host;
+    host.resize(500, height);
+    ScrollArea &area = *new ScrollArea(&host);
+    area.setGeometry(host.rect());
+    auto *title = new QLabel(QStringLiteral("Task"), &area);
+    title->setGeometry(30, 33, 200, 30);
+    auto *headerButton = new QPushButton(QStringLiteral("Finished"), &area);
+    headerButton->setGeometry(30, 86, 120, 32);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QList<QPushButton *> cards;
+    for (int i = 0; i < 6; ++i) {
+        cards << new QPushButton(QStringLiteral("Card %1").arg(i));
+        cards.last()->setFixedHeight(80);
+        layout->addWidget(cards.last());
+    }
+    area.setWidget(content);
+    area.setWidgetResizable(true);
+    area.setViewportMargins(0, kHeader, 0, 0);
+    area.setViewClearOfInfoBars(true);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QApplication::setActiveWindow(&host);
+    QPointer<InfoBar> top;
+    QPointer<InfoBar> foot;
+    if (topBar) {
+        // Placed by its owner below the header, the room asked for, and
+        // placed again as the header moves.
+        top = InfoBar::warning(QStringLiteral("Task database locked"),
+                               QStringLiteral("Another program is holding the task database."),
+                               lumetta::InfoBarOptions().setOrient(Qt::Vertical).setDuration(-1).setPosition(
+                                   lumetta::InfoBarPosition::NONE).setParent(&host));
+        const QPoint rest(30, kHeader + 12);
+        top->move(rest);
+        connect(&area, &ScrollArea::headerMoved, top, [&area, top, rest] { area.placeWithHeader(top, rest); });
+        area.setHeldInfoBarRoom(top->height() + 24, 0);
+    }
+    if (footBar)
+        foot = InfoBar::error(QStringLiteral("Open failed"), QStringLiteral("No program to open it was found."),
+                              lumetta::InfoBarOptions().setOrient(Qt::Vertical).setDuration(-1).setPosition(
+                                  lumetta::InfoBarPosition::BOTTOM).setParent(&area));
+    // The bar at the foot at rest, and the room made for it.
+    lumetta::InfoBarManager *footManager = lumetta::InfoBarManager::find(lumetta::InfoBarPosition::BOTTOM);
+    QTRY_VERIFY(!foot || foot->pos() == footManager->pos(foot));
+    QTRY_VERIFY(!footBar || area.infoBarRoom().bottom() > 0);
+    QTRY_COMPARE(area.isHeaderScrolling(), scrolls);
+    const QRect titleRest = title->geometry();
+    const QRect topRest = top ? top->geometry() : QRect();
+    const QRect footRest = foot ? foot->geometry() : QRect();
+
+    const QRect view = area.viewport()->geometry();
+    QStringList faults;
+    const auto check = [&](int scroll) {
+        area.verticalScrollBar()->setValue(scroll);
+        const int gone = area.headerScroll();
+        const QString at = QStringLiteral(" at scroll %1: ").arg(scroll);
+        if (gone != (scrolls ? std::min(area.verticalScrollBar()->value(), area.isHeaderScrolling() ? kHeader : 0)
+                             : 0)
+            && !(scrolls && gone <= area.verticalScrollBar()->value()))
+            faults << at + QStringLiteral("the header went %1").arg(gone);
+        if (title->geometry() != titleRest.translated(0, -gone))
+            faults << at + QStringLiteral("the title is at ") + QDebug::toString(title->geometry());
+        if (top && top->geometry() != topRest.translated(0, -gone))
+            faults << at + QStringLiteral("the top bar is at ") + QDebug::toString(top->geometry());
+        if (foot && foot->geometry() != footRest)
+            faults << at + QStringLiteral("the foot bar moved to ") + QDebug::toString(foot->geometry());
+        // What is seen of the header and the top bar stays above the view's foot.
+        const QRect sight = area.headerSight();
+        for (QWidget *part : {static_cast<QWidget *>(title), static_cast<QWidget *>(headerButton),
+                              static_cast<QWidget *>(top.data())}) {
+            if (!part)
+                continue;
+            QRect seen = part->geometry();
+            if (!part->mask().isEmpty())
+                seen = part->mask().boundingRect().translated(seen.topLeft());
+            seen &= area.rect();
+            if (seen.isEmpty())
+                continue;
+            if (foot && seen.intersects(foot->geometry()))
+                faults << at + QStringLiteral("a part of the header lies over the foot bar");
+            if (!sight.contains(seen))
+                faults << at + QStringLiteral("a part of the header is seen beyond ") + QDebug::toString(sight);
+            // Over the content only where the content is not.
+            for (QPushButton *card : cards) {
+                const QRect shown = inArea(area, card).intersected(area.viewport()->geometry());
+                if (!shown.isEmpty() && shown.intersects(seen))
+                    faults << at + QStringLiteral("a part of the header lies over ") + card->text();
+            }
+        }
+    };
+    for (int scroll = 0; scroll <= area.verticalScrollBar()->maximum(); scroll += 37)
+        check(scroll);
+    check(area.verticalScrollBar()->maximum());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    if (!scrolls) {
+        QCOMPARE(area.viewport()->geometry().top(), view.top());
+        QVERIFY(view.top() >= kHeader);
+        return;
+    }
+
+    // Scrolled to the end, the header has gone; Tab to its control brings it back.
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    QVERIFY(area.headerScroll() > 0);
+    cards.last()->setFocus(Qt::TabFocusReason);
+    headerButton->setFocus(Qt::TabFocusReason);
+    const QStringList covered = coveredParts(area, headerButton, area.headerSight());
+    QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral("; "))));
+
+    // Without bars the header stands again, over a view below it.
+    if (top) {
+        top->close();
+        area.setHeldInfoBarRoom(0, 0);
+    }
+    if (foot)
+        foot->close();
+    QTRY_VERIFY(!top && !foot);
+    QTRY_COMPARE(area.infoBarRoom(), QMargins());
+    if (height - kHeader < ScrollArea::kMinimumClearViewHeight) {
+        QVERIFY(area.isHeaderScrolling());
+        return;
+    }
+    QTRY_VERIFY(!area.isHeaderScrolling());
+    QCOMPARE(title->geometry(), titleRest);
+    QCOMPARE(area.viewport()->geometry().top() - area.frameWidth(), kHeader);
+    QCOMPARE(content->contentsMargins(), QMargins());
 }
 
 QTEST_MAIN(tst_ScrollArea)

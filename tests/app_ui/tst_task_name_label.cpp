@@ -1,0 +1,118 @@
+#include "app/components/task_name_label.h"
+#include "toolkit/common/auto_wrap.h"
+#include "toolkit/common/font.h"
+
+#include <QtTest>
+
+#include <QHelpEvent>
+
+using namespace cadmora;
+
+namespace {
+
+const QChar kEllipsis(0x2026);
+
+// Counts the help events that reach a widget (a card under the name).
+class HelpCounter : public QObject
+{
+public:
+    int count = 0;
+
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (e->type() == QEvent::ToolTip)
+            ++count;
+        return QObject::eventFilter(obj, e);
+    }
+};
+
+QString withoutBlanks(QString text)
+{
+    return text.remove(QLatin1Char(' '));
+}
+
+} // namespace
+
+class tst_TaskNameLabel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lines_data();
+    void lines();
+};
+
+void tst_TaskNameLabel::lines_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("elided");
+
+    const int most = kTaskNameMaxLines;
+    QTest::newRow("short") << QStringLiteral("Evening news") << most << 1 << false;
+    QTest::newRow("words over two lines") << QStringLiteral("Concert of the second night, recorded live") << most << 2
+                                          << false;
+    // Broken inside the word where it must, and cut after the lines allowed.
+    QTest::newRow("300 characters without blanks")
+        << QStringLiteral("A_recording_whose_name_has_no_blanks_").repeated(8).left(300) << most << most << true;
+    QTest::newRow("Han text") << QStringLiteral("晚间新闻第二场音乐会现场录像完整版本").repeated(6) << most << most << true;
+    QTest::newRow("Han text with Latin") << QStringLiteral("音乐会 Concert 第二场 night 录像 ").repeated(5) << most << most
+                                         << true;
+    QTest::newRow("one line allowed") << QStringLiteral("Concert of the second night, recorded live") << 1 << 1 << true;
+    QTest::newRow("lines as many as allowed") << QStringLiteral("Concert of the second night, recorded live") << 2 << 2
+                                              << false;
+}
+
+// At a card's width the name takes its lines, none wider than the card;
+// beyond the lines allowed it ends in an ellipsis, the card keeps its height
+// for them, and the whole name is the label's tooltip, which a whole name
+// leaves to the card.
+void tst_TaskNameLabel::lines()
+{
+    QFETCH(QString, name);
+    QFETCH(int, maxLines);
+    QFETCH(int, lines);
+    QFETCH(bool, elided);
+
+    QWidget card;
+    HelpCounter cardHelp;
+    card.installEventFilter(&cardHelp);
+    card.setToolTip(QStringLiteral("the card's own"));
+    auto *label = new TaskNameLabel(name, &card);
+    lumetta::setFont(label, 18, QFont::Bold);
+    label->setMaximumLineCount(maxLines);
+    constexpr int kWidth = 260;
+    label->resize(kWidth, label->heightForWidth(kWidth));
+
+    const QStringList shown = label->shownLines(kWidth);
+    QCOMPARE(shown.size(), lines);
+    QCOMPARE(label->heightForWidth(kWidth), lines * label->fontMetrics().lineSpacing());
+    for (const QString &line : shown)
+        QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= kWidth, qPrintable(line));
+    QCOMPARE(label->isElided(), elided);
+    QCOMPARE(shown.last().endsWith(kEllipsis), elided);
+    // Nothing dropped or reordered: the lines read as the name, or its start.
+    QString read = withoutBlanks(shown.join(QString()));
+    if (elided) {
+        read.chop(1);
+        QVERIFY2(withoutBlanks(name).startsWith(read), qPrintable(read));
+    } else {
+        QCOMPARE(read, withoutBlanks(name));
+    }
+    // Wide enough, any name is whole on one line.
+    QCOMPARE(label->shownLines(label->fontMetrics().horizontalAdvance(name) + 1).size(), 1);
+
+    // The pointer over it: the whole name of a cut one, else the card's help.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(label, &enter);
+    QCOMPARE(withoutBlanks(label->toolTip().remove(QLatin1Char('\n'))), elided ? withoutBlanks(name) : QString());
+    for (const QString &line : label->toolTip().split(QLatin1Char('\n')))
+        QVERIFY2(lumetta::TextWrap::get_text_width(line) <= kTaskNameToolTipColumns, qPrintable(line));
+    QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), label->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(label, &help);
+    QCOMPARE(cardHelp.count, elided ? 0 : 1);
+}
+
+QTEST_MAIN(tst_TaskNameLabel)
+#include "tst_task_name_label.moc"
