@@ -76,6 +76,8 @@ private slots:
     void rewrapsOnParentChange();
     void addWidget_data();
     void addWidget();
+    void fitsItsParentOnShow_data();
+    void fitsItsParentOnShow();
     void background_data();
     void background();
     void customBackground_data();
@@ -371,7 +373,9 @@ void tst_InfoBar::rewrapsOnParentChange()
     QFETCH(int, eventType);
     QWidget parent;
     parent.resize(800, 600);
-    auto *bar = new InfoBar(InfoBarIcon::INFORMATION, longRun(), longRun(), Qt::Horizontal, true, -1,
+    // Upright, so that the budgets alone set the lines: side by side, texts
+    // this long are also wrapped tighter to fit (fitsItsParentOnShow).
+    auto *bar = new InfoBar(InfoBarIcon::INFORMATION, longRun(), longRun(), Qt::Vertical, true, -1,
                             InfoBarPosition::NONE, &parent);
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
@@ -429,6 +433,43 @@ void tst_InfoBar::addWidget()
     else
         QVERIFY(button->geometry().top() > content.bottom());
     QVERIFY(button->geometry().right() < bar->closeButton->geometry().left());
+}
+
+void tst_InfoBar::fitsItsParentOnShow_data()
+{
+    QTest::addColumn<int>("parentWidth");
+    QTest::addColumn<bool>("withWidget");
+    QTest::addColumn<bool>("rewrapped");
+    QTest::newRow("wide") << 1250 << true << false;
+    QTest::newRow("narrow") << 640 << false << true;
+    QTest::newRow("narrow, with a button") << 640 << true << true;
+    QTest::newRow("zoomed page, with a button") << 560 << true << true;
+}
+
+void tst_InfoBar::fitsItsParentOnShow()
+{
+    QFETCH(int, parentWidth);
+    QFETCH(bool, withWidget);
+    QFETCH(bool, rewrapped);
+    QWidget parent;
+    parent.resize(parentWidth, 600);
+    const QString content = QStringLiteral("Please choose the downloader's program file on the settings page, then "
+                                           "start the download again");
+    auto *bar = new InfoBar(InfoBarIcon::ERROR, QStringLiteral("Task failed"), content, Qt::Horizontal, true, -1,
+                            InfoBarPosition::BOTTOM, &parent);
+    const int budgetLine = firstLineLength(bar->contentLabel);
+    if (withWidget)
+        bar->addWidget(new PushButton(QStringLiteral("Open settings")));
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+    // Whole inside its parent, its close button within reach.
+    QVERIFY2(bar->width() <= parentWidth - 2 * lumetta::InfoBarManager::MARGIN, qPrintable(QString::number(bar->width())));
+    QTRY_VERIFY(parent.rect().contains(bar->geometry()));
+    QCOMPARE(firstLineLength(bar->contentLabel) < budgetLine, rewrapped);
+    // Nothing of the text is lost by the tighter wrap.
+    QCOMPARE(bar->contentLabel->text().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
+             QString(content).remove(QLatin1Char(' ')));
 }
 
 void tst_InfoBar::background_data()

@@ -308,16 +308,16 @@ void tst_ScrollArea::viewClearOfInfoBars_data()
     QTest::addColumn<lumetta::InfoBarPosition>("position");
     QTest::addColumn<bool>("clear");
     QTest::addColumn<int>("ownTop");
-    QTest::addColumn<int>("heldTop");
+    QTest::addColumn<bool>("held");
     using P = lumetta::InfoBarPosition;
-    QTest::newRow("at the foot") << P::BOTTOM << true << 0 << 0;
-    QTest::newRow("at the bottom right") << P::BOTTOM_RIGHT << true << 0 << 0;
-    QTest::newRow("at the top right") << P::TOP_RIGHT << true << 0 << 0;
+    QTest::newRow("at the foot") << P::BOTTOM << true << 0 << false;
+    QTest::newRow("at the bottom right") << P::BOTTOM_RIGHT << true << 0 << false;
+    QTest::newRow("at the top right") << P::TOP_RIGHT << true << 0 << false;
     // A band of the area's own (a header) already above the bar: no more room.
-    QTest::newRow("in the area's own band") << P::TOP_RIGHT << true << 120 << 0;
+    QTest::newRow("in the area's own band") << P::TOP_RIGHT << true << 120 << false;
     // The owner's bars over the area, placed by it.
-    QTest::newRow("held room") << P::NONE << true << 20 << 70;
-    QTest::newRow("not asked") << P::BOTTOM << false << 0 << 0;
+    QTest::newRow("held room") << P::NONE << true << 20 << true;
+    QTest::newRow("not asked") << P::BOTTOM << false << 0 << false;
 }
 
 // While bars stand over the area, its view draws back from them: nothing it
@@ -328,7 +328,7 @@ void tst_ScrollArea::viewClearOfInfoBars()
     QFETCH(lumetta::InfoBarPosition, position);
     QFETCH(bool, clear);
     QFETCH(int, ownTop);
-    QFETCH(int, heldTop);
+    QFETCH(bool, held);
     ScrollArea area;
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
@@ -350,8 +350,13 @@ void tst_ScrollArea::viewClearOfInfoBars()
     QPointer<InfoBar> bar = InfoBar::warning(
         QStringLiteral("Task database locked"), QStringLiteral("Another program is holding the task database."),
         lumetta::InfoBarOptions().setDuration(-1).setPosition(position).setParent(&area));
-    if (position == lumetta::InfoBarPosition::NONE) {
+    // The owner holds as much room as its bar takes, whatever the bar's
+    // wrap on this narrow area makes of its height.
+    int heldTop = 0;
+    if (held) {
+        QCoreApplication::processEvents();
         bar->move(200, ownTop);
+        heldTop = bar->height();
         area.setHeldInfoBarRoom(heldTop, 0);
     }
     // In the frame's inside, where the margins count from.
@@ -368,7 +373,7 @@ void tst_ScrollArea::viewClearOfInfoBars()
         QVERIFY(viewInArea().intersects(barRest()));
         return;
     }
-    if (position == lumetta::InfoBarPosition::NONE)
+    if (held)
         QTRY_COMPARE(viewInArea().top(), ownTop + heldTop);
     else if (ownTop > 0)
         QTRY_COMPARE(viewInArea().top(), ownTop);
@@ -382,7 +387,7 @@ void tst_ScrollArea::viewClearOfInfoBars()
     QTRY_VERIFY2(area.viewport()->rect().contains(lastInView()), qPrintable(QDebug::toString(lastInView())));
 
     bar->close();
-    if (position == lumetta::InfoBarPosition::NONE)
+    if (held)
         area.setHeldInfoBarRoom(0, 0);
     QTRY_VERIFY(!bar);
     QTRY_COMPARE(area.infoBarRoom(), QMargins());

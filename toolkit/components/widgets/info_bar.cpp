@@ -447,6 +447,10 @@ DesktopInfoBarView::DesktopInfoBarView(QWidget *parent) : QWidget(parent)
 
 namespace {
 
+// The fewest characters a line of content is wrapped to when a bar on show
+// must be made narrower to fit its parent.
+constexpr double kNarrowestContentBudget = 20.0;
+
 // Refuses an unregistered position before the frame exists, so that a failed
 // construction leaves nothing behind in the parent.
 QWidget *checkedParent(InfoBarPosition position, QWidget *parent)
@@ -567,10 +571,23 @@ void InfoBar::adjustText()
     const double titleBudget = std::max(std::min(w / 10, 120.0), 30.0);
     titleLabel->setText(TextWrap::wrap(title, titleBudget, false).first);
 
-    const double contentBudget = std::max(std::min(w / 9, 120.0), 30.0);
+    double contentBudget = std::max(std::min(w / 9, 120.0), 30.0);
     contentLabel->setText(TextWrap::wrap(content, contentBudget, false).first);
 
     adjustSize();
+
+    // Side by side, the title, the content and the added widgets may ask for
+    // more than the parent has at a large zoom: a bar on show wider than its
+    // parent would be cut at both ends, its close button out of reach. The
+    // content wraps tighter until the bar fits.
+    if (orient != Qt::Horizontal || !isVisible() || !parentWidget())
+        return;
+    const int room = parentWidget()->width() - 2 * lumetta::InfoBarManager::MARGIN;
+    while (width() > room && contentBudget > kNarrowestContentBudget) {
+        contentBudget = std::max(contentBudget - 10, kNarrowestContentBudget);
+        contentLabel->setText(TextWrap::wrap(content, contentBudget, false).first);
+        adjustSize();
+    }
 }
 
 void InfoBar::addWidget(QWidget *widget, int stretch)
@@ -595,7 +612,7 @@ void InfoBar::setContent(const QString &text)
 
 void InfoBar::refit()
 {
-    adjustSize();
+    adjustText();
     if (InfoBarManager *manager = InfoBarManager::find(position); manager && parentWidget())
         manager->placeBars(parentWidget());
 }
