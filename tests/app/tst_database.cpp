@@ -5,6 +5,7 @@
 #include "app/common/logger.h"
 #include "app/common/setting.h"
 
+#include "support/file_write_counter.h"
 #include "support/log_tail.h"
 #include "support/store_lock.h"
 #include "support/test_support.h"
@@ -219,6 +220,8 @@ private slots:
     void laterKeptWritesStayBehindARefusedOne();
     void waitingWritesAreKeptAtOnce_data();
     void waitingWritesAreKeptAtOnce();
+    void givenUpWritesStayKept_data();
+    void givenUpWritesStayKept();
     void twoCopiesKeepTheirWrites();
     void listReadsGoAheadOfWaitingWrites_data();
     void listReadsGoAheadOfWaitingWrites();
@@ -1004,6 +1007,60 @@ void tst_Database::waitingWritesAreKeptAtOnce()
 
     lock.release();
     QTRY_COMPARE_WITH_TIMEOUT(storedNames(), QStringList{"finished"}, 30000);
+    QTRY_VERIFY(!QFileInfo::exists(pending));
+}
+
+void tst_Database::givenUpWritesStayKept_data()
+{
+    QTest::addColumn<QString>("keptWhen");
+    QTest::newRow("once the wait was told") << "told";
+    QTest::newRow("as the quit began") << "quit";
+    QTest::newRow("at the last quit") << "last quit";
+}
+
+// A write the quit gives up at its limit stays in the kept file all along:
+// a kill in the rest of the quit, or a file that cannot be written then,
+// loses nothing.
+void tst_Database::givenUpWritesStayKept()
+{
+    QFETCH(QString, keptWhen);
+
+    const QString pending = pendingPath();
+    const auto removeKept = qScopeGuard([&] {
+        m_thread.reset();
+        QFile::remove(pending);
+    });
+    const TaskPtr finished = makeTask("finished", 1);
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    QSignalSpy waiting(m_relay.get(), &Relay::lockWaiting);
+    if (keptWhen == "last quit") {
+        QVERIFY(PendingWrites(pending).keep({addOf(finished)}).isEmpty());
+        startThread(pending);
+    } else {
+        startThread(pending);
+        sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(finished)}});
+    }
+    // The write is being tried.
+    QTRY_VERIFY_WITH_TIMEOUT(lockedEntries(cache) >= 1, 30000);
+    if (keptWhen == "told")
+        QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 1, 30000);
+    else if (keptWhen == "quit")
+        m_thread->keepWaitingWrites();
+    QCOMPARE(keptWrites(pending), QStringList{"add finished"});
+
+    testsupport::FileWriteCounter removals(pending, IN_DELETE | IN_MOVED_FROM);
+    QVERIFY(removals.isValid());
+    QTest::ignoreMessage(QtCriticalMsg, "The database closed with 1 requests unserved");
+    QVERIFY(!m_thread->shutdown(300));
+    QCOMPARE(removals.count(), 0);
+    QCOMPARE(keptWrites(pending), QStringList{"add finished"});
+    m_thread.reset();
+
+    lock.release();
+    startThread(pending);
+    QTRY_COMPARE(storedNames(), QStringList{"finished"});
     QTRY_VERIFY(!QFileInfo::exists(pending));
 }
 

@@ -489,6 +489,15 @@ QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
             wanted << KeptWrite{job.key, job.request};
         }
     };
+    // Given up at the quit's limit, they are kept once the worker has ended:
+    // until then they stay where they are.
+    for (const auto &given : std::as_const(m_givenUp)) {
+        const Job &job = given.first;
+        if (m_inFile.contains(job.key) && !keys.contains(job.key)) {
+            keys.insert(job.key);
+            wanted << KeptWrite{job.key, job.request};
+        }
+    }
     if (m_serving)
         consider(*m_serving);
     for (Job &job : m_tasks)

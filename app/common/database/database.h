@@ -259,9 +259,9 @@ private:
     // After a request that waited for the lock: storeLockEnded, if told of.
     void endLockWait();
     // What this program wants in the kept file now, in its order: the writes
-    // read from it that have not gone through, those refused again, and the
-    // waiting writes once they are kept (`all`: every waiting write). Keys
-    // are given here. Under m_mutex.
+    // read from it that have not gone through, those refused again, those
+    // in it that a quit gave up, and the waiting writes once they are kept
+    // (`all`: every waiting write). Keys are given here. Under m_mutex.
     QList<KeptWrite> wantedInFile(bool all);
     bool isKeepable(Job &job);
     // Whether the kept file holds other than wantedInFile(false). Under m_mutex.
