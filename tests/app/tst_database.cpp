@@ -223,6 +223,7 @@ private slots:
     void givenUpWritesStayKept_data();
     void givenUpWritesStayKept();
     void twoCopiesKeepTheirWrites();
+    void writeStoredByBothCopiesIsNoRefusal();
     void listReadsGoAheadOfWaitingWrites_data();
     void listReadsGoAheadOfWaitingWrites();
     void readThatWaitsIsTold_data();
@@ -1105,6 +1106,46 @@ void tst_Database::twoCopiesKeepTheirWrites()
     startThread(pending);
     QTRY_COMPARE(storedNames(), (QStringList{"first copy's", "kept meanwhile", "second copy's"}));
     QTRY_VERIFY(!QFileInfo::exists(pending));
+}
+
+// A copy that starts while another's finished task waits for the lock reads
+// that task from the kept file too, and both store it once the lock goes:
+// whichever comes second finds it stored, and neither tells of a refusal.
+void tst_Database::writeStoredByBothCopiesIsNoRefusal()
+{
+    const QString pending = pendingPath();
+    const QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
+    const TaskPtr finished = makeTask("finished", 1);
+    QStringList told;
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    auto waiting = otherCopy(db, pending);
+    connect(waiting.get(), &DatabaseThread::storeLockWaiting, m_relay.get(), &Relay::lockWaiting);
+    QSignalSpy waitTold(m_relay.get(), &Relay::lockWaiting);
+    SqlRequest request = addOf(finished);
+    request.context = m_receiver.get();
+    request.hasContext = true;
+    request.reply = [&told](const QVariant &stored, const QString &why) {
+        told << QStringLiteral("answered %1 %2").arg(stored.toBool() ? "stored" : "refused", why).trimmed();
+    };
+    waiting->onFetchData(request);
+    QTRY_COMPARE_WITH_TIMEOUT(waitTold.size(), 1, 30000);
+    QCOMPARE(keptWrites(pending), QStringList{"add finished"});
+
+    auto started = otherCopy(db, pending);
+    connect(started.get(), &DatabaseThread::storeLockWaiting, m_relay.get(), &Relay::lockWaiting);
+    connect(started.get(), &DatabaseThread::keptTaskRefused, m_receiver.get(),
+            [&told](const TaskPtr &, const QString &why) { told << "kept task refused " + why; });
+    // Both try it now.
+    QTRY_COMPARE_WITH_TIMEOUT(waitTold.size(), 2, 30000);
+    lock.release();
+    QTRY_COMPARE_WITH_TIMEOUT(storedNames(), QStringList{"finished"}, 30000);
+    QVERIFY(started->shutdown(30000));
+    QVERIFY(waiting->shutdown(30000));
+    // What the copies said before they ended is on its way to this thread.
+    QCoreApplication::processEvents();
+    QCOMPARE(told, QStringList{"answered stored"});
+    QVERIFY(!QFileInfo::exists(pending));
 }
 
 void tst_Database::listReadsGoAheadOfWaitingWrites_data()

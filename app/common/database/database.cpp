@@ -756,9 +756,17 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             return false;
         }
         const QSqlError refusal = service->storeError();
+        const bool refused = result.metaType() == QMetaType::fromType<bool>() && !result.toBool();
+        if (refused && !SqlQuery::isBusy(refusal) && !tasksOf(request).isEmpty()
+            && !withoutStoredTasks(*worker.taskService(), request)) {
+            // Each task has a new id: stored meanwhile by another copy of the
+            // program that read it from the kept file, while this one waited.
+            emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant(true)));
+            return false;
+        }
         if (!SqlQuery::isBusy(refusal)) {
             // Refused again for good (a full disk): kept for the start after.
-            if (kept && result.metaType() == QMetaType::fromType<bool>() && !result.toBool()) {
+            if (kept && refused) {
                 qCritical().noquote() << QStringLiteral("A write kept at the last quit was refused again, and is "
                                                         "kept on in %1: %2, %3")
                                              .arg(m_pendingPath, describe(request), SqlQuery::reasonOf(refusal));

@@ -153,7 +153,8 @@ class StoreReader;
 // again until it goes through (see kStoreBusyWaitMs), and the requests behind
 // it wait; any other refusal is answered, with SQLite's reason (a list read
 // so refused answers no rows, and the next request has the connection
-// opened anew, as while the file cannot be opened). Only the
+// opened anew, as while the file cannot be opened), but for an add of tasks
+// that another copy of the program stored meanwhile: stored. Only the
 // lists' reads ("listSummaries") do not wait behind a write that is being
 // served: a reader of its own (StoreReader) answers them at once, as they
 // would have been answered in their turn (WritesAhead), so their answers may
