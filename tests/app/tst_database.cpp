@@ -216,6 +216,7 @@ private slots:
     void keptWritesStoredAtTheNextStart_data();
     void keptWritesStoredAtTheNextStart();
     void unreadableKeptFileIsSetAside();
+    void keptFileDamagedMeanwhileSaysWhy();
     void keptTaskRefusedAgainIsTold();
     void laterKeptWritesStayBehindARefusedOne();
     void waitingWritesAreKeptAtOnce_data();
@@ -897,6 +898,41 @@ void tst_Database::unreadableKeptFileIsSetAside()
     QCOMPARE(testsupport::readText(aside).toUtf8(), damaged);
     QVERIFY(QFile::remove(aside));
     QVERIFY(QFile::remove(pending));
+}
+
+// A kept file found damaged while writes wait is moved aside, told with why
+// it could not be read, and the waiting writes are kept in a new one.
+void tst_Database::keptFileDamagedMeanwhileSaysWhy()
+{
+    const QString pending = pendingPath();
+    const QString aside = pending + QStringLiteral(".unreadable");
+    const auto removeFiles = qScopeGuard([&] {
+        m_thread.reset();
+        QFile::remove(pending);
+        QFile::remove(aside);
+    });
+    startThread(pending);
+    QStringList told;
+    connect(m_thread.get(), &DatabaseThread::keptWritesUnreadable, m_receiver.get(),
+            [&told](const QString &, const QString &why, const QString &movedTo) { told << why << movedTo; });
+    QSignalSpy waiting(m_relay.get(), &Relay::lockWaiting);
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("first", 1))}});
+    QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 1, 30000);
+    QCOMPARE(keptWrites(pending), QStringList{"add first"});
+
+    const QByteArray damaged = R"({"kind": "cadmora-pending-writes", "version": 2, "wri)";
+    QVERIFY(testsupport::writeFile(pending, damaged));
+    QString why;
+    QCOMPARE(PendingWrites(pending).load(static_cast<QList<SqlRequest> *>(nullptr), &why),
+             PendingWrites::Load::Unreadable);
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("could not be read")));
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("second", 1))}});
+    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, 30000);
+    QCOMPARE(told, (QStringList{why, aside}));
+    QCOMPARE(testsupport::readText(aside).toUtf8(), damaged);
+    QTRY_COMPARE(keptWrites(pending), (QStringList{"add first", "add second"}));
 }
 
 // A task kept at the last quit that the store refuses again for good (a full

@@ -387,9 +387,10 @@ void DatabaseThread::keepOrNameGivenUp()
         }
         if (!m_pendingPath.isEmpty() && (!keep.isEmpty() || !takeOut.isEmpty())) {
             QString aside;
-            const QString why = PendingWrites(m_pendingPath).update(keep, takeOut, &aside);
+            QString unreadable;
+            const QString why = PendingWrites(m_pendingPath).update(keep, takeOut, &aside, &unreadable);
             if (!aside.isEmpty())
-                emit keptWritesUnreadable(m_pendingPath, QStringLiteral("it could not be read"), aside);
+                emit keptWritesUnreadable(m_pendingPath, unreadable, aside);
             for (const auto &[request, givenUpBecause] : std::as_const(kept)) {
                 if (why.isEmpty())
                     qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
@@ -534,11 +535,12 @@ void DatabaseThread::syncKeptFile(bool all)
             return;
     }
     QString aside;
-    const QString why = PendingWrites(m_pendingPath).update(wanted, takeOut, &aside);
+    QString unreadable;
+    const QString why = PendingWrites(m_pendingPath).update(wanted, takeOut, &aside, &unreadable);
     if (!aside.isEmpty()) {
-        qCritical().noquote() << QStringLiteral("The kept writes in %1 could not be read: the file was moved to %2")
-                                     .arg(m_pendingPath, aside);
-        emit keptWritesUnreadable(m_pendingPath, QStringLiteral("it could not be read"), aside);
+        qCritical().noquote() << QStringLiteral("The kept writes in %1 could not be read (%2): the file was moved to %3")
+                                     .arg(m_pendingPath, unreadable, aside);
+        emit keptWritesUnreadable(m_pendingPath, unreadable, aside);
     }
     if (why.isEmpty()) {
         QMutexLocker locker(&m_mutex);
