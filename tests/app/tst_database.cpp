@@ -5,6 +5,7 @@
 #include "app/common/logger.h"
 #include "app/common/setting.h"
 
+#include "support/file_write_counter.h"
 #include "support/log_tail.h"
 #include "support/store_lock.h"
 #include "support/test_support.h"
@@ -215,11 +216,15 @@ private slots:
     void keptWritesStoredAtTheNextStart_data();
     void keptWritesStoredAtTheNextStart();
     void unreadableKeptFileIsSetAside();
+    void keptFileDamagedMeanwhileSaysWhy();
     void keptTaskRefusedAgainIsTold();
     void laterKeptWritesStayBehindARefusedOne();
     void waitingWritesAreKeptAtOnce_data();
     void waitingWritesAreKeptAtOnce();
+    void givenUpWritesStayKept_data();
+    void givenUpWritesStayKept();
     void twoCopiesKeepTheirWrites();
+    void writeStoredByBothCopiesIsNoRefusal();
     void listReadsGoAheadOfWaitingWrites_data();
     void listReadsGoAheadOfWaitingWrites();
     void readThatWaitsIsTold_data();
@@ -895,6 +900,41 @@ void tst_Database::unreadableKeptFileIsSetAside()
     QVERIFY(QFile::remove(pending));
 }
 
+// A kept file found damaged while writes wait is moved aside, told with why
+// it could not be read, and the waiting writes are kept in a new one.
+void tst_Database::keptFileDamagedMeanwhileSaysWhy()
+{
+    const QString pending = pendingPath();
+    const QString aside = pending + QStringLiteral(".unreadable");
+    const auto removeFiles = qScopeGuard([&] {
+        m_thread.reset();
+        QFile::remove(pending);
+        QFile::remove(aside);
+    });
+    startThread(pending);
+    QStringList told;
+    connect(m_thread.get(), &DatabaseThread::keptWritesUnreadable, m_receiver.get(),
+            [&told](const QString &, const QString &why, const QString &movedTo) { told << why << movedTo; });
+    QSignalSpy waiting(m_relay.get(), &Relay::lockWaiting);
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("first", 1))}});
+    QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 1, 30000);
+    QCOMPARE(keptWrites(pending), QStringList{"add first"});
+
+    const QByteArray damaged = R"({"kind": "cadmora-pending-writes", "version": 2, "wri)";
+    QVERIFY(testsupport::writeFile(pending, damaged));
+    QString why;
+    QCOMPARE(PendingWrites(pending).load(static_cast<QList<SqlRequest> *>(nullptr), &why),
+             PendingWrites::Load::Unreadable);
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("could not be read")));
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("second", 1))}});
+    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, 30000);
+    QCOMPARE(told, (QStringList{why, aside}));
+    QCOMPARE(testsupport::readText(aside).toUtf8(), damaged);
+    QTRY_COMPARE(keptWrites(pending), (QStringList{"add first", "add second"}));
+}
+
 // A task kept at the last quit that the store refuses again for good (a full
 // disk) is told, and stays kept for the start after.
 void tst_Database::keptTaskRefusedAgainIsTold()
@@ -1007,6 +1047,60 @@ void tst_Database::waitingWritesAreKeptAtOnce()
     QTRY_VERIFY(!QFileInfo::exists(pending));
 }
 
+void tst_Database::givenUpWritesStayKept_data()
+{
+    QTest::addColumn<QString>("keptWhen");
+    QTest::newRow("once the wait was told") << "told";
+    QTest::newRow("as the quit began") << "quit";
+    QTest::newRow("at the last quit") << "last quit";
+}
+
+// A write the quit gives up at its limit stays in the kept file all along:
+// a kill in the rest of the quit, or a file that cannot be written then,
+// loses nothing.
+void tst_Database::givenUpWritesStayKept()
+{
+    QFETCH(QString, keptWhen);
+
+    const QString pending = pendingPath();
+    const auto removeKept = qScopeGuard([&] {
+        m_thread.reset();
+        QFile::remove(pending);
+    });
+    const TaskPtr finished = makeTask("finished", 1);
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    QSignalSpy waiting(m_relay.get(), &Relay::lockWaiting);
+    if (keptWhen == "last quit") {
+        QVERIFY(PendingWrites(pending).keep({addOf(finished)}).isEmpty());
+        startThread(pending);
+    } else {
+        startThread(pending);
+        sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(finished)}});
+    }
+    // The write is being tried.
+    QTRY_VERIFY_WITH_TIMEOUT(lockedEntries(cache) >= 1, 30000);
+    if (keptWhen == "told")
+        QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 1, 30000);
+    else if (keptWhen == "quit")
+        m_thread->keepWaitingWrites();
+    QCOMPARE(keptWrites(pending), QStringList{"add finished"});
+
+    testsupport::FileWriteCounter removals(pending, IN_DELETE | IN_MOVED_FROM);
+    QVERIFY(removals.isValid());
+    QTest::ignoreMessage(QtCriticalMsg, "The database closed with 1 requests unserved");
+    QVERIFY(!m_thread->shutdown(300));
+    QCOMPARE(removals.count(), 0);
+    QCOMPARE(keptWrites(pending), QStringList{"add finished"});
+    m_thread.reset();
+
+    lock.release();
+    startThread(pending);
+    QTRY_COMPARE(storedNames(), QStringList{"finished"});
+    QTRY_VERIFY(!QFileInfo::exists(pending));
+}
+
 // Two copies of the program on one data folder (two sessions) keep their
 // writes in one file: neither puts its own over the other's, a start takes
 // out only what it read, and every write is stored once.
@@ -1048,6 +1142,46 @@ void tst_Database::twoCopiesKeepTheirWrites()
     startThread(pending);
     QTRY_COMPARE(storedNames(), (QStringList{"first copy's", "kept meanwhile", "second copy's"}));
     QTRY_VERIFY(!QFileInfo::exists(pending));
+}
+
+// A copy that starts while another's finished task waits for the lock reads
+// that task from the kept file too, and both store it once the lock goes:
+// whichever comes second finds it stored, and neither tells of a refusal.
+void tst_Database::writeStoredByBothCopiesIsNoRefusal()
+{
+    const QString pending = pendingPath();
+    const QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
+    const TaskPtr finished = makeTask("finished", 1);
+    QStringList told;
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    auto waiting = otherCopy(db, pending);
+    connect(waiting.get(), &DatabaseThread::storeLockWaiting, m_relay.get(), &Relay::lockWaiting);
+    QSignalSpy waitTold(m_relay.get(), &Relay::lockWaiting);
+    SqlRequest request = addOf(finished);
+    request.context = m_receiver.get();
+    request.hasContext = true;
+    request.reply = [&told](const QVariant &stored, const QString &why) {
+        told << QStringLiteral("answered %1 %2").arg(stored.toBool() ? "stored" : "refused", why).trimmed();
+    };
+    waiting->onFetchData(request);
+    QTRY_COMPARE_WITH_TIMEOUT(waitTold.size(), 1, 30000);
+    QCOMPARE(keptWrites(pending), QStringList{"add finished"});
+
+    auto started = otherCopy(db, pending);
+    connect(started.get(), &DatabaseThread::storeLockWaiting, m_relay.get(), &Relay::lockWaiting);
+    connect(started.get(), &DatabaseThread::keptTaskRefused, m_receiver.get(),
+            [&told](const TaskPtr &, const QString &why) { told << "kept task refused " + why; });
+    // Both try it now.
+    QTRY_COMPARE_WITH_TIMEOUT(waitTold.size(), 2, 30000);
+    lock.release();
+    QTRY_COMPARE_WITH_TIMEOUT(storedNames(), QStringList{"finished"}, 30000);
+    QVERIFY(started->shutdown(30000));
+    QVERIFY(waiting->shutdown(30000));
+    // What the copies said before they ended is on its way to this thread.
+    QCoreApplication::processEvents();
+    QCOMPARE(told, QStringList{"answered stored"});
+    QVERIFY(!QFileInfo::exists(pending));
 }
 
 void tst_Database::listReadsGoAheadOfWaitingWrites_data()

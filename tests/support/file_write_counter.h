@@ -3,7 +3,8 @@
 // Counts the saves of one file through QSaveFile, as the kernel reports them:
 // each save ends in a rename onto the file's name, or in a link to it when the
 // file did not exist yet. Reading the count needs no event loop: the events are
-// queued by the save itself.
+// queued by the save itself. Given other events, it counts those instead
+// (IN_DELETE: the file's removals).
 
 #include <QByteArray>
 #include <QDir>
@@ -21,12 +22,12 @@ class FileWriteCounter
 {
 public:
     // The file's folder must exist; the file itself need not.
-    explicit FileWriteCounter(const QString &path)
+    explicit FileWriteCounter(const QString &path, uint32_t events = IN_MOVED_TO | IN_CREATE)
         : m_name(QFileInfo(path).fileName().toLocal8Bit()), m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         if (m_fd >= 0) {
             const QByteArray dir = QDir::toNativeSeparators(QFileInfo(path).absolutePath()).toLocal8Bit();
-            m_valid = inotify_add_watch(m_fd, dir.constData(), IN_MOVED_TO | IN_CREATE) >= 0;
+            m_valid = inotify_add_watch(m_fd, dir.constData(), events) >= 0;
         }
     }
     ~FileWriteCounter()

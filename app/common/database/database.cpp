@@ -387,9 +387,10 @@ void DatabaseThread::keepOrNameGivenUp()
         }
         if (!m_pendingPath.isEmpty() && (!keep.isEmpty() || !takeOut.isEmpty())) {
             QString aside;
-            const QString why = PendingWrites(m_pendingPath).update(keep, takeOut, &aside);
+            QString unreadable;
+            const QString why = PendingWrites(m_pendingPath).update(keep, takeOut, &aside, &unreadable);
             if (!aside.isEmpty())
-                emit keptWritesUnreadable(m_pendingPath, QStringLiteral("it could not be read"), aside);
+                emit keptWritesUnreadable(m_pendingPath, unreadable, aside);
             for (const auto &[request, givenUpBecause] : std::as_const(kept)) {
                 if (why.isEmpty())
                     qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
@@ -489,6 +490,15 @@ QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
             wanted << KeptWrite{job.key, job.request};
         }
     };
+    // Given up at the quit's limit, they are kept once the worker has ended:
+    // until then they stay where they are.
+    for (const auto &given : std::as_const(m_givenUp)) {
+        const Job &job = given.first;
+        if (m_inFile.contains(job.key) && !keys.contains(job.key)) {
+            keys.insert(job.key);
+            wanted << KeptWrite{job.key, job.request};
+        }
+    }
     if (m_serving)
         consider(*m_serving);
     for (Job &job : m_tasks)
@@ -525,11 +535,12 @@ void DatabaseThread::syncKeptFile(bool all)
             return;
     }
     QString aside;
-    const QString why = PendingWrites(m_pendingPath).update(wanted, takeOut, &aside);
+    QString unreadable;
+    const QString why = PendingWrites(m_pendingPath).update(wanted, takeOut, &aside, &unreadable);
     if (!aside.isEmpty()) {
-        qCritical().noquote() << QStringLiteral("The kept writes in %1 could not be read: the file was moved to %2")
-                                     .arg(m_pendingPath, aside);
-        emit keptWritesUnreadable(m_pendingPath, QStringLiteral("it could not be read"), aside);
+        qCritical().noquote() << QStringLiteral("The kept writes in %1 could not be read (%2): the file was moved to %3")
+                                     .arg(m_pendingPath, unreadable, aside);
+        emit keptWritesUnreadable(m_pendingPath, unreadable, aside);
     }
     if (why.isEmpty()) {
         QMutexLocker locker(&m_mutex);
@@ -747,9 +758,17 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             return false;
         }
         const QSqlError refusal = service->storeError();
+        const bool refused = result.metaType() == QMetaType::fromType<bool>() && !result.toBool();
+        if (refused && !SqlQuery::isBusy(refusal) && !tasksOf(request).isEmpty()
+            && !withoutStoredTasks(*worker.taskService(), request)) {
+            // Each task has a new id: stored meanwhile by another copy of the
+            // program that read it from the kept file, while this one waited.
+            emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant(true)));
+            return false;
+        }
         if (!SqlQuery::isBusy(refusal)) {
             // Refused again for good (a full disk): kept for the start after.
-            if (kept && result.metaType() == QMetaType::fromType<bool>() && !result.toBool()) {
+            if (kept && refused) {
                 qCritical().noquote() << QStringLiteral("A write kept at the last quit was refused again, and is "
                                                         "kept on in %1: %2, %3")
                                              .arg(m_pendingPath, describe(request), SqlQuery::reasonOf(refusal));

@@ -153,7 +153,8 @@ class StoreReader;
 // again until it goes through (see kStoreBusyWaitMs), and the requests behind
 // it wait; any other refusal is answered, with SQLite's reason (a list read
 // so refused answers no rows, and the next request has the connection
-// opened anew, as while the file cannot be opened). Only the
+// opened anew, as while the file cannot be opened), but for an add of tasks
+// that another copy of the program stored meanwhile: stored. Only the
 // lists' reads ("listSummaries") do not wait behind a write that is being
 // served: a reader of its own (StoreReader) answers them at once, as they
 // would have been answered in their turn (WritesAhead), so their answers may
@@ -259,9 +260,9 @@ private:
     // After a request that waited for the lock: storeLockEnded, if told of.
     void endLockWait();
     // What this program wants in the kept file now, in its order: the writes
-    // read from it that have not gone through, those refused again, and the
-    // waiting writes once they are kept (`all`: every waiting write). Keys
-    // are given here. Under m_mutex.
+    // read from it that have not gone through, those refused again, those
+    // in it that a quit gave up, and the waiting writes once they are kept
+    // (`all`: every waiting write). Keys are given here. Under m_mutex.
     QList<KeptWrite> wantedInFile(bool all);
     bool isKeepable(Job &job);
     // Whether the kept file holds other than wantedInFile(false). Under m_mutex.

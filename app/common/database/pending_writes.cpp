@@ -296,7 +296,8 @@ QString PendingWrites::newKey()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-QString PendingWrites::update(const QList<Entry> &put, const QSet<QString> &takeOut, QString *setAsideTo) const
+QString PendingWrites::update(const QList<Entry> &put, const QSet<QString> &takeOut, QString *setAsideTo,
+                              QString *setAsideWhy) const
 {
     const FileLock lock(m_path);
     if (!lock.why().isEmpty())
@@ -311,6 +312,8 @@ QString PendingWrites::update(const QList<Entry> &put, const QSet<QString> &take
             return QStringLiteral("it cannot be read (%1), nor moved aside (%2)").arg(unreadable, notMoved);
         if (setAsideTo)
             *setAsideTo = aside;
+        if (setAsideWhy)
+            *setAsideWhy = unreadable;
         entries.clear();
     }
     const qsizetype before = entries.size();

@@ -39,9 +39,10 @@ public:
     // at the end in their order) and writes the file back at once and
     // whole, readable by its owner alone; with no entry left the file goes.
     // A file that cannot be read is first set aside (its new name in
-    // `setAsideTo`), never written over. Answers why it could not, empty
-    // once done.
-    QString update(const QList<Entry> &put, const QSet<QString> &takeOut = {}, QString *setAsideTo = nullptr) const;
+    // `setAsideTo`, why it could not be read in `setAsideWhy`), never
+    // written over. Answers why it could not, empty once done.
+    QString update(const QList<Entry> &put, const QSet<QString> &takeOut = {}, QString *setAsideTo = nullptr,
+                   QString *setAsideWhy = nullptr) const;
     // The same for writes that are not in the file yet: each under a new key.
     QString keep(const QList<SqlRequest> &requests, QString *setAsideTo = nullptr) const;
     // Reads the entries of the file, under the lock: Absent when there is no
