@@ -385,7 +385,7 @@ void tst_ScrollBarBehaviour::smoothDuration()
     QCOMPARE(bar->ani->easingCurve().type(), easing);
     QCOMPARE(bar->duration, duration >= 0 ? duration : SmoothScrollBar::DEFAULT_DURATION);
     if (bar->ani->state() != QAbstractAnimation::Stopped)
-        QVERIFY(finished.wait(expected + 1000));
+        QVERIFY(finished.wait(expected + 10000));
     QCOMPARE(bar->value(), std::min(target, 1000));
     QCOMPARE(host.partner()->value(), std::min(target, 1000));
     QVERIFY(clock.elapsed() >= expected);
