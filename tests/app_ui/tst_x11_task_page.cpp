@@ -422,8 +422,6 @@ void tst_X11TaskPage::barsThatTell()
     QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_videos_kept", dark).isNull());
 }
 
-QTEST_MAIN(tst_X11TaskPage)
-
 // While a read of the stored lists waits for the database, a list not read
 // yet says so, whole and centred, rather than that it has no tasks; the
 // downloading list, which holds nothing stored, says it has none.
@@ -500,5 +498,7 @@ void tst_X11TaskPage::historyUnreadable()
     QVERIFY(shown.window.rect().contains(QRect(bar->mapTo(&shown.window, QPoint()), bar->size())));
     QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_history_incomplete", dark).isNull());
 }
+
+QTEST_MAIN(tst_X11TaskPage)
 
 #include "tst_x11_task_page.moc"
