@@ -1,4 +1,4 @@
-#include "app/common/database/connection_spec.h"
+#include "app/common/database/connection_settings.h"
 #include "app/common/database/database.h"
 #include "app/common/database/pending_writes.h"
 #include "app/common/database/store_reader.h"
@@ -1382,7 +1382,7 @@ void tst_Database::listReadThatFailsSaysWhy()
     StoreReader reader;
     WritesAhead writes;
     QVERIFY(writes.add(addOf(makeTask("waits", TaskStatus::SUCCESS))));
-    const auto spec = std::make_shared<const DatabaseConnectionSpec>(QSqlDatabase::database(name, false));
+    const auto settings = std::make_shared<const DatabaseConnectionSettings>(QSqlDatabase::database(name, false));
     // Served by its thread as the program does, or by the reader ahead of a waiting write.
     const auto read = [&](QStringList *names, QString *why) {
         bool answered = false;
@@ -1395,7 +1395,7 @@ void tst_Database::listReadThatFailsSaysWhy()
             answered = true;
         };
         if (ahead)
-            reader.read(StoreReader::Read{request, writes, spec});
+            reader.read(StoreReader::Read{request, writes, settings});
         else
             thread->onFetchData(request);
         return QTest::qWaitFor([&] { return answered; }, 30000);

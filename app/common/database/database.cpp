@@ -1,6 +1,6 @@
 #include "database.h"
 
-#include "app/common/database/connection_spec.h"
+#include "app/common/database/connection_settings.h"
 #include "app/common/database/dao/sql_query.h"
 #include "app/common/database/pending_writes.h"
 #include "app/common/database/store_reader.h"
@@ -266,7 +266,7 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
     , m_reader(std::make_unique<StoreReader>())
 {
     // The connection the worker clones, as the reader opens it.
-    m_connection = std::make_shared<const DatabaseConnectionSpec>(
+    m_connection = std::make_shared<const DatabaseConnectionSettings>(
         QSqlDatabase::database(m_source.isValid() ? m_source.connectionName()
                                                   : QString::fromLatin1(QSqlDatabase::defaultConnection),
                                false));
@@ -277,7 +277,7 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
     // reaches it in turn, after the requests made before it.
     connect(m_database, &Database::databaseChanged, this,
             [this](const QSqlDatabase &changed) {
-                enqueue(Job(SqlRequest(), std::make_shared<const DatabaseConnectionSpec>(changed)));
+                enqueue(Job(SqlRequest(), std::make_shared<const DatabaseConnectionSettings>(changed)));
             },
             Qt::DirectConnection);
 }
@@ -320,7 +320,7 @@ void DatabaseThread::onFetchData(const SqlRequest &request)
         m_database->taskService()->setDatabase(db);
         SqlRequest answered = request;
         answered.params = NamedParams();
-        enqueue(Job(std::move(answered), std::make_shared<const DatabaseConnectionSpec>(db)));
+        enqueue(Job(std::move(answered), std::make_shared<const DatabaseConnectionSettings>(db)));
         return;
     }
     SqlRequest queued = request;

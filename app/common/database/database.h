@@ -139,7 +139,7 @@ private:
     std::unique_ptr<TaskService> m_taskService;
 };
 
-struct DatabaseConnectionSpec;
+struct DatabaseConnectionSettings;
 class StoreReader;
 
 // Runs the requested operations one at a time, in arrival order, on one
@@ -228,14 +228,14 @@ private:
     struct Job
     {
         Job() = default;
-        explicit Job(SqlRequest request, std::shared_ptr<const DatabaseConnectionSpec> connection = nullptr)
+        explicit Job(SqlRequest request, std::shared_ptr<const DatabaseConnectionSettings> connection = nullptr)
             : request(std::move(request))
             , connection(std::move(connection))
         {
         }
 
         SqlRequest request;
-        std::shared_ptr<const DatabaseConnectionSpec> connection;
+        std::shared_ptr<const DatabaseConnectionSettings> connection;
         bool kept = false;
         QString key;
         // Whether the write can be kept: -1 until asked.
@@ -305,7 +305,7 @@ private:
     // Serves the lists' reads ahead of writes; started with the first.
     std::unique_ptr<StoreReader> m_reader;
     // The database the worker's connection is to now.
-    std::shared_ptr<const DatabaseConnectionSpec> m_connection;
+    std::shared_ptr<const DatabaseConnectionSettings> m_connection;
     QMutex m_readMutex;
     int m_readsWaiting = 0;
     // The worker tells of a list read it serves that waits.

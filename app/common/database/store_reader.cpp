@@ -1,6 +1,6 @@
 #include "store_reader.h"
 
-#include "app/common/database/connection_spec.h"
+#include "app/common/database/connection_settings.h"
 #include "app/common/database/dao/sql_query.h"
 
 #include <QDebug>
@@ -64,7 +64,7 @@ void StoreReader::run()
 {
     const QString baseName = QStringLiteral("reader-%1").arg(quintptr(this), 0, 16);
     QString name;
-    std::shared_ptr<const DatabaseConnectionSpec> opened;
+    std::shared_ptr<const DatabaseConnectionSettings> opened;
     int connections = 0;
     {
         QSqlDatabase db;

@@ -12,7 +12,7 @@
 
 namespace cadmora {
 
-struct DatabaseConnectionSpec;
+struct DatabaseConnectionSettings;
 
 // Serves the task lists' reads that would otherwise wait behind this
 // program's writes (one held up by another program's lock, above all), on a
@@ -32,7 +32,7 @@ public:
         SqlRequest request;
         WritesAhead ahead;
         // The database the writes ahead go to.
-        std::shared_ptr<const DatabaseConnectionSpec> connection;
+        std::shared_ptr<const DatabaseConnectionSettings> connection;
     };
 
     explicit StoreReader(QObject *parent = nullptr);

@@ -1,4 +1,4 @@
-#include "connection_spec.h"
+#include "connection_settings.h"
 
 #include "app/common/database/db_initializer.h"
 
@@ -8,7 +8,7 @@
 
 namespace cadmora {
 
-DatabaseConnectionSpec::DatabaseConnectionSpec(const QSqlDatabase &db)
+DatabaseConnectionSettings::DatabaseConnectionSettings(const QSqlDatabase &db)
     : valid(db.isValid())
     , driver(db.driverName())
     , databaseName(db.databaseName())
@@ -20,7 +20,7 @@ DatabaseConnectionSpec::DatabaseConnectionSpec(const QSqlDatabase &db)
 {
 }
 
-QSqlDatabase DatabaseConnectionSpec::open(const QString &name) const
+QSqlDatabase DatabaseConnectionSettings::open(const QString &name) const
 {
     if (!valid)
         return QSqlDatabase();

@@ -8,9 +8,9 @@ namespace cadmora {
 // What it takes to open another connection to the same database: read on the
 // thread that owns the given connection, used on the thread that opens the
 // new one (a connection belongs to the thread that opened it).
-struct DatabaseConnectionSpec
+struct DatabaseConnectionSettings
 {
-    explicit DatabaseConnectionSpec(const QSqlDatabase &db);
+    explicit DatabaseConnectionSettings(const QSqlDatabase &db);
 
     // Opens a connection of that name with the settings every connection of
     // the database threads gets (openWorkerConnection); an invalid one
