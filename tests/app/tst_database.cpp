@@ -1042,8 +1042,24 @@ void tst_Database::waitingWritesAreKeptAtOnce()
         QCOMPARE(keptWhenTold, expected);
     }
 
+    // Tasks that finish while the wait goes on are in the file at once, in
+    // whatever phase of its tries the wait is: spread over several tries.
+    QStringList later;
+    QElapsedTimer span;
+    span.start();
+    for (int i = 0; span.elapsed() < 3 * kStoreBusyWaitMs; ++i) {
+        const QString name = QStringLiteral("later %1").arg(i);
+        sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask(name, 1))}});
+        later << name;
+        QTRY_VERIFY2_WITH_TIMEOUT(keptWrites(pending).contains("add " + name), qPrintable(keptWrites(pending).join(", ")), kStoreBusyWaitMs / 2);
+        // Paced, so that the next one comes in another phase of the tries.
+        QTest::qWait(kStoreBusyWaitMs / 5);
+    }
+
     lock.release();
-    QTRY_COMPARE_WITH_TIMEOUT(storedNames(), QStringList{"finished"}, 30000);
+    QStringList stored = QStringList{"finished"} + later;
+    stored.sort();
+    QTRY_COMPARE_WITH_TIMEOUT(storedNames(), stored, 30000);
     QTRY_VERIFY(!QFileInfo::exists(pending));
 }
 

@@ -456,6 +456,10 @@ void DatabaseThread::keepPendingWritesIn(const QString &path)
 
 void DatabaseThread::keepWaitingWrites()
 {
+    {
+        QMutexLocker locker(&m_mutex);
+        m_quitKeeps = true;
+    }
     syncKeptFile(true);
 }
 
@@ -479,7 +483,7 @@ QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
     for (const KeptWrite &write : std::as_const(wanted))
         keys.insert(write.key);
     const auto consider = [&](Job &job) {
-        if (!job.kept && !(all || m_keepWaiting || m_inFile.contains(job.key)))
+        if (!job.kept && !(all || m_keepWaiting || m_quitKeeps || m_inFile.contains(job.key)))
             return;
         if (!isKeepable(job))
             return;
@@ -508,7 +512,7 @@ QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
 
 bool DatabaseThread::keptFileDue()
 {
-    if (m_pendingPath.isEmpty() || (m_inFile.isEmpty() && !m_keepWaiting))
+    if (m_pendingPath.isEmpty() || (m_inFile.isEmpty() && !m_keepWaiting && !m_quitKeeps))
         return false;
     const QList<KeptWrite> wanted = wantedInFile(false);
     if (wanted.size() != m_inFile.size())
@@ -610,6 +614,13 @@ void DatabaseThread::enqueue(Job job)
     }
     handReadsAhead();
     m_wakeUp.wakeOne();
+    // During a quit a write is kept here and now, as it comes: the worker may
+    // be inside SQLite's wait, and a kill may come soon. The few of a quit
+    // that go through at once leave the file again.
+    const bool keepNow = m_quitKeeps;
+    locker.unlock();
+    if (keepNow)
+        syncKeptFile(false);
 }
 
 void DatabaseThread::run()
@@ -820,11 +831,12 @@ int DatabaseThread::pauseBeforeRetry(int pauseMs, const SqlRequest &request, con
         }
         m_wakeUp.wait(&m_mutex, until);
     }
+    const int busyWaitMs = m_keepWaiting ? kStoreToldBusyWaitMs : kStoreBusyWaitMs;
     if (!m_stopping || m_deadline.isForever())
-        return kStoreBusyWaitMs;
+        return busyWaitMs;
     if (m_deadline.hasExpired())
         return 0;
-    return int(qBound(qint64(1), m_deadline.remainingTime(), qint64(kStoreBusyWaitMs)));
+    return int(qBound(qint64(1), m_deadline.remainingTime(), qint64(busyWaitMs)));
 }
 
 void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer &waited,

@@ -40,6 +40,9 @@ inline constexpr int kStoreRetryPauseMs = 250;
 inline constexpr int kStoreLongestRetryPauseMs = 10000;
 // How long a write waits for another program's lock before the user is told.
 inline constexpr int kStoreLockNoticeMs = 2000;
+// Once told, SQLite's own wait (which no new request wakes) is this short, so
+// that a task finishing meanwhile is in the kept file at once.
+inline constexpr int kStoreToldBusyWaitMs = 100;
 // How long the queued requests may still take when the thread object goes
 // without a shutdown() of its own.
 inline constexpr int kStoreEndLimitMs = 5000;
@@ -193,9 +196,9 @@ public:
     // removed.
     void keepPendingWritesIn(const QString &path);
 
-    // At the start of a quit: every write still waiting is put in the kept
-    // file at once, so that a kill during the rest of the quit loses none;
-    // those that go through meanwhile leave it again.
+    // At the start of a quit: every write still waiting, and each that comes
+    // after, is put in the kept file at once, so that a kill during the rest
+    // of the quit loses none; those that go through meanwhile leave it again.
     void keepWaitingWrites();
 
 signals:
@@ -302,6 +305,8 @@ private:
     QList<KeptWrite> m_keptAgain;
     // The waiting writes go in the file: the wait has been told.
     bool m_keepWaiting = false;
+    // A quit has begun: every waiting write goes in the file from now on.
+    bool m_quitKeeps = false;
     // Serves the lists' reads ahead of writes; started with the first.
     std::unique_ptr<StoreReader> m_reader;
     // The database the worker's connection is to now.
