@@ -254,17 +254,31 @@ void tst_ToolTipFilter::notAllowed_data()
 {
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("duringDelay");
 
-    QTest::newRow("disabled") << false << "Hello";
-    QTest::newRow("empty text") << true << "";
+    QTest::newRow("disabled") << false << "Hello" << false;
+    QTest::newRow("empty text") << true << "" << false;
+    // The pointer came while it had a text: at the show, none is left.
+    QTest::newRow("disabled during the delay") << false << "Hello" << true;
+    QTest::newRow("text taken away during the delay") << true << "" << true;
 }
 
 void tst_ToolTipFilter::notAllowed()
 {
     QFETCH(bool, enabled);
     QFETCH(QString, text);
+    QFETCH(bool, duringDelay);
 
     Hovered h(10);
+    if (duringDelay) {
+        send(h.widget, QEvent::Enter);
+        QVERIFY(h.filter->timer->isActive());
+        h.widget->setEnabled(enabled);
+        h.widget->setToolTip(text);
+        QVERIFY(QTest::qWaitFor([&] { return !h.filter->timer->isActive(); }));
+        QVERIFY(!h.tip()->isVisible());
+        return;
+    }
     h.widget->setEnabled(enabled);
     h.widget->setToolTip(text);
     send(h.widget, QEvent::Enter);

@@ -339,6 +339,9 @@ void ToolTipFilter::showToolTip()
     // The window may have gone with a former top-level window during the delay.
     if (!w || !_tooltip)
         return;
+    // The text may have been taken away, or the widget disabled, during the delay.
+    if (!_canShowToolTip())
+        return;
     // Text first: the placement reads the size the text gives the window.
     _tooltip->setText(w->toolTip());
     _tooltip->adjustPos(w, position);
