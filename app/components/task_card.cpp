@@ -4,7 +4,6 @@
 
 #include "app/common/signal_bus.h"
 #include "app/common/utils.h"
-#include "app/components/task_name_label.h"
 #include "app/service/download_task_service.h"
 #include "app/service/task_files.h"
 #include "app/service/z3i8ze_service.h"
@@ -855,7 +854,7 @@ void FailedTaskCard::_initWidget()
     _showFileIcon(imageLabel);
     _initCommonWidgets(QCoreApplication::translate("FailedTaskCard", "Restart"));
     _setToolTip(logButton, QCoreApplication::translate("FailedTaskCard", "View log"));
-    _setToolTip(fileNameLabel, QString());
+    // The name has a tooltip of its own, for a name cut short: the reason is its note.
     _setToolTip(imageLabel, QString());
     _initLayout(logButton);
     _connectSignalToSlot();
@@ -866,7 +865,7 @@ void FailedTaskCard::setTask(const TaskPtr &task)
     EndedTaskCardBase::setTask(task);
     _showFileIcon(imageLabel);
     m_failureRead = false;
-    fileNameLabel->setToolTip(QString());
+    fileNameLabel->setToolTipNote(QString());
     imageLabel->setToolTip(QString());
     if (underMouse())
         _readFailure();
@@ -890,8 +889,9 @@ void FailedTaskCard::_readFailure()
         if (!task || task->id != id)
             return; // the card shows another task by now
         const QString told = inLines(Z3I8ZEService::toldFailure(*stored));
+        fileNameLabel->setToolTipNote(told);
+        imageLabel->setToolTip(told);
         for (QWidget *shown : {static_cast<QWidget *>(fileNameLabel), static_cast<QWidget *>(imageLabel)}) {
-            shown->setToolTip(told);
             // Entered while the row was read: its tooltip waits for the next entry otherwise.
             if (!told.isEmpty() && shown->underMouse()) {
                 QEvent enter(QEvent::Enter);

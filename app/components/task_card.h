@@ -2,6 +2,7 @@
 
 #include "app/common/database/entity/task.h"
 #include "app/components/open_failure_bar.h"
+#include "app/components/task_name_label.h"
 #include "app/service/download_progress_info.h"
 
 #include "toolkit/components/dialog_box/message_box_base.h"
@@ -187,7 +188,7 @@ public:
     QVBoxLayout *vBoxLayout;
     lumetta::FlowLayout *infoLayout;
     ImageLabel *imageLabel;
-    BodyLabel *fileNameLabel;
+    TaskNameLabel *fileNameLabel;
     ProgressBar *progressBar;
     IconWidget *speedIcon;
     CaptionLabel *speedLabel;
@@ -288,7 +289,7 @@ public:
     QVBoxLayout *vBoxLayout;
     lumetta::FlowLayout *infoLayout;
     ImageLabel *imageLabel;
-    BodyLabel *fileNameLabel;
+    TaskNameLabel *fileNameLabel;
     IconWidget *createTimeIcon;
     CaptionLabel *createTimeLabel;
     IconWidget *sizeIcon;

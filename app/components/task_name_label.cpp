@@ -14,8 +14,9 @@ namespace cadmora {
 namespace {
 
 // The toolkit's tooltip with the whole name, over a name cut short, in lines
-// of a readable width (a name may have no blank to break it at). Over a
-// whole name it shows none and leaves the help event to the card.
+// of a readable width (a name may have no blank to break it at), and the
+// label's note. Over a whole name without a note it shows none and leaves
+// the help event to the card.
 class ElidedNameToolTip : public lumetta::ToolTipFilter
 {
 public:
@@ -26,7 +27,7 @@ public:
 
     bool eventFilter(QObject *obj, QEvent *e) override
     {
-        if (e->type() == QEvent::ToolTip && !m_label->isElided())
+        if (e->type() == QEvent::ToolTip && m_label->toolTipNote().isEmpty() && !m_label->isElided())
             return false;
         return ToolTipFilter::eventFilter(obj, e);
     }
@@ -35,9 +36,7 @@ protected:
     // Asked as the pointer comes: the name may have changed, or the width.
     bool _canShowToolTip() override
     {
-        m_label->setToolTip(m_label->isElided()
-                                ? lumetta::TextWrap::wrap(m_label->text(), kTaskNameToolTipColumns, false).first
-                                : QString());
+        m_label->refreshToolTip();
         return ToolTipFilter::_canShowToolTip();
     }
 
@@ -51,6 +50,22 @@ void TaskNameLabel::_init()
 {
     BodyLabel::_init();
     installEventFilter(new ElidedNameToolTip(this));
+}
+
+void TaskNameLabel::setToolTipNote(const QString &note)
+{
+    m_note = note;
+    refreshToolTip();
+}
+
+void TaskNameLabel::refreshToolTip()
+{
+    QStringList parts;
+    if (isElided())
+        parts << lumetta::TextWrap::wrap(text(), kTaskNameToolTipColumns, false).first;
+    if (!m_note.isEmpty())
+        parts << m_note;
+    setToolTip(parts.join(QStringLiteral("\n\n")));
 }
 
 void TaskNameLabel::setMaximumLineCount(int lines)

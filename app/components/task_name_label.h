@@ -16,7 +16,7 @@ inline constexpr int kTaskNameToolTipColumns = 60;
 // card broken where it must. It asks for no more width than a character, so
 // a long name never widens the card past its list; the card grows in height
 // instead, up to the lines allowed, where a longer name ends in an ellipsis
-// and shows whole in its tooltip.
+// and shows whole in its tooltip, above the card's note if it has one.
 class TaskNameLabel : public BodyLabel
 {
     Q_OBJECT
@@ -28,6 +28,13 @@ public:
     QStringList shownLines(int width) const;
     // Whether the name is cut short at the label's width.
     bool isElided() const;
+
+    // A text the tooltip shows at any width (a failed download's reason):
+    // alone over a whole name, below the whole name of one cut short.
+    void setToolTipNote(const QString &note);
+    QString toolTipNote() const { return m_note; }
+    // Sets the tooltip for the name as it is shown now, with the note.
+    void refreshToolTip();
 
     void setMaximumLineCount(int lines);
     int maximumLineCount() const { return m_maxLines; }
@@ -49,6 +56,7 @@ private:
     int heightOfLines(qsizetype lines) const;
 
     int m_maxLines = kTaskNameMaxLines;
+    QString m_note;
 };
 
 } // namespace cadmora

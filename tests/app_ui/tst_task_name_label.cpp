@@ -40,6 +40,8 @@ class tst_TaskNameLabel : public QObject
 private slots:
     void lines_data();
     void lines();
+    void note_data();
+    void note();
 };
 
 void tst_TaskNameLabel::lines_data()
@@ -112,6 +114,53 @@ void tst_TaskNameLabel::lines()
     QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), label->mapToGlobal(QPoint(4, 4)));
     QApplication::sendEvent(label, &help);
     QCOMPARE(cardHelp.count, elided ? 0 : 1);
+}
+
+void tst_TaskNameLabel::note_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("elided");
+    const QString told = QStringLiteral("\"Broken stream\"download failed: the downloader ended with status 1: 404");
+    QTest::newRow("whole name") << QStringLiteral("Broken stream") << told << false;
+    QTest::newRow("name cut short") << QStringLiteral("A_recording_whose_name_has_no_blanks_").repeated(8) << told << true;
+    QTest::newRow("note taken away") << QStringLiteral("Broken stream") << QString() << false;
+}
+
+// A card's note (a failed download's reason) is the name's tooltip at any
+// width, below the whole name of one cut short; the pointer coming again
+// does not take it away.
+void tst_TaskNameLabel::note()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, note);
+    QFETCH(bool, elided);
+
+    QWidget card;
+    HelpCounter cardHelp;
+    card.installEventFilter(&cardHelp);
+    auto *label = new TaskNameLabel(name, &card);
+    constexpr int kWidth = 260;
+    label->resize(kWidth, label->heightForWidth(kWidth));
+    label->setToolTipNote(QStringLiteral("an older note"));
+    label->setToolTipNote(note);
+    QCOMPARE(label->isElided(), elided);
+
+    const auto expected = [&] {
+        QStringList parts;
+        if (elided)
+            parts << lumetta::TextWrap::wrap(name, kTaskNameToolTipColumns, false).first;
+        if (!note.isEmpty())
+            parts << note;
+        return parts.join(QStringLiteral("\n\n"));
+    };
+    QCOMPARE(label->toolTip(), expected());
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(label, &enter);
+    QCOMPARE(label->toolTip(), expected());
+    QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), label->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(label, &help);
+    QCOMPARE(cardHelp.count, label->toolTip().isEmpty() ? 1 : 0);
 }
 
 QTEST_MAIN(tst_TaskNameLabel)

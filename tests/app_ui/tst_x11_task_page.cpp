@@ -222,6 +222,8 @@ void tst_X11TaskPage::ended()
         return static_cast<ToolTip *>(nullptr);
     };
     QTRY_VERIFY_WITH_TIMEOUT(shownTip(), 5000);
+    QVERIFY2(shownTip()->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).contains(QStringLiteral("(404) Not Found")),
+             qPrintable(shownTip()->text()));
     const QRect tipArea = shownTip()->frameGeometry().united(shown.window.frameGeometry());
     QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_failed_reason", dark, tipArea).isNull());
     QTest::mouseMove(&shown.window, QPoint(2, 2));
