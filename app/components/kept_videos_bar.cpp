@@ -74,27 +74,27 @@ QString KeptVideosBar::othersContent() const
     // Named when it is the only one.
     if (kept == 1 && m_notOwn == 1)
         return QCoreApplication::translate("KeptVideosBar",
-                                           "\"%1\" was kept: the file of that name now is not the video its "
-                                           "download saved.")
+                                           "\"%1\" was kept: the file with that name is no longer the video "
+                                           "its download saved.")
             .arg(m_firstName);
     if (kept == 1)
         return QCoreApplication::translate("KeptVideosBar",
-                                           "\"%1\" was kept: it cannot be told whether it is the video its download "
-                                           "saved.")
+                                           "\"%1\" was kept: it could not be checked whether it is the video "
+                                           "its download saved.")
             .arg(m_firstName);
     if (m_notKnown == 0)
         return QCoreApplication::translate("KeptVideosBar",
-                                           "%n videos were kept: the files of their names now are not the videos "
-                                           "their downloads saved.",
+                                           "%n videos were kept: the files with their names are no longer the "
+                                           "videos their downloads saved.",
                                            nullptr, kept);
     if (m_notOwn == 0)
         return QCoreApplication::translate("KeptVideosBar",
-                                           "%n videos were kept: it cannot be told whether they are the videos their "
-                                           "downloads saved.",
+                                           "%n videos were kept: it could not be checked whether they are the "
+                                           "videos their downloads saved.",
                                            nullptr, kept);
     return QCoreApplication::translate("KeptVideosBar",
-                                       "%n videos were kept: some of the files of their names now are not the videos "
-                                       "their downloads saved, and of the others it cannot be told.",
+                                       "%n videos were kept: some files with their names are no longer the "
+                                       "videos their downloads saved, and the others could not be checked.",
                                        nullptr, kept);
 }
 

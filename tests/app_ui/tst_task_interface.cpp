@@ -1631,24 +1631,24 @@ void tst_TaskInterface::keptVideosAreTold_data()
     QTest::newRow("one card, nothing kept") << QStringList{"clip"} << QStringList{} << QStringList{} << false << "";
     QTest::newRow("one card, a later file of its name")
         << QStringList{"clip"} << QStringList{"clip"} << QStringList{} << false
-        << "Video kept / \"clip\" was kept: the file of that name now is not the video its download saved.";
-    QTest::newRow("one card that cannot be told")
+        << "Video kept / \"clip\" was kept: the file with that name is no longer the video its download saved.";
+    QTest::newRow("one card that could not be checked")
         << QStringList{"old"} << QStringList{} << QStringList{"old"} << false
-        << "Video kept / \"old\" was kept: it cannot be told whether it is the video its download saved.";
+        << "Video kept / \"old\" was kept: it could not be checked whether it is the video its download saved.";
     QTest::newRow("a selection with later files")
         << QStringList{"a", "b", "c"} << QStringList{"a", "c"} << QStringList{} << true
-        << "Videos kept / 2 videos were kept: the files of their names now are not the videos their downloads saved.";
-    QTest::newRow("a selection that cannot be told")
+        << "Videos kept / 2 videos were kept: the files with their names are no longer the videos their downloads saved.";
+    QTest::newRow("a selection that could not be checked")
         << QStringList{"a", "b"} << QStringList{} << QStringList{"a", "b"} << true
-        << "Videos kept / 2 videos were kept: it cannot be told whether they are the videos their downloads saved.";
+        << "Videos kept / 2 videos were kept: it could not be checked whether they are the videos their downloads saved.";
     QTest::newRow("a selection of both")
         << QStringList{"a", "b", "c"} << QStringList{"a"} << QStringList{"c"} << true
-        << "Videos kept / 2 videos were kept: some of the files of their names now are not the videos their "
-           "downloads saved, and of the others it cannot be told.";
+        << "Videos kept / 2 videos were kept: some files with their names are no longer the videos their "
+           "downloads saved, and the others could not be checked.";
     // The bar on show counts on.
     QTest::newRow("cards one by one while the bar shows")
         << QStringList{"a", "b"} << QStringList{"a", "b"} << QStringList{} << false
-        << "Videos kept / 2 videos were kept: the files of their names now are not the videos their downloads saved.";
+        << "Videos kept / 2 videos were kept: the files with their names are no longer the videos their downloads saved.";
 }
 
 // A delete with "Remove file" that kept videos says on the page how many
@@ -1718,7 +1718,7 @@ void tst_TaskInterface::videosThatCouldNotGoAreToldWhy_data()
         << "Videos kept / 3 videos were kept: they could not be removed (Read-only file system).";
     QTest::newRow("with one not the task's own")
         << QList<QStringList>{{"a", "", ""}, {"", "b", "Permission denied"}}
-        << "Videos kept / \"a\" was kept: the file of that name now is not the video its download saved. "
+        << "Videos kept / \"a\" was kept: the file with that name is no longer the video its download saved. "
            "\"b\" was kept: it could not be removed (Permission denied).";
 }
 

@@ -407,27 +407,27 @@
         </translation>
     </message>
     <message>
-        <source>&quot;%1&quot; was kept: the file of that name now is not the video its download saved.</source>
+        <source>&quot;%1&quot; was kept: the file with that name is no longer the video its download saved.</source>
         <translation>&quot;%1&quot;已保留：現在同名的檔案並非其下載所儲存的影片。</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; was kept: it cannot be told whether it is the video its download saved.</source>
+        <source>&quot;%1&quot; was kept: it could not be checked whether it is the video its download saved.</source>
         <translation>&quot;%1&quot;已保留：無法確定它是否為其下載所儲存的影片。</translation>
     </message>
     <message numerus="yes">
-        <source>%n videos were kept: the files of their names now are not the videos their downloads saved.</source>
+        <source>%n videos were kept: the files with their names are no longer the videos their downloads saved.</source>
         <translation>
             <numerusform>已保留 %n 個影片：現在同名的檔案並非其下載所儲存的影片。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n videos were kept: it cannot be told whether they are the videos their downloads saved.</source>
+        <source>%n videos were kept: it could not be checked whether they are the videos their downloads saved.</source>
         <translation>
             <numerusform>已保留 %n 個影片：無法確定它們是否為其下載所儲存的影片。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n videos were kept: some of the files of their names now are not the videos their downloads saved, and of the others it cannot be told.</source>
+        <source>%n videos were kept: some files with their names are no longer the videos their downloads saved, and the others could not be checked.</source>
         <translation>
             <numerusform>已保留 %n 個影片：其中部分同名檔案現在並非其下載所儲存的影片，其餘的無法確定。</numerusform>
         </translation>
