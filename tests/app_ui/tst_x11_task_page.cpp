@@ -41,9 +41,13 @@ struct PageWindow
     PageWindow()
         : page(new TaskInterface(&window))
     {
+        window.setObjectName(QStringLiteral("pageWindow"));
         window.resize(960, 773);
         page->resize(window.size());
     }
+
+    // The theme set, the window in the page colour of that theme.
+    bool prepare(bool dark) { return shot::preparePage(&window, dark, QStringLiteral("QWidget#pageWindow")); }
 };
 
 bool isMarked(QWidget *widget)
@@ -126,8 +130,7 @@ void tst_X11TaskPage::downloading()
 {
     QFETCH(bool, dark);
     PageWindow shown;
-    shown.window.setObjectName(QStringLiteral("pageWindow"));
-    QVERIFY(shot::preparePage(&shown.window, dark, QStringLiteral("QWidget#pageWindow")));
+    QVERIFY(shown.prepare(dark));
 
     // Empty first.
     shown.window.show();
@@ -174,8 +177,7 @@ void tst_X11TaskPage::ended()
 {
     QFETCH(bool, dark);
     PageWindow shown;
-    shown.window.setObjectName(QStringLiteral("pageWindow"));
-    QVERIFY(shot::preparePage(&shown.window, dark, QStringLiteral("QWidget#pageWindow")));
+    QVERIFY(shown.prepare(dark));
 
     auto withCover = m_fixture.makeTask(QStringLiteral("Sintel trailer"), TaskStatus::SUCCESS);
     withCover->size = QStringLiteral("52.31MB");
@@ -249,8 +251,7 @@ void tst_X11TaskPage::deleteQuestion()
 {
     QFETCH(bool, dark);
     PageWindow shown;
-    shown.window.setObjectName(QStringLiteral("pageWindow"));
-    QVERIFY(shot::preparePage(&shown.window, dark, QStringLiteral("QWidget#pageWindow")));
+    QVERIFY(shown.prepare(dark));
     shown.page->successTaskView->addTask(m_fixture.makeTask(QStringLiteral("Sintel trailer"), TaskStatus::SUCCESS));
     shown.page->stackedWidget->setCurrentIndex(1);
     shown.window.show();
@@ -275,8 +276,7 @@ void tst_X11TaskPage::keyboard()
 {
     QFETCH(bool, dark);
     PageWindow shown;
-    shown.window.setObjectName(QStringLiteral("pageWindow"));
-    QVERIFY(shot::preparePage(&shown.window, dark, QStringLiteral("QWidget#pageWindow")));
+    QVERIFY(shown.prepare(dark));
     SuccessTaskView *list = shown.page->successTaskView;
     for (const char *name : {"Sintel trailer", "Tears of Steel", "Cosmos Laundromat", "Spring", "Agent 327"}) {
         auto task = m_fixture.makeTask(QString::fromLatin1(name), TaskStatus::SUCCESS);
@@ -338,8 +338,7 @@ void tst_X11TaskPage::barsThatTell()
 {
     QFETCH(bool, dark);
     PageWindow shown;
-    shown.window.setObjectName(QStringLiteral("pageWindow"));
-    QVERIFY(shot::preparePage(&shown.window, dark, QStringLiteral("QWidget#pageWindow")));
+    QVERIFY(shown.prepare(dark));
     auto failed = m_fixture.makeTask(QStringLiteral("Broken stream"), TaskStatus::FAILED);
     taskpage::touch(failed->logFile, "ERROR: Could not load the stream\n");
     shown.page->failedTaskView->addTask(failed);
@@ -431,8 +430,7 @@ void tst_X11TaskPage::historyWaiting()
 {
     QFETCH(bool, dark);
     PageWindow shown;
-    shown.window.setObjectName(QStringLiteral("pageWindow"));
-    QVERIFY(shot::preparePage(&shown.window, dark, QStringLiteral("QWidget#pageWindow")));
+    QVERIFY(shown.prepare(dark));
     shown.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
     // No database answers here: the stored lists are never read.
@@ -473,8 +471,7 @@ void tst_X11TaskPage::historyUnreadable()
         QMetaObject::invokeMethod(&refusals, [answer] { answer.invoke(); }, Qt::QueuedConnection);
     });
     PageWindow shown;
-    shown.window.setObjectName(QStringLiteral("pageWindow"));
-    QVERIFY(shot::preparePage(&shown.window, dark, QStringLiteral("QWidget#pageWindow")));
+    QVERIFY(shown.prepare(dark));
     QVERIFY(activate(&shown.window));
     shown.page->pivot->setCurrentItem(QStringLiteral("finished"));
     QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
