@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -272,6 +273,7 @@ void BasicConfigCard::_initWidgets()
     // A reason longer than the room beside Download takes a second line
     // rather than widening the card.
     hintLabel->setWordWrap(true);
+    hintLabel->installEventFilter(this);
 
     urlLineEdit->setFixedWidth(kWideFieldWidth);
     fileNameLineEdit->setFixedWidth(kWideFieldWidth);
@@ -384,6 +386,32 @@ void BasicConfigCard::_showHint(const QString &text, bool refused)
 {
     hintLabel->setText(text);
     hintIcon->setIcon(refused ? lumetta::InfoBarIcon::WARNING : lumetta::InfoBarIcon::INFORMATION);
+    _fitHint();
+}
+
+void BasicConfigCard::_fitHint()
+{
+    // Measured as the label measures itself, but in its own font alone: the
+    // pointing hand's fallback font would count as tall as its glyphs are
+    // before they are scaled to the line.
+    QFont font = hintLabel->font();
+    font.setStyleStrategy(QFont::NoFontMerging);
+    const QRect room = hintLabel->contentsRect();
+    const QMargins margins = hintLabel->contentsMargins();
+    const int height = QFontMetrics(font)
+                           .boundingRect(QRect(0, 0, room.width(), std::numeric_limits<int>::max() / 2),
+                                         Qt::TextWordWrap, hintLabel->text())
+                           .height()
+        + margins.top() + margins.bottom();
+    if (height != hintLabel->minimumHeight())
+        hintLabel->setMinimumHeight(height);
+}
+
+bool BasicConfigCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == hintLabel && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        _fitHint();
+    return GroupHeaderCardWidget::eventFilter(watched, event);
 }
 
 void BasicConfigCard::_onUrlChanged(const QString &text)

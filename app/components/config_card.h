@@ -132,9 +132,14 @@ protected:
     void _resetStreamInfo();
     void _connectSignalToSlot();
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // Says beside Download why it cannot start, or that it can.
     void _showHint(const QString &text, bool refused);
+    // The card is as tall as the hint's lines at the hint's width: the page
+    // lays the card out at its size hint, one line of the hint.
+    void _fitHint();
     // The save name, the folders, the thread count and the stream selection.
     QStringList _sharedOptions(const QString &saveName) const;
     QStringList _streamSelection() const;
