@@ -23,7 +23,7 @@ namespace hometest {
 
 // The bars the page shows now, oldest first; a bar that was closed (by the
 // user, or by a newer one of its key) is hidden until it is deleted.
-inline QList<InfoBar *> bars(const cadmora::HomeInterface &page)
+inline QList<InfoBar *> bars(const QWidget &page)
 {
     QList<InfoBar *> shown;
     for (InfoBar *bar : page.findChildren<InfoBar *>(QString(), Qt::FindDirectChildrenOnly))

@@ -2,6 +2,7 @@
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
 #include "app/view/setting_interface.h"
+#include "home_fixture.h"
 #include "support/dbus_fixtures.h"
 #include "support/file_write_counter.h"
 #include "support/test_support.h"
@@ -553,9 +554,8 @@ void tst_SettingInterface::downloaderChoiceTold()
         QCOMPARE(cfg().z3i8zePath.value().toString(), answer);
     }
     QStringList shown;
-    for (const InfoBar *info : page.findChildren<InfoBar *>(QString(), Qt::FindDirectChildrenOnly))
-        if (!info->isHidden())
-            shown << info->title + QStringLiteral(" / ") + info->content;
+    for (const InfoBar *info : hometest::bars(page))
+        shown << info->title + QStringLiteral(" / ") + info->content;
     QCOMPARE(shown, bar.isEmpty() ? QStringList() : QStringList{QString(bar).replace('@', answer)});
 }
 

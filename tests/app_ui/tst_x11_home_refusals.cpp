@@ -8,6 +8,7 @@
 #include "app/view/home_interface.h"
 #include "app/view/setting_interface.h"
 #include "config_card_fixture.h"
+#include "home_fixture.h"
 #include "toolkit/components/settings/setting_card.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/icon_widget.h"
@@ -38,14 +39,15 @@ double zoom()
     return qEnvironmentVariable(kZoomVariable, QStringLiteral("1")).toDouble();
 }
 
-// The bars the page shows now; a closed one is hidden until it is deleted.
-QList<InfoBar *> shownBars(const QWidget *page)
+// The page in a window of its page area at this zoom, on the screen.
+template<class Page>
+Page *hostedPage(QWidget &window, bool dark)
 {
-    QList<InfoBar *> shown;
-    for (InfoBar *bar : page->findChildren<InfoBar *>(QString(), Qt::FindDirectChildrenOnly))
-        if (!bar->isHidden())
-            shown << bar;
-    return shown;
+    auto *page = new Page;
+    if (!shot::hostPage(&window, page, (QSizeF(kPageArea) / zoom()).toSize(), dark))
+        return nullptr;
+    window.show();
+    return QTest::qWaitForWindowExposed(&window) ? page : nullptr;
 }
 
 } // namespace
@@ -121,10 +123,8 @@ void tst_X11HomeRefusals::homeBars()
     QFETCH(QString, situation);
     const QString playlist = m_settings.filePath(QStringLiteral("show.m3u8"));
     QWidget window;
-    auto *home = new HomeInterface;
-    QVERIFY(shot::hostPage(&window, home, (QSizeF(kPageArea) / zoom()).toSize(), dark));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *home = hostedPage<HomeInterface>(window, dark);
+    QVERIFY(home);
     BasicConfigCard *card = home->basicSettingCard;
     if (situation == "downloader") {
         cfg().set(cfg().z3i8zePath, m_settings.filePath(QStringLiteral("tools/N_z3i8ZE-RE")), false);
@@ -143,8 +143,8 @@ void tst_X11HomeRefusals::homeBars()
     const int presses = situation == "clash" ? 1 : 3;
     for (int press = 0; press < presses; ++press)
         QTest::mouseClick(card->downloadButton, Qt::LeftButton);
-    QTRY_COMPARE(shownBars(home).size(), 1);
-    InfoBar *bar = shownBars(home).first();
+    QTRY_COMPARE(hometest::bars(*home).size(), 1);
+    InfoBar *bar = hometest::bars(*home).first();
     QTRY_COMPARE(bar->y(), home->height() - bar->height() - lumetta::InfoBarManager::MARGIN);
     checkBar(bar, home);
     // Until the bar has reached the screen: a point of its own background.
@@ -164,10 +164,8 @@ void tst_X11HomeRefusals::nameTooLongHint()
 {
     QFETCH(bool, dark);
     QWidget window;
-    auto *home = new HomeInterface;
-    QVERIFY(shot::hostPage(&window, home, (QSizeF(kPageArea) / zoom()).toSize(), dark));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *home = hostedPage<HomeInterface>(window, dark);
+    QVERIFY(home);
     BasicConfigCard *card = home->basicSettingCard;
     const auto grabWindow = [&] { return window.screen()->grabWindow(window.winId()).toImage(); };
     const QImage before = grabWindow();
@@ -199,15 +197,13 @@ void tst_X11HomeRefusals::downloaderChoice()
     QVERIFY(QFile::copy(kStandin, copy));
     QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
     QWidget window;
-    auto *page = new SettingInterface;
+    auto *page = hostedPage<SettingInterface>(window, dark);
+    QVERIFY(page);
     page->setFileChooser([&](QWidget *, const QString &, const QString &) { return copy; });
-    QVERIFY(shot::hostPage(&window, page, (QSizeF(kPageArea) / zoom()).toSize(), dark));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
     page->showDownloaderPath();
     QTest::mouseClick(page->z3i8zePathCard->button, Qt::LeftButton);
-    QTRY_COMPARE(shownBars(page).size(), 1);
-    InfoBar *bar = shownBars(page).first();
+    QTRY_COMPARE(hometest::bars(*page).size(), 1);
+    InfoBar *bar = hometest::bars(*page).first();
     QTRY_COMPARE(bar->y(), page->height() - bar->height() - lumetta::InfoBarManager::MARGIN);
     checkBar(bar, page);
     QVERIFY(!shot::grabSaved(&window, shotPath("refusals_downloader_choice"), dark).isNull());
