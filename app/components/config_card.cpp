@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -272,6 +273,7 @@ void BasicConfigCard::_initWidgets()
     // A reason longer than the room beside Download takes a second line
     // rather than widening the card.
     hintLabel->setWordWrap(true);
+    hintLabel->installEventFilter(this);
 
     urlLineEdit->setFixedWidth(kWideFieldWidth);
     fileNameLineEdit->setFixedWidth(kWideFieldWidth);
@@ -349,8 +351,10 @@ void BasicConfigCard::_onTextChanged()
     const bool isBatch = url.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
     const bool isStream = m3u8Service()->isSupport(url);
     const QString typedName = fileNameLineEdit->text();
+    const QString saveName = adjustFileName(typedName);
+    const SaveNameLimit limit = saveNameLimit();
     // A name of blanks or dots only would become an empty save name.
-    const bool isSingleTask = isStream && !adjustFileName(typedName).isEmpty();
+    const bool isSingleTask = isStream && !saveName.isEmpty() && limit.fitsNewName(saveName);
     downloadButton->setEnabled(isSingleTask || isBatch);
 
     const QString kinds = MediaParser::formats().join(QStringLiteral(", "));
@@ -366,10 +370,12 @@ void BasicConfigCard::_onTextChanged()
                   true);
     else if (!isBatch && typedName.trimmed().isEmpty())
         _showHint(QCoreApplication::translate("BasicConfigCard", "Enter a file name to start the download"), false);
-    else if (!isBatch && !isSingleTask)
+    else if (!isBatch && saveName.isEmpty())
         _showHint(QCoreApplication::translate("BasicConfigCard",
                                               "This file name cannot be used: enter one that is not only dots"),
                   true);
+    else if (!isBatch && !isSingleTask)
+        _showHint(limit.tooLongText(saveName), true);
     else
         _showHint(QCoreApplication::translate("BasicConfigCard", "Click the download button to start downloading")
                       + QStringLiteral(" \U0001F449"),
@@ -380,6 +386,32 @@ void BasicConfigCard::_showHint(const QString &text, bool refused)
 {
     hintLabel->setText(text);
     hintIcon->setIcon(refused ? lumetta::InfoBarIcon::WARNING : lumetta::InfoBarIcon::INFORMATION);
+    _fitHint();
+}
+
+void BasicConfigCard::_fitHint()
+{
+    // Measured as the label measures itself, but in its own font alone: the
+    // pointing hand's fallback font would count as tall as its glyphs are
+    // before they are scaled to the line.
+    QFont font = hintLabel->font();
+    font.setStyleStrategy(QFont::NoFontMerging);
+    const QRect room = hintLabel->contentsRect();
+    const QMargins margins = hintLabel->contentsMargins();
+    const int height = QFontMetrics(font)
+                           .boundingRect(QRect(0, 0, room.width(), std::numeric_limits<int>::max() / 2),
+                                         Qt::TextWordWrap, hintLabel->text())
+                           .height()
+        + margins.top() + margins.bottom();
+    if (height != hintLabel->minimumHeight())
+        hintLabel->setMinimumHeight(height);
+}
+
+bool BasicConfigCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == hintLabel && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        _fitHint();
+    return GroupHeaderCardWidget::eventFilter(watched, event);
 }
 
 void BasicConfigCard::_onUrlChanged(const QString &text)
@@ -435,6 +467,18 @@ void BasicConfigCard::_chooseSaveFolder()
     const QString folder = QDir::fromNativeSeparators(answer);
     cfg().set(cfg().saveFolder, folder);
     saveFolderGroup->setContent(folder);
+    // A name the old folder took may be too long for this one.
+    _onTextChanged();
+}
+
+SaveNameLimit BasicConfigCard::saveNameLimit() const
+{
+    const QString folder = saveFolderGroup->content();
+    if (_limitFolder != folder) {
+        _limitFolder = folder;
+        _limit = SaveNameLimit::of(folder);
+    }
+    return _limit;
 }
 
 void BasicConfigCard::_resetStreamInfo()
@@ -476,10 +520,10 @@ QString BasicConfigCard::changedSaveName() const
     return saveName == typed ? QString() : saveName;
 }
 
-QList<QStringList> BasicConfigCard::parseOptions(int *skippedLines) const
+QList<QStringList> BasicConfigCard::parseOptions(BatchSkips *skips) const
 {
-    if (skippedLines)
-        *skippedLines = 0;
+    if (skips)
+        *skips = BatchSkips();
     QList<QStringList> result;
     const QString url = urlLineEdit->text().trimmed();
     if (url.isEmpty())
@@ -487,14 +531,14 @@ QList<QStringList> BasicConfigCard::parseOptions(int *skippedLines) const
 
     if (m3u8Service()->isSupport(url)) {
         const QString saveName = adjustFileName(fileNameLineEdit->text());
-        if (!saveName.isEmpty())
+        if (!saveName.isEmpty() && saveNameLimit().fitsNewName(saveName))
             result.append(QStringList{url} + _sharedOptions(saveName));
         return result;
     }
 
-    const BatchTasks batch = BatchM3U8FileParser().tasks(url);
-    if (skippedLines)
-        *skippedLines = batch.skipped;
+    const BatchTasks batch = BatchM3U8FileParser().tasks(url, saveNameLimit());
+    if (skips)
+        *skips = batch.skips;
     for (const BatchEntry &entry : batch.entries)
         result.append(QStringList{entry.second} + _sharedOptions(entry.first));
     return result;

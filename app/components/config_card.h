@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/common/load_failure.h"
+#include "app/service/batch_m3u8_file_parser.h"
+#include "app/service/save_name_limit.h"
 #include "app/service/z3i8ze_command.h"
 #include "toolkit/components/widgets/card_widget.h"
 
@@ -94,9 +96,11 @@ public:
     ~BasicConfigCard() override;
 
     // Returns the z3i8ze options: one list per task, the address first; empty
-    // when no task can be formed. `skippedLines`, when given, gets the number
-    // of batch-file lines that gave no task.
-    QList<QStringList> parseOptions(int *skippedLines = nullptr) const;
+    // when no task can be formed. `skips`, when given, gets what of a batch
+    // file gave no task, and why.
+    QList<QStringList> parseOptions(BatchSkips *skips = nullptr) const;
+    // How long a save name may be in the save folder chosen now.
+    SaveNameLimit saveNameLimit() const;
     // For a single download whose typed name is changed for saving (a "/"
     // replaced, a leading dot), the name it is saved under; else empty.
     QString changedSaveName() const;
@@ -128,14 +132,23 @@ protected:
     void _resetStreamInfo();
     void _connectSignalToSlot();
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // Says beside Download why it cannot start, or that it can.
     void _showHint(const QString &text, bool refused);
+    // The card is as tall as the hint's lines at the hint's width: the page
+    // lays the card out at its size hint, one line of the hint.
+    void _fitHint();
     // The save name, the folders, the thread count and the stream selection.
     QStringList _sharedOptions(const QString &saveName) const;
     QStringList _streamSelection() const;
 
     PathChooser _folderChooser;
+    // The save folder's limit, asked again only when the folder changes:
+    // the hint is checked at every key.
+    mutable std::optional<QString> _limitFolder;
+    mutable SaveNameLimit _limit;
 };
 
 // Advance config card

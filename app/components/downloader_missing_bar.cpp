@@ -1,13 +1,37 @@
 #include "app/components/downloader_missing_bar.h"
 
 #include "app/common/signal_bus.h"
+#include "app/service/z3i8ze_service.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QDir>
 
 namespace cadmora {
+
+namespace {
+
+// Every press of Download, on any page, tells of the same thing.
+const QString kDownloaderKey = QStringLiteral("downloader");
+
+// What to do about it where the bar stands: on a download page or on the
+// settings page.
+QString nextStep(DownloaderFault fault, bool onSettingsPage)
+{
+    if (fault == DownloaderFault::NotRunnable)
+        return onSettingsPage ? QCoreApplication::translate("DownloaderMissing", "Allow it to run as a program in its file properties, or choose another file")
+                              : QCoreApplication::translate("DownloaderMissing", "Allow it to run as a program, or choose another file in the settings");
+    return onSettingsPage ? QCoreApplication::translate("DownloaderMissing", "Choose the program file") : QCoreApplication::translate("DownloaderMissing", "Choose the program file in the settings");
+}
+
+QString faultContent(DownloaderFault fault, const QString &path, bool onSettingsPage)
+{
+    return downloaderFaultText(fault, path) + QLatin1Char('\n') + nextStep(fault, onSettingsPage);
+}
+
+} // namespace
 
 QString downloaderMissingTitle()
 {
@@ -16,19 +40,62 @@ QString downloaderMissingTitle()
 
 QString downloaderMissingContent()
 {
-    return QCoreApplication::translate("DownloaderMissing",
-                                       "Please choose N_z3i8ZE-RE binary file in setting interface");
+    const QString path = m3u8Service()->downloaderPath();
+    return faultContent(Z3I8ZEService::downloaderFault(path), path, false);
+}
+
+QString downloaderFaultText(DownloaderFault fault, const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    switch (fault) {
+    case DownloaderFault::None:
+        return QString();
+    case DownloaderFault::NotChosen:
+        return QCoreApplication::translate("DownloaderMissing", "No N_z3i8ZE-RE program is chosen");
+    case DownloaderFault::NotFound:
+        return QCoreApplication::translate("DownloaderMissing", "N_z3i8ZE-RE is not found at %1").arg(native);
+    case DownloaderFault::Folder:
+        return QCoreApplication::translate("DownloaderMissing", "%1 is a folder, not the N_z3i8ZE-RE program").arg(native);
+    case DownloaderFault::NotRunnable:
+        return QCoreApplication::translate("DownloaderMissing", "N_z3i8ZE-RE at %1 is not allowed to run").arg(native);
+    }
+    return QString();
 }
 
 InfoBar *showDownloaderMissing(QWidget *page)
 {
-    InfoBar *bar = InfoBar::error(downloaderMissingTitle(), downloaderMissingContent(), Qt::Horizontal, true, -1,
-                                  lumetta::InfoBarPosition::BOTTOM, page);
+    InfoBar *bar = InfoBar::error(downloaderMissingTitle(), downloaderMissingContent(),
+                                  lumetta::InfoBarOptions()
+                                      .setDuration(-1)
+                                      .setPosition(lumetta::InfoBarPosition::BOTTOM)
+                                      .setParent(page)
+                                      .setKey(kDownloaderKey));
     auto *button = new PushButton(QCoreApplication::translate("DownloaderMissing", "Open settings"));
     QObject::connect(button, &QAbstractButton::clicked, signalBus(), &SignalBus::switchToDownloaderSettingSig);
     bar->widgetLayout->insertSpacing(0, 10);
     bar->addWidget(button);
     return bar;
+}
+
+InfoBar *tellDownloaderChoice(const QString &path, QWidget *page)
+{
+    const DownloaderFault fault = Z3I8ZEService::downloaderFault(path);
+    if (fault == DownloaderFault::None) {
+        // What was said of the file chosen before is no longer true.
+        for (InfoBar *bar : page->findChildren<InfoBar *>(Qt::FindDirectChildrenOnly))
+            if (bar->key() == kDownloaderKey && !bar->isHidden()) {
+                // Hidden first: a closed bar stays on screen until it is deleted.
+                bar->hide();
+                bar->close();
+            }
+        return nullptr;
+    }
+    return InfoBar::warning(QCoreApplication::translate("DownloaderMissing", "N_z3i8ZE-RE cannot be run"), faultContent(fault, path, true),
+                            lumetta::InfoBarOptions()
+                                .setDuration(-1)
+                                .setPosition(lumetta::InfoBarPosition::BOTTOM)
+                                .setParent(page)
+                                .setKey(kDownloaderKey));
 }
 
 } // namespace cadmora

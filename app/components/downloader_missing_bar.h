@@ -7,13 +7,25 @@ class QWidget;
 
 namespace cadmora {
 
+enum class DownloaderFault;
+
 // What a page says when it refuses a download because the downloader chosen
 // in the settings is missing or cannot be run (the service's isAvailable).
 QString downloaderMissingTitle();
+// For the downloader chosen now: its path, what is wrong with it and what to
+// do in the settings.
 QString downloaderMissingContent();
+// What is wrong with the downloader at `path`, in one sentence; empty for
+// DownloaderFault::None.
+QString downloaderFaultText(DownloaderFault fault, const QString &path);
 
 // Shows that refusal at the foot of `page` until it is closed, with a button
-// that opens the settings page at the downloader's path.
+// that opens the settings page at the downloader's path. One bar however
+// often it is asked for: the newest replaces the one on show.
 InfoBar *showDownloaderMissing(QWidget *page);
+
+// Tells on the settings page that the file chosen as the downloader cannot
+// be run, and why; for one that can, closes what was told of the one before.
+InfoBar *tellDownloaderChoice(const QString &path, QWidget *page);
 
 } // namespace cadmora

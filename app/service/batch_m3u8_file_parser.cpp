@@ -3,6 +3,7 @@
 #include "app/common/exception_handler.h"
 #include "app/common/utils.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -38,19 +39,90 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
+// The number (from 1) of the first line that is not UTF-8 by itself, as
+// splitLines counts lines; 0 for none. A line end is never part of a
+// character, so a file's first undecodable character lies on that line.
+int firstUndecodableLine(const QByteArray &bytes)
+{
+    int line = 1;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i <= bytes.size(); ++i) {
+        const bool end = i == bytes.size();
+        if (!end && bytes.at(i) != '\n' && bytes.at(i) != '\r')
+            continue;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // Decoded only once converted to text.
+        const QString text = decoder.decode(QByteArrayView(bytes).sliced(begin, i - begin));
+        if (decoder.hasError())
+            return line;
+        if (!end && bytes.at(i) == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+            ++i;
+        begin = i + 1;
+        ++line;
+    }
+    return 0;
+}
+
+QString englishText(BatchFileError::Kind kind, const QString &path, int line, const QString &detail)
+{
+    using Kind = BatchFileError::Kind;
+    switch (kind) {
+    case Kind::Unreadable:
+        return QStringLiteral("cannot open %1: %2").arg(path, detail);
+    case Kind::TooLarge:
+        return QStringLiteral("%1 is larger than a batch file can be (%2 bytes)").arg(path).arg(kMaxBatchFileBytes);
+    case Kind::NotUtf8:
+        return QStringLiteral("%1 is not valid UTF-8 (line %2)").arg(path).arg(line);
+    case Kind::EmptyLine:
+    case Kind::NoComma:
+    case Kind::Commas:
+        break;
+    }
+    return QStringLiteral("line %1 of %2 is not \"name,address\"").arg(line).arg(path);
+}
+
 } // namespace
+
+BatchFileError::BatchFileError(Kind kind, const QString &path, int line, const QString &detail)
+    : std::runtime_error(englishText(kind, path, line, detail).toStdString())
+    , m_kind(kind)
+    , m_line(line)
+    , m_detail(detail)
+{}
+
+QString BatchFileError::reason() const
+{
+    switch (m_kind) {
+    case Kind::Unreadable:
+        return QCoreApplication::translate("BatchFile", "The batch file cannot be read: %1").arg(m_detail);
+    case Kind::TooLarge:
+        return QCoreApplication::translate("BatchFile", "The file is larger than a batch file can be (%1 MiB)")
+            .arg(kMaxBatchFileBytes / (1024 * 1024));
+    case Kind::NotUtf8:
+        return QCoreApplication::translate("BatchFile", "Line %1 is not UTF-8 text: save the file as UTF-8")
+            .arg(m_line);
+    case Kind::EmptyLine:
+        return QCoreApplication::translate("BatchFile",
+                                           "Line %1 is empty: each line must be \"file name,address\"")
+            .arg(m_line);
+    case Kind::NoComma:
+        return QCoreApplication::translate("BatchFile", "Line %1 has no comma between the file name and the address")
+            .arg(m_line);
+    case Kind::Commas:
+        return QCoreApplication::translate("BatchFile", "Line %1 has %2 commas: it may have only the one between the "
+                                                        "file name and the address")
+            .arg(m_line)
+            .arg(m_detail);
+    }
+    return QString();
+}
 
 QList<BatchEntry> readBatchFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw BatchFileError(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()).toStdString());
-    const auto tooLarge = [&path] {
-        return BatchFileError(QStringLiteral("%1 is larger than a batch file can be (%2 bytes)")
-                                  .arg(path)
-                                  .arg(kMaxBatchFileBytes)
-                                  .toStdString());
-    };
+        throw BatchFileError(BatchFileError::Kind::Unreadable, path, 0, file.errorString());
+    const auto tooLarge = [&path] { return BatchFileError(BatchFileError::Kind::TooLarge, path); };
     if (file.size() > kMaxBatchFileBytes)
         throw tooLarge();
     const QByteArray bytes = file.readAll();
@@ -65,17 +137,17 @@ QList<BatchEntry> readBatchFile(const QString &path)
                            QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw BatchFileError(QStringLiteral("%1 is not valid UTF-8").arg(path).toStdString());
+        throw BatchFileError(BatchFileError::Kind::NotUtf8, path, firstUndecodableLine(bytes));
 
     QList<BatchEntry> entries;
     const QStringList lines = splitLines(text);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QStringList parts = lines[i].trimmed().split(QLatin1Char(','));
+        const QString line = lines[i].trimmed();
+        const QStringList parts = line.split(QLatin1Char(','));
         if (parts.size() != 2) {
-            throw BatchFileError(QStringLiteral("line %1 of %2 is not \"name,address\"")
-                                     .arg(i + 1)
-                                     .arg(path)
-                                     .toStdString());
+            using Kind = BatchFileError::Kind;
+            const Kind kind = line.isEmpty() ? Kind::EmptyLine : parts.size() == 1 ? Kind::NoComma : Kind::Commas;
+            throw BatchFileError(kind, path, int(i + 1), QString::number(parts.size() - 1));
         }
         entries.append({parts[0], parts[1]});
     }
@@ -87,16 +159,29 @@ QList<BatchEntry> BatchM3U8FileParser::parse(const QString &file) const
     return exceptionTracebackHandler(QStringLiteral("download"), QList<BatchEntry>())(&readBatchFile)(file);
 }
 
-BatchTasks BatchM3U8FileParser::tasks(const QString &file) const
+BatchTasks BatchM3U8FileParser::tasks(const QString &file, const SaveNameLimit &limit) const
 {
     BatchTasks tasks;
-    const QList<BatchEntry> entries = parse(file);
+    tasks.skips.limit = limit;
+    // Logged as parse() logs it, and told in the user's words too.
+    const QList<BatchEntry> entries = exceptionTracebackHandler(QStringLiteral("download"), QList<BatchEntry>())
+                                          .callObserving([&file] { return readBatchFile(file); },
+                                                         [&tasks](const std::exception_ptr &error) {
+                                                             try {
+                                                                 std::rethrow_exception(error);
+                                                             } catch (const BatchFileError &fault) {
+                                                                 tasks.skips.fault = fault.reason();
+                                                             } catch (...) {
+                                                             }
+                                                         });
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QString &name = entries.at(i).first;
         const QString saveName = adjustFileName(i == 0 && name.startsWith(kByteOrderMark) ? name.mid(1) : name);
         const QString address = entries.at(i).second.trimmed();
         if (saveName.isEmpty() || address.isEmpty())
-            ++tasks.skipped;
+            ++tasks.skips.unusable;
+        else if (!limit.fitsNewName(saveName))
+            tasks.skips.tooLong.append(int(i + 1));
         else
             tasks.entries.append({saveName, address});
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/service/save_name_limit.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -8,10 +10,25 @@
 
 namespace cadmora {
 
+// Why a batch file gives no task. what() is for the log; reason() tells the
+// user which line is at fault and what is wrong with it.
 class BatchFileError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind { Unreadable, TooLarge, NotUtf8, EmptyLine, NoComma, Commas };
+
+    // `line` counts from 1, 0 for the whole file; `detail` is the system's
+    // reason for an unreadable file, the number of commas for Commas.
+    BatchFileError(Kind kind, const QString &path, int line = 0, const QString &detail = QString());
+
+    Kind kind() const { return m_kind; }
+    int line() const { return m_line; }
+    QString reason() const;
+
+private:
+    Kind m_kind;
+    int m_line;
+    QString m_detail;
 };
 
 using BatchEntry = QPair<QString, QString>; // (file name, address)
@@ -26,12 +43,25 @@ inline constexpr qint64 kMaxBatchFileBytes = 32 * 1024 * 1024;
 // larger than kMaxBatchFileBytes included.
 QList<BatchEntry> readBatchFile(const QString &path);
 
-// The downloads a batch file gives, and how many of its lines give none.
+// The lines of a batch file that give no download, and why.
+struct BatchSkips
+{
+    // Lines whose name or address is empty once made safe.
+    int unusable = 0;
+    // The numbers (from 1) of lines whose name `limit` does not take.
+    QList<int> tooLong;
+    SaveNameLimit limit;
+    // Why the whole file gives nothing (BatchFileError::reason); empty for a
+    // file that was read.
+    QString fault;
+};
+
+// The downloads a batch file gives, and what of it gives none.
 struct BatchTasks
 {
     // (save name, address), in the order of the lines.
     QList<BatchEntry> entries;
-    int skipped = 0;
+    BatchSkips skips;
 };
 
 // The reader the home page uses: any fault gives an empty list and one entry
@@ -44,9 +74,10 @@ public:
     // The file's entries as downloads: each name made safe as a file name
     // (adjustFileName, the first without a byte-order mark), each address
     // trimmed. A line whose name or address is then
-    // empty ("." or ".." as the name) is skipped and counted. A faulty file
-    // gives nothing, with nothing skipped.
-    BatchTasks tasks(const QString &file) const;
+    // empty ("." or ".." as the name) is skipped and counted, and so is one
+    // whose name is longer than `limit` takes for a new download. A faulty
+    // file gives nothing, with nothing skipped and its fault told.
+    BatchTasks tasks(const QString &file, const SaveNameLimit &limit = SaveNameLimit()) const;
 };
 
 } // namespace cadmora

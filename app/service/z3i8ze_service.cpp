@@ -12,6 +12,7 @@
 #include "app/service/ffmpeg_service.h"
 #include "app/service/process_guard.h"
 #include "app/service/save_folder_rule.h"
+#include "app/service/save_name_limit.h"
 #include "app/service/task_file_remover.h"
 #include "app/service/task_files.h"
 
@@ -78,9 +79,22 @@ QString Z3I8ZEService::downloaderPath() const
 
 bool Z3I8ZEService::isAvailable() const
 {
-    const QFileInfo program(downloaderPath());
     // Started anyway, such a path would only be told as a failed task.
-    return !program.filePath().isEmpty() && program.isFile() && program.isExecutable();
+    return downloaderFault(downloaderPath()) == DownloaderFault::None;
+}
+
+DownloaderFault Z3I8ZEService::downloaderFault(const QString &path)
+{
+    if (path.isEmpty())
+        return DownloaderFault::NotChosen;
+    const QFileInfo program(path);
+    if (!program.exists())
+        return DownloaderFault::NotFound;
+    if (program.isDir())
+        return DownloaderFault::Folder;
+    if (!program.isFile() || !program.isExecutable())
+        return DownloaderFault::NotRunnable;
+    return DownloaderFault::None;
 }
 
 bool Z3I8ZEService::isSupport(const QString &url) const
@@ -240,6 +254,20 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
             renamed.append(item.startsWith(saveName) ? Z3I8ZECommand::SAVE_NAME.command(fileName) : item);
         options = renamed;
         task->command = joinStoredCommand(options);
+    }
+
+    // The downloader would fail on it only after the task was made, with
+    // "File name too long" in its output alone.
+    const SaveNameLimit limit = SaveNameLimit::of(task->saveFolder);
+    if (!limit.fitsStartName(task->fileName)) {
+        const QLatin1String unit(limit.unit() == SaveNameLimit::Unit::Bytes ? "bytes" : "characters");
+        m_logger->error(QStringLiteral("Refused download of `%1`: its save name `%2` is %3 %4 long, and its save folder "
+                                       "takes at most %5 with room for the endings the downloader adds")
+                            .arg(maskSecrets({task->url}).value(0), task->fileName)
+                            .arg(limit.length(task->fileName))
+                            .arg(unit)
+                            .arg(limit.maxStartName()));
+        return false;
     }
 
     const std::shared_ptr<Logger> taskLogger = openTaskLogger(timeStamp);

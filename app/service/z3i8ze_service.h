@@ -29,6 +29,9 @@ class MediaParser;
 class ProcessGuard;
 class TaskFileRemover;
 
+// Why a downloader path cannot be run; None for one that can.
+enum class DownloaderFault { None, NotChosen, NotFound, Folder, NotRunnable };
+
 // Starts the outside downloader, one child process per task, reads its output
 // into progress records and reports each task's end.
 class Z3I8ZEService : public QObject
@@ -38,7 +41,9 @@ public:
     explicit Z3I8ZEService(QObject *parent = nullptr);
     ~Z3I8ZEService() override;
 
-    // Extends `options` in place with the fixed options. False when the
+    // Extends `options` in place with the fixed options; once the task is
+    // made, its save name is the one the video is saved under (the clash
+    // rule may have chosen another). False when the
     // downloader is missing, the list does not begin with an address, or any
     // step fails (logged to "download"). A downloader that turns out not to
     // run is reported later, as the task's failed end. `rerunOf` is the ended
@@ -53,6 +58,8 @@ public:
     // Whether the configured downloader is a file that may be run: missing,
     // a folder or a file without its run bit is refused before any task.
     bool isAvailable() const;
+    // Why the program at `path` cannot be run as the downloader, if it cannot.
+    static DownloaderFault downloaderFault(const QString &path);
     bool isSupport(const QString &url) const;
     OpenResult showDownloadLog() const;
     QStringList &generateCommand(QStringList &options) const;

@@ -28,14 +28,82 @@ namespace cadmora {
 
 namespace {
 
-// A bar's content, followed by the batch-file lines that gave no task.
-QString withSkippedLines(const QString &content, int skipped)
+// A refused batch file is told once however often Download is pressed.
+const QString kBatchRefusedKey = QStringLiteral("batch-refused");
+// Of a long list, the bar names so many.
+constexpr int kListedLines = 10;
+constexpr int kListedNames = 3;
+
+// "4, 9, 12", the first `listed` of them, and "…" for the rest.
+QString listed(const QStringList &items, int listed, const QString &separator = QStringLiteral(", "))
 {
-    if (skipped <= 0)
-        return content;
-    return content + QLatin1Char('\n')
-        + QCoreApplication::translate("HomeInterface", "Lines skipped for lack of a usable file name or address: %n",
-                                      nullptr, skipped);
+    QString text = QStringList(items.mid(0, listed)).join(separator);
+    if (items.size() > listed)
+        text += separator + QStringLiteral("\u2026");
+    return text;
+}
+
+// A bar's content, followed by the batch-file lines that gave no task.
+QString withSkippedLines(const QString &content, const BatchSkips &skips)
+{
+    QString text = content;
+    if (!skips.fault.isEmpty())
+        text += QLatin1Char('\n') + skips.fault;
+    if (skips.unusable > 0)
+        text += QLatin1Char('\n')
+            + QCoreApplication::translate("HomeInterface",
+                                          "Lines skipped for lack of a usable file name or address: %n", nullptr,
+                                          skips.unusable);
+    if (!skips.tooLong.isEmpty()) {
+        QStringList lines;
+        for (int line : skips.tooLong)
+            lines << QString::number(line);
+        const bool bytes = skips.limit.unit() == SaveNameLimit::Unit::Bytes;
+        text += QLatin1Char('\n')
+            + (bytes ? QCoreApplication::translate(
+                           "HomeInterface", "Lines skipped for a file name too long for the save folder (at most %1 "
+                                            "bytes): %2")
+                     : QCoreApplication::translate(
+                           "HomeInterface", "Lines skipped for a file name too long for the save folder (at most %1 "
+                                            "characters): %2"))
+                  .arg(skips.limit.maxNewName())
+                  .arg(listed(lines, kListedLines));
+    }
+    return text;
+}
+
+// The save name an option list gives the downloader.
+QString saveNameOf(const QStringList &options)
+{
+    try {
+        return m3u8Service()->cmdParser()->parseOptions(options).fileName.value_or(QString());
+    } catch (const ArgumentError &) {
+        return QString();
+    }
+}
+
+// What the bar says of names the video is saved under other than the one
+// asked for: one typed that had to be changed, names of a batch or a typed
+// one that the clash rule changed at the start.
+QString namesTold(const QString &changedName, const QStringList &clashNames, bool batch)
+{
+    if (clashNames.isEmpty())
+        return changedName.isEmpty()
+            ? QString()
+            : QCoreApplication::translate("HomeInterface", "The file name was changed for saving to \"%1\"")
+                  .arg(changedName);
+    if (!batch)
+        return QCoreApplication::translate("HomeInterface",
+                                           "A file of this name is already in the save folder: the video is saved as "
+                                           "\"%1\"")
+            .arg(clashNames.first());
+    QStringList quoted;
+    for (const QString &name : clashNames)
+        quoted << QLatin1Char('"') + name + QLatin1Char('"');
+    return QCoreApplication::translate("HomeInterface",
+                                       "Names already in the save folder: %n of the videos are saved as %1", nullptr,
+                                       int(clashNames.size()))
+        .arg(listed(quoted, kListedNames));
 }
 
 } // namespace
@@ -111,14 +179,18 @@ void HomeInterface::_onDownloadButtonClicked()
 
     // Locals only: a download may wait in a nested loop, in which another
     // click runs this handler to its end before this one goes on.
-    int skipped = 0;
+    BatchSkips skipped;
     const QList<QStringList> tasks = basicSettingCard->parseOptions(&skipped);
     if (tasks.isEmpty()) {
         InfoBar::warning(QCoreApplication::translate("HomeInterface", "Task failed"),
                          withSkippedLines(QCoreApplication::translate(
                                               "HomeInterface", "No available tasks found, please check the format of txt"),
                                           skipped),
-                         Qt::Horizontal, true, kStayingBarDuration, InfoBar::Position::BOTTOM, this);
+                         lumetta::InfoBarOptions()
+                             .setDuration(kStayingBarDuration)
+                             .setPosition(InfoBar::Position::BOTTOM)
+                             .setParent(this)
+                             .setKey(kBatchRefusedKey));
         return;
     }
 
@@ -133,28 +205,33 @@ void HomeInterface::_onDownloadButtonClicked()
     const QString url = basicSettingCard->urlLineEdit->text();
     const QString fileName = basicSettingCard->fileNameLineEdit->text();
     const QString changedName = basicSettingCard->changedSaveName();
+    const bool batch = !m3u8Service()->isSupport(url.trimmed());
     const QPointer<HomeInterface> guard(this);
     m_starting.append(tasks);
     bool success = true;
+    // The names the clash rule chose at the start in place of those asked for.
+    QStringList clashNames;
     for (const QStringList &task : tasks) {
         QStringList options = task;
         options << proxySettingCard->parseOptions() << advanceSettingCard->parseOptions()
                 << liveSettingCard->parseOptions() << muxSettingCard->parseOptions() << decryptionCard->parseOptions();
-        success = m3u8Service()->download(options, parser) && success;
+        const bool started = m3u8Service()->download(options, parser);
         if (!guard)
             return;
+        if (started && saveNameOf(options) != saveNameOf(task))
+            clashNames << saveNameOf(options);
+        success = started && success;
     }
     m_starting.removeOne(tasks);
+    const QString names = namesTold(changedName, clashNames, batch);
 
     auto button = std::make_unique<PushButton>(QCoreApplication::translate("HomeInterface", "Check"));
     InfoBar *bar = nullptr;
     if (success) {
         QString content = QCoreApplication::translate("HomeInterface", "Please check the download task");
         // The video will not be found under the name the user typed.
-        if (!changedName.isEmpty())
-            content += QLatin1Char('\n')
-                + QCoreApplication::translate("HomeInterface", "The file name was changed for saving to \"%1\"")
-                      .arg(changedName);
+        if (!names.isEmpty())
+            content += QLatin1Char('\n') + names;
         bar = InfoBar::success(QCoreApplication::translate("HomeInterface", "Task created"),
                                withSkippedLines(content, skipped), Qt::Horizontal, true, kTaskCreatedBarDuration,
                                InfoBar::Position::BOTTOM, this);
@@ -167,9 +244,11 @@ void HomeInterface::_onDownloadButtonClicked()
                 basicSettingCard->fileNameLineEdit->clear();
         }
     } else {
+        QString content = QCoreApplication::translate("HomeInterface", "Please check the error log");
+        if (!names.isEmpty())
+            content += QLatin1Char('\n') + names;
         bar = InfoBar::error(QCoreApplication::translate("HomeInterface", "Task failed"),
-                             withSkippedLines(QCoreApplication::translate("HomeInterface", "Please check the error log"),
-                                              skipped),
+                             withSkippedLines(content, skipped),
                              Qt::Horizontal, true, kStayingBarDuration, InfoBar::Position::BOTTOM, this);
         connect(button.get(), &QPushButton::clicked, this, [this] { showDownloadLog(this); });
     }

@@ -4,6 +4,7 @@
 #include "app/common/icon.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
+#include "app/components/downloader_missing_bar.h"
 #include "app/components/open_failure_bar.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
@@ -194,8 +195,14 @@ void SettingInterface::_showRestartTooltip()
 
 void SettingInterface::_onZ3I8ZEPathCardClicked()
 {
+    const QString before = cfg().get(cfg().z3i8zePath).toString();
     _choosePath(QCoreApplication::translate("SettingInterface", "Choose N_z3i8ZE-RE"), cfg().z3i8zePath,
                 z3i8zePathCard);
+    // Kept as chosen (its run bit may be set next), but told here rather
+    // than at the next download.
+    const QString chosen = cfg().get(cfg().z3i8zePath).toString();
+    if (chosen != before)
+        tellDownloaderChoice(chosen, this);
 }
 
 void SettingInterface::_onFFmpegPathCardClicked()

@@ -62,23 +62,44 @@ void tst_BatchFile::read()
 void tst_BatchFile::faults_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("empty last line") << QByteArray("a,u\nb,v\n\n");
-    QTest::newRow("blank line") << QByteArray("a,u\n   \nb,v\n");
-    QTest::newRow("comma in address") << QByteArray("a,http://h/x.m3u8?a=1,2\n");
-    QTest::newRow("no comma") << QByteArray("a,u\nhttp://h/x.m3u8\n");
-    QTest::newRow("invalid UTF-8") << QByteArray("a\xFF,u\n");
-    QTest::newRow("character cut off at the end") << QByteArray("a,u\nb,caf\xC3");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("reason"); // told in the page's bar
+    const QString empty = QStringLiteral("Line %1 is empty: each line must be \"file name,address\"");
+    const QString notUtf8 = QStringLiteral("Line %1 is not UTF-8 text: save the file as UTF-8");
+    QTest::newRow("empty last line") << QByteArray("a,u\nb,v\n\n") << 3 << empty.arg(3);
+    QTest::newRow("blank line") << QByteArray("a,u\n   \nb,v\n") << 2 << empty.arg(2);
+    QTest::newRow("comma in address")
+        << QByteArray("a,http://h/x.m3u8?a=1,2\n") << 1
+        << "Line 1 has 2 commas: it may have only the one between the file name and the address";
+    QTest::newRow("no comma") << QByteArray("a,u\nhttp://h/x.m3u8\n") << 2
+                              << "Line 2 has no comma between the file name and the address";
+    QTest::newRow("invalid UTF-8") << QByteArray("a\xFF,u\n") << 1 << notUtf8.arg(1);
+    QTest::newRow("invalid UTF-8 after CRLF lines") << QByteArray("a,u\r\nb,v\r\nc\xC3(,w\r\n") << 3 << notUtf8.arg(3);
+    QTest::newRow("invalid UTF-8 after a lone CR") << QByteArray("a,u\rb,\xE2\x82\n") << 2 << notUtf8.arg(2);
+    QTest::newRow("character cut off at the end") << QByteArray("a,u\nb,caf\xC3") << 2 << notUtf8.arg(2);
 }
 
 void tst_BatchFile::faults()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QFile file(dir.filePath("tasks.txt"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
     QVERIFY_THROWS_EXCEPTION(BatchFileError, readBatchFile(file.fileName()));
+    try {
+        readBatchFile(file.fileName());
+    } catch (const BatchFileError &error) {
+        QCOMPARE(error.line(), line);
+        QCOMPARE(error.reason(), reason);
+    }
+    // The page is told it with the file's nothing.
+    const BatchTasks tasks = BatchM3U8FileParser().tasks(file.fileName());
+    QVERIFY(tasks.entries.isEmpty());
+    QCOMPARE(tasks.skips.fault, reason);
 }
 
 void tst_BatchFile::sizeBound_data()
@@ -109,12 +130,16 @@ void tst_BatchFile::sizeBound()
         QCOMPARE(readBatchFile(file.fileName()).size(), 1);
     else
         QVERIFY_THROWS_EXCEPTION(BatchFileError, readBatchFile(file.fileName()));
+    QCOMPARE(BatchM3U8FileParser().tasks(file.fileName()).skips.fault,
+             read ? QString() : QStringLiteral("The file is larger than a batch file can be (32 MiB)"));
 }
 
 void tst_BatchFile::missingFile()
 {
     QTemporaryDir dir;
     QVERIFY_THROWS_EXCEPTION(BatchFileError, readBatchFile(dir.filePath("none.txt")));
+    QCOMPARE(BatchM3U8FileParser().tasks(dir.filePath("none.txt")).skips.fault,
+             QStringLiteral("The batch file cannot be read: No such file or directory"));
 }
 
 void tst_BatchFile::parserLogsAndYieldsNothing_data()
@@ -155,6 +180,7 @@ void tst_BatchFile::tasks_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QList<BatchEntry>>("entries");
     QTest::addColumn<int>("skipped");
+    QTest::addColumn<QList<int>>("tooLong"); // their line numbers
 
     QByteArray tenLines;
     QList<BatchEntry> eight;
@@ -164,16 +190,27 @@ void tst_BatchFile::tasks_data()
         if (i != 3 && i != 7)
             eight.append({"video_" + QString::number(i), "http://h/" + QString::number(i) + ".m3u8"});
     }
-    QTest::newRow("dots for names") << tenLines << eight << 2;
+    const QList<int> none;
+    QTest::newRow("dots for names") << tenLines << eight << 2 << none;
     QTest::newRow("names made safe, addresses trimmed")
-        << QByteArray("  a:b? , http://h/a.m3u8 \n") << QList<BatchEntry>{{"a_b_", "http://h/a.m3u8"}} << 0;
+        << QByteArray("  a:b? , http://h/a.m3u8 \n") << QList<BatchEntry>{{"a_b_", "http://h/a.m3u8"}} << 0 << none;
     QTest::newRow("byte-order mark before the first name")
-        << QByteArray("\xEF\xBB\xBF" "a,u\n") << QList<BatchEntry>{{"a", "u"}} << 0;
+        << QByteArray("\xEF\xBB\xBF" "a,u\n") << QList<BatchEntry>{{"a", "u"}} << 0 << none;
     QTest::newRow("no name, blank address")
-        << QByteArray(",u\nb,  \nc,w\n") << QList<BatchEntry>{{"c", "w"}} << 2;
-    QTest::newRow("every line skipped") << QByteArray(".,u\n..,v\n") << QList<BatchEntry>{} << 2;
+        << QByteArray(",u\nb,  \nc,w\n") << QList<BatchEntry>{{"c", "w"}} << 2 << none;
+    QTest::newRow("every line skipped") << QByteArray(".,u\n..,v\n") << QList<BatchEntry>{} << 2 << none;
     // The reader refuses the whole file: no line is counted.
-    QTest::newRow("faulty file") << QByteArray(".,u\nno comma\n") << QList<BatchEntry>{} << 0;
+    QTest::newRow("faulty file") << QByteArray(".,u\nno comma\n") << QList<BatchEntry>{} << 0 << none;
+    // The disk would refuse them once the tasks were made.
+    const int longest = SaveNameLimit().maxNewName();
+    const QByteArray atLimit(longest, 'a');
+    const QByteArray past(longest + 1, 'b');
+    QTest::newRow("names too long for the save folder")
+        << QByteArray(atLimit + ",u\n" + past + ",v\n.,w\n" + past + ",x\n")
+        << QList<BatchEntry>{{QString::fromLatin1(atLimit), "u"}} << 1 << QList<int>{2, 4};
+    // Counted in bytes, as the disk counts: 67 characters of three bytes.
+    QTest::newRow("a name of characters of three bytes")
+        << QByteArray(QString(67, QChar(0x89c6)).toUtf8() + ",u\n") << QList<BatchEntry>{} << 0 << QList<int>{1};
 }
 
 void tst_BatchFile::tasks()
@@ -181,12 +218,14 @@ void tst_BatchFile::tasks()
     QFETCH(QByteArray, bytes);
     QFETCH(QList<BatchEntry>, entries);
     QFETCH(int, skipped);
+    QFETCH(QList<int>, tooLong);
     QTemporaryDir dir;
     const QString path = dir.filePath("tasks.txt");
     QVERIFY(testsupport::writeFile(path, bytes));
-    const BatchTasks tasks = BatchM3U8FileParser().tasks(path);
+    const BatchTasks tasks = BatchM3U8FileParser().tasks(path, SaveNameLimit::of(dir.path()));
     QCOMPARE(tasks.entries, entries);
-    QCOMPARE(tasks.skipped, skipped);
+    QCOMPARE(tasks.skips.unusable, skipped);
+    QCOMPARE(tasks.skips.tooLong, tooLong);
 }
 
 QTEST_GUILESS_MAIN(tst_BatchFile)

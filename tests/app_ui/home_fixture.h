@@ -21,10 +21,15 @@
 
 namespace hometest {
 
-// The bars the page shows now, oldest first.
-inline QList<InfoBar *> bars(const cadmora::HomeInterface &page)
+// The bars the page shows now, oldest first; a bar that was closed (by the
+// user, or by a newer one of its key) is hidden until it is deleted.
+inline QList<InfoBar *> bars(const QWidget &page)
 {
-    return page.findChildren<InfoBar *>(QString(), Qt::FindDirectChildrenOnly);
+    QList<InfoBar *> shown;
+    for (InfoBar *bar : page.findChildren<InfoBar *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!bar->isHidden())
+            shown << bar;
+    return shown;
 }
 
 inline QStringList barTexts(const cadmora::HomeInterface &page)

@@ -24,6 +24,8 @@
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 using namespace cadmora;
 
 namespace {
@@ -63,6 +65,18 @@ bool waitForParser(const std::shared_ptr<MediaParser> &parser)
     const FuturePtr future = TaskExecutor::runTask([parser] { return parser->getStreamInfos(); });
     QSignalSpy spy(future.get(), &Future::result);
     return spy.wait(20000);
+}
+
+// The longest name a new download may have in the test's save folder: what
+// its disk holds, less the room for the endings a download adds.
+int newNameMax()
+{
+    // A folder not made yet is on the disk of the one above it.
+    QString folder = QFileInfo(cfg().get(cfg().saveFolder).toString()).absoluteFilePath();
+    while (!QFileInfo(folder).isDir() && folder != QFileInfo(folder).path())
+        folder = QFileInfo(folder).path();
+    return int(::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX)) - SaveNameLimit::kClashEndingRoom
+        - SaveNameLimit::kDownloaderEndingsRoom;
 }
 
 } // namespace
@@ -115,6 +129,9 @@ void tst_BasicConfigCard::downloadEnabled_data()
     QTest::newRow("name of blanks") << "a.m3u8" << "  " << false;
     QTest::newRow("name of dots") << "a.m3u8" << ".." << false;
     QTest::newRow("empty address") << "" << "n" << false;
+    const int longest = newNameMax();
+    QTest::newRow("name as long as the save folder takes") << "a.m3u8" << QString(longest, 'n') << true;
+    QTest::newRow("name too long for the save folder") << "a.m3u8" << QString(longest + 1, 'n') << false;
 }
 
 void tst_BasicConfigCard::downloadEnabled()
@@ -160,6 +177,22 @@ void tst_BasicConfigCard::hintSaysWhy_data()
     QTest::newRow("name of dots and blanks") << "a.mpd" << " . . " << ready << false;
     QTest::newRow("ready") << "a.M3U8?x=1" << "clip" << ready << false;
     QTest::newRow("batch file needs no name") << "LIST.TXT" << "" << ready << false;
+    // Taken, it failed only once the downloader ran, told in its log alone.
+    const int longest = newNameMax();
+    const QString tooLong = QStringLiteral("This file name is too long for the save folder: it takes %1 bytes, at "
+                                           "most %2 can be used");
+    QTest::newRow("name as long as the save folder takes") << "a.m3u8" << QString(longest, 'n') << ready << false;
+    QTest::newRow("name too long for the save folder")
+        << "a.m3u8" << QString(300, 'n') << tooLong.arg(300).arg(longest) << true;
+    // The disk counts bytes: 67 characters of three.
+    QTest::newRow("characters of three bytes")
+        << "a.m3u8" << QString(67, QChar(0x89c6)) << tooLong.arg(201).arg(longest) << true;
+    // Counted as it is saved: each "/" becomes "_".
+    const int pieces = longest / 3 + 1;
+    QTest::newRow("too long once made safe")
+        << "a.m3u8" << " " + QStringLiteral("ab/").repeated(pieces) + " " << tooLong.arg(3 * pieces).arg(longest)
+        << true;
+    QTest::newRow("a batch file's names are the file's") << "list.txt" << QString(300, 'n') << ready << false;
 }
 
 // A grey Download says why beside it, and what to do.

@@ -7,6 +7,7 @@
 #include "app/common/signal_bus.h"
 #include "app/components/config_card.h"
 #include "app/components/info_card.h"
+#include "app/service/save_name_limit.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
 #include "config_card_fixture.h"
@@ -106,6 +107,8 @@ private slots:
     void checkShowsTaskPage();
     void changedNameIsTold_data();
     void changedNameIsTold();
+    void batchClashesAreTold();
+    void serviceRefusesNameTooLong();
     void barsTranslated_data();
     void barsTranslated();
     void staleStreamList();
@@ -153,6 +156,8 @@ void tst_HomeInterface::init()
     cfg().set(cfg().z3i8zePath, kStandin, false);
     cfg().set(cfg().saveFolder, saveDir(), false);
     m_settings.forgetSave();
+    // What an earlier case saved would change the names of this one's videos.
+    QVERIFY(QDir(saveDir()).removeRecursively() && QDir().mkpath(saveDir()));
 }
 
 void tst_HomeInterface::cleanup()
@@ -337,17 +342,26 @@ void tst_HomeInterface::dragEnterWantsUrls()
 void tst_HomeInterface::downloaderMissing_data()
 {
     QTest::addColumn<QString>("downloader");
-    QTest::newRow("missing") << "missing";
+    QTest::addColumn<QString>("content"); // @: the downloader's path
+    const QString choose = QStringLiteral("\nChoose the program file in the settings");
+    QTest::newRow("missing") << "missing" << "N_z3i8ZE-RE is not found at @" + choose;
     // Started anyway, these showed "Task created" and then a failed task.
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("without its run bit") << "norunbit";
+    QTest::newRow("a folder") << "folder" << "@ is a folder, not the N_z3i8ZE-RE program" + choose;
+    QTest::newRow("without its run bit")
+        << "norunbit"
+        << "N_z3i8ZE-RE at @ is not allowed to run\n"
+           "Allow it to run as a program, or choose another file in the settings";
+    QTest::newRow("none chosen") << "none" << "No N_z3i8ZE-RE program is chosen" + choose;
 }
 
 void tst_HomeInterface::downloaderMissing()
 {
     QFETCH(QString, downloader);
+    QFETCH(QString, content);
     QString path = m_settings.filePath(QStringLiteral("no-such-downloader"));
-    if (downloader == "folder") {
+    if (downloader == "none") {
+        path.clear();
+    } else if (downloader == "folder") {
         path = m_settings.filePath(QStringLiteral("downloader-folder"));
         QVERIFY(QDir().mkpath(path));
     } else if (downloader == "norunbit") {
@@ -364,13 +378,16 @@ void tst_HomeInterface::downloaderMissing()
     page.setDownloadLink(localPlaylist(QStringLiteral("show.m3u8")));
     page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("show"));
     m_settings.forgetSave();
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
 
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QVERIFY(page.basicSettingCard->downloadButton->isEnabled());
-    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    // One bar however often it is pressed, each press answered.
+    for (int press = 0; press < 3; ++press)
+        QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
 
-    QCOMPARE(hometest::barTexts(page),
-             QStringList{"Task failed / Please choose N_z3i8ZE-RE binary file in setting interface"});
+    QCOMPARE(hometest::barTexts(page), QStringList{"Task failed / " + content.replace('@', path)});
     InfoBar *bar = hometest::bars(page).first();
     QCOMPARE(bar->duration, kStayingBarDuration);
     QVERIFY(bar->position == InfoBar::Position::BOTTOM);
@@ -390,23 +407,43 @@ void tst_HomeInterface::downloaderMissing()
 void tst_HomeInterface::noTaskFound_data()
 {
     QTest::addColumn<QByteArray>("batch");
-    QTest::newRow("malformed line") << QByteArray("a,https://example.org/a.m3u8\nno comma here\n");
-    QTest::newRow("empty file") << QByteArray();
+    QTest::addColumn<QString>("reason"); // which line and why; empty: nothing wrong with a line
+    QTest::newRow("malformed line") << QByteArray("a,https://example.org/a.m3u8\nno comma here\n")
+                                    << "Line 2 has no comma between the file name and the address";
+    QTest::newRow("two commas") << QByteArray("a,https://example.org/a.m3u8?x=1,2\n")
+                                << "Line 1 has 2 commas: it may have only the one between the file name and the "
+                                   "address";
+    QTest::newRow("an empty line") << QByteArray("a,https://example.org/a.m3u8\n\nb,https://example.org/b.m3u8\n")
+                                   << "Line 2 is empty: each line must be \"file name,address\"";
+    QTest::newRow("not UTF-8") << QByteArray("a,https://example.org/a.m3u8\ncaf\xe9,https://example.org/b.m3u8\n")
+                               << "Line 2 is not UTF-8 text: save the file as UTF-8";
+    QTest::newRow("no such file") << QByteArray("@gone")
+                                  << "The batch file cannot be read: No such file or directory";
+    QTest::newRow("empty file") << QByteArray() << QString();
 }
 
 void tst_HomeInterface::noTaskFound()
 {
     QFETCH(QByteArray, batch);
-    const QString path = writeBatch(QStringLiteral("broken.txt"), batch);
+    QFETCH(QString, reason);
+    QString path = writeBatch(QStringLiteral("broken.txt"), batch);
     QVERIFY(!path.isEmpty());
+    if (batch == "@gone")
+        QVERIFY(QFile::remove(path));
 
     HomeInterface page;
     page.setDownloadLink(path);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    // Told once however often it is pressed.
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
     QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
 
-    QCOMPARE(hometest::barTexts(page),
-             QStringList{"Task failed / No available tasks found, please check the format of txt"});
+    QString told = QStringLiteral("Task failed / No available tasks found, please check the format of txt");
+    if (!reason.isEmpty())
+        told += '\n' + reason;
+    QCOMPARE(hometest::barTexts(page), QStringList{told});
     QCOMPARE(hometest::bars(page).first()->duration, kStayingBarDuration);
     QVERIFY(!hometest::checkButton(hometest::bars(page).first()));
     QCOMPARE(created.count(), 0);
@@ -472,6 +509,13 @@ void tst_HomeInterface::skippedLinesAreSaid_data()
     QTest::newRow("every line skipped")
         << QByteArray(".,%A\n..,%A\n ,%A\n") << QString() << 0
         << "Task failed / No available tasks found, please check the format of txt" + skipped.arg(3);
+    // The disk would refuse the name once the task was made.
+    const QByteArray tooLong(SaveNameLimit::of(saveDir()).maxNewName() + 1, 'n');
+    QTest::newRow("names too long for the save folder")
+        << QByteArray("a,%A\n" + tooLong + ",%A\n.,%A\n" + tooLong + ",%A\n") << QString() << 1
+        << "Task created / Please check the download task" + skipped.arg(1)
+               + QStringLiteral("\nLines skipped for a file name too long for the save folder (at most %1 bytes): 2, 4")
+                     .arg(tooLong.size() - 1);
     QTest::newRow("simplified Chinese") << QByteArray("a,%A\n..,%A\n") << "zh_CN" << 1
                                         << QString::fromUtf8("任务已创建 / 请查看下载任务\n"
                                                              "因没有可用的文件名或地址而跳过的行数：1");
@@ -574,24 +618,33 @@ void tst_HomeInterface::checkShowsTaskPage()
 void tst_HomeInterface::changedNameIsTold_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QString>("saveName");
-    QTest::addColumn<QString>("told");
-    QTest::newRow("slash") << "season 1/episode" << "season_1_episode"
-                           << "Task created / Please check the download task\n"
-                              "The file name was changed for saving to \"season_1_episode\"";
+    QTest::addColumn<QString>("existing"); // a video already in the save folder; empty: none
+    QTest::addColumn<QString>("saveName"); // the name saved under, up to the clash rule's time stamp
+    QTest::addColumn<QString>("told"); // @: the name saved under
+    const QString created = QStringLiteral("Task created / Please check the download task");
+    QTest::newRow("slash") << "season 1/episode" << QString() << "season_1_episode"
+                           << created + "\nThe file name was changed for saving to \"@\"";
     // Saved as ".clip", the video would be a hidden file.
-    QTest::newRow("leading dot") << ".clip" << "_clip"
-                                 << "Task created / Please check the download task\n"
-                                    "The file name was changed for saving to \"_clip\"";
-    QTest::newRow("as typed") << "clip" << "clip" << "Task created / Please check the download task";
+    QTest::newRow("leading dot") << ".clip" << QString() << "_clip"
+                                 << created + "\nThe file name was changed for saving to \"@\"";
+    QTest::newRow("as typed") << "clip" << QString() << "clip" << created;
+    // The bar said the name was kept, or changed to the typed one made
+    // safe, while the video was saved under another.
+    const QString clash = QStringLiteral("\nA file of this name is already in the save folder: the video is saved as "
+                                         "\"@\"");
+    QTest::newRow("name of a video already there") << "my clip" << "my_clip.mp4" << "my_clip_" << created + clash;
+    QTest::newRow("of a video already there, as typed") << "clip2" << "clip2.ts" << "clip2_" << created + clash;
 }
 
 // The video is found under the name it was saved as.
 void tst_HomeInterface::changedNameIsTold()
 {
     QFETCH(QString, fileName);
+    QFETCH(QString, existing);
     QFETCH(QString, saveName);
     QFETCH(QString, told);
+    if (!existing.isEmpty())
+        QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(existing), "the user's video"));
 
     HomeInterface page;
     page.setDownloadLink(localPlaylist(QStringLiteral("renamed.m3u8")));
@@ -600,8 +653,70 @@ void tst_HomeInterface::changedNameIsTold()
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
     QCOMPARE(created.count(), 1);
-    QCOMPARE(created.first().at(0).value<TaskPtr>()->fileName, saveName);
-    QCOMPARE(hometest::barTexts(page), QStringList{told});
+    const QString savedAs = created.first().at(0).value<TaskPtr>()->fileName;
+    if (existing.isEmpty())
+        QCOMPARE(savedAs, saveName);
+    else
+        QVERIFY2(savedAs.startsWith(saveName) && savedAs.size() > saveName.size(), qPrintable(savedAs));
+    QCOMPARE(hometest::barTexts(page), QStringList{told.replace('@', savedAs)});
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
+    if (!existing.isEmpty())
+        QVERIFY(QFile::remove(QDir(saveDir()).filePath(existing)));
+}
+
+// Of a batch, the names the clash rule changed are told too.
+void tst_HomeInterface::batchClashesAreTold()
+{
+    const QByteArray address = localPlaylist(QStringLiteral("clash.m3u8")).toUtf8();
+    const QStringList taken{"one", "two", "three", "four"};
+    for (const QString &name : taken)
+        QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(name + ".mp4"), "the user's video"));
+    const QString path = writeBatch(QStringLiteral("clashes.txt"), "one," + address + "\nfree," + address + "\ntwo,"
+                                                                       + address + "\nthree," + address + "\nfour,"
+                                                                       + address + "\n");
+    HomeInterface page;
+    page.setDownloadLink(path);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    const QStringList names = createdNames(created);
+    QCOMPARE(names.size(), 5);
+    QCOMPARE(names.at(1), QStringLiteral("free"));
+    // The first three of them by name, the rest left to the task page.
+    QCOMPARE(hometest::barTexts(page),
+             QStringList{QStringLiteral("Task created / Please check the download task\n"
+                                        "Names already in the save folder: 4 of the videos are saved as "
+                                        "\"%1\", \"%2\", \"%3\", \u2026")
+                             .arg(names.at(0), names.at(2), names.at(3))});
+    QVERIFY(names.at(4).startsWith(QStringLiteral("four_")));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 5, 30000);
+    for (const QString &name : taken)
+        QVERIFY(QFile::remove(QDir(saveDir()).filePath(name + ".mp4")));
+}
+
+// A list that reaches the service with a name its save folder cannot hold,
+// as a re-run of a task stored before the rule, is refused with why.
+void tst_HomeInterface::serviceRefusesNameTooLong()
+{
+    const SaveNameLimit limit = SaveNameLimit::of(saveDir());
+    const QString name(limit.maxStartName() + 1, QLatin1Char('r'));
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QVERIFY(!m3u8Service()->download(QStringList{localPlaylist(QStringLiteral("long.m3u8")),
+                                                 Z3I8ZECommand::SAVE_NAME.command(name),
+                                                 Z3I8ZECommand::SAVE_DIR.command(saveDir())}));
+    QCOMPARE(created.count(), 0);
+    QVERIFY(!QFile::exists(m_argsFile));
+    const QString log = hometest::linesOf(m3u8Service()->logger()->logFile()).join('\n');
+    QVERIFY(log.contains(QStringLiteral("its save name `%1` is %2 bytes long, and its save folder takes at most %3 "
+                                        "with room for the endings the downloader adds")
+                             .arg(name)
+                             .arg(name.size())
+                             .arg(limit.maxStartName())));
+    // One that fits starts.
+    QVERIFY(m3u8Service()->download(QStringList{localPlaylist(QStringLiteral("long.m3u8")),
+                                                Z3I8ZECommand::SAVE_NAME.command(name.left(limit.maxStartName())),
+                                                Z3I8ZECommand::SAVE_DIR.command(saveDir())}));
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
 }
 

@@ -365,7 +365,9 @@ void tst_HomeRoad::downloaderThatCannotRunEndsAsFailedCard()
         // Started anyway, it showed "Task created" and then a failed task.
         QCOMPARE(created.count(), 0);
         QCOMPARE(hometest::barTexts(*window.home),
-                 QStringList{"Task failed / Please choose N_z3i8ZE-RE binary file in setting interface"});
+                 QStringList{"Task failed / N_z3i8ZE-RE at " + copy
+                             + " is not allowed to run\nAllow it to run as a program, or choose another file in the "
+                               "settings"});
         QCOMPARE(failedList->count(), failedBefore);
         QCOMPARE(hometest::storedRows(), rowsBefore);
         return;

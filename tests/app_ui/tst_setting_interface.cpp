@@ -2,6 +2,7 @@
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
 #include "app/view/setting_interface.h"
+#include "home_fixture.h"
 #include "support/dbus_fixtures.h"
 #include "support/file_write_counter.h"
 #include "support/test_support.h"
@@ -89,6 +90,8 @@ private slots:
     void accentNotAppliedAtStart();
     void pathPicker_data();
     void pathPicker();
+    void downloaderChoiceTold_data();
+    void downloaderChoiceTold();
     void aboutButtons();
     void translated_data();
     void translated();
@@ -500,6 +503,60 @@ void tst_SettingInterface::pathPicker()
     // The other card is not touched.
     PushSettingCard *other = ffmpeg ? page.z3i8zePathCard : page.ffmpegPathCard;
     QCOMPARE(other->contentLabel->text(), (ffmpeg ? cfg().z3i8zePath : cfg().ffmpegPath).value().toString());
+}
+
+void tst_SettingInterface::downloaderChoiceTold_data()
+{
+    // The files chosen one after the other: "program", "norunbit" (no run
+    // bit), "folder" or "gone"; the bar shown after the last, "" for none.
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QString>("bar"); // @: the last path
+    const QString title = QStringLiteral("N_z3i8ZE-RE cannot be run / ");
+    const QString noRunBit = title
+        + "N_z3i8ZE-RE at @ is not allowed to run\n"
+          "Allow it to run as a program in its file properties, or choose another file";
+    QTest::newRow("a program") << QStringList{"program"} << QString();
+    // Taken, it was told only at the next download, without its reason.
+    QTest::newRow("a file without its run bit") << QStringList{"norunbit"} << noRunBit;
+    QTest::newRow("a file gone meanwhile")
+        << QStringList{"gone"} << title + "N_z3i8ZE-RE is not found at @\nChoose the program file";
+    QTest::newRow("a folder") << QStringList{"folder"}
+                              << title + "@ is a folder, not the N_z3i8ZE-RE program\nChoose the program file";
+    QTest::newRow("another that cannot run: one bar") << QStringList{"gone", "norunbit"} << noRunBit;
+    QTest::newRow("a program after one that cannot run") << QStringList{"norunbit", "program"} << QString();
+}
+
+void tst_SettingInterface::downloaderChoiceTold()
+{
+    QFETCH(QStringList, chosen);
+    QFETCH(QString, bar);
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("N_z3i8ZE-RE"));
+    const QString noRunBit = dir.filePath(QStringLiteral("N_z3i8ZE-RE.copy"));
+    QVERIFY(testsupport::writeFile(program, "#!/bin/sh\n"));
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(testsupport::writeFile(noRunBit, "#!/bin/sh\n"));
+    QVERIFY(QFile::setPermissions(noRunBit, QFile::ReadOwner | QFile::WriteOwner));
+    const QHash<QString, QString> paths{{"program", program},
+                                        {"norunbit", noRunBit},
+                                        {"folder", dir.path()},
+                                        {"gone", dir.filePath(QStringLiteral("gone"))}};
+
+    SettingInterface page;
+    QString answer;
+    page.setFileChooser([&](QWidget *, const QString &, const QString &) { return answer; });
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    for (const QString &choice : chosen) {
+        answer = paths.value(choice);
+        QTest::mouseClick(page.z3i8zePathCard->button, Qt::LeftButton);
+        // Kept as chosen: its run bit may be set next.
+        QCOMPARE(cfg().z3i8zePath.value().toString(), answer);
+    }
+    QStringList shown;
+    for (const InfoBar *info : hometest::bars(page))
+        shown << info->title + QStringLiteral(" / ") + info->content;
+    QCOMPARE(shown, bar.isEmpty() ? QStringList() : QStringList{QString(bar).replace('@', answer)});
 }
 
 void tst_SettingInterface::aboutButtons()

@@ -1480,12 +1480,15 @@ void tst_TaskInterface::rerun_data()
     QTest::addColumn<int>("duration");
     QTest::addColumn<bool>("created");
     QTest::addColumn<QString>("logBar"); // what "Check" on a failure shows; empty: the log opens
+    // @: the downloader's path.
     QTest::newRow("downloader missing") << "missing" << "Task failed"
-                                        << "Please choose N_z3i8ZE-RE binary file in setting interface" << -1
-                                        << false << "";
-    QTest::newRow("downloader without its run bit") << "norunbit" << "Task failed"
-                                                    << "Please choose N_z3i8ZE-RE binary file in setting interface"
-                                                    << -1 << false << "";
+                                        << "N_z3i8ZE-RE is not found at @\nChoose the program file in the settings"
+                                        << -1 << false << "";
+    QTest::newRow("downloader without its run bit")
+        << "norunbit" << "Task failed"
+        << "N_z3i8ZE-RE at @ is not allowed to run\nAllow it to run as a program, or choose another file in the "
+           "settings"
+        << -1 << false << "";
     QTest::newRow("started") << "ok" << "Task created" << "Please check the download task"
                              << kTaskCreatedDuration << true << "";
     QTest::newRow("start refused") << "refused" << "Task failed" << "Please check the error log" << -1 << false
@@ -1535,7 +1538,7 @@ void tst_TaskInterface::rerun()
     QCOMPARE(bars.size(), 1);
     InfoBar *bar = bars.first();
     QCOMPARE(bar->title, title);
-    QCOMPARE(bar->content, content);
+    QCOMPARE(bar->content, QString(content).replace('@', cfg().get(cfg().z3i8zePath).toString()));
     QCOMPARE(bar->duration, duration);
     QCOMPARE(int(bar->position), int(lumetta::InfoBarPosition::BOTTOM));
     const QList<PushButton *> checks = bar->findChildren<PushButton *>();
@@ -1584,7 +1587,7 @@ void tst_TaskInterface::restartOfManySelected_data()
     QTest::addColumn<QString>("bar");
     QTest::addColumn<int>("created");
     QTest::newRow("downloader missing")
-        << "missing" << "Task failed / Please choose N_z3i8ZE-RE binary file in setting interface" << 0;
+        << "missing" << "Task failed / N_z3i8ZE-RE is not found at @\nChoose the program file in the settings" << 0;
     QTest::newRow("started") << "ok" << "Task created / Please check the download task" << 30;
 }
 
@@ -1614,7 +1617,7 @@ void tst_TaskInterface::restartOfManySelected()
     QStringList texts;
     for (const InfoBar *shown : barsOf(m_page))
         texts << shown->title + QStringLiteral(" / ") + shown->content;
-    QCOMPARE(texts, QStringList{bar});
+    QCOMPARE(texts, QStringList{bar.replace('@', cfg().get(cfg().z3i8zePath).toString())});
 }
 
 void tst_TaskInterface::keptVideosAreTold_data()

@@ -228,6 +228,33 @@
     </message>
 </context>
 <context>
+    <name>BatchFile</name>
+    <message>
+        <source>The batch file cannot be read: %1</source>
+        <translation>无法读取批量文件：%1</translation>
+    </message>
+    <message>
+        <source>The file is larger than a batch file can be (%1 MiB)</source>
+        <translation>该文件超出批量文件的大小上限（%1 MiB）</translation>
+    </message>
+    <message>
+        <source>Line %1 is not UTF-8 text: save the file as UTF-8</source>
+        <translation>第 %1 行不是 UTF-8 文本：请将文件保存为 UTF-8</translation>
+    </message>
+    <message>
+        <source>Line %1 is empty: each line must be &quot;file name,address&quot;</source>
+        <translation>第 %1 行为空：每行须为&quot;文件名,地址&quot;</translation>
+    </message>
+    <message>
+        <source>Line %1 has no comma between the file name and the address</source>
+        <translation>第 %1 行的文件名与地址之间没有逗号</translation>
+    </message>
+    <message>
+        <source>Line %1 has %2 commas: it may have only the one between the file name and the address</source>
+        <translation>第 %1 行有 %2 个逗号：只能有文件名与地址之间的那一个</translation>
+    </message>
+</context>
+<context>
     <name>DBInitializer</name>
     <message>
         <source>it is not a valid database file</source>
@@ -319,12 +346,44 @@
         <translation>任务失败</translation>
     </message>
     <message>
-        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
-        <translation>请在设置界面中选择 N_z3i8ZE-RE 可执行文件</translation>
-    </message>
-    <message>
         <source>Open settings</source>
         <translation>打开设置</translation>
+    </message>
+    <message>
+        <source>Allow it to run as a program in its file properties, or choose another file</source>
+        <translation>请在其文件属性中允许它作为程序运行，或选择其他文件</translation>
+    </message>
+    <message>
+        <source>Allow it to run as a program, or choose another file in the settings</source>
+        <translation>请允许它作为程序运行，或在设置中选择其他文件</translation>
+    </message>
+    <message>
+        <source>Choose the program file</source>
+        <translation>请选择程序文件</translation>
+    </message>
+    <message>
+        <source>Choose the program file in the settings</source>
+        <translation>请在设置中选择程序文件</translation>
+    </message>
+    <message>
+        <source>No N_z3i8ZE-RE program is chosen</source>
+        <translation>尚未选择 N_z3i8ZE-RE 程序</translation>
+    </message>
+    <message>
+        <source>N_z3i8ZE-RE is not found at %1</source>
+        <translation>在 %1 找不到 N_z3i8ZE-RE</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not the N_z3i8ZE-RE program</source>
+        <translation>%1 是文件夹，不是 N_z3i8ZE-RE 程序</translation>
+    </message>
+    <message>
+        <source>N_z3i8ZE-RE at %1 is not allowed to run</source>
+        <translation>%1 处的 N_z3i8ZE-RE 不允许运行</translation>
+    </message>
+    <message>
+        <source>N_z3i8ZE-RE cannot be run</source>
+        <translation>无法运行 N_z3i8ZE-RE</translation>
     </message>
 </context>
 <context>
@@ -384,6 +443,24 @@
     <message>
         <source>The file name was changed for saving to &quot;%1&quot;</source>
         <translation>保存时文件名已改为&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Lines skipped for a file name too long for the save folder (at most %1 bytes): %2</source>
+        <translation>因文件名超出保存目录的长度上限（最多 %1 字节）而跳过的行：%2</translation>
+    </message>
+    <message>
+        <source>Lines skipped for a file name too long for the save folder (at most %1 characters): %2</source>
+        <translation>因文件名超出保存目录的长度上限（最多 %1 个字符）而跳过的行：%2</translation>
+    </message>
+    <message>
+        <source>A file of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
+        <translation>保存目录中已有同名文件：视频保存为&quot;%1&quot;</translation>
+    </message>
+    <message numerus="yes">
+        <source>Names already in the save folder: %n of the videos are saved as %1</source>
+        <translation>
+            <numerusform>保存目录中已有同名文件：其中 %n 个视频保存为 %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -834,6 +911,17 @@
     <message>
         <source>Set the http request proxy to be used</source>
         <translation>设置自定义的代理地址</translation>
+    </message>
+</context>
+<context>
+    <name>SaveNameLimit</name>
+    <message>
+        <source>This file name is too long for the save folder: it takes %1 bytes, at most %2 can be used</source>
+        <translation>此文件名对保存目录来说太长：它占 %1 字节，最多只能使用 %2 字节</translation>
+    </message>
+    <message>
+        <source>This file name is too long for the save folder: it has %1 characters, at most %2 can be used</source>
+        <translation>此文件名对保存目录来说太长：它有 %1 个字符，最多只能使用 %2 个</translation>
     </message>
 </context>
 <context>

@@ -228,6 +228,33 @@
     </message>
 </context>
 <context>
+    <name>BatchFile</name>
+    <message>
+        <source>The batch file cannot be read: %1</source>
+        <translation>無法讀取批次檔案：%1</translation>
+    </message>
+    <message>
+        <source>The file is larger than a batch file can be (%1 MiB)</source>
+        <translation>該檔案超出批次檔案的大小上限（%1 MiB）</translation>
+    </message>
+    <message>
+        <source>Line %1 is not UTF-8 text: save the file as UTF-8</source>
+        <translation>第 %1 行不是 UTF-8 文字：請將檔案儲存為 UTF-8</translation>
+    </message>
+    <message>
+        <source>Line %1 is empty: each line must be &quot;file name,address&quot;</source>
+        <translation>第 %1 行是空的：每行須為&quot;文件名,地址&quot;</translation>
+    </message>
+    <message>
+        <source>Line %1 has no comma between the file name and the address</source>
+        <translation>第 %1 行的文件名與地址之間沒有逗號</translation>
+    </message>
+    <message>
+        <source>Line %1 has %2 commas: it may have only the one between the file name and the address</source>
+        <translation>第 %1 行有 %2 個逗號：只能有文件名與地址之間的那一個</translation>
+    </message>
+</context>
+<context>
     <name>DBInitializer</name>
     <message>
         <source>it is not a valid database file</source>
@@ -319,12 +346,44 @@
         <translation>任務失敗</translation>
     </message>
     <message>
-        <source>Please choose N_z3i8ZE-RE binary file in setting interface</source>
-        <translation>請在設置界面中選擇 N_z3i8ZE-RE 可執行文件</translation>
-    </message>
-    <message>
         <source>Open settings</source>
         <translation>開啟設定</translation>
+    </message>
+    <message>
+        <source>Allow it to run as a program in its file properties, or choose another file</source>
+        <translation>請在其檔案內容中允許它作為程式執行，或選擇其他檔案</translation>
+    </message>
+    <message>
+        <source>Allow it to run as a program, or choose another file in the settings</source>
+        <translation>請允許它作為程式執行，或在設定中選擇其他檔案</translation>
+    </message>
+    <message>
+        <source>Choose the program file</source>
+        <translation>請選擇程式檔案</translation>
+    </message>
+    <message>
+        <source>Choose the program file in the settings</source>
+        <translation>請在設定中選擇程式檔案</translation>
+    </message>
+    <message>
+        <source>No N_z3i8ZE-RE program is chosen</source>
+        <translation>尚未選擇 N_z3i8ZE-RE 程式</translation>
+    </message>
+    <message>
+        <source>N_z3i8ZE-RE is not found at %1</source>
+        <translation>在 %1 找不到 N_z3i8ZE-RE</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not the N_z3i8ZE-RE program</source>
+        <translation>%1 是資料夾，不是 N_z3i8ZE-RE 程式</translation>
+    </message>
+    <message>
+        <source>N_z3i8ZE-RE at %1 is not allowed to run</source>
+        <translation>%1 的 N_z3i8ZE-RE 不允許執行</translation>
+    </message>
+    <message>
+        <source>N_z3i8ZE-RE cannot be run</source>
+        <translation>無法執行 N_z3i8ZE-RE</translation>
     </message>
 </context>
 <context>
@@ -384,6 +443,24 @@
     <message>
         <source>The file name was changed for saving to &quot;%1&quot;</source>
         <translation>儲存時文件名已改為&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Lines skipped for a file name too long for the save folder (at most %1 bytes): %2</source>
+        <translation>因文件名超出保存目錄的長度上限（最多 %1 位元組）而跳過的行：%2</translation>
+    </message>
+    <message>
+        <source>Lines skipped for a file name too long for the save folder (at most %1 characters): %2</source>
+        <translation>因文件名超出保存目錄的長度上限（最多 %1 個字元）而跳過的行：%2</translation>
+    </message>
+    <message>
+        <source>A file of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
+        <translation>保存目錄中已有同名檔案：影片儲存為&quot;%1&quot;</translation>
+    </message>
+    <message numerus="yes">
+        <source>Names already in the save folder: %n of the videos are saved as %1</source>
+        <translation>
+            <numerusform>保存目錄中已有同名檔案：其中 %n 個影片儲存為 %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -834,6 +911,17 @@
     <message>
         <source>Set the http request proxy to be used</source>
         <translation>設置自定義的代理地址</translation>
+    </message>
+</context>
+<context>
+    <name>SaveNameLimit</name>
+    <message>
+        <source>This file name is too long for the save folder: it takes %1 bytes, at most %2 can be used</source>
+        <translation>此文件名對保存目錄來說太長：它佔 %1 位元組，最多只能使用 %2 位元組</translation>
+    </message>
+    <message>
+        <source>This file name is too long for the save folder: it has %1 characters, at most %2 can be used</source>
+        <translation>此文件名對保存目錄來說太長：它有 %1 個字元，最多只能使用 %2 個</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,236 @@
+// What the home and settings pages say when they refuse a download or a
+// downloader, at 100, 150 and 200 % in both themes: the program reads its
+// scale at start, so the case runs itself once per zoom.
+
+#include "app/common/config.h"
+#include "app/components/config_card.h"
+#include "app/service/z3i8ze_service.h"
+#include "app/view/home_interface.h"
+#include "app/view/setting_interface.h"
+#include "config_card_fixture.h"
+#include "home_fixture.h"
+#include "toolkit/components/settings/setting_card.h"
+#include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/icon_widget.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/label.h"
+#include "toolkit/components/widgets/line_edit.h"
+#include "toolkit/x11_shot.h"
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+
+using namespace cadmora;
+
+namespace {
+
+const char *const kZoomVariable = "CADMORA_REFUSALS_ZOOM";
+const QString kStandin = QStringLiteral(CADMORA_STANDIN_DOWNLOADER);
+// The main window's page area on a 1280 x 800 screen, less its navigation.
+constexpr QSize kPageArea{1080, 720};
+
+double zoom()
+{
+    return qEnvironmentVariable(kZoomVariable, QStringLiteral("1")).toDouble();
+}
+
+// The page in a window of its page area at this zoom, on the screen.
+template<class Page>
+Page *hostedPage(QWidget &window, bool dark)
+{
+    auto *page = new Page;
+    if (!shot::hostPage(&window, page, (QSizeF(kPageArea) / zoom()).toSize(), dark))
+        return nullptr;
+    window.show();
+    return QTest::qWaitForWindowExposed(&window) ? page : nullptr;
+}
+
+} // namespace
+
+class tst_X11HomeRefusals : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_settings.start()); }
+    void init();
+    void cleanup() { m3u8Service()->clearTasks(); }
+    void cleanupTestCase() { lumetta::setTheme(lumetta::Theme::LIGHT); }
+    void homeBars_data();
+    void homeBars();
+    void nameTooLongHint_data() { shot::themeRows(); }
+    void nameTooLongHint();
+    void downloaderChoice_data() { shot::themeRows(); }
+    void downloaderChoice();
+
+private:
+    QString shotPath(const QString &name) const
+    {
+        return QDir(m_shotFolder).filePath(QStringLiteral("%1_%2").arg(name).arg(qRound(zoom() * 100)));
+    }
+    // The bar whole on the page and its text whole in it.
+    static void checkBar(const InfoBar *bar, const QWidget *page);
+    QString saveDir() const { return m_settings.filePath(QStringLiteral("Videos")); }
+
+    const QString m_shotFolder = QDir::currentPath();
+    cardtest::SettingsFixture m_settings;
+};
+
+void tst_X11HomeRefusals::init()
+{
+    m_settings.reset();
+    QVERIFY(QDir(saveDir()).removeRecursively() && QDir().mkpath(saveDir()));
+    cfg().set(cfg().saveFolder, saveDir(), false);
+    cfg().set(cfg().z3i8zePath, kStandin, false);
+}
+
+void tst_X11HomeRefusals::checkBar(const InfoBar *bar, const QWidget *page)
+{
+    QVERIFY(bar);
+    QVERIFY2(bar->x() >= 0 && bar->geometry().right() < page->width(), qPrintable(bar->content));
+    QVERIFY(bar->y() >= 0 && bar->geometry().bottom() < page->height());
+    const QLabel *content = bar->contentLabel;
+    // Wrapped by the bar to its width: the same words.
+    const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QCOMPARE(QString(content->text()).remove(blanks), QString(bar->content).remove(blanks));
+    QVERIFY(content->height() >= content->heightForWidth(content->width()));
+    for (const PushButton *button : bar->findChildren<PushButton *>()) {
+        QVERIFY(QRect(QPoint(), bar->size()).contains(button->geometry()));
+        QVERIFY(button->width() >= button->sizeHint().width());
+    }
+}
+
+void tst_X11HomeRefusals::homeBars_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("situation");
+    for (const char *situation : {"downloader", "batch", "clash"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 light").arg(situation))) << false << situation;
+        QTest::newRow(qPrintable(QStringLiteral("%1 dark").arg(situation))) << true << situation;
+    }
+}
+
+// A downloader that cannot be run (pressed three times: one bar), a batch
+// file refused for one line, a name a clash changed.
+void tst_X11HomeRefusals::homeBars()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, situation);
+    const QString playlist = m_settings.filePath(QStringLiteral("show.m3u8"));
+    QWidget window;
+    auto *home = hostedPage<HomeInterface>(window, dark);
+    QVERIFY(home);
+    BasicConfigCard *card = home->basicSettingCard;
+    if (situation == "downloader") {
+        cfg().set(cfg().z3i8zePath, m_settings.filePath(QStringLiteral("tools/N_z3i8ZE-RE")), false);
+        home->setDownloadLink(playlist);
+        card->fileNameLineEdit->setText(QStringLiteral("Episode 12"));
+    } else if (situation == "batch") {
+        const QString batch = m_settings.filePath(QStringLiteral("episodes.txt"));
+        QVERIFY(testsupport::writeFile(batch, "Episode 1,https://example.org/1.m3u8\n"
+                                              "Episode 2 https://example.org/2.m3u8\n"));
+        home->setDownloadLink(batch);
+    } else {
+        QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(QStringLiteral("my_video.mp4")), "the user's"));
+        home->setDownloadLink(playlist);
+        card->fileNameLineEdit->setText(QStringLiteral("my video"));
+    }
+    const int presses = situation == "clash" ? 1 : 3;
+    for (int press = 0; press < presses; ++press)
+        QTest::mouseClick(card->downloadButton, Qt::LeftButton);
+    QTRY_COMPARE(hometest::bars(*home).size(), 1);
+    InfoBar *bar = hometest::bars(*home).first();
+    QTRY_COMPARE(bar->y(), home->height() - bar->height() - lumetta::InfoBarManager::MARGIN);
+    checkBar(bar, home);
+    // Until the bar has reached the screen: a point of its own background.
+    const QPoint inBar(bar->width() / 2, 3);
+    const QColor background = bar->grab().toImage().pixelColor(inBar * bar->devicePixelRatioF());
+    const QPoint onScreen = bar->mapToGlobal(inBar);
+    const auto onTheScreen = [&] {
+        const QImage pixel = window.screen()->grabWindow(0, onScreen.x(), onScreen.y(), 1, 1).toImage();
+        return shot::closeTo(pixel.pixelColor(0, 0), background, 8);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(onTheScreen(), 2000);
+    QVERIFY(!shot::grabSaved(&window, shotPath("refusals_home_" + situation), dark).isNull());
+}
+
+// A name the save folder cannot hold, said beside the grey Download.
+void tst_X11HomeRefusals::nameTooLongHint()
+{
+    QFETCH(bool, dark);
+    QWidget window;
+    auto *home = hostedPage<HomeInterface>(window, dark);
+    QVERIFY(home);
+    BasicConfigCard *card = home->basicSettingCard;
+    const auto grabWindow = [&] { return window.screen()->grabWindow(window.winId()).toImage(); };
+    const QImage before = grabWindow();
+    card->urlLineEdit->setText(QStringLiteral("https://example.org/episode-12/index.m3u8"));
+    card->fileNameLineEdit->setText(QStringLiteral("Episode 12 ").repeated(25));
+    QVERIFY(!card->downloadButton->isEnabled());
+    QVERIFY(card->hintLabel->text().startsWith(QStringLiteral("This file name is too long")));
+    home->ensureWidgetVisible(card->downloadButton);
+    // Until the new hint has reached the screen.
+    QTRY_VERIFY(grabWindow() != before);
+    const QRect view(home->viewport()->mapToGlobal(QPoint()), home->viewport()->size());
+    // At the end of the glide to the button.
+    QTRY_VERIFY(view.contains(QRect(card->downloadButton->mapToGlobal(QPoint()), card->downloadButton->size())));
+    const QRect row(card->mapToGlobal(QPoint(0, card->hintLabel->y() - 20)),
+                    QSize(card->width(), card->hintLabel->height() + 40));
+    QVERIFY(!shot::grabSaved(&window, shotPath("refusals_name_too_long"), dark, row.intersected(view)).isNull());
+    QTRY_VERIFY(card->hintLabel->height() >= card->hintLabel->heightForWidth(card->hintLabel->width()));
+    QVERIFY(card->hintLabel->geometry().right() < card->downloadButton->x());
+    QVERIFY(card->hintIcon->geometry().right() < card->hintLabel->x());
+    QVERIFY(card->hintLabel->geometry().bottom() < card->height());
+}
+
+// A file chosen as the downloader that may not run: said on the settings page.
+void tst_X11HomeRefusals::downloaderChoice()
+{
+    QFETCH(bool, dark);
+    const QString copy = m_settings.filePath(QStringLiteral("N_z3i8ZE-RE"));
+    QFile::remove(copy);
+    QVERIFY(QFile::copy(kStandin, copy));
+    QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+    QWidget window;
+    auto *page = hostedPage<SettingInterface>(window, dark);
+    QVERIFY(page);
+    page->setFileChooser([&](QWidget *, const QString &, const QString &) { return copy; });
+    page->showDownloaderPath();
+    QTest::mouseClick(page->z3i8zePathCard->button, Qt::LeftButton);
+    QTRY_COMPARE(hometest::bars(*page).size(), 1);
+    InfoBar *bar = hometest::bars(*page).first();
+    QTRY_COMPARE(bar->y(), page->height() - bar->height() - lumetta::InfoBarManager::MARGIN);
+    checkBar(bar, page);
+    QVERIFY(!shot::grabSaved(&window, shotPath("refusals_downloader_choice"), dark).isNull());
+}
+
+// Once per zoom, each run a program of its own.
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet(kZoomVariable)) {
+        QCoreApplication app(argc, argv);
+        int failed = 0;
+        for (const char *factor : {"1", "1.5", "2"}) {
+            QProcess run;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QString::fromLatin1(kZoomVariable), QString::fromLatin1(factor));
+            environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(factor));
+            run.setProcessEnvironment(environment);
+            run.setProcessChannelMode(QProcess::ForwardedChannels);
+            run.start(QCoreApplication::applicationFilePath(), app.arguments().mid(1));
+            if (!run.waitForFinished(240000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+                ++failed;
+        }
+        return failed;
+    }
+    QApplication app(argc, argv);
+    tst_X11HomeRefusals test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_x11_home_refusals.moc"
