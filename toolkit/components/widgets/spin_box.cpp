@@ -1,8 +1,10 @@
 #include "toolkit/components/widgets/spin_box.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include "toolkit/common/config.h"
 
@@ -62,6 +64,45 @@ bool SpinFlyoutKeys::eventFilter(QObject *obj, QEvent *e)
         static_cast<QWidget *>(obj)->close();
     }
     QCoreApplication::sendEvent(m_box, e);
+    return true;
+}
+
+SpinFlyoutClicks::SpinFlyoutClicks(QWidget *flyout, QWidget *opener)
+    : QObject(flyout)
+    , m_opener(opener)
+{
+    flyout->installEventFilter(this);
+}
+
+bool SpinFlyoutClicks::eventFilter(QObject *obj, QEvent *e)
+{
+    if (e->type() != QEvent::MouseButtonPress)
+        return false;
+    auto *flyout = static_cast<QWidget *>(obj);
+    const auto *press = static_cast<QMouseEvent *>(e);
+    if (flyout->rect().contains(press->position().toPoint()))
+        return false;
+    // Told at the close: Qt's own replay, where it would come, must not
+    // deliver the press a second time.
+    flyout->setAttribute(Qt::WA_NoMouseReplay);
+    flyout->close();
+    flyout->setAttribute(Qt::WA_NoMouseReplay, false);
+    const QPoint global = press->globalPosition().toPoint();
+    QWidget *target = QApplication::widgetAt(global);
+    if (!target || target == m_opener || m_opener->isAncestorOf(target))
+        return true;
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && !modal->isAncestorOf(target) && modal != target)
+        return true;
+    QWindow *window = target->window()->windowHandle();
+    if (!window)
+        return true;
+    // To the window, as the window system's own press comes: the widget
+    // under the pointer gets it and, as for a click, the focus.
+    const QPointF local = window->mapFromGlobal(press->globalPosition());
+    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, local, local, press->globalPosition(),
+                                                        press->button(), press->buttons(), press->modifiers(),
+                                                        press->pointingDevice()));
     return true;
 }
 

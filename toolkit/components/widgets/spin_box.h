@@ -135,6 +135,22 @@ private:
     QAbstractSpinBox *m_box;
 };
 
+// A press outside a compact spin box's open pop-up closes it and goes on to
+// what lies under the pointer, as if the pop-up had not been there: the first
+// click into another field takes the focus there. Qt replays such a press
+// only when its grab for the pop-up succeeded, which the window system may
+// refuse. A press on the box's own pop-up button only closes the pop-up.
+class SpinFlyoutClicks : public QObject
+{
+    Q_OBJECT
+public:
+    SpinFlyoutClicks(QWidget *flyout, QWidget *opener);
+    bool eventFilter(QObject *obj, QEvent *e) override;
+
+private:
+    QWidget *m_opener;
+};
+
 // What every spin box shares over its Qt class: the style sheet, the 33 px
 // height, the toolkit's edit menu, the focus underline and the spin symbol.
 template <class Q>
@@ -266,6 +282,7 @@ public:
         QObject::connect(spinFlyoutView->downButton, &QToolButton::clicked, this, &Q::stepDown);
         new StepRepeatFollower(this, {spinFlyoutView->upButton, spinFlyoutView->downButton});
         new SpinFlyoutKeys(this, spinFlyout);
+        new SpinFlyoutClicks(spinFlyout, compactSpinButton);
         spinFlyout->hide();
     }
 
