@@ -16,7 +16,6 @@
 #include "toolkit/x11_shot.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QtTest>
 
@@ -77,22 +76,12 @@ void tst_X11TaskToolTips::failedCard()
     QFETCH(int, scale);
     QFETCH(bool, dark);
     QFETCH(QString, over);
-    QScreen *screen = QGuiApplication::primaryScreen();
-    // Qt reads the scale as it starts: another scale is a start of its own.
-    if (qRound(screen->devicePixelRatio() * 100) != scale) {
-        QProcess run;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale / 100.0));
-        run.setProcessEnvironment(environment);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        // Where the shots go: the case's own work folder is elsewhere by now.
-        run.setWorkingDirectory(m_shotFolder);
-        run.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("failedCard:") + QString::fromUtf8(QTest::currentDataTag())});
-        QVERIFY(run.waitForFinished(120000));
-        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, run.readAll().constData());
+    QString failure;
+    if (!shot::atScale(scale, m_shotFolder, &failure)) {
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         return;
     }
+    QScreen *screen = QGuiApplication::primaryScreen();
 
     QWidget window;
     window.setObjectName(QStringLiteral("pageWindow"));

@@ -7,7 +7,6 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -98,21 +97,12 @@ void tst_X11ToolTip::staysOnScreen()
     QFETCH(int, scale);
     QFETCH(bool, dark);
     QFETCH(QString, place);
-    QScreen *screen = QGuiApplication::primaryScreen();
-    // Qt reads the scale as it starts: another scale is a start of its own.
-    if (qRound(screen->devicePixelRatio() * 100) != scale) {
-        QProcess run;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale / 100.0));
-        run.setProcessEnvironment(environment);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("staysOnScreen:") + QString::fromUtf8(QTest::currentDataTag())});
-        QVERIFY(run.waitForFinished(60000));
-        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, run.readAll().constData());
+    QString failure;
+    if (!shot::atScale(scale, QDir::currentPath(), &failure)) {
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         return;
     }
-
+    QScreen *screen = QGuiApplication::primaryScreen();
     QVERIFY(setTheme(dark ? Theme::DARK : Theme::LIGHT));
     const QRect area = screen->availableGeometry();
     QWidget window;
