@@ -54,7 +54,8 @@ public:
     // a folder or a file without its run bit is refused before any task.
     bool isAvailable() const;
     bool isSupport(const QString &url) const;
-    OpenResult showDownloadLog() const;
+    // Opens the downloader's log; an opener that fails later calls `failed`.
+    OpenResult showDownloadLog(OpenFailureHandler failed = {}) const;
     QStringList &generateCommand(QStringList &options) const;
     // How a failed task's end is told, in its own log and in the tray alike:
     // the file name in quotes, "download failed" and the reason, if any.
