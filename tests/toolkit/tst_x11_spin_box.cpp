@@ -8,6 +8,21 @@
 #include <QScreen>
 #include <QtTest>
 
+namespace {
+
+// The window shown and active with the focus in `first`, a plain field: a
+// compact box opens at every focus-in.
+bool showWithFocusIn(QWidget *window, QWidget *first)
+{
+    first->setFocus();
+    window->move(60, 60);
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window) && QTest::qWaitFor([first] { return first->hasFocus(); });
+}
+
+} // namespace
+
 class tst_X11SpinBox : public QObject
 {
     Q_OBJECT
@@ -50,7 +65,6 @@ void tst_X11SpinBox::clickOpensAndOutsideCloses()
     date->setDate(QDate(2024, 5, 17));
     date->setFixedWidth(200);
     date->setEnabled(false);
-    // The window's first focus goes to a plain field: a compact box opens at every focus-in.
     auto *name = new QLineEdit(QStringLiteral("video"), &window);
     form->addRow(QStringLiteral("File name"), name);
     form->addRow(QStringLiteral("Threads"), threads);
@@ -58,12 +72,7 @@ void tst_X11SpinBox::clickOpensAndOutsideCloses()
     form->addRow(QStringLiteral("Ratio"), ratio);
     form->addRow(QStringLiteral("Read-only"), readOnly);
     form->addRow(QStringLiteral("Disabled"), date);
-    name->setFocus();
-    window.move(60, 60);
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTRY_VERIFY(name->hasFocus());
+    QVERIFY(showWithFocusIn(&window, name));
     QVERIFY(!threads->spinFlyout->isVisible());
 
     // Clicks go through the window system, as a user's do.
@@ -133,12 +142,7 @@ void tst_X11SpinBox::clickIntoAnotherBoxTakesFocus()
     form->addRow(QStringLiteral("File name"), name);
     form->addRow(QStringLiteral("Timeout"), first);
     form->addRow(QStringLiteral("Retry"), second);
-    name->setFocus();
-    window.move(60, 60);
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTRY_VERIFY(name->hasFocus());
+    QVERIFY(showWithFocusIn(&window, name));
 
     // Clicks go through the window system, as a user's do.
     const auto click = [&](QWidget *widget, const QPoint &at) {

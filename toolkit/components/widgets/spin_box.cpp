@@ -43,17 +43,26 @@ bool StepRepeatFollower::eventFilter(QObject *obj, QEvent *e)
     return false;
 }
 
-SpinFlyoutKeys::SpinFlyoutKeys(QAbstractSpinBox *box, QWidget *flyout)
+SpinFlyoutInput::SpinFlyoutInput(QAbstractSpinBox *box, QWidget *flyout, QWidget *opener)
     : QObject(box)
     , m_box(box)
+    , m_opener(opener)
 {
     flyout->installEventFilter(this);
 }
 
-bool SpinFlyoutKeys::eventFilter(QObject *obj, QEvent *e)
+bool SpinFlyoutInput::eventFilter(QObject *obj, QEvent *e)
 {
-    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
-        return false;
+    auto *flyout = static_cast<QWidget *>(obj);
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+        return _key(flyout, e);
+    if (e->type() == QEvent::MouseButtonPress)
+        return _pressOutside(flyout, static_cast<QMouseEvent *>(e));
+    return false;
+}
+
+bool SpinFlyoutInput::_key(QWidget *flyout, QEvent *e)
+{
     const int key = static_cast<QKeyEvent *>(e)->key();
     if (key == Qt::Key_Escape)
         return false;
@@ -61,25 +70,14 @@ bool SpinFlyoutKeys::eventFilter(QObject *obj, QEvent *e)
         if (e->type() == QEvent::KeyRelease)
             return false;
         // Closed first: the field moves the focus on only once the pop-up is gone.
-        static_cast<QWidget *>(obj)->close();
+        flyout->close();
     }
     QCoreApplication::sendEvent(m_box, e);
     return true;
 }
 
-SpinFlyoutClicks::SpinFlyoutClicks(QWidget *flyout, QWidget *opener)
-    : QObject(flyout)
-    , m_opener(opener)
+bool SpinFlyoutInput::_pressOutside(QWidget *flyout, const QMouseEvent *press)
 {
-    flyout->installEventFilter(this);
-}
-
-bool SpinFlyoutClicks::eventFilter(QObject *obj, QEvent *e)
-{
-    if (e->type() != QEvent::MouseButtonPress)
-        return false;
-    auto *flyout = static_cast<QWidget *>(obj);
-    const auto *press = static_cast<QMouseEvent *>(e);
     if (flyout->rect().contains(press->position().toPoint()))
         return false;
     // Told at the close: Qt's own replay, where it would come, must not
@@ -87,12 +85,11 @@ bool SpinFlyoutClicks::eventFilter(QObject *obj, QEvent *e)
     flyout->setAttribute(Qt::WA_NoMouseReplay);
     flyout->close();
     flyout->setAttribute(Qt::WA_NoMouseReplay, false);
-    const QPoint global = press->globalPosition().toPoint();
-    QWidget *target = QApplication::widgetAt(global);
+    QWidget *target = QApplication::widgetAt(press->globalPosition().toPoint());
     if (!target || target == m_opener || m_opener->isAncestorOf(target))
         return true;
     QWidget *modal = QApplication::activeModalWidget();
-    if (modal && !modal->isAncestorOf(target) && modal != target)
+    if (modal && modal != target && !modal->isAncestorOf(target))
         return true;
     QWindow *window = target->window()->windowHandle();
     if (!window)
