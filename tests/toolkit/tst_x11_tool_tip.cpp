@@ -77,15 +77,7 @@ void tst_X11ToolTip::showsWithoutTakingFocus()
 
 void tst_X11ToolTip::staysOnScreen_data()
 {
-    QTest::addColumn<int>("scale");
-    QTest::addColumn<bool>("dark");
-    QTest::addColumn<QString>("place");
-    for (const int scale : {100, 200}) {
-        for (const bool dark : {false, true}) {
-            for (const char *place : {"right edge", "left of the window"})
-                QTest::addRow("%d %%, %s, %s", scale, dark ? "dark" : "light", place) << scale << dark << place;
-        }
-    }
+    shot::scaledThemeRows("place", {"right edge", "left of the window"});
 }
 
 // A failure's reason under a long name, over a button at the screen's right

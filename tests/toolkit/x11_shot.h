@@ -160,6 +160,22 @@ inline QStringList illegibleIcons(const QImage &image, QWidget *window, const QL
     return found;
 }
 
+// One row a scale (100 % and 200 %), a theme and a value of the column
+// `column`, named "<scale> %, <theme>, <value>"; atScale runs each.
+inline void scaledThemeRows(const char *column, const QStringList &values)
+{
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>(column);
+    for (const int scale : {100, 200}) {
+        for (const bool dark : {false, true}) {
+            for (const QString &value : values)
+                QTest::addRow("%d %%, %s, %s", scale, dark ? "dark" : "light", qPrintable(value))
+                    << scale << dark << value;
+        }
+    }
+}
+
 // Qt reads the scale as it starts: a row at another scale than this start's
 // runs in a start of its own at that scale (per cent), on the same X server,
 // in `folder`, where its shots go. True when the row is to run here; else it
