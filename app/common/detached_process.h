@@ -12,4 +12,12 @@ namespace cadmora {
 bool startDetachedProcess(const QString &program, const QStringList &arguments,
                           const QString &workingDirectory = QString());
 
+// The same, and a process that waits for the program, in its place as its
+// parent, writes the status it ended with (an int: its exit code, or 128 and
+// the number of the signal that ended it) to `statusPipe`, the write end of a
+// pipe opened with O_CLOEXEC, which the caller then closes. Nothing is
+// written when that cannot be told; the program goes on when the reader has
+// gone.
+bool startWatchedDetachedProcess(const QString &program, const QStringList &arguments, int statusPipe);
+
 } // namespace cadmora

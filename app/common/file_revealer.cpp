@@ -32,8 +32,8 @@ namespace {
 
 void openContainingFolderOr(const QString &absolutePath, const FileRevealer::FailureHandler &failed)
 {
-    if (!DBusFileRevealer::openContainingFolder(absolutePath) && failed)
-        failed();
+    if (!DBusFileRevealer::openContainingFolder(absolutePath, failed) && failed)
+        failed(OpenFailure{});
 }
 
 } // namespace
@@ -55,9 +55,9 @@ void DBusFileRevealer::reveal(const QString &absolutePath, FailureHandler failed
                      });
 }
 
-bool DBusFileRevealer::openContainingFolder(const QString &absolutePath)
+bool DBusFileRevealer::openContainingFolder(const QString &absolutePath, FailureHandler failed)
 {
-    return openWithDesktop(QUrl::fromLocalFile(QFileInfo(absolutePath).absolutePath()));
+    return openWithDesktop(QUrl::fromLocalFile(QFileInfo(absolutePath).absolutePath()), std::move(failed));
 }
 
 FileRevealer &fileRevealer()

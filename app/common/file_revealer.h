@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/common/desktop_launcher.h"
+
 #include <QDBusConnection>
 #include <QString>
 
@@ -14,8 +16,9 @@ class FileRevealer
 {
 public:
     // Called at most once, on the calling thread, when nothing could show the
-    // item; may be empty.
-    using FailureHandler = std::function<void()>;
+    // item: at once when nothing could be started, or when the opener that
+    // was started ended without opening it; may be empty.
+    using FailureHandler = OpenFailureHandler;
 
     virtual ~FileRevealer() = default;
     virtual void reveal(const QString &absolutePath, FailureHandler failed = {}) = 0;
@@ -30,8 +33,9 @@ public:
     explicit DBusFileRevealer(const QDBusConnection &bus = QDBusConnection::sessionBus());
     void reveal(const QString &absolutePath, FailureHandler failed = {}) override;
 
-    // False when no program to open the folder could be started.
-    static bool openContainingFolder(const QString &absolutePath);
+    // False when no program to open the folder could be started; when the
+    // one started fails later, `failed` is called then.
+    static bool openContainingFolder(const QString &absolutePath, FailureHandler failed = {});
 
 private:
     QDBusConnection m_bus;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/database/entity/task.h"
+#include "app/common/desktop_launcher.h"
 
 #include <QObject>
 #include <QUrl>
@@ -26,8 +27,8 @@ signals:
     void switchToDownloaderSettingSig();
     void redownloadTask(const cadmora::TaskPtr &task);
     // An address a link handed to the desktop by itself (no caller waits for
-    // the answer) could not be opened.
-    void urlNotOpened(const QUrl &url);
+    // the answer) could not be opened, now or when its opener ended.
+    void urlNotOpened(const QUrl &url, const cadmora::OpenFailure &failure);
 };
 
 SignalBus *signalBus();

@@ -76,19 +76,19 @@ void removeFile(const QString &filePath)
     QFile::remove(filePath);
 }
 
-OpenResult openUrl(const QString &url)
+OpenResult openUrl(const QString &url, OpenFailureHandler failed)
 {
     if (url.startsWith(QLatin1String("http")))
-        return openWithDesktop(QUrl(url)) ? OpenResult::Opened : OpenResult::NoOpener;
+        return openWithDesktop(QUrl(url), std::move(failed)) ? OpenResult::Opened : OpenResult::NoOpener;
     if (!QFileInfo::exists(url))
         return OpenResult::Missing;
     // False when no opener was found or it could not be started.
-    if (!openWithDesktop(QUrl::fromLocalFile(QFileInfo(url).absoluteFilePath())))
+    if (!openWithDesktop(QUrl::fromLocalFile(QFileInfo(url).absoluteFilePath()), std::move(failed)))
         return OpenResult::NoOpener;
     return OpenResult::Opened;
 }
 
-bool showInFolder(const QString &path, std::function<void()> noOpener)
+bool showInFolder(const QString &path, OpenFailureHandler noOpener)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return false;

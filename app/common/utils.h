@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/common/desktop_launcher.h"
+
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
@@ -59,14 +61,15 @@ enum class OpenResult {
 };
 
 // "http…" addresses go to the default browser (NoOpener when none could be
-// started); anything else is a local path that is opened when it exists.
-OpenResult openUrl(const QString &url);
+// started); anything else is a local path that is opened when it exists. An
+// opener that was started and then fails calls `failed` later.
+OpenResult openUrl(const QString &url, OpenFailureHandler failed = {});
 
 // Asks the file manager to show `path` selected (without waiting for it).
 // False for a missing or empty path and for an "http…" text. The desktop may
 // answer later that nothing could show it: `noOpener` is then called (on this
 // thread, at most once).
-bool showInFolder(const QString &path, std::function<void()> noOpener = {});
+bool showInFolder(const QString &path, OpenFailureHandler noOpener = {});
 
 // Runs a program, waits up to `timeout` ms and answers its standard output so
 // far (UTF-8). A child still running at the end is killed.

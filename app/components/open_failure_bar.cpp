@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 
 namespace cadmora {
 
@@ -60,41 +61,77 @@ InfoBar *showOpenFailure(OpenResult result, const QString &title, const QString 
                                   .setPosition(lumetta::InfoBarPosition::BOTTOM)
                                   .setParent(parent)
                                   .setKey(openKey(path)));
+    return showOpenerFailure(OpenFailure{}, title, path, parent);
+}
+
+InfoBar *showOpenerFailure(const OpenFailure &failure, const QString &title, const QString &path, QWidget *parent)
+{
     const QString native = QDir::toNativeSeparators(path);
-    InfoBar *bar = showLastingFailure(
-        title, QCoreApplication::translate("OpenFailure", "No program to open it was found: %1").arg(native),
-        openKey(path), parent);
+    const QString content = failure.started()
+        ? QCoreApplication::translate("OpenFailure", "The desktop could not open it (%1): %2").arg(failure.reason(), native)
+        : QCoreApplication::translate("OpenFailure", "No program to open it was found: %1").arg(native);
+    InfoBar *bar = showLastingFailure(title, content, openKey(path), parent);
     bar->addWidget(copyPathButton(native));
     return bar;
 }
 
+OpenFailureHandler tellOpenerFailure(QWidget *page, const QString &title, const QString &path)
+{
+    return [page = QPointer<QWidget>(page), title, path](const OpenFailure &failure) {
+        if (page)
+            showOpenerFailure(failure, title, path, page);
+    };
+}
+
+namespace {
+
+QString logTitle()
+{
+    return QCoreApplication::translate("OpenFailure", "Cannot open the log");
+}
+
+} // namespace
+
 InfoBar *showLogOpenFailure(OpenResult result, const QString &path, QWidget *parent)
 {
     return showOpenFailure(
-        result, QCoreApplication::translate("OpenFailure", "Cannot open the log"), path,
+        result, logTitle(), path,
         QCoreApplication::translate("OpenFailure", "The file no longer exists: %1").arg(QDir::toNativeSeparators(path)),
         parent, Qt::Vertical);
 }
 
+void openLog(const QString &path, QWidget *page)
+{
+    showLogOpenFailure(openUrl(path, tellOpenerFailure(page, logTitle(), path)), path, page);
+}
+
 void showDownloadLog(QWidget *page)
 {
-    showLogOpenFailure(m3u8Service()->showDownloadLog(), m3u8Service()->logger()->logFile(), page);
+    const QString path = m3u8Service()->logger()->logFile();
+    showLogOpenFailure(m3u8Service()->showDownloadLog(tellOpenerFailure(page, logTitle(), path)), path, page);
 }
 
 void openWebPage(const QString &url, QWidget *page)
 {
-    if (openUrl(url) != OpenResult::Opened)
+    const auto failed = [page = QPointer<QWidget>(page), url](const OpenFailure &failure) {
+        if (page)
+            showWebPageFailure(url, page, failure);
+    };
+    if (openUrl(url, failed) != OpenResult::Opened)
         showWebPageFailure(url, page);
 }
 
-InfoBar *showWebPageFailure(const QString &url, QWidget *page)
+InfoBar *showWebPageFailure(const QString &url, QWidget *page, const OpenFailure &failure)
 {
-    InfoBar *bar = showLastingFailure(
-        QCoreApplication::translate("OpenFailure", "Cannot open the web page"),
-        QCoreApplication::translate("OpenFailure",
-                                    "No web browser could be started. Copy the address and open it in a browser: %1")
-            .arg(url),
-        openKey(url), page);
+    const QString content = failure.started()
+        ? QCoreApplication::translate("OpenFailure", "The desktop could not open the address (%1). Copy the address "
+                                                     "and open it in a browser: %2")
+              .arg(failure.reason(), url)
+        : QCoreApplication::translate("OpenFailure",
+                                      "No web browser could be started. Copy the address and open it in a browser: %1")
+              .arg(url);
+    InfoBar *bar = showLastingFailure(QCoreApplication::translate("OpenFailure", "Cannot open the web page"), content,
+                                      openKey(url), page);
     bar->addWidget(copyButton(url, QCoreApplication::translate("OpenFailure", "Copy address"),
                               QCoreApplication::translate("OpenFailure", "Address copied")));
     return bar;

@@ -69,11 +69,11 @@ QWidget *taskPageOf(QWidget *widget)
 
 // Shows on the card's page that nothing could show `path`, when the desktop
 // answers so after the card may be gone.
-std::function<void()> noOpenerBar(QWidget *card, const QString &title, const QString &path)
+OpenFailureHandler noOpenerBar(QWidget *card, const QString &title, const QString &path)
 {
-    return [card = QPointer<QWidget>(card), title, path] {
+    return [card = QPointer<QWidget>(card), title, path](const OpenFailure &failure) {
         if (card)
-            showOpenFailure(OpenResult::NoOpener, title, path, QString(), taskPageOf(card));
+            showOpenerFailure(failure, title, path, taskPageOf(card));
     };
 }
 
@@ -924,7 +924,7 @@ void FailedTaskCard::_onLogButtonClicked()
 {
     // A stored row's record leaves the log's path out: it is read first.
     downloadTaskService()->readStoredTask(task, this, [this](const TaskPtr &stored) {
-        showLogOpenFailure(openUrl(stored->logFile), stored->logFile, taskPageOf(this));
+        openLog(stored->logFile, taskPageOf(this));
     });
 }
 

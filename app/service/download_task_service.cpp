@@ -21,7 +21,7 @@ bool DownloadTaskService::redownload(const TaskPtr &task)
     return m3u8Service()->download(splitStoredCommand(task->command), nullptr, task);
 }
 
-bool DownloadTaskService::showInFolder(const TaskPtr &task, std::function<void()> noOpener)
+bool DownloadTaskService::showInFolder(const TaskPtr &task, OpenFailureHandler noOpener)
 {
     return cadmora::showInFolder(task->availableVideoPath(), std::move(noOpener));
 }

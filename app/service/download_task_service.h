@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/database/entity/task.h"
+#include "app/common/desktop_launcher.h"
 #include "app/service/task_file_remover.h"
 
 #include <QList>
@@ -23,7 +24,7 @@ public:
     // the task's temporary folder when that is still the task's own.
     bool redownload(const TaskPtr &task);
     // As cadmora::showInFolder for the task's video.
-    bool showInFolder(const TaskPtr &task, std::function<void()> noOpener = {});
+    bool showInFolder(const TaskPtr &task, OpenFailureHandler noOpener = {});
     // With `deleteFile`, the temporary folder goes once nothing of the
     // downloader runs any more (see _removeTmpFolder), and with it what the
     // run made beside it under its name: the video and tracks a downloader

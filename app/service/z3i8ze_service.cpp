@@ -102,9 +102,9 @@ bool Z3I8ZEService::isSupport(const QString &url) const
     return MediaParser::canParse(url);
 }
 
-OpenResult Z3I8ZEService::showDownloadLog() const
+OpenResult Z3I8ZEService::showDownloadLog(OpenFailureHandler failed) const
 {
-    return openUrl(m_logger->logFile());
+    return openUrl(m_logger->logFile(), std::move(failed));
 }
 
 QString Z3I8ZEService::failureMessage(const QString &fileName, const QString &error)

@@ -61,7 +61,8 @@ public:
     // Why the program at `path` cannot be run as the downloader, if it cannot.
     static DownloaderFault downloaderFault(const QString &path);
     bool isSupport(const QString &url) const;
-    OpenResult showDownloadLog() const;
+    // Opens the downloader's log; an opener that fails later calls `failed`.
+    OpenResult showDownloadLog(OpenFailureHandler failed = {}) const;
     QStringList &generateCommand(QStringList &options) const;
     // How a failed task's end is told, in its own log and in the tray alike:
     // the file name in quotes, "download failed" and the reason, if any.

@@ -399,9 +399,9 @@ void MainWindow::openWebPage(const QString &url)
     cadmora::openWebPage(url, stackedWidget->currentWidget());
 }
 
-void MainWindow::onUrlNotOpened(const QUrl &url)
+void MainWindow::onUrlNotOpened(const QUrl &url, const OpenFailure &failure)
 {
-    showWebPageFailure(url.toDisplayString(), stackedWidget->currentWidget());
+    showWebPageFailure(url.toDisplayString(), stackedWidget->currentWidget(), failure);
 }
 
 void MainWindow::openFile()

@@ -18,6 +18,7 @@ class SplashScreen;
 namespace cadmora {
 
 class DatabaseThread;
+struct OpenFailure;
 class HomeInterface;
 class MenuBar;
 class SettingInterface;
@@ -94,7 +95,7 @@ public:
     void onInitFinished();
     void support();
     // A link a toolkit widget opened by itself found no program: told on the page on show.
-    void onUrlNotOpened(const QUrl &url);
+    void onUrlNotOpened(const QUrl &url, const cadmora::OpenFailure &failure);
     void openFile();
     // Runs once, however often the application is told to quit.
     void onExit();

@@ -254,7 +254,7 @@ private slots:
             std::optional<testsupport::NoOpener> none;
             if (!opener)
                 none.emplace(&m_urls, QStringList{QStringLiteral("file")});
-            revealer.reveal(dir.filePath("video.mp4"), [&failures] { ++failures; });
+            revealer.reveal(dir.filePath("video.mp4"), [&failures](const OpenFailure &failure) { failures += failure.started() ? 100 : 1; });
         }
         QCOMPARE(failures, opener ? 0 : 1);
         QCOMPARE(m_urls.opened, opener ? QList<QUrl>{QUrl::fromLocalFile(dir.path())} : QList<QUrl>{});

@@ -105,7 +105,7 @@ private slots:
             none.emplace(&m_urls, QStringList{QStringLiteral("file")});
         int failures = 0;
         DBusFileRevealer revealer(QDBusConnection::connectToBus(m_address, QStringLiteral("client")));
-        revealer.reveal(path, [&failures] { ++failures; });
+        revealer.reveal(path, [&failures](const OpenFailure &failure) { failures += failure.started() ? 100 : 1; });
         if (opener) {
             QTRY_COMPARE(m_urls.opened.size(), 1);
             QCOMPARE(m_urls.opened.first(), QUrl::fromLocalFile(dir.path()));

@@ -2,11 +2,14 @@
 // program was started with, not the one it raised itself to: programs that
 // wait with select() break past 1024. The case starts as under
 // "prlimit --nofile=1024:<hard>" and raises its limit as the program does.
-// It runs under X, where Qt itself would start the desktop's opener.
+// What the desktop opens is told when its opener fails, without the window
+// waiting for it. It runs under X, where Qt itself would start the desktop's
+// opener.
 #include "app/common/desktop_launcher.h"
 #include "app/common/file_revealer.h"
 #include "app/common/logger.h"
 #include "app/common/open_file_limit.h"
+#include "app/common/signal_bus.h"
 #include "app/common/utils.h"
 #include "app/service/ffmpeg_service.h"
 #include "app/service/process_guard.h"
@@ -15,6 +18,8 @@
 #include "support/url_catcher.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -55,6 +60,8 @@ private slots:
     void startLimit_data();
     void startLimit();
     void nothingToOpenWith();
+    void openerEnds_data();
+    void openerEnds();
 
 private:
     // Stand-ins of the desktop's opener, FFmpeg and the guard, first on PATH.
@@ -135,7 +142,7 @@ void tst_StartedPrograms::startLimit()
     case Way::FolderOfRevealedFile: {
         DBusFileRevealer revealer(QDBusConnection(QStringLiteral("not-connected")));
         bool failed = false;
-        revealer.reveal(video, [&failed] { failed = true; });
+        revealer.reveal(video, [&failed](const OpenFailure &) { failed = true; });
         QVERIFY(!failed);
         break;
     }
@@ -166,8 +173,112 @@ void tst_StartedPrograms::nothingToOpenWith()
     QVERIFY(!openWithDesktop(QUrl(QStringLiteral("https://example.org/help"))));
     DBusFileRevealer revealer(QDBusConnection(QStringLiteral("not-connected")));
     int failures = 0;
-    revealer.reveal(video, [&failures] { ++failures; });
+    revealer.reveal(video, [&failures](const OpenFailure &failure) { failures += failure.started() ? 100 : 1; });
     QCOMPARE(failures, 1);
+}
+
+void tst_StartedPrograms::openerEnds_data()
+{
+    QTest::addColumn<Way>("way");
+    // The stand-in opener's status, its wait before it ends (ms), or -1: no opener.
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("delay");
+    // What the caller hears: nothing (0), that nothing could be started (-1), a status.
+    QTest::addColumn<int>("told");
+
+    const struct
+    {
+        const char *name;
+        Way way;
+    } ways[] = {{"web address", Way::OpenWebAddress},
+                {"file", Way::OpenFile},
+                {"toolkit link", Way::ToolkitLink},
+                {"folder of a revealed file", Way::FolderOfRevealedFile}};
+    for (const auto &w : ways) {
+        QTest::addRow("%s, opener succeeds", w.name) << w.way << 0 << 0 << 0;
+        QTest::addRow("%s, no program set", w.name) << w.way << 3 << 0 << 3;
+        QTest::addRow("%s, no opener", w.name) << w.way << -1 << 0 << -1;
+    }
+    QTest::newRow("web address, opener fails otherwise") << Way::OpenWebAddress << 4 << 0 << 4;
+    // The window goes on meanwhile: the call returns before the opener ends.
+    QTest::newRow("web address, no program set, told late") << Way::OpenWebAddress << 3 << 1500 << 3;
+    QTest::newRow("file, no program set, told late") << Way::OpenFile << 3 << 1500 << 3;
+    // A browser or player the opener waits for: its end, past the answer, says nothing.
+    QTest::newRow("web address, opener still running past the answer") << Way::OpenWebAddress << 3 << 4000 << 0;
+}
+
+void tst_StartedPrograms::openerEnds()
+{
+    QFETCH(Way, way);
+    QFETCH(int, status);
+    QFETCH(int, delay);
+    QFETCH(int, told);
+    testsupport::ScopedWorkDir work;
+    qputenv(kReportVariable, QFile::encodeName(work.filePath(QStringLiteral("limit.txt"))));
+    const QString video = work.filePath(QStringLiteral("video.mp4"));
+    QVERIFY(writeFile(video, "x"));
+    constexpr std::chrono::milliseconds answerWindow{2500};
+    std::optional<testsupport::StandInOpener> opener;
+    if (status >= 0)
+        opener.emplace(status, delay);
+    DesktopLauncher launcher(nullptr, answerWindow);
+    std::optional<testsupport::NoOpener> none;
+    if (status < 0)
+        none.emplace(&launcher, QStringList{});
+
+    QList<int> heard;
+    const auto note = [&heard](const OpenFailure &failure) { heard << failure.status; };
+    QSignalSpy linkFailures(signalBus(), &SignalBus::urlNotOpened);
+    const QUrl address(QStringLiteral("https://example.org/help"));
+    QElapsedTimer clock;
+    clock.start();
+    switch (way) {
+    case Way::OpenWebAddress:
+        if (openUrl(address.toString(), note) == OpenResult::NoOpener)
+            heard << OpenFailure::kNotStarted;
+        break;
+    case Way::OpenFile:
+        if (openUrl(video, note) == OpenResult::NoOpener)
+            heard << OpenFailure::kNotStarted;
+        break;
+    case Way::ToolkitLink:
+        QVERIFY(QDesktopServices::openUrl(address));
+        break;
+    case Way::FolderOfRevealedFile: {
+        DBusFileRevealer revealer(QDBusConnection(QStringLiteral("not-connected")));
+        revealer.reveal(video, note);
+        break;
+    }
+    default:
+        QFAIL("not a way to open");
+    }
+    QVERIFY2(clock.elapsed() < delay / 2 + 500, "the call waited for the opener");
+    const auto toldOf = [&] {
+        if (way != Way::ToolkitLink)
+            return heard;
+        QList<int> statuses;
+        for (const QList<QVariant> &signal : std::as_const(linkFailures))
+            statuses << signal.at(1).value<OpenFailure>().status;
+        return statuses;
+    };
+    if (told != 0) {
+        QTRY_COMPARE_WITH_TIMEOUT(toldOf(), QList<int>{told}, 10000);
+        if (way == Way::ToolkitLink)
+            QCOMPARE(linkFailures.first().at(0).toUrl(), address);
+    }
+    if (opener) {
+        // The opener was given the address, or the folder of the revealed file.
+        const QString given = way == Way::FolderOfRevealedFile ? QUrl::fromLocalFile(work.path()).toString()
+                                  : way == Way::OpenFile        ? QUrl::fromLocalFile(video).toString()
+                                                                : address.toString();
+        QTRY_COMPARE(opener->opened(), QStringList{given});
+        // Past its answer the opener is let go, not ended: it gets to its end.
+        QTRY_VERIFY_WITH_TIMEOUT(opener->ended(), 10000);
+    }
+    // Nothing more comes, also once every waiter is done.
+    QTRY_VERIFY_WITH_TIMEOUT(launcher.children().isEmpty(), 10000);
+    QCoreApplication::processEvents();
+    QCOMPARE(toldOf(), told != 0 ? QList<int>{told} : QList<int>{});
 }
 
 QTEST_MAIN(tst_StartedPrograms)

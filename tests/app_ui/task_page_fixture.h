@@ -48,6 +48,14 @@ inline bool &revealFails()
     return fails;
 }
 
+// What the desktop answers then: that nothing could be started, or how the
+// opener it started ended.
+inline cadmora::OpenFailure &revealFailure()
+{
+    static cadmora::OpenFailure failure;
+    return failure;
+}
+
 class RecordingRevealer final : public cadmora::FileRevealer
 {
 public:
@@ -60,7 +68,7 @@ public:
         // As the desktop does: the answer comes later.
         QTimer::singleShot(0, [failed] {
             if (failed)
-                failed();
+                failed(revealFailure());
         });
     }
 };

@@ -35,6 +35,8 @@
 
 #include <QtTest>
 
+#include <optional>
+
 #include <QClipboard>
 #include <QMenu>
 #include <QPushButton>
@@ -882,29 +884,42 @@ private slots:
         QCOMPARE(urls.urls, QList<QUrl>{QUrl(url)});
     }
 
-    // Without a browser, every web page the program opens says so on the page
-    // on show, with the address to copy: the menu's, Sponsor's, the settings
-    // page's, the release prompt's and the toolkit's own links, which go
-    // through the desktop launcher, as in the program. Asked twice, one bar.
+    // Without a browser, or with an opener that ends with 3 (no program is
+    // set for the address), every web page the program opens says so on the
+    // page on show, with the address to copy: the menu's, Sponsor's, the
+    // settings page's, the release prompt's and the toolkit's own links,
+    // which go through the desktop launcher, as in the program. Asked twice,
+    // one bar.
     void webPageWithoutBrowser_data()
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("url");
-        QTest::newRow("documentation") << "docAct" << DOC_URL;
-        QTest::newRow("video tutorials") << "videoTutorialAct" << VIDEO_URL;
-        QTest::newRow("feedback of the menu") << "feedbackAct" << FEEDBACK_URL;
-        QTest::newRow("support us") << "donateAct" << KOFI_URL;
-        QTest::newRow("sponsor") << "sponsor" << KOFI_URL;
-        QTest::newRow("release prompt") << "release" << RELEASE_URL;
-        QTest::newRow("author link") << "author" << DOWNLOADER_PROJECT_URL;
-        QTest::newRow("help card") << "help" << HELP_URL;
-        QTest::newRow("feedback card") << "feedbackCard" << FEEDBACK_URL;
+        QTest::addColumn<bool>("openerRuns");
+        const struct
+        {
+            const char *name;
+            const char *way;
+            QString url;
+        } ways[] = {{"documentation", "docAct", DOC_URL},
+                    {"video tutorials", "videoTutorialAct", VIDEO_URL},
+                    {"feedback of the menu", "feedbackAct", FEEDBACK_URL},
+                    {"support us", "donateAct", KOFI_URL},
+                    {"sponsor", "sponsor", KOFI_URL},
+                    {"release prompt", "release", RELEASE_URL},
+                    {"author link", "author", DOWNLOADER_PROJECT_URL},
+                    {"help card", "help", HELP_URL},
+                    {"feedback card", "feedbackCard", FEEDBACK_URL}};
+        for (const auto &w : ways) {
+            QTest::addRow("%s", w.name) << w.way << w.url << false;
+            QTest::addRow("%s, no program set", w.name) << w.way << w.url << true;
+        }
     }
 
     void webPageWithoutBrowser()
     {
         QFETCH(QString, way);
         QFETCH(QString, url);
+        QFETCH(bool, openerRuns);
         const QVariant language = cfg().get(cfg().language);
         cfg().set(cfg().language, QVariant::fromValue(Language::ENGLISH), false);
         const auto restore = qScopeGuard([&] { cfg().set(cfg().language, language, false); });
@@ -914,8 +929,13 @@ private slots:
         m_window->switchTo(page);
         QTRY_COMPARE(m_window->stackedWidget->currentWidget(), page);
 
+        std::optional<testsupport::StandInOpener> opener;
+        if (openerRuns)
+            opener.emplace(OpenFailure::kNoProgramSet);
         DesktopLauncher launcher;
-        const testsupport::NoOpener none(&launcher, {});
+        std::optional<testsupport::NoOpener> none;
+        if (!openerRuns)
+            none.emplace(&launcher, QStringList{});
         MenuBar *menu = m_window->menuBar;
         const QHash<QString, QAction *> actions{{"docAct", menu->docAct},
                                                 {"videoTutorialAct", menu->videoTutorialAct},
@@ -946,10 +966,19 @@ private slots:
         };
         open();
         open();
+        // Told as each opener ends: both have been heard before the bar is read.
+        if (opener)
+            QTRY_VERIFY(launcher.children().isEmpty());
         QTRY_COMPARE(shown().size(), 1);
         QPointer<InfoBar> bar = shown().first();
-        QCOMPARE(bar->content,
-                 QStringLiteral("No web browser could be started. Copy the address and open it in a browser: ") + url);
+        QCOMPARE(bar->content, openerRuns ? QStringLiteral("The desktop could not open the address (no program is set "
+                                                           "for it). Copy the address and open it in a browser: ")
+                                                + url
+                                          : QStringLiteral("No web browser could be started. Copy the address and "
+                                                           "open it in a browser: ")
+                                                + url);
+        if (opener)
+            QCOMPARE(opener->opened(), QStringList(2, url));
         QCOMPARE(bar->duration, -1);
         const QList<PushButton *> buttons = bar->findChildren<PushButton *>();
         QCOMPARE(buttons.size(), 1);

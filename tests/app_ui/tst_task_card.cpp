@@ -1,6 +1,7 @@
 #include "task_page_fixture.h"
 #include "colour_probe.h"
 
+#include "app/common/desktop_launcher.h"
 #include "app/common/logger.h"
 #include "app/common/signal_bus.h"
 #include "app/components/task_card.h"
@@ -501,10 +502,14 @@ void tst_TaskCard::downloadingRevealsTemporaryFolder_data()
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<bool>("folderExists");
     QTest::addColumn<bool>("opener");
-    QTest::newRow("on-demand") << Kind::Vod << true << true;
-    QTest::newRow("live") << Kind::Live << true << true;
-    QTest::newRow("no folder yet") << Kind::Vod << false << true;
-    QTest::newRow("no file manager") << Kind::Live << true << false;
+    // What the desktop answers without a file manager: nothing started, or the opener's status.
+    QTest::addColumn<int>("failure");
+    const int notStarted = OpenFailure::kNotStarted;
+    QTest::newRow("on-demand") << Kind::Vod << true << true << notStarted;
+    QTest::newRow("live") << Kind::Live << true << true << notStarted;
+    QTest::newRow("no folder yet") << Kind::Vod << false << true << notStarted;
+    QTest::newRow("no file manager") << Kind::Live << true << false << notStarted;
+    QTest::newRow("no program set for the folder") << Kind::Vod << true << false << OpenFailure::kNoProgramSet;
 }
 
 void tst_TaskCard::downloadingRevealsTemporaryFolder()
@@ -512,7 +517,9 @@ void tst_TaskCard::downloadingRevealsTemporaryFolder()
     QFETCH(Kind, kind);
     QFETCH(bool, folderExists);
     QFETCH(bool, opener);
+    QFETCH(int, failure);
     QScopedValueRollback<bool> fails(taskpage::revealFails(), !opener);
+    QScopedValueRollback<OpenFailure> answer(taskpage::revealFailure(), OpenFailure{failure});
     const TaskPtr task = m_fixture.makeTask(QStringLiteral("reveal me"), TaskStatus::RUNNING, kind == Kind::Live);
     const QString folder = QDir(m_fixture.saveFolder()).filePath(task->fileName);
     QDir(folder).removeRecursively();
@@ -531,7 +538,10 @@ void tst_TaskCard::downloadingRevealsTemporaryFolder()
         InfoBar *bar = card->findChildren<InfoBar *>().first();
         QCOMPARE(bar->title, QStringLiteral("Open failed"));
         QCOMPARE(bar->content,
-                 QStringLiteral("No program to open it was found: %1").arg(QDir::toNativeSeparators(folder)));
+                 (failure == OpenFailure::kNotStarted
+                      ? QStringLiteral("No program to open it was found: %1")
+                      : QStringLiteral("The desktop could not open it (no program is set for it): %1"))
+                     .arg(QDir::toNativeSeparators(folder)));
         QCOMPARE(bar->duration, -1);
         expectCopiedPath(bar, QDir::toNativeSeparators(folder));
         return;
@@ -771,6 +781,8 @@ void tst_TaskCard::revealVideo_data()
     QTest::newRow("neither") << QStringList{} << true << "" << "Video file have been deleted";
     QTest::newRow("no file manager") << QStringList{"v.mp4"} << false << ""
                                      << "No program to open it was found: @v.mp4";
+    QTest::newRow("no program set for the folder")
+        << QStringList{"v.mp4"} << false << "" << "The desktop could not open it (no program is set for it): @v.mp4";
 }
 
 void tst_TaskCard::revealVideo()
@@ -786,6 +798,9 @@ void tst_TaskCard::revealVideo()
         touch(save.filePath(name));
     taskpage::revealedPaths().clear();
     QScopedValueRollback<bool> fails(taskpage::revealFails(), !opener);
+    QScopedValueRollback<OpenFailure> answer(
+        taskpage::revealFailure(),
+        OpenFailure{content.startsWith("The desktop") ? OpenFailure::kNoProgramSet : OpenFailure::kNotStarted});
 
     Host host;
     auto *card = new SuccessTaskCard(m_fixture.makeTask(QStringLiteral("v"), TaskStatus::SUCCESS), &host);
@@ -824,6 +839,8 @@ void tst_TaskCard::openLog_data()
     QTest::addColumn<QString>("content"); // empty: the log opens
     QTest::newRow("log deleted") << false << true << "The file no longer exists: @";
     QTest::newRow("opener missing") << true << false << "No program to open it was found: @";
+    // The desktop's opener runs and ends with 3: told once it has ended.
+    QTest::newRow("no program set") << true << false << "The desktop could not open it (no program is set for it): @";
     QTest::newRow("fine") << true << true << "";
 }
 
@@ -841,11 +858,22 @@ void tst_TaskCard::openLog()
     Host host;
     auto *card = new FailedTaskCard(task, &host);
     host.show();
+    const bool openerRuns = content.startsWith("The desktop");
     {
         std::optional<testsupport::NoOpener> none;
+        std::optional<testsupport::StandInOpener> standIn;
+        std::optional<DesktopLauncher> launcher;
         if (!opener)
             none.emplace(m_fixture.catcher.get());
+        if (openerRuns) {
+            standIn.emplace(OpenFailure::kNoProgramSet);
+            launcher.emplace();
+        }
         card->logButton->click();
+        if (openerRuns) {
+            QTRY_COMPARE(host.findChildren<InfoBar *>().size(), 1);
+            QCOMPARE(standIn->opened(), QStringList{QUrl::fromLocalFile(task->logFile).toString()});
+        }
     }
 
     const QList<InfoBar *> bars = host.findChildren<InfoBar *>();

@@ -49,4 +49,25 @@ private:
     QByteArray m_browser;
 };
 
+// While it lives the desktop's opener is a stand-in, first on PATH: it notes
+// what it was given, waits `delayMs`, notes that it got to its end and ends
+// with `status`, as xdg-open ends with 3 where no program is set.
+class StandInOpener
+{
+public:
+    explicit StandInOpener(int status, int delayMs = 0);
+    ~StandInOpener();
+    StandInOpener(const StandInOpener &) = delete;
+    StandInOpener &operator=(const StandInOpener &) = delete;
+
+    // What it was given, one entry a start.
+    QStringList opened() const;
+    // Whether a start got past its wait to its end.
+    bool ended() const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_path;
+};
+
 } // namespace testsupport

@@ -5,6 +5,11 @@
 #include "toolkit/common/font.h"
 #include "toolkit/components/navigation/navigation_bar.h"
 
+#include "support/focus_probe.h"
+
+#include "toolkit/common/keyboard_focus.h"
+
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -99,6 +104,8 @@ private slots:
     void routeKeyMessage();
     void setCurrentItem();
     void fontAndCaption();
+    void clickMovesTheKeyboardsPlace_data();
+    void clickMovesTheKeyboardsPlace();
 };
 
 // ---------------------------------------------------------------- tile
@@ -521,6 +528,60 @@ void tst_NavigationBar::fontAndCaption()
     QCOMPARE(probe::draws().value(0).rect.top(), 13.0);
     probe::render(earlier);
     QCOMPARE(probe::draws().value(0).rect.top(), 19.0);
+}
+
+void tst_NavigationBar::clickMovesTheKeyboardsPlace_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("item to a page") << "home" << "task" << "task";
+    QTest::newRow("item to an action") << "home" << "sponsor" << "sponsor";
+    QTest::newRow("item to a bottom page") << "task" << "settings" << "settings";
+    QTest::newRow("item to itself") << "home" << "home" << "home";
+    QTest::newRow("field stays") << "field" << "task" << "field";
+}
+
+// A click on an item while the keyboard is on another moves it there,
+// unmarked: no ring stays on the item left behind. From a field beside the
+// bar the focus stays in the field.
+void tst_NavigationBar::clickMovesTheKeyboardsPlace()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, clicked);
+    QFETCH(QString, focused);
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *app = new AppBar;
+    app->bar.setParent(&window);
+    layout->addWidget(&app->bar);
+    auto *field = new QLineEdit(&window);
+    layout->addWidget(field);
+    const auto cleanup = qScopeGuard([&] {
+        app->bar.setParent(nullptr);
+        delete app;
+    });
+    window.resize(400, 600);
+    QVERIFY(focusprobe::showUp(&window));
+    const QHash<QString, QWidget *> named{{"home", app->home},         {"task", app->task},
+                                          {"sponsor", app->sponsor},   {"settings", app->settings},
+                                          {"field", field}};
+    const auto marked = [](QWidget *w) {
+        const lumetta::FocusMark *mark = lumetta::FocusMark::of(w);
+        return mark && mark->isShown();
+    };
+    // Reached from the keyboard, as a user reaches it.
+    field->setFocus();
+    for (int i = 0; i < 6 && QApplication::focusWidget() != named.value(from); ++i)
+        focusprobe::press(&window, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), named.value(from));
+    if (from != "field")
+        QVERIFY(marked(named.value(from)));
+
+    click(named.value(clicked));
+    QCOMPARE(QApplication::focusWidget(), named.value(focused));
+    for (QWidget *item : {app->home, app->task, app->sponsor, app->settings})
+        QVERIFY2(!marked(item), qPrintable(item->property("routeKey").toString()));
 }
 
 QTEST_MAIN(tst_NavigationBar)

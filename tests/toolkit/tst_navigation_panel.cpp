@@ -7,6 +7,10 @@
 #include "toolkit/components/navigation/navigation_widget.h"
 #include "toolkit/components/widgets/flyout.h"
 
+#include "support/focus_probe.h"
+
+#include "toolkit/common/keyboard_focus.h"
+
 #include <QElapsedTimer>
 #include <QPropertyAnimation>
 #include <QSignalSpy>
@@ -103,6 +107,8 @@ private slots:
     void clicks();
     void acrylicGrab();
     void toolTips();
+    void clickMovesTheKeyboardsPlace_data();
+    void clickMovesTheKeyboardsPlace();
 };
 
 void tst_NavigationPanel::construction()
@@ -662,6 +668,50 @@ void tst_NavigationPanel::toolTips()
     w.panel->expand(false);
     navprobe::enter(home);
     QVERIFY(!filter->timer->isActive());
+}
+
+void tst_NavigationPanel::clickMovesTheKeyboardsPlace_data()
+{
+    QTest::addColumn<bool>("expanded");
+    QTest::addColumn<QString>("clicked");
+    QTest::newRow("compact, another item") << false << "task";
+    QTest::newRow("compact, the menu button") << false << "menu";
+    QTest::newRow("expanded, a child") << true << "child";
+}
+
+// A click on an item while the keyboard is on another moves the keyboard
+// there, unmarked: no ring stays on the item left behind.
+void tst_NavigationPanel::clickMovesTheKeyboardsPlace()
+{
+    QFETCH(bool, expanded);
+    QFETCH(QString, clicked);
+    PanelWindow w(1100);
+    w.panel->addItem("home", SorvelIcon::HOME, "Home");
+    w.panel->addItem("task", SorvelIcon::DOWNLOAD, "Task");
+    w.panel->addItem("child", SorvelIcon::DOCUMENT, "Child", {}, true, NavigationItemPosition::TOP, {}, "task");
+    QVERIFY(focusprobe::showUp(&w.window));
+    if (expanded) {
+        w.panel->expand(false);
+        static_cast<NavigationTreeWidget *>(w.panel->widget("task"))->setExpanded(true, false);
+        QTRY_VERIFY(w.panel->widget("child")->isVisible());
+    }
+    const auto row = [&](const QString &key) -> QWidget * {
+        if (key == "menu")
+            return w.panel->menuButton;
+        QWidget *item = w.panel->widget(key);
+        auto *tree = qobject_cast<NavigationTreeWidget *>(item);
+        return tree ? tree->itemWidget : item;
+    };
+    QWidget *home = row("home");
+    home->setFocus(Qt::TabFocusReason);
+    QVERIFY(lumetta::FocusMark::of(home)->isShown());
+
+    QWidget *target = row(clicked);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(10, target->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), target);
+    QVERIFY(!lumetta::FocusMark::of(home)->isShown());
+    QVERIFY(!lumetta::FocusMark::of(target)->isShown());
+    w.finish();
 }
 
 QTEST_MAIN(tst_NavigationPanel)

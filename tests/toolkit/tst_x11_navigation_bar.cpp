@@ -134,6 +134,15 @@ void tst_X11NavigationBar::keyboard()
     QTRY_VERIFY(ringShown(settings));
     QVERIFY(!ringShown(task));
     QVERIFY(!shot::grabSaved(&window, "navigation_bar_keyboard", dark).isNull());
+
+    // A click on another tile of that bar takes the keyboard there, unmarked:
+    // no ring is left on the tile that had it.
+    QWidget *home = other->widget("packageInterface");
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, home->mapTo(&window, home->rect().center()));
+    QTRY_COMPARE(QApplication::focusWidget(), home);
+    QTRY_VERIFY(!ringShown(settings));
+    QVERIFY(!ringShown(home));
+    QVERIFY(!shot::grabSaved(&window, "navigation_bar_clicked", dark).isNull());
 }
 
 QTEST_MAIN(tst_X11NavigationBar)

@@ -8,6 +8,21 @@
 #include <QScreen>
 #include <QtTest>
 
+namespace {
+
+// The window shown and active with the focus in `first`, a plain field: a
+// compact box opens at every focus-in.
+bool showWithFocusIn(QWidget *window, QWidget *first)
+{
+    first->setFocus();
+    window->move(60, 60);
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window) && QTest::qWaitFor([first] { return first->hasFocus(); });
+}
+
+} // namespace
+
 class tst_X11SpinBox : public QObject
 {
     Q_OBJECT
@@ -15,6 +30,8 @@ class tst_X11SpinBox : public QObject
 private slots:
     void clickOpensAndOutsideCloses_data();
     void clickOpensAndOutsideCloses();
+    void clickIntoAnotherBoxTakesFocus_data();
+    void clickIntoAnotherBoxTakesFocus();
 };
 
 void tst_X11SpinBox::clickOpensAndOutsideCloses_data()
@@ -48,7 +65,6 @@ void tst_X11SpinBox::clickOpensAndOutsideCloses()
     date->setDate(QDate(2024, 5, 17));
     date->setFixedWidth(200);
     date->setEnabled(false);
-    // The window's first focus goes to a plain field: a compact box opens at every focus-in.
     auto *name = new QLineEdit(QStringLiteral("video"), &window);
     form->addRow(QStringLiteral("File name"), name);
     form->addRow(QStringLiteral("Threads"), threads);
@@ -56,12 +72,7 @@ void tst_X11SpinBox::clickOpensAndOutsideCloses()
     form->addRow(QStringLiteral("Ratio"), ratio);
     form->addRow(QStringLiteral("Read-only"), readOnly);
     form->addRow(QStringLiteral("Disabled"), date);
-    name->setFocus();
-    window.move(60, 60);
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTRY_VERIFY(name->hasFocus());
+    QVERIFY(showWithFocusIn(&window, name));
     QVERIFY(!threads->spinFlyout->isVisible());
 
     // Clicks go through the window system, as a user's do.
@@ -94,6 +105,85 @@ void tst_X11SpinBox::clickOpensAndOutsideCloses()
     QTest::qWait(100);
     QVERIFY(!flyout->isVisible());
     QCOMPARE(threads->findChildren<Flyout *>().size(), 1);
+}
+
+void tst_X11SpinBox::clickIntoAnotherBoxTakesFocus_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("compact to compact") << "compact" << "compact";
+    QTest::newRow("compact to inline") << "compact" << "inline";
+    QTest::newRow("compact to a plain field") << "compact" << "field";
+    QTest::newRow("inline to compact") << "inline" << "compact";
+}
+
+// After typing in one box, the first click into another's text moves the
+// focus there, and the digits typed next go into that one, as on the home
+// page's Timeout and Retry boxes.
+void tst_X11SpinBox::clickIntoAnotherBoxTakesFocus()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    gallery::ThemedWindow window(false);
+    auto *form = new QFormLayout(&window);
+    form->setContentsMargins(24, 80, 24, 80);
+    form->setSpacing(12);
+    const auto make = [&](const QString &kind) -> QSpinBox * {
+        QSpinBox *box = kind == QLatin1String("inline") ? static_cast<QSpinBox *>(new SpinBox(&window))
+                                                         : static_cast<QSpinBox *>(new CompactSpinBox(&window));
+        box->setRange(0, 100000);
+        box->setValue(10);
+        box->setFixedWidth(200);
+        return box;
+    };
+    auto *name = new QLineEdit(QStringLiteral("video"), &window);
+    QSpinBox *first = make(from);
+    QSpinBox *second = make(to);
+    form->addRow(QStringLiteral("File name"), name);
+    form->addRow(QStringLiteral("Timeout"), first);
+    form->addRow(QStringLiteral("Retry"), second);
+    QVERIFY(showWithFocusIn(&window, name));
+
+    // Clicks go through the window system, as a user's do.
+    const auto click = [&](QWidget *widget, const QPoint &at) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&window, at));
+    };
+    const auto flyoutOf = [](QSpinBox *box) -> Flyout * {
+        auto *compact = qobject_cast<CompactSpinBox *>(box);
+        return compact ? compact->spinFlyout : nullptr;
+    };
+    click(first, QPoint(20, first->height() / 2));
+    QTRY_VERIFY(first->hasFocus());
+    if (Flyout *flyout = flyoutOf(first))
+        QTRY_VERIFY(flyout->isVisible());
+    // Typed into the window, as a user's keys come: an open pop-up hands them on.
+    const auto type = [&](const QString &digits) {
+        QTest::keyClick(window.windowHandle(), Qt::Key_End);
+        for (const QChar digit : digits)
+            QTest::keyClick(window.windowHandle(), Qt::Key(Qt::Key_0 + digit.digitValue()), {}, -1);
+    };
+    type(QStringLiteral("5"));
+    QCOMPARE(first->text(), QStringLiteral("105"));
+
+    if (to == QLatin1String("field")) {
+        click(name, QPoint(20, name->height() / 2));
+        QTRY_VERIFY(name->hasFocus());
+    } else {
+        click(second, QPoint(20, second->height() / 2));
+        QTRY_VERIFY(second->hasFocus());
+        if (Flyout *flyout = flyoutOf(second))
+            QTRY_VERIFY(flyout->isVisible());
+    }
+    if (Flyout *flyout = flyoutOf(first))
+        QVERIFY(!flyout->isVisible());
+    type(QStringLiteral("7"));
+    if (to == QLatin1String("field")) {
+        QCOMPARE(name->text(), QStringLiteral("video7"));
+        QCOMPARE(first->text(), QStringLiteral("105"));
+    } else {
+        QCOMPARE(first->text(), QStringLiteral("105"));
+        QCOMPARE(second->text(), QStringLiteral("107"));
+    }
 }
 
 QTEST_MAIN(tst_X11SpinBox)

@@ -1,11 +1,14 @@
 #include "toolkit/common/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/tool_tip.h"
+#include "x11_shot.h"
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
@@ -13,13 +16,16 @@
 using namespace lumetta;
 
 // The tooltip as a real X window: it must not take the focus from the field
-// being typed in, and it shows no frame.
+// being typed in, it shows no frame, and a long one wraps to the screen and
+// stays on it, at 100 % and at 200 %.
 class tst_X11ToolTip : public QObject
 {
     Q_OBJECT
 
 private slots:
     void showsWithoutTakingFocus();
+    void staysOnScreen_data();
+    void staysOnScreen();
 };
 
 void tst_X11ToolTip::showsWithoutTakingFocus()
@@ -67,6 +73,73 @@ void tst_X11ToolTip::showsWithoutTakingFocus()
 
     QTest::mousePress(button, Qt::LeftButton);
     QVERIFY(!tip->isVisible());
+}
+
+void tst_X11ToolTip::staysOnScreen_data()
+{
+    shot::scaledThemeRows("place", {"right edge", "left of the window"});
+}
+
+// A failure's reason under a long name, over a button at the screen's right
+// edge, and over a picture at the left end of a window at the screen's left
+// edge, where the tooltip centred over it would stand left of the window:
+// each wraps to the screen and stays on it.
+void tst_X11ToolTip::staysOnScreen()
+{
+    QFETCH(int, scale);
+    QFETCH(bool, dark);
+    QFETCH(QString, place);
+    QString failure;
+    if (!shot::atScale(scale, QDir::currentPath(), &failure)) {
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        return;
+    }
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QVERIFY(setTheme(dark ? Theme::DARK : Theme::LIGHT));
+    const QRect area = screen->availableGeometry();
+    QWidget window;
+    window.setStyleSheet(QStringLiteral("QWidget{background:%1}").arg(shot::pageColor(dark).name()));
+    window.resize(300, 160);
+    QWidget *target = nullptr;
+    if (place == QLatin1String("right edge")) {
+        window.move(area.right() + 1 - window.width(), area.top() + 40);
+        target = new QPushButton(QStringLiteral("Retry"), &window);
+        target->setGeometry(window.width() - 96, 100, 80, 32);
+    } else {
+        window.move(area.topLeft() + QPoint(0, 40));
+        auto *picture = new QLabel(&window);
+        picture->setPixmap(QPixmap::fromImage(
+            shot::picture(QSize(72, 40), QColor(0, 120, 212), QColor(232, 17, 35), QPointF(36, 20), 14, 150)));
+        picture->setGeometry(16, 100, 72, 40);
+        target = picture;
+    }
+    target->setToolTip(
+        QStringLiteral("A_recording_whose_name_has_no_blanks_at_all_and_is_far_too_long_for_its_card\n\n"
+                       "\"A recording\" download failed: the downloader ended with status 1 and saved no "
+                       "video. ERROR: The remote server returned an error: (404) Not Found. Check the address, the proxy "
+                       "settings and the network, then start the download again."));
+    target->setToolTipDuration(-1);
+    auto *filter = new ToolTipFilter(target, 10);
+    target->installEventFilter(filter);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(target, &enter);
+    QTRY_VERIFY(filter->toolTipWindow() && filter->toolTipWindow()->isVisible());
+    ToolTip *tip = filter->toolTipWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(tip));
+    QTRY_COMPARE(tip->windowOpacity(), 1.0);
+    QVERIFY2(area.contains(tip->frameGeometry()), qPrintable(QDebug::toString(tip->frameGeometry())));
+    QVERIFY(tip->label->text().count(QLatin1Char('\n')) > 2);
+
+    const QString name = QStringLiteral("tool_tip_%1_%2")
+                             .arg(place == QLatin1String("right edge") ? "right_edge" : "left_of_window")
+                             .arg(scale);
+    const QRect shown =
+        window.frameGeometry().united(tip->frameGeometry()).adjusted(-8, -8, 8, 8).intersected(screen->geometry());
+    QVERIFY(!shot::grabSaved(&window, name, dark, shown).isNull());
+    setTheme(Theme::LIGHT);
 }
 
 QTEST_MAIN(tst_X11ToolTip)

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QProcess>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -157,6 +158,45 @@ inline QStringList illegibleIcons(const QImage &image, QWidget *window, const QL
             found << QStringLiteral("%1: %2").arg(what(icon)).arg(legible, 0, 'f', 2);
     }
     return found;
+}
+
+// One row a scale (100 % and 200 %), a theme and a value of the column
+// `column`, named "<scale> %, <theme>, <value>"; atScale runs each.
+inline void scaledThemeRows(const char *column, const QStringList &values)
+{
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>(column);
+    for (const int scale : {100, 200}) {
+        for (const bool dark : {false, true}) {
+            for (const QString &value : values)
+                QTest::addRow("%d %%, %s, %s", scale, dark ? "dark" : "light", qPrintable(value))
+                    << scale << dark << value;
+        }
+    }
+}
+
+// Qt reads the scale as it starts: a row at another scale than this start's
+// runs in a start of its own at that scale (per cent), on the same X server,
+// in `folder`, where its shots go. True when the row is to run here; else it
+// has run there, and `failure` holds its report when it failed.
+inline bool atScale(int scale, const QString &folder, QString *failure)
+{
+    if (qRound(QGuiApplication::primaryScreen()->devicePixelRatio() * 100) == scale)
+        return true;
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale / 100.0));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.setWorkingDirectory(folder);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char(':')
+               + QString::fromUtf8(QTest::currentDataTag())});
+    const bool ran = run.waitForFinished(120000);
+    if (!ran || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+        *failure = QStringLiteral("at %1 %: ").arg(scale) + QString::fromUtf8(run.readAll());
+    return false;
 }
 
 } // namespace shot

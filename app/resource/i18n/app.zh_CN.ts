@@ -340,6 +340,17 @@
     </message>
 </context>
 <context>
+    <name>DesktopLauncher</name>
+    <message>
+        <source>no program is set for it</source>
+        <translation>没有为它设置打开程序</translation>
+    </message>
+    <message>
+        <source>its opener ended with status %1</source>
+        <translation>打开程序以状态 %1 结束</translation>
+    </message>
+</context>
+<context>
     <name>DownloaderMissing</name>
     <message>
         <source>Task failed</source>
@@ -888,6 +899,14 @@
     <message>
         <source>Address copied</source>
         <translation>网址已复制</translation>
+    </message>
+    <message>
+        <source>The desktop could not open it (%1): %2</source>
+        <translation>桌面无法打开它（%1）：%2</translation>
+    </message>
+    <message>
+        <source>The desktop could not open the address (%1). Copy the address and open it in a browser: %2</source>
+        <translation>桌面无法打开该网址（%1）。请复制网址，在浏览器中打开：%2</translation>
     </message>
 </context>
 <context>

@@ -340,6 +340,17 @@
     </message>
 </context>
 <context>
+    <name>DesktopLauncher</name>
+    <message>
+        <source>no program is set for it</source>
+        <translation>沒有為它設定開啟程式</translation>
+    </message>
+    <message>
+        <source>its opener ended with status %1</source>
+        <translation>開啟程式以狀態 %1 結束</translation>
+    </message>
+</context>
+<context>
     <name>DownloaderMissing</name>
     <message>
         <source>Task failed</source>
@@ -888,6 +899,14 @@
     <message>
         <source>Address copied</source>
         <translation>網址已複製</translation>
+    </message>
+    <message>
+        <source>The desktop could not open it (%1): %2</source>
+        <translation>桌面無法開啟它（%1）：%2</translation>
+    </message>
+    <message>
+        <source>The desktop could not open the address (%1). Copy the address and open it in a browser: %2</source>
+        <translation>桌面無法開啟該網址（%1）。請複製網址，在瀏覽器中開啟：%2</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "toolkit/components/navigation/navigation_widget.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QEasingCurve>
 #include <QEnterEvent>
@@ -46,7 +47,8 @@ NavigationWidget::NavigationWidget(bool isSelectable, QWidget *parent)
     }();
     Q_UNUSED(badgeManagerRegistered);
     setFixedSize(kNavigationCompactWidth, kNavigationItemHeight);
-    // Tab reaches every item; a click leaves the focus where it was.
+    // Tab reaches every item; a click leaves the focus where it was, unless
+    // it was on another item (see mousePressEvent).
     setFocusPolicy(Qt::TabFocus);
     // Asked at paint time, so that a subclass's shape is the one used.
     FocusMark::install(this, [](const QWidget *w) { return static_cast<const NavigationWidget *>(w)->_focusShape(); });
@@ -73,6 +75,12 @@ void NavigationWidget::leaveEvent(QEvent *)
 void NavigationWidget::mousePressEvent(QMouseEvent *e)
 {
     QWidget::mousePressEvent(e);
+    // The keyboard's place among the items follows the click, unmarked: the
+    // ring would stay on the item left behind. From a page's field a click
+    // leaves the focus where it is.
+    const auto *focused = qobject_cast<const NavigationWidget *>(QApplication::focusWidget());
+    if (focused && focused != this && focused->window() == window() && (focusPolicy() & Qt::TabFocus))
+        setFocus(Qt::MouseFocusReason);
     isPressed = true;
     update();
 }

@@ -1,8 +1,10 @@
 #include "toolkit/components/widgets/spin_box.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include "toolkit/common/config.h"
 
@@ -41,17 +43,26 @@ bool StepRepeatFollower::eventFilter(QObject *obj, QEvent *e)
     return false;
 }
 
-SpinFlyoutKeys::SpinFlyoutKeys(QAbstractSpinBox *box, QWidget *flyout)
+SpinFlyoutInput::SpinFlyoutInput(QAbstractSpinBox *box, QWidget *flyout, QWidget *opener)
     : QObject(box)
     , m_box(box)
+    , m_opener(opener)
 {
     flyout->installEventFilter(this);
 }
 
-bool SpinFlyoutKeys::eventFilter(QObject *obj, QEvent *e)
+bool SpinFlyoutInput::eventFilter(QObject *obj, QEvent *e)
 {
-    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
-        return false;
+    auto *flyout = static_cast<QWidget *>(obj);
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+        return _key(flyout, e);
+    if (e->type() == QEvent::MouseButtonPress)
+        return _pressOutside(flyout, static_cast<QMouseEvent *>(e));
+    return false;
+}
+
+bool SpinFlyoutInput::_key(QWidget *flyout, QEvent *e)
+{
     const int key = static_cast<QKeyEvent *>(e)->key();
     if (key == Qt::Key_Escape)
         return false;
@@ -59,9 +70,36 @@ bool SpinFlyoutKeys::eventFilter(QObject *obj, QEvent *e)
         if (e->type() == QEvent::KeyRelease)
             return false;
         // Closed first: the field moves the focus on only once the pop-up is gone.
-        static_cast<QWidget *>(obj)->close();
+        flyout->close();
     }
     QCoreApplication::sendEvent(m_box, e);
+    return true;
+}
+
+bool SpinFlyoutInput::_pressOutside(QWidget *flyout, const QMouseEvent *press)
+{
+    if (flyout->rect().contains(press->position().toPoint()))
+        return false;
+    // Told at the close: Qt's own replay, where it would come, must not
+    // deliver the press a second time.
+    flyout->setAttribute(Qt::WA_NoMouseReplay);
+    flyout->close();
+    flyout->setAttribute(Qt::WA_NoMouseReplay, false);
+    QWidget *target = QApplication::widgetAt(press->globalPosition().toPoint());
+    if (!target || target == m_opener || m_opener->isAncestorOf(target))
+        return true;
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != target && !modal->isAncestorOf(target))
+        return true;
+    QWindow *window = target->window()->windowHandle();
+    if (!window)
+        return true;
+    // To the window, as the window system's own press comes: the widget
+    // under the pointer gets it and, as for a click, the focus.
+    const QPointF local = window->mapFromGlobal(press->globalPosition());
+    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, local, local, press->globalPosition(),
+                                                        press->button(), press->buttons(), press->modifiers(),
+                                                        press->pointingDevice()));
     return true;
 }
 

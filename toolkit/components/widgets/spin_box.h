@@ -121,18 +121,27 @@ private:
     QAbstractSpinBox *m_box;
 };
 
-// The keys that reach a compact spin box's open pop-up belong to the field:
-// the pop-up has nothing to focus. Tab and Backtab close it and move on from
-// the field, Escape only closes it, every other key edits the field.
-class SpinFlyoutKeys : public QObject
+// What reaches a compact spin box's open pop-up belongs to the field. Keys:
+// the pop-up has nothing to focus; Tab and Backtab close it and move on from
+// the field, Escape only closes it, every other key edits the field. A press
+// outside the pop-up closes it and goes on to what lies under the pointer, as
+// if the pop-up had not been there: the first click into another field takes
+// the focus there (Qt replays such a press only when its grab for the pop-up
+// succeeded, which the window system may refuse). A press on the box's own
+// pop-up button only closes the pop-up.
+class SpinFlyoutInput : public QObject
 {
     Q_OBJECT
 public:
-    SpinFlyoutKeys(QAbstractSpinBox *box, QWidget *flyout);
+    SpinFlyoutInput(QAbstractSpinBox *box, QWidget *flyout, QWidget *opener);
     bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
+    bool _key(QWidget *flyout, QEvent *e);
+    bool _pressOutside(QWidget *flyout, const QMouseEvent *press);
+
     QAbstractSpinBox *m_box;
+    QWidget *m_opener;
 };
 
 // What every spin box shares over its Qt class: the style sheet, the 33 px
@@ -265,7 +274,7 @@ public:
         QObject::connect(spinFlyoutView->upButton, &QToolButton::clicked, this, &Q::stepUp);
         QObject::connect(spinFlyoutView->downButton, &QToolButton::clicked, this, &Q::stepDown);
         new StepRepeatFollower(this, {spinFlyoutView->upButton, spinFlyoutView->downButton});
-        new SpinFlyoutKeys(this, spinFlyout);
+        new SpinFlyoutInput(this, spinFlyout, compactSpinButton);
         spinFlyout->hide();
     }
 

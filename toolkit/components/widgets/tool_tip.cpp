@@ -5,6 +5,7 @@
 #include "toolkit/common/style_sheet.h"
 
 #include <QAbstractItemView>
+#include <QGuiApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,8 +13,10 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -28,6 +31,50 @@ QMargins windowMargins(const ToolTip *tooltip)
 {
     const QLayout *layout = tooltip->layout();
     return layout ? layout->contentsMargins() : QMargins();
+}
+
+// The available area of the screen at a global point, else of the widget's
+// screen, else of the primary one.
+QRect screenAreaAt(const QPoint &global, const QWidget *widget)
+{
+    QScreen *screen = QGuiApplication::screenAt(global);
+    if (!screen && widget)
+        screen = widget->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : lumetta::kFallbackScreenGeometry;
+}
+
+// The text in lines of at most `width` pixels: broken at blanks where a line
+// allows, anywhere in a run without them (a long file name has none). Past
+// `maxLines` the rest is cut short on the last line, with an ellipsis.
+QString fitLines(const QString &text, const QFont &font, int width, int maxLines)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QStringList lines;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int made = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++made) {
+            line.setLineWidth(width);
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            while (!part.isEmpty() && part.back().isSpace())
+                part.chop(1);
+            lines << part;
+        }
+        layout.endLayout();
+        if (made == 0)
+            lines << QString();
+    }
+    if (lines.size() > maxLines) {
+        const QString rest = lines.mid(maxLines - 1).join(QLatin1Char(' '));
+        lines = lines.mid(0, maxLines - 1);
+        lines << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -55,6 +102,9 @@ void ToolTip::initToolTip()
     setLayout(new QHBoxLayout);
     containerLayout = new QHBoxLayout(container);
     label = new QLabel(m_text, this);
+    // A name or a reason is shown as it is, never read as markup; the lines
+    // it is broken into are the ones measured.
+    label->setTextFormat(Qt::PlainText);
 
     layout()->setContentsMargins(WINDOW_MARGINS);
     layout()->addWidget(container);
@@ -78,13 +128,31 @@ void ToolTip::initToolTip()
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
 
     setQss();
+    fitInto(screen() ? screen()->availableGeometry() : lumetta::kFallbackScreenGeometry);
 }
 
 void ToolTip::setText(const QString &text)
 {
     m_text = text;
-    label->setText(text);
+    fitInto(m_area);
+}
+
+void ToolTip::fitInto(const QRect &area)
+{
+    m_area = area;
+    label->setText(m_text);
+    // Laid out at once: the sizes read next are those of this text.
     container->adjustSize();
+    layout()->activate();
+    // What the window adds around the label: its margins, the box's border.
+    const QSize around = sizeHint() - label->sizeHint();
+    const QSize room = area.size() - QSize(2, 2) * lumetta::kToolTipScreenGap - around;
+    const QSize wanted = label->sizeHint();
+    if (wanted.width() > room.width() || wanted.height() > room.height()) {
+        const int lines = std::max(1, room.height() / std::max(1, label->fontMetrics().lineSpacing()));
+        label->setText(fitLines(m_text, label->font(), std::max(1, room.width()), lines));
+        container->adjustSize();
+    }
     adjustSize();
 }
 
@@ -130,8 +198,14 @@ void ToolTip::hideEvent(QHideEvent *e)
 
 void ToolTip::adjustPos(QWidget *widget, lumetta::ToolTipPosition position)
 {
-    const auto manager = lumetta::ToolTipPositionManager::make(position);
-    move(manager->position(this, widget));
+    _place(*lumetta::ToolTipPositionManager::make(position), widget);
+}
+
+void ToolTip::_place(const lumetta::ToolTipPositionManager &manager, const QWidget *widget)
+{
+    // Fitted first: the placement reads the size the lines give the window.
+    fitInto(manager.area(widget));
+    move(manager.position(this, widget));
 }
 
 // -------------------------------------------------------------- ItemViewToolTip
@@ -139,8 +213,7 @@ void ToolTip::adjustPos(QWidget *widget, lumetta::ToolTipPosition position)
 void ItemViewToolTip::adjustPos(QAbstractItemView *view, const QRect &itemRect,
                                 lumetta::ItemViewToolTipType tooltipType)
 {
-    const auto manager = lumetta::ItemViewToolTipManager::make(tooltipType, itemRect);
-    move(manager->position(this, view));
+    _place(*lumetta::ItemViewToolTipManager::make(tooltipType, itemRect), view);
 }
 
 namespace lumetta {
@@ -150,11 +223,16 @@ namespace lumetta {
 QPoint ToolTipPositionManager::position(const ToolTip *tooltip, const QWidget *parent) const
 {
     const QPoint pos = _pos(tooltip, parent);
-    const QRect rect = getCurrentScreenGeometry();
+    const QRect rect = area(parent);
     // max last: a window larger than the screen keeps to its left and top edges.
-    const int x = std::max(rect.left(), std::min(pos.x(), rect.right() - tooltip->width() - 4));
-    const int y = std::max(rect.top(), std::min(pos.y(), rect.bottom() - tooltip->height() - 4));
+    const int x = std::max(rect.left(), std::min(pos.x(), rect.right() - tooltip->width() - kToolTipScreenGap));
+    const int y = std::max(rect.top(), std::min(pos.y(), rect.bottom() - tooltip->height() - kToolTipScreenGap));
     return QPoint(x, y);
+}
+
+QRect ToolTipPositionManager::area(const QWidget *parent) const
+{
+    return screenAreaAt(parent->mapToGlobal(parent->rect().center()), parent);
 }
 
 std::unique_ptr<ToolTipPositionManager> ToolTipPositionManager::make(ToolTipPosition position)
@@ -247,6 +325,12 @@ std::unique_ptr<ItemViewToolTipManager> ItemViewToolTipManager::make(ItemViewToo
     }
     qWarning("ItemViewToolTipManager: unknown item view tooltip type %d, placing it as in a list", int(tipType));
     return std::make_unique<ItemViewToolTipManager>(itemRect);
+}
+
+QRect ItemViewToolTipManager::area(const QWidget *view) const
+{
+    const QRect item = itemRect.isValid() ? itemRect : view->rect();
+    return screenAreaAt(view->mapToGlobal(item.center()), view);
 }
 
 QPoint ItemViewToolTipManager::_pos(const ToolTip *tooltip, const QWidget *view) const

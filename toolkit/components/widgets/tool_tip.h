@@ -37,10 +37,16 @@ enum class ItemViewToolTipType {
     TABLE = 1,
 };
 
+class ToolTipPositionManager;
+
+// Room a tooltip keeps from the right and bottom edges of its screen.
+constexpr int kToolTipScreenGap = 4;
+
 } // namespace lumetta
 
 // The toolkit's tooltip window: one text in a rounded, shadowed box that fades
-// in when shown and hides itself after its duration.
+// in when shown and hides itself after its duration. The text is shown as
+// plain text, in lines that keep the window within the screen it goes to.
 class ToolTip : public QFrame
 {
     Q_OBJECT
@@ -56,13 +62,20 @@ public:
     explicit ToolTip(const QString &text = QString(), QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
-    // Resizes the window at once; placing it again is the owner's part.
+    // Resizes the window at once, within the area it was last fitted into;
+    // placing it again is the owner's part.
     void setText(const QString &text);
+    // Breaks the text into lines (at blanks where it can, anywhere in a run
+    // without them) so that the window fits into `area`, a screen's available
+    // area, with kToolTipScreenGap to spare; what does not fit under one
+    // another is cut short with an ellipsis. A text that fits stays as it is.
+    void fitInto(const QRect &area);
     int duration() const { return m_duration; }
     // 0 or less: the tooltip stays until hidden. Takes effect at the next show.
     void setDuration(int duration);
 
-    // Moves the window next to the widget; an unknown position falls back to TOP.
+    // Fits the window into the screen the widget is on and moves it next to
+    // the widget there; an unknown position falls back to TOP.
     virtual void adjustPos(QWidget *widget, lumetta::ToolTipPosition position);
 
     QFrame *container = nullptr;
@@ -88,11 +101,17 @@ protected:
     void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
 
+    // Fits the window into the manager's screen for the widget, then moves it
+    // where the manager places it.
+    void _place(const lumetta::ToolTipPositionManager &manager, const QWidget *widget);
+
 private:
     void setQss();
 
     QString m_text;
     int m_duration = DEFAULT_DURATION;
+    // The area the text was last fitted into; null until the first fit.
+    QRect m_area;
 };
 
 namespace lumetta {
@@ -103,8 +122,12 @@ class ToolTipPositionManager
 public:
     virtual ~ToolTipPositionManager() = default;
 
-    // The global top-left of the window, pulled inside the screen under the pointer.
+    // The global top-left of the window, pulled inside area(parent).
     QPoint position(const ToolTip *tooltip, const QWidget *parent) const;
+    // The available area of the screen the tooltip goes to: the one under
+    // the middle of the widget (not under the pointer, which a tooltip shown
+    // for the keyboard or a moved window leaves elsewhere).
+    virtual QRect area(const QWidget *parent) const;
 
     // A new manager for the position; an unknown one gives TOP with a warning.
     static std::unique_ptr<ToolTipPositionManager> make(ToolTipPosition position);
@@ -173,6 +196,9 @@ public:
     static std::unique_ptr<ItemViewToolTipManager> make(ItemViewToolTipType tipType, const QRect &itemRect);
 
     const QRect itemRect;
+
+    // The screen under the item's middle.
+    QRect area(const QWidget *view) const override;
 
 protected:
     QPoint _pos(const ToolTip *tooltip, const QWidget *view) const override;
