@@ -553,6 +553,9 @@ void tst_ScrollArea::controlReachedByTab()
 void tst_ScrollArea::focusKeptInSight_data()
 {
     QTest::addColumn<QString>("change");
+    // A layout that settles after the focus came: a row of the content asks
+    // for more width, and what stood at its right moves right.
+    QTest::newRow("content grows wider") << "wider";
     // A lasting bar comes above the view, which gets shorter.
     QTest::newRow("a bar comes") << "bar";
     // Reached from outside the area, as from the navigation.

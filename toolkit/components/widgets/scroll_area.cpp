@@ -26,6 +26,12 @@ ScrollArea::ScrollArea(QWidget *parent)
     , scrollDelagate(new lumetta::SmoothScrollDelegate(this))
 {
     setFocusPolicy(Qt::NoFocus);
+    // Content that has grown wider moves the controls of its right side: one
+    // with the focus may be under the vertical scroll bar now.
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (m_keepFocus)
+            keepFocusInSight();
+    });
 }
 
 void ScrollArea::enableTransparentBackground()

@@ -51,7 +51,8 @@ public:
 
     // While on, a control of the content that takes the focus, also one
     // reached from outside the area, is brought wholly into sight, and kept
-    // there as the view changes its size (a bar comes or goes). Off by default.
+    // there as the view changes its size (a bar comes or goes) and the
+    // content its width (a layout that settles later). Off by default.
     void setFocusKeptInSight(bool keep);
     bool isFocusKeptInSight() const { return m_keepFocus; }
 
