@@ -5,7 +5,6 @@
 
 #include <QEasingCurve>
 #include <QMargins>
-#include <QPointer>
 #include <QScrollArea>
 
 #include <memory>
