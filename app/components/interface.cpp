@@ -1,6 +1,7 @@
 #include "app/components/interface.h"
 
 #include "toolkit/common/font.h"
+#include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/label.h"
 
 #include <QVBoxLayout>
@@ -30,7 +31,7 @@ void Interface::_initWidget()
     setWidget(view);
     setWidgetResizable(true);
 
-    vBoxLayout->setContentsMargins(30, 33, 30, 10);
+    vBoxLayout->setContentsMargins(kInterfaceSideMargin, 33, kInterfaceSideMargin, 10);
     viewLayout->setContentsMargins(0, 0, 0, 0);
     vBoxLayout->addWidget(titleLabel);
     vBoxLayout->setSpacing(20);
@@ -38,8 +39,10 @@ void Interface::_initWidget()
     lumetta::setFont(titleLabel, kInterfaceTitleFontSize, QFont::DemiBold);
 
     enableTransparentBackground();
-    // The page's messages never lie over what it shows.
-    setViewClearOfInfoBars(true);
+    // The page's lasting messages stand between its header and its view,
+    // in line with what it shows.
+    enableInfoBarArea()->setMargins(QMargins(kInterfaceSideMargin, 0, kInterfaceSideMargin, kInterfaceBarGap));
+    setFocusKeptInSight(true);
 }
 
 } // namespace cadmora

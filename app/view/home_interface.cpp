@@ -133,7 +133,7 @@ void HomeInterface::_initWidget()
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     vBoxLayout->setSpacing(kHomeCardSpacing);
-    vBoxLayout->setContentsMargins(0, 0, 10, 10);
+    vBoxLayout->setContentsMargins(0, 0, kHomeCardRightMargin, 10);
     vBoxLayout->setAlignment(Qt::AlignTop);
     // Not the order of creation.
     for (QWidget *card : {static_cast<QWidget *>(z3i8zeInfoCard), static_cast<QWidget *>(basicSettingCard),
@@ -145,8 +145,10 @@ void HomeInterface::_initWidget()
     resize(kHomeInitialSize);
     setObjectName(QStringLiteral("packageInterface"));
     enableTransparentBackground();
-    // The page's messages never lie over what it shows.
-    setViewClearOfInfoBars(true);
+    // The page's lasting messages stand above its cards, in line with them
+    // at the left and clear of the vertical scroll bar at the right.
+    enableInfoBarArea()->setMargins(QMargins(0, 0, kHomeBarRightMargin, kHomeCardSpacing));
+    setFocusKeptInSight(true);
     _initKeyboardFocus();
     _connectSignalToSlot();
 }

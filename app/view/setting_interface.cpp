@@ -129,8 +129,9 @@ void SettingInterface::_initWidget()
     lumetta::setFont(settingLabel, kSettingTitleFontSize, QFont::DemiBold);
     // After setWidget, so the content widget is made transparent too.
     enableTransparentBackground();
-    // The page's messages never lie over what it shows.
-    setViewClearOfInfoBars(true);
+    // The page's lasting messages stand below its title, in line with its cards.
+    enableInfoBarArea()->setMargins(QMargins(kSettingSideMargin, 0, kSettingSideMargin, kSettingTopMargin));
+    setFocusKeptInSight(true);
 
     _initLayout();
     _initKeyboardFocus();

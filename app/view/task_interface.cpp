@@ -1519,6 +1519,8 @@ void TaskInterface::_connectSignalToSlot()
     connect(service, &Z3I8ZEService::downloadFinished, this, &TaskInterface::_onDownloadFinished);
     connect(service, &Z3I8ZEService::coverSaved, this, &TaskInterface::_onCoverSaved);
     connect(downloadTaskService(), &DownloadTaskService::videosKept, keptVideosBar, &KeptVideosBar::add);
+    // The view moves down as bars come: the empty list's card with it.
+    connect(infoBarArea(), &lumetta::InfoBarArea::heightChanged, this, &TaskInterface::_placeEmptyStatus);
 }
 
 TaskCardView *TaskInterface::_currentView() const
@@ -1841,10 +1843,11 @@ void TaskInterface::_restart(const TaskPtr &task)
 
 bool TaskInterface::_isBarShown(const QString &title, const QString &content) const
 {
-    // Hidden with the page is still shown; a closed bar is hidden itself.
+    // Hidden with the page is still shown, and so is one folded in the bar
+    // area; a closed bar is hidden itself.
     const QList<InfoBar *> bars = findChildren<InfoBar *>(Qt::FindDirectChildrenOnly);
     return std::any_of(bars.cbegin(), bars.cend(), [&](const InfoBar *bar) {
-        return !bar->isHidden() && bar->title == title && bar->content == content;
+        return (!bar->isHidden() || infoBarArea()->holds(bar)) && bar->title == title && bar->content == content;
     });
 }
 
@@ -1873,13 +1876,10 @@ void TaskInterface::_placeEmptyStatus()
     const int x = static_cast<int>(width() / 2.0 - emptyStatusWidget->width() / 2.0);
     int y = lumetta::floorHalf(height()) - lumetta::floorHalf(emptyStatusWidget->height());
     // A page too low to centre it on (a large zoom) would have it over the
-    // list selector: it is centred on the list's area under the header then.
-    // Where the view rests, also while the header scrolls above it.
-    const QMargins margins = ownViewportMargins() + infoBarRoom();
-    if (y < margins.top()) {
-        const int listHeight = height() - margins.top() - margins.bottom();
-        y = margins.top() + std::max(0, lumetta::floorHalf(listHeight) - lumetta::floorHalf(emptyStatusWidget->height()));
-    }
+    // list selector or the bars: it is centred on the list's view then.
+    const QRect view = viewport()->geometry();
+    if (y < view.top())
+        y = view.top() + std::max(0, lumetta::floorHalf(view.height()) - lumetta::floorHalf(emptyStatusWidget->height()));
     emptyStatusWidget->move(x, y);
 }
 

@@ -9,7 +9,6 @@
 #include "app/components/config_card.h"
 #include "app/components/info_card.h"
 #include "app/components/menu_bar.h"
-#include "app/components/page_top_bars.h"
 #include "app/components/system_tray_icon.h"
 #include "app/service/version_service.h"
 #include "app/service/z3i8ze_command.h"
@@ -115,14 +114,18 @@ QList<InfoBar *> shownBarsTitled(const QWidget *window, const QString &title)
     return bars;
 }
 
-// Where the store's bars begin over the pages while `page` shows: below its
-// fixed header (title, list switch), or at the margin of a page without one.
+// Where the window's bars begin in the bar area of `page`, in its frame:
+// below its fixed header (title, list switch), or at its top without one.
 int belowTitle(ScrollArea *page)
 {
-    const QWidget *pages = page->window()->findChild<StackedWidget *>();
-    // The view's top less the room it gives the bars: where its header ends.
-    const int header = page->viewport()->mapTo(pages, QPoint(0, 0)).y() - page->infoBarRoom().top();
-    return qMax(lumetta::InfoBarManager::MARGIN, header + kPageTitleBarGap);
+    const lumetta::InfoBarArea *area = page->infoBarArea();
+    return area->top() + area->margins().top();
+}
+
+// Where a bar of the page's area ends at the right, in its frame.
+int barRight(ScrollArea *page)
+{
+    return page->width() - page->infoBarArea()->margins().right();
 }
 
 TaskPtr taskNamed(const QString &fileName)
@@ -661,7 +664,7 @@ private slots:
                  QString(content).remove(QLatin1Char(' ')));
         // Re-fitted to its new text, it still rests at the top right, below
         // the page's title, whichever page shows.
-        QTRY_COMPARE(bar->geometry().right() + 1, bar->parentWidget()->width() - lumetta::InfoBarManager::MARGIN);
+        QTRY_COMPARE(bar->geometry().right() + 1, barRight(m_window->homeInterface));
         QCOMPARE(bar->y(), belowTitle(m_window->homeInterface));
         m_window->switchTo(m_window->taskInterface);
         QTRY_COMPARE(bar->y(), belowTitle(m_window->taskInterface));
@@ -727,7 +730,7 @@ private slots:
         QTRY_COMPARE(shown().size(), 1);
         InfoBar *bar = shown().first();
         QCOMPARE(bar->content, content);
-        QTRY_COMPARE(bar->geometry().right() + 1, bar->parentWidget()->width() - lumetta::InfoBarManager::MARGIN);
+        QTRY_COMPARE(bar->geometry().right() + 1, barRight(m_window->taskInterface));
         QTRY_COMPARE(bar->y(), belowTitle(m_window->taskInterface));
 
         // A refusal meanwhile stands below it.
@@ -738,7 +741,7 @@ private slots:
                 refusal = each;
         }
         QVERIFY(refusal);
-        QTRY_COMPARE(refusal->y(), bar->geometry().bottom() + 1 + lumetta::InfoBarManager::SPACING);
+        QTRY_COMPARE(refusal->y(), bar->geometry().bottom() + 1 + lumetta::InfoBarArea::SPACING);
 
         QPointer<InfoBar> guard(bar);
         emit m_window->databaseThread->storeLockEnded();

@@ -328,10 +328,12 @@ void tst_SettingInterface::restartNotice()
         QVERIFY(bar->position == InfoBar::Position::BOTTOM);
         QCOMPARE(bar->orient, Qt::Horizontal);
         QVERIFY(bar->isClosable);
-        // At the foot of the page, clear of its title, the view above it.
-        QTRY_VERIFY(bar->isVisible());
-        QTRY_VERIFY(bar->geometry().bottom() > page.height() - 40);
-        QTRY_VERIFY(page.viewport()->geometry().bottom() < bar->y());
+        // In the page's bar area, below its title, the view below it.
+        QVERIFY(bar->isVisible());
+        QVERIFY(page.infoBarArea()->holds(bar));
+        QCOMPARE(bar->y(), page.infoBarArea()->top());
+        QVERIFY(bar->y() > page.settingLabel->geometry().bottom());
+        QVERIFY(page.viewport()->geometry().top() > bar->geometry().bottom());
     }
 }
 
@@ -346,9 +348,8 @@ void tst_SettingInterface::noticeStaysAndIsReplaced()
     QPointer<InfoBar> first = bars(page).value(0);
     QVERIFY(first);
     QCOMPARE(first->duration, -1);
-    QTRY_VERIFY(first->isVisible());
-    lumetta::InfoBarManager *manager = lumetta::InfoBarManager::find(InfoBar::Position::BOTTOM);
-    QTRY_COMPARE(first->pos(), manager->pos(first));
+    QVERIFY(first->isVisible());
+    QVERIFY(page.infoBarArea()->holds(first));
     const QPoint place = first->pos();
 
     pick(page.languageCard, QStringLiteral("English"));
@@ -356,7 +357,7 @@ void tst_SettingInterface::noticeStaysAndIsReplaced()
     QTRY_VERIFY(!first);
     QCOMPARE(bars(page).size(), 1);
     QPointer<InfoBar> second = bars(page).value(0);
-    QTRY_COMPARE(second->pos(), place);
+    QCOMPARE(second->pos(), place);
 
     second->closeButton->click();
     QTRY_VERIFY(!second);

@@ -84,14 +84,19 @@ void tst_X11HomeInterface::page()
     QTRY_COMPARE_WITH_TIMEOUT(home->basicSettingCard->streamInfoComboBox->count(), 1, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(home->basicSettingCard->streamInfoComboBox->itemText(0).contains("1920"), 20000);
     home->basicSettingCard->fileNameLineEdit->setText("Episode 12");
-    // An error bar at the bottom, as a click with no downloader shows it.
+    // An error bar, as a click with no downloader shows it.
+    const QImage before = window.screen()->grabWindow(window.winId()).toImage();
     QTest::mouseClick(home->basicSettingCard->downloadButton, Qt::LeftButton);
     InfoBar *bar = home->findChild<InfoBar *>();
     QVERIFY(bar);
     QTRY_VERIFY(bar->isVisible());
-    // Slid in: centred at the bottom of the page, over the cards.
-    QTRY_COMPARE(bar->y(), home->height() - bar->height() - lumetta::InfoBarManager::MARGIN);
-    QCOMPARE(bar->x(), (home->width() - bar->width()) / 2);
+    // It stays until closed: in the page's bar area, above the cards and as wide as they are.
+    QVERIFY(home->infoBarArea()->holds(bar));
+    QCOMPARE(bar->pos(), QPoint(0, 0));
+    QCOMPARE(bar->geometry().right(), home->width() - kHomeBarRightMargin - 1);
+    QVERIFY(home->viewport()->geometry().top() > bar->geometry().bottom());
+    // On the screen, the cards moved down below it.
+    QVERIFY(!shot::settledImage(&window, before, QRect(bar->mapTo(&window, QPoint()), bar->size())).isNull());
 
     // Top to bottom, nothing overlapping, nothing wider than the page.
     Z3I8ZEInfoCard *info = home->z3i8zeInfoCard;
@@ -168,7 +173,7 @@ void tst_X11HomeInterface::skippedLinesBar()
     InfoBar *bar = home->findChild<InfoBar *>();
     QVERIFY(bar);
     QCOMPARE(bar->content.count(QLatin1Char('\n')), 1);
-    QTRY_COMPARE(bar->y(), home->height() - bar->height() - lumetta::InfoBarManager::MARGIN);
+    QVERIFY(home->infoBarArea()->holds(bar));
     QVERIFY(bar->x() >= 0 && bar->geometry().right() < home->width());
     const QLabel *content = bar->contentLabel;
     QCOMPARE(content->text(), bar->content);

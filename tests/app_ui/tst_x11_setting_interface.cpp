@@ -88,15 +88,18 @@ void tst_X11SettingInterface::page()
                                                          : QStringLiteral("Off");
     QCOMPARE(page->autoResetLinkCard->switchButton->label->text(), off);
 
-    // A restart notice at the foot, as a zoom change shows it.
+    // A restart notice in the page's bar area, as a zoom change shows it:
+    // below the title, above the cards.
+    const QImage before = window.screen()->grabWindow(window.winId()).toImage();
     page->zoomCard->comboBox->setCurrentIndex(1);
     InfoBar *bar = page->findChild<InfoBar *>();
     QVERIFY(bar);
-    QTRY_VERIFY(bar->isVisible());
-    QTRY_COMPARE(bar->windowOpacity(), 1.0);
-    // At rest after sliding in, and painted there.
-    QTRY_COMPARE(bar->pos(), lumetta::InfoBarManager::find(bar->position)->pos(bar));
-    QVERIFY(bar->geometry().right() < page->width() && bar->geometry().bottom() > page->height() - 90);
+    QVERIFY(bar->isVisible());
+    QVERIFY(page->infoBarArea()->holds(bar));
+    QCOMPARE(bar->pos(), QPoint(kSettingSideMargin, kSettingTitleBand));
+    QCOMPARE(bar->geometry().right(), page->width() - kSettingSideMargin - 1);
+    QVERIFY(page->viewport()->geometry().top() > bar->geometry().bottom());
+    QVERIFY(!shot::settledImage(&window, before, QRect(bar->mapTo(&window, QPoint()), bar->size())).isNull());
     // Painted there: its tint just inside its foot, the page just above it.
     const QPoint inside = bar->mapTo(&window, QPoint(bar->width() / 2, bar->height() - 4));
     const QPoint above = bar->mapTo(&window, QPoint(bar->width() / 2, -6));

@@ -27,6 +27,7 @@
 #include "toolkit/components/widgets/icon_widget.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/line_edit.h"
+#include "toolkit/components/widgets/scroll_area.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/spin_box.h"
 #include "toolkit/components/widgets/stacked_widget.h"
@@ -35,6 +36,7 @@
 #include "toolkit/x11_shot.h"
 
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -511,13 +513,16 @@ void ZoomedPages::barsClearOfFocus_data()
     }
 }
 
-// With the bars a page can show at once (the database's lock over every
-// page, "Show in folder" failing four times, a refused Download, the restart
-// notice), no bar lies over another or over anything the page shows (a page
-// too short for them scrolls its header and its top bars with its content),
-// one bar stands for the four failures, and Tab brings every control of the
-// page wholly into sight, clear of every bar and of the overlay scroll bars.
-// The finished list holds a name too long for its card.
+// With three lasting bars at once (a download that failed where no tray can
+// tell it, the database's lock over every page, and "Show in folder" failing
+// four times, told in one bar), every page keeps them in its bar area: no
+// bar lies over another, over the page's title or over what the page
+// scrolls, the area takes at most its share of the page, and what does not
+// fit folds into one line whose button brings each bar in turn. Tab brings
+// every stop of the page, the bars' buttons among them, wholly into sight,
+// clear of the bars and of the overlay scroll bars; the wheel over a bar
+// scrolls the page. Nothing here waits on the network or on a clock: what
+// the case starts is in place when it looks.
 void ZoomedPages::barsClearOfFocus()
 {
     QFETCH(QString, page);
@@ -525,73 +530,105 @@ void ZoomedPages::barsClearOfFocus()
     QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
     TaskInterface *tasks = m_window->taskInterface;
     showFinishedTasks();
-    QAbstractScrollArea *shown = page == "home" ? static_cast<QAbstractScrollArea *>(m_window->homeInterface)
-        : page == "task"                        ? static_cast<QAbstractScrollArea *>(tasks)
-                                                : static_cast<QAbstractScrollArea *>(m_window->settingInterface);
+    ScrollArea *shown = page == "home" ? static_cast<ScrollArea *>(m_window->homeInterface)
+        : page == "task"                ? static_cast<ScrollArea *>(tasks)
+                                        : static_cast<ScrollArea *>(m_window->settingInterface);
+    QList<const QWidget *> header;
+    if (page == "task")
+        header << tasks->titleLabel << tasks->pivot;
+    else if (page == "settings")
+        header << m_window->settingInterface->settingLabel;
     QVERIFY(showPage(shown));
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    // The pointer over the title bar: no tooltip over what is looked at.
+    QTest::mouseMove(m_window.get(), QPoint(m_window->width() / 2 + 60, 12));
 
+    auto task = std::make_shared<Task>();
+    task->fileName = QStringLiteral("Episode 12");
+    emit m3u8Service()->downloadFinished(
+        task, false, Z3I8ZEService::endedWithoutVideo(1, QStringLiteral("The remote server returned an error: (404) Not Found.")));
     m_window->onStoreLockWaiting(2);
-    if (page == "task") {
-        const QString folder = m_program->filePath(QStringLiteral("videos/Evening news"));
-        for (int i = 0; i < 4; ++i)
-            showOpenFailure(OpenResult::NoOpener, QStringLiteral("Open failed"), folder, QString(), tasks, Qt::Vertical);
-    } else if (page == "home") {
-        QPushButton *download = m_window->homeInterface->basicSettingCard->downloadButton;
-        m_window->homeInterface->setDownloadLink(QStringLiteral("https://media.example.org/live/index.m3u8"));
-        m_window->homeInterface->basicSettingCard->fileNameLineEdit->setText(QStringLiteral("Evening news"));
-        download->setFocus(Qt::TabFocusReason);
-        download->click();
-    } else {
-        emit cfg().appRestartSig();
-    }
-    const auto shownBars = [&] {
-        QList<InfoBar *> bars;
+    const QString folder = m_program->filePath(QStringLiteral("videos/Evening news"));
+    for (int i = 0; i < 4; ++i)
+        showOpenFailure(OpenResult::NoOpener, QStringLiteral("Open failed"), folder, QString(), shown, Qt::Vertical);
+    const auto bars = [&] {
+        QList<InfoBar *> found;
         for (InfoBar *bar : m_window->findChildren<InfoBar *>()) {
-            if (bar->isVisible())
-                bars << bar;
+            if (bar->parentWidget() == shown && shown->infoBarArea()->holds(bar))
+                found << bar;
         }
-        return bars;
+        return found;
     };
-    QTRY_VERIFY(shownBars().size() >= 2);
-    QVERIFY(!stillImage(m_window.get()).isNull());
+    const auto closeAll = qScopeGuard([&] {
+        m_window->onStoreLockEnded();
+        for (InfoBar *bar : m_window->findChildren<InfoBar *>())
+            bar->close();
+        shown->verticalScrollBar()->setValue(0);
+    });
+    lumetta::InfoBarArea *area = shown->infoBarArea();
+    QVERIFY(area);
+    // All three are held at once, in place, with no turn of the event loop.
     QStringList faults;
-    const QList<InfoBar *> bars = shownBars();
-    if (page == "task") {
-        int failures = 0;
-        for (const InfoBar *bar : bars)
-            failures += bar->title == QLatin1String("Open failed") ? 1 : 0;
-        if (failures != 1)
-            faults << QStringLiteral("%1 bars for one failure to open").arg(failures);
-    }
+    if (bars().size() != 3)
+        faults << QStringLiteral("%1 bars held instead of three (one for the four failures to open)").arg(bars().size());
     const auto inWindow = [&](const QWidget *widget) {
         return QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size());
     };
-    // No bar lies over another, or over anything the page shows.
-    faults += coveredByBars(shown, bars);
+    // What the area shows now: its bars and its fold line clear of one
+    // another, of the header and of the view, within its share.
+    const auto checkArea = [&](const QString &when) {
+        QList<const QWidget *> parts;
+        for (const InfoBar *bar : area->shownBars())
+            parts << bar;
+        if (area->foldButton()->isVisible())
+            parts << area->foldButton();
+        for (int i = 0; i < parts.size(); ++i) {
+            const QRect part = inWindow(parts.at(i));
+            if (seenRect(parts.at(i)) != part)
+                faults << when + describe(parts.at(i)) + QStringLiteral(" is cut at ") + QDebug::toString(part);
+            for (int j = i + 1; j < parts.size(); ++j) {
+                if (part.intersects(inWindow(parts.at(j))))
+                    faults << when + describe(parts.at(i)) + QStringLiteral(" lies over ") + describe(parts.at(j));
+            }
+            for (const QWidget *title : std::as_const(header)) {
+                if (part.intersects(inWindow(title)))
+                    faults << when + describe(parts.at(i)) + QStringLiteral(" covers the title ") + describe(title);
+            }
+            if (part.intersects(inWindow(shown->viewport())))
+                faults << when + describe(parts.at(i)) + QStringLiteral(" lies over the page's view");
+        }
+        // Beyond its share only while the user has opened it.
+        if (area->height() > area->maximumHeight() && !area->isOpen())
+            faults << when + QStringLiteral("the bar area takes %1 of %2 px").arg(area->height()).arg(shown->height());
+        if (area->shownBars().size() + area->foldedCount() != bars().size())
+            faults << when + QStringLiteral("a bar is neither shown nor folded");
+    };
+    checkArea(QString());
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("top"), dark)));
 
-    // Every stop of the page by Tab, in sight and clear of the bars.
-    QSet<QWidget *> seen;
-    for (int i = 0; i < 40; ++i) {
+    // Every stop of the page by Tab, in sight and clear of the bars and of
+    // the overlay scroll bars; the bars' own buttons among them.
+    QSet<QWidget *> reached;
+    int barStops = 0;
+    for (int i = 0; i < 80; ++i) {
         QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
         QWidget *focus = QApplication::focusWidget();
         if (!focus || !shown->isAncestorOf(focus) || shown->viewport() == focus)
             continue;
-        if (seen.contains(focus))
+        if (reached.contains(focus))
             break;
-        seen << focus;
+        reached << focus;
+        const bool inBar = isInBar(focus) || focus == area->foldButton();
+        barStops += inBar ? 1 : 0;
         // A list that takes the focus as a whole, a link as wide as its card.
-        if (focus->height() > shown->viewport()->height() || focus->width() > shown->viewport()->width())
+        if (!inBar && (focus->height() > shown->viewport()->height() || focus->width() > shown->viewport()->width()))
             continue;
-        // Scrolled to as the focus comes: seen whole, clear of the bars and
-        // of the overlay scroll bars.
         const QRect seen = seenRect(focus);
         if (seen != inWindow(focus))
             faults << describe(focus) + QStringLiteral(" is out of sight at ") + QDebug::toString(inWindow(focus));
-        for (const InfoBar *bar : shownBars()) {
-            if (!bar->isAncestorOf(focus) && seenRect(bar).intersects(seen))
+        for (const InfoBar *bar : area->shownBars()) {
+            if (!bar->isAncestorOf(focus) && inWindow(bar).intersects(seen))
                 faults << QStringLiteral("%1 is under the bar \"%2\"").arg(describe(focus), bar->title);
         }
         for (const ScrollBar *bar : shown->findChildren<ScrollBar *>(Qt::FindDirectChildrenOnly)) {
@@ -599,15 +636,41 @@ void ZoomedPages::barsClearOfFocus()
                 faults << describe(focus) + QStringLiteral(" is under the scroll bar");
         }
     }
-    if (seen.size() < 3)
-        faults << QStringLiteral("Tab reached only %1 controls of the page").arg(seen.size());
+    if (reached.size() < 3)
+        faults << QStringLiteral("Tab reached only %1 controls of the page").arg(reached.size());
+    if (barStops == 0)
+        faults << QStringLiteral("Tab reached no control of the bars");
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("tab"), dark)));
 
-    m_window->onStoreLockEnded();
-    for (InfoBar *bar : shownBars())
-        bar->close();
-    QTRY_VERIFY(shownBars().isEmpty());
+    // The fold line's button, pressed from the keyboard, brings every bar in turn.
+    QSet<InfoBar *> seenBars;
+    for (InfoBar *bar : area->shownBars())
+        seenBars << bar;
+    for (int turn = 0; turn < 4 && area->foldButton()->isVisible(); ++turn) {
+        area->foldButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(area->foldButton(), Qt::Key_Space);
+        for (InfoBar *bar : area->shownBars())
+            seenBars << bar;
+        checkArea(QStringLiteral("folded on, turn %1: ").arg(turn + 1));
+        if (turn == 0)
+            QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("more"), dark)));
+    }
+    if (seenBars.size() != bars().size())
+        faults << QStringLiteral("%1 of %2 bars were ever shown").arg(seenBars.size()).arg(bars().size());
+
+    // The wheel over a bar (or the fold line of a band folded whole) scrolls the page.
     shown->verticalScrollBar()->setValue(0);
+    QWidget *first = area->shownBars().isEmpty() ? static_cast<QWidget *>(area->foldButton()) : area->shownBars().first();
+    QVERIFY(first->isVisible());
+    const QPoint over = first->rect().center();
+    QWheelEvent wheel(over, first->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // As the window system's: only such a turn goes on to the parents (and
+    // sendEvent would take that mark off).
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(first, &wheel);
+    if (shown->verticalScrollBar()->maximum() > 0)
+        QTRY_VERIFY2(shown->verticalScrollBar()->value() > 0, "the wheel over a bar did not scroll the page");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 

@@ -91,6 +91,9 @@ private slots:
     void noneIsNotManaged();
     void sameKeyReplaces_data();
     void sameKeyReplaces();
+    void areaFolds_data();
+    void areaFolds();
+    void areaTakesOnlyLastingBars();
 };
 
 void tst_InfoBar::iconPaths_data()
@@ -692,6 +695,135 @@ void tst_InfoBar::sameKeyReplaces()
         QVERIFY(first);
         QCOMPARE(manager->infoBars(&window).size(), otherParent ? 1 : 2);
     }
+}
+
+namespace {
+
+// A bar that stays until closed, on the host.
+InfoBar *lastingBar(QWidget *host, const QString &title, const QString &key = QString())
+{
+    return InfoBar::warning(title, QStringLiteral("Another program is holding the task database."),
+                            lumetta::InfoBarOptions().setOrient(Qt::Vertical).setDuration(-1).setParent(host).setKey(key));
+}
+
+QStringList titles(const QList<InfoBar *> &bars)
+{
+    QStringList found;
+    for (const InfoBar *bar : bars)
+        found << bar->title;
+    return found;
+}
+
+} // namespace
+
+void tst_InfoBar::areaFolds_data()
+{
+    QTest::addColumn<int>("hostHeight");
+    QTest::addColumn<QStringList>("shown");
+    // The fold button's presses, and what shows after each.
+    QTest::addColumn<QList<QStringList>>("presses");
+    using L = QList<QStringList>;
+    QTest::newRow("all fit") << 1200 << QStringList{"A", "B", "C"} << L{};
+    // The newest is seen at once; the older ones come in turn.
+    QTest::newRow("one fits") << 360 << QStringList{"C"} << L{{"A"}, {"B"}, {"C"}};
+    // Folded whole: the line names the newest; opened, each bar once, then
+    // folded back.
+    QTest::newRow("none fits") << 200 << QStringList{} << L{{"C"}, {"A"}, {"B"}, {}};
+}
+
+// The band shows the bars that fit its share, oldest first, the newest seen
+// at once; what does not fit folds into one line whose button brings each in
+// turn. A bar closed or replaced by its key frees its room for a folded one.
+void tst_InfoBar::areaFolds()
+{
+    QFETCH(int, hostHeight);
+    QFETCH(QStringList, shown);
+    QFETCH(QList<QStringList>, presses);
+    QWidget host;
+    host.resize(600, hostHeight);
+    auto *area = new lumetta::InfoBarArea(&host);
+    QCOMPARE(lumetta::InfoBarArea::of(&host), area);
+    area->setMargins(QMargins(24, 0, 24, 8));
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QSignalSpy heights(area, &lumetta::InfoBarArea::heightChanged);
+    for (const char *title : {"A", "B", "C"})
+        lastingBar(&host, QString::fromLatin1(title), QStringLiteral("key ") + QLatin1String(title));
+    QCOMPARE(titles(area->bars()), (QStringList{"A", "B", "C"}));
+    QCOMPARE(titles(area->shownBars()), shown);
+    QCOMPARE(area->foldedCount(), 3 - shown.size());
+    QCOMPARE(area->foldButton()->isVisible(), shown.size() < 3);
+    QVERIFY(!heights.isEmpty());
+    QCOMPARE(heights.last().first().toInt(), area->height());
+    if (shown.isEmpty())
+        QCOMPARE(area->foldButton()->text(), QStringLiteral("C \u00b7 2 more"));
+    else if (shown.size() < 3)
+        QCOMPARE(area->foldButton()->text(), QStringLiteral("%1 more").arg(3 - shown.size()));
+    if (!area->isOpen())
+        QVERIFY(area->height() <= area->maximumHeight());
+    // Shown bars one under another, as wide as the band, none over another.
+    const auto laidOut = [&] {
+        int y = area->top() + area->margins().top();
+        for (const InfoBar *bar : area->shownBars()) {
+            if (bar->geometry() != QRect(24, y, area->barWidth(), bar->height()))
+                return false;
+            y += bar->height() + lumetta::InfoBarArea::SPACING;
+        }
+        return true;
+    };
+    QVERIFY(laidOut());
+
+    for (const QStringList &after : std::as_const(presses)) {
+        area->foldButton()->click();
+        QCOMPARE(titles(area->shownBars()), after);
+        QVERIFY(laidOut());
+        if (!area->isOpen())
+            QVERIFY(area->height() <= area->maximumHeight());
+    }
+
+    // A keyed bar replaces the one of its key, folded or not; closed, a bar
+    // gives its room to the others.
+    QPointer<InfoBar> replaced = area->bars().first();
+    lastingBar(&host, QStringLiteral("A again"), QStringLiteral("key A"));
+    QTRY_VERIFY(!replaced);
+    QCOMPARE(titles(area->bars()), (QStringList{"B", "C", "A again"}));
+    // The newest told at once: shown, or named by the line of a band folded whole.
+    if (shown.isEmpty())
+        QVERIFY(area->foldButton()->text().startsWith(QStringLiteral("A again")));
+    else
+        QVERIFY(area->shownBars().contains(area->bars().last()));
+    for (InfoBar *bar : area->bars())
+        bar->close();
+    QCOMPARE(area->bars().size(), 0);
+    QCOMPARE(area->height(), 0);
+    QVERIFY(!area->foldButton()->isVisible());
+}
+
+// A bar that closes by itself floats as before; a lasting bar of another
+// parent is not the band's.
+void tst_InfoBar::areaTakesOnlyLastingBars()
+{
+    QWidget host;
+    host.resize(600, 600);
+    auto *area = new lumetta::InfoBarArea(&host);
+    QWidget other(&host);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    InfoBar *moment = InfoBar::success(QStringLiteral("Task created"), QStringLiteral("Please check the download task"),
+                                       lumetta::InfoBarOptions().setDuration(5000).setParent(&host));
+    InfoBar *elsewhere = lastingBar(&other, QStringLiteral("Elsewhere"));
+    QVERIFY(!area->holds(moment));
+    QVERIFY(!area->holds(elsewhere));
+    QCOMPARE(area->height(), 0);
+    QVERIFY(lumetta::InfoBarManager::find(InfoBarPosition::TOP_RIGHT)->infoBars(&host).contains(moment));
+    // Moved to the host, the lasting one goes to the band; moved away, it leaves it.
+    elsewhere->setParent(&host);
+    elsewhere->show();
+    QVERIFY(area->holds(elsewhere));
+    QVERIFY(area->height() > 0);
+    elsewhere->setParent(&other);
+    QVERIFY(!area->holds(elsewhere));
+    QCOMPARE(area->height(), 0);
 }
 
 QTEST_MAIN(tst_InfoBar)

@@ -1,3 +1,4 @@
+#include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/scroll_area.h"
 
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QScrollBar>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <memory>
 
@@ -57,12 +59,14 @@ private slots:
     void smoothScrollAreaWheelAndAnimation();
     void transparentBackground_data();
     void transparentBackground();
-    void viewClearOfInfoBars_data();
-    void viewClearOfInfoBars();
+    void barArea_data();
+    void barArea();
+    void wheelOverBar_data();
+    void wheelOverBar();
     void controlReachedByTab_data();
     void controlReachedByTab();
-    void shortViewScrollsHeader_data();
-    void shortViewScrollsHeader();
+    void focusKeptInSight_data();
+    void focusKeptInSight();
 };
 
 void tst_ScrollArea::scrollAreaOverlayMirrorsNative()
@@ -301,100 +305,6 @@ void tst_ScrollArea::transparentBackground()
     }
 }
 
-Q_DECLARE_METATYPE(lumetta::InfoBarPosition)
-
-void tst_ScrollArea::viewClearOfInfoBars_data()
-{
-    QTest::addColumn<lumetta::InfoBarPosition>("position");
-    QTest::addColumn<bool>("clear");
-    QTest::addColumn<int>("ownTop");
-    QTest::addColumn<bool>("held");
-    using P = lumetta::InfoBarPosition;
-    QTest::newRow("at the foot") << P::BOTTOM << true << 0 << false;
-    QTest::newRow("at the bottom right") << P::BOTTOM_RIGHT << true << 0 << false;
-    QTest::newRow("at the top right") << P::TOP_RIGHT << true << 0 << false;
-    // A band of the area's own (a header) already above the bar: no more room.
-    QTest::newRow("in the area's own band") << P::TOP_RIGHT << true << 120 << false;
-    // The owner's bars over the area, placed by it.
-    QTest::newRow("held room") << P::NONE << true << 20 << true;
-    QTest::newRow("not asked") << P::BOTTOM << false << 0 << false;
-}
-
-// While bars stand over the area, its view draws back from them: nothing it
-// shows lies under a bar, and the control with the focus stays in sight.
-// Once the bars are gone the view has its own margins back.
-void tst_ScrollArea::viewClearOfInfoBars()
-{
-    QFETCH(lumetta::InfoBarPosition, position);
-    QFETCH(bool, clear);
-    QFETCH(int, ownTop);
-    QFETCH(bool, held);
-    ScrollArea area;
-    auto *content = new QWidget;
-    auto *layout = new QVBoxLayout(content);
-    layout->addSpacing(380);
-    auto *last = new QPushButton(QStringLiteral("Last"));
-    layout->addWidget(last);
-    area.setWidget(content);
-    area.setWidgetResizable(true);
-    area.setViewportMargins(0, ownTop, 0, 0);
-    area.setViewClearOfInfoBars(clear);
-    area.resize(400, 300);
-    area.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&area));
-    QApplication::setActiveWindow(&area);
-    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
-    last->setFocus();
-    QTRY_VERIFY(last->hasFocus());
-
-    QPointer<InfoBar> bar = InfoBar::warning(
-        QStringLiteral("Task database locked"), QStringLiteral("Another program is holding the task database."),
-        lumetta::InfoBarOptions().setDuration(-1).setPosition(position).setParent(&area));
-    // The owner holds as much room as its bar takes, whatever the bar's
-    // wrap on this narrow area makes of its height.
-    int heldTop = 0;
-    if (held) {
-        QCoreApplication::processEvents();
-        bar->move(200, ownTop);
-        heldTop = bar->height();
-        area.setHeldInfoBarRoom(heldTop, 0);
-    }
-    // In the frame's inside, where the margins count from.
-    const auto viewInArea = [&] { return area.viewport()->geometry().translated(0, -area.frameWidth()); };
-    const auto barRest = [&] {
-        lumetta::InfoBarManager *manager = lumetta::InfoBarManager::find(position);
-        const QRect rest = manager ? QRect(manager->pos(bar), bar->size()) : bar->geometry();
-        return rest.translated(0, -area.frameWidth());
-    };
-    if (!clear) {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        QCOMPARE(area.infoBarRoom(), QMargins());
-        QVERIFY(viewInArea().intersects(barRest()));
-        return;
-    }
-    if (held)
-        QTRY_COMPARE(viewInArea().top(), ownTop + heldTop);
-    else if (ownTop > 0)
-        QTRY_COMPARE(viewInArea().top(), ownTop);
-    QTRY_VERIFY2(!viewInArea().intersects(barRest()),
-                 qPrintable(QDebug::toString(viewInArea()) + QDebug::toString(barRest())));
-    QCOMPARE(area.ownViewportMargins(), QMargins(0, ownTop, 0, 0));
-    // The control with the focus, wholly in the smaller view.
-    const auto lastInView = [&] {
-        return QRect(last->mapTo(area.viewport(), QPoint(0, 0)), last->size());
-    };
-    QTRY_VERIFY2(area.viewport()->rect().contains(lastInView()), qPrintable(QDebug::toString(lastInView())));
-
-    bar->close();
-    if (held)
-        area.setHeldInfoBarRoom(0, 0);
-    QTRY_VERIFY(!bar);
-    QTRY_COMPARE(area.infoBarRoom(), QMargins());
-    QCOMPARE(viewInArea().top(), ownTop);
-    QCOMPARE(viewInArea().bottom(), area.height() - 2 * area.frameWidth() - 1);
-}
-
 namespace {
 
 QRect inArea(const ScrollArea &area, const QWidget *widget)
@@ -402,14 +312,13 @@ QRect inArea(const ScrollArea &area, const QWidget *widget)
     return QRect(widget->mapTo(&area, QPoint(0, 0)), widget->size());
 }
 
-// Why the control is not seen whole: outside `sight` (the view, or for the
-// header what is above the bars at the foot), under an overlay scroll bar
-// or under a bar.
-QStringList coveredParts(const ScrollArea &area, const QWidget *control, const QRect &sight)
+// Why the control is not seen whole: outside the view, under an overlay
+// scroll bar or under a bar.
+QStringList coveredParts(const ScrollArea &area, const QWidget *control)
 {
     QStringList found;
     const QRect rect = inArea(area, control);
-    if (!sight.contains(rect))
+    if (!area.viewport()->geometry().contains(rect))
         found << QStringLiteral("out of sight at ") + QDebug::toString(rect);
     for (const ScrollBar *bar : area.findChildren<ScrollBar *>(Qt::FindDirectChildrenOnly)) {
         if (bar->isVisible() && bar->geometry().intersects(rect))
@@ -422,26 +331,184 @@ QStringList coveredParts(const ScrollArea &area, const QWidget *control, const Q
     return found;
 }
 
+// A page as the application's: a header above the view, cards below.
+struct Page
+{
+    explicit Page(int height, int header = 0)
+    {
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        for (int i = 0; i < 12; ++i) {
+            cards << new QPushButton(QStringLiteral("Card %1").arg(i));
+            cards.last()->setFixedHeight(60);
+            layout->addWidget(cards.last());
+        }
+        area.setWidget(content);
+        area.setWidgetResizable(true);
+        area.setViewportMargins(0, header, 0, 0);
+        if (header > 0) {
+            title = new QLabel(QStringLiteral("Task"), &area);
+            title->setGeometry(30, 20, 200, header - 30);
+        }
+        area.resize(500, height);
+        area.show();
+    }
+
+    InfoBar *lasting(int i)
+    {
+        return InfoBar::warning(QStringLiteral("Task database locked %1").arg(i),
+                                QStringLiteral("Another program is holding the task database."),
+                                lumetta::InfoBarOptions().setOrient(Qt::Vertical).setDuration(-1).setParent(&area));
+    }
+
+    ScrollArea area;
+    QLabel *title = nullptr;
+    QList<QPushButton *> cards;
+};
+
 } // namespace
+
+void tst_ScrollArea::barArea_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("header");
+    QTest::addColumn<int>("lasting");
+    QTest::addColumn<bool>("folds");
+    QTest::newRow("one bar below a header") << 600 << 90 << 1 << false;
+    QTest::newRow("one bar, no header") << 600 << 0 << 1 << false;
+    QTest::newRow("three in a tall page") << 1000 << 140 << 3 << false;
+    QTest::newRow("three in a short page") << 360 << 140 << 3 << true;
+    QTest::newRow("none") << 600 << 90 << 0 << false;
+}
+
+// The lasting bars stand one under another between the header and the view,
+// which starts below them: no bar over another, over the header or over the
+// view, and in a short page at most its share of the height, the rest folded
+// into one line. A bar that lasts a moment floats at the foot as before. Once
+// the bars are gone the view has its own margins back.
+void tst_ScrollArea::barArea()
+{
+    QFETCH(int, height);
+    QFETCH(int, header);
+    QFETCH(int, lasting);
+    QFETCH(bool, folds);
+    Page page(height, header);
+    lumetta::InfoBarArea *area = page.area.enableInfoBarArea();
+    QCOMPARE(page.area.enableInfoBarArea(), area);
+    QCOMPARE(lumetta::InfoBarArea::of(&page.area), area);
+    QVERIFY(QTest::qWaitForWindowExposed(&page.area));
+    QList<QPointer<InfoBar>> bars;
+    for (int i = 0; i < lasting; ++i)
+        bars << page.lasting(i);
+    QPointer<InfoBar> moment = InfoBar::success(QStringLiteral("Task created"), QStringLiteral("Please check"),
+                                                lumetta::InfoBarOptions().setDuration(5000).setPosition(
+                                                    lumetta::InfoBarPosition::BOTTOM).setParent(&page.area));
+
+    // In place at once: no turn of the event loop.
+    const auto viewTop = [&] { return page.area.viewport()->geometry().top() - page.area.frameWidth(); };
+    QCOMPARE(viewTop(), header + area->height());
+    QCOMPARE(area->bars().size(), lasting);
+    QVERIFY(!area->holds(moment));
+    QVERIFY(lumetta::InfoBarManager::find(lumetta::InfoBarPosition::BOTTOM)->infoBars(&page.area).contains(moment));
+    QCOMPARE(area->foldedCount() > 0, folds);
+    QCOMPARE(area->foldButton()->isVisible(), folds);
+    if (lasting == 0)
+        QCOMPARE(area->height(), 0);
+    if (area->shownBars().size() > 1)
+        QVERIFY2(area->height() <= height * lumetta::InfoBarArea::MAXIMUM_SHARE, qPrintable(QString::number(area->height())));
+    QStringList faults;
+    const auto check = [&] {
+        QList<QWidget *> parts;
+        for (InfoBar *bar : area->shownBars())
+            parts << bar;
+        if (area->foldButton()->isVisible())
+            parts << area->foldButton();
+        for (int i = 0; i < parts.size(); ++i) {
+            const QRect part = parts.at(i)->geometry();
+            if (part.top() < header || part.bottom() >= viewTop() || part.left() < 0 || part.right() >= page.area.width())
+                faults << QStringLiteral("a part out of the band at ") + QDebug::toString(part);
+            if (page.title && part.intersects(page.title->geometry()))
+                faults << QStringLiteral("a part over the title");
+            for (int j = i + 1; j < parts.size(); ++j) {
+                if (part.intersects(parts.at(j)->geometry()))
+                    faults << QStringLiteral("parts over one another");
+            }
+        }
+    };
+    check();
+    // The fold line brings each bar in turn, and the band stays as it was.
+    QSet<InfoBar *> seen;
+    for (InfoBar *bar : area->shownBars())
+        seen << bar;
+    for (int turn = 0; folds && turn < lasting; ++turn) {
+        area->foldButton()->click();
+        for (InfoBar *bar : area->shownBars())
+            seen << bar;
+        check();
+        QCOMPARE(viewTop(), header + area->height());
+    }
+    QCOMPARE(seen.size(), lasting);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+
+    for (const QPointer<InfoBar> &bar : bars)
+        bar->close();
+    QCOMPARE(area->bars().size(), 0);
+    QCOMPARE(area->height(), 0);
+    QCOMPARE(viewTop(), header);
+    QVERIFY(!area->foldButton()->isVisible());
+    QTRY_VERIFY(std::none_of(bars.cbegin(), bars.cend(), [](const QPointer<InfoBar> &bar) { return bool(bar); }));
+    moment->close();
+}
+
+void tst_ScrollArea::wheelOverBar_data()
+{
+    QTest::addColumn<QString>("over");
+    QTest::newRow("a bar") << "bar";
+    QTest::newRow("a bar's close button") << "close button";
+    QTest::newRow("the header") << "header";
+    QTest::newRow("the view") << "view";
+}
+
+// The wheel over what stands above the view scrolls the view, as over it.
+void tst_ScrollArea::wheelOverBar()
+{
+    QFETCH(QString, over);
+    Page page(400, 90);
+    page.area.enableInfoBarArea();
+    QVERIFY(QTest::qWaitForWindowExposed(&page.area));
+    InfoBar *bar = page.lasting(0);
+    QWidget *target = over == "bar" ? static_cast<QWidget *>(bar)
+        : over == "close button"    ? static_cast<QWidget *>(bar->closeButton)
+        : over == "header"          ? static_cast<QWidget *>(page.title)
+                                    : page.area.viewport();
+    const QPoint at = target->rect().center();
+    QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    // As the window system's: only such a turn goes on to the parents (and
+    // sendEvent would take that mark off).
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(target, &e);
+    QVERIFY(e.isAccepted());
+    QTRY_VERIFY(page.area.verticalScrollBar()->value() > 0);
+    bar->close();
+}
 
 void tst_ScrollArea::controlReachedByTab_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<bool>("footBar");
     QTest::addColumn<bool>("wide");
     // Qt brings a text control's cursor into sight, not the control.
     for (const char *control : {"line edit", "spin box", "text edit", "button"}) {
-        QTest::addRow("%s above a bar", control) << QString::fromLatin1(control) << true << false;
-        QTest::addRow("%s above the sideways scroll bar", control) << QString::fromLatin1(control) << false << true;
+        QTest::addRow("%s at the foot", control) << QString::fromLatin1(control) << false;
+        QTest::addRow("%s above the sideways scroll bar", control) << QString::fromLatin1(control) << true;
     }
 }
 
 // Tab into a control below the view: it comes whole into sight, clear of the
-// bar at the foot and of the overlay scroll bars.
+// overlay scroll bars.
 void tst_ScrollArea::controlReachedByTab()
 {
     QFETCH(QString, control);
-    QFETCH(bool, footBar);
     QFETCH(bool, wide);
     ScrollArea area;
     auto *content = new QWidget;
@@ -470,180 +537,87 @@ void tst_ScrollArea::controlReachedByTab()
     area.setWidget(content);
     area.setWidgetResizable(true);
     area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area.setViewClearOfInfoBars(true);
+    area.setFocusKeptInSight(true);
     area.resize(400, 320);
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
     QApplication::setActiveWindow(&area);
-    if (footBar) {
-        InfoBar::error(QStringLiteral("Task failed"), QStringLiteral("Please check the error log"),
-                       lumetta::InfoBarOptions().setDuration(-1).setPosition(lumetta::InfoBarPosition::BOTTOM).setParent(&area));
-        QTRY_VERIFY(area.infoBarRoom().bottom() > 0);
-    }
     first->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(first->hasFocus());
     QTest::keyClick(first, Qt::Key_Tab);
     QVERIFY(target->hasFocus());
-    const QStringList faults = coveredParts(area, target, area.viewport()->geometry());
+    const QStringList faults = coveredParts(area, target);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
-void tst_ScrollArea::shortViewScrollsHeader_data()
+void tst_ScrollArea::focusKeptInSight_data()
 {
-    QTest::addColumn<int>("height");
-    QTest::addColumn<bool>("topBar");
-    QTest::addColumn<bool>("footBar");
-    QTest::addColumn<bool>("scrolls");
-    // A header of 140 over the view.
-    QTest::newRow("tall, with both bars") << 600 << true << true << false;
-    QTest::newRow("short, no bars") << 330 << false << false << false;
-    QTest::newRow("short, a bar at the foot") << 330 << false << true << true;
-    QTest::newRow("short, a bar below the header") << 330 << true << false << true;
-    QTest::newRow("short, both bars") << 330 << true << true << true;
-    // The header and the top bar taller than what the foot bar leaves: the
-    // top bar is cut where the view ends, from the first.
-    QTest::newRow("very short, both bars") << 280 << true << true << true;
+    QTest::addColumn<QString>("change");
+    // A layout that settles after the focus came: a row of the content asks
+    // for more width, and what stood at its right moves right.
+    QTest::newRow("content grows wider") << "wider";
+    // A lasting bar comes above the view, which gets shorter.
+    QTest::newRow("a bar comes") << "bar";
+    // Reached from outside the area, as from the navigation.
+    QTest::newRow("focus from outside") << "outside";
 }
 
-// Where the header and the bars would leave the view too little, the header
-// and the bars at the top scroll with the content, above it, seen above the
-// bars at the foot: nothing lies over anything else at any scroll, and a
-// control of the header reached by Tab is scrolled back to. Once the bars
-// are gone the header stands again where it was.
-void tst_ScrollArea::shortViewScrollsHeader()
+// The control with the focus stays wholly in sight, clear of the overlay
+// scroll bars, whatever moves the view or the content under it.
+void tst_ScrollArea::focusKeptInSight()
 {
-    QFETCH(int, height);
-    QFETCH(bool, topBar);
-    QFETCH(bool, footBar);
-    QFETCH(bool, scrolls);
-    constexpr int kHeader = 140;
-    // The area fills a host, on which its owner stands a bar over it.
-    QWidget host;
-    host.resize(500, height);
-    ScrollArea &area = *new ScrollArea(&host);
-    area.setGeometry(host.rect());
-    auto *title = new QLabel(QStringLiteral("Task"), &area);
-    title->setGeometry(30, 33, 200, 30);
-    auto *headerButton = new QPushButton(QStringLiteral("Finished"), &area);
-    headerButton->setGeometry(30, 86, 120, 32);
+    QFETCH(QString, change);
+    QWidget window;
+    auto *outside = new QPushButton(QStringLiteral("Home"), &window);
+    outside->setGeometry(0, 0, 80, 30);
+    auto *areaPtr = new ScrollArea(&window);
+    ScrollArea &area = *areaPtr;
+    area.setGeometry(0, 40, 400, 320);
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QList<QPushButton *> cards;
-    for (int i = 0; i < 6; ++i) {
-        cards << new QPushButton(QStringLiteral("Card %1").arg(i));
-        cards.last()->setFixedHeight(80);
-        layout->addWidget(cards.last());
-    }
+    // Clear of the overlay scroll bars at the ends, as a page's cards.
+    layout->setContentsMargins(0, 0, 24, 24);
+    auto *row = new QWidget;
+    row->setMinimumWidth(600);
+    layout->addWidget(row);
+    layout->addSpacing(change == "bar" ? 230 : 20);
+    // At the right of content wider than the view, as the home page's link:
+    // in sight only with the view scrolled sideways to it.
+    auto *link = new QPushButton(QStringLiteral("z3i8ze-project"));
+    link->setFixedWidth(300);
+    layout->addWidget(link, 0, Qt::AlignRight);
+    layout->addSpacing(change == "outside" ? 600 : 20);
+    auto *last = new QPushButton(QStringLiteral("Last"));
+    last->setFixedWidth(100);
+    layout->addWidget(last);
     area.setWidget(content);
     area.setWidgetResizable(true);
-    area.setViewportMargins(0, kHeader, 0, 0);
-    area.setViewClearOfInfoBars(true);
-    host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
-    QApplication::setActiveWindow(&host);
-    QPointer<InfoBar> top;
-    QPointer<InfoBar> foot;
-    if (topBar) {
-        // Placed by its owner below the header, the room asked for, and
-        // placed again as the header moves.
-        top = InfoBar::warning(QStringLiteral("Task database locked"),
-                               QStringLiteral("Another program is holding the task database."),
-                               lumetta::InfoBarOptions().setOrient(Qt::Vertical).setDuration(-1).setPosition(
-                                   lumetta::InfoBarPosition::NONE).setParent(&host));
-        const QPoint rest(30, kHeader + 12);
-        top->move(rest);
-        connect(&area, &ScrollArea::headerMoved, top, [&area, top, rest] { area.placeWithHeader(top, rest); });
-        area.setHeldInfoBarRoom(top->height() + 24, 0);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area.enableInfoBarArea();
+    area.setFocusKeptInSight(true);
+    window.resize(400, 360);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    QWidget *focus = change == "outside" ? last : link;
+    if (change == "outside")
+        outside->setFocus(Qt::TabFocusReason);
+    focus->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(focus->hasFocus());
+    if (change == "wider") {
+        QVERIFY(coveredParts(area, link).isEmpty());
+        const int before = content->width();
+        row->setMinimumWidth(640);
+        // Laid out in a later turn, as a card whose text came late.
+        QTRY_COMPARE(content->width(), before + 40);
+    } else if (change == "bar") {
+        QVERIFY(coveredParts(area, link).isEmpty());
+        InfoBar::warning(QStringLiteral("Task database locked"), QStringLiteral("Another program is holding it."),
+                         lumetta::InfoBarOptions().setOrient(Qt::Vertical).setDuration(-1).setParent(&area));
+        QVERIFY(area.infoBarArea()->height() > 0);
     }
-    if (footBar)
-        foot = InfoBar::error(QStringLiteral("Open failed"), QStringLiteral("No program to open it was found."),
-                              lumetta::InfoBarOptions().setOrient(Qt::Vertical).setDuration(-1).setPosition(
-                                  lumetta::InfoBarPosition::BOTTOM).setParent(&area));
-    // The bar at the foot at rest, and the room made for it.
-    lumetta::InfoBarManager *footManager = lumetta::InfoBarManager::find(lumetta::InfoBarPosition::BOTTOM);
-    QTRY_VERIFY(!foot || foot->pos() == footManager->pos(foot));
-    QTRY_VERIFY(!footBar || area.infoBarRoom().bottom() > 0);
-    QTRY_COMPARE(area.isHeaderScrolling(), scrolls);
-    const QRect titleRest = title->geometry();
-    const QRect topRest = top ? top->geometry() : QRect();
-    const QRect footRest = foot ? foot->geometry() : QRect();
-
-    const QRect view = area.viewport()->geometry();
-    QStringList faults;
-    const auto check = [&](int scroll) {
-        area.verticalScrollBar()->setValue(scroll);
-        const int gone = area.headerScroll();
-        const QString at = QStringLiteral(" at scroll %1: ").arg(scroll);
-        if (gone != (scrolls ? std::min(area.verticalScrollBar()->value(), area.isHeaderScrolling() ? kHeader : 0)
-                             : 0)
-            && !(scrolls && gone <= area.verticalScrollBar()->value()))
-            faults << at + QStringLiteral("the header went %1").arg(gone);
-        if (title->geometry() != titleRest.translated(0, -gone))
-            faults << at + QStringLiteral("the title is at ") + QDebug::toString(title->geometry());
-        if (top && top->geometry() != topRest.translated(0, -gone))
-            faults << at + QStringLiteral("the top bar is at ") + QDebug::toString(top->geometry());
-        if (foot && foot->geometry() != footRest)
-            faults << at + QStringLiteral("the foot bar moved to ") + QDebug::toString(foot->geometry());
-        // What is seen of the header and the top bar stays above the view's foot.
-        const QRect sight = area.headerSight();
-        for (QWidget *part : {static_cast<QWidget *>(title), static_cast<QWidget *>(headerButton),
-                              static_cast<QWidget *>(top.data())}) {
-            if (!part)
-                continue;
-            QRect seen = part->geometry();
-            if (!part->mask().isEmpty())
-                seen = part->mask().boundingRect().translated(seen.topLeft());
-            seen &= area.rect();
-            if (seen.isEmpty())
-                continue;
-            if (foot && seen.intersects(foot->geometry()))
-                faults << at + QStringLiteral("a part of the header lies over the foot bar");
-            if (!sight.contains(seen))
-                faults << at + QStringLiteral("a part of the header is seen beyond ") + QDebug::toString(sight);
-            // Over the content only where the content is not.
-            for (QPushButton *card : cards) {
-                const QRect shown = inArea(area, card).intersected(area.viewport()->geometry());
-                if (!shown.isEmpty() && shown.intersects(seen))
-                    faults << at + QStringLiteral("a part of the header lies over ") + card->text();
-            }
-        }
-    };
-    for (int scroll = 0; scroll <= area.verticalScrollBar()->maximum(); scroll += 37)
-        check(scroll);
-    check(area.verticalScrollBar()->maximum());
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
-    if (!scrolls) {
-        QCOMPARE(area.viewport()->geometry().top(), view.top());
-        QVERIFY(view.top() >= kHeader);
-        return;
-    }
-
-    // Scrolled to the end, the header has gone; Tab to its control brings it back.
-    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
-    QVERIFY(area.headerScroll() > 0);
-    cards.last()->setFocus(Qt::TabFocusReason);
-    headerButton->setFocus(Qt::TabFocusReason);
-    const QStringList covered = coveredParts(area, headerButton, area.headerSight());
-    QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral("; "))));
-
-    // Without bars the header stands again, over a view below it.
-    if (top) {
-        top->close();
-        area.setHeldInfoBarRoom(0, 0);
-    }
-    if (foot)
-        foot->close();
-    QTRY_VERIFY(!top && !foot);
-    QTRY_COMPARE(area.infoBarRoom(), QMargins());
-    if (height - kHeader < ScrollArea::kMinimumClearViewHeight) {
-        QVERIFY(area.isHeaderScrolling());
-        return;
-    }
-    QTRY_VERIFY(!area.isHeaderScrolling());
-    QCOMPARE(title->geometry(), titleRest);
-    QCOMPARE(area.viewport()->geometry().top() - area.frameWidth(), kHeader);
-    QCOMPARE(content->contentsMargins(), QMargins());
+    const QStringList faults = coveredParts(area, focus);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(tst_ScrollArea)

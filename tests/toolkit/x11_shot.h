@@ -77,6 +77,23 @@ inline QImage grabSaved(QWidget *window, const QString &name, bool dark, const Q
     return image;
 }
 
+// The window as painted once a change has reached the screen: the part
+// `changed` (in the window's frame) differs from `before` and two grabs in a
+// row agree. Null after 5 s.
+inline QImage settledImage(QWidget *window, const QImage &before, const QRect &changed)
+{
+    const auto grab = [window] { return window->screen()->grabWindow(window->winId()).toImage(); };
+    const QImage was = before.copy(changed);
+    QImage last;
+    QImage next = grab();
+    const bool settled = QTest::qWaitFor([&] {
+        last = next;
+        next = grab();
+        return next.copy(changed) != was && next == last;
+    }, 5000);
+    return settled ? next : QImage();
+}
+
 // A picture with something to look at, so that scaling, cutting and rounded
 // corners show: a diagonal gradient under a translucent white disc.
 inline QImage picture(const QSize &size, const QColor &from, const QColor &to, const QPointF &discCentre,

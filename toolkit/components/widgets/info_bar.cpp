@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -408,6 +411,295 @@ QPoint BottomInfoBarManager::slideStartPos(InfoBar *infoBar) const
     return slotOf(infoBar) ? pos(infoBar) + QPoint(0, kInfoBarSlideOffset) : QPoint();
 }
 
+
+// ---------------------------------------------------------------- bar area
+
+InfoBarArea::InfoBarArea(QWidget *host)
+    : QObject(host)
+    , m_host(host)
+    , m_foldButton(new TransparentPushButton(host))
+{
+    m_foldButton->setObjectName(QStringLiteral("infoBarAreaFoldButton"));
+    m_foldButton->setIcon(SorvelIcon::CHEVRON_DOWN_MED);
+    m_foldButton->hide();
+    connect(m_foldButton, &QAbstractButton::clicked, this, &InfoBarArea::showNext);
+    host->installEventFilter(this);
+}
+
+// The fold button is the host's child: it goes with the host.
+InfoBarArea::~InfoBarArea() = default;
+
+InfoBarArea *InfoBarArea::of(const QWidget *host)
+{
+    return host ? host->findChild<InfoBarArea *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool InfoBarArea::takes(const InfoBar *bar) const
+{
+    return bar && bar->duration < 0 && bar->parentWidget() == m_host && !bar->m_closed;
+}
+
+bool InfoBarArea::holds(const InfoBar *bar) const
+{
+    return bar && m_bars.contains(bar);
+}
+
+void InfoBarArea::add(InfoBar *bar)
+{
+    if (!takes(bar) || holds(bar))
+        return;
+    m_bars.removeAll(nullptr);
+    m_bars.append(bar);
+    bar->m_area = this;
+    bar->installEventFilter(this);
+    connect(bar, &InfoBar::closedSignal, this, [this, bar = QPointer<InfoBar>(bar)] {
+        if (bar)
+            release(bar);
+    });
+    connect(bar, &QObject::destroyed, this, [this] { place(); });
+    // As wide as the band, which is more than it asks: the room goes before
+    // the close button, which stands at the right end.
+    bar->hBoxLayout->setStretchFactor(bar->closeButton, 1);
+    bar->hBoxLayout->setAlignment(bar->closeButton, Qt::AlignTop | Qt::AlignRight);
+    // Fitted to the band rather than to the host.
+    bar->adjustText();
+    // A new bar is seen at once, whatever was folded before.
+    if (!window().contains(int(m_bars.size()) - 1))
+        m_first = int(m_bars.size()) - 1;
+    place();
+}
+
+void InfoBarArea::release(InfoBar *bar)
+{
+    const int index = int(m_bars.indexOf(bar));
+    if (index < 0)
+        return;
+    m_bars.removeAt(index);
+    bar->removeEventFilter(this);
+    disconnect(bar, nullptr, this, nullptr);
+    if (bar->m_area == this)
+        bar->m_area = nullptr;
+    if (index < m_first)
+        --m_first;
+    if (m_first >= m_bars.size())
+        m_first = 0;
+    // A closed bar stays until it is deleted: out of sight at once, as the
+    // bars below it take its place.
+    if (bar->m_closed)
+        bar->hide();
+    place();
+}
+
+QList<InfoBar *> InfoBarArea::bars() const
+{
+    QList<InfoBar *> result;
+    for (const QPointer<InfoBar> &bar : m_bars) {
+        if (bar)
+            result << bar;
+    }
+    return result;
+}
+
+QList<InfoBar *> InfoBarArea::shownBars() const
+{
+    QList<InfoBar *> result;
+    for (InfoBar *bar : bars()) {
+        if (!bar->isHidden())
+            result << bar;
+    }
+    return result;
+}
+
+int InfoBarArea::foldedCount() const
+{
+    return int(bars().size() - shownBars().size());
+}
+
+QAbstractButton *InfoBarArea::foldButton() const
+{
+    return m_foldButton;
+}
+
+void InfoBarArea::showNext()
+{
+    m_bars.removeAll(nullptr);
+    const int count = int(m_bars.size());
+    if (count == 0)
+        return;
+    const int shown = int(window().size());
+    // Folded whole: opened, the first of them shows, whatever room it takes.
+    if (shown == 0) {
+        m_open = true;
+        m_passed = 0;
+        place();
+        return;
+    }
+    m_first = (m_first + shown) % count;
+    // Each bar seen once, the band folds back to what fits.
+    if (m_open) {
+        m_passed += shown;
+        m_open = m_passed < count;
+    }
+    place();
+}
+
+void InfoBarArea::setTop(int top)
+{
+    if (top == m_top)
+        return;
+    m_top = top;
+    place();
+}
+
+void InfoBarArea::setMargins(const QMargins &margins)
+{
+    if (margins == m_margins)
+        return;
+    m_margins = margins;
+    for (InfoBar *bar : bars())
+        bar->adjustText();
+    place();
+}
+
+int InfoBarArea::maximumHeight() const
+{
+    return int((m_host->height() - m_top) * MAXIMUM_SHARE);
+}
+
+int InfoBarArea::barWidth() const
+{
+    return std::max(0, m_host->width() - m_margins.left() - m_margins.right());
+}
+
+QRect InfoBarArea::geometry() const
+{
+    return QRect(m_margins.left(), m_top, barWidth(), m_height);
+}
+
+int InfoBarArea::barHeight(const InfoBar *bar) const
+{
+    // Its texts are wrapped by their own line breaks: as wide as the band,
+    // it is as high as it asks.
+    return std::max(bar->sizeHint().height(), bar->minimumSizeHint().height());
+}
+
+QList<int> InfoBarArea::window(bool open) const
+{
+    QList<int> shown;
+    const int count = int(m_bars.size());
+    const int room = maximumHeight() - m_margins.top() - m_margins.bottom();
+    const int fold = m_foldButton->sizeHint().height();
+    int used = 0;
+    for (int k = 0; k < count; ++k) {
+        const int index = (m_first + k) % count;
+        const InfoBar *bar = m_bars.at(index);
+        if (!bar)
+            continue;
+        const int height = barHeight(bar) + (k > 0 ? SPACING : 0);
+        const bool more = k + 1 < count;
+        const bool fits = used + height + (more || open ? SPACING + fold : 0) <= room;
+        // Opened by the user, the band shows one bar whatever room it takes.
+        if (!fits && !(k == 0 && open))
+            break;
+        shown << index;
+        used += height;
+    }
+    return shown;
+}
+
+QList<int> InfoBarArea::window() const
+{
+    return window(m_open);
+}
+
+void InfoBarArea::place()
+{
+    // Placing resizes the bars, which asks for another placing.
+    if (m_placing)
+        return;
+    QScopedValueRollback<bool> placing(m_placing, true);
+    m_bars.removeAll(nullptr);
+    if (m_first >= m_bars.size())
+        m_first = 0;
+    // Where all of them fit, there is nothing left to open.
+    if (m_open && window(false).size() == m_bars.size())
+        m_open = false;
+    const QList<int> shown = window();
+    const int width = barWidth();
+    int y = m_top + m_margins.top();
+    for (qsizetype k = 0; k < shown.size(); ++k) {
+        InfoBar *bar = m_bars.at(shown.at(k));
+        if (k > 0)
+            y += SPACING;
+        // Shown first: its show fits its texts anew, and its size with them.
+        if (bar->isHidden())
+            bar->show();
+        const QRect to(m_margins.left(), y, width, barHeight(bar));
+        if (bar->geometry() != to)
+            bar->setGeometry(to);
+        bar->raise();
+        y += to.height();
+    }
+    for (int i = 0; i < m_bars.size(); ++i) {
+        if (!shown.contains(i) && !m_bars.at(i)->isHidden())
+            m_bars.at(i)->hide();
+    }
+    const int folded = int(m_bars.size() - shown.size());
+    if (folded > 0 || m_open) {
+        if (!shown.isEmpty())
+            y += SPACING;
+        m_foldButton->setText(foldText(shown.isEmpty(), folded, width));
+        const QSize size = m_foldButton->sizeHint();
+        m_foldButton->setGeometry(m_margins.left(), y, std::min(size.width(), width), size.height());
+        m_foldButton->show();
+        m_foldButton->raise();
+        y += size.height();
+    } else if (!m_foldButton->isHidden()) {
+        m_foldButton->hide();
+    }
+    const int height = m_bars.isEmpty() ? 0 : y + m_margins.bottom() - m_top;
+    if (height == m_height)
+        return;
+    m_height = height;
+    emit heightChanged(height);
+}
+
+QString InfoBarArea::foldText(bool none, int folded, int width) const
+{
+    if (folded == 0)
+        return QCoreApplication::translate("InfoBarArea", "Show less");
+    const QString more = QCoreApplication::translate("InfoBarArea", "%1 more").arg(folded);
+    if (!none)
+        return more;
+    // Folded whole: the line names what comes first, cut to the band.
+    const QString title = m_bars.at(m_first)->title;
+    const QString tail = folded > 1
+        ? QStringLiteral(" \u00b7 ") + QCoreApplication::translate("InfoBarArea", "%1 more").arg(folded - 1)
+        : QString();
+    const QFontMetrics metrics(m_foldButton->font());
+    // The button's icon and padding take the rest.
+    const int room = width - m_foldButton->sizeHint().width() + metrics.horizontalAdvance(m_foldButton->text())
+        - metrics.horizontalAdvance(tail);
+    return metrics.elidedText(title, Qt::ElideRight, std::max(room, 0)) + tail;
+}
+
+bool InfoBarArea::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == m_host) {
+        if (e->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+    auto *bar = qobject_cast<InfoBar *>(watched);
+    if (!bar || !holds(bar))
+        return false;
+    if (e->type() == QEvent::ParentChange)
+        release(bar);
+    else if (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest)
+        place();
+    return false;
+}
+
 } // namespace lumetta
 
 using namespace lumetta;
@@ -564,9 +856,18 @@ void InfoBar::initLayout()
     adjustText();
 }
 
+int InfoBar::fitWidth() const
+{
+    if (m_area)
+        return m_area->barWidth();
+    return parentWidget() ? parentWidget()->width() - 2 * InfoBarManager::MARGIN : PARENTLESS_WIDTH;
+}
+
 void InfoBar::adjustText()
 {
-    const double w = parentWidget() ? parentWidget()->width() - 50 : PARENTLESS_WIDTH;
+    // A bar in a band wraps as a floating one as wide as the band would.
+    const double w = m_area ? fitWidth() + 2 * InfoBarManager::MARGIN - 50
+                            : (parentWidget() ? parentWidget()->width() - 50 : PARENTLESS_WIDTH);
 
     const double titleBudget = std::max(std::min(w / 10, 120.0), 30.0);
     titleLabel->setText(TextWrap::wrap(title, titleBudget, false).first);
@@ -579,10 +880,10 @@ void InfoBar::adjustText()
     // Side by side, the title, the content and the added widgets may ask for
     // more than the parent has at a large zoom: a bar on show wider than its
     // parent would be cut at both ends, its close button out of reach. The
-    // content wraps tighter until the bar fits.
-    if (orient != Qt::Horizontal || !isVisible() || !parentWidget())
+    // content wraps tighter until the bar fits; in a band, whatever its orientation.
+    if ((orient != Qt::Horizontal && !m_area) || !isVisible() || !parentWidget())
         return;
-    const int room = parentWidget()->width() - 2 * lumetta::InfoBarManager::MARGIN;
+    const int room = fitWidth();
     while (width() > room && contentBudget > kNarrowestContentBudget) {
         contentBudget = std::max(contentBudget - 10, kNarrowestContentBudget);
         contentLabel->setText(TextWrap::wrap(content, contentBudget, false).first);
@@ -632,7 +933,8 @@ void InfoBar::replaceSameKey()
     if (m_key.isEmpty() || !parent)
         return;
     for (InfoBar *other : parent->findChildren<InfoBar *>(Qt::FindDirectChildrenOnly)) {
-        if (other == this || other->isHidden() || other->m_key != m_key)
+        // A bar folded away in its band is hidden, yet on show.
+        if (other == this || other->m_closed || (other->isHidden() && !other->m_area) || other->m_key != m_key)
             continue;
         // Hidden first: a closed bar stays on screen until it is deleted.
         other->hide();
@@ -656,6 +958,7 @@ bool InfoBar::eventFilter(QObject *obj, QEvent *e)
 
 void InfoBar::closeEvent(QCloseEvent *e)
 {
+    m_closed = true;
     QPointer<InfoBar> guard(this);
     emit closedSignal();
     if (!guard)
@@ -667,6 +970,10 @@ void InfoBar::closeEvent(QCloseEvent *e)
 
 void InfoBar::showEvent(QShowEvent *e)
 {
+    // A lasting bar of a parent with a bar area stands there, fitted to it.
+    InfoBarArea *area = InfoBarArea::of(parentWidget());
+    if (area && area->takes(this))
+        m_area = area;
     adjustText();
     QFrame::showEvent(e);
 
@@ -678,7 +985,9 @@ void InfoBar::showEvent(QShowEvent *e)
 
     // The manager's filter goes on the parent first: Qt runs the newest filter
     // first, so on a resize the bar re-wraps before its manager places it.
-    if (position != Position::NONE) {
+    if (m_area) {
+        m_area->add(this);
+    } else if (position != Position::NONE) {
         if (InfoBarManager *manager = InfoBarManager::find(position))
             manager->add(this);
     }

@@ -3,9 +3,11 @@
 #include <QFrame>
 #include <QHash>
 #include <QList>
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -15,6 +17,7 @@
 
 #include "toolkit/common/icon.h"
 
+class QAbstractButton;
 class QBoxLayout;
 class QGraphicsOpacityEffect;
 class QHBoxLayout;
@@ -22,6 +25,7 @@ class QLabel;
 class QParallelAnimationGroup;
 class QPropertyAnimation;
 class InfoBar;
+class TransparentPushButton;
 class TransparentToolButton;
 
 namespace lumetta {
@@ -237,6 +241,94 @@ public:
     QPoint slideStartPos(InfoBar *infoBar) const override;
 };
 
+
+// The band of a widget (its host, a page) that holds the host's lasting bars,
+// those that stay until closed, one under another, oldest first, each as wide
+// as the band: no bar lies over another or over the host's other parts, and
+// the host keeps the band out of what it scrolls. The band takes at most a
+// share of the host's height; the bars that do not fit fold into one line,
+// a button that shows them in place of those on show (a new bar is shown at
+// once). A bar held here is placed by the band instead of its position's
+// manager. The host makes the room for the band: heightChanged says how much.
+class InfoBarArea : public QObject
+{
+    Q_OBJECT
+public:
+    // Of the host's height below the band's top, the most the band takes
+    // unless the user opens its fold.
+    static constexpr double MAXIMUM_SHARE = 0.5;
+    static constexpr int SPACING = 8;
+
+    explicit InfoBarArea(QWidget *host);
+    ~InfoBarArea() override;
+
+    // The host's band, or null.
+    static InfoBarArea *of(const QWidget *host);
+
+    QWidget *host() const { return m_host; }
+    // A lasting bar of the host goes to the band on its show.
+    bool takes(const InfoBar *bar) const;
+    // Holds a child of the host until it closes; a bar held already stays where it is.
+    void add(InfoBar *bar);
+    bool holds(const InfoBar *bar) const;
+    // The bars held, oldest first; those of them on show now; how many are folded.
+    QList<InfoBar *> bars() const;
+    QList<InfoBar *> shownBars() const;
+    int foldedCount() const;
+    QAbstractButton *foldButton() const;
+    // The fold button's press: the folded bars that come next take the place
+    // of those on show; folded whole, the first of them shows (the band then
+    // takes what it needs), and once each has been shown the band folds back
+    // to what fits.
+    void showNext();
+    bool isOpen() const { return m_open; }
+
+    // Where the band stands in the host: its top, and its insets (left and
+    // right from the host's edges, top above the first bar, bottom below the
+    // last line).
+    void setTop(int top);
+    int top() const { return m_top; }
+    void setMargins(const QMargins &margins);
+    QMargins margins() const { return m_margins; }
+    // What the band takes of the host's height now, its insets included; 0 without bars.
+    int height() const { return m_height; }
+    int maximumHeight() const;
+    // The width of each bar, and where the band stands in the host.
+    int barWidth() const;
+    QRect geometry() const;
+
+    // Lays the band out now, for the host's size and the bars' of this moment.
+    void place();
+
+signals:
+    void heightChanged(int height);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void release(InfoBar *bar);
+    int barHeight(const InfoBar *bar) const;
+    // The bars shown from m_first on that fit the band, by index; opened,
+    // at least one.
+    QList<int> window(bool open) const;
+    QList<int> window() const;
+    // "2 more"; folded whole, the title of the first folded bar before it.
+    QString foldText(bool none, int folded, int width) const;
+
+    QWidget *m_host;
+    QList<QPointer<InfoBar>> m_bars;
+    TransparentPushButton *m_foldButton;
+    int m_first = 0;
+    // The user opened a band folded whole, and has been shown that many bars since.
+    bool m_open = false;
+    int m_passed = 0;
+    int m_top = 0;
+    QMargins m_margins;
+    int m_height = 0;
+    bool m_placing = false;
+};
+
 } // namespace lumetta
 
 // The severity icon at the left of a bar. The information glyph's disc takes
@@ -267,8 +359,10 @@ public:
 
 // An in-window notification: severity icon, bold title, wrapped content,
 // optional extra widgets and close button. Shown, it goes to the manager of
-// its position; after its duration (unless negative) it fades out and closes,
-// and a closed bar deletes itself at the next pass of the event loop.
+// its position, or a lasting one (a negative duration) to the bar area of its
+// parent where the parent has one; after its duration (unless negative) it
+// fades out and closes, and a closed bar deletes itself at the next pass of
+// the event loop.
 class InfoBar : public QFrame
 {
     Q_OBJECT
@@ -368,7 +462,11 @@ private slots:
     void fadeOut();
 
 private:
+    friend class lumetta::InfoBarArea;
+
     void initWidget();
+    // The width the bar may take: its band's, or its parent's less the margins.
+    int fitWidth() const;
     // Closes the other bars of the parent that carry this bar's key.
     void replaceSameKey();
     // Fits the bar to what it holds now and has its place given anew.
@@ -377,4 +475,7 @@ private:
     void initLayout();
 
     QString m_key;
+    // The band that holds the bar, if one does.
+    QPointer<lumetta::InfoBarArea> m_area;
+    bool m_closed = false;
 };

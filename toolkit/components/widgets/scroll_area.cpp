@@ -3,9 +3,9 @@
 #include "toolkit/components/widgets/info_bar.h"
 
 #include <QApplication>
-#include <QChildEvent>
 #include <QKeyEvent>
-#include <QTimer>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -26,7 +26,12 @@ ScrollArea::ScrollArea(QWidget *parent)
     , scrollDelagate(new lumetta::SmoothScrollDelegate(this))
 {
     setFocusPolicy(Qt::NoFocus);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ScrollArea::updateHeaderScroll);
+    // Content that has grown wider moves the controls of its right side: one
+    // with the focus may be under the vertical scroll bar now.
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (m_keepFocus)
+            keepFocusInSight();
+    });
 }
 
 void ScrollArea::enableTransparentBackground()
@@ -46,37 +51,11 @@ void ScrollArea::setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy)
 
 namespace {
 
-// Between the view's edge and the bars beyond it.
-constexpr int kInfoBarRoomGap = lumetta::InfoBarManager::SPACING / 2;
-
-bool standsAtTop(lumetta::InfoBarPosition position)
-{
-    using P = lumetta::InfoBarPosition;
-    return position == P::TOP || position == P::TOP_LEFT || position == P::TOP_RIGHT;
-}
-
-bool standsAtFoot(lumetta::InfoBarPosition position)
-{
-    using P = lumetta::InfoBarPosition;
-    return position == P::BOTTOM || position == P::BOTTOM_LEFT || position == P::BOTTOM_RIGHT;
-}
-
 // A widget's rectangle in the frame of another of the same window.
 QRect rectIn(const QWidget *frame, const QWidget *widget)
 {
     const QWidget *window = frame->window();
     return QRect(frame->mapFrom(window, widget->mapTo(window, QPoint(0, 0))), widget->size());
-}
-
-// Clips the widget to `sight` (in its parent's frame) while `clip` holds and
-// it reaches out of it; otherwise it is whole.
-void clipTo(QWidget *widget, const QRect &sight, bool clip)
-{
-    const QRect shown = widget->geometry();
-    if (clip && !sight.contains(shown))
-        widget->setMask(QRegion(sight.intersected(shown).translated(-shown.topLeft())));
-    else if (!widget->mask().isEmpty())
-        widget->clearMask();
 }
 
 // How far the content must move along one axis (forward when positive) for
@@ -102,244 +81,76 @@ void ScrollArea::setViewportMargins(int left, int top, int right, int bottom)
 void ScrollArea::setViewportMargins(const QMargins &margins)
 {
     m_ownMargins = margins;
+    if (m_barArea)
+        m_barArea->setTop(margins.top());
     applyViewportMargins();
-    scheduleInfoBarRoom();
 }
 
-void ScrollArea::setMinimumClearViewHeight(int height)
+lumetta::InfoBarArea *ScrollArea::enableInfoBarArea()
 {
-    if (height == m_minimumClearView)
-        return;
-    m_minimumClearView = height;
-    scheduleInfoBarRoom();
+    if (m_barArea)
+        return m_barArea;
+    m_barArea = new lumetta::InfoBarArea(this);
+    constexpr int side = lumetta::InfoBarManager::MARGIN;
+    m_barArea->setMargins(QMargins(side, 0, side, lumetta::InfoBarArea::SPACING));
+    m_barArea->setTop(m_ownMargins.top());
+    connect(m_barArea, &lumetta::InfoBarArea::heightChanged, this, &ScrollArea::applyViewportMargins);
+    return m_barArea;
 }
 
-void ScrollArea::setViewClearOfInfoBars(bool clear)
+void ScrollArea::setFocusKeptInSight(bool keep)
 {
-    if (clear == m_clearOfBars)
+    if (keep == m_keepFocus)
         return;
-    m_clearOfBars = clear;
-    if (clear) {
-        // Also a control reached from outside the area (Tab from the
-        // navigation): Qt scrolls only for moves inside it.
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-            if (m_clearOfBars && now && isAncestorOf(now))
-                ensureControlVisible(now);
-        });
-        for (InfoBar *bar : findChildren<InfoBar *>(Qt::FindDirectChildrenOnly))
-            bar->installEventFilter(this);
-    }
-    scheduleInfoBarRoom();
-}
-
-void ScrollArea::setHeldInfoBarRoom(int top, int bottom)
-{
-    const QMargins room(0, std::max(top, 0), 0, std::max(bottom, 0));
-    if (room == m_heldRoom)
+    m_keepFocus = keep;
+    if (!keep)
         return;
-    m_heldRoom = room;
-    scheduleInfoBarRoom();
+    // Also a control reached from outside the area (Tab from the
+    // navigation): Qt scrolls only for moves inside it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (m_keepFocus && now && isAncestorOf(now))
+            ensureControlVisible(now);
+    });
 }
 
 bool ScrollArea::event(QEvent *e)
 {
-    if (e->type() == QEvent::ChildRemoved)
-        m_headerParts.remove(static_cast<QChildEvent *>(e)->child());
-    if (m_clearOfBars && (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved)) {
-        auto *child = static_cast<QChildEvent *>(e)->child();
-        if (e->type() == QEvent::ChildAdded && child->inherits("InfoBar"))
-            child->installEventFilter(this);
-        scheduleInfoBarRoom();
-    } else if (e->type() == QEvent::ChildPolished && m_lead > 0) {
-        // Polished at its first show, whole by then: one that comes while the
-        // header scrolls (a bar at the top) goes with it from its first move.
-        auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(e)->child());
-        if (child && ridesWithHeader(child))
-            placeHeaderPart(child);
-    } else if (e->type() == QEvent::Resize) {
-        scheduleInfoBarRoom();
+    // A wheel turned over the header or a bar, which take none: the view
+    // scrolls as under the pointer. One from the view itself came up unused
+    // (at an end of the range): it stops here.
+    if (e->type() == QEvent::Wheel && !m_forwardingWheel) {
+        auto *wheel = static_cast<QWheelEvent *>(e);
+        if (viewport()->geometry().contains(wheel->position().toPoint()))
+            return QScrollArea::event(e);
+        QScopedValueRollback<bool> forwarding(m_forwardingWheel, true);
+        QWheelEvent forwarded(viewport()->mapFrom(this, wheel->position()), wheel->globalPosition(),
+                              wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                              wheel->phase(), wheel->inverted(), wheel->source());
+        QCoreApplication::sendEvent(viewport(), &forwarded);
+        e->accept();
+        return true;
     }
     return QScrollArea::event(e);
 }
 
-bool ScrollArea::eventFilter(QObject *watched, QEvent *e)
-{
-    if (watched->parent() == this && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
-        auto *part = static_cast<QWidget *>(watched);
-        const auto it = m_headerParts.find(part);
-        if (it != m_headerParts.end()) {
-            // Moved by its layout or its owner: that is where it rests now.
-            if (e->type() == QEvent::Move && part->pos() != it->shownAt)
-                it->rest = part->pos();
-            placeHeaderPart(part);
-        }
-    }
-    if (m_clearOfBars && watched->parent() == this && watched->inherits("InfoBar")) {
-        const QEvent::Type type = e->type();
-        // A bar is taken by its manager in its own show handling, after this
-        // filter, and let go on its close: both are counted a turn later.
-        if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Resize || type == QEvent::Close)
-            scheduleInfoBarRoom();
-    }
-    return QScrollArea::eventFilter(watched, e);
-}
-
-void ScrollArea::scheduleInfoBarRoom()
-{
-    if (m_roomPending)
-        return;
-    m_roomPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_roomPending = false;
-        updateInfoBarRoom();
-    });
-}
-
-void ScrollArea::updateInfoBarRoom()
-{
-    QMargins room = m_heldRoom;
-    if (m_clearOfBars) {
-        int topEnd = 0;
-        int footStart = height();
-        for (InfoBar *bar : findChildren<InfoBar *>(Qt::FindDirectChildrenOnly)) {
-            if (bar->isHidden())
-                continue;
-            lumetta::InfoBarManager *manager = lumetta::InfoBarManager::find(bar->position);
-            // Only a bar its manager holds has a resting place; one closing is let go.
-            if (!manager || !manager->infoBars(this).contains(bar))
-                continue;
-            const QPoint rest = manager->pos(bar);
-            if (standsAtTop(bar->position))
-                topEnd = std::max(topEnd, rest.y() + bar->height());
-            else if (standsAtFoot(bar->position))
-                footStart = std::min(footStart, rest.y());
-        }
-        if (topEnd > 0)
-            room.setTop(std::max(room.top(), topEnd + kInfoBarRoomGap - m_ownMargins.top()));
-        if (footStart < height())
-            room.setBottom(std::max(room.bottom(), height() - footStart + kInfoBarRoomGap - m_ownMargins.bottom()));
-    }
-    // What stands above and below the view, against what is left for it.
-    int lead = 0;
-    if (m_clearOfBars && m_minimumClearView > 0) {
-        const int top = m_ownMargins.top() + room.top();
-        const int foot = m_ownMargins.bottom() + room.bottom();
-        if (top > 0 && contentsRect().height() - top - foot < m_minimumClearView)
-            lead = top;
-    }
-    if (room == m_barRoom && lead == m_lead)
-        return;
-    m_barRoom = room;
-    m_lead = lead;
-    applyViewportMargins();
-    // The control with the focus stays in sight in the smaller view, once
-    // the content has been laid out for it.
-    QTimer::singleShot(0, this, [this] {
-        QWidget *focus = QApplication::focusWidget();
-        if (focus && isAncestorOf(focus))
-            ensureControlVisible(focus);
-    });
-}
-
 void ScrollArea::applyViewportMargins()
 {
-    QMargins margins = m_ownMargins + m_barRoom;
-    // The header and the top bars scroll above the content, in the view.
-    if (m_lead > 0)
-        margins.setTop(0);
+    QMargins margins = m_ownMargins;
+    if (m_barArea)
+        margins.setTop(margins.top() + m_barArea->height());
+    if (margins == viewportMargins())
+        return;
+    // The view and the content take their new sizes here and now.
     QScrollArea::setViewportMargins(margins);
-    setContentLead(m_lead);
-    const int scroll = m_headerScroll;
-    updateHeaderScroll();
-    // The sight changes with the margins even where the scroll stays.
-    if (scroll == m_headerScroll) {
-        placeHeader();
-        emit headerMoved();
-    }
+    if (m_keepFocus)
+        keepFocusInSight();
 }
 
-void ScrollArea::setContentLead(int lead)
+void ScrollArea::keepFocusInSight()
 {
-    QWidget *content = widget();
-    if (content != m_leadContent) {
-        m_leadContent = content;
-        m_appliedLead = 0;
-    }
-    if (!content || lead == m_appliedLead)
-        return;
-    // The widget's own margins, which its layout keeps clear: the content's
-    // size and the scroll range grow with them.
-    QMargins margins = content->contentsMargins();
-    margins.setTop(margins.top() - m_appliedLead + lead);
-    m_appliedLead = lead;
-    content->setContentsMargins(margins);
-}
-
-void ScrollArea::updateHeaderScroll()
-{
-    const int scroll = m_lead > 0 ? std::clamp(verticalScrollBar()->value(), 0, m_lead) : 0;
-    if (scroll == m_headerScroll)
-        return;
-    m_headerScroll = scroll;
-    placeHeader();
-    emit headerMoved();
-}
-
-QRect ScrollArea::headerSight() const
-{
-    QRect sight = rect();
-    if (m_lead > 0)
-        sight.setBottom(viewport()->geometry().bottom());
-    return sight;
-}
-
-bool ScrollArea::ridesWithHeader(const QWidget *child) const
-{
-    if (child == viewport() || child->isWindow() || qobject_cast<const ScrollBar *>(child)
-        || child->objectName().startsWith(QLatin1String("qt_scrollarea")))
-        return false;
-    // The bars at the foot stand where they are, under the column.
-    if (const auto *bar = qobject_cast<const InfoBar *>(child))
-        return !standsAtFoot(bar->position);
-    return true;
-}
-
-void ScrollArea::placeHeaderPart(QWidget *child)
-{
-    auto it = m_headerParts.find(child);
-    if (it == m_headerParts.end()) {
-        it = m_headerParts.insert(child, HeaderPart{child->pos(), child->pos()});
-        child->installEventFilter(this);
-    }
-    const QPoint to = it->rest - QPoint(0, m_headerScroll);
-    it->shownAt = to;
-    if (child->pos() != to)
-        child->move(to);
-    clipTo(child, headerSight(), m_lead > 0);
-}
-
-void ScrollArea::placeHeader()
-{
-    if (m_lead == 0 && m_headerParts.isEmpty())
-        return;
-    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (ridesWithHeader(child))
-            placeHeaderPart(child);
-    }
-    // Standing again, at their rests: their layouts and owners place them.
-    if (m_lead == 0)
-        m_headerParts.clear();
-}
-
-void ScrollArea::placeWithHeader(QWidget *widget, const QPoint &rest) const
-{
-    widget->move(rest - QPoint(0, m_headerScroll));
-    QWidget *parent = widget->parentWidget();
-    if (!parent)
-        return;
-    const QRect sight = headerSight();
-    const QWidget *window = this->window();
-    clipTo(widget, QRect(parent->mapFrom(window, mapTo(window, sight.topLeft())), sight.size()), m_lead > 0);
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && isAncestorOf(focus))
+        ensureControlVisible(focus);
 }
 
 QRect ScrollArea::clearView() const
@@ -359,30 +170,17 @@ QRect ScrollArea::clearView() const
 
 void ScrollArea::ensureControlVisible(QWidget *control, int margin)
 {
-    if (!control || !control->isVisible() || control->window() != window())
+    if (!control || !control->isVisible() || control->window() != window() || !widget()
+        || !widget()->isAncestorOf(control))
         return;
     const QRect rect = rectIn(this, control);
     const QRect view = clearView();
-    if (widget() && widget()->isAncestorOf(control)) {
-        const int dx = sightShift(rect.left(), rect.right() + 1, view.left(), view.right() + 1, margin);
-        const int dy = sightShift(rect.top(), rect.bottom() + 1, view.top(), view.bottom() + 1, margin);
-        if (dx != 0)
-            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
-        if (dy != 0)
-            verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
-        return;
-    }
-    // A part of the header, while it scrolls: moved by the scroll, up to the
-    // header's whole height.
-    if (m_lead == 0)
-        return;
-    const QRect sight = headerSight().intersected(QRect(rect.left(), 0, rect.width(), view.bottom() + 1));
-    const int dy = sightShift(rect.top(), rect.bottom() + 1, sight.top(), sight.bottom() + 1, margin);
-    if (dy == 0)
-        return;
-    const int scroll = std::clamp(m_headerScroll + dy, 0, m_lead);
-    if (scroll != m_headerScroll)
-        verticalScrollBar()->setValue(scroll < m_lead ? scroll : std::max(verticalScrollBar()->value(), scroll));
+    const int dx = sightShift(rect.left(), rect.right() + 1, view.left(), view.right() + 1, margin);
+    const int dy = sightShift(rect.top(), rect.bottom() + 1, view.top(), view.bottom() + 1, margin);
+    if (dx != 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
+    if (dy != 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
 }
 
 SingleDirectionScrollArea::SingleDirectionScrollArea(QWidget *parent, Qt::Orientation orientation)

@@ -4,9 +4,7 @@
 #include "toolkit/components/widgets/scroll_bar.h"
 
 #include <QEasingCurve>
-#include <QHash>
 #include <QMargins>
-#include <QPointer>
 #include <QScrollArea>
 
 #include <memory>
@@ -19,7 +17,12 @@ namespace lumetta {
 void enableTransparentScrollAreaBackground(QScrollArea *area);
 } // namespace lumetta
 
-// A scroll area with overlay bars whose wheel notches glide.
+namespace lumetta {
+class InfoBarArea;
+} // namespace lumetta
+
+// A scroll area with overlay bars whose wheel notches glide. The wheel over
+// what stands above its view (a header, its bars) scrolls the view too.
 class ScrollArea : public QScrollArea
 {
     Q_OBJECT
@@ -31,97 +34,52 @@ public:
     void setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy);
     void setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy);
 
-    // The margins the view keeps by itself (a header above it); room for
-    // info bars comes on top of them.
+    // The margins the view keeps by itself (a header above it); the bar
+    // area comes below them.
     void setViewportMargins(int left, int top, int right, int bottom);
     void setViewportMargins(const QMargins &margins);
     QMargins ownViewportMargins() const { return m_ownMargins; }
 
-    // While on, the view draws back from the info bars that stand at the top
-    // or the foot of the area, so that nothing it shows, and no control that
-    // takes the focus, lies under one; the control with the focus is kept in
-    // sight as the view shrinks. The bars placed by the area's managers are
-    // counted by themselves; bars that their owner places over the area ask
-    // for their room with setHeldInfoBarRoom. Off by default.
-    void setViewClearOfInfoBars(bool clear);
-    bool isViewClearOfInfoBars() const { return m_clearOfBars; }
-    void setHeldInfoBarRoom(int top, int bottom);
-    // What the view gives up to bars now, beyond its own margins.
-    QMargins infoBarRoom() const { return m_barRoom; }
+    // A band for the area's lasting bars (lumetta::InfoBarArea) between its
+    // own top margin and the view, which starts below it: no bar lies over
+    // what the view shows, and none scrolls away. Made at the first call;
+    // bars shown before it stay with their managers.
+    lumetta::InfoBarArea *enableInfoBarArea();
+    // Null until enabled.
+    lumetta::InfoBarArea *infoBarArea() const { return m_barArea; }
 
-    // A short view: while the header (the view's own top margin) and the
-    // bars at the top would leave the view fewer pixels than this, they
-    // scroll with the content, above it, as one column; the bars at the foot
-    // stay where they stand, and the column is seen above them. 0: never.
-    void setMinimumClearViewHeight(int height);
-    int minimumClearViewHeight() const { return m_minimumClearView; }
-    bool isHeaderScrolling() const { return m_lead > 0; }
-    // How far the header has scrolled away; 0 while it stands.
-    int headerScroll() const { return m_headerScroll; }
-    // Where in the area the header can be seen: all of it while it stands,
-    // above the bars at the foot while it scrolls.
-    QRect headerSight() const;
-    // For a widget that stands over the header from outside the area (a bar
-    // its owner places on a parent of it): puts it at `rest`, in its
-    // parent's frame, less the header's scroll, clipped to headerSight.
-    void placeWithHeader(QWidget *widget, const QPoint &rest) const;
+    // While on, a control of the content that takes the focus, also one
+    // reached from outside the area, is brought wholly into sight, and kept
+    // there as the view changes its size (a bar comes or goes) and the
+    // content its width (a layout that settles later). Off by default.
+    void setFocusKeptInSight(bool keep);
+    bool isFocusKeptInSight() const { return m_keepFocus; }
 
-    // Scrolls the least that brings the whole of the control into sight,
-    // `margin` clear of the view's edges where there is room for it: inside
-    // the view, off the overlay scroll bars on show, or for a control of the
-    // header, inside headerSight. (Qt's ensureWidgetVisible settles for a
-    // text control's cursor and leaves the rest of it out of sight.) With
-    // the view clear of bars, every control that takes the focus is brought
-    // into sight so.
+    // Scrolls the least that brings the whole of a control of the content
+    // into sight, `margin` clear of the view's edges where there is room
+    // for it: inside the view and off the overlay scroll bars on show.
+    // (Qt's ensureWidgetVisible settles for a text control's cursor and
+    // leaves the rest of it out of sight.) What stands outside the view is
+    // in sight as it is.
     void ensureControlVisible(QWidget *control, int margin = kControlSightMargin);
 
     static constexpr int kControlSightMargin = 10;
-    static constexpr int kMinimumClearViewHeight = 160;
 
     lumetta::SmoothScrollDelegate *scrollDelagate;
 
-signals:
-    // The header has scrolled, or the part where it is seen has changed:
-    // what stands over it from outside (placeWithHeader) is placed anew.
-    void headerMoved();
-
 protected:
     bool event(QEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    void scheduleInfoBarRoom();
-    void updateInfoBarRoom();
     void applyViewportMargins();
-    // The content starts `lead` lower while the header scrolls above it.
-    void setContentLead(int lead);
-    void updateHeaderScroll();
-    // Whether a child of the area moves with the header while it scrolls.
-    bool ridesWithHeader(const QWidget *child) const;
-    void placeHeaderPart(QWidget *child);
-    void placeHeader();
+    void keepFocusInSight();
     // The part of the view, in the area's frame, that no overlay bar covers.
     QRect clearView() const;
 
     QMargins m_ownMargins;
-    QMargins m_heldRoom;
-    QMargins m_barRoom;
-    bool m_clearOfBars = false;
-    bool m_roomPending = false;
-    int m_minimumClearView = kMinimumClearViewHeight;
-    // The height of the header and the top bars while they scroll; 0 else.
-    int m_lead = 0;
-    int m_headerScroll = 0;
-    QPointer<QWidget> m_leadContent;
-    int m_appliedLead = 0;
-    // A header part's resting place (where its layout or owner put it), and
-    // where it was last put for the scroll: a move elsewhere is a new rest.
-    struct HeaderPart
-    {
-        QPoint rest;
-        QPoint shownAt;
-    };
-    QHash<const QObject *, HeaderPart> m_headerParts;
+    lumetta::InfoBarArea *m_barArea = nullptr;
+    bool m_keepFocus = false;
+    bool m_forwardingWheel = false;
 };
 
 // A scroll area whose wheel scrolls one direction only.

@@ -157,6 +157,7 @@ using lumetta::InfoBarIcon;
 using lumetta::InfoBarPosition;
 using lumetta::InfoBarManager;
 using lumetta::InfoBarOptions;
+using lumetta::InfoBarArea;
 
 // info_badge
 using ::InfoBadge;

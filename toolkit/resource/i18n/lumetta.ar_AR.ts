@@ -287,4 +287,15 @@
         <translation>الصفحة التالية</translation>
     </message>
 </context>
+<context>
+    <name>InfoBarArea</name>
+    <message>
+        <source>%1 more</source>
+        <translation>%1 أخرى</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>عرض أقل</translation>
+    </message>
+</context>
 </TS>

@@ -287,4 +287,15 @@
         <translation>Next Page</translation>
     </message>
 </context>
+<context>
+    <name>InfoBarArea</name>
+    <message>
+        <source>%1 more</source>
+        <translation>%1 more</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>Show less</translation>
+    </message>
+</context>
 </TS>

@@ -520,4 +520,15 @@
         <translation>Выкл</translation>
     </message>
 </context>
+<context>
+    <name>InfoBarArea</name>
+    <message>
+        <source>%1 more</source>
+        <translation>Ещё %1</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>Свернуть</translation>
+    </message>
+</context>
 </TS>

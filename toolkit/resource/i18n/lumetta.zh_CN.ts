@@ -520,4 +520,15 @@
         <translation>关</translation>
     </message>
 </context>
+<context>
+    <name>InfoBarArea</name>
+    <message>
+        <source>%1 more</source>
+        <translation>还有 %1 条</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>收起</translation>
+    </message>
+</context>
 </TS>

@@ -520,4 +520,15 @@
         <translation>關</translation>
     </message>
 </context>
+<context>
+    <name>InfoBarArea</name>
+    <message>
+        <source>%1 more</source>
+        <translation>還有 %1 條</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>收起</translation>
+    </message>
+</context>
 </TS>
