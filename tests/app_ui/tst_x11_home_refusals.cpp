@@ -75,6 +75,11 @@ private:
     }
     // The bar whole on the page and its text whole in it.
     static void checkBar(const InfoBar *bar, const QWidget *page);
+    // The one lasting refusal in the page's bar area, brought on show from
+    // the fold where the band has no room for it (a large zoom).
+    static InfoBar *bandBar(const QWidget *page);
+    // Whether a point of the bar's own background is on the screen by now.
+    static bool reachedTheScreen(const InfoBar *bar);
     QString saveDir() const { return m_settings.filePath(QStringLiteral("Videos")); }
 
     const QString m_shotFolder = QDir::currentPath();
@@ -103,6 +108,30 @@ void tst_X11HomeRefusals::checkBar(const InfoBar *bar, const QWidget *page)
         QVERIFY(QRect(QPoint(), bar->size()).contains(button->geometry()));
         QVERIFY(button->width() >= button->sizeHint().width());
     }
+}
+
+InfoBar *tst_X11HomeRefusals::bandBar(const QWidget *page)
+{
+    lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(page);
+    if (!band || !QTest::qWaitFor([band] { return band->bars().size() == 1; }))
+        return nullptr;
+    InfoBar *bar = band->bars().first();
+    if (!band->shownBars().contains(bar))
+        band->foldButton()->click();
+    if (!band->shownBars().contains(bar) || !band->geometry().contains(bar->geometry()))
+        return nullptr;
+    return bar;
+}
+
+bool tst_X11HomeRefusals::reachedTheScreen(const InfoBar *bar)
+{
+    const QPoint inBar(bar->width() / 2, 3);
+    const QColor background = const_cast<InfoBar *>(bar)->grab().toImage().pixelColor(inBar * bar->devicePixelRatioF());
+    const QPoint onScreen = bar->mapToGlobal(inBar);
+    return QTest::qWaitFor([&] {
+        const QImage pixel = bar->screen()->grabWindow(0, onScreen.x(), onScreen.y(), 1, 1).toImage();
+        return shot::closeTo(pixel.pixelColor(0, 0), background, 8);
+    }, 2000);
 }
 
 void tst_X11HomeRefusals::homeBars_data()
@@ -143,19 +172,18 @@ void tst_X11HomeRefusals::homeBars()
     const int presses = situation == "clash" ? 1 : 3;
     for (int press = 0; press < presses; ++press)
         QTest::mouseClick(card->downloadButton, Qt::LeftButton);
-    QTRY_COMPARE(hometest::bars(*home).size(), 1);
-    InfoBar *bar = hometest::bars(*home).first();
-    QTRY_COMPARE(bar->y(), home->height() - bar->height() - lumetta::InfoBarManager::MARGIN);
+    // A refusal lasts and stands in the page's bar area; "Task created"
+    // passes and floats at the foot.
+    InfoBar *bar = nullptr;
+    if (situation == "clash") {
+        QTRY_COMPARE(hometest::bars(*home).size(), 1);
+        bar = hometest::bars(*home).first();
+        QTRY_COMPARE(bar->y(), home->height() - bar->height() - lumetta::InfoBarManager::MARGIN);
+    } else {
+        bar = bandBar(home);
+    }
     checkBar(bar, home);
-    // Until the bar has reached the screen: a point of its own background.
-    const QPoint inBar(bar->width() / 2, 3);
-    const QColor background = bar->grab().toImage().pixelColor(inBar * bar->devicePixelRatioF());
-    const QPoint onScreen = bar->mapToGlobal(inBar);
-    const auto onTheScreen = [&] {
-        const QImage pixel = window.screen()->grabWindow(0, onScreen.x(), onScreen.y(), 1, 1).toImage();
-        return shot::closeTo(pixel.pixelColor(0, 0), background, 8);
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(onTheScreen(), 2000);
+    QVERIFY(reachedTheScreen(bar));
     QVERIFY(!shot::grabSaved(&window, shotPath("refusals_home_" + situation), dark).isNull());
 }
 
@@ -202,10 +230,9 @@ void tst_X11HomeRefusals::downloaderChoice()
     page->setFileChooser([&](QWidget *, const QString &, const QString &) { return copy; });
     page->showDownloaderPath();
     QTest::mouseClick(page->z3i8zePathCard->button, Qt::LeftButton);
-    QTRY_COMPARE(hometest::bars(*page).size(), 1);
-    InfoBar *bar = hometest::bars(*page).first();
-    QTRY_COMPARE(bar->y(), page->height() - bar->height() - lumetta::InfoBarManager::MARGIN);
+    InfoBar *bar = bandBar(page);
     checkBar(bar, page);
+    QVERIFY(reachedTheScreen(bar));
     QVERIFY(!shot::grabSaved(&window, shotPath("refusals_downloader_choice"), dark).isNull());
 }
 

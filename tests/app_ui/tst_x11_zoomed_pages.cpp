@@ -211,30 +211,6 @@ bool isInBar(const QWidget *widget)
     return false;
 }
 
-// Where the bars lie over one another, or over anything else the page shows.
-QStringList coveredByBars(const QWidget *page, const QList<InfoBar *> &bars)
-{
-    QStringList found;
-    for (int i = 0; i < bars.size(); ++i) {
-        for (int j = i + 1; j < bars.size(); ++j) {
-            if (seenRect(bars.at(i)).intersects(seenRect(bars.at(j))))
-                found << QStringLiteral("the bar \"%1\" lies over the bar \"%2\"").arg(bars.at(i)->title, bars.at(j)->title);
-        }
-    }
-    QList<const QWidget *> leaves;
-    collectLeaves(page, &leaves);
-    for (const QWidget *leaf : std::as_const(leaves)) {
-        const QRect seen = seenRect(leaf);
-        if (seen.isEmpty() || isInBar(leaf))
-            continue;
-        for (const InfoBar *bar : bars) {
-            if (seenRect(bar).intersects(seen))
-                found << QStringLiteral("the bar \"%1\" lies over %2").arg(bar->title, describe(leaf));
-        }
-    }
-    return found;
-}
-
 // The window once two grabs in a row agree: animations have ended.
 QImage stillImage(QWidget *window)
 {
