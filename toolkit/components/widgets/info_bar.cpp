@@ -742,6 +742,8 @@ namespace {
 // The fewest characters a line of content is wrapped to when a bar on show
 // must be made narrower to fit its parent.
 constexpr double kNarrowestContentBudget = 20.0;
+// The same for the title, once the content is as narrow as it goes.
+constexpr double kNarrowestTitleBudget = 10.0;
 
 // Refuses an unregistered position before the frame exists, so that a failed
 // construction leaves nothing behind in the parent.
@@ -869,7 +871,7 @@ void InfoBar::adjustText()
     const double w = m_area ? fitWidth() + 2 * InfoBarManager::MARGIN - 50
                             : (parentWidget() ? parentWidget()->width() - 50 : PARENTLESS_WIDTH);
 
-    const double titleBudget = std::max(std::min(w / 10, 120.0), 30.0);
+    double titleBudget = std::max(std::min(w / 10, 120.0), 30.0);
     titleLabel->setText(TextWrap::wrap(title, titleBudget, false).first);
 
     double contentBudget = std::max(std::min(w / 9, 120.0), 30.0);
@@ -887,6 +889,12 @@ void InfoBar::adjustText()
     while (width() > room && contentBudget > kNarrowestContentBudget) {
         contentBudget = std::max(contentBudget - 10, kNarrowestContentBudget);
         contentLabel->setText(TextWrap::wrap(content, contentBudget, false).first);
+        adjustSize();
+    }
+    // Side by side, a long title alone can still be wider than the room.
+    while (width() > room && titleBudget > kNarrowestTitleBudget) {
+        titleBudget = std::max(titleBudget - 5, kNarrowestTitleBudget);
+        titleLabel->setText(TextWrap::wrap(title, titleBudget, false).first);
         adjustSize();
     }
 }
