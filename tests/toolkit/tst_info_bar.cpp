@@ -443,10 +443,14 @@ void tst_InfoBar::fitsItsParentOnShow_data()
     QTest::addColumn<int>("parentWidth");
     QTest::addColumn<bool>("withWidget");
     QTest::addColumn<bool>("rewrapped");
-    QTest::newRow("wide") << 1250 << true << false;
-    QTest::newRow("narrow") << 640 << false << true;
-    QTest::newRow("narrow, with a button") << 640 << true << true;
-    QTest::newRow("zoomed page, with a button") << 560 << true << true;
+    QTest::addColumn<QString>("title");
+    const QString title = QStringLiteral("Task failed");
+    QTest::newRow("wide") << 1250 << true << false << title;
+    QTest::newRow("narrow") << 640 << false << true << title;
+    QTest::newRow("narrow, with a button") << 640 << true << true << title;
+    QTest::newRow("zoomed page, with a button") << 560 << true << true << title;
+    QTest::newRow("zoomed page, a long title") << 480 << false << true
+                                               << QStringLiteral("The downloader program cannot be run");
 }
 
 void tst_InfoBar::fitsItsParentOnShow()
@@ -454,11 +458,12 @@ void tst_InfoBar::fitsItsParentOnShow()
     QFETCH(int, parentWidth);
     QFETCH(bool, withWidget);
     QFETCH(bool, rewrapped);
+    QFETCH(QString, title);
     QWidget parent;
     parent.resize(parentWidth, 600);
     const QString content = QStringLiteral("Please choose the downloader's program file on the settings page, then "
                                            "start the download again");
-    auto *bar = new InfoBar(InfoBarIcon::ERROR, QStringLiteral("Task failed"), content, Qt::Horizontal, true, -1,
+    auto *bar = new InfoBar(InfoBarIcon::ERROR, title, content, Qt::Horizontal, true, -1,
                             InfoBarPosition::BOTTOM, &parent);
     const int budgetLine = firstLineLength(bar->contentLabel);
     if (withWidget)
@@ -473,6 +478,8 @@ void tst_InfoBar::fitsItsParentOnShow()
     // Nothing of the text is lost by the tighter wrap.
     QCOMPARE(bar->contentLabel->text().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
              QString(content).remove(QLatin1Char(' ')));
+    QCOMPARE(bar->titleLabel->text().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
+             QString(title).remove(QLatin1Char(' ')));
 }
 
 void tst_InfoBar::background_data()
