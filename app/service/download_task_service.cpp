@@ -23,7 +23,7 @@ bool DownloadTaskService::redownload(const TaskPtr &task)
 
 bool DownloadTaskService::showInFolder(const TaskPtr &task, std::function<void()> noOpener)
 {
-    return cadmora::showInFolder(task->availableVideoPath(), std::move(noOpener));
+    return cadmora::showInFolder(task->videoPath(), std::move(noOpener));
 }
 
 void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool deleteFile)

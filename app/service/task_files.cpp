@@ -303,14 +303,17 @@ bool removeMarkedChildFolder(const QString &parent, const QString &name, const Q
 
 VideoRemoval removeOwnVideo(const Task &task, QString *failure)
 {
-    const QString predicted = QFileInfo(task.videoPath()).fileName();
-    const QString other =
-        task.fileName + (predicted.endsWith(QLatin1String(".ts")) ? QStringLiteral(".mp4") : QStringLiteral(".ts"));
+    // Only the file its merge flags name: one of the other ending is never
+    // the task's, whatever its age.
+    const QString name = QFileInfo(task.videoPath()).fileName();
     // Set when a file was kept for want of what would tell.
     bool couldNotTell = false;
     std::function<bool(const EntryFacts &)> isOwn;
     if (!task.videoMark.isEmpty()) {
         isOwn = [&task](const EntryFacts &facts) { return !facts.isFolder && facts.mark == task.videoMark; };
+    } else if (task.status != TaskStatus::SUCCESS) {
+        // A run that did not finish is known to own a video by its mark only.
+        isOwn = [](const EntryFacts &) { return false; };
     } else {
         const std::optional<qint64> from = task.createTime.isValid()
             ? std::optional<qint64>(task.createTime.toMSecsSinceEpoch() - kClockSlackMs)
@@ -327,30 +330,17 @@ VideoRemoval removeOwnVideo(const Task &task, QString *failure)
             return birthMs >= *from && birthMs <= *to;
         };
     }
-    bool kept = false;
-    bool notOwn = false;
-    bool failed = false;
-    for (const QString &name : {predicted, other}) {
-        couldNotTell = false;
-        switch (removeChildEntry(task.saveFolder, name, isOwn, failure)) {
-        case Removal::Removed:
-            return VideoRemoval::Removed;
-        case Removal::Kept:
-            kept = true;
-            notOwn = notOwn || !couldNotTell;
-            break;
-        case Removal::Failed:
-            failed = true;
-            break;
-        case Removal::Absent:
-            break;
-        }
-    }
-    if (failed)
+    switch (removeChildEntry(task.saveFolder, name, isOwn, failure)) {
+    case Removal::Removed:
+        return VideoRemoval::Removed;
+    case Removal::Kept:
+        return couldNotTell ? VideoRemoval::NotKnown : VideoRemoval::NotOwn;
+    case Removal::Failed:
         return VideoRemoval::Failed;
-    if (!kept)
-        return VideoRemoval::Absent;
-    return notOwn ? VideoRemoval::NotOwn : VideoRemoval::NotKnown;
+    case Removal::Absent:
+        break;
+    }
+    return VideoRemoval::Absent;
 }
 
 qint64 fileClockNow()

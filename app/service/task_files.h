@@ -88,13 +88,14 @@ enum class VideoRemoval {
     Failed
 };
 
-// Removes the video a finished task saved, under either of its names (the
-// one its merge flags predict first): only the file of the mark taken at the
-// task's end (Task::videoMark). A task stored without a mark (by an earlier
+// Removes the video a task's run saved (Task::videoPath, never a file of the
+// other ending): only the file of the mark taken at the task's end
+// (Task::videoMark). A finished task stored without a mark (by an earlier
 // version, or from a disk that keeps no marks) owns only a file born within
 // its run, from its creation to its log's last entry: a later download of
 // the name began after it had ended, and nothing of the name was there when
-// it began. `failure`: why, when Failed.
+// it began; a task that did not finish owns none without a mark. `failure`:
+// why, when Failed.
 VideoRemoval removeOwnVideo(const Task &task, QString *failure = nullptr);
 
 // The time now in nanoseconds since the epoch, as file birth times are

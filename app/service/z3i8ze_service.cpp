@@ -225,7 +225,7 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
     // it, whatever it holds; and so does a file beginning with the name and a
     // dot, which it would write over. Only a re-run may carry on in its
     // earlier run's own folder.
-    const bool videoExists = task->hasAvailableVideo();
+    const bool videoExists = task->isVideoNameTaken();
     const bool takesOver = !videoExists && rerunOf && canTakeOver(*rerunOf, *task, *state);
     if (videoExists || (!takesOver && isNameTaken(task->saveFolder, task->fileName, *state))) {
         QString fileName = task->fileName + QLatin1Char('_') + timeStamp;
@@ -396,7 +396,7 @@ bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileNa
     Task named;
     named.saveFolder = saveFolder;
     named.fileName = fileName;
-    if (named.hasAvailableVideo())
+    if (named.isVideoNameTaken())
         return true;
     // Empty when the name would not stay one entry below the folder (an
     // empty name would be the save folder itself).
@@ -611,11 +611,13 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
     settleTmpFolder(*task);
 
     if (status == QProcess::NormalExit) {
-        const bool hasVideo = task->hasAvailableVideo();
-        const QString video = task->availableVideoPath();
+        // The file its merge flags name: one of the other ending is another's
+        // (the user's copy made meanwhile), never taken for the run's.
+        const QString video = task->videoPath();
+        const QFileInfo videoFile(video);
+        const bool hasVideo = videoFile.exists() || videoFile.isSymLink();
         // A full disk: the downloader ends as usual and leaves a video of
         // nothing, which is no finished download.
-        const QFileInfo videoFile(video);
         const bool emptyVideo = hasVideo && videoFile.exists() && videoFile.size() == 0;
         if (hasVideo && !emptyVideo) {
             // Which file it is: only that one goes with the task, never a

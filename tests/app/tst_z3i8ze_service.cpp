@@ -1,6 +1,7 @@
 #include "app/common/config.h"
 #include "app/common/database/database.h"
 #include "app/common/database/entity/task_summary.h"
+#include "app/common/file_revealer.h"
 #include "app/common/logger.h"
 #include "app/common/media_parser.h"
 #include "app/common/open_file_limit.h"
@@ -105,6 +106,20 @@ bool isOpenHere(const QString &path)
                        [&](const QString &fd) { return QFile::symLinkTarget(fds.filePath(fd)) == target; });
 }
 
+// Keeps what showInFolder was asked to reveal.
+class RecordingRevealer final : public FileRevealer
+{
+public:
+    explicit RecordingRevealer(QStringList *asked)
+        : m_asked(asked)
+    {
+    }
+    void reveal(const QString &absolutePath, FailureHandler) override { m_asked->append(absolutePath); }
+
+private:
+    QStringList *m_asked;
+};
+
 int errorEntries(const QString &log)
 {
     return readText(log).count(QStringLiteral(" - ERROR - "));
@@ -141,6 +156,8 @@ private slots:
     void deletedDownloadTakesWhatItMerged();
     void laterFileOfItsNameStays_data();
     void laterFileOfItsNameStays();
+    void theVideoIsTheOneItsFlagsName_data();
+    void theVideoIsTheOneItsFlagsName();
     void filesGoOnceTheDownloaderHasEnded_data();
     void filesGoOnceTheDownloaderHasEnded();
     void laterDownloadWaitsForRemoval_data();
@@ -704,7 +721,7 @@ void tst_Z3I8ZEService::stopLiveRecordingWithoutVideo()
     QVERIFY(records.wait(60000));
     const QString tmpFolder = QDir(saveDir()).filePath("gone show");
     QVERIFY(QFileInfo(tmpFolder).isDir());
-    QVERIFY(!task->hasAvailableVideo());
+    QVERIFY(!task->isVideoNameTaken());
 
     downloadTaskService()->finishLiveRecordingTask(task);
     QCOMPARE(finished.count(), 1);
@@ -918,9 +935,13 @@ void tst_Z3I8ZEService::laterFileOfItsNameStays()
     downloadTaskService()->removedSuccessTask(first, true);
     QVERIFY(removalsDone());
     QVERIFY(QFileInfo::exists(remaining));
-    QCOMPARE(kept.count(), 1);
-    QCOMPARE(kept.at(0).at(0).toStringList(), QStringList{name});
-    QCOMPARE(kept.at(0).at(1).toStringList(), QStringList());
+    // A file of the other ending is never the task's: nothing to tell of.
+    const int told = later == "conversion" ? 0 : 1;
+    QCOMPARE(kept.count(), told);
+    if (told) {
+        QCOMPARE(kept.at(0).at(0).toStringList(), QStringList{name});
+        QCOMPARE(kept.at(0).at(1).toStringList(), QStringList());
+    }
     if (live) {
         // The recording goes on writing it, and ends as finished.
         QVERIFY(m3u8Service()->processMap().contains(*second->pid));
@@ -933,9 +954,78 @@ void tst_Z3I8ZEService::laterFileOfItsNameStays()
         downloadTaskService()->removedSuccessTask(second, true);
         QVERIFY(removalsDone());
         QVERIFY(!QFileInfo::exists(video));
-        QCOMPARE(kept.count(), 1);
+        QCOMPARE(kept.count(), told);
     }
     QFile::remove(remaining);
+}
+
+void tst_Z3I8ZEService::theVideoIsTheOneItsFlagsName_data()
+{
+    QTest::addColumn<bool>("binaryMerge");
+    QTest::addColumn<QByteArray>("scenario");
+    // The ending of the user's copy put beside the download while it runs.
+    QTest::addColumn<QString>("usersEnding");
+    QTest::addColumn<bool>("success");
+    QTest::newRow("binary merge, the user's mp4 beside it") << true << QByteArray("vod") << ".mp4" << true;
+    QTest::newRow("an mp4 saved, the user's ts beside it") << false << QByteArray("vod") << ".ts" << true;
+    QTest::newRow("binary merge saved nothing, the user's mp4 there") << true << QByteArray("novideo") << ".mp4"
+                                                                      << false;
+}
+
+// The file a run saved is the one its merge flags name: its mark, its cover,
+// its reveal and its removal all take that one, never the user's file of
+// the other ending that came meanwhile.
+void tst_Z3I8ZEService::theVideoIsTheOneItsFlagsName()
+{
+    QFETCH(bool, binaryMerge);
+    QFETCH(QByteArray, scenario);
+    QFETCH(QString, usersEnding);
+    QFETCH(bool, success);
+    const QString name = QStringLiteral("flags %1").arg(QTest::currentDataTag()).remove(QLatin1Char('\''));
+    const QString users = QDir(saveDir()).filePath(name + usersEnding);
+    Scenario standin(scenario);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    // Copied in once the run has begun: no clash check saw it.
+    auto copy = connect(m3u8Service(), &Z3I8ZEService::downloadCreated, this,
+                        [&] { QVERIFY(testsupport::writeFile(users, "the user's own")); });
+    QStringList options = baseOptions(m_localVideo, name);
+    options.replace(options.indexOf(Z3I8ZECommand::BINARY_MERGE.command(false)),
+                    Z3I8ZECommand::BINARY_MERGE.command(binaryMerge));
+    const TaskPtr task = startAndWait(options, created);
+    disconnect(copy);
+    QVERIFY(task);
+    QCOMPARE(task->fileName, name);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.at(0).at(1).toBool(), success);
+    const QString own = task->videoPath();
+    QCOMPARE(QFileInfo(own).fileName(), name + (binaryMerge ? ".ts" : ".mp4"));
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
+    if (success) {
+        QCOMPARE(task->videoMark, fileMark(own));
+        QVERIFY(task->videoMark != fileMark(users));
+        QVERIFY(covered.count() == 1 || covered.wait(30000));
+        QVERIFY(isJpeg(task->coverPath()));
+
+        QStringList revealed;
+        setFileRevealer(std::make_unique<RecordingRevealer>(&revealed));
+        const auto restore = qScopeGuard([] { setFileRevealer(nullptr); });
+        QVERIFY(downloadTaskService()->showInFolder(task));
+        QCOMPARE(revealed, QStringList{QFileInfo(own).absoluteFilePath()});
+
+        downloadTaskService()->removedSuccessTask(task, true);
+    } else {
+        QVERIFY(task->videoMark.isEmpty());
+        downloadTaskService()->removeFailedTask(task, true);
+    }
+    QVERIFY(removalsDone());
+    QVERIFY(!QFileInfo::exists(own));
+    QCOMPARE(readText(users), QStringLiteral("the user's own"));
+    // What is there is not the task's: nothing to tell of.
+    QCOMPARE(kept.count(), 0);
+    QVERIFY(QFile::remove(users));
 }
 
 void tst_Z3I8ZEService::filesGoOnceTheDownloaderHasEnded_data()
