@@ -772,7 +772,11 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged_data()
     // download's and a dot, still running), "by a link" (the same, into the
     // save folder by a link to it), "finished" (the same, started and
     // finished while the download ran), "while it ends" (the same, started
-    // and finished while the deleted download's downloader still ends).
+    // and finished while the deleted download's downloader still ends),
+    // "another program" (a download of another copy of the program, or of
+    // any other, named like it: its working folder and its video made while
+    // the download ran), "user's folder" (a folder of the user's named like
+    // it, made while it ran).
     QTest::addColumn<QString>("beside");
     QTest::newRow("on demand") << QByteArray("hold") << "";
     QTest::newRow("live recording") << QByteArray("live") << "";
@@ -781,6 +785,8 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged_data()
     QTest::newRow("another download named like it, by a link") << QByteArray("hold") << "by a link";
     QTest::newRow("another download named like it, finished") << QByteArray("hold") << "finished";
     QTest::newRow("another download named like it, while it ends") << QByteArray("hold") << "while it ends";
+    QTest::newRow("another program's download named like it") << QByteArray("hold") << "another program";
+    QTest::newRow("a folder of the user's named like it") << QByteArray("hold") << "user's folder";
 }
 
 // A downloader asked to end merges what it has into the video, beside its
@@ -814,6 +820,16 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
     if (beside == "moved in") {
         kept << name + ".notes.txt";
         QVERIFY(QFile::rename(mine, QDir(saveDir()).filePath(kept.last())));
+    } else if (beside == "another program") {
+        kept << name + ".part2" << name + ".part2.en.srt" << name + ".part2.mp4";
+        QVERIFY(QDir(saveDir()).mkdir(name + ".part2"));
+        QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(name + ".part2/segment_0.ts"), "theirs"));
+        QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(name + ".part2.mp4"), "theirs"));
+        QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(name + ".part2.en.srt"), "theirs"));
+    } else if (beside == "user's folder") {
+        kept << name + ".extras";
+        QVERIFY(QDir(saveDir()).mkdir(name + ".extras"));
+        QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(name + ".extras/notes.txt"), "mine"));
     } else if (beside == "another download" || beside == "by a link") {
         other = startAndWait(optionsIn(m_localVideo, name + ".part2", beside == "by a link" ? linkDir() : saveDir()),
                              created);
@@ -867,6 +883,13 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
     } else if (other) {
         for (const QString &entry : std::as_const(kept))
             QVERIFY(QFile::remove(QDir(saveDir()).filePath(entry)));
+    } else if (beside == "another program" || beside == "user's folder") {
+        QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(kept.first() + (beside == "user's folder" ? "/notes.txt"
+                                                                                                      : "/segment_0.ts"))));
+        for (const QString &entry : std::as_const(kept)) {
+            const QString path = QDir(saveDir()).filePath(entry);
+            QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+        }
     }
     QFile::remove(QDir(saveDir()).filePath(name + ".notes.txt"));
 }
