@@ -28,6 +28,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <limits>
 
 #include <csignal>
 #include <sys/types.h>
@@ -44,9 +46,12 @@ const QString kDownloadLog = QStringLiteral("download");
 const QString kTimeStampFormat = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
 // The downloader's process group, as a property of its process object.
 const char kGroupProperty[] = "cadmoraProcessGroup";
-// How often the groups of tasks ended early are looked at, once their
-// downloader has ended or their grace is running out.
-constexpr int kEndingCheckMs = 50;
+// The group of a task ended early is looked for once its downloader has
+// ended, then again after a pause that doubles up to the second figure: a
+// look reads every process's state, so a helper that lingers costs nothing
+// to speak of, and none of it is on this thread.
+constexpr int kFirstLookPauseMs = 100;
+constexpr int kLongestLookPauseMs = 1600;
 
 bool beginsWithAddress(const QStringList &options)
 {
@@ -65,7 +70,7 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
           [this](const TaskPtr &task) { return namesInUse(task->saveFolder, task->fileName, task); }, this))
     , m_endingCheck(new QTimer(this))
 {
-    m_endingCheck->setInterval(kEndingCheckMs);
+    m_endingCheck->setSingleShot(true);
     connect(m_endingCheck, &QTimer::timeout, this, &Z3I8ZEService::checkEndings);
 }
 
@@ -474,10 +479,10 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
             [this, process, task, taskLogger] { _onDownloadMessage(process, task, taskLogger); });
     connect(process, &QProcess::finished, this, [this, process, task](int code, QProcess::ExitStatus status) {
         endProcessGroup(process);
+        const qint64 group = process->property(kGroupProperty).toLongLong();
         _onDownloadFinished(process, task, code, status);
         releaseProcess(process);
-        if (!m_endings.isEmpty())
-            checkEndings();
+        downloaderOfEndingEnded(group);
     });
 
     // Whatever already lies at the temporary folder's place may be the
@@ -510,7 +515,9 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
         if (error != QProcess::FailedToStart)
             return;
         if (registeredProcess(task) != process) {
+            const qint64 group = process->property(kGroupProperty).toLongLong();
             releaseProcess(process); // already terminated or cleared
+            downloaderOfEndingEnded(group);
             return;
         }
         m_processMap.remove(*task->pid);
@@ -707,7 +714,7 @@ void Z3I8ZEService::terminateTask(const TaskPtr &task)
     if (!process)
         return;
     m_processMap.remove(*task->pid);
-    beginEnding(process, task, kTerminateGraceMs, true);
+    beginEnding(process, task, kTerminateGraceMs, true, false);
     terminateProcessGroup(process);
 }
 
@@ -720,8 +727,9 @@ void Z3I8ZEService::stopLiveTask(const TaskPtr &task)
     _onDownloadFinished(process, task, 0, QProcess::NormalExit);
     if (!guard)
         return;
-    // Not killed: it may still be writing the end of the recorded video.
-    beginEnding(process, task, -1, false);
+    // Not killed while it runs: it may still be writing the end of the
+    // recorded video. A helper that ignores the request is, once it is done.
+    beginEnding(process, task, kStoppedHelpersGraceMs, false, true);
     terminateProcessGroup(process);
 }
 
@@ -736,7 +744,8 @@ void Z3I8ZEService::whenEnded(const TaskPtr &task, std::function<void()> then)
     then();
 }
 
-void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle)
+void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle,
+                                bool fromDownloaderEnd)
 {
     const qint64 group = process->property(kGroupProperty).toLongLong();
     if (group <= 0)
@@ -744,26 +753,117 @@ void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int grac
     Ending &ending = m_endings[group];
     ending.task = task;
     ending.process = process;
-    ending.grace = graceMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(graceMs);
+    ending.number = ++m_endingNumber;
+    ending.graceFromEndMs = fromDownloaderEnd ? graceMs : -1;
+    ending.grace = fromDownloaderEnd ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(graceMs);
     ending.settle = settle;
-    m_endingCheck->start();
+    checkEndings();
+}
+
+void Z3I8ZEService::downloaderOfEndingEnded(qint64 group)
+{
+    if (m_endings.contains(group))
+        checkEndings();
 }
 
 void Z3I8ZEService::checkEndings()
 {
-    finishEndings([this](qint64 group, Ending &ending) {
-        // The downloader's end is told by its process; only then is the rest
-        // of its group looked for, which costs a pass over the processes.
-        const bool downloaderEnded = !ending.process || ending.process->state() == QProcess::NotRunning;
-        if (downloaderEnded && !groupHasLiveMembers(group))
-            return true;
+    QSet<qint64> gone;
+    QList<QPair<qint64, quint64>> toScan;
+    for (auto it = m_endings.begin(); it != m_endings.end(); ++it) {
+        Ending &ending = it.value();
+        const qint64 group = it.key();
         if (!ending.killed && ending.grace.hasExpired()) {
             m_logger->warning(QStringLiteral("Killing process group %1, which ignored the request to end").arg(group));
             ::kill(-static_cast<pid_t>(group), SIGKILL);
             ending.killed = true;
+            // The kill is delivered asynchronously: the group goes soon after.
+            ending.lookPauseMs = kFirstLookPauseMs;
+            if (!ending.looking)
+                ending.nextLook = QDeadlineTimer(kFirstLookPauseMs);
         }
-        return false;
-    });
+        // The downloader's end is told by its process; only then is the
+        // rest of its group looked for, at once, and its grace may begin.
+        const bool downloaderEnded = !ending.process || ending.process->state() == QProcess::NotRunning;
+        if (!downloaderEnded)
+            continue;
+        if (ending.lookPauseMs == 0) {
+            if (ending.graceFromEndMs >= 0 && ending.grace.isForever())
+                ending.grace = QDeadlineTimer(ending.graceFromEndMs);
+            ending.nextLook = QDeadlineTimer(0);
+            ending.lookPauseMs = kFirstLookPauseMs;
+        }
+        if (ending.looking || !ending.nextLook.hasExpired())
+            continue;
+        // A group with no member left, zombies included, answers at once.
+        if (::kill(-static_cast<pid_t>(group), 0) != 0 && errno == ESRCH) {
+            gone.insert(group);
+        } else if (!m_lookUnderWay) {
+            ending.looking = true;
+            toScan.append({group, ending.number});
+        }
+    }
+    if (!toScan.isEmpty()) {
+        QList<qint64> groups;
+        for (const auto &looked : std::as_const(toScan))
+            groups.append(looked.first);
+        m_lookUnderWay = true;
+        FuturePtr future = TaskExecutor::runTask([groups] { return QVariant::fromValue(liveGroups(groups)); });
+        future->then(
+            this, [this, toScan](const QVariant &live) { endingsLooked(toScan, live.value<QList<qint64>>()); },
+            [this, toScan, groups](const FutureFailed &failure) {
+                // Looked for again, as if they all still ran.
+                m_logger->error(failure.toString());
+                endingsLooked(toScan, groups);
+            });
+    }
+    if (gone.isEmpty())
+        scheduleEndingCheck();
+    else
+        finishEndings([&gone](qint64 group, Ending &) { return gone.contains(group); });
+}
+
+void Z3I8ZEService::endingsLooked(const QList<QPair<qint64, quint64>> &looked, const QList<qint64> &live)
+{
+    m_lookUnderWay = false;
+    QSet<qint64> over;
+    for (const auto &[group, number] : looked) {
+        const auto it = m_endings.find(group);
+        if (it == m_endings.end() || it->number != number)
+            continue; // finished meanwhile (at the quit), or another ending by now
+        Ending &ending = it.value();
+        ending.looking = false;
+        if (!live.contains(group)) {
+            over.insert(group);
+            continue;
+        }
+        ending.nextLook = QDeadlineTimer(ending.lookPauseMs);
+        ending.lookPauseMs = qMin(ending.lookPauseMs * 2, kLongestLookPauseMs);
+    }
+    if (!over.isEmpty())
+        finishEndings([&over](qint64 group, Ending &) { return over.contains(group); });
+    // Those that came due while the look was under way.
+    checkEndings();
+}
+
+void Z3I8ZEService::scheduleEndingCheck()
+{
+    std::optional<qint64> earliest;
+    const auto consider = [&earliest](const QDeadlineTimer &deadline) {
+        if (!deadline.isForever())
+            earliest = qMin(earliest.value_or(deadline.remainingTime()), deadline.remainingTime());
+    };
+    for (const Ending &ending : std::as_const(m_endings)) {
+        if (!ending.killed)
+            consider(ending.grace);
+        // While a look is under way, its answer checks again.
+        if (!ending.looking && !m_lookUnderWay)
+            consider(ending.nextLook);
+    }
+    if (earliest)
+        m_endingCheck->start(int(qBound(qint64(0), *earliest, qint64(std::numeric_limits<int>::max()))));
+    else
+        m_endingCheck->stop();
 }
 
 void Z3I8ZEService::finishEndings(const std::function<bool(qint64, Ending &)> &isOver)
@@ -777,10 +877,9 @@ void Z3I8ZEService::finishEndings(const std::function<bool(qint64, Ending &)> &i
         ended.append({it.key(), std::move(it.value())});
         it = m_endings.erase(it);
     }
-    if (m_endings.isEmpty())
-        m_endingCheck->stop();
     for (auto &[group, ending] : ended)
         endOf(group, ending);
+    scheduleEndingCheck();
 }
 
 void Z3I8ZEService::endOf(qint64 group, Ending &ending)
@@ -827,16 +926,11 @@ void Z3I8ZEService::clearTasks()
             if (process && process->state() != QProcess::NotRunning)
                 process->waitForFinished(int(qMax<qint64>(deadline.remainingTime(), 1)));
         }
-        auto anyGroupLives = [&groups] {
-            return std::any_of(groups.cbegin(), groups.cend(), [](qint64 group) { return groupHasLiveMembers(group); });
-        };
-        while (anyGroupLives() && !deadline.hasExpired())
+        while (!liveGroups(groups).isEmpty() && !deadline.hasExpired())
             QThread::msleep(20);
-        for (qint64 group : std::as_const(groups)) {
-            if (groupHasLiveMembers(group)) {
-                m_logger->warning(QStringLiteral("Killing process group %1, which ignored the request to end").arg(group));
-                ::kill(-static_cast<pid_t>(group), SIGKILL);
-            }
+        for (qint64 group : liveGroups(groups)) {
+            m_logger->warning(QStringLiteral("Killing process group %1, which ignored the request to end").arg(group));
+            ::kill(-static_cast<pid_t>(group), SIGKILL);
         }
         for (const QPointer<QProcess> &process : std::as_const(running)) {
             if (process && process->state() != QProcess::NotRunning) {
@@ -846,32 +940,40 @@ void Z3I8ZEService::clearTasks()
         }
         // A kill is delivered asynchronously: return once the groups are gone.
         const QDeadlineTimer killed(kClearTasksGraceMs);
-        while (anyGroupLives() && !killed.hasExpired())
+        while (!liveGroups(groups).isEmpty() && !killed.hasExpired())
             QThread::msleep(10);
         // Their ends may never be handled now that the program quits; a group
         // still living stays with the guard.
+        const QList<qint64> living = liveGroups(groups);
         for (qint64 group : std::as_const(groups)) {
-            if (!groupHasLiveMembers(group))
+            if (!living.contains(group))
                 m_guard->release(group);
         }
         // No event loop tells of these ends any more: the deleted tasks whose
         // groups are gone have their files removed now.
-        finishEndings([](qint64 group, Ending &) { return !groupHasLiveMembers(group); });
+        const QList<qint64> stillLiving = liveGroups(m_endings.keys());
+        finishEndings([&stillLiving](qint64 group, Ending &) { return !stillLiving.contains(group); });
         m_remover->finish();
     } catch (...) {
         logCurrentException();
     }
 }
 
-bool Z3I8ZEService::groupHasLiveMembers(qint64 group)
+QList<qint64> Z3I8ZEService::liveGroups(const QList<qint64> &groups)
 {
-    if (group <= 0 || ::kill(-static_cast<pid_t>(group), 0) != 0)
-        return false;
+    QSet<qint64> asked;
+    for (qint64 group : groups) {
+        if (group > 0 && ::kill(-static_cast<pid_t>(group), 0) == 0)
+            asked.insert(group);
+    }
+    QList<qint64> live;
+    if (asked.isEmpty())
+        return live;
     // Zombies still count as members until they are reaped: only a member
     // that runs counts.
     const QDir proc(QStringLiteral("/proc"));
     if (!proc.exists())
-        return true;
+        return asked.values();
     const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         bool isPid = false;
@@ -887,10 +989,16 @@ bool Z3I8ZEService::groupHasLiveMembers(qint64 group)
         if (close < 0)
             continue;
         const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        if (fields.size() > 2 && fields.at(2).toLongLong() == group && fields.at(0) != "Z" && fields.at(0) != "X")
-            return true;
+        if (fields.size() <= 2 || fields.at(0) == "Z" || fields.at(0) == "X")
+            continue;
+        const qint64 group = fields.at(2).toLongLong();
+        if (asked.remove(group)) {
+            live.append(group);
+            if (asked.isEmpty())
+                break;
+        }
     }
-    return false;
+    return live;
 }
 
 Z3I8ZEService *m3u8Service()

@@ -71,13 +71,19 @@ public:
     // Time a deleted download's process group has to end after the request
     // before it is killed.
     static constexpr int kTerminateGraceMs = 3000;
+    // Time the rest of a stopped recording's process group has to end once
+    // its downloader has ended (the downloader itself is waited for: its
+    // merge may be long) before it is killed.
+    static constexpr int kStoppedHelpersGraceMs = 3000;
     // Longest wait of a download for the removal of files of its name.
     static constexpr int kRemovalWaitMs = 10000;
 
     // Also ends what the downloader started (its process group), killed when
     // it is still there after kTerminateGraceMs.
     void terminateTask(const TaskPtr &task);
-    // Its process group is asked to end, and left the time it takes.
+    // Its process group is asked to end: the downloader is left the time it
+    // takes, what is left of the group once it has ended is killed after
+    // kStoppedHelpersGraceMs.
     void stopLiveTask(const TaskPtr &task);
     // Runs `then` once nothing of the task's process group runs any more
     // (after terminateTask or stopLiveTask), and a deleted task's folder
@@ -177,10 +183,19 @@ private:
     // and only that very folder (its mark is taken).
     static void settleTmpFolder(Task &task);
     // Watches the group of a task ended early until nothing of it runs;
-    // killed after `graceMs`, never when negative.
-    void beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle);
-    // Finishes the endings whose group has gone, kills those past their grace.
+    // killed after `graceMs` from now, or, with `fromDownloaderEnd`, from
+    // the end of its downloader.
+    void beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle, bool fromDownloaderEnd);
+    // The downloader of an ending has ended: its group is looked for at once.
+    void downloaderOfEndingEnded(qint64 group);
+    // Kills the groups past their grace and has those whose downloader has
+    // ended looked for, when their turn has come.
     void checkEndings();
+    // Finishes the endings of `looked` (by group, with the ending's number)
+    // whose group was not among the `live` ones; looks again later at the others.
+    void endingsLooked(const QList<QPair<qint64, quint64>> &looked, const QList<qint64> &live);
+    // Sets the check for the earliest turn of an ending: a look or a kill.
+    void scheduleEndingCheck();
     void failStart(QProcess *process, const TaskPtr &task);
     // Ends the task as failed for `error`: its log ends with why, then it is
     // reported and marked failed (the caller stores it).
@@ -194,8 +209,9 @@ private:
     static void terminateProcessGroup(QProcess *process);
     // Ends what is left of a finished downloader's group (helpers it started).
     static void endProcessGroup(QProcess *process);
-    // Whether a member of the group still runs (zombies do not count).
-    static bool groupHasLiveMembers(qint64 group);
+    // Those of the groups of which a member still runs (zombies do not
+    // count): one pass over the processes for all. Any thread.
+    static QList<qint64> liveGroups(const QList<qint64> &groups);
     void logCurrentException();
 
     // A task ended early (deleted or stopped), until its process group is gone.
@@ -203,10 +219,20 @@ private:
     {
         TaskPtr task;
         QPointer<QProcess> process;
+        // Tells this ending from a later one of a group id handed out again.
+        quint64 number = 0;
+        // Until the group is killed; Forever until the downloader's end when
+        // the grace runs from there (graceFromEndMs).
         QDeadlineTimer grace;
+        int graceFromEndMs = -1;
         bool killed = false;
         // A deleted task's run ends here: its folder ownership is settled.
         bool settle = false;
+        // Once the downloader has ended, the group is looked for at a pace
+        // that slows down while it lasts; not while a look is under way.
+        QDeadlineTimer nextLook{QDeadlineTimer::Forever};
+        int lookPauseMs = 0;
+        bool looking = false;
         QList<std::function<void()>> then;
     };
     // Runs the ending's work once its group has gone.
@@ -228,6 +254,9 @@ private:
     int m_listingsAwaited = 0;
     // By process group; looked at while any is there.
     QHash<qint64, Ending> m_endings;
+    quint64 m_endingNumber = 0;
+    // One look through the processes at a time, on the pool.
+    bool m_lookUnderWay = false;
     QTimer *m_endingCheck;
     QHash<qint64, QProcess *> m_processMap;
     // Which task a live process object belongs to: a process id can be reused

@@ -160,6 +160,8 @@ private slots:
     void theVideoIsTheOneItsFlagsName();
     void filesGoOnceTheDownloaderHasEnded_data();
     void filesGoOnceTheDownloaderHasEnded();
+    void stoppedRecordingsHelperIsEnded_data();
+    void stoppedRecordingsHelperIsEnded();
     void laterDownloadWaitsForRemoval_data();
     void laterDownloadWaitsForRemoval();
     void userFolderSurvives_data();
@@ -1112,6 +1114,58 @@ void tst_Z3I8ZEService::filesGoOnceTheDownloaderHasEnded()
         QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(task->id), 0, 10000);
         QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(task->fileName + ".ts")));
     }
+}
+
+void tst_Z3I8ZEService::stoppedRecordingsHelperIsEnded_data()
+{
+    // How long the downloader itself writes on after the request to end.
+    QTest::addColumn<int>("writesOnMs");
+    QTest::newRow("its helper ignores the request") << 0;
+    QTest::newRow("its downloader merges past the grace, its helper ignores the request")
+        << Z3I8ZEService::kStoppedHelpersGraceMs + 1000;
+}
+
+// A stopped recording's downloader is waited for as long as it writes, but a
+// helper of its group that ignores the request is killed a few seconds after
+// it: the ending is over, the folder goes and the name is free again.
+void tst_Z3I8ZEService::stoppedRecordingsHelperIsEnded()
+{
+    QFETCH(int, writesOnMs);
+    const QString grandchild = m_work.filePath("trapping-helper-" + QString::number(writesOnMs));
+    QFile::remove(grandchild);
+    Scenario standin("live", {{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()},
+                              {"STANDIN_HELPER_IGNORES_TERM", "1"},
+                              {"STANDIN_WRITE_AFTER_TERM", QByteArray::number(writesOnMs)}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::downloadProcessChanged));
+    const QString name = "trapped helper " + QString::number(writesOnMs);
+    const TaskPtr task = startAndWait(liveOrOnDemand(true, name), created);
+    QVERIFY(task);
+    QVERIFY(liveRecords.wait(60000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grandchild), 10000);
+    const qint64 helper = readText(grandchild).trimmed().toLongLong();
+    const qint64 downloader = *task->pid;
+    const QString folder = QDir(saveDir()).filePath(name);
+    QVERIFY(QFileInfo(folder).isDir());
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    downloadTaskService()->finishLiveRecordingTask(task);
+    QCOMPARE(task->status, TaskStatus::SUCCESS);
+    qint64 endedAfter = -1;
+    m3u8Service()->whenEnded(task, [&] { endedAfter = elapsed.elapsed(); });
+    const int within = writesOnMs + Z3I8ZEService::kStoppedHelpersGraceMs;
+    QTRY_VERIFY_WITH_TIMEOUT(endedAfter >= 0, within + 10000);
+    QVERIFY(!processRuns(downloader));
+    QVERIFY(!processRuns(helper));
+    // The grace begins once the downloader has ended, not at the request.
+    QVERIFY2(endedAfter >= within - 500, qPrintable(QString::number(endedAfter)));
+    QVERIFY(removalsDone());
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(!m3u8Service()->fileRemover()->isPending(saveDir(), name));
+    QVERIFY(!m3u8Service()->isNameInUse(saveDir(), name));
+    QVERIFY(QFile::remove(QDir(saveDir()).filePath(name + ".ts")));
 }
 
 void tst_Z3I8ZEService::laterDownloadWaitsForRemoval_data()
