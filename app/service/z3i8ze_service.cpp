@@ -116,6 +116,21 @@ QString Z3I8ZEService::endedWithoutVideo(int exitCode, const QString &errorLine)
         .arg(QString::number(exitCode), errorLine);
 }
 
+QString Z3I8ZEService::endedBySignal(int signal)
+{
+    // "SEGV" for 11: the name says more than the number, in any language.
+    if (const char *name = ::sigabbrev_np(signal))
+        return QCoreApplication::translate("Z3I8ZEService", "the downloader was ended by signal %1 (SIG%2)")
+            .arg(QString::number(signal), QString::fromLatin1(name));
+    return QCoreApplication::translate("Z3I8ZEService", "the downloader was ended by signal %1").arg(signal);
+}
+
+QString Z3I8ZEService::finishedWithStatus(const QString &fileName, int exitCode)
+{
+    return QCoreApplication::translate("Z3I8ZEService", "\"%1\" finished, though the downloader ended with status %2")
+        .arg(fileName, QString::number(exitCode));
+}
+
 QString Z3I8ZEService::toldFailure(const Task &task)
 {
     // The task's own log holds no other error entries; the name tells its
@@ -639,6 +654,11 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
             future->then(
                 this, [this, task](const QVariant &) { emit coverSaved(task); },
                 [this](const FutureFailed &failure) { m_logger->error(failure.toString()); });
+            // A video counts whatever the status; the log's last line still tells it.
+            if (code != 0) {
+                if (const std::shared_ptr<Logger> taskLog = m_taskLogs.value(process))
+                    taskLog->warning(finishedWithStatus(task->fileName, code));
+            }
             emit downloadFinished(task, true, QString());
             task->success();
         } else {
@@ -662,7 +682,8 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
             reportFailure(m_taskLogs.value(process), task, error);
         }
     } else {
-        reportFailure(m_taskLogs.value(process), task, process->errorString());
+        // A crash's status is the signal that ended it.
+        reportFailure(m_taskLogs.value(process), task, endedBySignal(code));
     }
     storeTask(task);
 }

@@ -62,6 +62,12 @@ public:
     // Why a run that ended by itself left no video: its exit status and the
     // reason of the downloader's last error line, if it printed one.
     static QString endedWithoutVideo(int exitCode, const QString &errorLine);
+    // Why a downloader that crashed, or was killed from outside, ended: by
+    // which signal, by its number and name.
+    static QString endedBySignal(int signal);
+    // The last words of the log of a task that finished while its downloader
+    // ended with a status other than 0: which status.
+    static QString finishedWithStatus(const QString &fileName, int exitCode);
     // The words a failed task's end was told in (failureMessage), read back
     // from the end of its log; empty when the log holds none.
     static QString toldFailure(const Task &task);

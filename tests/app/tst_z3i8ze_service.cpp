@@ -192,6 +192,8 @@ private slots:
     void downloaderThatCannotStart();
     void failureEndsItsOwnLog_data();
     void failureEndsItsOwnLog();
+    void finishedLogEndsWithItsStatus_data();
+    void finishedLogEndsWithItsStatus();
     void environmentAndFolder_data();
     void environmentAndFolder();
     void splitCharacterStaysWhole();
@@ -1914,8 +1916,11 @@ void tst_Z3I8ZEService::failureEndsItsOwnLog_data()
     QTest::addColumn<QString>("reason");      // a part of the reason told; empty: none is
     QTest::newRow("cannot be started") << QByteArray("notaprogram") << QByteArray() << false << "Exec format error";
     QTest::newRow("empty video") << QByteArray("empty") << QByteArray() << false << "the saved video is empty";
-    QTest::newRow("crashed") << QByteArray("crash") << QByteArray() << false << "crashed";
-    QTest::newRow("killed") << QByteArray("hold") << QByteArray() << true << "crashed";
+    // By which signal it ended: the stand-in's crash is a SIGKILL of its own.
+    QTest::newRow("crashed") << QByteArray("crash") << QByteArray() << false
+                             << "the downloader was ended by signal 9 (SIGKILL)";
+    QTest::newRow("killed") << QByteArray("hold") << QByteArray() << true
+                            << "the downloader was ended by signal 9 (SIGKILL)";
     // The downloader's own reason and its status, also when more lines follow the reason.
     QTest::newRow("address not found")
         << QByteArray("notfound") << QByteArray() << false
@@ -1970,6 +1975,47 @@ void tst_Z3I8ZEService::failureEndsItsOwnLog()
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
     // Where a failed card reads it back, also after a restart.
     QCOMPARE(Z3I8ZEService::toldFailure(*task), told);
+}
+
+void tst_Z3I8ZEService::finishedLogEndsWithItsStatus_data()
+{
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("status 0") << QByteArray("vod") << 0;
+    QTest::newRow("status 3") << QByteArray("vod") << 3;
+    QTest::newRow("status 1 after a warning") << QByteArray("warn") << 1;
+}
+
+// A video counts as finished whatever the downloader's status; a status
+// other than 0 is the last line of the task's log.
+void tst_Z3I8ZEService::finishedLogEndsWithItsStatus()
+{
+    QFETCH(QByteArray, scenario);
+    QFETCH(int, exitCode);
+    Scenario standin(scenario, {{"STANDIN_EXIT_CODE", QByteArray::number(exitCode)}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    const QString name = QStringLiteral("status told ") + QTest::currentDataTag();
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
+    QVERIFY(task);
+    const testsupport::LogTail log(task->logFile);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QCOMPARE(task->status, TaskStatus::SUCCESS);
+    const QStringList entries = log.entries();
+    QVERIFY(!entries.isEmpty());
+    const QString told = Z3I8ZEService::finishedWithStatus(name, exitCode);
+    QCOMPARE(told, '"' + name + QStringLiteral("\" finished, though the downloader ended with status ")
+                       + QString::number(exitCode));
+    if (exitCode == 0) {
+        QVERIFY(!entries.contains(told));
+    } else {
+        QCOMPARE(entries.last(), told);
+        QCOMPARE(log.entries(QStringLiteral("WARNING")).last(), told);
+    }
+    // Nothing of it is a failure that a card would read.
+    QCOMPARE(Z3I8ZEService::toldFailure(*task), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
 }
 
 void tst_Z3I8ZEService::environmentAndFolder_data()
