@@ -312,14 +312,15 @@ VideoRemoval removeOwnVideo(const Task &task, QString *failure)
     // Only the file its merge flags name: one of the other ending is never
     // the task's, whatever its age.
     const QString name = QFileInfo(task.videoPath()).fileName();
+    // A run that did not finish owns a video by its mark only (one its quit
+    // left); without one, what is there is nothing of the task's to tell of.
+    if (task.videoMark.isEmpty() && task.status != TaskStatus::SUCCESS)
+        return VideoRemoval::Absent;
     // Set when a file was kept for want of what would tell.
     bool couldNotTell = false;
     std::function<bool(const EntryFacts &)> isOwn;
     if (!task.videoMark.isEmpty()) {
         isOwn = [&task](const EntryFacts &facts) { return !facts.isFolder && facts.mark == task.videoMark; };
-    } else if (task.status != TaskStatus::SUCCESS) {
-        // A run that did not finish is known to own a video by its mark only.
-        isOwn = [](const EntryFacts &) { return false; };
     } else {
         const std::optional<qint64> from = task.createTime.isValid()
             ? std::optional<qint64>(task.createTime.toMSecsSinceEpoch() - kClockSlackMs)

@@ -95,8 +95,8 @@ enum class VideoRemoval {
 // version, or from a disk that keeps no marks) owns only a file born within
 // its run, from its creation to its log's last entry: a later download of
 // the name began after it had ended, and nothing of the name was there when
-// it began; a task that did not finish owns none without a mark. `failure`:
-// why, when Failed.
+// it began; a task that did not finish owns none without a mark (Absent).
+// `failure`: why, when Failed.
 VideoRemoval removeOwnVideo(const Task &task, QString *failure = nullptr);
 
 // The time now in nanoseconds since the epoch, as file birth times are

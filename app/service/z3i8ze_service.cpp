@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <stdexcept>
 
 #include <csignal>
 #include <sys/types.h>
@@ -454,6 +455,13 @@ void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
                 {QStringLiteral("value"), false}});
 }
 
+void Z3I8ZEService::settleVideo(Task &task)
+{
+    // Which file it is: only that one goes with the task, never a later one
+    // of its name. None for a name that names no entry of its own.
+    task.videoMark = isSafeChildName(task.fileName) ? fileMark(task.videoPath()) : QString();
+}
+
 void Z3I8ZEService::settleTmpFolder(Task &task)
 {
     // A run that ended before making its folder (a 404) does not own the
@@ -642,9 +650,7 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
         // nothing, which is no finished download.
         const bool emptyVideo = hasVideo && videoFile.exists() && videoFile.size() == 0;
         if (hasVideo && !emptyVideo) {
-            // Which file it is: only that one goes with the task, never a
-            // later one of its name.
-            task->videoMark = fileMark(video);
+            settleVideo(*task);
             const QString cover = task->coverPath();
             // The setting is read here: the GUI thread may change it while the pool runs FFmpeg.
             const QString program = ffmpegService()->path();
@@ -917,6 +923,14 @@ void Z3I8ZEService::endOf(qint64 group, Ending &ending)
 void Z3I8ZEService::clearTasks()
 {
     try {
+        // Every download the quit ends is kept as a failed task: none the
+        // user started vanishes.
+        QList<QPair<TaskPtr, std::shared_ptr<Logger>>> endedByQuit;
+        for (QProcess *process : std::as_const(m_processMap)) {
+            const TaskPtr task = m_processTasks.value(process);
+            if (task && task->isRunning())
+                endedByQuit.append({task, m_taskLogs.value(process)});
+        }
         QList<QPointer<QProcess>> running;
         QSet<qint64> asked;
         for (QProcess *process : std::as_const(m_processMap)) {
@@ -936,6 +950,7 @@ void Z3I8ZEService::clearTasks()
                 ::kill(-static_cast<pid_t>(group), SIGTERM);
         }
         if (groups.isEmpty()) {
+            keepEndedByQuit(endedByQuit);
             m_remover->finish();
             return;
         }
@@ -974,10 +989,49 @@ void Z3I8ZEService::clearTasks()
         // groups are gone have their files removed now.
         const QList<qint64> stillLiving = liveGroups(m_endings.keys());
         finishEndings([&stillLiving](qint64 group, Ending &) { return !stillLiving.contains(group); });
+        keepEndedByQuit(endedByQuit);
         m_remover->finish();
     } catch (...) {
         logCurrentException();
     }
+}
+
+void Z3I8ZEService::keepEndedByQuit(const QList<QPair<TaskPtr, std::shared_ptr<Logger>>> &ended)
+{
+    if (ended.isEmpty())
+        return;
+    const QString reason =
+        QCoreApplication::translate("Z3I8ZEService", "the program was closed while the download ran");
+    QList<TaskPtr> tasks;
+    for (const auto &[task, taskLog] : ended) {
+        // What its run made stays its own, by the marks taken now that
+        // nothing of it runs: a Restart carries on in the folder, and
+        // "Remove file" takes it with the video its run wrote.
+        try {
+            settleTmpFolder(*task);
+            settleVideo(*task);
+        } catch (const std::invalid_argument &) {
+            // Without a save folder there is nothing of it to own.
+        }
+        if (taskLog)
+            taskLog->error(failureMessage(task->fileName, reason));
+        task->error();
+        tasks << task;
+    }
+    // One write for all: the quit takes no longer than before. Kept like any
+    // other write while another program holds the store.
+    sqlRequestWithError(
+        this, QStringLiteral("taskService"), QStringLiteral("addBatch"),
+        [this, tasks](const QVariant &stored, const QString &reason) {
+            if (stored.toBool())
+                return;
+            m_logger->error(QStringLiteral("%1 downloads ended by the quit could not be stored in the database: %2")
+                                .arg(tasks.size())
+                                .arg(reason));
+            for (const TaskPtr &task : tasks)
+                emit taskNotStored(task, reason);
+        },
+        {{QStringLiteral("users"), QVariant::fromValue(tasks)}});
 }
 
 QList<qint64> Z3I8ZEService::liveGroups(const QList<qint64> &groups)

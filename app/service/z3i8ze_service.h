@@ -98,8 +98,10 @@ public:
     // At exit: asks every downloader's process group still watched (running,
     // or deleted or stopped and not ended yet) to end, waits up to
     // kClearTasksGraceMs for all of them, kills the groups still living and
-    // empties the register, so that none of these tasks is stored. The files
-    // of deleted tasks are removed before it returns.
+    // empties the register. The downloads that were running are stored as
+    // failed, the quit their reason, owning their temporary folders and the
+    // videos their runs wrote (by their marks); deleted tasks are not, and
+    // their files are removed before it returns.
     void clearTasks();
 
     // Whether a downloader of this program other than `except`'s still works
@@ -188,6 +190,11 @@ private:
     // At the end of a run: the folder it made is its own only if it is there,
     // and only that very folder (its mark is taken).
     static void settleTmpFolder(Task &task);
+    // The same for the video its run wrote (Task::videoMark), when it is there.
+    static void settleVideo(Task &task);
+    // Ends the tasks of downloads the quit ended (with their logs) as failed
+    // for that reason, owning what their runs made, and stores them.
+    void keepEndedByQuit(const QList<QPair<TaskPtr, std::shared_ptr<Logger>>> &ended);
     // Watches the group of a task ended early until nothing of it runs;
     // killed after `graceMs` from now, or, with `fromDownloaderEnd`, from
     // the end of its downloader.

@@ -2079,24 +2079,34 @@ void tst_Z3I8ZEService::lateFinishOfAnotherProcessIsIgnored()
 void tst_Z3I8ZEService::clearTasks_data()
 {
     QTest::addColumn<bool>("ignoresTerm");
-    QTest::newRow("downloaders that end when asked") << false;
+    QTest::addColumn<bool>("live");
+    QTest::newRow("downloaders that end when asked") << false << false;
     // Killed after the grace time, with the helper it started.
-    QTest::newRow("a downloader that ignores SIGTERM") << true;
+    QTest::newRow("a downloader that ignores SIGTERM") << true << false;
+    // Its video is written as it records.
+    QTest::newRow("recordings") << false << true;
 }
 
+// At the quit every download is ended, and kept as a failed task that says
+// why and owns what its run made: a Restart carries on, and "Remove file"
+// takes it.
 void tst_Z3I8ZEService::clearTasks()
 {
     QFETCH(bool, ignoresTerm);
+    QFETCH(bool, live);
 
-    const QString grandchild = m_work.filePath(QStringLiteral("clear-grandchild-%1.pid").arg(ignoresTerm));
+    const QString grandchild = m_work.filePath(QStringLiteral("clear-grandchild-%1.pid").arg(QTest::currentDataTag()));
     QList<QPair<QByteArray, QByteArray>> env{{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()}};
     if (ignoresTerm)
         env.append(qMakePair(QByteArrayLiteral("STANDIN_IGNORE_TERM"), QByteArrayLiteral("1")));
-    Scenario standin("hold", env);
+    Scenario standin(live ? "live" : "hold", env);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    const TaskPtr first = startAndWait(baseOptions(m_localVideo, "clear-a"), created);
-    const TaskPtr second = startAndWait(baseOptions(m_localVideo, "clear-b"), created);
+    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::downloadProcessChanged));
+    const QString prefix = QStringLiteral("clear %1 ").arg(QTest::currentDataTag());
+    const TaskPtr first = startAndWait(liveOrOnDemand(live, prefix + "a"), created);
+    const TaskPtr second = startAndWait(liveOrOnDemand(live, prefix + "b"), created);
     QVERIFY(first && second);
     QPointer<QProcess> a = m3u8Service()->processMap().value(*first->pid);
     QPointer<QProcess> b = m3u8Service()->processMap().value(*second->pid);
@@ -2104,6 +2114,12 @@ void tst_Z3I8ZEService::clearTasks()
 
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grandchild), 10000);
     const qint64 grandchildPid = readText(grandchild).trimmed().toLongLong();
+    const QDir save(saveDir());
+    for (const TaskPtr &task : {first, second}) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(save.filePath(task->fileName)).isDir(), 10000);
+        if (live)
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(task->videoPath()), 60000);
+    }
 
     QElapsedTimer elapsed;
     elapsed.start();
@@ -2118,8 +2134,40 @@ void tst_Z3I8ZEService::clearTasks()
     }
     QTRY_VERIFY_WITH_TIMEOUT(a.isNull() && b.isNull(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(grandchildPid), 10000);
+    // Nothing is told at the quit; the tasks are there at the next start.
     QCOMPARE(finished.count(), 0);
-    QCOMPARE(storedStatus(first->id), -1);
+    const QString told = Z3I8ZEService::failureMessage(
+        first->fileName, QStringLiteral("the program was closed while the download ran"));
+    for (const TaskPtr &task : {first, second}) {
+        QCOMPARE(task->status, TaskStatus::FAILED);
+        QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
+        QCOMPARE(Z3I8ZEService::toldFailure(*task), Z3I8ZEService::failureMessage(
+                                                       task->fileName, QStringLiteral("the program was closed while the download ran")));
+        QVERIFY(task->ownsTmpFolder);
+        QCOMPARE(task->tmpFolderMark, folderMark(save.filePath(task->fileName)));
+        QCOMPARE(storedOwnership(task->id), 1);
+        QCOMPARE(task->videoMark.isEmpty(), !live);
+        if (live)
+            QCOMPARE(task->videoMark, fileMark(task->videoPath()));
+    }
+    QCOMPARE(Z3I8ZEService::toldFailure(*first), told);
+
+    // Restart carries on in its folder, under its own name; a recording's
+    // video stays beside it, so that one starts under another.
+    QVERIFY(downloadTaskService()->redownload(first));
+    const TaskPtr again = created.takeLast().at(0).value<TaskPtr>();
+    QCOMPARE(again->fileName == first->fileName, !live);
+    QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(first->id), live ? 1 : 0, 10000);
+    QVERIFY(removeDownloadingTasks({again}));
+
+    // "Remove file" takes its folder and the video its run wrote.
+    downloadTaskService()->removeFailedTask(second, true);
+    QVERIFY(removalsDone());
+    QVERIFY(!QFileInfo::exists(save.filePath(second->fileName)));
+    QVERIFY(!QFileInfo::exists(second->videoPath()));
+    downloadTaskService()->removeFailedTask(first, true);
+    QVERIFY(removalsDone());
+    QCOMPARE(entriesNamedLike(saveDir(), first->fileName), QStringList());
     m3u8Service()->clearTasks(); // an empty register: nothing happens
 }
 

@@ -349,16 +349,21 @@ private slots:
     void signalDuringADownload_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("SIGTERM") << SIGTERM << false;
         // The terminal it was started from closes.
-        QTest::newRow("hang-up") << SIGHUP;
+        QTest::newRow("hang-up") << SIGHUP << false;
+        QTest::newRow("SIGTERM, another program holds the store") << SIGTERM << true;
     }
 
     // The program quits cleanly: the running download's process group is
-    // ended with it, and nothing of it is stored.
+    // ended with it, and the download is stored as failed, the quit its
+    // reason; while another program holds the store, it is kept for the next
+    // start, which stores it.
     void signalDuringADownload()
     {
         QFETCH(int, signal);
+        QFETCH(bool, locked);
         QTemporaryDir videos;
         Installation installation(downloaderSettings(videos.path()));
         const QString argsFile = installation.filePath("standin.args");
@@ -385,10 +390,34 @@ private slots:
         const qint64 helper = pidFile.readAll().trimmed().toLongLong();
         QVERIFY(testsupport::processRuns(downloaders.first()) && testsupport::processRuns(helper));
 
+        const QString database = installation.filePath("app/AppData/database.db");
+        const QString pending = installation.filePath("app/AppData/pending_writes.json");
+        auto lock = std::make_unique<testsupport::StoreLock>(database);
+        if (locked)
+            QVERIFY(lock->taken());
+        else
+            lock.reset();
         ::kill(pid_t(start.pid()), signal);
         QVERIFY(start.endedWith(0));
         QTRY_VERIFY_WITH_TIMEOUT(!testsupport::processRuns(downloaders.first()) && !testsupport::processRuns(helper), 10000);
-        QCOMPARE(storedRows(installation.filePath("app/AppData/database.db")), 0);
+        if (locked) {
+            QVERIFY(QFileInfo::exists(pending));
+            QCOMPARE(storedRows(database), 0);
+            lock.reset();
+            Start next(installation, m_server.url("/latest"));
+            QVERIFY(!next.waitForWindow().isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 20000);
+            ::kill(pid_t(next.pid()), SIGTERM);
+            QVERIFY(next.endedWith(0));
+        }
+        const QList<QPair<int, QString>> rows = storedStatusesAndLogs(database);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().first, int(cadmora::TaskStatus::FAILED));
+        // Its log ends with why, as a failed card reads it.
+        QVERIFY2(testsupport::readText(rows.first().second)
+                     .trimmed()
+                     .endsWith(QStringLiteral("\"clip\"download failed: the program was closed while the download ran")),
+                 qPrintable(rows.first().second));
     }
 
     void refusedRowIsSaid_data()
@@ -1059,6 +1088,25 @@ private:
                 QSqlQuery query(db);
                 if (query.exec(QStringLiteral("SELECT COUNT(*) FROM tbl_task")) && query.next())
                     rows = query.value(0).toInt();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        return rows;
+    }
+
+    // The status and the log file of each stored task.
+    static QList<QPair<int, QString>> storedStatusesAndLogs(const QString &path)
+    {
+        QList<QPair<int, QString>> rows;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+            db.setDatabaseName(path);
+            if (db.open()) {
+                QSqlQuery query(db);
+                if (query.exec(QStringLiteral("SELECT status, logFile FROM tbl_task"))) {
+                    while (query.next())
+                        rows.append({query.value(0).toInt(), query.value(1).toString()});
+                }
             }
         }
         QSqlDatabase::removeDatabase(QStringLiteral("check"));

@@ -1219,6 +1219,10 @@
         <translation>&quot;%1&quot;已完成，但下载器以状态 %2 结束</translation>
     </message>
     <message>
+        <source>the program was closed while the download ran</source>
+        <translation>下载进行时程序已关闭</translation>
+    </message>
+    <message>
         <source>the recording was stopped before any video was saved</source>
         <translation>录制在保存任何视频之前已停止</translation>
     </message>

@@ -1219,6 +1219,10 @@
         <translation>&quot;%1&quot;已完成，但下載器以狀態 %2 結束</translation>
     </message>
     <message>
+        <source>the program was closed while the download ran</source>
+        <translation>下載進行時程式已關閉</translation>
+    </message>
+    <message>
         <source>the recording was stopped before any video was saved</source>
         <translation>錄影在儲存任何影片之前已停止</translation>
     </message>
