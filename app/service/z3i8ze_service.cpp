@@ -8,9 +8,11 @@
 #include "app/common/logger.h"
 #include "app/common/media_parser.h"
 #include "app/common/open_file_limit.h"
+#include "app/common/setting.h"
 #include "app/common/utils.h"
 #include "app/service/ffmpeg_service.h"
 #include "app/service/process_guard.h"
+#include "app/service/run_journal.h"
 #include "app/service/save_folder_rule.h"
 #include "app/service/task_file_remover.h"
 #include "app/service/task_files.h"
@@ -54,6 +56,22 @@ const char kGroupProperty[] = "cadmoraProcessGroup";
 constexpr int kFirstLookPauseMs = 100;
 constexpr int kLongestLookPauseMs = 1600;
 
+// Ends the log of a task of an earlier session with `message`, at error
+// level, as its own run would have; a log outside the log folder is left.
+void appendToTaskLog(const QString &logFile, const QString &message)
+{
+    const QString folder = QDir(LOG_FOLDER()).absolutePath() + QLatin1Char('/');
+    const QString path = QFileInfo(logFile).absoluteFilePath();
+    const QString ending = QStringLiteral(".log");
+    if (logFile.isEmpty() || !path.startsWith(folder) || !path.endsWith(ending))
+        return;
+    try {
+        Logger::get(path.mid(folder.size()).chopped(ending.size()), false)->error(message);
+    } catch (const std::runtime_error &) {
+        // A log that cannot be opened any more tells nothing either way.
+    }
+}
+
 bool beginsWithAddress(const QStringList &options)
 {
     return !options.isEmpty() && !options.first().trimmed().isEmpty()
@@ -76,6 +94,18 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
 }
 
 Z3I8ZEService::~Z3I8ZEService() = default;
+
+QString Z3I8ZEService::runsFolder()
+{
+    return QDir(CONFIG_FOLDER()).filePath(QStringLiteral("Runs"));
+}
+
+RunJournal &Z3I8ZEService::journal()
+{
+    if (!m_journal)
+        m_journal = std::make_unique<RunJournal>(runsFolder());
+    return *m_journal;
+}
 
 QString Z3I8ZEService::downloaderPath() const
 {
@@ -552,6 +582,8 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     process->setProperty(kGroupProperty, *task->pid);
     m_guard->watch(*task->pid);
     m_processMap.insert(*task->pid, process);
+    // Kept till its task is stored: a kill of this program loses it not.
+    journal().begun(*task);
     emit downloadCreated(task);
 }
 
@@ -613,6 +645,7 @@ void Z3I8ZEService::_onDownloadMessage(QProcess *process, const TaskPtr &task,
     logger->info(chunk);
     // Also of a chunk that yields no progress: the reason may share it with a warning.
     m_errorLines[process].read(chunk);
+    journal().lookForMarks(*task);
 
     if (isWarningChunk(chunk))
         return;
@@ -696,11 +729,15 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
 
 void Z3I8ZEService::storeTask(const TaskPtr &task)
 {
+    // As it ended, till the store answers: a kill meanwhile loses it not.
+    journal().ended(*task);
     // Only the answer tells of a row the database refused; without a word
     // the task would be missing at the next start.
     sqlRequestWithError(
         this, QStringLiteral("taskService"), QStringLiteral("add"),
         [this, task](const QVariant &stored, const QString &reason) {
+            // Refused for good, it is told as missing at the next start.
+            journal().forget(*task);
             if (stored.toBool())
                 return;
             m_logger->error(
@@ -741,6 +778,8 @@ void Z3I8ZEService::terminateTask(const TaskPtr &task)
     if (!process)
         return;
     m_processMap.remove(*task->pid);
+    // Deleted: nothing of it comes back at the next start.
+    journal().forget(*task);
     beginEnding(process, task, kTerminateGraceMs, true, false);
     terminateProcessGroup(process);
 }
@@ -998,8 +1037,6 @@ void Z3I8ZEService::clearTasks()
 
 void Z3I8ZEService::keepEndedByQuit(const QList<QPair<TaskPtr, std::shared_ptr<Logger>>> &ended)
 {
-    if (ended.isEmpty())
-        return;
     const QString reason =
         QCoreApplication::translate("Z3I8ZEService", "the program was closed while the download ran");
     QList<TaskPtr> tasks;
@@ -1018,20 +1055,47 @@ void Z3I8ZEService::keepEndedByQuit(const QList<QPair<TaskPtr, std::shared_ptr<L
         task->error();
         tasks << task;
     }
-    // One write for all: the quit takes no longer than before. Kept like any
-    // other write while another program holds the store.
-    sqlRequestWithError(
-        this, QStringLiteral("taskService"), QStringLiteral("addBatch"),
-        [this, tasks](const QVariant &stored, const QString &reason) {
-            if (stored.toBool())
-                return;
-            m_logger->error(QStringLiteral("%1 downloads ended by the quit could not be stored in the database: %2")
-                                .arg(tasks.size())
-                                .arg(reason));
-            for (const TaskPtr &task : tasks)
-                emit taskNotStored(task, reason);
-        },
-        {{QStringLiteral("users"), QVariant::fromValue(tasks)}});
+    // Stored by the next start: a write to the store now would have the quit
+    // wait for it, or keep it in the file of waiting writes, as long as a
+    // batch of hundreds takes.
+    journal().close(tasks);
+}
+
+void Z3I8ZEService::recoverRuns()
+{
+    const QString reason =
+        QCoreApplication::translate("Z3I8ZEService", "the program ended while the download ran");
+    for (std::unique_ptr<RunJournal::TakenOver> &taken : RunJournal::takeOver(runsFolder())) {
+        const std::shared_ptr<RunJournal::TakenOver> held(std::move(taken));
+        for (const TaskPtr &task : held->tasks()) {
+            if (task->isRunning()) {
+                // Its folder is its own only by the mark recorded while it
+                // ran: it was killed before one was seen otherwise.
+                task->ownsTmpFolder = task->ownsTmpFolder && !task->tmpFolderMark.isEmpty();
+                if (!task->ownsTmpFolder)
+                    task->tmpFolderMark.clear();
+                appendToTaskLog(task->logFile, failureMessage(task->fileName, reason));
+                task->error();
+                // Told once, also should this start end before it is stored.
+                held->rewrite(*task);
+            }
+            // One at a time: one of them may be stored already (from the
+            // file of waiting writes), which answers as stored.
+            sqlRequestWithError(
+                this, QStringLiteral("taskService"), QStringLiteral("add"),
+                [this, task, held](const QVariant &stored, const QString &why) {
+                    if (stored.toBool()) {
+                        held->stored(task->id);
+                        return;
+                    }
+                    // Kept for the start after, as a refused kept write is.
+                    m_logger->error(QStringLiteral("Task `%1` of a program that ended could not be stored in the "
+                                                   "database, and is kept for the next start: %2")
+                                        .arg(task->fileName, why));
+                },
+                {{QStringLiteral("task"), QVariant::fromValue(task)}});
+        }
+    }
 }
 
 QList<qint64> Z3I8ZEService::liveGroups(const QList<qint64> &groups)

@@ -27,6 +27,7 @@ namespace cadmora {
 class Logger;
 class MediaParser;
 class ProcessGuard;
+class RunJournal;
 class TaskFileRemover;
 
 // Starts the outside downloader, one child process per task, reads its output
@@ -98,11 +99,22 @@ public:
     // At exit: asks every downloader's process group still watched (running,
     // or deleted or stopped and not ended yet) to end, waits up to
     // kClearTasksGraceMs for all of them, kills the groups still living and
-    // empties the register. The downloads that were running are stored as
-    // failed, the quit their reason, owning their temporary folders and the
-    // videos their runs wrote (by their marks); deleted tasks are not, and
-    // their files are removed before it returns.
+    // empties the register. The downloads that were running end as failed,
+    // the quit their reason, owning their temporary folders and the videos
+    // their runs wrote (by their marks), recorded for the next start to store
+    // (recoverRuns): the quit writes nothing more to the store. Deleted tasks
+    // are not, and their files are removed before it returns.
     void clearTasks();
+
+    // At a start: the downloads that a program of this data folder was
+    // running when it ended without storing them (killed, crashed, quit) are
+    // stored, as failed when they still ran (the program ended while they
+    // ran, told in their logs), owning what their runs made by the marks
+    // recorded while they ran. Those of a copy of the program that still runs
+    // stay its own. Stored before the requests that come after it.
+    void recoverRuns();
+    // Where each run is recorded until its task is stored (RunJournal).
+    static QString runsFolder();
 
     // Whether a downloader of this program other than `except`'s still works
     // on that file name in that folder (ended or not, until its end has been
@@ -193,8 +205,10 @@ private:
     // The same for the video its run wrote (Task::videoMark), when it is there.
     static void settleVideo(Task &task);
     // Ends the tasks of downloads the quit ended (with their logs) as failed
-    // for that reason, owning what their runs made, and stores them.
+    // for that reason, owning what their runs made, recorded for the next start.
     void keepEndedByQuit(const QList<QPair<TaskPtr, std::shared_ptr<Logger>>> &ended);
+    // The record of the runs, made at its first use.
+    RunJournal &journal();
     // Watches the group of a task ended early until nothing of it runs;
     // killed after `graceMs` from now, or, with `fromDownloaderEnd`, from
     // the end of its downloader.
@@ -261,6 +275,7 @@ private:
     // The names in the save folders, for the clash check at each start: a
     // folder of years would otherwise be listed for every download of a batch.
     FolderIndex m_folderIndex;
+    std::unique_ptr<RunJournal> m_journal;
     // The downloads whose end was handled while a start waited for a
     // listing, kept while any waits.
     QList<TaskPtr> m_endedWhileListing;

@@ -2087,9 +2087,9 @@ void tst_Z3I8ZEService::clearTasks_data()
     QTest::newRow("recordings") << false << true;
 }
 
-// At the quit every download is ended, and kept as a failed task that says
-// why and owns what its run made: a Restart carries on, and "Remove file"
-// takes it.
+// At the quit every download is ended, and kept for the next start as a
+// failed task that says why and owns what its run made: a Restart carries
+// on, and "Remove file" takes it.
 void tst_Z3I8ZEService::clearTasks()
 {
     QFETCH(bool, ignoresTerm);
@@ -2134,8 +2134,11 @@ void tst_Z3I8ZEService::clearTasks()
     }
     QTRY_VERIFY_WITH_TIMEOUT(a.isNull() && b.isNull(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(grandchildPid), 10000);
-    // Nothing is told at the quit; the tasks are there at the next start.
+    // Nothing is told at the quit, and nothing more written to the store:
+    // the next start stores the tasks.
     QCOMPARE(finished.count(), 0);
+    QCOMPARE(storedStatus(first->id), -1);
+    m3u8Service()->recoverRuns();
     const QString told = Z3I8ZEService::failureMessage(
         first->fileName, QStringLiteral("the program was closed while the download ran"));
     for (const TaskPtr &task : {first, second}) {

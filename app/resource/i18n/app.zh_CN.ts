@@ -1223,6 +1223,10 @@
         <translation>下载进行时程序已关闭</translation>
     </message>
     <message>
+        <source>the program ended while the download ran</source>
+        <translation>下载进行时程序已结束</translation>
+    </message>
+    <message>
         <source>the recording was stopped before any video was saved</source>
         <translation>录制在保存任何视频之前已停止</translation>
     </message>

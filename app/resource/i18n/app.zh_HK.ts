@@ -1223,6 +1223,10 @@
         <translation>下載進行時程式已關閉</translation>
     </message>
     <message>
+        <source>the program ended while the download ran</source>
+        <translation>下載進行時程式已結束</translation>
+    </message>
+    <message>
         <source>the recording was stopped before any video was saved</source>
         <translation>錄影在儲存任何影片之前已停止</translation>
     </message>
