@@ -58,13 +58,6 @@ namespace {
 constexpr qint64 kGiveUpMs = 300000;
 constexpr int kSteadyMs = 5000;
 
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 int openFiles()
 {
     const QDir fds(QStringLiteral("/proc/self/fd"));
@@ -154,12 +147,12 @@ int runHeld(const QString &folder, int count)
     const double steadyStallMs = stalls.stop();
     // Without the meter, whose turns would keep the loop busy.
     records.clear();
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = bench::cpuSeconds();
     QElapsedTimer steady;
     steady.start();
     bench::idleFor(kSteadyMs);
     const double steadyS = steady.nsecsElapsed() / 1e9;
-    const double cpuShare = (cpuSeconds() - cpuBefore) / steadyS * 100;
+    const double cpuShare = (bench::cpuSeconds() - cpuBefore) / steadyS * 100;
     const double recordsPerS = records.count() / steadyS;
     const long rssKiB = bench::residentKiB();
 

@@ -27,20 +27,12 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
-#include <sys/resource.h>
 
 using namespace cadmora;
 
 namespace {
 
 constexpr int kWatchMs = 10000;
-
-double processCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 double threadCpuSeconds()
 {
@@ -91,7 +83,7 @@ struct Watch
 // it first held, -1 when never.
 Watch watch(const std::function<bool()> &until, double *overMs)
 {
-    const double cpu = processCpuSeconds();
+    const double cpu = bench::cpuSeconds();
     const double main = threadCpuSeconds();
     QElapsedTimer clock;
     clock.start();
@@ -102,7 +94,7 @@ Watch watch(const std::function<bool()> &until, double *overMs)
             *overMs = clock.elapsed();
     }
     const double seconds = clock.nsecsElapsed() / 1e9;
-    return {(processCpuSeconds() - cpu) / seconds * 100, (threadCpuSeconds() - main) / seconds * 100};
+    return {(bench::cpuSeconds() - cpu) / seconds * 100, (threadCpuSeconds() - main) / seconds * 100};
 }
 
 int run(const QString &folder, int count)

@@ -1,7 +1,6 @@
 #include "app/common/config.h"
 #include "app/common/database/database.h"
 #include "app/common/database/entity/task_summary.h"
-#include "app/common/file_revealer.h"
 #include "app/common/logger.h"
 #include "app/common/media_parser.h"
 #include "app/common/open_file_limit.h"
@@ -17,6 +16,7 @@
 #include "support/http_test_server.h"
 #include "support/log_tail.h"
 #include "support/private_mounts.h"
+#include "support/recording_revealer.h"
 #include "support/store_lock.h"
 #include "support/stream_fixtures.h"
 #include "support/test_support.h"
@@ -105,20 +105,6 @@ bool isOpenHere(const QString &path)
     return std::any_of(entries.cbegin(), entries.cend(),
                        [&](const QString &fd) { return QFile::symLinkTarget(fds.filePath(fd)) == target; });
 }
-
-// Keeps what showInFolder was asked to reveal.
-class RecordingRevealer final : public FileRevealer
-{
-public:
-    explicit RecordingRevealer(QStringList *asked)
-        : m_asked(asked)
-    {
-    }
-    void reveal(const QString &absolutePath, FailureHandler) override { m_asked->append(absolutePath); }
-
-private:
-    QStringList *m_asked;
-};
 
 int errorEntries(const QString &log)
 {
@@ -1037,7 +1023,7 @@ void tst_Z3I8ZEService::theVideoIsTheOneItsFlagsName()
         QVERIFY(isJpeg(task->coverPath()));
 
         QStringList revealed;
-        setFileRevealer(std::make_unique<RecordingRevealer>(&revealed));
+        setFileRevealer(std::make_unique<testsupport::RecordingRevealer>(&revealed));
         const auto restore = qScopeGuard([] { setFileRevealer(nullptr); });
         QVERIFY(downloadTaskService()->showInFolder(task));
         QCOMPARE(revealed, QStringList{QFileInfo(own).absoluteFilePath()});
