@@ -113,8 +113,6 @@ public:
     // recorded while they ran. Those of a copy of the program that still runs
     // stay its own. Stored before the requests that come after it.
     void recoverRuns();
-    // Where each run is recorded until its task is stored (RunJournal).
-    static QString runsFolder();
 
     // Whether a downloader of this program other than `except`'s still works
     // on that file name in that folder (ended or not, until its end has been
@@ -207,6 +205,8 @@ private:
     // Ends the tasks of downloads the quit ended (with their logs) as failed
     // for that reason, owning what their runs made, recorded for the next start.
     void keepEndedByQuit(const QList<QPair<TaskPtr, std::shared_ptr<Logger>>> &ended);
+    // Where each run is recorded until its task is stored (RunJournal).
+    static QString runsFolder();
     // The record of the runs, made at its first use.
     RunJournal &journal();
     // Watches the group of a task ended early until nothing of it runs;
