@@ -6,7 +6,8 @@
 //   - with the Downloading list on show: the longest such stretch over five
 //     seconds, then over five more the program's share of one core and the
 //     progress records it took in per second,
-//   - the resident memory then, and the time to end all downloads at exit;
+//   - the resident memory then, and the time the quit takes (all downloads
+//     ended, their tasks stored, the store closed);
 // and a batch of N short downloads that all end at once: the time until all
 // have ended and are on the Finished list (their covers cut by FFmpeg), and
 // the longest stretch the event loop was away meanwhile, and the files the
@@ -56,13 +57,6 @@ namespace {
 
 constexpr qint64 kGiveUpMs = 300000;
 constexpr int kSteadyMs = 5000;
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 int openFiles()
 {
@@ -153,18 +147,20 @@ int runHeld(const QString &folder, int count)
     const double steadyStallMs = stalls.stop();
     // Without the meter, whose turns would keep the loop busy.
     records.clear();
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = bench::cpuSeconds();
     QElapsedTimer steady;
     steady.start();
     bench::idleFor(kSteadyMs);
     const double steadyS = steady.nsecsElapsed() / 1e9;
-    const double cpuShare = (cpuSeconds() - cpuBefore) / steadyS * 100;
+    const double cpuShare = (bench::cpuSeconds() - cpuBefore) / steadyS * 100;
     const double recordsPerS = records.count() / steadyS;
     const long rssKiB = bench::residentKiB();
 
+    // The whole quit: the downloads ended, what is to be stored written,
+    // the store closed.
     QElapsedTimer clearing;
     clearing.start();
-    m3u8Service()->clearTasks();
+    window->onExit();
     const double clearMs = clearing.nsecsElapsed() / 1e6;
 
     std::printf("%6d %9.0f ms %10.1f ms %11.1f ms %8.0f %% %10.0f/s %9.1f MB %9.0f ms%s\n", count, startMs,
@@ -268,7 +264,7 @@ int main(int argc, char *argv[])
         sizes = {100, 300, 500};
 
     std::printf("Running together\n%6s %12s %13s %14s %10s %12s %12s %12s\n", "tasks", "all running",
-                "start stall", "steady stall", "window", "records", "memory", "end all");
+                "start stall", "steady stall", "window", "records", "memory", "quit");
     std::fflush(stdout);
     if (saveEntries > 0)
         std::printf("(the save folder holds %d earlier videos%s)\n", saveEntries, listed ? ", listed" : "");

@@ -14,7 +14,18 @@
 #include <algorithm>
 #include <functional>
 
+#include <sys/resource.h>
+
 namespace bench {
+
+// The processor time this process has taken so far, user and system, in
+// seconds: its threads all, its children none.
+inline double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 // The resident memory of a process ("self": this one), or -1.
 inline long residentKiB(const QString &pid = QStringLiteral("self"))

@@ -829,7 +829,7 @@ void SuccessTaskCard::_onOpenButtonClicked()
     bool shown = false;
     QString video;
     try {
-        video = task->availableVideoPath();
+        video = task->videoPath();
         shown = downloadTaskService()->showInFolder(task, noOpenerBar(this, title, video));
     } catch (const std::invalid_argument &) {
         // Without a file name or folder there is no video to show.

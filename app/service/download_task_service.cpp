@@ -10,6 +10,14 @@
 
 namespace cadmora {
 
+namespace {
+
+// A failed task's folder, and the video its run left when it was ended by a
+// quit, which it owns by its mark (removeOwnVideo).
+constexpr TaskFileRemover::Parts kFailedTaskFiles = TaskFileRemover::TmpFolder | TaskFileRemover::Video;
+
+} // namespace
+
 DownloadTaskService::DownloadTaskService(QObject *parent)
     : QObject(parent)
 {
@@ -23,7 +31,7 @@ bool DownloadTaskService::redownload(const TaskPtr &task)
 
 bool DownloadTaskService::showInFolder(const TaskPtr &task, OpenFailureHandler noOpener)
 {
-    return cadmora::showInFolder(task->availableVideoPath(), std::move(noOpener));
+    return cadmora::showInFolder(task->videoPath(), std::move(noOpener));
 }
 
 void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool deleteFile)
@@ -72,7 +80,7 @@ void DownloadTaskService::removedSuccessTask(const TaskPtr &task, bool deleteFil
 void DownloadTaskService::removeFailedTask(const TaskPtr &task, bool deleteFile)
 {
     if (deleteFile)
-        _removeFiles({task}, TaskFileRemover::TmpFolder);
+        _removeFiles({task}, kFailedTaskFiles);
     sqlRequest(QStringLiteral("taskService"), QStringLiteral("removeById"), nullptr,
                {{QStringLiteral("id"), task->id}});
 }
@@ -88,7 +96,7 @@ void DownloadTaskService::removeSuccessTasks(const QList<TaskPtr> &tasks, bool d
 void DownloadTaskService::removeFailedTasks(const QList<TaskPtr> &tasks, bool deleteFile)
 {
     if (deleteFile)
-        _removeFiles(tasks, TaskFileRemover::TmpFolder);
+        _removeFiles(tasks, kFailedTaskFiles);
     _removeRecords(tasks);
 }
 

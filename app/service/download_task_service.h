@@ -39,8 +39,10 @@ public:
     // only the video the task saved (videosKept tells of one that is not).
     // A stored row's summary has its row read first, for the video's mark.
     void removedSuccessTask(const TaskPtr &task, bool deleteFile = true);
-    // With `deleteFile`, the temporary folder goes when the task owns it; for
-    // a stored row's summary the row tells, read before it is dropped.
+    // With `deleteFile`, the temporary folder goes when the task owns it, and
+    // the video its run left when it carries that file's mark (a download
+    // ended by a quit); for a stored row's summary the row tells, read before
+    // it is dropped.
     void removeFailedTask(const TaskPtr &task, bool deleteFile = true);
     // Many at once, as the two above one by one, with every record dropped in
     // one request (one transaction).

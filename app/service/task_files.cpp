@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -31,6 +32,11 @@ namespace {
 // slack claims nothing older.
 constexpr qint64 kClockSlackMs = 1000;
 constexpr qint64 kNsPerMs = 1000000;
+
+// The endings of the subtitle and audio tracks a downloader writes beside
+// the video, each named after it with the track's language between.
+constexpr const char *kTrackEndings[] = {"srt", "vtt", "ass", "ssa", "ttml", "dfxp", "sub",
+                                          "m4a", "aac", "ac3", "eac3", "ec3", "mp3", "opus", "flac", "mka"};
 
 // A descriptor closed with its owner.
 class Descriptor
@@ -303,9 +309,13 @@ bool removeMarkedChildFolder(const QString &parent, const QString &name, const Q
 
 VideoRemoval removeOwnVideo(const Task &task, QString *failure)
 {
-    const QString predicted = QFileInfo(task.videoPath()).fileName();
-    const QString other =
-        task.fileName + (predicted.endsWith(QLatin1String(".ts")) ? QStringLiteral(".mp4") : QStringLiteral(".ts"));
+    // Only the file its merge flags name: one of the other ending is never
+    // the task's, whatever its age.
+    const QString name = QFileInfo(task.videoPath()).fileName();
+    // A run that did not finish owns a video by its mark only (one its quit
+    // left); without one, what is there is nothing of the task's to tell of.
+    if (task.videoMark.isEmpty() && task.status != TaskStatus::SUCCESS)
+        return VideoRemoval::Absent;
     // Set when a file was kept for want of what would tell.
     bool couldNotTell = false;
     std::function<bool(const EntryFacts &)> isOwn;
@@ -327,30 +337,17 @@ VideoRemoval removeOwnVideo(const Task &task, QString *failure)
             return birthMs >= *from && birthMs <= *to;
         };
     }
-    bool kept = false;
-    bool notOwn = false;
-    bool failed = false;
-    for (const QString &name : {predicted, other}) {
-        couldNotTell = false;
-        switch (removeChildEntry(task.saveFolder, name, isOwn, failure)) {
-        case Removal::Removed:
-            return VideoRemoval::Removed;
-        case Removal::Kept:
-            kept = true;
-            notOwn = notOwn || !couldNotTell;
-            break;
-        case Removal::Failed:
-            failed = true;
-            break;
-        case Removal::Absent:
-            break;
-        }
-    }
-    if (failed)
+    switch (removeChildEntry(task.saveFolder, name, isOwn, failure)) {
+    case Removal::Removed:
+        return VideoRemoval::Removed;
+    case Removal::Kept:
+        return couldNotTell ? VideoRemoval::NotKnown : VideoRemoval::NotOwn;
+    case Removal::Failed:
         return VideoRemoval::Failed;
-    if (!kept)
-        return VideoRemoval::Absent;
-    return notOwn ? VideoRemoval::NotOwn : VideoRemoval::NotKnown;
+    case Removal::Absent:
+        break;
+    }
+    return VideoRemoval::Absent;
 }
 
 qint64 fileClockNow()
@@ -360,6 +357,34 @@ qint64 fileClockNow()
     timespec now = {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return qint64(now.tv_sec) * 1000 * kNsPerMs + now.tv_nsec;
+}
+
+bool isLanguageTag(const QString &label)
+{
+    // "en", "eng", "zh-Hans", "pt-BR": two or three letters, then subtags.
+    static const QRegularExpression tag(QStringLiteral("^[A-Za-z]{2,3}(-[A-Za-z0-9]{1,8}){0,3}$"));
+    return tag.match(label).hasMatch();
+}
+
+bool isRunOutputName(const Task &task, const QString &entry, const SaveFolderRule &rule)
+{
+    if (!isSafeChildName(task.fileName) || !isSafeChildName(entry))
+        return false;
+    if (rule.isSameName(entry, QFileInfo(task.videoPath()).fileName()))
+        return true;
+    // <name>.<language>.<ending>, read from the right: the name may hold dots.
+    const qsizetype lastDot = entry.lastIndexOf(QLatin1Char('.'));
+    if (lastDot <= 0)
+        return false;
+    const qsizetype labelDot = entry.lastIndexOf(QLatin1Char('.'), lastDot - 1);
+    if (labelDot <= 0)
+        return false;
+    const QString ending = entry.mid(lastDot + 1);
+    const QString label = entry.mid(labelDot + 1, lastDot - labelDot - 1);
+    const bool isTrackEnding = std::any_of(std::cbegin(kTrackEndings), std::cend(kTrackEndings), [&](const char *known) {
+        return ending.compare(QLatin1String(known), rule.ignoresCase() ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+    });
+    return isTrackEnding && isLanguageTag(label) && rule.isSameName(entry.left(labelDot), task.fileName);
 }
 
 void removeRunEntries(const Task &task, const std::function<QStringList()> &othersNames)
@@ -376,12 +401,17 @@ void removeRunEntries(const Task &task, const std::function<QStringList()> &othe
             || std::any_of(others.cbegin(), others.cend(), touches);
     };
     for (const QString &entry : names.touchedBy(task.fileName)) {
-        if (rule.isSameName(entry, task.fileName) || isOthers(entry))
+        // Another program's download of "trip.part2" works in "trip.part2/"
+        // and the user keeps "trip.extras/" or notes there: only the names
+        // the downloader gives what it writes for this one are looked at.
+        if (!isRunOutputName(task, entry, rule) || isOthers(entry))
             continue;
-        // One made in the clock's tick of the start may be stamped with the
+        // A file, never a folder, and only one made after the run began. One
+        // made in the clock's tick of the start may be stamped with the
         // tick's beginning: it is not known to be the run's, and stays.
-        removeChildEntry(task.saveFolder, entry,
-                         [start](const EntryFacts &facts) { return facts.birthNs && *facts.birthNs > start; });
+        removeChildEntry(task.saveFolder, entry, [start](const EntryFacts &facts) {
+            return !facts.isFolder && facts.birthNs && *facts.birthNs > start;
+        });
     }
 }
 

@@ -8,6 +8,7 @@
 
 namespace cadmora {
 
+class SaveFolderRule;
 class Task;
 
 // A name that stays one entry below its folder: not empty, not "." or "..",
@@ -88,30 +89,38 @@ enum class VideoRemoval {
     Failed
 };
 
-// Removes the video a finished task saved, under either of its names (the
-// one its merge flags predict first): only the file of the mark taken at the
-// task's end (Task::videoMark). A task stored without a mark (by an earlier
+// Removes the video a task's run saved (Task::videoPath, never a file of the
+// other ending): only the file of the mark taken at the task's end
+// (Task::videoMark). A finished task stored without a mark (by an earlier
 // version, or from a disk that keeps no marks) owns only a file born within
 // its run, from its creation to its log's last entry: a later download of
 // the name began after it had ended, and nothing of the name was there when
-// it began. `failure`: why, when Failed.
+// it began; a task that did not finish owns none without a mark (Absent).
+// `failure`: why, when Failed.
 VideoRemoval removeOwnVideo(const Task &task, QString *failure = nullptr);
 
 // The time now in nanoseconds since the epoch, as file birth times are
 // given: whatever was made before this call is stamped no later.
 qint64 fileClockNow();
 
-// Removes the entries of the task's save folder beginning with its name and
-// a dot (entriesNamedLike) that its run made: files and folders born after
-// the run began (Task::runStart), when none of that name was there (the
-// clash check saw to it). Its temporary folder, the entry of its very name,
-// is not among them: only its mark tells whether the run owns it. Those
-// that a download of one of Task::namesBegunBeside or of `othersNames`
-// touches stay (downloads of this program that began beside the run, or
-// still write there; asked again before each entry goes, as more may begin
-// meanwhile), names compared as the folder does (SaveFolderRule), and so
-// does everything of a task without a start or on a disk that keeps no
-// birth time.
+// Whether the downloader writes the entry `entry` for the task beside its
+// temporary folder: its video (Task::videoPath) or a subtitle or audio track
+// it keeps apart, named after it with a language tag between (for "trip":
+// "trip.en.srt", "trip.pt-BR.m4a"); names compared as the folder does
+// (`rule`). Nothing else named like it is the run's: "trip.part2/" is another
+// download's working folder, "trip.extras.txt" the user's.
+bool isRunOutputName(const Task &task, const QString &entry, const SaveFolderRule &rule);
+
+// Removes the files of the task's save folder that its run wrote beside its
+// temporary folder (isRunOutputName): those born after the run began
+// (Task::runStart), when none of that name was there (the clash check saw
+// to it); never a folder, nor anything in one. Its temporary folder is not
+// among them: only its mark tells whether the run owns it. Those that a
+// download of one of Task::namesBegunBeside or of `othersNames` touches stay
+// (downloads of this program that began beside the run, or still write
+// there; asked again before each entry goes, as more may begin meanwhile),
+// names compared as the folder does (SaveFolderRule), and so does everything
+// of a task without a start or on a disk that keeps no birth time.
 void removeRunEntries(const Task &task, const std::function<QStringList()> &othersNames);
 
 // Removes the file at `path` when it lies directly inside `folder` and its

@@ -8,9 +8,11 @@
 #include "app/common/logger.h"
 #include "app/common/media_parser.h"
 #include "app/common/open_file_limit.h"
+#include "app/common/setting.h"
 #include "app/common/utils.h"
 #include "app/service/ffmpeg_service.h"
 #include "app/service/process_guard.h"
+#include "app/service/run_journal.h"
 #include "app/service/save_folder_rule.h"
 #include "app/service/save_name_limit.h"
 #include "app/service/task_file_remover.h"
@@ -29,6 +31,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <stdexcept>
 
 #include <csignal>
 #include <sys/types.h>
@@ -45,9 +50,28 @@ const QString kDownloadLog = QStringLiteral("download");
 const QString kTimeStampFormat = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
 // The downloader's process group, as a property of its process object.
 const char kGroupProperty[] = "cadmoraProcessGroup";
-// How often the groups of tasks ended early are looked at, once their
-// downloader has ended or their grace is running out.
-constexpr int kEndingCheckMs = 50;
+// The group of a task ended early is looked for once its downloader has
+// ended, then again after a pause that doubles up to the second figure: a
+// look reads every process's state, so a helper that lingers costs nothing
+// to speak of, and none of it is on this thread.
+constexpr int kFirstLookPauseMs = 100;
+constexpr int kLongestLookPauseMs = 1600;
+
+// Ends the log of a task of an earlier session with `message`, at error
+// level, as its own run would have; a log outside the log folder is left.
+void appendToTaskLog(const QString &logFile, const QString &message)
+{
+    const QString folder = QDir(LOG_FOLDER()).absolutePath() + QLatin1Char('/');
+    const QString path = QFileInfo(logFile).absoluteFilePath();
+    const QString ending = QStringLiteral(".log");
+    if (logFile.isEmpty() || !path.startsWith(folder) || !path.endsWith(ending))
+        return;
+    try {
+        Logger::get(path.mid(folder.size()).chopped(ending.size()), false)->error(message);
+    } catch (const std::runtime_error &) {
+        // A log that cannot be opened any more tells nothing either way.
+    }
+}
 
 bool beginsWithAddress(const QStringList &options)
 {
@@ -66,11 +90,23 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
           [this](const TaskPtr &task) { return namesInUse(task->saveFolder, task->fileName, task); }, this))
     , m_endingCheck(new QTimer(this))
 {
-    m_endingCheck->setInterval(kEndingCheckMs);
+    m_endingCheck->setSingleShot(true);
     connect(m_endingCheck, &QTimer::timeout, this, &Z3I8ZEService::checkEndings);
 }
 
 Z3I8ZEService::~Z3I8ZEService() = default;
+
+QString Z3I8ZEService::runsFolder()
+{
+    return QDir(CONFIG_FOLDER()).filePath(QStringLiteral("Runs"));
+}
+
+RunJournal &Z3I8ZEService::journal()
+{
+    if (!m_journal)
+        m_journal = std::make_unique<RunJournal>(runsFolder());
+    return *m_journal;
+}
 
 QString Z3I8ZEService::downloaderPath() const
 {
@@ -123,6 +159,21 @@ QString Z3I8ZEService::endedWithoutVideo(int exitCode, const QString &errorLine)
             .arg(exitCode);
     return QCoreApplication::translate("Z3I8ZEService", "the downloader ended with status %1: %2")
         .arg(QString::number(exitCode), errorLine);
+}
+
+QString Z3I8ZEService::endedBySignal(int signal)
+{
+    // "SEGV" for 11: the name says more than the number, in any language.
+    if (const char *name = ::sigabbrev_np(signal))
+        return QCoreApplication::translate("Z3I8ZEService", "the downloader was ended by signal %1 (SIG%2)")
+            .arg(QString::number(signal), QString::fromLatin1(name));
+    return QCoreApplication::translate("Z3I8ZEService", "the downloader was ended by signal %1").arg(signal);
+}
+
+QString Z3I8ZEService::finishedWithStatus(const QString &fileName, int exitCode)
+{
+    return QCoreApplication::translate("Z3I8ZEService", "\"%1\" finished, though the downloader ended with status %2")
+        .arg(fileName, QString::number(exitCode));
 }
 
 QString Z3I8ZEService::toldFailure(const Task &task)
@@ -239,7 +290,7 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
     // it, whatever it holds; and so does a file beginning with the name and a
     // dot, which it would write over. Only a re-run may carry on in its
     // earlier run's own folder.
-    const bool videoExists = task->hasAvailableVideo();
+    const bool videoExists = task->isVideoNameTaken();
     const bool takesOver = !videoExists && rerunOf && canTakeOver(*rerunOf, *task, *state);
     if (videoExists || (!takesOver && isNameTaken(task->saveFolder, task->fileName, *state))) {
         QString fileName = task->fileName + QLatin1Char('_') + timeStamp;
@@ -424,7 +475,7 @@ bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileNa
     Task named;
     named.saveFolder = saveFolder;
     named.fileName = fileName;
-    if (named.hasAvailableVideo())
+    if (named.isVideoNameTaken())
         return true;
     // Empty when the name would not stay one entry below the folder (an
     // empty name would be the save folder itself).
@@ -460,6 +511,13 @@ void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
                {{QStringLiteral("id"), task->id},
                 {QStringLiteral("field"), TaskDao::FOLDER_FIELD},
                 {QStringLiteral("value"), false}});
+}
+
+void Z3I8ZEService::settleVideo(Task &task)
+{
+    // Which file it is: only that one goes with the task, never a later one
+    // of its name. None for a name that names no entry of its own.
+    task.videoMark = isSafeChildName(task.fileName) ? fileMark(task.videoPath()) : QString();
 }
 
 void Z3I8ZEService::settleTmpFolder(Task &task)
@@ -502,10 +560,10 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
             [this, process, task, taskLogger] { _onDownloadMessage(process, task, taskLogger); });
     connect(process, &QProcess::finished, this, [this, process, task](int code, QProcess::ExitStatus status) {
         endProcessGroup(process);
+        const qint64 group = process->property(kGroupProperty).toLongLong();
         _onDownloadFinished(process, task, code, status);
         releaseProcess(process);
-        if (!m_endings.isEmpty())
-            checkEndings();
+        downloaderOfEndingEnded(group);
     });
 
     // Whatever already lies at the temporary folder's place may be the
@@ -538,7 +596,9 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
         if (error != QProcess::FailedToStart)
             return;
         if (registeredProcess(task) != process) {
+            const qint64 group = process->property(kGroupProperty).toLongLong();
             releaseProcess(process); // already terminated or cleared
+            downloaderOfEndingEnded(group);
             return;
         }
         m_processMap.remove(*task->pid);
@@ -550,6 +610,8 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     process->setProperty(kGroupProperty, *task->pid);
     m_guard->watch(*task->pid);
     m_processMap.insert(*task->pid, process);
+    // Kept till its task is stored: a kill of this program loses it not.
+    journal().begun(*task);
     emit downloadCreated(task);
 }
 
@@ -611,6 +673,7 @@ void Z3I8ZEService::_onDownloadMessage(QProcess *process, const TaskPtr &task,
     logger->info(chunk);
     // Also of a chunk that yields no progress: the reason may share it with a warning.
     m_errorLines[process].read(chunk);
+    journal().lookForMarks(*task);
 
     if (isWarningChunk(chunk))
         return;
@@ -639,16 +702,16 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
     settleTmpFolder(*task);
 
     if (status == QProcess::NormalExit) {
-        const bool hasVideo = task->hasAvailableVideo();
-        const QString video = task->availableVideoPath();
+        // The file its merge flags name: one of the other ending is another's
+        // (the user's copy made meanwhile), never taken for the run's.
+        const QString video = task->videoPath();
+        const QFileInfo videoFile(video);
+        const bool hasVideo = videoFile.exists() || videoFile.isSymLink();
         // A full disk: the downloader ends as usual and leaves a video of
         // nothing, which is no finished download.
-        const QFileInfo videoFile(video);
         const bool emptyVideo = hasVideo && videoFile.exists() && videoFile.size() == 0;
         if (hasVideo && !emptyVideo) {
-            // Which file it is: only that one goes with the task, never a
-            // later one of its name.
-            task->videoMark = fileMark(video);
+            settleVideo(*task);
             const QString cover = task->coverPath();
             // The setting is read here: the GUI thread may change it while the pool runs FFmpeg.
             const QString program = ffmpegService()->path();
@@ -658,6 +721,11 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
             future->then(
                 this, [this, task](const QVariant &) { emit coverSaved(task); },
                 [this](const FutureFailed &failure) { m_logger->error(failure.toString()); });
+            // A video counts whatever the status; the log's last line still tells it.
+            if (code != 0) {
+                if (const std::shared_ptr<Logger> taskLog = m_taskLogs.value(process))
+                    taskLog->warning(finishedWithStatus(task->fileName, code));
+            }
             emit downloadFinished(task, true, QString());
             task->success();
         } else {
@@ -681,18 +749,23 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
             reportFailure(m_taskLogs.value(process), task, error);
         }
     } else {
-        reportFailure(m_taskLogs.value(process), task, process->errorString());
+        // A crash's status is the signal that ended it.
+        reportFailure(m_taskLogs.value(process), task, endedBySignal(code));
     }
     storeTask(task);
 }
 
 void Z3I8ZEService::storeTask(const TaskPtr &task)
 {
+    // As it ended, till the store answers: a kill meanwhile loses it not.
+    journal().ended(*task);
     // Only the answer tells of a row the database refused; without a word
     // the task would be missing at the next start.
     sqlRequestWithError(
         this, QStringLiteral("taskService"), QStringLiteral("add"),
         [this, task](const QVariant &stored, const QString &reason) {
+            // Refused for good, it is told as missing at the next start.
+            journal().forget(*task);
             if (stored.toBool())
                 return;
             m_logger->error(
@@ -733,7 +806,9 @@ void Z3I8ZEService::terminateTask(const TaskPtr &task)
     if (!process)
         return;
     m_processMap.remove(*task->pid);
-    beginEnding(process, task, kTerminateGraceMs, true);
+    // Deleted: nothing of it comes back at the next start.
+    journal().forget(*task);
+    beginEnding(process, task, kTerminateGraceMs, true, false);
     terminateProcessGroup(process);
 }
 
@@ -746,8 +821,9 @@ void Z3I8ZEService::stopLiveTask(const TaskPtr &task)
     _onDownloadFinished(process, task, 0, QProcess::NormalExit);
     if (!guard)
         return;
-    // Not killed: it may still be writing the end of the recorded video.
-    beginEnding(process, task, -1, false);
+    // Not killed while it runs: it may still be writing the end of the
+    // recorded video. A helper that ignores the request is, once it is done.
+    beginEnding(process, task, kStoppedHelpersGraceMs, false, true);
     terminateProcessGroup(process);
 }
 
@@ -762,7 +838,8 @@ void Z3I8ZEService::whenEnded(const TaskPtr &task, std::function<void()> then)
     then();
 }
 
-void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle)
+void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle,
+                                bool fromDownloaderEnd)
 {
     const qint64 group = process->property(kGroupProperty).toLongLong();
     if (group <= 0)
@@ -770,26 +847,117 @@ void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int grac
     Ending &ending = m_endings[group];
     ending.task = task;
     ending.process = process;
-    ending.grace = graceMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(graceMs);
+    ending.number = ++m_endingNumber;
+    ending.graceFromEndMs = fromDownloaderEnd ? graceMs : -1;
+    ending.grace = fromDownloaderEnd ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(graceMs);
     ending.settle = settle;
-    m_endingCheck->start();
+    checkEndings();
+}
+
+void Z3I8ZEService::downloaderOfEndingEnded(qint64 group)
+{
+    if (m_endings.contains(group))
+        checkEndings();
 }
 
 void Z3I8ZEService::checkEndings()
 {
-    finishEndings([this](qint64 group, Ending &ending) {
-        // The downloader's end is told by its process; only then is the rest
-        // of its group looked for, which costs a pass over the processes.
-        const bool downloaderEnded = !ending.process || ending.process->state() == QProcess::NotRunning;
-        if (downloaderEnded && !groupHasLiveMembers(group))
-            return true;
+    QSet<qint64> gone;
+    QList<QPair<qint64, quint64>> toScan;
+    for (auto it = m_endings.begin(); it != m_endings.end(); ++it) {
+        Ending &ending = it.value();
+        const qint64 group = it.key();
         if (!ending.killed && ending.grace.hasExpired()) {
             m_logger->warning(QStringLiteral("Killing process group %1, which ignored the request to end").arg(group));
             ::kill(-static_cast<pid_t>(group), SIGKILL);
             ending.killed = true;
+            // The kill is delivered asynchronously: the group goes soon after.
+            ending.lookPauseMs = kFirstLookPauseMs;
+            if (!ending.looking)
+                ending.nextLook = QDeadlineTimer(kFirstLookPauseMs);
         }
-        return false;
-    });
+        // The downloader's end is told by its process; only then is the
+        // rest of its group looked for, at once, and its grace may begin.
+        const bool downloaderEnded = !ending.process || ending.process->state() == QProcess::NotRunning;
+        if (!downloaderEnded)
+            continue;
+        if (ending.lookPauseMs == 0) {
+            if (ending.graceFromEndMs >= 0 && ending.grace.isForever())
+                ending.grace = QDeadlineTimer(ending.graceFromEndMs);
+            ending.nextLook = QDeadlineTimer(0);
+            ending.lookPauseMs = kFirstLookPauseMs;
+        }
+        if (ending.looking || !ending.nextLook.hasExpired())
+            continue;
+        // A group with no member left, zombies included, answers at once.
+        if (::kill(-static_cast<pid_t>(group), 0) != 0 && errno == ESRCH) {
+            gone.insert(group);
+        } else if (!m_lookUnderWay) {
+            ending.looking = true;
+            toScan.append({group, ending.number});
+        }
+    }
+    if (!toScan.isEmpty()) {
+        QList<qint64> groups;
+        for (const auto &looked : std::as_const(toScan))
+            groups.append(looked.first);
+        m_lookUnderWay = true;
+        FuturePtr future = TaskExecutor::runTask([groups] { return QVariant::fromValue(liveGroups(groups)); });
+        future->then(
+            this, [this, toScan](const QVariant &live) { endingsLooked(toScan, live.value<QList<qint64>>()); },
+            [this, toScan, groups](const FutureFailed &failure) {
+                // Looked for again, as if they all still ran.
+                m_logger->error(failure.toString());
+                endingsLooked(toScan, groups);
+            });
+    }
+    if (gone.isEmpty())
+        scheduleEndingCheck();
+    else
+        finishEndings([&gone](qint64 group, Ending &) { return gone.contains(group); });
+}
+
+void Z3I8ZEService::endingsLooked(const QList<QPair<qint64, quint64>> &looked, const QList<qint64> &live)
+{
+    m_lookUnderWay = false;
+    QSet<qint64> over;
+    for (const auto &[group, number] : looked) {
+        const auto it = m_endings.find(group);
+        if (it == m_endings.end() || it->number != number)
+            continue; // finished meanwhile (at the quit), or another ending by now
+        Ending &ending = it.value();
+        ending.looking = false;
+        if (!live.contains(group)) {
+            over.insert(group);
+            continue;
+        }
+        ending.nextLook = QDeadlineTimer(ending.lookPauseMs);
+        ending.lookPauseMs = qMin(ending.lookPauseMs * 2, kLongestLookPauseMs);
+    }
+    if (!over.isEmpty())
+        finishEndings([&over](qint64 group, Ending &) { return over.contains(group); });
+    // Those that came due while the look was under way.
+    checkEndings();
+}
+
+void Z3I8ZEService::scheduleEndingCheck()
+{
+    std::optional<qint64> earliest;
+    const auto consider = [&earliest](const QDeadlineTimer &deadline) {
+        if (!deadline.isForever())
+            earliest = qMin(earliest.value_or(deadline.remainingTime()), deadline.remainingTime());
+    };
+    for (const Ending &ending : std::as_const(m_endings)) {
+        if (!ending.killed)
+            consider(ending.grace);
+        // While a look is under way, its answer checks again.
+        if (!ending.looking && !m_lookUnderWay)
+            consider(ending.nextLook);
+    }
+    if (earliest)
+        m_endingCheck->start(int(qBound(qint64(0), *earliest, qint64(std::numeric_limits<int>::max()))));
+    else
+        m_endingCheck->stop();
 }
 
 void Z3I8ZEService::finishEndings(const std::function<bool(qint64, Ending &)> &isOver)
@@ -803,10 +971,9 @@ void Z3I8ZEService::finishEndings(const std::function<bool(qint64, Ending &)> &i
         ended.append({it.key(), std::move(it.value())});
         it = m_endings.erase(it);
     }
-    if (m_endings.isEmpty())
-        m_endingCheck->stop();
     for (auto &[group, ending] : ended)
         endOf(group, ending);
+    scheduleEndingCheck();
 }
 
 void Z3I8ZEService::endOf(qint64 group, Ending &ending)
@@ -823,6 +990,14 @@ void Z3I8ZEService::endOf(qint64 group, Ending &ending)
 void Z3I8ZEService::clearTasks()
 {
     try {
+        // Every download the quit ends is kept as a failed task: none the
+        // user started vanishes.
+        QList<QPair<TaskPtr, std::shared_ptr<Logger>>> endedByQuit;
+        for (QProcess *process : std::as_const(m_processMap)) {
+            const TaskPtr task = m_processTasks.value(process);
+            if (task && task->isRunning())
+                endedByQuit.append({task, m_taskLogs.value(process)});
+        }
         QList<QPointer<QProcess>> running;
         QSet<qint64> asked;
         for (QProcess *process : std::as_const(m_processMap)) {
@@ -842,6 +1017,7 @@ void Z3I8ZEService::clearTasks()
                 ::kill(-static_cast<pid_t>(group), SIGTERM);
         }
         if (groups.isEmpty()) {
+            keepEndedByQuit(endedByQuit);
             m_remover->finish();
             return;
         }
@@ -853,16 +1029,11 @@ void Z3I8ZEService::clearTasks()
             if (process && process->state() != QProcess::NotRunning)
                 process->waitForFinished(int(qMax<qint64>(deadline.remainingTime(), 1)));
         }
-        auto anyGroupLives = [&groups] {
-            return std::any_of(groups.cbegin(), groups.cend(), [](qint64 group) { return groupHasLiveMembers(group); });
-        };
-        while (anyGroupLives() && !deadline.hasExpired())
+        while (!liveGroups(groups).isEmpty() && !deadline.hasExpired())
             QThread::msleep(20);
-        for (qint64 group : std::as_const(groups)) {
-            if (groupHasLiveMembers(group)) {
-                m_logger->warning(QStringLiteral("Killing process group %1, which ignored the request to end").arg(group));
-                ::kill(-static_cast<pid_t>(group), SIGKILL);
-            }
+        for (qint64 group : liveGroups(groups)) {
+            m_logger->warning(QStringLiteral("Killing process group %1, which ignored the request to end").arg(group));
+            ::kill(-static_cast<pid_t>(group), SIGKILL);
         }
         for (const QPointer<QProcess> &process : std::as_const(running)) {
             if (process && process->state() != QProcess::NotRunning) {
@@ -872,32 +1043,104 @@ void Z3I8ZEService::clearTasks()
         }
         // A kill is delivered asynchronously: return once the groups are gone.
         const QDeadlineTimer killed(kClearTasksGraceMs);
-        while (anyGroupLives() && !killed.hasExpired())
+        while (!liveGroups(groups).isEmpty() && !killed.hasExpired())
             QThread::msleep(10);
         // Their ends may never be handled now that the program quits; a group
         // still living stays with the guard.
+        const QList<qint64> living = liveGroups(groups);
         for (qint64 group : std::as_const(groups)) {
-            if (!groupHasLiveMembers(group))
+            if (!living.contains(group))
                 m_guard->release(group);
         }
         // No event loop tells of these ends any more: the deleted tasks whose
         // groups are gone have their files removed now.
-        finishEndings([](qint64 group, Ending &) { return !groupHasLiveMembers(group); });
+        const QList<qint64> stillLiving = liveGroups(m_endings.keys());
+        finishEndings([&stillLiving](qint64 group, Ending &) { return !stillLiving.contains(group); });
+        keepEndedByQuit(endedByQuit);
         m_remover->finish();
     } catch (...) {
         logCurrentException();
     }
 }
 
-bool Z3I8ZEService::groupHasLiveMembers(qint64 group)
+void Z3I8ZEService::keepEndedByQuit(const QList<QPair<TaskPtr, std::shared_ptr<Logger>>> &ended)
 {
-    if (group <= 0 || ::kill(-static_cast<pid_t>(group), 0) != 0)
-        return false;
+    const QString reason =
+        QCoreApplication::translate("Z3I8ZEService", "the program was closed while the download ran");
+    QList<TaskPtr> tasks;
+    for (const auto &[task, taskLog] : ended) {
+        // What its run made stays its own, by the marks taken now that
+        // nothing of it runs: a Restart carries on in the folder, and
+        // "Remove file" takes it with the video its run wrote.
+        try {
+            settleTmpFolder(*task);
+            settleVideo(*task);
+        } catch (const std::invalid_argument &) {
+            // Without a save folder there is nothing of it to own.
+        }
+        if (taskLog)
+            taskLog->error(failureMessage(task->fileName, reason));
+        task->error();
+        tasks << task;
+    }
+    // Stored by the next start: a write to the store now would have the quit
+    // wait for it, or keep it in the file of waiting writes, as long as a
+    // batch of hundreds takes.
+    journal().close(tasks);
+}
+
+void Z3I8ZEService::recoverRuns()
+{
+    const QString reason =
+        QCoreApplication::translate("Z3I8ZEService", "the program ended while the download ran");
+    for (std::unique_ptr<RunJournal::TakenOver> &taken : RunJournal::takeOver(runsFolder())) {
+        const std::shared_ptr<RunJournal::TakenOver> held(std::move(taken));
+        for (const TaskPtr &task : held->tasks()) {
+            if (task->isRunning()) {
+                // Its folder is its own only by the mark recorded while it
+                // ran: it was killed before one was seen otherwise.
+                task->ownsTmpFolder = task->ownsTmpFolder && !task->tmpFolderMark.isEmpty();
+                if (!task->ownsTmpFolder)
+                    task->tmpFolderMark.clear();
+                appendToTaskLog(task->logFile, failureMessage(task->fileName, reason));
+                task->error();
+                // Told once, also should this start end before it is stored.
+                held->rewrite(*task);
+            }
+            // One at a time: one of them may be stored already (from the
+            // file of waiting writes), which answers as stored.
+            sqlRequestWithError(
+                this, QStringLiteral("taskService"), QStringLiteral("add"),
+                [this, task, held](const QVariant &stored, const QString &why) {
+                    if (stored.toBool()) {
+                        held->stored(task->id);
+                        return;
+                    }
+                    // Kept for the start after, as a refused kept write is.
+                    m_logger->error(QStringLiteral("Task `%1` of a program that ended could not be stored in the "
+                                                   "database, and is kept for the next start: %2")
+                                        .arg(task->fileName, why));
+                },
+                {{QStringLiteral("task"), QVariant::fromValue(task)}});
+        }
+    }
+}
+
+QList<qint64> Z3I8ZEService::liveGroups(const QList<qint64> &groups)
+{
+    QSet<qint64> asked;
+    for (qint64 group : groups) {
+        if (group > 0 && ::kill(-static_cast<pid_t>(group), 0) == 0)
+            asked.insert(group);
+    }
+    QList<qint64> live;
+    if (asked.isEmpty())
+        return live;
     // Zombies still count as members until they are reaped: only a member
     // that runs counts.
     const QDir proc(QStringLiteral("/proc"));
     if (!proc.exists())
-        return true;
+        return asked.values();
     const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         bool isPid = false;
@@ -913,10 +1156,16 @@ bool Z3I8ZEService::groupHasLiveMembers(qint64 group)
         if (close < 0)
             continue;
         const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        if (fields.size() > 2 && fields.at(2).toLongLong() == group && fields.at(0) != "Z" && fields.at(0) != "X")
-            return true;
+        if (fields.size() <= 2 || fields.at(0) == "Z" || fields.at(0) == "X")
+            continue;
+        const qint64 group = fields.at(2).toLongLong();
+        if (asked.remove(group)) {
+            live.append(group);
+            if (asked.isEmpty())
+                break;
+        }
     }
-    return false;
+    return live;
 }
 
 Z3I8ZEService *m3u8Service()

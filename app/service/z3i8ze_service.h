@@ -27,6 +27,7 @@ namespace cadmora {
 class Logger;
 class MediaParser;
 class ProcessGuard;
+class RunJournal;
 class TaskFileRemover;
 
 // Why a downloader path cannot be run; None for one that can.
@@ -70,6 +71,12 @@ public:
     // Why a run that ended by itself left no video: its exit status and the
     // reason of the downloader's last error line, if it printed one.
     static QString endedWithoutVideo(int exitCode, const QString &errorLine);
+    // Why a downloader that crashed, or was killed from outside, ended: by
+    // which signal, by its number and name.
+    static QString endedBySignal(int signal);
+    // The last words of the log of a task that finished while its downloader
+    // ended with a status other than 0: which status.
+    static QString finishedWithStatus(const QString &fileName, int exitCode);
     // The words a failed task's end was told in (failureMessage), read back
     // from the end of its log; empty when the log holds none.
     static QString toldFailure(const Task &task);
@@ -79,13 +86,19 @@ public:
     // Time a deleted download's process group has to end after the request
     // before it is killed.
     static constexpr int kTerminateGraceMs = 3000;
+    // Time the rest of a stopped recording's process group has to end once
+    // its downloader has ended (the downloader itself is waited for: its
+    // merge may be long) before it is killed.
+    static constexpr int kStoppedHelpersGraceMs = 3000;
     // Longest wait of a download for the removal of files of its name.
     static constexpr int kRemovalWaitMs = 10000;
 
     // Also ends what the downloader started (its process group), killed when
     // it is still there after kTerminateGraceMs.
     void terminateTask(const TaskPtr &task);
-    // Its process group is asked to end, and left the time it takes.
+    // Its process group is asked to end: the downloader is left the time it
+    // takes, what is left of the group once it has ended is killed after
+    // kStoppedHelpersGraceMs.
     void stopLiveTask(const TaskPtr &task);
     // Runs `then` once nothing of the task's process group runs any more
     // (after terminateTask or stopLiveTask), and a deleted task's folder
@@ -94,9 +107,20 @@ public:
     // At exit: asks every downloader's process group still watched (running,
     // or deleted or stopped and not ended yet) to end, waits up to
     // kClearTasksGraceMs for all of them, kills the groups still living and
-    // empties the register, so that none of these tasks is stored. The files
-    // of deleted tasks are removed before it returns.
+    // empties the register. The downloads that were running end as failed,
+    // the quit their reason, owning their temporary folders and the videos
+    // their runs wrote (by their marks), recorded for the next start to store
+    // (recoverRuns): the quit writes nothing more to the store. Deleted tasks
+    // are not, and their files are removed before it returns.
     void clearTasks();
+
+    // At a start: the downloads that a program of this data folder was
+    // running when it ended without storing them (killed, crashed, quit) are
+    // stored, as failed when they still ran (the program ended while they
+    // ran, told in their logs), owning what their runs made by the marks
+    // recorded while they ran. Those of a copy of the program that still runs
+    // stay its own. Stored before the requests that come after it.
+    void recoverRuns();
 
     // Whether a downloader of this program other than `except`'s still works
     // on that file name in that folder (ended or not, until its end has been
@@ -184,11 +208,29 @@ private:
     // At the end of a run: the folder it made is its own only if it is there,
     // and only that very folder (its mark is taken).
     static void settleTmpFolder(Task &task);
+    // The same for the video its run wrote (Task::videoMark), when it is there.
+    static void settleVideo(Task &task);
+    // Ends the tasks of downloads the quit ended (with their logs) as failed
+    // for that reason, owning what their runs made, recorded for the next start.
+    void keepEndedByQuit(const QList<QPair<TaskPtr, std::shared_ptr<Logger>>> &ended);
+    // Where each run is recorded until its task is stored (RunJournal).
+    static QString runsFolder();
+    // The record of the runs, made at its first use.
+    RunJournal &journal();
     // Watches the group of a task ended early until nothing of it runs;
-    // killed after `graceMs`, never when negative.
-    void beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle);
-    // Finishes the endings whose group has gone, kills those past their grace.
+    // killed after `graceMs` from now, or, with `fromDownloaderEnd`, from
+    // the end of its downloader.
+    void beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle, bool fromDownloaderEnd);
+    // The downloader of an ending has ended: its group is looked for at once.
+    void downloaderOfEndingEnded(qint64 group);
+    // Kills the groups past their grace and has those whose downloader has
+    // ended looked for, when their turn has come.
     void checkEndings();
+    // Finishes the endings of `looked` (by group, with the ending's number)
+    // whose group was not among the `live` ones; looks again later at the others.
+    void endingsLooked(const QList<QPair<qint64, quint64>> &looked, const QList<qint64> &live);
+    // Sets the check for the earliest turn of an ending: a look or a kill.
+    void scheduleEndingCheck();
     void failStart(QProcess *process, const TaskPtr &task);
     // Ends the task as failed for `error`: its log ends with why, then it is
     // reported and marked failed (the caller stores it).
@@ -202,8 +244,9 @@ private:
     static void terminateProcessGroup(QProcess *process);
     // Ends what is left of a finished downloader's group (helpers it started).
     static void endProcessGroup(QProcess *process);
-    // Whether a member of the group still runs (zombies do not count).
-    static bool groupHasLiveMembers(qint64 group);
+    // Those of the groups of which a member still runs (zombies do not
+    // count): one pass over the processes for all. Any thread.
+    static QList<qint64> liveGroups(const QList<qint64> &groups);
     void logCurrentException();
 
     // A task ended early (deleted or stopped), until its process group is gone.
@@ -211,10 +254,20 @@ private:
     {
         TaskPtr task;
         QPointer<QProcess> process;
+        // Tells this ending from a later one of a group id handed out again.
+        quint64 number = 0;
+        // Until the group is killed; Forever until the downloader's end when
+        // the grace runs from there (graceFromEndMs).
         QDeadlineTimer grace;
+        int graceFromEndMs = -1;
         bool killed = false;
         // A deleted task's run ends here: its folder ownership is settled.
         bool settle = false;
+        // Once the downloader has ended, the group is looked for at a pace
+        // that slows down while it lasts; not while a look is under way.
+        QDeadlineTimer nextLook{QDeadlineTimer::Forever};
+        int lookPauseMs = 0;
+        bool looking = false;
         QList<std::function<void()>> then;
     };
     // Runs the ending's work once its group has gone.
@@ -230,12 +283,16 @@ private:
     // The names in the save folders, for the clash check at each start: a
     // folder of years would otherwise be listed for every download of a batch.
     FolderIndex m_folderIndex;
+    std::unique_ptr<RunJournal> m_journal;
     // The downloads whose end was handled while a start waited for a
     // listing, kept while any waits.
     QList<TaskPtr> m_endedWhileListing;
     int m_listingsAwaited = 0;
     // By process group; looked at while any is there.
     QHash<qint64, Ending> m_endings;
+    quint64 m_endingNumber = 0;
+    // One look through the processes at a time, on the pool.
+    bool m_lookUnderWay = false;
     QTimer *m_endingCheck;
     QHash<qint64, QProcess *> m_processMap;
     // Which task a live process object belongs to: a process id can be reused

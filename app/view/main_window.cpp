@@ -177,8 +177,10 @@ void MainWindow::initDatabase()
     connect(databaseThread, &DatabaseThread::keptTaskRefused, m_keptRefusals,
             [this](const TaskPtr &task, const QString &reason) { m_keptRefusals->add(task->fileName, reason); });
     connect(databaseThread, &DatabaseThread::keptWritesUnreadable, this, &MainWindow::onKeptWritesUnreadable);
-    // What the last quit left waiting is stored before the lists ask for theirs.
+    // What the last quit left waiting is stored before the lists ask for theirs,
+    // and so are the downloads that a program that ended left running.
     databaseThread->keepPendingWritesIn(PENDING_WRITES_PATH());
+    m3u8Service()->recoverRuns();
 }
 
 void MainWindow::initMenuBar()
@@ -425,7 +427,8 @@ void MainWindow::onExit()
     // the program soon after asking: the writes still waiting are kept first.
     if (databaseThread)
         databaseThread->keepWaitingWrites();
-    // Running downloads are ended, not stored.
+    // Running downloads are ended, and recorded as failed for the next start
+    // to store: the quit waits for no write of theirs.
     m3u8Service()->clearTasks();
     // Results already asked to be stored are written before the connection
     // goes; the thread holds copies of it, so it ends first.

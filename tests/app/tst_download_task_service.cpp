@@ -96,7 +96,8 @@ void tst_DownloadTaskService::removeSuccessTask_data()
 
     QTest::newRow("mp4 first") << QStringList{"v.mp4", "v.ts", "v/seg"} << "" << true << "" << QStringList{"v.ts", "v/seg"}
                                << "";
-    QTest::newRow("ts when no mp4") << QStringList{"v.ts"} << "" << true << "" << QStringList{} << "";
+    // The task's video is the one its flags name: a file of the other ending is another's.
+    QTest::newRow("only a ts, an mp4 saved") << QStringList{"v.ts"} << "" << true << "" << QStringList{"v.ts"} << "";
     QTest::newRow("files kept") << QStringList{"v.mp4"} << "" << false << "" << QStringList{"v.mp4"} << "";
     QTest::newRow("nothing there") << QStringList{} << "" << true << "" << QStringList{} << "";
     // Neither was there when the run began: the one it did not make is a
@@ -105,13 +106,16 @@ void tst_DownloadTaskService::removeSuccessTask_data()
         << QStringList{"v.ts", "v.mp4"} << "binary" << true << "" << QStringList{"v.mp4"} << "";
     QTest::newRow("recording made, the user's mp4 beside it")
         << QStringList{"v.ts", "v.mp4"} << "live real-time" << true << "" << QStringList{"v.mp4"} << "";
-    QTest::newRow("mp4 when no ts, ts predicted") << QStringList{"v.mp4"} << "binary" << true << "" << QStringList{}
-                                                  << "";
+    QTest::newRow("only an mp4, a ts saved") << QStringList{"v.mp4"} << "binary" << true << "" << QStringList{"v.mp4"}
+                                             << "";
+    QTest::newRow("only an mp4, a recording saved")
+        << QStringList{"v.mp4"} << "live real-time" << true << "" << QStringList{"v.mp4"} << "";
     // Only the file the task saved goes, never a later one of its name.
     QTest::newRow("a later download's video of its name")
         << QStringList{"v.mp4"} << "" << true << "replaced" << QStringList{"v.mp4"} << "not own";
+    // Of the other ending: never the task's, so nothing to tell of.
     QTest::newRow("the user's conversion, the video deleted")
-        << QStringList{"v.mp4"} << "" << true << "converted" << QStringList{"v.ts"} << "not own";
+        << QStringList{"v.mp4"} << "" << true << "converted" << QStringList{"v.ts"} << "";
     QTest::newRow("stored without a mark, made within its run")
         << QStringList{"v.mp4"} << "" << true << "no mark" << QStringList{} << "";
     QTest::newRow("stored without a mark, made after its run")
@@ -135,9 +139,9 @@ void tst_DownloadTaskService::removeSuccessTask()
     task->isBinaryMerge = merge == "binary";
     task->isLive = merge == "live real-time";
     task->isLiveRealTimeMerge = task->isLive;
-    // As the run's end takes it: of the video it made, the predicted one
-    // when both are there.
-    const QString own = QFileInfo::exists(task->videoPath()) ? task->videoPath() : task->availableVideoPath();
+    task->status = TaskStatus::SUCCESS;
+    // As the run's end takes it: of the video its flags name.
+    const QString own = task->videoPath();
     task->videoMark = fileMark(own);
     QCOMPARE(task->videoMark.isEmpty(), !QFileInfo::exists(own));
     touch(task->coverPath());

@@ -1,8 +1,11 @@
 // Downloads end with the program that started them, however it ends: each
 // case runs this same program as a child (with --child) that starts live
 // recordings through the download service, each stand-in downloader with a
-// helper of its own and an FFmpeg beside it, and then ends the child.
+// helper of its own and an FFmpeg beside it, and then ends the child. The
+// next start (a child with --recover on the same data folder) stores them as
+// failed, saying why, owning what their runs made.
 #include "app/common/config.h"
+#include "app/common/database/database.h"
 #include "app/common/setting.h"
 #include "app/service/process_guard.h"
 #include "app/service/z3i8ze_command.h"
@@ -14,6 +17,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTimer>
@@ -87,6 +94,7 @@ int runChild(int argc, char **argv)
 
     QTimer::singleShot(0, &app, [&] {
         const QString folder = QDir::current().absoluteFilePath(QStringLiteral("videos"));
+        QDir().mkpath(folder);
         for (int i = 0; i < kRecordings; ++i) {
             qputenv("STANDIN_GRANDCHILD_PID_FILE", pidFile(QStringLiteral("helper"), i).toUtf8());
             qputenv("STANDIN_MERGER_PID_FILE", pidFile(QStringLiteral("ffmpeg"), i).toUtf8());
@@ -114,6 +122,73 @@ int runChild(int argc, char **argv)
         say(QStringLiteral("ready"));
     });
     return app.exec();
+}
+
+// The records of the runs under the data folder of `work` that are not
+// forgotten, the last of each: one line per change in a program's file.
+QList<QJsonObject> runRecords(const QString &work)
+{
+    QHash<QString, QJsonObject> runs;
+    const QDir folder(QDir(work).filePath(QStringLiteral("AppData/Runs")));
+    for (const QString &file : folder.entryList({QStringLiteral("*.runs")}, QDir::Files)) {
+        for (const QString &line : testsupport::readText(folder.filePath(file)).split(QLatin1Char('\n'))) {
+            const QJsonObject entry = QJsonDocument::fromJson(line.toUtf8()).object();
+            if (entry.contains(QStringLiteral("forget")))
+                runs.remove(entry.value(QStringLiteral("forget")).toString());
+            else if (entry.contains(QStringLiteral("run")))
+                runs.insert(entry.value(QStringLiteral("run")).toObject().value(QStringLiteral("id")).toString(),
+                            entry.value(QStringLiteral("run")).toObject());
+        }
+    }
+    return runs.values();
+}
+
+// Whether each record holds the marks of its folder and of its recording.
+bool recordsHaveMarks(const QString &work, int count)
+{
+    const QList<QJsonObject> records = runRecords(work);
+    return records.size() == count && std::all_of(records.cbegin(), records.cend(), [](const QJsonObject &record) {
+        return !record.value(QStringLiteral("tmpFolderMark")).toString().isEmpty()
+            && !record.value(QStringLiteral("videoMark")).toString().isEmpty();
+    });
+}
+
+// The next start: stores the runs the last one left, then says for each
+// stored task "task <name>|<status>|<reason told>|<owns its folder>|<has its
+// video's mark>" and "stored".
+int runRecovery(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!initializeDataFolder())
+        return 3;
+    initializeSettings();
+    if (!DBInitializer::init())
+        return 4;
+    int rows = 0;
+    {
+        DatabaseThread thread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+        QObject::connect(sqlSignalBus(), &SqlSignalBus::dataFetched, &app, [](const SqlResponse &r) { r.invoke(); });
+        m3u8Service()->recoverRuns();
+        const QDeadlineTimer deadline(30000);
+        while (!runRecords(QDir::currentPath()).isEmpty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        thread.shutdown(5000);
+    }
+    QSqlQuery query(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+    if (!query.exec(QStringLiteral("SELECT t.fileName, t.status, t.logFile, IFNULL(f.ownsTmpFolder, 0), "
+                                   "f.videoMark FROM tbl_task t LEFT JOIN tbl_task_folder f ON f.id = t.id")))
+        return 5;
+    while (query.next()) {
+        Task task;
+        task.fileName = query.value(0).toString();
+        task.logFile = query.value(2).toString();
+        say(QStringLiteral("task %1|%2|%3|%4|%5")
+                .arg(task.fileName, query.value(1).toString(), Z3I8ZEService::toldFailure(task),
+                     query.value(3).toString(), query.value(4).toString().isEmpty() ? "0" : "1"));
+        ++rows;
+    }
+    say(QStringLiteral("stored %1").arg(rows));
+    return 0;
 }
 
 // The numbers that follow `word` on the child's lines, without repeats.
@@ -264,6 +339,9 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
     QCOMPARE(stillRunning(downloaders + helpers), downloaders + helpers);
     if (guard)
         QCOMPARE(stillRunning(guards), QList<qint64>{guards.last()});
+    // Once a look has found what each run made.
+    const int left = deletesFirst ? kRecordings - 1 : kRecordings;
+    QTRY_VERIFY_WITH_TIMEOUT(recordsHaveMarks(work.path(), left), 30000);
 
     QElapsedTimer elapsed;
     elapsed.start();
@@ -281,12 +359,37 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
     QTRY_VERIFY2_WITH_TIMEOUT(stillRunning(mustEnd).isEmpty(),
                               qPrintable(QStringLiteral("still running: ") + describe(stillRunning(mustEnd))),
                               qMax(0, endWithin - int(elapsed.elapsed())));
+
+    // The next start stores them; a deleted one stays deleted.
+    QProcess next;
+    next.setWorkingDirectory(work.path());
+    next.setProcessChannelMode(QProcess::MergedChannels);
+    next.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--recover")});
+    QVERIFY(next.waitForFinished(60000));
+    const QString stored = QString::fromLocal8Bit(next.readAll());
+    QCOMPARE(next.exitCode(), 0);
+    QVERIFY2(stored.contains(QStringLiteral("stored %1\n").arg(left)), qPrintable(stored));
+    // Cleared at the quit, they were closed; otherwise the program ended.
+    const QString reason = deletesFirst ? QStringLiteral("the program was closed while the download ran")
+                                        : QStringLiteral("the program ended while the download ran");
+    for (int i = deletesFirst ? 1 : 0; i < kRecordings; ++i) {
+        const QString name = QStringLiteral("recording %1").arg(i);
+        const QString line = QStringLiteral("task %1|%2|%3|1|1\n")
+                                 .arg(name)
+                                 .arg(TaskStatus::FAILED)
+                                 .arg(Z3I8ZEService::failureMessage(name, reason));
+        QVERIFY2(stored.contains(line), qPrintable(stored));
+    }
+    QVERIFY(runRecords(work.path()).isEmpty());
+    QVERIFY(QDir(QDir(work.path()).filePath(QStringLiteral("AppData/Runs"))).isEmpty());
 }
 
 int main(int argc, char **argv)
 {
     if (argc >= 6 && qstrcmp(argv[1], "--child") == 0)
         return runChild(argc, argv);
+    if (argc >= 2 && qstrcmp(argv[1], "--recover") == 0)
+        return runRecovery(argc, argv);
     QCoreApplication app(argc, argv);
     tst_DownloadsEndWithProgram test;
     return QTest::qExec(&test, argc, argv);

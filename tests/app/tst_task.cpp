@@ -23,8 +23,8 @@ private slots:
     void identifiersDiffer();
     void videoPath_data();
     void videoPath();
-    void availableVideoPath_data();
-    void availableVideoPath();
+    void videoNameTaken_data();
+    void videoNameTaken();
     void coverPath();
     void pathsNeedNames_data();
     void pathsNeedNames();
@@ -110,30 +110,29 @@ void tst_Task::videoPath()
     task.isLiveRealTimeMerge = realTimeMerge;
     task.isBinaryMerge = binaryMerge;
     QCOMPARE(task.videoPath(), expected);
-    // The existence check looks at the same two names inside the folder.
-    QCOMPARE(task.availableVideoPath(), expected);
 }
 
-void tst_Task::availableVideoPath_data()
+void tst_Task::videoNameTaken_data()
 {
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<bool>("binaryMerge");
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<bool>("available");
+    QTest::addColumn<bool>("taken");
 
-    QTest::newRow("both, ts predicted") << QStringList{".mp4", ".ts"} << true << ".mp4" << true;
-    QTest::newRow("only ts, mp4 predicted") << QStringList{".ts"} << false << ".ts" << true;
-    QTest::newRow("only mp4") << QStringList{".mp4"} << true << ".mp4" << true;
-    QTest::newRow("none, ts predicted") << QStringList{} << true << ".ts" << false;
-    QTest::newRow("none, mp4 predicted") << QStringList{} << false << ".mp4" << false;
+    QTest::newRow("both, ts predicted") << QStringList{".mp4", ".ts"} << true << true;
+    QTest::newRow("only ts, mp4 predicted") << QStringList{".ts"} << false << true;
+    QTest::newRow("only mp4, ts predicted") << QStringList{".mp4"} << true << true;
+    QTest::newRow("none, ts predicted") << QStringList{} << true << false;
+    QTest::newRow("none, mp4 predicted") << QStringList{} << false << false;
+    QTest::newRow("another ending only") << QStringList{".mkv"} << false << false;
 }
 
-void tst_Task::availableVideoPath()
+// A download of the name would meet a video of either ending; the task's own
+// video stays the one its flags name, whichever is there.
+void tst_Task::videoNameTaken()
 {
     QFETCH(QStringList, present);
     QFETCH(bool, binaryMerge);
-    QFETCH(QString, expected);
-    QFETCH(bool, available);
+    QFETCH(bool, taken);
 
     QTemporaryDir folder;
     Task task;
@@ -144,8 +143,8 @@ void tst_Task::availableVideoPath()
         QFile file(folder.filePath(task.fileName + suffix));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    QCOMPARE(task.availableVideoPath(), folder.filePath(task.fileName + expected));
-    QCOMPARE(task.hasAvailableVideo(), available);
+    QCOMPARE(task.isVideoNameTaken(), taken);
+    QCOMPARE(task.videoPath(), folder.filePath(task.fileName + (binaryMerge ? ".ts" : ".mp4")));
 }
 
 void tst_Task::coverPath()
@@ -177,7 +176,7 @@ void tst_Task::pathsNeedNames()
     if (withSaveFolder)
         task.saveFolder = QStringLiteral("/videos");
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, task.videoPath());
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, task.availableVideoPath());
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, task.isVideoNameTaken());
     if (withFileName)
         QCOMPARE(task.coverPath(), QDir(COVER_FOLDER()).filePath(QStringLiteral("clip.jpg")));
     else

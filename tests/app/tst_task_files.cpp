@@ -304,29 +304,44 @@ void tst_TaskFiles::removeRunEntries_data()
     QTest::addColumn<QString>("inUse");
     // The name of one that began beside the run (Task::namesBegunBeside).
     QTest::addColumn<QString>("begun");
+    // A name the downloader gives what it writes for "trip" (isRunOutputName).
+    QTest::addColumn<bool>("named");
     QTest::addColumn<bool>("removed");
-    QTest::newRow("its video") << "trip.mp4" << false << false << "" << "" << true;
-    QTest::newRow("its subtitle track") << "trip.en.srt" << false << false << "" << "" << true;
-    QTest::newRow("a folder named like it") << "trip.en" << true << false << "" << "" << true;
-    QTest::newRow("there before the run") << "trip.mp4" << false << true << "" << "" << false;
+    QTest::newRow("its video") << "trip.mp4" << false << false << "" << "" << true << true;
+    QTest::newRow("its subtitle track") << "trip.en.srt" << false << false << "" << "" << true << true;
+    QTest::newRow("its audio track, a language of a region") << "trip.pt-BR.m4a" << false << false << "" << ""
+                                                             << true << true;
+    QTest::newRow("there before the run") << "trip.mp4" << false << true << "" << "" << true << false;
     // Only its mark tells whether the run owns it.
-    QTest::newRow("its temporary folder") << "trip" << true << false << "" << "" << false;
-    QTest::newRow("only begins alike") << "trip2.mp4" << false << false << "" << "" << false;
-    QTest::newRow("another download's video") << "trip.part2.mp4" << false << false << "trip.part2" << "" << false;
-    QTest::newRow("another download's folder") << "trip.part2" << true << false << "trip.part2" << "" << false;
-    // The save folder keeps case: "Trip.Part2" writes no "trip.part2.mp4".
+    QTest::newRow("its temporary folder") << "trip" << true << false << "" << "" << false << false;
+    QTest::newRow("only begins alike") << "trip2.mp4" << false << false << "" << "" << false << false;
+    // Never a folder, nor into one: another program's download of "trip.part2"
+    // works in its own, the user keeps theirs.
+    QTest::newRow("a folder named like a track") << "trip.en" << true << false << "" << "" << false << false;
+    QTest::newRow("another program's working folder") << "trip.part2" << true << false << "" << "" << false << false;
+    QTest::newRow("a folder of the user's") << "trip.extras" << true << false << "" << "" << false << false;
+    QTest::newRow("a folder named like its video") << "trip.mp4" << true << false << "" << "" << true << false;
+    // Named otherwise than what the downloader writes for "trip".
+    QTest::newRow("the other video ending") << "trip.ts" << false << false << "" << "" << false << false;
+    QTest::newRow("a file of the user's") << "trip.extras.txt" << false << false << "" << "" << false << false;
+    QTest::newRow("another program's video") << "trip.part2.mp4" << false << false << "" << "" << false << false;
+    QTest::newRow("another program's subtitle") << "trip.part2.en.srt" << false << false << "" << "" << false
+                                                << false;
+    QTest::newRow("a track of no language") << "trip.part2.srt" << false << false << "" << "" << false << false;
+    // A track name that another download's name begins: that one's, not the run's.
+    QTest::newRow("a track named like another download's") << "trip.en.srt" << false << false << "trip.en" << ""
+                                                            << true << false;
+    QTest::newRow("a track named like one begun beside it") << "trip.en.srt" << false << false << "" << "trip.en"
+                                                             << true << false;
+    // The save folder keeps case: "TRIP.EN" writes no "trip.en.srt".
     QTest::newRow("another case of a download, where case counts")
-        << "trip.part2.mp4" << false << false << "Trip.Part2" << "" << true;
-    QTest::newRow("the video of one begun beside it")
-        << "trip.part2.mp4" << false << false << "" << "trip.part2" << false;
-    QTest::newRow("the subtitle of one begun beside it")
-        << "trip.part2.en.srt" << false << false << "" << "trip.part2" << false;
-    QTest::newRow("the folder of one begun beside it") << "trip.part2" << true << false << "" << "trip.part2" << false;
-    QTest::newRow("beside one begun beside it") << "trip.part3.mp4" << false << false << "" << "trip.part2" << true;
+        << "trip.en.srt" << false << false << "TRIP.EN" << "" << true << true;
+    QTest::newRow("another download's video") << "trip.part2.mp4" << false << false << "trip.part2" << "" << false
+                                              << false;
 }
 
-// What a stopped run made beside its folder goes; what it did not make, and
-// what another download writes or wrote, stays.
+// What a stopped run wrote beside its folder goes; what it did not make,
+// what another download writes or wrote, and every folder stay.
 void tst_TaskFiles::removeRunEntries()
 {
     QFETCH(QString, entry);
@@ -334,6 +349,7 @@ void tst_TaskFiles::removeRunEntries()
     QFETCH(bool, before);
     QFETCH(QString, inUse);
     QFETCH(QString, begun);
+    QFETCH(bool, named);
     QFETCH(bool, removed);
     if (SaveFolderRule::of(save()).ignoresCase())
         QSKIP("The temporary folder's disk is not one known to keep case");
@@ -347,6 +363,7 @@ void tst_TaskFiles::removeRunEntries()
     task.saveFolder = save();
     if (!begun.isEmpty())
         task.namesBegunBeside << begun;
+    QCOMPARE(isRunOutputName(task, entry, SaveFolderRule::of(save())), named);
     if (before) {
         QVERIFY(make());
         task.runStart = cadmora::fileClockNow();
@@ -362,8 +379,10 @@ void tst_TaskFiles::removeRunEntries()
         return inUse.isEmpty() ? QStringList() : QStringList{inUse};
     });
     QCOMPARE(QFileInfo::exists(path), !removed);
-    // Asked for the entry itself, its temporary folder aside.
-    QCOMPARE(asked, entry == "trip" || entry == "trip2.mp4" ? 0 : 1);
+    if (isFolder && !removed)
+        QVERIFY(QFileInfo::exists(QDir(path).filePath("segment_0.ts")));
+    // Asked for each of the names its downloader writes, before it goes.
+    QCOMPARE(asked, named ? 1 : 0);
 }
 
 // A disk or another folder mounted inside the folder is never entered: its

@@ -1,6 +1,7 @@
 #include "app/common/file_revealer.h"
 #include "app/common/system_proxy.h"
 #include "app/common/utils.h"
+#include "support/recording_revealer.h"
 #include "support/test_support.h"
 #include "support/url_catcher.h"
 
@@ -19,19 +20,6 @@
 using namespace cadmora;
 
 namespace {
-
-class RecordingRevealer final : public FileRevealer
-{
-public:
-    explicit RecordingRevealer(QStringList *asked)
-        : m_asked(asked)
-    {
-    }
-    void reveal(const QString &absolutePath, FailureHandler) override { m_asked->append(absolutePath); }
-
-private:
-    QStringList *m_asked;
-};
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -59,7 +47,7 @@ private slots:
     {
         for (const char *scheme : {"http", "https", "file", "HTTP"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_urls, "open");
-        setFileRevealer(std::make_unique<RecordingRevealer>(&m_revealed));
+        setFileRevealer(std::make_unique<testsupport::RecordingRevealer>(&m_revealed));
     }
     void init()
     {

@@ -16,6 +16,7 @@
 #include "support/http_test_server.h"
 #include "support/log_tail.h"
 #include "support/private_mounts.h"
+#include "support/recording_revealer.h"
 #include "support/store_lock.h"
 #include "support/stream_fixtures.h"
 #include "support/test_support.h"
@@ -141,8 +142,12 @@ private slots:
     void deletedDownloadTakesWhatItMerged();
     void laterFileOfItsNameStays_data();
     void laterFileOfItsNameStays();
+    void theVideoIsTheOneItsFlagsName_data();
+    void theVideoIsTheOneItsFlagsName();
     void filesGoOnceTheDownloaderHasEnded_data();
     void filesGoOnceTheDownloaderHasEnded();
+    void stoppedRecordingsHelperIsEnded_data();
+    void stoppedRecordingsHelperIsEnded();
     void laterDownloadWaitsForRemoval_data();
     void laterDownloadWaitsForRemoval();
     void userFolderSurvives_data();
@@ -173,6 +178,8 @@ private slots:
     void downloaderThatCannotStart();
     void failureEndsItsOwnLog_data();
     void failureEndsItsOwnLog();
+    void finishedLogEndsWithItsStatus_data();
+    void finishedLogEndsWithItsStatus();
     void environmentAndFolder_data();
     void environmentAndFolder();
     void splitCharacterStaysWhole();
@@ -704,7 +711,7 @@ void tst_Z3I8ZEService::stopLiveRecordingWithoutVideo()
     QVERIFY(records.wait(60000));
     const QString tmpFolder = QDir(saveDir()).filePath("gone show");
     QVERIFY(QFileInfo(tmpFolder).isDir());
-    QVERIFY(!task->hasAvailableVideo());
+    QVERIFY(!task->isVideoNameTaken());
 
     downloadTaskService()->finishLiveRecordingTask(task);
     QCOMPARE(finished.count(), 1);
@@ -755,7 +762,11 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged_data()
     // download's and a dot, still running), "by a link" (the same, into the
     // save folder by a link to it), "finished" (the same, started and
     // finished while the download ran), "while it ends" (the same, started
-    // and finished while the deleted download's downloader still ends).
+    // and finished while the deleted download's downloader still ends),
+    // "another program" (a download of another copy of the program, or of
+    // any other, named like it: its working folder and its video made while
+    // the download ran), "user's folder" (a folder of the user's named like
+    // it, made while it ran).
     QTest::addColumn<QString>("beside");
     QTest::newRow("on demand") << QByteArray("hold") << "";
     QTest::newRow("live recording") << QByteArray("live") << "";
@@ -764,6 +775,8 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged_data()
     QTest::newRow("another download named like it, by a link") << QByteArray("hold") << "by a link";
     QTest::newRow("another download named like it, finished") << QByteArray("hold") << "finished";
     QTest::newRow("another download named like it, while it ends") << QByteArray("hold") << "while it ends";
+    QTest::newRow("another program's download named like it") << QByteArray("hold") << "another program";
+    QTest::newRow("a folder of the user's named like it") << QByteArray("hold") << "user's folder";
 }
 
 // A downloader asked to end merges what it has into the video, beside its
@@ -797,6 +810,16 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
     if (beside == "moved in") {
         kept << name + ".notes.txt";
         QVERIFY(QFile::rename(mine, QDir(saveDir()).filePath(kept.last())));
+    } else if (beside == "another program") {
+        kept << name + ".part2" << name + ".part2.en.srt" << name + ".part2.mp4";
+        QVERIFY(QDir(saveDir()).mkdir(name + ".part2"));
+        QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(name + ".part2/segment_0.ts"), "theirs"));
+        QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(name + ".part2.mp4"), "theirs"));
+        QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(name + ".part2.en.srt"), "theirs"));
+    } else if (beside == "user's folder") {
+        kept << name + ".extras";
+        QVERIFY(QDir(saveDir()).mkdir(name + ".extras"));
+        QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(name + ".extras/notes.txt"), "mine"));
     } else if (beside == "another download" || beside == "by a link") {
         other = startAndWait(optionsIn(m_localVideo, name + ".part2", beside == "by a link" ? linkDir() : saveDir()),
                              created);
@@ -850,6 +873,13 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
     } else if (other) {
         for (const QString &entry : std::as_const(kept))
             QVERIFY(QFile::remove(QDir(saveDir()).filePath(entry)));
+    } else if (beside == "another program" || beside == "user's folder") {
+        QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(kept.first() + (beside == "user's folder" ? "/notes.txt"
+                                                                                                      : "/segment_0.ts"))));
+        for (const QString &entry : std::as_const(kept)) {
+            const QString path = QDir(saveDir()).filePath(entry);
+            QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+        }
     }
     QFile::remove(QDir(saveDir()).filePath(name + ".notes.txt"));
 }
@@ -918,9 +948,13 @@ void tst_Z3I8ZEService::laterFileOfItsNameStays()
     downloadTaskService()->removedSuccessTask(first, true);
     QVERIFY(removalsDone());
     QVERIFY(QFileInfo::exists(remaining));
-    QCOMPARE(kept.count(), 1);
-    QCOMPARE(kept.at(0).at(0).toStringList(), QStringList{name});
-    QCOMPARE(kept.at(0).at(1).toStringList(), QStringList());
+    // A file of the other ending is never the task's: nothing to tell of.
+    const int told = later == "conversion" ? 0 : 1;
+    QCOMPARE(kept.count(), told);
+    if (told) {
+        QCOMPARE(kept.at(0).at(0).toStringList(), QStringList{name});
+        QCOMPARE(kept.at(0).at(1).toStringList(), QStringList());
+    }
     if (live) {
         // The recording goes on writing it, and ends as finished.
         QVERIFY(m3u8Service()->processMap().contains(*second->pid));
@@ -933,9 +967,78 @@ void tst_Z3I8ZEService::laterFileOfItsNameStays()
         downloadTaskService()->removedSuccessTask(second, true);
         QVERIFY(removalsDone());
         QVERIFY(!QFileInfo::exists(video));
-        QCOMPARE(kept.count(), 1);
+        QCOMPARE(kept.count(), told);
     }
     QFile::remove(remaining);
+}
+
+void tst_Z3I8ZEService::theVideoIsTheOneItsFlagsName_data()
+{
+    QTest::addColumn<bool>("binaryMerge");
+    QTest::addColumn<QByteArray>("scenario");
+    // The ending of the user's copy put beside the download while it runs.
+    QTest::addColumn<QString>("usersEnding");
+    QTest::addColumn<bool>("success");
+    QTest::newRow("binary merge, the user's mp4 beside it") << true << QByteArray("vod") << ".mp4" << true;
+    QTest::newRow("an mp4 saved, the user's ts beside it") << false << QByteArray("vod") << ".ts" << true;
+    QTest::newRow("binary merge saved nothing, the user's mp4 there") << true << QByteArray("novideo") << ".mp4"
+                                                                      << false;
+}
+
+// The file a run saved is the one its merge flags name: its mark, its cover,
+// its reveal and its removal all take that one, never the user's file of
+// the other ending that came meanwhile.
+void tst_Z3I8ZEService::theVideoIsTheOneItsFlagsName()
+{
+    QFETCH(bool, binaryMerge);
+    QFETCH(QByteArray, scenario);
+    QFETCH(QString, usersEnding);
+    QFETCH(bool, success);
+    const QString name = QStringLiteral("flags %1").arg(QTest::currentDataTag()).remove(QLatin1Char('\''));
+    const QString users = QDir(saveDir()).filePath(name + usersEnding);
+    Scenario standin(scenario);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    // Copied in once the run has begun: no clash check saw it.
+    auto copy = connect(m3u8Service(), &Z3I8ZEService::downloadCreated, this,
+                        [&] { QVERIFY(testsupport::writeFile(users, "the user's own")); });
+    QStringList options = baseOptions(m_localVideo, name);
+    options.replace(options.indexOf(Z3I8ZECommand::BINARY_MERGE.command(false)),
+                    Z3I8ZECommand::BINARY_MERGE.command(binaryMerge));
+    const TaskPtr task = startAndWait(options, created);
+    disconnect(copy);
+    QVERIFY(task);
+    QCOMPARE(task->fileName, name);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.at(0).at(1).toBool(), success);
+    const QString own = task->videoPath();
+    QCOMPARE(QFileInfo(own).fileName(), name + (binaryMerge ? ".ts" : ".mp4"));
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
+    if (success) {
+        QCOMPARE(task->videoMark, fileMark(own));
+        QVERIFY(task->videoMark != fileMark(users));
+        QVERIFY(covered.count() == 1 || covered.wait(30000));
+        QVERIFY(isJpeg(task->coverPath()));
+
+        QStringList revealed;
+        setFileRevealer(std::make_unique<testsupport::RecordingRevealer>(&revealed));
+        const auto restore = qScopeGuard([] { setFileRevealer(nullptr); });
+        QVERIFY(downloadTaskService()->showInFolder(task));
+        QCOMPARE(revealed, QStringList{QFileInfo(own).absoluteFilePath()});
+
+        downloadTaskService()->removedSuccessTask(task, true);
+    } else {
+        QVERIFY(task->videoMark.isEmpty());
+        downloadTaskService()->removeFailedTask(task, true);
+    }
+    QVERIFY(removalsDone());
+    QVERIFY(!QFileInfo::exists(own));
+    QCOMPARE(readText(users), QStringLiteral("the user's own"));
+    // What is there is not the task's: nothing to tell of.
+    QCOMPARE(kept.count(), 0);
+    QVERIFY(QFile::remove(users));
 }
 
 void tst_Z3I8ZEService::filesGoOnceTheDownloaderHasEnded_data()
@@ -999,6 +1102,58 @@ void tst_Z3I8ZEService::filesGoOnceTheDownloaderHasEnded()
         QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(task->id), 0, 10000);
         QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath(task->fileName + ".ts")));
     }
+}
+
+void tst_Z3I8ZEService::stoppedRecordingsHelperIsEnded_data()
+{
+    // How long the downloader itself writes on after the request to end.
+    QTest::addColumn<int>("writesOnMs");
+    QTest::newRow("its helper ignores the request") << 0;
+    QTest::newRow("its downloader merges past the grace, its helper ignores the request")
+        << Z3I8ZEService::kStoppedHelpersGraceMs + 1000;
+}
+
+// A stopped recording's downloader is waited for as long as it writes, but a
+// helper of its group that ignores the request is killed a few seconds after
+// it: the ending is over, the folder goes and the name is free again.
+void tst_Z3I8ZEService::stoppedRecordingsHelperIsEnded()
+{
+    QFETCH(int, writesOnMs);
+    const QString grandchild = m_work.filePath("trapping-helper-" + QString::number(writesOnMs));
+    QFile::remove(grandchild);
+    Scenario standin("live", {{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()},
+                              {"STANDIN_HELPER_IGNORES_TERM", "1"},
+                              {"STANDIN_WRITE_AFTER_TERM", QByteArray::number(writesOnMs)}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::downloadProcessChanged));
+    const QString name = "trapped helper " + QString::number(writesOnMs);
+    const TaskPtr task = startAndWait(liveOrOnDemand(true, name), created);
+    QVERIFY(task);
+    QVERIFY(liveRecords.wait(60000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grandchild), 10000);
+    const qint64 helper = readText(grandchild).trimmed().toLongLong();
+    const qint64 downloader = *task->pid;
+    const QString folder = QDir(saveDir()).filePath(name);
+    QVERIFY(QFileInfo(folder).isDir());
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    downloadTaskService()->finishLiveRecordingTask(task);
+    QCOMPARE(task->status, TaskStatus::SUCCESS);
+    qint64 endedAfter = -1;
+    m3u8Service()->whenEnded(task, [&] { endedAfter = elapsed.elapsed(); });
+    const int within = writesOnMs + Z3I8ZEService::kStoppedHelpersGraceMs;
+    QTRY_VERIFY_WITH_TIMEOUT(endedAfter >= 0, within + 10000);
+    QVERIFY(!processRuns(downloader));
+    QVERIFY(!processRuns(helper));
+    // The grace begins once the downloader has ended, not at the request.
+    QVERIFY2(endedAfter >= within - 500, qPrintable(QString::number(endedAfter)));
+    QVERIFY(removalsDone());
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(!m3u8Service()->fileRemover()->isPending(saveDir(), name));
+    QVERIFY(!m3u8Service()->isNameInUse(saveDir(), name));
+    QVERIFY(QFile::remove(QDir(saveDir()).filePath(name + ".ts")));
 }
 
 void tst_Z3I8ZEService::laterDownloadWaitsForRemoval_data()
@@ -1747,8 +1902,11 @@ void tst_Z3I8ZEService::failureEndsItsOwnLog_data()
     QTest::addColumn<QString>("reason");      // a part of the reason told; empty: none is
     QTest::newRow("cannot be started") << QByteArray("notaprogram") << QByteArray() << false << "Exec format error";
     QTest::newRow("empty video") << QByteArray("empty") << QByteArray() << false << "the saved video is empty";
-    QTest::newRow("crashed") << QByteArray("crash") << QByteArray() << false << "crashed";
-    QTest::newRow("killed") << QByteArray("hold") << QByteArray() << true << "crashed";
+    // By which signal it ended: the stand-in's crash is a SIGKILL of its own.
+    QTest::newRow("crashed") << QByteArray("crash") << QByteArray() << false
+                             << "the downloader was ended by signal 9 (SIGKILL)";
+    QTest::newRow("killed") << QByteArray("hold") << QByteArray() << true
+                            << "the downloader was ended by signal 9 (SIGKILL)";
     // The downloader's own reason and its status, also when more lines follow the reason.
     QTest::newRow("address not found")
         << QByteArray("notfound") << QByteArray() << false
@@ -1803,6 +1961,47 @@ void tst_Z3I8ZEService::failureEndsItsOwnLog()
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
     // Where a failed card reads it back, also after a restart.
     QCOMPARE(Z3I8ZEService::toldFailure(*task), told);
+}
+
+void tst_Z3I8ZEService::finishedLogEndsWithItsStatus_data()
+{
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("status 0") << QByteArray("vod") << 0;
+    QTest::newRow("status 3") << QByteArray("vod") << 3;
+    QTest::newRow("status 1 after a warning") << QByteArray("warn") << 1;
+}
+
+// A video counts as finished whatever the downloader's status; a status
+// other than 0 is the last line of the task's log.
+void tst_Z3I8ZEService::finishedLogEndsWithItsStatus()
+{
+    QFETCH(QByteArray, scenario);
+    QFETCH(int, exitCode);
+    Scenario standin(scenario, {{"STANDIN_EXIT_CODE", QByteArray::number(exitCode)}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    const QString name = QStringLiteral("status told ") + QTest::currentDataTag();
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
+    QVERIFY(task);
+    const testsupport::LogTail log(task->logFile);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QCOMPARE(task->status, TaskStatus::SUCCESS);
+    const QStringList entries = log.entries();
+    QVERIFY(!entries.isEmpty());
+    const QString told = Z3I8ZEService::finishedWithStatus(name, exitCode);
+    QCOMPARE(told, '"' + name + QStringLiteral("\" finished, though the downloader ended with status ")
+                       + QString::number(exitCode));
+    if (exitCode == 0) {
+        QVERIFY(!entries.contains(told));
+    } else {
+        QCOMPARE(entries.last(), told);
+        QCOMPARE(log.entries(QStringLiteral("WARNING")).last(), told);
+    }
+    // Nothing of it is a failure that a card would read.
+    QCOMPARE(Z3I8ZEService::toldFailure(*task), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
 }
 
 void tst_Z3I8ZEService::environmentAndFolder_data()
@@ -1866,24 +2065,34 @@ void tst_Z3I8ZEService::lateFinishOfAnotherProcessIsIgnored()
 void tst_Z3I8ZEService::clearTasks_data()
 {
     QTest::addColumn<bool>("ignoresTerm");
-    QTest::newRow("downloaders that end when asked") << false;
+    QTest::addColumn<bool>("live");
+    QTest::newRow("downloaders that end when asked") << false << false;
     // Killed after the grace time, with the helper it started.
-    QTest::newRow("a downloader that ignores SIGTERM") << true;
+    QTest::newRow("a downloader that ignores SIGTERM") << true << false;
+    // Its video is written as it records.
+    QTest::newRow("recordings") << false << true;
 }
 
+// At the quit every download is ended, and kept for the next start as a
+// failed task that says why and owns what its run made: a Restart carries
+// on, and "Remove file" takes it.
 void tst_Z3I8ZEService::clearTasks()
 {
     QFETCH(bool, ignoresTerm);
+    QFETCH(bool, live);
 
-    const QString grandchild = m_work.filePath(QStringLiteral("clear-grandchild-%1.pid").arg(ignoresTerm));
+    const QString grandchild = m_work.filePath(QStringLiteral("clear-grandchild-%1.pid").arg(QTest::currentDataTag()));
     QList<QPair<QByteArray, QByteArray>> env{{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()}};
     if (ignoresTerm)
         env.append(qMakePair(QByteArrayLiteral("STANDIN_IGNORE_TERM"), QByteArrayLiteral("1")));
-    Scenario standin("hold", env);
+    Scenario standin(live ? "live" : "hold", env);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    const TaskPtr first = startAndWait(baseOptions(m_localVideo, "clear-a"), created);
-    const TaskPtr second = startAndWait(baseOptions(m_localVideo, "clear-b"), created);
+    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::downloadProcessChanged));
+    const QString prefix = QStringLiteral("clear %1 ").arg(QTest::currentDataTag());
+    const TaskPtr first = startAndWait(liveOrOnDemand(live, prefix + "a"), created);
+    const TaskPtr second = startAndWait(liveOrOnDemand(live, prefix + "b"), created);
     QVERIFY(first && second);
     QPointer<QProcess> a = m3u8Service()->processMap().value(*first->pid);
     QPointer<QProcess> b = m3u8Service()->processMap().value(*second->pid);
@@ -1891,6 +2100,12 @@ void tst_Z3I8ZEService::clearTasks()
 
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grandchild), 10000);
     const qint64 grandchildPid = readText(grandchild).trimmed().toLongLong();
+    const QDir save(saveDir());
+    for (const TaskPtr &task : {first, second}) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(save.filePath(task->fileName)).isDir(), 10000);
+        if (live)
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(task->videoPath()), 60000);
+    }
 
     QElapsedTimer elapsed;
     elapsed.start();
@@ -1905,8 +2120,43 @@ void tst_Z3I8ZEService::clearTasks()
     }
     QTRY_VERIFY_WITH_TIMEOUT(a.isNull() && b.isNull(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(grandchildPid), 10000);
+    // Nothing is told at the quit, and nothing more written to the store:
+    // the next start stores the tasks.
     QCOMPARE(finished.count(), 0);
     QCOMPARE(storedStatus(first->id), -1);
+    m3u8Service()->recoverRuns();
+    const QString told = Z3I8ZEService::failureMessage(
+        first->fileName, QStringLiteral("the program was closed while the download ran"));
+    for (const TaskPtr &task : {first, second}) {
+        QCOMPARE(task->status, TaskStatus::FAILED);
+        QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
+        QCOMPARE(Z3I8ZEService::toldFailure(*task), Z3I8ZEService::failureMessage(
+                                                       task->fileName, QStringLiteral("the program was closed while the download ran")));
+        QVERIFY(task->ownsTmpFolder);
+        QCOMPARE(task->tmpFolderMark, folderMark(save.filePath(task->fileName)));
+        QCOMPARE(storedOwnership(task->id), 1);
+        QCOMPARE(task->videoMark.isEmpty(), !live);
+        if (live)
+            QCOMPARE(task->videoMark, fileMark(task->videoPath()));
+    }
+    QCOMPARE(Z3I8ZEService::toldFailure(*first), told);
+
+    // Restart carries on in its folder, under its own name; a recording's
+    // video stays beside it, so that one starts under another.
+    QVERIFY(downloadTaskService()->redownload(first));
+    const TaskPtr again = created.takeLast().at(0).value<TaskPtr>();
+    QCOMPARE(again->fileName == first->fileName, !live);
+    QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(first->id), live ? 1 : 0, 10000);
+    QVERIFY(removeDownloadingTasks({again}));
+
+    // "Remove file" takes its folder and the video its run wrote.
+    downloadTaskService()->removeFailedTask(second, true);
+    QVERIFY(removalsDone());
+    QVERIFY(!QFileInfo::exists(save.filePath(second->fileName)));
+    QVERIFY(!QFileInfo::exists(second->videoPath()));
+    downloadTaskService()->removeFailedTask(first, true);
+    QVERIFY(removalsDone());
+    QCOMPARE(entriesNamedLike(saveDir(), first->fileName), QStringList());
     m3u8Service()->clearTasks(); // an empty register: nothing happens
 }
 

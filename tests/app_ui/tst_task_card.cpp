@@ -776,8 +776,10 @@ void tst_TaskCard::revealVideo_data()
     QTest::addColumn<QString>("revealed"); // empty: the error bar
     QTest::addColumn<QString>("content");
     QTest::newRow("mp4") << QStringList{"v.mp4"} << true << "v.mp4" << "";
-    QTest::newRow("ts only") << QStringList{"v.ts"} << true << "v.ts" << "";
-    QTest::newRow("both: mp4 first") << QStringList{"v.ts", "v.mp4"} << true << "v.mp4" << "";
+    // Its video is the one its merge flags name (an .mp4 here): a .ts of its
+    // name is another's.
+    QTest::newRow("ts only") << QStringList{"v.ts"} << true << "" << "Video file have been deleted";
+    QTest::newRow("both: the one its flags name") << QStringList{"v.ts", "v.mp4"} << true << "v.mp4" << "";
     QTest::newRow("neither") << QStringList{} << true << "" << "Video file have been deleted";
     QTest::newRow("no file manager") << QStringList{"v.mp4"} << false << ""
                                      << "No program to open it was found: @v.mp4";
@@ -947,19 +949,28 @@ void tst_TaskCard::endedRemoval_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<bool>("deleteFile");
+    // Whether the task carries the mark of v.mp4: a finished run's video, or
+    // the one a run ended by a quit wrote; a failed run takes none.
+    QTest::addColumn<bool>("videoMarked");
     QTest::addColumn<QStringList>("remaining"); // of v.mp4, v.ts, v/seg, the cover
-    QTest::newRow("finished, files kept") << Kind::Success << false << QStringList{"v.mp4", "v.ts", "v/seg", "cover"};
-    QTest::newRow("finished, video removed") << Kind::Success << true << QStringList{"v.ts", "v/seg", "cover"};
-    QTest::newRow("failed, files kept") << Kind::Failed << false << QStringList{"v.mp4", "v.ts", "v/seg", "cover"};
-    QTest::newRow("failed, folder removed") << Kind::Failed << true << QStringList{"v.mp4", "v.ts", "cover"};
+    QTest::newRow("finished, files kept") << Kind::Success << false << true
+                                          << QStringList{"v.mp4", "v.ts", "v/seg", "cover"};
+    QTest::newRow("finished, video removed") << Kind::Success << true << true << QStringList{"v.ts", "v/seg", "cover"};
+    QTest::newRow("failed, files kept") << Kind::Failed << false << false
+                                        << QStringList{"v.mp4", "v.ts", "v/seg", "cover"};
+    QTest::newRow("failed, folder removed") << Kind::Failed << true << false << QStringList{"v.mp4", "v.ts", "cover"};
+    QTest::newRow("failed by a quit, folder and video removed") << Kind::Failed << true << true
+                                                                << QStringList{"v.ts", "cover"};
 }
 
 void tst_TaskCard::endedRemoval()
 {
     QFETCH(Kind, kind);
     QFETCH(bool, deleteFile);
+    QFETCH(bool, videoMarked);
     QFETCH(QStringList, remaining);
-    const TaskPtr task = m_fixture.makeTask(QStringLiteral("v"), TaskStatus::SUCCESS);
+    const TaskPtr task =
+        m_fixture.makeTask(QStringLiteral("v"), kind == Kind::Failed ? TaskStatus::FAILED : TaskStatus::SUCCESS);
     const QDir save(m_fixture.saveFolder());
     QMap<QString, QString> files{{"v.mp4", save.filePath("v.mp4")},
                                  {"v.ts", save.filePath("v.ts")},
@@ -969,7 +980,8 @@ void tst_TaskCard::endedRemoval()
         touch(path);
     task->ownsTmpFolder = true; // the folder v is its run's own
     task->tmpFolderMark = folderMark(save.filePath("v"));
-    task->videoMark = fileMark(save.filePath("v.mp4"));
+    if (videoMarked)
+        task->videoMark = fileMark(save.filePath("v.mp4"));
 
     auto card = makeCard(kind, task);
     QSignalSpy deleted(card.get(), &TaskCardBase::deleted);

@@ -1377,7 +1377,7 @@ void tst_TaskInterface::downloadEndsWhileDeleteAsks()
         QCOMPARE(task->status, TaskStatus::SUCCESS);
         QCOMPARE(m_page->successTaskView->count(), 1);
         QCOMPARE(m_page->successTaskView->taskAt(0), task);
-        QVERIFY(QFileInfo(task->availableVideoPath()).isFile());
+        QVERIFY(QFileInfo(task->videoPath()).isFile());
         QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::SUCCESS, 10000);
         QCOMPARE(keptBars.size(), 1);
         QCOMPARE(keptBars.first()->content, told);

@@ -349,16 +349,23 @@ private slots:
     void signalDuringADownload_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("SIGTERM") << SIGTERM << false;
         // The terminal it was started from closes.
-        QTest::newRow("hang-up") << SIGHUP;
+        QTest::newRow("hang-up") << SIGHUP << false;
+        QTest::newRow("SIGTERM, another program holds the store") << SIGTERM << true;
+        // No quit at all: the next start tells that the program ended.
+        QTest::newRow("killed") << SIGKILL << false;
     }
 
-    // The program quits cleanly: the running download's process group is
-    // ended with it, and nothing of it is stored.
+    // The program quits: the running download's process group is ended with
+    // it, and the next start stores the download as failed, the quit (or the
+    // program's end) its reason; while another program holds the store, it
+    // waits in the file of waiting writes until the lock goes.
     void signalDuringADownload()
     {
         QFETCH(int, signal);
+        QFETCH(bool, locked);
         QTemporaryDir videos;
         Installation installation(downloaderSettings(videos.path()));
         const QString argsFile = installation.filePath("standin.args");
@@ -385,10 +392,55 @@ private slots:
         const qint64 helper = pidFile.readAll().trimmed().toLongLong();
         QVERIFY(testsupport::processRuns(downloaders.first()) && testsupport::processRuns(helper));
 
+        const QString database = installation.filePath("app/AppData/database.db");
+        const QString pending = installation.filePath("app/AppData/pending_writes.json");
+        auto lock = std::make_unique<testsupport::StoreLock>(database);
+        if (locked)
+            QVERIFY(lock->taken());
+        else
+            lock.reset();
         ::kill(pid_t(start.pid()), signal);
-        QVERIFY(start.endedWith(0));
-        QTRY_VERIFY_WITH_TIMEOUT(!testsupport::processRuns(downloaders.first()) && !testsupport::processRuns(helper), 10000);
-        QCOMPARE(storedRows(installation.filePath("app/AppData/database.db")), 0);
+        if (signal == SIGKILL)
+            QVERIFY(start.process.waitForFinished(20000));
+        else
+            QVERIFY(start.endedWith(0));
+        // The downloader ends with the program however it ends; a helper of
+        // a killed one's is the guard's, which this copy has not.
+        QTRY_VERIFY_WITH_TIMEOUT(!testsupport::processRuns(downloaders.first()), 10000);
+        if (signal == SIGKILL)
+            ::kill(pid_t(helper), SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT(!testsupport::processRuns(helper), 10000);
+        // The quit waits for no write to the store.
+        QCOMPARE(storedRows(database), 0);
+        {
+            Start next(installation, m_server.url("/latest"));
+            QVERIFY(!next.waitForWindow().isEmpty());
+            if (locked) {
+                // Kept once the wait has lasted, stored once the lock goes.
+                QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(pending), 20000);
+                QCOMPARE(storedRows(database), 0);
+                lock.reset();
+                QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 30000);
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(storedRows(database), 1, 20000);
+            ::kill(pid_t(next.pid()), SIGTERM);
+            QVERIFY(next.endedWith(0));
+        }
+        const QList<QPair<int, QString>> rows = storedStatusesAndLogs(database);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().first, int(cadmora::TaskStatus::FAILED));
+        // Its log ends with why, as a failed card reads it.
+        const QString why = signal == SIGKILL ? QStringLiteral("the program ended while the download ran")
+                                              : QStringLiteral("the program was closed while the download ran");
+        QVERIFY2(testsupport::readText(rows.first().second).trimmed().endsWith(QStringLiteral("\"clip\"download failed: ") + why),
+                 qPrintable(rows.first().second));
+        // Stored once: a start after finds nothing more to store.
+        Start again(installation, m_server.url("/latest"));
+        QVERIFY(!again.waitForWindow().isEmpty());
+        ::kill(pid_t(again.pid()), SIGTERM);
+        QVERIFY(again.endedWith(0));
+        QCOMPARE(storedRows(database), 1);
+        QVERIFY(QDir(installation.filePath("app/AppData/Runs")).isEmpty());
     }
 
     void refusedRowIsSaid_data()
@@ -1059,6 +1111,25 @@ private:
                 QSqlQuery query(db);
                 if (query.exec(QStringLiteral("SELECT COUNT(*) FROM tbl_task")) && query.next())
                     rows = query.value(0).toInt();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        return rows;
+    }
+
+    // The status and the log file of each stored task.
+    static QList<QPair<int, QString>> storedStatusesAndLogs(const QString &path)
+    {
+        QList<QPair<int, QString>> rows;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+            db.setDatabaseName(path);
+            if (db.open()) {
+                QSqlQuery query(db);
+                if (query.exec(QStringLiteral("SELECT status, logFile FROM tbl_task"))) {
+                    while (query.next())
+                        rows.append({query.value(0).toInt(), query.value(1).toString()});
+                }
             }
         }
         QSqlDatabase::removeDatabase(QStringLiteral("check"));

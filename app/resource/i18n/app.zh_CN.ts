@@ -1314,6 +1314,26 @@
         <translation>下载器以状态 %1 结束：%2</translation>
     </message>
     <message>
+        <source>the downloader was ended by signal %1 (SIG%2)</source>
+        <translation>下载器被信号 %1（SIG%2）终止</translation>
+    </message>
+    <message>
+        <source>the downloader was ended by signal %1</source>
+        <translation>下载器被信号 %1 终止</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; finished, though the downloader ended with status %2</source>
+        <translation>&quot;%1&quot;已完成，但下载器以状态 %2 结束</translation>
+    </message>
+    <message>
+        <source>the program was closed while the download ran</source>
+        <translation>下载进行时程序已关闭</translation>
+    </message>
+    <message>
+        <source>the program ended while the download ran</source>
+        <translation>下载进行时程序已结束</translation>
+    </message>
+    <message>
         <source>the recording was stopped before any video was saved</source>
         <translation>录制在保存任何视频之前已停止</translation>
     </message>

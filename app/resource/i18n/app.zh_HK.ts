@@ -1314,6 +1314,26 @@
         <translation>下載器以狀態 %1 結束：%2</translation>
     </message>
     <message>
+        <source>the downloader was ended by signal %1 (SIG%2)</source>
+        <translation>下載器被信號 %1（SIG%2）終止</translation>
+    </message>
+    <message>
+        <source>the downloader was ended by signal %1</source>
+        <translation>下載器被信號 %1 終止</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; finished, though the downloader ended with status %2</source>
+        <translation>&quot;%1&quot;已完成，但下載器以狀態 %2 結束</translation>
+    </message>
+    <message>
+        <source>the program was closed while the download ran</source>
+        <translation>下載進行時程式已關閉</translation>
+    </message>
+    <message>
+        <source>the program ended while the download ran</source>
+        <translation>下載進行時程式已結束</translation>
+    </message>
+    <message>
         <source>the recording was stopped before any video was saved</source>
         <translation>錄影在儲存任何影片之前已停止</translation>
     </message>

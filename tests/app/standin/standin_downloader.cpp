@@ -17,6 +17,8 @@
 //   STANDIN_MERGER_PID_FILE  (live) keep an ffmpeg running beside the
 //                      recording, as a real-time merger does, and write its pid there
 //   STANDIN_IGNORE_TERM  ignore SIGTERM (so does the grandchild)
+//   STANDIN_HELPER_IGNORES_TERM  only the grandchild ignores SIGTERM, as a
+//                      helper that traps it does
 //   STANDIN_LIVE_LINES (live) end by itself after that many progress lines, as
 //                      a stream that ends does, with STANDIN_EXIT_CODE
 //   STANDIN_SUBTITLES  (vod) also write these subtitle tracks (languages, by
@@ -174,7 +176,9 @@ void spawnGrandchild(const std::string &pidFile)
     if (pid == 0) {
         dropPipes(false);
         // Only the stand-in itself writes on after the request to end.
-        if (env("STANDIN_IGNORE_TERM").empty())
+        if (!env("STANDIN_HELPER_IGNORES_TERM").empty())
+            std::signal(SIGTERM, SIG_IGN);
+        else if (env("STANDIN_IGNORE_TERM").empty())
             std::signal(SIGTERM, SIG_DFL);
         // Ends by itself at last, so that a failed test leaves nothing behind.
         ::alarm(120);

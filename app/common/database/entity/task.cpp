@@ -55,20 +55,14 @@ QString Task::videoPath() const
     return videoFilePath(ts ? QStringLiteral(".ts") : QStringLiteral(".mp4"));
 }
 
-QString Task::availableVideoPath() const
+bool Task::isVideoNameTaken() const
 {
     for (const QString &suffix : {QStringLiteral(".mp4"), QStringLiteral(".ts")}) {
         const QFileInfo candidate(videoFilePath(suffix));
         if (candidate.exists() || candidate.isSymLink())
-            return candidate.filePath();
+            return true;
     }
-    return videoPath();
-}
-
-bool Task::hasAvailableVideo() const
-{
-    const QFileInfo info(availableVideoPath());
-    return info.exists() || info.isSymLink();
+    return false;
 }
 
 QString Task::coverPath() const

@@ -77,9 +77,15 @@ public:
 
     // These need fileName (and saveFolder for the video paths); without them
     // they throw std::invalid_argument.
+    // The task's video: the one file its run saves, named by its merge flags
+    // (".ts" for a recording merged as it records and for a binary merge,
+    // else ".mp4"). Its mark, its cover, its reveal and its removal all go by
+    // this file; a file of the other ending is never the task's.
     QString videoPath() const;
-    bool hasAvailableVideo() const;
-    QString availableVideoPath() const;
+    // Whether a file of either video ending lies in the save folder: a
+    // download of the name would meet it. It tells nothing of which file is
+    // the task's.
+    bool isVideoNameTaken() const;
     QString coverPath() const;
 
     QStringList fieldNames() const override;

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app/common/database/entity/task.h"
+
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace cadmora {
+
+// What tells the next start of the downloads this program ran: each run's
+// record, written when the run begins and again as it goes (the marks of
+// what it made) and as it ends, until its task is stored. The records of one
+// program go in a file of its own, each change a line appended in one write,
+// so that a kill at any moment leaves every line before it whole; the
+// program holds a lock beside the file for as long as it lives. A kill or a
+// crash lets the lock go with it, and a later start that can take the lock
+// takes the runs over (takeOver) and stores them. Another copy of the
+// program on the same data folder, alive, keeps its own. Not synced: a kill
+// or a crash of this program keeps what the system was given, and a batch of
+// hundreds of downloads would wait for the disk at each change. Used on one
+// thread.
+class RunJournal
+{
+public:
+    // The runs of a program that ended before their tasks were stored,
+    // held under that program's lock until each is stored or the object goes.
+    class TakenOver
+    {
+    public:
+        ~TakenOver();
+        TakenOver(const TakenOver &) = delete;
+        TakenOver &operator=(const TakenOver &) = delete;
+
+        // Their records as last written, oldest first.
+        const QList<TaskPtr> &tasks() const { return m_tasks; }
+        // Records the task again as it is now.
+        void rewrite(const Task &task);
+        // The task is stored: its record goes; with the last, the file.
+        void stored(const QString &taskId);
+
+    private:
+        friend class RunJournal;
+        TakenOver(QString path, int lock, int file, QList<TaskPtr> tasks);
+
+        QString m_path;
+        int m_lock;
+        int m_file;
+        QList<TaskPtr> m_tasks;
+        int m_left;
+    };
+
+    // The folder that holds the programs' files of runs.
+    explicit RunJournal(QString folder);
+    ~RunJournal();
+    RunJournal(const RunJournal &) = delete;
+    RunJournal &operator=(const RunJournal &) = delete;
+
+    // A run began: its record as it is now.
+    void begun(const Task &task);
+    // While it runs, at most once a second: the marks of its temporary
+    // folder (when its run made it) and of a recording's video as its run
+    // writes them, recorded once they are there.
+    void lookForMarks(const Task &task);
+    // The run ended: its record as it is now, to be stored.
+    void ended(const Task &task);
+    // The task is stored, or deleted: nothing of its run is kept any more.
+    void forget(const Task &task);
+    // At the quit: the runs it ended end with these records, all in one
+    // write, and the next start takes them over with the others. A run
+    // begun after it opens a file of its own again.
+    void close(const QList<TaskPtr> &endedByQuit = {});
+
+    // The runs of every program whose file no program holds any more
+    // (killed, crashed, quit before they were stored), one object each.
+    static std::vector<std::unique_ptr<TakenOver>> takeOver(const QString &folder);
+
+private:
+    struct Run
+    {
+        Task record;
+        QDeadlineTimer nextLook;
+    };
+
+    // This program's file, made and locked at its first run; false when it
+    // cannot be.
+    bool open();
+    void append(const QByteArray &lines);
+    void note(const QString &why);
+
+    QString m_folder;
+    QString m_path;
+    int m_lock = -1;
+    int m_file = -1;
+    qint64 m_size = 0;
+    QHash<QString, Run> m_runs;
+    // What was last said of the file that could not be written.
+    QString m_trouble;
+};
+
+} // namespace cadmora
