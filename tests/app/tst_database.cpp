@@ -324,7 +324,7 @@ void tst_Database::initCreatesTable()
     const QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
     QVERIFY(db.isOpen());
     QCOMPARE(db.databaseName(), DBInitializer::CACHE_FILE());
-    QCOMPARE(db.tables(), (QStringList{"tbl_task", "tbl_task_folder"}));
+    QCOMPARE(db.tables(), (QStringList{"tbl_task", "tbl_task_folder", "tbl_task_deleted"}));
     QCOMPARE(storedRows(), 0);
     QCOMPARE(databaseLog(), before);
 }
