@@ -674,6 +674,10 @@
         <translation>另一個程式正在佔用任務資料庫。重新下載和刪除將等到它釋放後進行。</translation>
     </message>
     <message>
+        <source>What waits could not be saved to %1 (%2): it is lost if the program ends before the database lets go.</source>
+        <translation>等待中的內容無法儲存到 %1（%2）：如果程式在資料庫被釋放前結束，這些內容將會遺失。</translation>
+    </message>
+    <message>
         <source>Another program is holding the task database. One finished task waits to be stored; restarts and removals wait with it.</source>
         <translation>另一個程式正在佔用任務資料庫。1 個已完成的任務正在等待儲存；重新下載和刪除亦隨之等待。</translation>
     </message>
