@@ -99,11 +99,9 @@ void DownloadTaskService::_removeFiles(const QList<TaskPtr> &tasks, TaskFileRemo
     // removal ends.
     const QPointer<DownloadTaskService> self(this);
     const auto done = [self](const TaskFileRemover::Outcome &outcome) {
-        if (self
-            && (!outcome.videosNotOwn.isEmpty() || !outcome.videosNotKnown.isEmpty()
-                || !outcome.videosNotRemoved.isEmpty()))
-            emit self->videosKept(outcome.videosNotOwn, outcome.videosNotKnown, outcome.videosNotRemoved,
-                                  outcome.whyNotRemoved);
+        if (self && outcome.keptVideos())
+            emit self->videosKept(outcome.videosNotOwn(), outcome.videosNotKnown(), outcome.videosNotRemoved(),
+                                  outcome.whyNotRemoved());
     };
     QList<TaskPtr> full;
     QList<TaskPtr> summaries;
