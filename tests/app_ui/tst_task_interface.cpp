@@ -12,6 +12,7 @@
 #include "app/view/task_interface.h"
 
 #include "support/http_test_server.h"
+#include "support/store_lock.h"
 #include "support/stream_fixtures.h"
 
 #include "toolkit/common/config.h"
@@ -25,6 +26,7 @@
 
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QUuid>
 
 #include <optional>
 #include <utility>
@@ -139,6 +141,8 @@ private slots:
     void keptVideosAreTold();
     void videosThatCouldNotGoAreToldWhy_data();
     void videosThatCouldNotGoAreToldWhy();
+    void videosGoOnceTheDeleteIsStored_data();
+    void videosGoOnceTheDeleteIsStored();
 
 private:
     QStringList options(const QString &address, const QString &name) const;
@@ -156,6 +160,15 @@ private:
     // later the newer, on the Finished list on show.
     QList<TaskPtr> showFinished(int count, const QString &prefix);
     bool isOnScreen(QWidget *widget) const;
+    // Finished tasks, oldest first, each "name:own" (its video is the file
+    // of its name there now) or "name:earlier" (it saved a file of its name
+    // whose place a later one took); `replaced`: names whose file is the
+    // user's at the end. Their ids rise in that order, as the store reads
+    // rows back by id. On the Finished list, read back from the store after a
+    // restart when `stored`.
+    QList<TaskPtr> showVideos(const QStringList &tasks, const QStringList &replaced, bool stored);
+    // The "title / content" of each bar on the page.
+    QStringList barTexts() const;
     QString streamUrl(const char *path) const
     {
         return m_server->url("/" + QString::fromLatin1(path)).toString();
@@ -1737,6 +1750,83 @@ void tst_TaskInterface::videosThatCouldNotGoAreToldWhy()
     QCOMPARE(texts, QStringList{bar});
     for (InfoBar *shown : barsOf(m_page))
         shown->close();
+}
+
+QList<TaskPtr> tst_TaskInterface::showVideos(const QStringList &tasks, const QStringList &replaced, bool stored)
+{
+    const QDir save(m_fixture.saveFolder());
+    const QString base = QUuid::createUuid().toString(QUuid::Id128).left(30);
+    const QDateTime start = QDateTime::currentDateTime().addDays(-1);
+    QList<TaskPtr> made;
+    for (const QString &entry : tasks) {
+        const QString name = entry.section(QLatin1Char(':'), 0, 0);
+        TaskPtr task = m_fixture.makeTask(name, TaskStatus::SUCCESS);
+        task->id = base + QStringLiteral("%1").arg(made.size(), 2, 10, QLatin1Char('0'));
+        task->createTime = start.addSecs(made.size());
+        // Another file of the name from now on: the earlier one's is gone.
+        QFile::remove(save.filePath(name + ".mp4"));
+        taskpage::saveVideo(*task);
+        made << task;
+    }
+    for (const QString &name : replaced) {
+        QFile::remove(save.filePath(name + ".mp4"));
+        touch(save.filePath(name + ".mp4"), "the user's");
+    }
+    if (stored) {
+        if (!taskpage::Fixture::store(made))
+            return {};
+        reopenPage();
+        SuccessTaskView *list = m_page->successTaskView;
+        if (!QTest::qWaitFor([&] { return list->count() == made.size() && !list->isLoading(); }, 30000))
+            return {};
+    } else {
+        for (const TaskPtr &task : std::as_const(made))
+            m_page->successTaskView->addTask(task);
+    }
+    m_page->stackedWidget->setCurrentIndex(1);
+    return made;
+}
+
+QStringList tst_TaskInterface::barTexts() const
+{
+    QStringList texts;
+    for (const InfoBar *shown : barsOf(m_page))
+        texts << shown->title + QStringLiteral(" / ") + shown->content;
+    return texts;
+}
+
+void tst_TaskInterface::videosGoOnceTheDeleteIsStored_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("a task of this session") << false;
+    QTest::newRow("a stored row, after a restart") << true;
+}
+
+// While another program holds the store, a delete with "Remove file" waits,
+// and so does its video (as the lock's bar says): it goes once the delete is
+// stored. Meanwhile its name stays pending.
+void tst_TaskInterface::videosGoOnceTheDeleteIsStored()
+{
+    QFETCH(bool, stored);
+    const QList<TaskPtr> made = showVideos({"waits:own"}, {}, stored);
+    QCOMPARE(made.size(), 1);
+    const QString video = QDir(m_fixture.saveFolder()).filePath("waits.mp4");
+    bool told = false;
+    QObject context;
+    connect(m_fixture.database(), &DatabaseThread::storeLockWaiting, &context, [&told] { told = true; });
+    {
+        testsupport::StoreLock lock(DB_PATH());
+        QVERIFY(lock.taken());
+        QVERIFY(m_page->successTaskView->deleteTask(made.first(), true));
+        QTRY_VERIFY_WITH_TIMEOUT(told, 30000);
+        QVERIFY(QFileInfo::exists(video));
+        QCOMPARE(taskpage::Fixture::storedStatus(made.first()->id), stored ? TaskStatus::SUCCESS : -1);
+        QVERIFY(m3u8Service()->fileRemover()->isPending(m_fixture.saveFolder(), "waits"));
+    }
+    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(!QFileInfo::exists(video));
+    QCOMPARE(taskpage::Fixture::storedStatus(made.first()->id), -1);
+    QCOMPARE(barTexts(), QStringList());
 }
 
 void tst_TaskInterface::translated_data()

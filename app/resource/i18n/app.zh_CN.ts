@@ -1063,6 +1063,13 @@
     </message>
 </context>
 <context>
+    <name>TaskDeletion</name>
+    <message>
+        <source>the task database kept its task: %1</source>
+        <translation>任务数据库保留了它的任务：%1</translation>
+    </message>
+</context>
+<context>
     <name>TaskFailureBar</name>
     <message>
         <source>Task failed</source>
