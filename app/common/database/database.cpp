@@ -830,7 +830,7 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
     ServiceBase *service = worker.service(request.service);
     int pauseMs = kStoreRetryPauseMs;
     int busyWaitMs = kStoreBusyWaitMs;
-    bool probe = true;
+    int probeMisses = 0;
     bool afterProbe = false;
     QElapsedTimer waited;
     waited.start();
@@ -879,11 +879,12 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         // is in the kept file from this refusal on: a kill from now on loses
         // none of it; the user is told only once the wait has lasted.
         keepWhatWaits();
-        // A lock that a look finds gone but the write does not (another
-        // program's reader in a store without a write-ahead log) is waited
-        // out by the pauses alone.
+        // A lock that looks keep finding gone but the write does not
+        // (another program's reader in a store without a write-ahead log) is
+        // waited out by the pauses alone.
         if (afterProbe)
-            probe = false;
+            ++probeMisses;
+        const bool probe = probeMisses < kStoreProbeMisses;
         const int nextWaitMs = pauseBeforeRetry(pauseMs, request, waited, db, probe, &afterProbe);
         if (nextWaitMs <= 0) {
             QMutexLocker locker(&m_mutex);

@@ -43,8 +43,11 @@ inline constexpr int kStoreBusyWaitMs = 100;
 inline constexpr int kStoreRetryPauseMs = 250;
 inline constexpr int kStoreLongestRetryPauseMs = 10000;
 // How often a pause looks whether the lock has gone: the write is tried
-// again soon after it goes, and no look is written to the log.
+// again soon after it goes, and no look is written to the log. After this
+// many looks that found it gone while the write was refused again, the
+// pauses of that write go without looks.
 inline constexpr int kStoreProbeMs = 100;
+inline constexpr int kStoreProbeMisses = 3;
 // How long a write waits for another program's lock before the user is told.
 inline constexpr int kStoreLockNoticeMs = 2000;
 // How long the worker waits for another copy's lock on the kept file when it
