@@ -100,7 +100,12 @@ void TaskDeletion::add(const QList<TaskPtr> &tasks)
         [state, full, hold](const QVariant &dropped, const QString &storeError) {
             // The names stay pending until the remover has the files in hand.
             const TaskFileRemover::Hold held = std::exchange(*hold, TaskFileRemover::Hold());
-            if (!dropped.toBool() || !state->remover) {
+            if (!state->remover) {
+                // At the end of the program: nothing goes, nobody is told.
+                state->partDone();
+                return;
+            }
+            if (!dropped.toBool()) {
                 // The rows stay: so do their files, each told as kept.
                 if (state->parts.testFlag(TaskFileRemover::Video)) {
                     const QString why = notDroppedReason(storeError);
