@@ -489,12 +489,7 @@ private slots:
             testsupport::StoreLock lock(database);
             QVERIFY(lock.taken());
 
-            click(window, kAddressField);
-            xdotool({"type", "--delay", "20", m_server.url("/clip.m3u8").toString()});
-            click(window, kFileNameField);
-            xdotool({"type", "--delay", "20", "clip"});
-            QTRY_VERIFY_WITH_TIMEOUT(isColourful(grab(window).pixelColor(kDownloadButton + QPoint(-45, -10))), 20000);
-            click(window, kDownloadButton);
+            QVERIFY(downloadClip(window));
 
             const auto barShown = [&] { return barShownIn(window, barColour); };
             QTRY_VERIFY_WITH_TIMEOUT(barShown(), 60000);
@@ -553,12 +548,7 @@ private slots:
         testsupport::StoreLock lock(database);
         QVERIFY(lock.taken());
 
-        click(window, kAddressField);
-        xdotool({"type", "--delay", "20", m_server.url("/clip.m3u8").toString()});
-        click(window, kFileNameField);
-        xdotool({"type", "--delay", "20", "clip"});
-        QTRY_VERIFY_WITH_TIMEOUT(isColourful(grab(window).pixelColor(kDownloadButton + QPoint(-45, -10))), 20000);
-        click(window, kDownloadButton);
+        QVERIFY(downloadClip(window));
         QTRY_VERIFY_WITH_TIMEOUT(barShownIn(window, barColour), 60000);
         QVERIFY(stillImage(window).save(QStringLiteral("main_window_kept_file_trouble_%1.png").arg(theme.toLower())));
         lock.release();
@@ -1014,6 +1004,21 @@ private slots:
     }
 
 private:
+    // Types the clip's address and name on the home page of `window` and
+    // starts its download; false when the button did not come alive.
+    bool downloadClip(const QString &window)
+    {
+        click(window, kAddressField);
+        xdotool({"type", "--delay", "20", m_server.url("/clip.m3u8").toString()});
+        click(window, kFileNameField);
+        xdotool({"type", "--delay", "20", "clip"});
+        if (!QTest::qWaitFor(
+                [&] { return isColourful(grab(window).pixelColor(kDownloadButton + QPoint(-45, -10))); }, 20000))
+            return false;
+        click(window, kDownloadButton);
+        return true;
+    }
+
     static inline const QByteArray kQuietSettings = R"({"Update": {"CheckUpdateAtStartUp": false}})";
 
     // `scaleSetting` is the JSON value of the display scale.
