@@ -174,8 +174,8 @@ std::optional<SqlRequest> withoutStoredTasks(TaskService &service, SqlRequest re
 // Whether another program's write lock has gone: taken and given back at
 // once, by a statement of its own, which unlike the operation's is not
 // logged when refused, and without SQLite's wait, so that a task finishing
-// meanwhile is kept at once.
-bool isWritable(const QSqlDatabase &db)
+// meanwhile is kept at once; SQLite's wait is `busyWaitMs` again after.
+bool isWritable(const QSqlDatabase &db, int busyWaitMs)
 {
     setBusyWait(db, 0);
     QSqlQuery look(db);
@@ -183,7 +183,7 @@ bool isWritable(const QSqlDatabase &db)
     if (writable)
         look.exec(QStringLiteral("ROLLBACK"));
     look.finish();
-    setBusyWait(db, kStoreBusyWaitMs);
+    setBusyWait(db, busyWaitMs);
     return writable;
 }
 
@@ -885,7 +885,7 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         if (afterProbe)
             ++probeMisses;
         const bool probe = probeMisses < kStoreProbeMisses;
-        const int nextWaitMs = pauseBeforeRetry(pauseMs, request, waited, db, probe, &afterProbe);
+        const int nextWaitMs = pauseBeforeRetry(pauseMs, request, waited, db, probe ? busyWaitMs : -1, &afterProbe);
         if (nextWaitMs <= 0) {
             QMutexLocker locker(&m_mutex);
             ++m_dropped;
@@ -902,8 +902,9 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
 }
 
 int DatabaseThread::pauseBeforeRetry(int pauseMs, const SqlRequest &request, const QElapsedTimer &waited,
-                                     const QSqlDatabase &db, bool probe, bool *byProbe)
+                                     const QSqlDatabase &db, int probeBusyWaitMs, bool *byProbe)
 {
+    const bool probe = probeBusyWaitMs >= 0;
     *byProbe = false;
     QMutexLocker locker(&m_mutex);
     // A quit has a time limit of its own: it ends a long pause, and then
@@ -918,7 +919,7 @@ int DatabaseThread::pauseBeforeRetry(int pauseMs, const SqlRequest &request, con
             break;
         if (probe && lookAt.hasExpired()) {
             locker.unlock();
-            *byProbe = isWritable(db);
+            *byProbe = isWritable(db, probeBusyWaitMs);
             locker.relock();
             if (*byProbe)
                 break;

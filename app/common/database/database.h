@@ -280,12 +280,13 @@ private:
     // A write was refused for a lock: from now on what waits is kept.
     void keepWhatWaits();
     // The pause before a busy store is tried again, cut short by a quit, and
-    // with `probe`, by the lock's end (a look at `db` every kStoreProbeMs,
+    // unless `probeBusyWaitMs` is negative by the lock's end (a look at `db`
+    // every kStoreProbeMs, after which SQLite's wait there is that again;
     // `*byProbe` then set); answers how long SQLite may then wait for the
     // lock, 0 when the quit's time is up. Tells of the wait once it has
     // lasted (`waited`).
     int pauseBeforeRetry(int pauseMs, const SqlRequest &request, const QElapsedTimer &waited, const QSqlDatabase &db,
-                         bool probe, bool *byProbe);
+                         int probeBusyWaitMs, bool *byProbe);
     // Says storeLockWaiting when it is due or its number changed, once what
     // waits is in the kept file; locked on entry and on return.
     void noteLockWait(const SqlRequest &request, const QElapsedTimer &waited, QMutexLocker<QMutex> &locker);
