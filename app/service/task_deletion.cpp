@@ -66,9 +66,13 @@ void TaskDeletion::add(const QList<TaskPtr> &tasks)
     ids.reserve(tasks.size());
     for (const TaskPtr &task : tasks)
         ids << task->id;
+    // One task's record goes by its id, a selection's in one transaction.
+    const bool one = ids.size() == 1;
+    const QString method = one ? QStringLiteral("removeById") : QStringLiteral("removeBatch");
+    const NamedParams which = one ? NamedParams{{QStringLiteral("id"), ids.first()}}
+                                  : NamedParams{{QStringLiteral("ids"), ids}};
     if (!state->parts || !state->remover) {
-        sqlRequest(QStringLiteral("taskService"), QStringLiteral("removeBatch"), nullptr,
-                   {{QStringLiteral("ids"), ids}});
+        sqlRequest(QStringLiteral("taskService"), method, nullptr, which);
         return;
     }
     ++state->partsUnderWay;
@@ -96,7 +100,7 @@ void TaskDeletion::add(const QList<TaskPtr> &tasks)
             {{QStringLiteral("ids"), stored}});
     }
     sqlRequestWithError(
-        nullptr, QStringLiteral("taskService"), QStringLiteral("removeBatch"),
+        nullptr, QStringLiteral("taskService"), method,
         [state, full, hold](const QVariant &dropped, const QString &storeError) {
             // The names stay pending until the remover has the files in hand.
             const TaskFileRemover::Hold held = std::exchange(*hold, TaskFileRemover::Hold());
@@ -121,7 +125,7 @@ void TaskDeletion::add(const QList<TaskPtr> &tasks)
                 state->partDone();
             });
         },
-        {{QStringLiteral("ids"), ids}});
+        which);
 }
 
 } // namespace cadmora
