@@ -1,6 +1,8 @@
 // The file of waiting writes while another program holds the task store: a
 // first finished task waits until the wait is told, then N more finish one
 // after the other (one every few milliseconds, as a batch's downloads end):
+//   - the time from the first task's end until it is in the file, and until
+//     the wait is told,
 //   - how often the kept file was saved meanwhile, and its size at the end,
 //   - the time from the last task's end until the file holds every task,
 //   - the longest time the window's thread spent handing one task over,
@@ -92,9 +94,15 @@ bool runOnce(int tasks)
     const auto store = [](int i) {
         sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(finishedTask(i))}});
     };
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     store(0);
+    if (!runUntil([&] { return keptEntries(pending) == 1 || told; }))
+        return false;
+    const qint64 firstKeptMs = keptEntries(pending) == 1 ? sinceFirst.elapsed() : -1;
     if (!runUntil([&] { return told; }))
         return false;
+    const qint64 toldMs = sinceFirst.elapsed();
 
     testsupport::FileWriteCounter saves(pending);
     double longestHandOverMs = 0;
@@ -128,6 +136,8 @@ bool runOnce(int tasks)
     const qint64 storedMs = sinceRelease.elapsed();
 
     std::printf("%d tasks finished %d ms apart while the store was locked:\n", tasks, kGapMs);
+    std::printf("  the first in the file %lld ms after it finished, the wait told after %lld ms\n",
+                qint64(firstKeptMs), qint64(toldMs));
     std::printf("  kept file saved %d times, %lld KiB at the end\n", saved, qint64(fileBytes / 1024));
     std::printf("  every task in the file %lld ms after the last one finished\n", qint64(keptMs));
     std::printf("  longest hand-over on the window's thread %.2f ms\n", longestHandOverMs);

@@ -1,10 +1,13 @@
 // Start-up: the time from starting the program to its first painted main
 // window, and its resident memory once idle, with 0 and with 10,000 stored
-// tasks, beside a bare Qt Widgets window program measured in the same run.
+// tasks, and with a task kept from the last session while another copy of
+// the program holds the kept file's lock, beside a bare Qt Widgets window
+// program measured in the same run.
 // Needs an X display (run it under xvfb-run); each run starts a fresh copy in
 // a temporary folder, with its own runtime folder so that no running
 // instance is met, and without the release check.
 #include "app/common/database/database.h"
+#include "app/common/database/pending_writes.h"
 #include "app/common/setting.h"
 
 #include "bench_event_loop.h"
@@ -19,6 +22,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <cstdio>
 #include <vector>
 
@@ -119,6 +125,30 @@ QString prepare(QTemporaryDir &dir, const QString &program, const QString &seed)
     return copy;
 }
 
+// A task kept in the file of waiting writes of the copy in `dir`, whose
+// lock this process then holds, as another copy does while it changes the
+// file; answers the lock's descriptor, -1 when it could not be had.
+int keepTaskLocked(const QTemporaryDir &dir)
+{
+    const QString pending = dir.filePath(QStringLiteral("AppData/pending_writes.json"));
+    auto task = std::make_shared<Task>();
+    task->fileName = QStringLiteral("kept from the last session");
+    task->saveFolder = QStringLiteral("/videos");
+    task->status = TaskStatus::SUCCESS;
+    if (!PendingWrites(pending)
+             .keep({SqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), {},
+                               {{QStringLiteral("task"), QVariant::fromValue(task)}})})
+             .isEmpty())
+        return -1;
+    const int fd = ::open(QFile::encodeName(pending + QStringLiteral(".lock")).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // A database of `count` finished and failed tasks, made in `dir`.
 QString makeSeed(QTemporaryDir &dir, int count)
 {
@@ -184,11 +214,13 @@ int main(int argc, char *argv[])
         const char *label;
         QString program;
         QString seed; // null: not the application
+        bool keptFileLocked = false;
     };
     const Case cases[] = {
         {"bare Qt window", QStringLiteral(BARE_WINDOW_EXE), QString()},
         {"Cadmora, no stored tasks", QStringLiteral(CADMORA_EXE), QStringLiteral("")},
         {"Cadmora, 10,000 stored tasks", QStringLiteral(CADMORA_EXE), seed},
+        {"Cadmora, kept file's lock held", QStringLiteral(CADMORA_EXE), QStringLiteral(""), true},
     };
     std::vector<std::vector<Run>> results(std::size(cases));
     // Interleaved, so that a change of machine load reaches every case alike.
@@ -200,7 +232,14 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "cannot prepare %s\n", cases[c].label);
                 return 1;
             }
+            const int lock = cases[c].keptFileLocked ? keepTaskLocked(dir) : -1;
+            if (cases[c].keptFileLocked && lock < 0) {
+                std::fprintf(stderr, "cannot hold the kept file's lock for %s\n", cases[c].label);
+                return 1;
+            }
             results[c].push_back(measure(program, dir.path()));
+            if (lock >= 0)
+                ::close(lock);
         }
     }
     std::printf("over %d runs each:\n", kRuns);

@@ -9,23 +9,31 @@
 
 namespace cadmora {
 
-// Tells, in one bar at the bottom of the task page, of the videos that a
+class TaskFileRemover;
+
+// Tells, in one bar at the bottom of the task page, of the videos that one
 // delete with "Remove file" kept: how many (a single one by its name) and
-// why. A long history's removal ends in batches, and stored rows end apart
-// from this session's tasks: what is kept while the bar shows adds to its
-// count. The bar stays until the user closes it; the next delete that keeps
-// a video starts a new count.
+// why. The bar is that delete's: it stays until the user closes it, and goes
+// as soon as another removal of videos begins, since what it told may no
+// longer hold then (that removal may take the very file it named); the next
+// delete that keeps a video has a bar of its own.
 class KeptVideosBar : public QObject
 {
     Q_OBJECT
 public:
-    explicit KeptVideosBar(QWidget *page);
+    // `remover`: whose removals of videos end what the bar tells (none: only
+    // a delete told of here does).
+    explicit KeptVideosBar(QWidget *page, TaskFileRemover *remover = nullptr);
 
-    // `notOwn`: file names of tasks whose video's name now has another file;
-    // `notKnown`: of those where that cannot be told; `notRemoved`: of those
-    // whose video could not be removed, `why` in the system's words.
-    void add(const QStringList &notOwn, const QStringList &notKnown, const QStringList &notRemoved = {},
-             const QString &why = {});
+    // What one delete kept: `notOwn`, file names of tasks whose video's name
+    // now has another file; `notKnown`, of those where that cannot be told;
+    // `notRemoved`, of those whose video could not be removed, `why` in the
+    // system's words. In place of what the bar told before; nothing kept,
+    // no bar.
+    void tell(const QStringList &notOwn, const QStringList &notKnown, const QStringList &notRemoved = {},
+              const QString &why = {});
+    // The bar goes: what it told may no longer hold.
+    void close();
 
     QString title() const;
     QString content() const;
@@ -36,13 +44,10 @@ private:
 
     QWidget *m_page;
     QPointer<InfoBar> m_bar;
-    // The first of the videos not the task's own or not known to be.
-    QString m_firstName;
-    int m_notOwn = 0;
-    int m_notKnown = 0;
-    QString m_firstNotRemoved;
+    QStringList m_notOwn;
+    QStringList m_notKnown;
+    QStringList m_notRemoved;
     QString m_whyNotRemoved;
-    int m_notRemoved = 0;
 };
 
 } // namespace cadmora

@@ -5,6 +5,7 @@
 #include "toolkit/window/stacked_widget.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace cadmora {
 
@@ -35,17 +36,56 @@ QString StoreLockBar::content(int tasks)
                                        nullptr, tasks);
 }
 
+QString StoreLockBar::content(int tasks, const QString &path, const QString &why)
+{
+    if (why.isEmpty())
+        return content(tasks);
+    return content(tasks) + QLatin1Char(' ')
+        + QCoreApplication::translate("MainWindow",
+                                      "What waits could not be saved to %1 (%2): it is lost if the program ends "
+                                      "before the database lets go.")
+              .arg(QDir::toNativeSeparators(path), why);
+}
+
 void StoreLockBar::setWaiting(int tasks)
 {
+    m_tasks = tasks;
     if (m_dismissed)
         return;
+    show();
+}
+
+void StoreLockBar::setKeptFileTrouble(const QString &path, const QString &why)
+{
+    if (why == m_trouble && path == m_troublePath)
+        return;
+    m_troublePath = path;
+    m_trouble = why;
+    if (!why.isEmpty()) {
+        // A task at risk is told even after the bar was closed.
+        m_dismissed = false;
+        show();
+        return;
+    }
+    // Shown for that alone: nothing is told any more.
+    if (m_tasks < 0) {
+        end();
+        return;
+    }
+    if (InfoBar *shown = m_bar)
+        shown->setContent(content(m_tasks));
+}
+
+void StoreLockBar::show()
+{
+    const QString text = content(m_tasks, m_troublePath, m_trouble);
     if (InfoBar *shown = m_bar) {
-        shown->setContent(content(tasks));
+        shown->setContent(text);
         return;
     }
     // Until the write is through: the window may be hidden in the tray meanwhile.
     // The title above the text: beside it, a long text would leave the page.
-    m_bar = InfoBar::warning(title(), content(tasks), Qt::Vertical, true, -1, lumetta::InfoBarPosition::NONE,
+    m_bar = InfoBar::warning(title(), text, Qt::Vertical, true, -1, lumetta::InfoBarPosition::NONE,
                              m_bars->pages());
     m_bars->add(m_bar);
     connect(m_bar, &InfoBar::closedSignal, this, [this] {
@@ -57,6 +97,9 @@ void StoreLockBar::setWaiting(int tasks)
 void StoreLockBar::end()
 {
     m_dismissed = false;
+    m_tasks = -1;
+    m_trouble.clear();
+    m_troublePath.clear();
     if (InfoBar *shown = m_bar) {
         m_bar = nullptr;
         shown->disconnect(this);

@@ -12,9 +12,11 @@ class PageTopBars;
 
 // Tells, in one bar over the pages, that another program holds the task
 // database, so that the finished tasks wait to be stored (and a restart or a
-// removal waits with them): how many, updated in place while it lasts. The
-// bar goes once the waiting write is through. Closed by the user, it stays
-// closed until the next wait.
+// removal waits with them): how many, updated in place while it lasts; and,
+// at once, when what waits could not be kept in the file that keeps it
+// through a kill (with why), until it is. The bar goes once the waiting
+// write is through. Closed by the user, it stays closed until the next wait
+// or the next failure to keep.
 class StoreLockBar : public QObject
 {
     Q_OBJECT
@@ -23,18 +25,29 @@ public:
 
     // A write waits for the lock; `tasks` finished tasks wait to be stored.
     void setWaiting(int tasks);
+    // What waits could not be kept in the file at `path`, for `why`; an
+    // empty `why`: it is kept now.
+    void setKeptFileTrouble(const QString &path, const QString &why);
     // The write is through.
     void end();
 
     static QString title();
     static QString content(int tasks);
+    // With what could not be kept, when `why` is not empty.
+    static QString content(int tasks, const QString &path, const QString &why);
     InfoBar *bar() const { return m_bar; }
 
 private:
+    void show();
+
     PageTopBars *m_bars;
     QPointer<InfoBar> m_bar;
     // Closed by the user during this wait.
     bool m_dismissed = false;
+    // The finished tasks told to wait; -1 while no wait is told.
+    int m_tasks = -1;
+    QString m_troublePath;
+    QString m_trouble;
 };
 
 } // namespace cadmora

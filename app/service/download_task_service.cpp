@@ -71,86 +71,37 @@ void DownloadTaskService::finishLiveRecordingTask(const TaskPtr &task)
 
 void DownloadTaskService::removedSuccessTask(const TaskPtr &task, bool deleteFile)
 {
-    if (deleteFile)
-        _removeFiles({task}, TaskFileRemover::Video);
-    sqlRequest(QStringLiteral("taskService"), QStringLiteral("removeById"), nullptr,
-               {{QStringLiteral("id"), task->id}});
+    deletion(true, deleteFile)->add({task});
 }
 
 void DownloadTaskService::removeFailedTask(const TaskPtr &task, bool deleteFile)
 {
-    if (deleteFile)
-        _removeFiles({task}, kFailedTaskFiles);
-    sqlRequest(QStringLiteral("taskService"), QStringLiteral("removeById"), nullptr,
-               {{QStringLiteral("id"), task->id}});
+    deletion(false, deleteFile)->add({task});
 }
 
 void DownloadTaskService::removeSuccessTasks(const QList<TaskPtr> &tasks, bool deleteFile)
 {
     // A long history's files take seconds of disk work: none of it here.
-    if (deleteFile)
-        _removeFiles(tasks, TaskFileRemover::Video);
-    _removeRecords(tasks);
+    deletion(true, deleteFile)->add(tasks);
 }
 
 void DownloadTaskService::removeFailedTasks(const QList<TaskPtr> &tasks, bool deleteFile)
 {
+    deletion(false, deleteFile)->add(tasks);
+}
+
+std::unique_ptr<TaskDeletion> DownloadTaskService::deletion(bool finished, bool deleteFile)
+{
+    TaskFileRemover::Parts parts;
     if (deleteFile)
-        _removeFiles(tasks, kFailedTaskFiles);
-    _removeRecords(tasks);
-}
-
-void DownloadTaskService::_removeFiles(const QList<TaskPtr> &tasks, TaskFileRemover::Parts parts)
-{
-    TaskFileRemover *remover = m3u8Service()->fileRemover();
-    // Told for this session's tasks and for the stored ones, each as their
-    // removal ends.
+        parts = finished ? TaskFileRemover::Parts(TaskFileRemover::Video) : kFailedTaskFiles;
     const QPointer<DownloadTaskService> self(this);
-    const auto done = [self](const TaskFileRemover::Outcome &outcome) {
-        if (self
-            && (!outcome.videosNotOwn.isEmpty() || !outcome.videosNotKnown.isEmpty()
-                || !outcome.videosNotRemoved.isEmpty()))
-            emit self->videosKept(outcome.videosNotOwn, outcome.videosNotKnown, outcome.videosNotRemoved,
-                                  outcome.whyNotRemoved);
-    };
-    QList<TaskPtr> full;
-    QList<TaskPtr> summaries;
-    QStringList stored;
-    for (const TaskPtr &task : tasks) {
-        if (TaskSummary::isSummaryOf(*task)) {
-            summaries << task;
-            stored << task->id;
-        } else {
-            full << task;
-        }
-    }
-    remover->remove(full, parts, done);
-    if (stored.isEmpty())
-        return;
-    // Asked before the rows are dropped: requests are served in order. A row
-    // that is gone already answers nothing, and its files stay. The names
-    // are pending from now on.
-    const TaskFileRemover::Hold hold = remover->hold(summaries, parts);
-    sqlRequest(
-        this, QStringLiteral("taskService"), QStringLiteral("listByIds"),
-        [remover, hold, parts, done](const QVariant &answer) {
-            remover->remove(answer.value<QList<TaskPtr>>(), parts, done);
-        },
-        {{QStringLiteral("ids"), stored}});
-}
-
-void DownloadTaskService::_removeRecords(const QList<TaskPtr> &tasks)
-{
-    // Texts, not variants: the request is copied for the database thread
-    // item by item when it holds variants, which for a long history keeps
-    // this thread busy.
-    QStringList ids;
-    ids.reserve(tasks.size());
-    for (const TaskPtr &task : tasks)
-        ids << task->id;
-    if (!ids.isEmpty())
-        sqlRequest(QStringLiteral("taskService"), QStringLiteral("removeBatch"), nullptr,
-                   {{QStringLiteral("ids"), ids}});
+    return std::make_unique<TaskDeletion>(
+        m3u8Service()->fileRemover(), parts, [self](const TaskFileRemover::Outcome &outcome) {
+            if (self && outcome.keptVideos())
+                emit self->videosKept(outcome.videosNotOwn(), outcome.videosNotKnown(), outcome.videosNotRemoved(),
+                                      outcome.whyNotRemoved());
+        });
 }
 
 void DownloadTaskService::readStoredTask(const TaskPtr &task, const QObject *context,

@@ -2,6 +2,7 @@
 
 #include "app/common/database/entity/task.h"
 #include "app/common/desktop_launcher.h"
+#include "app/service/task_deletion.h"
 #include "app/service/task_file_remover.h"
 
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace cadmora {
 
@@ -35,8 +37,9 @@ public:
     // downloader has ended (and the folder is the task's own, see
     // _removeTmpFolder).
     void finishLiveRecordingTask(const TaskPtr &task);
-    // Files go on the pool for blocking work (Z3I8ZEService::fileRemover):
-    // only the video the task saved (videosKept tells of one that is not).
+    // Files go on the pool for blocking work (Z3I8ZEService::fileRemover),
+    // once the store has dropped the record (TaskDeletion): only the video
+    // the task saved (videosKept tells of one that is not).
     // A stored row's summary has its row read first, for the video's mark.
     void removedSuccessTask(const TaskPtr &task, bool deleteFile = true);
     // With `deleteFile`, the temporary folder goes when the task owns it, and
@@ -48,6 +51,10 @@ public:
     // one request (one transaction).
     void removeSuccessTasks(const QList<TaskPtr> &tasks, bool deleteFile = true);
     void removeFailedTasks(const QList<TaskPtr> &tasks, bool deleteFile = true);
+    // A delete of finished (`finished`) or failed tasks to which more are
+    // added while it lives, as the calls above make one; videosKept tells
+    // once, for all of it.
+    std::unique_ptr<TaskDeletion> deletion(bool finished, bool deleteFile);
 
     // Hands `done` the task with the fields a stored row's summary leaves out
     // (address, command, log file, folder ownership): at once when `task`
@@ -62,20 +69,14 @@ public:
     void _removeTmpFolder(const TaskPtr &task);
 
 signals:
-    // The videos of these tasks (by file name) were kept at a removal of
+    // The videos of these tasks (by file name) were kept at a delete with
     // their files: what is there is not the file the task saved, or cannot be
     // told to be, or could not be removed (`whyNotRemoved`: the system's words
-    // for the first). For the tasks of this session and for stored rows
-    // apart, as each removal ends, when it has some.
+    // for the first). Once for each delete, when it has ended, when it has
+    // some.
     void videosKept(const QStringList &notOwn, const QStringList &notKnown, const QStringList &notRemoved,
                     const QString &whyNotRemoved);
 
-private:
-    // The files of the ended tasks, before their rows are dropped: a stored
-    // row's summary leaves out whether its run made the folder and which
-    // file its video is, so the rows are read first.
-    void _removeFiles(const QList<TaskPtr> &tasks, TaskFileRemover::Parts parts);
-    void _removeRecords(const QList<TaskPtr> &tasks);
 };
 
 DownloadTaskService *downloadTaskService();

@@ -197,6 +197,12 @@ bool SaveFolderRule::beginsWith(const QString &entry, const QString &prefix) con
     return fits(prefix, entry, Fit::Begins);
 }
 
+QString SaveFolderRule::entryKey(const QString &name) const
+{
+    const QString folder = m_exists ? QStringLiteral("%1:%2").arg(m_device).arg(m_inode) : m_path;
+    return folder + QLatin1Char('/') + key(name);
+}
+
 NameQuestion::NameQuestion(const QString &folder, const QString &name, Kind kind)
     : m_path(folder)
     , m_name(name)

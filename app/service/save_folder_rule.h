@@ -55,6 +55,10 @@ public:
     bool touches(const QString &name, const QString &entry) const;
     // Whether `entry` begins with `prefix` as names compare here.
     bool beginsWith(const QString &entry, const QString &prefix) const;
+    // What tells the entry `name` of this folder from every other, whichever
+    // path led to the folder and however the name is written where names
+    // are one without regard to case.
+    QString entryKey(const QString &name) const;
 
 private:
     enum class Fit { Same, Touched, Begins };

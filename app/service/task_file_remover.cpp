@@ -69,6 +69,78 @@ private:
     QStringList m_names;
 };
 
+namespace {
+
+// Which of two fates of one file is told: the file went, or it stayed for
+// the strongest reason a task of it had.
+int rank(VideoRemoval fate)
+{
+    switch (fate) {
+    case VideoRemoval::Absent:
+        return 0;
+    case VideoRemoval::NotOwn:
+        return 1;
+    case VideoRemoval::NotKnown:
+        return 2;
+    case VideoRemoval::Failed:
+        return 3;
+    case VideoRemoval::Removed:
+        return 4;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString TaskFileRemover::Outcome::whyNotRemoved() const
+{
+    for (const Video &video : m_videos) {
+        if (video.fate == VideoRemoval::Failed)
+            return video.failure;
+    }
+    return QString();
+}
+
+bool TaskFileRemover::Outcome::keptVideos() const
+{
+    return std::any_of(m_videos.cbegin(), m_videos.cend(), [](const Video &video) {
+        return video.fate != VideoRemoval::Removed && video.fate != VideoRemoval::Absent;
+    });
+}
+
+QStringList TaskFileRemover::Outcome::namesOf(VideoRemoval fate) const
+{
+    QStringList names;
+    for (const Video &video : m_videos) {
+        if (video.fate == fate)
+            names << video.fileName;
+    }
+    return names;
+}
+
+void TaskFileRemover::Outcome::addVideo(const QString &file, const QString &fileName, VideoRemoval fate,
+                                        const QString &failure)
+{
+    if (fate == VideoRemoval::Absent)
+        return;
+    const auto known = m_byFile.constFind(file);
+    if (known == m_byFile.cend()) {
+        m_byFile.insert(file, m_videos.size());
+        m_videos.append({file, fileName, fate, failure});
+        return;
+    }
+    Video &video = m_videos[*known];
+    if (rank(fate) > rank(video.fate))
+        video = {file, fileName, fate, failure};
+}
+
+void TaskFileRemover::Outcome::add(const Outcome &other)
+{
+    foldersRemoved += other.foldersRemoved;
+    for (const Video &video : other.m_videos)
+        addVideo(video.file, video.fileName, video.fate, video.failure);
+}
+
 TaskFileRemover::TaskFileRemover(NamesInUse namesInUse, QObject *parent)
     : QObject(parent)
     , m_namesInUse(std::move(namesInUse))
@@ -90,6 +162,8 @@ void TaskFileRemover::remove(const QList<TaskPtr> &tasks, Parts parts, Done done
     request->done = std::move(done);
     request->left = tasks.size();
     m_queue.push_back(std::move(request));
+    if (parts.testFlag(Video))
+        emit videosToGo();
     if (!m_finishing)
         runNext();
 }
@@ -98,6 +172,8 @@ TaskFileRemover::Hold TaskFileRemover::hold(const QList<TaskPtr> &tasks, Parts p
 {
     const quint64 number = ++m_holdNumber;
     m_holds.insert(number, {tasks, parts});
+    if (parts.testFlag(Video))
+        emit videosToGo();
     return std::make_shared<NameHold>(this, number);
 }
 
@@ -221,18 +297,29 @@ TaskFileRemover::Answers TaskFileRemover::removeFiles(const std::vector<Job> &jo
 {
     Answers answers;
     answers.reserve(jobs.size());
+    // A history's tasks are mostly in a few folders: each is read once.
+    QHash<QString, SaveFolderRule> rules;
+    const auto ruleOf = [&rules](const QString &folder) {
+        auto it = rules.find(folder);
+        if (it == rules.end())
+            it = rules.insert(folder, SaveFolderRule::of(folder));
+        return *it;
+    };
     for (const Job &job : jobs) {
         Answer answer;
         try {
             // A download of the task's very name, as its folder compares
             // names, writes its video and works in its temporary folder.
-            const bool nameInUse = !job.namesInUse.isEmpty() && [&job] {
-                const SaveFolderRule rule = SaveFolderRule::of(job.task.saveFolder);
+            const bool nameInUse = !job.namesInUse.isEmpty() && [&] {
+                const SaveFolderRule rule = ruleOf(job.task.saveFolder);
                 return std::any_of(job.namesInUse.cbegin(), job.namesInUse.cend(),
                                    [&](const QString &name) { return rule.isSameName(name, job.task.fileName); });
             }();
-            if (job.video)
+            if (job.video) {
                 answer.video = nameInUse ? VideoRemoval::NotOwn : removeOwnVideo(job.task, &answer.failure);
+                answer.videoFile =
+                    ruleOf(job.task.saveFolder).entryKey(QFileInfo(job.task.videoPath()).fileName());
+            }
             if (job.folder && !nameInUse) {
                 const QString folder = taskTemporaryFolder(job.task);
                 answer.folderGone = !folder.isEmpty()
@@ -259,15 +346,7 @@ void TaskFileRemover::complete(const std::vector<Entry> &entries, const Answers 
             entry.task->tmpFolderMark.clear();
             outcome.foldersRemoved << entry.task;
         }
-        if (answer.video == VideoRemoval::NotOwn) {
-            outcome.videosNotOwn << entry.task->fileName;
-        } else if (answer.video == VideoRemoval::NotKnown) {
-            outcome.videosNotKnown << entry.task->fileName;
-        } else if (answer.video == VideoRemoval::Failed) {
-            outcome.videosNotRemoved << entry.task->fileName;
-            if (outcome.whyNotRemoved.isEmpty())
-                outcome.whyNotRemoved = answer.failure;
-        }
+        outcome.addVideo(answer.videoFile, entry.task->fileName, answer.video, answer.failure);
         if (--entry.request->left == 0 && entry.request->done)
             entry.request->done(outcome);
     }

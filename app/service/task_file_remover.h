@@ -35,19 +35,46 @@ public:
     enum Part { Video = 0x1, TmpFolder = 0x2, RunFiles = 0x4 };
     Q_DECLARE_FLAGS(Parts, Part)
 
-    // What became of the files of one call's tasks.
-    struct Outcome
+    // What became of the files of one call's tasks, or of a delete's calls
+    // taken in together (add).
+    class Outcome
     {
+    public:
         // The tasks whose temporary folder went.
         QList<TaskPtr> foldersRemoved;
+
         // The file names of the tasks whose video was kept: what is there is
-        // not the file the task saved, or cannot be told to be.
-        QStringList videosNotOwn;
-        QStringList videosNotKnown;
-        // And of those whose video could not be read or removed, with the
-        // system's words for the first of them.
-        QStringList videosNotRemoved;
-        QString whyNotRemoved;
+        // not the file the task saved, or cannot be told to be; and of those
+        // whose video could not be read or removed, with the system's words
+        // for the first of them. A video counts by the file it names (the
+        // folder's, by the name as that folder tells names apart): once,
+        // however many tasks name it, and not at all once one of them
+        // removed it as its own.
+        QStringList videosNotOwn() const { return namesOf(VideoRemoval::NotOwn); }
+        QStringList videosNotKnown() const { return namesOf(VideoRemoval::NotKnown); }
+        QStringList videosNotRemoved() const { return namesOf(VideoRemoval::Failed); }
+        QString whyNotRemoved() const;
+        bool keptVideos() const;
+
+        // What became of the video of the task `fileName`, the file `file`
+        // (SaveFolderRule::entryKey); `failure` the system's words for Failed.
+        void addVideo(const QString &file, const QString &fileName, VideoRemoval fate,
+                      const QString &failure = QString());
+        void add(const Outcome &other);
+
+    private:
+        struct Video
+        {
+            QString file;
+            QString fileName;
+            VideoRemoval fate = VideoRemoval::Absent;
+            QString failure;
+        };
+        QStringList namesOf(VideoRemoval fate) const;
+
+        // In the order they were first met.
+        QList<Video> m_videos;
+        QHash<QString, qsizetype> m_byFile;
     };
     using Done = std::function<void(const Outcome &)>;
     // The file names of this program's downloads, other than the task's own,
@@ -96,6 +123,9 @@ public:
     void finish();
 
 signals:
+    // The removal of videos was asked for (remove or hold with Video): what
+    // was told of the videos an earlier delete kept may no longer hold.
+    void videosToGo();
     // Some names are no longer pending.
     void released();
     // Every removal asked for is done, and nothing is held.
@@ -142,6 +172,8 @@ private:
     {
         bool folderGone = false;
         VideoRemoval video = VideoRemoval::Absent;
+        // The file the video names (SaveFolderRule::entryKey).
+        QString videoFile;
         // Why, when the video could not be removed.
         QString failure;
     };

@@ -173,6 +173,7 @@ void MainWindow::initDatabase()
     m_storeLock = new StoreLockBar(m_storeBars);
     connect(databaseThread, &DatabaseThread::storeLockWaiting, this, &MainWindow::onStoreLockWaiting);
     connect(databaseThread, &DatabaseThread::storeLockEnded, this, &MainWindow::onStoreLockEnded);
+    connect(databaseThread, &DatabaseThread::keptFileTrouble, m_storeLock, &StoreLockBar::setKeptFileTrouble);
     m_keptRefusals = new StoreRefusalBar(m_storeBars, StoreRefusalBar::Fate::KeptForNextStart);
     connect(databaseThread, &DatabaseThread::keptTaskRefused, m_keptRefusals,
             [this](const TaskPtr &task, const QString &reason) { m_keptRefusals->add(task->fileName, reason); });

@@ -1339,8 +1339,7 @@ std::vector<std::unique_ptr<TaskRow>> StoredTaskCardView::_deleteUnread(std::vec
         else
             deleted << row->record();
     }
-    if (!deleted.isEmpty())
-        _removeStoredTasks(deleted, *m_deleteUnread);
+    m_deleteUnread->add(deleted);
     return kept;
 }
 
@@ -1365,13 +1364,15 @@ void StoredTaskCardView::_rowRemoved(const TaskRow &row)
 
 void StoredTaskCardView::_removeCheckedRows(bool deleteFile)
 {
-    // Every row was selected, also those not read yet: they go as they come.
-    if (_isAllSelected() && m_paging)
-        m_deleteUnread = deleteFile;
+    std::unique_ptr<TaskDeletion> deletion = _deletion(deleteFile);
     const QList<TaskPtr> checked = _checkedTasks();
+    deletion->add(checked);
+    // Every row was selected, also those not read yet: they go as they
+    // come, in the same delete.
+    if (_isAllSelected() && m_paging)
+        m_deleteUnread = std::move(deletion);
     if (checked.isEmpty())
         return;
-    _removeStoredTasks(checked, deleteFile);
     _removeRows([](const TaskRow &row) { return row.checked; });
 }
 
@@ -1386,9 +1387,9 @@ TaskCardBase *SuccessTaskView::createCard(const TaskPtr &task)
     return new SuccessTaskCard(task, this);
 }
 
-void SuccessTaskView::_removeStoredTasks(const QList<TaskPtr> &tasks, bool deleteFile)
+std::unique_ptr<TaskDeletion> SuccessTaskView::_deletion(bool deleteFile)
 {
-    downloadTaskService()->removeSuccessTasks(tasks, deleteFile);
+    return downloadTaskService()->deletion(true, deleteFile);
 }
 
 FailedTaskView::FailedTaskView(QWidget *parent)
@@ -1402,9 +1403,9 @@ TaskCardBase *FailedTaskView::createCard(const TaskPtr &task)
     return new FailedTaskCard(task, this);
 }
 
-void FailedTaskView::_removeStoredTasks(const QList<TaskPtr> &tasks, bool deleteFile)
+std::unique_ptr<TaskDeletion> FailedTaskView::_deletion(bool deleteFile)
 {
-    downloadTaskService()->removeFailedTasks(tasks, deleteFile);
+    return downloadTaskService()->deletion(false, deleteFile);
 }
 
 // ---------------------------------------------------------------- TaskInterface
@@ -1417,7 +1418,7 @@ TaskInterface::TaskInterface(QWidget *parent)
     , successTaskView(nullptr)
     , failedTaskView(nullptr)
     , emptyStatusWidget(nullptr)
-    , keptVideosBar(new KeptVideosBar(this))
+    , keptVideosBar(new KeptVideosBar(this, m3u8Service()->fileRemover()))
 {
     setTitle(QCoreApplication::translate("TaskInterface", "Task"));
     pivot = new SegmentedWidget;
@@ -1518,7 +1519,7 @@ void TaskInterface::_connectSignalToSlot()
             this, &TaskInterface::_onLiveDownloadProgressChanged);
     connect(service, &Z3I8ZEService::downloadFinished, this, &TaskInterface::_onDownloadFinished);
     connect(service, &Z3I8ZEService::coverSaved, this, &TaskInterface::_onCoverSaved);
-    connect(downloadTaskService(), &DownloadTaskService::videosKept, keptVideosBar, &KeptVideosBar::add);
+    connect(downloadTaskService(), &DownloadTaskService::videosKept, keptVideosBar, &KeptVideosBar::tell);
     // The view moves down as bars come: the empty list's card with it.
     connect(infoBarArea(), &lumetta::InfoBarArea::heightChanged, this, &TaskInterface::_placeEmptyStatus);
 }
@@ -1644,6 +1645,15 @@ void TaskInterface::keyPressEvent(QKeyEvent *e)
     // the row next to it in view.
     if ((down || up) && list && list->hasFocusedCard() && !list->isFocusedCardShown())
         list->focusRowInView(up);
+}
+
+TaskInterface::~TaskInterface()
+{
+    // A delete that ends as its list goes (a Delete of everything while the
+    // history came in) tells nobody: its bar would be made on a page that is
+    // being destroyed.
+    delete keptVideosBar;
+    keptVideosBar = nullptr;
 }
 
 void TaskInterface::_deleteWhereItIs(const TaskPtr &task, bool deleteFile)

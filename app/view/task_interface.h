@@ -3,6 +3,7 @@
 #include "app/common/database/entity/task.h"
 #include "app/components/interface.h"
 #include "app/service/download_progress_info.h"
+#include "app/service/task_deletion.h"
 #include "app/view/task_rows.h"
 
 #include "toolkit/components/widgets/command_bar.h"
@@ -373,7 +374,8 @@ protected:
 
     // Removes every checked row's task and record at once.
     void _removeCheckedRows(bool deleteFile) override;
-    virtual void _removeStoredTasks(const QList<TaskPtr> &tasks, bool deleteFile) = 0;
+    // A delete of this list's tasks (DownloadTaskService::deletion).
+    virtual std::unique_ptr<TaskDeletion> _deletion(bool deleteFile) = 0;
     void _rowAdded(const TaskRow &row) override;
     void _rowRemoved(const TaskRow &row) override;
 
@@ -403,8 +405,9 @@ private:
     QSet<const TaskRow *> m_rowsBeforeLoad;
     QSet<QString> m_claimedIds;
     // Set by a Delete confirmed while every row was selected and some were
-    // still to be read: those go as they come, with "Remove file" as answered.
-    std::optional<bool> m_deleteUnread;
+    // still to be read: those go as they come, part of that delete, with
+    // "Remove file" as answered. The delete ends with the load.
+    std::unique_ptr<TaskDeletion> m_deleteUnread;
 };
 
 class SuccessTaskView : public StoredTaskCardView
@@ -415,7 +418,7 @@ public:
 
 protected:
     TaskCardBase *createCard(const TaskPtr &task) override;
-    void _removeStoredTasks(const QList<TaskPtr> &tasks, bool deleteFile) override;
+    std::unique_ptr<TaskDeletion> _deletion(bool deleteFile) override;
 };
 
 class FailedTaskView : public StoredTaskCardView
@@ -426,7 +429,7 @@ public:
 
 protected:
     TaskCardBase *createCard(const TaskPtr &task) override;
-    void _removeStoredTasks(const QList<TaskPtr> &tasks, bool deleteFile) override;
+    std::unique_ptr<TaskDeletion> _deletion(bool deleteFile) override;
 };
 
 // The task page: the Downloading, Finished and Failed lists under a
@@ -437,6 +440,7 @@ class TaskInterface : public Interface
     Q_OBJECT
 public:
     explicit TaskInterface(QWidget *parent = nullptr);
+    ~TaskInterface() override;
 
     SegmentedWidget *pivot;
     TaskStackedWidget *stackedWidget;

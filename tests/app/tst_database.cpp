@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace cadmora;
@@ -50,10 +51,12 @@ int storedRows()
     return query.exec(QStringLiteral("SELECT COUNT(*) FROM tbl_task")) && query.next() ? query.value(0).toInt() : -1;
 }
 
-// Entries of the "cache" log that say the store was locked.
-int lockedEntries(const testsupport::LogTail &cache)
+// Entries of the "cache" log that say the store was locked (for statements
+// that hold `statement`).
+int lockedEntries(const testsupport::LogTail &cache, const QString &statement = QString())
 {
-    return int(cache.entries(QStringLiteral("ERROR")).filter(QStringLiteral("database is locked")).size());
+    return int(
+        cache.entries(QStringLiteral("ERROR")).filter(QStringLiteral("database is locked")).filter(statement).size());
 }
 
 // Hands the database thread's signals to the test's thread before they are
@@ -68,6 +71,7 @@ signals:
     void lockWaiting(int tasks);
     void lockEnded();
     void readWaiting(bool waiting);
+    void keptFileTrouble(const QString &path, const QString &why);
 };
 
 QStringList storedNames()
@@ -109,6 +113,18 @@ std::unique_ptr<DatabaseThread> otherCopy(const QSqlDatabase &db, const QString 
     QObject::disconnect(sqlSignalBus(), nullptr, thread.get(), nullptr);
     thread->keepPendingWritesIn(pending);
     return thread;
+}
+
+// Waits for the answer to a read the copy is given: what it queued before,
+// the reading of its kept file among them, is through. A read goes by
+// another program's lock on a store that keeps a write-ahead log.
+bool readThrough(DatabaseThread &copy)
+{
+    bool answered = false;
+    QObject context;
+    copy.onFetchData(SqlRequest(QStringLiteral("taskService"), QStringLiteral("count"),
+                                [&answered](const QVariant &) { answered = true; }, {}, &context));
+    return QTest::qWaitFor([&answered] { return answered; }, 30000);
 }
 
 SqlRequest addOf(const TaskPtr &task)
@@ -216,15 +232,22 @@ private slots:
     void keptWritesStoredAtTheNextStart_data();
     void keptWritesStoredAtTheNextStart();
     void unreadableKeptFileIsSetAside();
+    void keptFileLockedAtTheStart();
     void keptFileDamagedMeanwhileSaysWhy();
     void keptTaskRefusedAgainIsTold();
     void laterKeptWritesStayBehindARefusedOne();
     void waitingWritesAreKeptAtOnce_data();
     void waitingWritesAreKeptAtOnce();
+    void refusedWriteIsKeptAtOnce_data();
+    void refusedWriteIsKeptAtOnce();
+    void keptFileTroubleIsTold_data();
+    void keptFileTroubleIsTold();
     void givenUpWritesStayKept_data();
     void givenUpWritesStayKept();
     void twoCopiesKeepTheirWrites();
     void writeStoredByBothCopiesIsNoRefusal();
+    void deleteByAnotherCopyIsFinal_data();
+    void deleteByAnotherCopyIsFinal();
     void listReadsGoAheadOfWaitingWrites_data();
     void listReadsGoAheadOfWaitingWrites();
     void readThatWaitsIsTold_data();
@@ -324,7 +347,7 @@ void tst_Database::initCreatesTable()
     const QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
     QVERIFY(db.isOpen());
     QCOMPARE(db.databaseName(), DBInitializer::CACHE_FILE());
-    QCOMPARE(db.tables(), (QStringList{"tbl_task", "tbl_task_folder"}));
+    QCOMPARE(db.tables(), (QStringList{"tbl_task", "tbl_task_folder", "tbl_task_deleted"}));
     QCOMPARE(storedRows(), 0);
     QCOMPARE(databaseLog(), before);
 }
@@ -876,10 +899,10 @@ void tst_Database::unreadableKeptFileIsSetAside()
     m_thread = std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
     QSignalSpy told(m_thread.get(), &DatabaseThread::keptWritesUnreadable);
     m_thread->keepPendingWritesIn(pending);
+    // Told where the user looks, too.
+    QTRY_COMPARE(told.size(), 1);
     QVERIFY(!QFileInfo::exists(pending));
     QCOMPARE(testsupport::readText(aside).toUtf8(), damaged);
-    // Told where the user looks, too.
-    QCOMPARE(told.size(), 1);
     QCOMPARE(told.first().at(0).toString(), pending);
     QVERIFY(!told.first().at(1).toString().isEmpty());
     QCOMPARE(told.first().at(2).toString(), aside);
@@ -898,6 +921,38 @@ void tst_Database::unreadableKeptFileIsSetAside()
     QCOMPARE(testsupport::readText(aside).toUtf8(), damaged);
     QVERIFY(QFile::remove(aside));
     QVERIFY(QFile::remove(pending));
+}
+
+// A start that finds another copy holding the kept file's lock neither waits
+// for it nor takes the file for unreadable: the file stays as it is, the
+// requests go on, and once the lock goes its writes are stored, in the same
+// run.
+void tst_Database::keptFileLockedAtTheStart()
+{
+    const QString pending = pendingPath();
+    const QString aside = pending + QStringLiteral(".unreadable");
+    QFile::remove(aside);
+    QVERIFY(PendingWrites(pending).keep({addOf(makeTask("kept", 1))}).isEmpty());
+    const QString before = testsupport::readText(pending);
+    testsupport::KeptFileLock held(pending);
+    QVERIFY(held.taken());
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    m_thread = std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+    QSignalSpy unreadable(m_thread.get(), &DatabaseThread::keptWritesUnreadable);
+    m_thread->keepPendingWritesIn(pending);
+    QVERIFY2(elapsed.elapsed() < 500, qPrintable(QString::number(elapsed.elapsed())));
+    // Served meanwhile; the file waits, whole, where it is.
+    QVERIFY(readThrough(*m_thread));
+    QCOMPARE(storedNames(), QStringList());
+    QCOMPARE(testsupport::readText(pending), before);
+
+    held.release();
+    QTRY_COMPARE_WITH_TIMEOUT(storedNames(), QStringList{"kept"}, 30000);
+    QTRY_VERIFY(!QFileInfo::exists(pending));
+    QCOMPARE(unreadable.size(), 0);
+    QVERIFY(!QFileInfo::exists(aside));
 }
 
 // A kept file found damaged while writes wait is moved aside, told with why
@@ -1047,13 +1102,16 @@ void tst_Database::waitingWritesAreKeptAtOnce()
     QStringList later;
     QElapsedTimer span;
     span.start();
-    for (int i = 0; span.elapsed() < 3 * kStoreBusyWaitMs; ++i) {
+    constexpr int kSpanMs = 3000;
+    constexpr int kKeptWithinMs = 500;
+    for (int i = 0; span.elapsed() < kSpanMs; ++i) {
         const QString name = QStringLiteral("later %1").arg(i);
         sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask(name, 1))}});
         later << name;
-        QTRY_VERIFY2_WITH_TIMEOUT(keptWrites(pending).contains("add " + name), qPrintable(keptWrites(pending).join(", ")), kStoreBusyWaitMs / 2);
-        // Paced, so that the next one comes in another phase of the tries.
-        QTest::qWait(kStoreBusyWaitMs / 5);
+        QTRY_VERIFY2_WITH_TIMEOUT(keptWrites(pending).contains("add " + name), qPrintable(keptWrites(pending).join(", ")), kKeptWithinMs);
+        // Paced, so that the next one comes in another phase of the tries
+        // and their pauses.
+        QTest::qWait(kSpanMs / 15);
     }
 
     lock.release();
@@ -1061,6 +1119,106 @@ void tst_Database::waitingWritesAreKeptAtOnce()
     stored.sort();
     QTRY_COMPARE_WITH_TIMEOUT(storedNames(), stored, 30000);
     QTRY_VERIFY(!QFileInfo::exists(pending));
+}
+
+void tst_Database::refusedWriteIsKeptAtOnce_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::newRow("a finished task") << "add";
+    QTest::newRow("tasks that ended together") << "addBatch";
+    QTest::newRow("a delete") << "removeBatch";
+    QTest::newRow("a folder let go of") << "modify";
+}
+
+// A write the store refuses for another program's lock is in the kept file
+// at once, well before the wait is told: a kill a second after a task
+// finished loses nothing. The user is told only once the wait has lasted.
+void tst_Database::refusedWriteIsKeptAtOnce()
+{
+    QFETCH(QString, method);
+
+    const QString pending = pendingPath();
+    startThread(pending);
+    QSignalSpy waiting(m_relay.get(), &Relay::lockWaiting);
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    const TaskPtr task = makeTask("finished", 1);
+    NamedParams params;
+    if (method == "add")
+        params = {{"task", QVariant::fromValue(task)}};
+    else if (method == "addBatch")
+        params = {{"users", QVariant::fromValue(QList<TaskPtr>{task})}};
+    else if (method == "removeBatch")
+        params = {{"ids", QStringList{task->id}}};
+    else
+        params = {{"id", task->id}, {"field", "ownsTmpFolder"}, {"value", false}};
+    QElapsedTimer elapsed;
+    elapsed.start();
+    sqlRequest("taskService", method, nullptr, params);
+    QTRY_VERIFY_WITH_TIMEOUT(keptWrites(pending).size() == 1, 30000);
+    const qint64 keptAfter = elapsed.elapsed();
+    QVERIFY2(keptAfter < 1000, qPrintable(QString::number(keptAfter)));
+    QVERIFY(keptWrites(pending).first().startsWith(method + QLatin1Char(' ')));
+    QCOMPARE(waiting.size(), 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 1, 30000);
+    QVERIFY2(elapsed.elapsed() >= kStoreLockNoticeMs, qPrintable(QString::number(elapsed.elapsed())));
+    lock.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 30000);
+}
+
+void tst_Database::keptFileTroubleIsTold_data()
+{
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("its lock cannot be made") << "folder" << "its lock could not be taken (Is a directory)";
+    QTest::newRow("another copy holds its lock")
+        << "held" << "its lock could not be taken (another copy of the program holds its lock)";
+}
+
+// A write that waits but cannot be put in the kept file is told at once,
+// with why: a kill would lose it. It is tried again, and once it is in the
+// file that is told too.
+void tst_Database::keptFileTroubleIsTold()
+{
+    QFETCH(QString, trouble);
+    QFETCH(QString, why);
+
+    const QString pending = pendingPath();
+    const QString lockPath = pending + QStringLiteral(".lock");
+    std::optional<testsupport::KeptFileLock> held;
+    if (trouble == "folder") {
+        QFile::remove(lockPath);
+        QVERIFY(QDir().mkpath(lockPath));
+    } else {
+        held.emplace(pending);
+        QVERIFY(held->taken());
+    }
+    const auto mend = [&] {
+        if (trouble == "folder")
+            QDir().rmdir(lockPath);
+        held.reset();
+    };
+    const auto mendAtTheEnd = qScopeGuard(mend);
+    startThread(pending);
+    connect(m_thread.get(), &DatabaseThread::keptFileTrouble, m_relay.get(), &Relay::keptFileTrouble);
+    QSignalSpy told(m_relay.get(), &Relay::keptFileTrouble);
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    QTest::ignoreMessage(QtCriticalMsg, qPrintable("The waiting writes could not be kept in " + pending + ": " + why));
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("finished", 1))}});
+    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 30000);
+    QCOMPARE(told.first().at(0).toString(), pending);
+    QCOMPARE(told.first().at(1).toString(), why);
+    QVERIFY(!QFileInfo::exists(pending));
+
+    mend();
+    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, 30000);
+    QCOMPARE(told.last().at(1).toString(), QString());
+    QCOMPARE(keptWrites(pending), QStringList{"add finished"});
+    lock.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 30000);
+    QCOMPARE(storedNames(), QStringList{"finished"});
 }
 
 void tst_Database::givenUpWritesStayKept_data()
@@ -1132,6 +1290,9 @@ void tst_Database::twoCopiesKeepTheirWrites()
     {
         auto one = otherCopy(db, pending);
         auto other = otherCopy(db, pending);
+        // Both have read the file, with nothing in it, before either keeps.
+        QVERIFY(readThrough(*one));
+        QVERIFY(readThrough(*other));
         one->onFetchData(addOf(first));
         other->onFetchData(addOf(second));
         QTest::ignoreMessage(QtCriticalMsg, "The database closed with 1 requests unserved");
@@ -1139,10 +1300,16 @@ void tst_Database::twoCopiesKeepTheirWrites()
         QVERIFY(!one->shutdown(300));
         QVERIFY(!other->shutdown(300));
     }
-    QCOMPARE(keptWrites(pending), (QStringList{"add first copy's", "add second copy's"}));
+    // Each kept its own as it was refused, in whichever order.
+    QStringList keptByBoth = keptWrites(pending);
+    keptByBoth.sort();
+    QCOMPARE(keptByBoth, (QStringList{"add first copy's", "add second copy's"}));
 
     // A start reads both; another copy keeps one more before they are stored.
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     auto start = otherCopy(db, pending);
+    // It has read them once it tries to store them.
+    QTRY_VERIFY_WITH_TIMEOUT(lockedEntries(cache, QStringLiteral("INSERT INTO tbl_task ")) >= 1, 30000);
     {
         // Its start reads the two as well, and keeps them on as it quits.
         auto other = otherCopy(db, pending);
@@ -1198,6 +1365,66 @@ void tst_Database::writeStoredByBothCopiesIsNoRefusal()
     QCoreApplication::processEvents();
     QCOMPARE(told, QStringList{"answered stored"});
     QVERIFY(!QFileInfo::exists(pending));
+}
+
+void tst_Database::deleteByAnotherCopyIsFinal_data()
+{
+    // What comes of the add after the other copy's delete went through.
+    QTest::addColumn<QString>("after");
+    QTest::newRow("the copy that kept it tries it again") << "retried";
+    QTest::newRow("that copy keeps it again as it quits, and a start reads it") << "kept again";
+}
+
+// Copy A finishes a task while another program holds the store: its add is
+// kept. Copy B starts, shows it from the kept file and deletes it; once the
+// lock goes B stores the add and then the delete. An add of that task that
+// comes after (A's own, tried again, or kept again by A's quit and read by a
+// start) stores nothing: a delete is final, whichever copy made it.
+void tst_Database::deleteByAnotherCopyIsFinal()
+{
+    QFETCH(QString, after);
+
+    const QString pending = pendingPath();
+    const QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
+    const TaskPtr deleted = makeTask("dx", TaskStatus::SUCCESS);
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    auto a = otherCopy(db, pending);
+    QVERIFY(readThrough(*a));
+    a->onFetchData(addOf(deleted));
+    QTRY_COMPARE_WITH_TIMEOUT(keptWrites(pending), QStringList{"add dx"}, 30000);
+
+    auto b = otherCopy(db, pending);
+    QCOMPARE(pagedNames(TaskStatus::SUCCESS, 100, [&b](const SqlRequest &read) { b->onFetchData(read); }),
+             QStringList{"dx"});
+    b->onFetchData(SqlRequest("taskService", "removeBatch", {}, {{"ids", QStringList{deleted->id}}}));
+    QTRY_COMPARE_WITH_TIMEOUT(keptWrites(pending), (QStringList{"add dx", "removeBatch "}), 30000);
+    // A goes on trying only when the case says so.
+    QTest::ignoreMessage(QtCriticalMsg, "The database closed with 1 requests unserved");
+    QVERIFY(!a->shutdown(300));
+    a.reset();
+
+    lock.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 30000);
+    QCOMPARE(storedNames(), QStringList());
+    b.reset();
+
+    if (after == "retried") {
+        auto again = otherCopy(db, QString());
+        QVariant answer;
+        QObject context;
+        again->onFetchData(SqlRequest("taskService", "add", [&answer](const QVariant &data) { answer = data; },
+                                      {{"task", QVariant::fromValue(deleted)}}, &context));
+        QTRY_VERIFY_WITH_TIMEOUT(answer.isValid(), 30000);
+        // Nothing to tell the user of: the task is where they put it.
+        QCOMPARE(answer, QVariant(true));
+    } else {
+        QVERIFY(PendingWrites(pending).keep({addOf(deleted)}).isEmpty());
+        startThread(pending);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 30000);
+        m_thread.reset();
+    }
+    QCOMPARE(storedNames(), QStringList());
 }
 
 void tst_Database::listReadsGoAheadOfWaitingWrites_data()

@@ -1,3 +1,4 @@
+#include "app/common/database/database.h"
 #include "app/common/setting.h"
 #include "app/service/download_task_service.h"
 #include "app/service/task_file_remover.h"
@@ -49,12 +50,17 @@ private:
     QString save() const { return m_work.filePath("save"); }
 
     testsupport::ScopedWorkDir m_work;
+    std::unique_ptr<DatabaseThread> m_store;
 };
 
 void tst_DownloadTaskService::initTestCase()
 {
     QVERIFY(m_work.isValid());
     QVERIFY(initializeDataFolder());
+    // A deleted task's files go once the store has dropped its record.
+    QVERIFY(DBInitializer::init());
+    m_store = std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+    connect(sqlSignalBus(), &SqlSignalBus::dataFetched, this, [](const SqlResponse &r) { r.invoke(); });
 }
 
 void tst_DownloadTaskService::init()

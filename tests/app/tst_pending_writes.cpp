@@ -2,9 +2,11 @@
 // whole or not at all, and nothing else is taken for it.
 #include "app/common/database/pending_writes.h"
 
+#include "support/store_lock.h"
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
@@ -55,6 +57,9 @@ private slots:
     void writersAtOnceLoseNothing();
     void changesKeepOthersEntries_data();
     void changesKeepOthersEntries();
+    void linkAtThePathIsNotFollowed_data();
+    void linkAtThePathIsNotFollowed();
+    void lockedFileIsNotUnreadable();
 
 private:
     QString path() const { return m_dir.filePath(QStringLiteral("pending_writes.json")); }
@@ -296,6 +301,72 @@ void tst_PendingWrites::changesKeepOthersEntries()
     QCOMPARE(pending.load(&left), PendingWrites::Load::Loaded);
     QCOMPARE(left.size(), 1);
     QCOMPARE(left.first().params.value("id").toString(), QStringLiteral("other"));
+}
+
+void tst_PendingWrites::linkAtThePathIsNotFollowed_data()
+{
+    QTest::addColumn<QByteArray>("target"); // empty: the link leads nowhere
+    QTest::newRow("a link to kept writes elsewhere")
+        << QByteArray(R"({"kind": "cadmora-pending-writes", "version": 2, "writes": []})");
+    QTest::newRow("a link to a file of the user's") << QByteArray("the user's notes\n");
+    QTest::newRow("a link that leads nowhere") << QByteArray();
+}
+
+// A link at the file's place is not the program's: what it leads to is
+// neither read nor written (nor made), the link is set aside as it is, and
+// the writes are kept in a file of their own.
+void tst_PendingWrites::linkAtThePathIsNotFollowed()
+{
+    QFETCH(QByteArray, target);
+    const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere.json"));
+    if (!target.isEmpty())
+        QVERIFY(testsupport::writeFile(elsewhere, target));
+    QVERIFY(QFile::link(elsewhere, path()));
+    const PendingWrites pending(path());
+    QList<SqlRequest> loaded;
+    QString why;
+    QCOMPARE(pending.load(&loaded, &why), PendingWrites::Load::Unreadable);
+    QVERIFY(!why.isEmpty());
+
+    QString aside;
+    QCOMPARE(pending.update({{PendingWrites::newKey(), write("removeById", {{"id", "kept"}})}}, {}, &aside),
+             QString());
+    QVERIFY(QFileInfo(aside).isSymLink());
+    QCOMPARE(QFileInfo(aside).symLinkTarget(), elsewhere);
+    QVERIFY(!QFileInfo(path()).isSymLink());
+    QCOMPARE(pending.load(&loaded), PendingWrites::Load::Loaded);
+    QCOMPARE(loaded.size(), 1);
+    if (target.isEmpty())
+        QVERIFY(!QFileInfo::exists(elsewhere));
+    else
+        QCOMPARE(testsupport::readText(elsewhere).toUtf8(), target);
+}
+
+// Another copy holding the lock says nothing against the file: it is not
+// read, not taken for unreadable, and stays as it is.
+void tst_PendingWrites::lockedFileIsNotUnreadable()
+{
+    const PendingWrites pending(path());
+    QCOMPARE(pending.keep({write("removeById", {{"id", "kept"}})}), QString());
+    const QString before = testsupport::readText(path());
+    testsupport::KeptFileLock held(path());
+    QVERIFY(held.taken());
+    QList<PendingWrites::Entry> entries;
+    QString why;
+    QString movedTo;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QCOMPARE(pending.loadOrSetAside(&entries, &why, &movedTo, nullptr, 50), PendingWrites::Load::Locked);
+    QVERIFY2(elapsed.elapsed() < 1000, qPrintable(QString::number(elapsed.elapsed())));
+    QCOMPARE(why, QStringLiteral("its lock could not be taken (another copy of the program holds its lock)"));
+    QVERIFY(entries.isEmpty());
+    QVERIFY(movedTo.isEmpty());
+    QCOMPARE(testsupport::readText(path()), before);
+    QVERIFY(!pending.update({}, {}, nullptr, nullptr, 50).isEmpty());
+
+    held.release();
+    QCOMPARE(pending.loadOrSetAside(&entries, &why, &movedTo, nullptr, 50), PendingWrites::Load::Loaded);
+    QCOMPARE(entries.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_PendingWrites)

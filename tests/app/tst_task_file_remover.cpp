@@ -318,7 +318,7 @@ void tst_TaskFileRemover::folderInUseStays()
     QSignalSpy idle(&remover, &TaskFileRemover::idle);
     QStringList notOwn;
     remover.remove({task}, TaskFileRemover::Video | TaskFileRemover::TmpFolder,
-                   [&notOwn](const TaskFileRemover::Outcome &outcome) { notOwn = outcome.videosNotOwn; });
+                   [&notOwn](const TaskFileRemover::Outcome &outcome) { notOwn = outcome.videosNotOwn(); });
     QVERIFY(idle.wait(30000));
     const QDir save(in);
     QCOMPARE(QFileInfo::exists(save.filePath("in use.mp4")), stays);
@@ -344,10 +344,10 @@ void tst_TaskFileRemover::videoThatCannotGoIsToldWhy()
     remover.remove({task}, TaskFileRemover::Video, [&told](const TaskFileRemover::Outcome &outcome) { told = outcome; });
     QVERIFY(idle.wait(30000));
     QVERIFY(QFileInfo::exists(QDir(in).filePath("cannot go.mp4")));
-    QCOMPARE(told.videosNotOwn, QStringList());
-    QCOMPARE(told.videosNotKnown, QStringList());
-    QCOMPARE(told.videosNotRemoved, QStringList{"cannot go"});
-    QCOMPARE(told.whyNotRemoved, qt_error_string(EROFS));
+    QCOMPARE(told.videosNotOwn(), QStringList());
+    QCOMPARE(told.videosNotKnown(), QStringList());
+    QCOMPARE(told.videosNotRemoved(), QStringList{"cannot go"});
+    QCOMPARE(told.whyNotRemoved(), qt_error_string(EROFS));
 }
 
 // At exit no event loop runs again: what is queued goes before finish() returns.

@@ -124,6 +124,8 @@ private slots:
     void removalTakesOwnershipAlong();
     void removalIsOneOperation_data();
     void removalIsOneOperation();
+    void deleteIsFinal_data();
+    void deleteIsFinal();
     void ownershipOfManyTasks();
     void summaryKeepsOwnership_data();
     void summaryKeepsOwnership();
@@ -656,6 +658,63 @@ void tst_TaskService::removalIsOneOperation()
     const auto found = m_service->call("findBy", {{"id", task->id}}).value<TaskPtr>();
     QVERIFY(found);
     QVERIFY(found->ownsTmpFolder);
+    // Nor is it noted as deleted: the task may be stored again as it was.
+    QCOMPARE(m_service->taskDao()->isDeleted(task->id), std::optional<bool>(false));
+}
+
+void tst_TaskService::deleteIsFinal_data()
+{
+    QTest::addColumn<QString>("removal");
+    QTest::addColumn<bool>("storedBefore");
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<bool>("tableThere");
+    for (const char *removal : {"removeById", "removeByIds", "removeBatch", "clearTable"})
+        QTest::addRow("%s of a stored task, added again", removal) << removal << true << "add" << true;
+    // Deleted while its add waited elsewhere (kept, or in another copy of
+    // the program): the add comes after.
+    QTest::newRow("removeBatch of a task not stored yet, then its add") << "removeBatch" << false << "add" << true;
+    QTest::newRow("removeBatch of a task not stored yet, then a batch with it")
+        << "removeBatch" << false << "addBatch" << true;
+    // A store of a version that kept no deleted ids: the first delete makes the table.
+    QTest::newRow("a store without the table of deleted ids") << "removeBatch" << true << "add" << false;
+}
+
+// A delete is final: an add of a task deleted once stores nothing, answers
+// as stored, and the other tasks of its batch are stored.
+void tst_TaskService::deleteIsFinal()
+{
+    QFETCH(QString, removal);
+    QFETCH(bool, storedBefore);
+    QFETCH(QString, store);
+    QFETCH(bool, tableThere);
+    const QSqlDatabase db = QSqlDatabase::database(CONNECTION);
+    if (!tableThere) {
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("DROP TABLE tbl_task_deleted")));
+        const TaskPtr before = makeTask("before", TaskStatus::SUCCESS);
+        QVERIFY(m_service->add(before));
+        QVERIFY(m_service->removeById(before->id));
+    }
+    const TaskPtr task = makeTask("dx", TaskStatus::SUCCESS);
+    const TaskPtr other = makeTask("other", TaskStatus::SUCCESS);
+    if (storedBefore)
+        QVERIFY(m_service->add(task));
+    NamedParams params;
+    if (removal == "removeById")
+        params = {{"id", task->id}};
+    else if (removal != "clearTable")
+        params = {{"ids", QVariantList{task->id}}};
+    QCOMPARE(m_service->call(removal, params), QVariant(true));
+    QCOMPARE(m_service->taskDao()->isDeleted(task->id), std::optional<bool>(true));
+
+    if (store == "add")
+        QCOMPARE(m_service->call("add", {{"task", taskVariant(task)}}), QVariant(true));
+    else
+        QCOMPARE(m_service->call("addBatch", {{"users", QVariant::fromValue(QList<TaskPtr>{other, task})}}),
+                 QVariant(true));
+    QVERIFY(!m_service->storeError().isValid());
+    QVERIFY(!m_service->findBy({{"id", task->id}}));
+    QCOMPARE(m_service->count(), store == "add" ? 0 : 1);
+    QCOMPARE(m_service->taskDao()->isDeleted(other->id), std::optional<bool>(false));
 }
 
 // Ownership is read for the tasks asked, also for more of them than one

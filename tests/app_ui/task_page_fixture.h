@@ -129,6 +129,8 @@ public:
         m_db.reset();
     }
 
+    // The database thread, when started with one.
+    cadmora::DatabaseThread *database() const { return m_db.get(); }
     QString saveFolder() const { return m_work.filePath(QStringLiteral("save")); }
     QString filePath(const QString &name) const { return m_work.filePath(name); }
 

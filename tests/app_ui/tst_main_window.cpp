@@ -9,6 +9,8 @@
 #include "app/components/config_card.h"
 #include "app/components/info_card.h"
 #include "app/components/menu_bar.h"
+#include "app/components/page_top_bars.h"
+#include "app/components/store_lock_bar.h"
 #include "app/components/system_tray_icon.h"
 #include "app/service/version_service.h"
 #include "app/service/z3i8ze_command.h"
@@ -764,6 +766,53 @@ private slots:
         emit m_window->databaseThread->storeLockEnded();
         QTRY_VERIFY(shown().isEmpty());
         m_window->switchTo(m_window->homeInterface);
+    }
+
+    void keptFileTroubleIsTold_data()
+    {
+        // Before the wait is told, or while it is.
+        QTest::addColumn<int>("waiting"); // -1: not told yet
+        QTest::addColumn<QString>("content");
+        const QString lost = QStringLiteral(
+            " What waits could not be saved to /data/pending_writes.json (its lock could not be taken (Is a "
+            "directory)): it is lost if the program ends before the database lets go.");
+        QTest::newRow("at once, before the wait is told")
+            << -1 << "Another program is holding the task database. Restarts and removals wait until it lets go."
+                         + lost;
+        QTest::newRow("while the wait is told")
+            << 2 << "Another program is holding the task database. 2 finished tasks wait to be stored; restarts "
+                    "and removals wait with them."
+                        + lost;
+    }
+
+    // What waits for another program's lock but could not be kept through a
+    // kill is told at once in the lock's bar, with why, even after the bar
+    // was closed; once kept, the bar says so no more.
+    void keptFileTroubleIsTold()
+    {
+        QFETCH(int, waiting);
+        QFETCH(QString, content);
+        const auto shown = [this] { return shownBarsTitled(m_window.get(), QStringLiteral("Task database locked")); };
+        DatabaseThread *thread = m_window->databaseThread;
+        if (waiting >= 0) {
+            emit thread->storeLockWaiting(waiting);
+            QTRY_COMPARE(shown().size(), 1);
+            shown().first()->close();
+            QTRY_VERIFY(shown().isEmpty());
+        }
+        const QString path = QStringLiteral("/data/pending_writes.json");
+        emit thread->keptFileTrouble(path, QStringLiteral("its lock could not be taken (Is a directory)"));
+        QTRY_COMPARE(shown().size(), 1);
+        QCOMPARE(shown().first()->content, content);
+
+        emit thread->keptFileTrouble(path, QString());
+        if (waiting < 0) {
+            QTRY_VERIFY(shown().isEmpty());
+        } else {
+            QCOMPARE(shown().first()->content, StoreLockBar::content(waiting));
+            emit thread->storeLockEnded();
+            QTRY_VERIFY(shown().isEmpty());
+        }
     }
 
     void unreadableKeptFileIsTold_data()

@@ -156,7 +156,8 @@ private:
 
 void tst_TaskCard::initTestCase()
 {
-    QVERIFY(m_fixture.start(false));
+    // With the store: a deleted task's files go once its record is dropped.
+    QVERIFY(m_fixture.start(true));
 }
 
 // ---------------------------------------------------------------- base

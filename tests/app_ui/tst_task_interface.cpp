@@ -12,6 +12,7 @@
 #include "app/view/task_interface.h"
 
 #include "support/http_test_server.h"
+#include "support/store_lock.h"
 #include "support/stream_fixtures.h"
 
 #include "toolkit/common/config.h"
@@ -25,6 +26,7 @@
 
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QUuid>
 
 #include <optional>
 #include <utility>
@@ -139,6 +141,13 @@ private slots:
     void keptVideosAreTold();
     void videosThatCouldNotGoAreToldWhy_data();
     void videosThatCouldNotGoAreToldWhy();
+    void keptVideosCountEachFileOnce_data();
+    void keptVideosCountEachFileOnce();
+    void keptVideosBarIsThatDeletesAlone_data();
+    void keptVideosBarIsThatDeletesAlone();
+    void videosGoOnceTheDeleteIsStored_data();
+    void videosGoOnceTheDeleteIsStored();
+    void pageGoesWhileItsDeleteTakesRowsIn();
 
 private:
     QStringList options(const QString &address, const QString &name) const;
@@ -156,6 +165,15 @@ private:
     // later the newer, on the Finished list on show.
     QList<TaskPtr> showFinished(int count, const QString &prefix);
     bool isOnScreen(QWidget *widget) const;
+    // Finished tasks, oldest first, each "name:own" (its video is the file
+    // of its name there now) or "name:earlier" (it saved a file of its name
+    // whose place a later one took); `replaced`: names whose file is the
+    // user's at the end. Their ids rise in that order, as the store reads
+    // rows back by id. On the Finished list, read back from the store after a
+    // restart when `stored`.
+    QList<TaskPtr> showVideos(const QStringList &tasks, const QStringList &replaced, bool stored);
+    // The "title / content" of each bar on the page.
+    QStringList barTexts() const;
     QString streamUrl(const char *path) const
     {
         return m_server->url("/" + QString::fromLatin1(path)).toString();
@@ -1648,10 +1666,10 @@ void tst_TaskInterface::keptVideosAreTold_data()
         << QStringList{"a", "b", "c"} << QStringList{"a"} << QStringList{"c"} << true
         << "Videos kept / 2 videos were kept: some files with their names are no longer the videos their "
            "downloads saved, and the others could not be checked.";
-    // The bar on show counts on.
+    // The bar is the last delete's: it names what that delete kept alone.
     QTest::newRow("cards one by one while the bar shows")
         << QStringList{"a", "b"} << QStringList{"a", "b"} << QStringList{} << false
-        << "Videos kept / 2 videos were kept: the files with their names are no longer the videos their downloads saved.";
+        << "Video kept / \"a\" was kept: the file with that name is no longer the video its download saved.";
 }
 
 // A delete with "Remove file" that kept videos says on the page how many
@@ -1709,7 +1727,7 @@ void tst_TaskInterface::keptVideosAreTold()
 
 void tst_TaskInterface::videosThatCouldNotGoAreToldWhy_data()
 {
-    // Removals as they end, each: names not the task's own, names that could
+    // Deletes as they end, each: names not the task's own, names that could
     // not be removed, and why.
     QTest::addColumn<QList<QStringList>>("removals");
     QTest::addColumn<QString>("bar"); // "title / content"
@@ -1717,12 +1735,16 @@ void tst_TaskInterface::videosThatCouldNotGoAreToldWhy_data()
         << QList<QStringList>{{"", "clip", "Read-only file system"}}
         << "Video kept / \"clip\" was kept: it could not be removed (Read-only file system).";
     QTest::newRow("several, one reason told")
-        << QList<QStringList>{{"", "a,b", "Read-only file system"}, {"", "c", "Permission denied"}}
+        << QList<QStringList>{{"", "a,b,c", "Read-only file system"}}
         << "Videos kept / 3 videos were kept: they could not be removed (Read-only file system).";
     QTest::newRow("with one not the task's own")
-        << QList<QStringList>{{"a", "", ""}, {"", "b", "Permission denied"}}
+        << QList<QStringList>{{"a", "b", "Permission denied"}}
         << "Videos kept / \"a\" was kept: the file with that name is no longer the video its download saved. "
            "\"b\" was kept: it could not be removed (Permission denied).";
+    // What an earlier delete kept is not counted in.
+    QTest::newRow("a later delete in place of an earlier one")
+        << QList<QStringList>{{"", "a,b", "Read-only file system"}, {"", "c", "Permission denied"}}
+        << "Video kept / \"c\" was kept: it could not be removed (Permission denied).";
 }
 
 // A video that is the task's own but could not be removed is told with the
@@ -1740,6 +1762,206 @@ void tst_TaskInterface::videosThatCouldNotGoAreToldWhy()
     QCOMPARE(texts, QStringList{bar});
     for (InfoBar *shown : barsOf(m_page))
         shown->close();
+}
+
+QList<TaskPtr> tst_TaskInterface::showVideos(const QStringList &tasks, const QStringList &replaced, bool stored)
+{
+    const QDir save(m_fixture.saveFolder());
+    const QString base = QUuid::createUuid().toString(QUuid::Id128).left(30);
+    const QDateTime start = QDateTime::currentDateTime().addDays(-1);
+    QList<TaskPtr> made;
+    for (const QString &entry : tasks) {
+        const QString name = entry.section(QLatin1Char(':'), 0, 0);
+        TaskPtr task = m_fixture.makeTask(name, TaskStatus::SUCCESS);
+        task->id = base + QStringLiteral("%1").arg(made.size(), 2, 10, QLatin1Char('0'));
+        task->createTime = start.addSecs(made.size());
+        // Another file of the name from now on: the earlier one's is gone.
+        QFile::remove(save.filePath(name + ".mp4"));
+        taskpage::saveVideo(*task);
+        made << task;
+    }
+    for (const QString &name : replaced) {
+        QFile::remove(save.filePath(name + ".mp4"));
+        touch(save.filePath(name + ".mp4"), "the user's");
+    }
+    if (stored) {
+        if (!taskpage::Fixture::store(made))
+            return {};
+        reopenPage();
+        SuccessTaskView *list = m_page->successTaskView;
+        if (!QTest::qWaitFor([&] { return list->count() == made.size() && !list->isLoading(); }, 30000))
+            return {};
+    } else {
+        for (const TaskPtr &task : std::as_const(made))
+            m_page->successTaskView->addTask(task);
+    }
+    m_page->stackedWidget->setCurrentIndex(1);
+    return made;
+}
+
+QStringList tst_TaskInterface::barTexts() const
+{
+    QStringList texts;
+    for (const InfoBar *shown : barsOf(m_page))
+        texts << shown->title + QStringLiteral(" / ") + shown->content;
+    return texts;
+}
+
+void tst_TaskInterface::keptVideosCountEachFileOnce_data()
+{
+    QTest::addColumn<QStringList>("tasks");
+    QTest::addColumn<QStringList>("replaced");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("bar"); // "title / content", empty for none
+    QTest::addColumn<QStringList>("remaining");
+    const QString dupKept =
+        "Video kept / \"dup\" was kept: the file with that name is no longer the video its download saved.";
+    const QString xKept =
+        "Video kept / \"x\" was kept: the file with that name is no longer the video its download saved.";
+    for (const bool stored : {false, true}) {
+        const char *when = stored ? "after a restart" : "this session's";
+        QTest::addRow("a pair of one name, the later one's video there, %s", when)
+            << QStringList{"pair:earlier", "pair:own"} << QStringList{} << stored << QString() << QStringList{};
+        QTest::addRow("a pair of one name, the user's file there now, %s", when)
+            << QStringList{"dup:earlier", "dup:earlier"} << QStringList{"dup"} << stored << dupKept
+            << QStringList{"dup"};
+        QTest::addRow("one kept beside a pair whose video went, %s", when)
+            << QStringList{"pair:earlier", "pair:own", "x:own"} << QStringList{"x"} << stored << xKept
+            << QStringList{"x"};
+    }
+}
+
+// A delete of everything with "Remove file" tells each kept video once, by
+// the file it names: tasks of one name name one file, and a file that one of
+// them removed as its own was not kept for the others.
+void tst_TaskInterface::keptVideosCountEachFileOnce()
+{
+    QFETCH(QStringList, tasks);
+    QFETCH(QStringList, replaced);
+    QFETCH(bool, stored);
+    QFETCH(QString, bar);
+    QFETCH(QStringList, remaining);
+    const QDir save(m_fixture.saveFolder());
+    const QList<TaskPtr> made = showVideos(tasks, replaced, stored);
+    QCOMPARE(made.size(), tasks.size());
+    SuccessTaskView *list = m_page->successTaskView;
+    list->selectAll();
+    answerDelete(m_window.get(), true, true);
+    list->commandView->deleteAction->trigger();
+    QVERIFY(taskpage::filesRemoved());
+    QCOMPARE(list->count(), 0);
+    QCOMPARE(barTexts(), bar.isEmpty() ? QStringList{} : QStringList{bar});
+    for (const TaskPtr &task : made)
+        QCOMPARE(QFileInfo::exists(save.filePath(task->fileName + ".mp4")), remaining.contains(task->fileName));
+    for (const TaskPtr &task : made)
+        QFile::remove(save.filePath(task->fileName + ".mp4"));
+}
+
+void tst_TaskInterface::keptVideosBarIsThatDeletesAlone_data()
+{
+    QTest::addColumn<QStringList>("tasks");
+    QTest::addColumn<QStringList>("replaced");
+    // The deletes one after the other, each of one card, by its task's place.
+    QTest::addColumn<QList<int>>("deletes");
+    QTest::addColumn<QStringList>("bars"); // after each delete
+    const QString dupKept =
+        "Video kept / \"dup\" was kept: the file with that name is no longer the video its download saved.";
+    QTest::newRow("a later delete removed the file the bar named")
+        << QStringList{"dup:earlier", "dup:own"} << QStringList{} << QList<int>{0, 1}
+        << QStringList{dupKept, QString()};
+    QTest::newRow("a later delete kept another")
+        << QStringList{"dup:earlier", "dup:own", "x:own"} << QStringList{"x"} << QList<int>{0, 2}
+        << QStringList{dupKept,
+                       "Video kept / \"x\" was kept: the file with that name is no longer the video its download "
+                       "saved."};
+    QTest::newRow("a later delete that kept nothing")
+        << QStringList{"dup:earlier", "dup:own", "y:own"} << QStringList{} << QList<int>{0, 2}
+        << QStringList{dupKept, QString()};
+}
+
+// The kept-videos bar is one delete's: a later delete's bar names what it
+// kept alone, and a later delete that kept nothing leaves no bar, since what
+// the earlier one told may no longer hold.
+void tst_TaskInterface::keptVideosBarIsThatDeletesAlone()
+{
+    QFETCH(QStringList, tasks);
+    QFETCH(QStringList, replaced);
+    QFETCH(QList<int>, deletes);
+    QFETCH(QStringList, bars);
+    const QList<TaskPtr> made = showVideos(tasks, replaced, false);
+    QCOMPARE(made.size(), tasks.size());
+    for (int i = 0; i < deletes.size(); ++i) {
+        QVERIFY(m_page->successTaskView->deleteTask(made.at(deletes.at(i)), true));
+        QVERIFY(taskpage::filesRemoved());
+        QCOMPARE(barTexts(), bars.at(i).isEmpty() ? QStringList{} : QStringList{bars.at(i)});
+    }
+    for (InfoBar *shown : barsOf(m_page))
+        shown->close();
+    for (const TaskPtr &task : made)
+        QFile::remove(QDir(m_fixture.saveFolder()).filePath(task->fileName + ".mp4"));
+}
+
+void tst_TaskInterface::videosGoOnceTheDeleteIsStored_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("a task of this session") << false;
+    QTest::newRow("a stored row, after a restart") << true;
+}
+
+// While another program holds the store, a delete with "Remove file" waits,
+// and so does its video (as the lock's bar says): it goes once the delete is
+// stored. Meanwhile its name stays pending.
+void tst_TaskInterface::videosGoOnceTheDeleteIsStored()
+{
+    QFETCH(bool, stored);
+    const QList<TaskPtr> made = showVideos({"waits:own"}, {}, stored);
+    QCOMPARE(made.size(), 1);
+    const QString video = QDir(m_fixture.saveFolder()).filePath("waits.mp4");
+    bool told = false;
+    QObject context;
+    connect(m_fixture.database(), &DatabaseThread::storeLockWaiting, &context, [&told] { told = true; });
+    {
+        testsupport::StoreLock lock(DB_PATH());
+        QVERIFY(lock.taken());
+        QVERIFY(m_page->successTaskView->deleteTask(made.first(), true));
+        QTRY_VERIFY_WITH_TIMEOUT(told, 30000);
+        QVERIFY(QFileInfo::exists(video));
+        QCOMPARE(taskpage::Fixture::storedStatus(made.first()->id), stored ? TaskStatus::SUCCESS : -1);
+        QVERIFY(m3u8Service()->fileRemover()->isPending(m_fixture.saveFolder(), "waits"));
+    }
+    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(!QFileInfo::exists(video));
+    QCOMPARE(taskpage::Fixture::storedStatus(made.first()->id), -1);
+    QCOMPARE(barTexts(), QStringList());
+}
+
+// A Delete of everything that still takes in rows as they are read, and has
+// kept a video, ends with the page when the page goes first: nothing is told
+// on a page that is being destroyed.
+void tst_TaskInterface::pageGoesWhileItsDeleteTakesRowsIn()
+{
+    // The page's reads of its history reach nobody: its rows stay to come.
+    DatabaseThread *store = m_fixture.database();
+    QVERIFY(QObject::disconnect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, store, nullptr));
+    reopenPage();
+    connect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, store, &DatabaseThread::onFetchData, Qt::DirectConnection);
+    SuccessTaskView *list = m_page->successTaskView;
+    QVERIFY(list->hasUnreadRows());
+    const QList<TaskPtr> made = showVideos({"kept:own"}, {"kept"}, false);
+    QCOMPARE(made.size(), 1);
+
+    list->selectAll();
+    answerDelete(m_window.get(), true, true);
+    list->commandView->deleteAction->trigger();
+    QVERIFY(taskpage::filesRemoved());
+    QCOMPARE(barTexts(), QStringList());
+    m_window.reset();
+    m_page = nullptr;
+    flushDeletes();
+    const QString video = QDir(m_fixture.saveFolder()).filePath("kept.mp4");
+    QVERIFY(QFileInfo::exists(video));
+    QFile::remove(video);
+    openPage();
 }
 
 void tst_TaskInterface::translated_data()
@@ -1787,7 +2009,7 @@ void tst_TaskInterface::translated()
         dialog->cancelButton->click();
     });
     page->successTaskView->commandView->deleteAction->trigger();
-    page->keptVideosBar->add({"done", "again"}, {});
+    page->keptVideosBar->tell({"done", "again"}, {});
     const QString keptTitle = page->keptVideosBar->title();
     const QString keptContent = page->keptVideosBar->content();
     QCoreApplication::removeTranslator(&translator);

@@ -684,6 +684,8 @@ void tst_TaskKeyboard::deleteQuestionByKeyboard()
     QVERIFY(firstMarked);
     QCOMPARE(round, expected);
     QCOMPARE(list->count(), deleted ? 2 : 3);
+    // The video goes once the store has dropped the row.
+    QVERIFY(taskpage::filesRemoved());
     QCOMPARE(QFileInfo::exists(video), !fileRemoved);
     QWidget *focus = QApplication::focusWidget();
     QCOMPARE(placeOf(focus), (Place{tasks.at(deleted ? 0 : 1)->fileName, 3}));

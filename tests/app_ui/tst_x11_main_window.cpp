@@ -541,12 +541,7 @@ private slots:
             testsupport::StoreLock lock(database);
             QVERIFY(lock.taken());
 
-            click(window, kAddressField);
-            xdotool({"type", "--delay", "20", m_server.url("/clip.m3u8").toString()});
-            click(window, kFileNameField);
-            xdotool({"type", "--delay", "20", "clip"});
-            QTRY_VERIFY_WITH_TIMEOUT(isColourful(grab(window).pixelColor(kDownloadButton + QPoint(-45, -10))), 20000);
-            click(window, kDownloadButton);
+            QVERIFY(downloadClip(window));
 
             const auto barShown = [&] { return barShownIn(window, barColour); };
             QTRY_VERIFY_WITH_TIMEOUT(barShown(), 60000);
@@ -576,6 +571,42 @@ private slots:
             QVERIFY(start.endedWith(0));
             QCOMPARE(storedRows(database), 1);
         }
+    }
+
+    void keptFileTroubleIsTold_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QColor>("barColour");
+        QTest::newRow("light") << "Light" << QColor(255, 244, 206);
+        QTest::newRow("dark") << "Dark" << QColor(67, 53, 25);
+    }
+
+    // A task that finishes while another program holds the task database,
+    // when the file that keeps it through a kill cannot be written (its lock
+    // cannot be made): the window says at once that it would be lost, and why.
+    void keptFileTroubleIsTold()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QColor, barColour);
+
+        QTemporaryDir videos;
+        Installation installation(downloaderSettings(videos.path(), theme));
+        const QString database = installation.filePath("app/AppData/database.db");
+        QVERIFY(QDir().mkpath(installation.filePath("app/AppData/pending_writes.json.lock")));
+        Start start(installation, m_server.url("/latest"));
+        const QString window = start.waitForWindow();
+        QVERIFY(!window.isEmpty());
+        xdotool({"mousemove", "0", "0"});
+        testsupport::StoreLock lock(database);
+        QVERIFY(lock.taken());
+
+        QVERIFY(downloadClip(window));
+        QTRY_VERIFY_WITH_TIMEOUT(barShownIn(window, barColour), 60000);
+        QVERIFY(stillImage(window).save(QStringLiteral("main_window_kept_file_trouble_%1.png").arg(theme.toLower())));
+        lock.release();
+        QTRY_VERIFY_WITH_TIMEOUT(storedRows(database) == 1, 30000);
+        ::kill(pid_t(start.pid()), SIGTERM);
+        QVERIFY(start.endedWith(0));
     }
 
     void lockedStoreAtAStart_data()
@@ -1025,6 +1056,21 @@ private slots:
     }
 
 private:
+    // Types the clip's address and name on the home page of `window` and
+    // starts its download; false when the button did not come alive.
+    bool downloadClip(const QString &window)
+    {
+        click(window, kAddressField);
+        xdotool({"type", "--delay", "20", m_server.url("/clip.m3u8").toString()});
+        click(window, kFileNameField);
+        xdotool({"type", "--delay", "20", "clip"});
+        if (!QTest::qWaitFor(
+                [&] { return isColourful(grab(window).pixelColor(kDownloadButton + QPoint(-45, -10))); }, 20000))
+            return false;
+        click(window, kDownloadButton);
+        return true;
+    }
+
     static inline const QByteArray kQuietSettings = R"({"Update": {"CheckUpdateAtStartUp": false}})";
 
     // `scaleSetting` is the JSON value of the display scale.

@@ -337,6 +337,12 @@ void tst_X11TaskPage::keyboard()
 void tst_X11TaskPage::barsThatTell()
 {
     QFETCH(bool, dark);
+    // The store answers here: a deleted task's files go once it has dropped
+    // the row, and the lists are read whole.
+    QVERIFY(DBInitializer::init());
+    DatabaseThread store(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+    QObject answers;
+    connect(sqlSignalBus(), &SqlSignalBus::dataFetched, &answers, [](const SqlResponse &r) { r.invoke(); });
     PageWindow shown;
     QVERIFY(shown.prepare(dark));
     auto failed = m_fixture.makeTask(QStringLiteral("Broken stream"), TaskStatus::FAILED);

@@ -1,7 +1,12 @@
 #include "store_lock.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -41,6 +46,26 @@ void StoreLock::hold()
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+KeptFileLock::KeptFileLock(const QString &keptPath)
+{
+    const QByteArray path = QFile::encodeName(keptPath + QStringLiteral(".lock"));
+    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+        release();
+}
+
+KeptFileLock::~KeptFileLock()
+{
+    release();
+}
+
+void KeptFileLock::release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 } // namespace testsupport

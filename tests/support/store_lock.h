@@ -38,4 +38,22 @@ private:
     std::thread m_thread;
 };
 
+// Holds the lock of the kept writes' file at `keptPath` (its ".lock" beside
+// it), as another copy of the program does while it changes the file, until
+// released or gone.
+class KeptFileLock
+{
+public:
+    explicit KeptFileLock(const QString &keptPath);
+    ~KeptFileLock();
+    KeptFileLock(const KeptFileLock &) = delete;
+    KeptFileLock &operator=(const KeptFileLock &) = delete;
+
+    bool taken() const { return m_fd >= 0; }
+    void release();
+
+private:
+    int m_fd = -1;
+};
+
 } // namespace testsupport

@@ -11,8 +11,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace cadmora {
 
@@ -168,6 +170,22 @@ std::optional<SqlRequest> withoutStoredTasks(TaskService &service, SqlRequest re
     return request;
 }
 
+
+// Whether another program's write lock has gone: taken and given back at
+// once, by a statement of its own, which unlike the operation's is not
+// logged when refused, and without SQLite's wait, so that a task finishing
+// meanwhile is kept at once; SQLite's wait is `busyWaitMs` again after.
+bool isWritable(const QSqlDatabase &db, int busyWaitMs)
+{
+    setBusyWait(db, 0);
+    QSqlQuery look(db);
+    const bool writable = look.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (writable)
+        look.exec(QStringLiteral("ROLLBACK"));
+    look.finish();
+    setBusyWait(db, busyWaitMs);
+    return writable;
+}
 
 } // namespace
 
@@ -411,46 +429,63 @@ void DatabaseThread::keepOrNameGivenUp()
 void DatabaseThread::keepPendingWritesIn(const QString &path)
 {
     m_pendingPath = path;
-    const PendingWrites pending(path);
+    if (path.isEmpty())
+        return;
+    // Read by the worker, first of all: another copy may hold the file's
+    // lock, and the window does not wait for it.
+    Job load;
+    load.loadKept = true;
+    load.keepable = 0;
+    enqueue(std::move(load));
+}
+
+void DatabaseThread::loadKeptWrites()
+{
+    const PendingWrites pending(m_pendingPath);
     QList<KeptWrite> writes;
     QString why;
-    switch (pending.load(&writes, &why)) {
+    QString aside;
+    QString notMoved;
+    switch (pending.loadOrSetAside(&writes, &why, &aside, &notMoved, kKeptFileLockWaitMs)) {
     case PendingWrites::Load::Absent:
         return;
-    case PendingWrites::Load::Unreadable: {
-        QString notMoved;
-        const QString aside = pending.setAside(&notMoved);
+    case PendingWrites::Load::Locked: {
+        // Nothing says the file is not whole: it stays, and is read once
+        // the other copy lets go; the requests go on meanwhile.
+        QMutexLocker locker(&m_mutex);
+        if (!m_keptLoadDue)
+            qInfo().noquote() << QStringLiteral("The writes kept in %1 wait to be read: %2").arg(m_pendingPath, why);
+        m_keptLoadDue = QDeadlineTimer(kKeptFileRetryMs);
+        return;
+    }
+    case PendingWrites::Load::Unreadable:
         if (!aside.isEmpty()) {
             qCritical().noquote() << QStringLiteral("The writes kept at the last quit in %1 cannot be read (%2): "
                                                     "the file was moved to %3")
-                                         .arg(path, why, aside);
-            emit keptWritesUnreadable(path, why, aside);
-            return;
+                                         .arg(m_pendingPath, why, aside);
+        } else {
+            // Never written over: a write to keep meets it again, and says so.
+            qCritical().noquote() << QStringLiteral("The writes kept at the last quit in %1 cannot be read (%2), "
+                                                    "nor moved aside (%3): the file stays")
+                                         .arg(m_pendingPath, why, notMoved);
         }
-        // Writing this run's writes there would put them over that file.
-        m_pendingPath.clear();
-        qCritical().noquote() << QStringLiteral("The writes kept at the last quit in %1 cannot be read (%2), nor "
-                                                "moved aside (%3): the file stays, and this run keeps nothing "
-                                                "in it")
-                                     .arg(path, why, notMoved);
-        emit keptWritesUnreadable(path, why, QString());
+        emit keptWritesUnreadable(m_pendingPath, why, aside);
         return;
-    }
     case PendingWrites::Load::Loaded:
         break;
     }
-    qInfo().noquote() << QStringLiteral("Storing the %1 writes kept at the last quit in %2").arg(writes.size()).arg(path);
-    {
-        QMutexLocker locker(&m_mutex);
-        for (const KeptWrite &write : std::as_const(writes))
-            m_inFile.insert(write.key);
-    }
-    for (const KeptWrite &write : std::as_const(writes)) {
-        Job job(write.request);
+    qInfo().noquote()
+        << QStringLiteral("Storing the %1 writes kept at the last quit in %2").arg(writes.size()).arg(m_pendingPath);
+    QMutexLocker locker(&m_mutex);
+    m_keptLoadDue.reset();
+    // Before the requests that came meanwhile, in their order.
+    for (auto it = writes.crbegin(); it != writes.crend(); ++it) {
+        m_inFile.insert(it->key);
+        Job job(it->request);
         job.kept = true;
-        job.key = write.key;
+        job.key = it->key;
         job.keepable = 1;
-        enqueue(std::move(job));
+        m_tasks.prepend(std::move(job));
     }
 }
 
@@ -461,6 +496,18 @@ void DatabaseThread::keepWaitingWrites()
         m_quitKeeps = true;
     }
     syncKeptFile(true);
+}
+
+void DatabaseThread::keepWhatWaits()
+{
+    bool due = false;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_keepWaiting = true;
+        due = keptFileDue();
+    }
+    if (due)
+        syncKeptFile(false);
 }
 
 void DatabaseThread::keepAgain(const Job &job)
@@ -546,16 +593,27 @@ void DatabaseThread::syncKeptFile(bool all)
                                      .arg(m_pendingPath, unreadable, aside);
         emit keptWritesUnreadable(m_pendingPath, unreadable, aside);
     }
-    if (why.isEmpty()) {
+    // Only a write not kept puts a task at risk; an entry not taken out
+    // finds its task stored at the next start.
+    bool tell = false;
+    {
         QMutexLocker locker(&m_mutex);
-        m_inFile = keys;
-        m_fileTrouble.clear();
-    } else if (why != m_fileTrouble) {
-        // Tried again at the next change; said once.
-        m_fileTrouble = why;
-        qCritical().noquote()
-            << QStringLiteral("The waiting writes could not be kept in %1: %2").arg(m_pendingPath, why);
+        if (why.isEmpty()) {
+            m_inFile = keys;
+            m_fileTrouble.clear();
+            tell = std::exchange(m_troubleTold, false);
+        } else {
+            if (why != m_fileTrouble) {
+                // Tried again at the next change; said once.
+                m_fileTrouble = why;
+                qCritical().noquote()
+                    << QStringLiteral("The waiting writes could not be kept in %1: %2").arg(m_pendingPath, why);
+            }
+            tell = !m_inFile.contains(keys) && !std::exchange(m_troubleTold, true);
+        }
     }
+    if (tell)
+        emit keptFileTrouble(m_pendingPath, why);
 }
 
 void DatabaseThread::handReadsAhead()
@@ -653,10 +711,29 @@ void DatabaseThread::run()
                 Job job;
                 {
                     QMutexLocker locker(&m_mutex);
-                    while (m_tasks.isEmpty() && !m_stopping)
-                        m_wakeUp.wait(&m_mutex);
+                    for (;;) {
+                        // The kept file another copy held is read again
+                        // in its time, ahead of what waits; a quit leaves
+                        // it for the next start.
+                        if (m_keptLoadDue && m_keptLoadDue->hasExpired() && !m_stopping) {
+                            m_keptLoadDue.reset();
+                            Job load;
+                            load.loadKept = true;
+                            load.keepable = 0;
+                            m_tasks.prepend(std::move(load));
+                        }
+                        if (!m_tasks.isEmpty() || m_stopping)
+                            break;
+                        if (m_keptLoadDue)
+                            m_wakeUp.wait(&m_mutex, *m_keptLoadDue);
+                        else
+                            m_wakeUp.wait(&m_mutex);
+                    }
                     if (m_stopping && m_deadline.hasExpired()) {
                         for (const Job &given : std::as_const(m_tasks)) {
+                            // Not a request: the file stays for the next start.
+                            if (given.loadKept)
+                                continue;
                             ++m_dropped;
                             m_givenUp << qMakePair(given, QStringLiteral("the quit's time was up before its turn"));
                         }
@@ -683,6 +760,10 @@ void DatabaseThread::run()
                         syncKeptFile(false);
                 });
                 const SqlRequest &request = job.request;
+                if (job.loadKept) {
+                    loadKeptWrites();
+                    continue;
+                }
                 if (job.connection) {
                     const QString name = QStringLiteral("%1-%2").arg(baseName).arg(++connections);
                     QSqlDatabase next = job.connection->open(name);
@@ -749,6 +830,8 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
     ServiceBase *service = worker.service(request.service);
     int pauseMs = kStoreRetryPauseMs;
     int busyWaitMs = kStoreBusyWaitMs;
+    int probeMisses = 0;
+    bool afterProbe = false;
     QElapsedTimer waited;
     waited.start();
     const auto restoreBusyWait = qScopeGuard([&] {
@@ -792,8 +875,17 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             return false;
         }
         // A refusal for a lock changed nothing: the operation runs again,
-        // whole, and keeps its place before the later requests.
-        const int nextWaitMs = pauseBeforeRetry(pauseMs, request, waited);
+        // whole, and keeps its place before the later requests. What waits
+        // is in the kept file from this refusal on: a kill from now on loses
+        // none of it; the user is told only once the wait has lasted.
+        keepWhatWaits();
+        // A lock that looks keep finding gone but the write does not
+        // (another program's reader in a store without a write-ahead log) is
+        // waited out by the pauses alone.
+        if (afterProbe)
+            ++probeMisses;
+        const bool probe = probeMisses < kStoreProbeMisses;
+        const int nextWaitMs = pauseBeforeRetry(pauseMs, request, waited, db, probe ? busyWaitMs : -1, &afterProbe);
         if (nextWaitMs <= 0) {
             QMutexLocker locker(&m_mutex);
             ++m_dropped;
@@ -809,19 +901,33 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
     }
 }
 
-int DatabaseThread::pauseBeforeRetry(int pauseMs, const SqlRequest &request, const QElapsedTimer &waited)
+int DatabaseThread::pauseBeforeRetry(int pauseMs, const SqlRequest &request, const QElapsedTimer &waited,
+                                     const QSqlDatabase &db, int probeBusyWaitMs, bool *byProbe)
 {
+    const bool probe = probeBusyWaitMs >= 0;
+    *byProbe = false;
     QMutexLocker locker(&m_mutex);
     // A quit has a time limit of its own: it ends a long pause, and then
     // the pauses stay short.
     const QDeadlineTimer pause(m_stopping ? kStoreRetryPauseMs : pauseMs);
     const bool wasStopping = m_stopping;
+    QDeadlineTimer lookAt(kStoreProbeMs);
     for (;;) {
         // Each request that comes wakes the pause: the number told may change.
         noteLockWait(request, waited, locker);
         if (pause.hasExpired() || m_stopping != wasStopping || (m_stopping && m_deadline.hasExpired()))
             break;
+        if (probe && lookAt.hasExpired()) {
+            locker.unlock();
+            *byProbe = isWritable(db, probeBusyWaitMs);
+            locker.relock();
+            if (*byProbe)
+                break;
+            lookAt = QDeadlineTimer(kStoreProbeMs);
+        }
         QDeadlineTimer until = pause;
+        if (probe && lookAt < until)
+            until = lookAt;
         if (m_stopping && m_deadline < until)
             until = m_deadline;
         if (m_lockTold < 0) {
@@ -831,27 +937,24 @@ int DatabaseThread::pauseBeforeRetry(int pauseMs, const SqlRequest &request, con
         }
         m_wakeUp.wait(&m_mutex, until);
     }
-    const int busyWaitMs = m_keepWaiting ? kStoreToldBusyWaitMs : kStoreBusyWaitMs;
     if (!m_stopping || m_deadline.isForever())
-        return busyWaitMs;
+        return kStoreBusyWaitMs;
     if (m_deadline.hasExpired())
         return 0;
-    return int(qBound(qint64(1), m_deadline.remainingTime(), qint64(busyWaitMs)));
+    return int(qBound(qint64(1), m_deadline.remainingTime(), qint64(kStoreBusyWaitMs)));
 }
 
 void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer &waited,
                                   QMutexLocker<QMutex> &locker)
 {
-    if (m_lockTold < 0 && waited.elapsed() < kStoreLockNoticeMs)
-        return;
-    // What waits is in the kept file before the user is told: killed from
-    // now on, the program loses none of it.
-    m_keepWaiting = true;
-    if (keptFileDue()) {
+    // What came since is kept at once, whether the wait is told yet or not.
+    if (m_keepWaiting && keptFileDue()) {
         locker.unlock();
         syncKeptFile(false);
         locker.relock();
     }
+    if (m_lockTold < 0 && waited.elapsed() < kStoreLockNoticeMs)
+        return;
     if (StoreReader::isListRead(request) && !m_readTold) {
         m_readTold = true;
         locker.unlock();
@@ -879,14 +982,21 @@ void DatabaseThread::endLockWait()
     }
     if (readTold)
         noteReadWait(false);
+    bool troubleTold = false;
+    bool lockTold = false;
     {
         QMutexLocker locker(&m_mutex);
         m_keepWaiting = false;
-        if (m_lockTold < 0)
-            return;
+        // Nothing of this write is at risk any more; one behind it that is
+        // refused in its turn is told of again.
+        troubleTold = std::exchange(m_troubleTold, false);
+        lockTold = m_lockTold >= 0;
         m_lockTold = -1;
     }
-    emit storeLockEnded();
+    if (troubleTold)
+        emit keptFileTrouble(m_pendingPath, QString());
+    if (lockTold)
+        emit storeLockEnded();
 }
 
 } // namespace cadmora

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace cadmora {
 
@@ -32,17 +33,27 @@ using SqlReplySlot = std::function<void(const QVariant &data, const QString &sto
 
 // A store that is busy or locked (another program writes to it) is waited
 // for, request by request in their order: each try lets SQLite wait this long
-// for the lock, and a refused try is followed by a pause of the second figure,
-// doubled at each further refusal up to the third, so that a long lock fills
-// the "cache" log slowly. A quit keeps to its own time limit (shutdown).
-inline constexpr int kStoreBusyWaitMs = 1000;
+// for the lock, short, so that a write refused for a lock is in the kept file
+// at once, and so is a task that finishes meanwhile (SQLite's wait is woken
+// by no new request). A refused try is followed by a pause of the second
+// figure, doubled at each further refusal up to the third, so that a long
+// lock fills the "cache" log slowly. A quit keeps to its own time limit
+// (shutdown).
+inline constexpr int kStoreBusyWaitMs = 100;
 inline constexpr int kStoreRetryPauseMs = 250;
 inline constexpr int kStoreLongestRetryPauseMs = 10000;
+// How often a pause looks whether the lock has gone: the write is tried
+// again soon after it goes, and no look is written to the log. After this
+// many looks that found it gone while the write was refused again, the
+// pauses of that write go without looks.
+inline constexpr int kStoreProbeMs = 100;
+inline constexpr int kStoreProbeMisses = 3;
 // How long a write waits for another program's lock before the user is told.
 inline constexpr int kStoreLockNoticeMs = 2000;
-// Once told, SQLite's own wait (which no new request wakes) is this short, so
-// that a task finishing meanwhile is in the kept file at once.
-inline constexpr int kStoreToldBusyWaitMs = 100;
+// How long the worker waits for another copy's lock on the kept file when it
+// reads the file, and how soon it tries again while that copy holds it.
+inline constexpr int kKeptFileLockWaitMs = 100;
+inline constexpr int kKeptFileRetryMs = 500;
 // How long the queued requests may still take when the thread object goes
 // without a shutdown() of its own.
 inline constexpr int kStoreEndLimitMs = 5000;
@@ -188,12 +199,15 @@ public:
     bool shutdown(int timeoutMs);
 
     // Keeps the writes that wait for another program's lock in the file at
-    // `path` (PendingWrites), shared with other copies of the program, and
-    // stores those kept there, queued now, before the requests to come, in
-    // their order; a task whose id is stored already is not stored again.
-    // Their entries leave the file once stored; those of other copies stay.
-    // One that cannot be read is moved aside (keptWritesUnreadable), never
-    // removed.
+    // `path` (PendingWrites), shared with other copies of the program, from
+    // the first refusal for a lock on; and stores those kept there, before
+    // the requests to come, in their order; a task whose id is stored
+    // already is not stored again. Their entries leave the file once stored;
+    // those of other copies stay. Call before the first request. The file is
+    // read by the worker, not here: while another copy holds its lock the
+    // file stays as it is and is read again (kKeptFileRetryMs) until it can
+    // be, meanwhile the requests are served. One that cannot be read is
+    // moved aside (keptWritesUnreadable), never removed.
     void keepPendingWritesIn(const QString &path);
 
     // At the start of a quit: every write still waiting, and each that comes
@@ -215,8 +229,13 @@ signals:
     // SQLite's words (a full disk): it stays kept for the start after.
     void keptTaskRefused(const cadmora::TaskPtr &task, const QString &reason);
     // The kept file at `path` could not be read, for `why`: it was moved to
-    // `aside`, or, with `aside` empty, it stays and nothing is kept in it.
+    // `aside`, or, with `aside` empty, it stays as it is (and nothing can be
+    // kept in it, keptFileTrouble).
     void keptWritesUnreadable(const QString &path, const QString &why, const QString &aside);
+    // Writes that wait could not be put in the kept file at `path`, for
+    // `why`: a kill before they are stored loses them. Tried again at each
+    // change; said again with an empty `why` once they are kept.
+    void keptFileTrouble(const QString &path, const QString &why);
     // A read of the task lists waits for another program's lock (true), or
     // no read does any more (false).
     void storeReadWaiting(bool waiting);
@@ -239,6 +258,8 @@ private:
 
         SqlRequest request;
         std::shared_ptr<const DatabaseConnectionSettings> connection;
+        // Reads the kept file (keepPendingWritesIn): no request.
+        bool loadKept = false;
         bool kept = false;
         QString key;
         // Whether the write can be kept: -1 until asked.
@@ -253,10 +274,19 @@ private:
     bool serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept);
     // Keeps a kept write for the start after.
     void keepAgain(const Job &job);
-    // The pause before a busy store is tried again, cut short by a quit;
-    // answers how long SQLite may then wait for the lock, 0 when the quit's
-    // time is up. Tells of the wait once it has lasted (`waited`).
-    int pauseBeforeRetry(int pauseMs, const SqlRequest &request, const QElapsedTimer &waited);
+    // Reads the kept file and queues its writes first; tried again later
+    // while another copy holds its lock.
+    void loadKeptWrites();
+    // A write was refused for a lock: from now on what waits is kept.
+    void keepWhatWaits();
+    // The pause before a busy store is tried again, cut short by a quit, and
+    // unless `probeBusyWaitMs` is negative by the lock's end (a look at `db`
+    // every kStoreProbeMs, after which SQLite's wait there is that again;
+    // `*byProbe` then set); answers how long SQLite may then wait for the
+    // lock, 0 when the quit's time is up. Tells of the wait once it has
+    // lasted (`waited`).
+    int pauseBeforeRetry(int pauseMs, const SqlRequest &request, const QElapsedTimer &waited, const QSqlDatabase &db,
+                         int probeBusyWaitMs, bool *byProbe);
     // Says storeLockWaiting when it is due or its number changed, once what
     // waits is in the kept file; locked on entry and on return.
     void noteLockWait(const SqlRequest &request, const QElapsedTimer &waited, QMutexLocker<QMutex> &locker);
@@ -319,6 +349,10 @@ private:
     QMutex m_fileMutex;
     // Why the kept file could not be changed, last said in the log.
     QString m_fileTrouble;
+    // Writes that wait are not in the kept file: keptFileTrouble said so.
+    bool m_troubleTold = false;
+    // When the kept file, held by another copy, is to be read again.
+    std::optional<QDeadlineTimer> m_keptLoadDue;
     // The number of waiting tasks last told of; -1 while nothing was told.
     int m_lockTold = -1;
 };

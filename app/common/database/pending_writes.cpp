@@ -11,12 +11,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QThread>
 #include <QUuid>
 
 #include <cerrno>
 #include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
@@ -30,8 +30,6 @@ const QString KIND = QStringLiteral("cadmora-pending-writes");
 // Version 1 had no keys: its entries are known by their content and place.
 constexpr int VERSION = 2;
 constexpr int KEYLESS_VERSION = 1;
-// How long a change waits for another copy that holds the lock.
-constexpr int LOCK_WAIT_MS = 3000;
 constexpr QDataStream::Version STREAM_VERSION = QDataStream::Qt_6_4;
 
 const QStringList &writeMethods()
@@ -50,7 +48,7 @@ const QStringList &writeMethods()
 class FileLock
 {
 public:
-    explicit FileLock(const QString &keptPath)
+    FileLock(const QString &keptPath, int waitMs)
     {
         const QByteArray path = QFile::encodeName(keptPath + QStringLiteral(".lock"));
         m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -58,7 +56,7 @@ public:
             m_why = QString::fromLocal8Bit(std::strerror(errno));
             return;
         }
-        const QDeadlineTimer deadline(LOCK_WAIT_MS);
+        const QDeadlineTimer deadline(qMax(0, waitMs));
         while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EINTR)
                 continue;
@@ -297,9 +295,9 @@ QString PendingWrites::newKey()
 }
 
 QString PendingWrites::update(const QList<Entry> &put, const QSet<QString> &takeOut, QString *setAsideTo,
-                              QString *setAsideWhy) const
+                              QString *setAsideWhy, int lockWaitMs) const
 {
-    const FileLock lock(m_path);
+    const FileLock lock(m_path, lockWaitMs);
     if (!lock.why().isEmpty())
         return QStringLiteral("its lock could not be taken (%1)").arg(lock.why());
     QList<Entry> entries;
@@ -342,15 +340,9 @@ QString PendingWrites::keep(const QList<SqlRequest> &requests, QString *setAside
     return update(entries, {}, setAsideTo);
 }
 
-PendingWrites::Load PendingWrites::load(QList<Entry> *entries, QString *why) const
+PendingWrites::Load PendingWrites::load(QList<Entry> *entries, QString *why, int lockWaitMs) const
 {
-    const FileLock lock(m_path);
-    if (!lock.why().isEmpty()) {
-        if (why)
-            *why = QStringLiteral("its lock could not be taken (%1)").arg(lock.why());
-        return Load::Unreadable;
-    }
-    return read(entries, why);
+    return loadOrSetAside(entries, why, nullptr, nullptr, lockWaitMs);
 }
 
 PendingWrites::Load PendingWrites::load(QList<SqlRequest> *requests, QString *why) const
@@ -365,9 +357,28 @@ PendingWrites::Load PendingWrites::load(QList<SqlRequest> *requests, QString *wh
     return loaded;
 }
 
+PendingWrites::Load PendingWrites::loadOrSetAside(QList<Entry> *entries, QString *why, QString *movedTo,
+                                                  QString *notMoved, int lockWaitMs) const
+{
+    const FileLock lock(m_path, lockWaitMs);
+    if (!lock.why().isEmpty()) {
+        if (why)
+            *why = QStringLiteral("its lock could not be taken (%1)").arg(lock.why());
+        return Load::Locked;
+    }
+    const Load loaded = read(entries, why);
+    if (loaded == Load::Unreadable && movedTo) {
+        QString failure;
+        *movedTo = moveAside(&failure);
+        if (notMoved)
+            *notMoved = failure;
+    }
+    return loaded;
+}
+
 QString PendingWrites::setAside(QString *why) const
 {
-    const FileLock lock(m_path);
+    const FileLock lock(m_path, kLockWaitMs);
     if (!lock.why().isEmpty()) {
         if (why)
             *why = QStringLiteral("its lock could not be taken (%1)").arg(lock.why());
@@ -379,10 +390,10 @@ QString PendingWrites::setAside(QString *why) const
 QString PendingWrites::write(const QList<Entry> &entries) const
 {
     if (entries.isEmpty()) {
-        QFile file(m_path);
-        if (file.remove() || (!QFileInfo::exists(m_path) && !QFileInfo(m_path).isSymLink()))
+        // A link goes as a link: what it points to is not ours.
+        if (::unlink(QFile::encodeName(m_path).constData()) == 0 || errno == ENOENT)
             return QString();
-        return file.errorString();
+        return QString::fromLocal8Bit(std::strerror(errno));
     }
     QJsonArray writes;
     for (const Entry &entry : entries) {
@@ -397,23 +408,40 @@ QString PendingWrites::write(const QList<Entry> &entries) const
                                                        {QStringLiteral("version"), VERSION},
                                                        {QStringLiteral("writes"), writes}})
                                  .toJson();
-    // The tasks' commands may hold keys and cookies: the owner's alone, from
-    // before the file takes its name.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
+    // Not QSaveFile: it writes through a link at the path, over whatever the
+    // link points to. A file of its own beside, whole and synced, then takes
+    // the name: the entry at the path is replaced, never followed. mkstemp
+    // makes it the owner's alone (the tasks' commands may hold keys and
+    // cookies) from before it holds anything.
+    QByteArray temporary = QFile::encodeName(m_path) + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const auto failed = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return QString::fromLocal8Bit(std::strerror(error));
+    };
+    for (qsizetype written = 0; written < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return failed(n < 0 ? errno : ENOSPC);
+        written += n;
     }
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
+    if (::fsync(fd) != 0)
+        return failed(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return QString::fromLocal8Bit(std::strerror(error));
     }
-    if (!file.commit())
-        return file.errorString();
+    if (::rename(temporary.constData(), QFile::encodeName(m_path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
     return QString();
 }
 
@@ -427,6 +455,9 @@ PendingWrites::Load PendingWrites::read(QList<Entry> *entries, QString *why) con
     const QFileInfo info(m_path);
     if (!info.exists() && !info.isSymLink())
         return Load::Absent;
+    // What a link leads to was not written here.
+    if (info.isSymLink())
+        return unreadable(QStringLiteral("it is a link, not a file"));
     QFile file(m_path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return unreadable(info.isFile() ? file.errorString() : QStringLiteral("it is not a file"));

@@ -19,7 +19,12 @@ namespace cadmora {
 class PendingWrites
 {
 public:
-    enum class Load { Absent, Loaded, Unreadable };
+    // Locked: another copy holds the file's lock (or the lock cannot be
+    // taken, why says), and nothing was read: the file may be whole.
+    enum class Load { Absent, Loaded, Unreadable, Locked };
+
+    // How long a change or a read waits for another copy's lock by default.
+    static constexpr int kLockWaitMs = 3000;
 
     using Entry = KeptWrite;
 
@@ -38,18 +43,26 @@ public:
     // those of `put` in (one there already keeps its place, the others go
     // at the end in their order) and writes the file back at once and
     // whole, readable by its owner alone; with no entry left the file goes.
-    // A file that cannot be read is first set aside (its new name in
-    // `setAsideTo`, why it could not be read in `setAsideWhy`), never
-    // written over. Answers why it could not, empty once done.
+    // What is at the path is replaced, never written through (a link stays
+    // as it points). A file that cannot be read is first set aside (its new
+    // name in `setAsideTo`, why it could not be read in `setAsideWhy`),
+    // never written over. Answers why it could not, empty once done.
     QString update(const QList<Entry> &put, const QSet<QString> &takeOut = {}, QString *setAsideTo = nullptr,
-                   QString *setAsideWhy = nullptr) const;
+                   QString *setAsideWhy = nullptr, int lockWaitMs = kLockWaitMs) const;
     // The same for writes that are not in the file yet: each under a new key.
     QString keep(const QList<SqlRequest> &requests, QString *setAsideTo = nullptr) const;
     // Reads the entries of the file, under the lock: Absent when there is no
     // file; Unreadable, with why, when it cannot be read or holds anything
-    // but writes of this kind (then nothing of it is given).
-    Load load(QList<Entry> *entries, QString *why = nullptr) const;
+    // but writes of this kind (a link too; then nothing of it is given);
+    // Locked, with why, when the lock was not had within `lockWaitMs`.
+    Load load(QList<Entry> *entries, QString *why = nullptr, int lockWaitMs = kLockWaitMs) const;
     Load load(QList<SqlRequest> *requests, QString *why = nullptr) const;
+    // As load(), and a file that cannot be read is set aside under the same
+    // lock (setAside), so that what another copy wrote in between is never
+    // taken for it: its new name in `movedTo`, empty when it could not be
+    // moved (why in `notMoved`).
+    Load loadOrSetAside(QList<Entry> *entries, QString *why, QString *movedTo, QString *notMoved,
+                        int lockWaitMs = kLockWaitMs) const;
     // Moves the file aside under a name of its own, never over another file;
     // answers that name, empty (with why) when it could not be moved.
     QString setAside(QString *why = nullptr) const;

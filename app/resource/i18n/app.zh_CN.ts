@@ -762,6 +762,10 @@
         <translation>另一个程序正在占用任务数据库。重新下载和删除将等到它释放后进行。</translation>
     </message>
     <message>
+        <source>What waits could not be saved to %1 (%2): it is lost if the program ends before the database lets go.</source>
+        <translation>等待中的内容无法保存到 %1（%2）：如果程序在数据库被释放前结束，这些内容将丢失。</translation>
+    </message>
+    <message>
         <source>Another program is holding the task database. One finished task waits to be stored; restarts and removals wait with it.</source>
         <translation>另一个程序正在占用任务数据库。1 个已完成的任务正在等待保存；重新下载和删除也随之等待。</translation>
     </message>
@@ -1163,6 +1167,13 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>TaskDeletion</name>
+    <message>
+        <source>the task database kept its task: %1</source>
+        <translation>任务数据库保留了它的任务：%1</translation>
     </message>
 </context>
 <context>

@@ -762,6 +762,10 @@
         <translation>另一個程式正在佔用任務資料庫。重新下載和刪除將等到它釋放後進行。</translation>
     </message>
     <message>
+        <source>What waits could not be saved to %1 (%2): it is lost if the program ends before the database lets go.</source>
+        <translation>等待中的內容無法儲存到 %1（%2）：如果程式在資料庫被釋放前結束，這些內容將會遺失。</translation>
+    </message>
+    <message>
         <source>Another program is holding the task database. One finished task waits to be stored; restarts and removals wait with it.</source>
         <translation>另一個程式正在佔用任務資料庫。1 個已完成的任務正在等待儲存；重新下載和刪除亦隨之等待。</translation>
     </message>
@@ -1163,6 +1167,13 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>TaskDeletion</name>
+    <message>
+        <source>the task database kept its task: %1</source>
+        <translation>任務資料庫保留了它的任務：%1</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,18 @@ const QStringList TaskDao::FIELDS = {
 
 const QString TaskDao::FOLDER_TABLE = QStringLiteral("tbl_task_folder");
 
+const QString TaskDao::DELETED_TABLE = QStringLiteral("tbl_task_deleted");
+
+namespace {
+
+QString createDeletedTable()
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + TaskDao::DELETED_TABLE
+        + QStringLiteral("(id CHAR(32) PRIMARY KEY)");
+}
+
+} // namespace
+
 const QString TaskDao::FOLDER_FIELD = QStringLiteral("ownsTmpFolder");
 
 const QString TaskDao::FOLDER_MARK_FIELD = QStringLiteral("tmpFolderMark");
@@ -44,6 +56,7 @@ bool TaskDao::createTable()
                      + FOLDER_MARK_FIELD + QStringLiteral(" TEXT, ") + VIDEO_MARK_FIELD + QStringLiteral(" TEXT)"))
         && addFolderColumns())
         dropRemovedFolderOwnership();
+    query().exec(createDeletedTable());
     // Only speeds up the lists' paging: a table that cannot take it still works.
     query().exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + TABLE + QStringLiteral("_status_createTime ON ")
                  + TABLE + QStringLiteral(" (status, createTime)"));
@@ -181,17 +194,63 @@ bool TaskDao::deleteWithFolderOwnership(const QVariantList &ids)
 {
     const QString id = QStringLiteral("id");
     // Without the folder table the rows go alone: no entry is left behind.
-    const bool ran = deleteWhereIn(TABLE, id, ids) && (deleteWhereIn(FOLDER_TABLE, id, ids) || !hasFolderTable());
+    const bool ran = noteDeleted(ids) && deleteWhereIn(TABLE, id, ids)
+        && (deleteWhereIn(FOLDER_TABLE, id, ids) || !hasFolderTable());
     query().finish();
     return ran;
 }
 
 bool TaskDao::clearWithFolderOwnership()
 {
-    const bool ran = query().exec(QStringLiteral("DELETE FROM ") + TABLE)
+    const bool ran = query().exec(createDeletedTable())
+        && query().exec(QStringLiteral("INSERT OR IGNORE INTO ") + DELETED_TABLE + QStringLiteral(" (id) SELECT id FROM ")
+                        + TABLE)
+        && query().exec(QStringLiteral("DELETE FROM ") + TABLE)
         && (query().exec(QStringLiteral("DELETE FROM ") + FOLDER_TABLE) || !hasFolderTable());
     query().finish();
     return ran;
+}
+
+bool TaskDao::noteDeleted(const QVariantList &ids)
+{
+    SqlQuery &q = query();
+    if (!q.exec(createDeletedTable()))
+        return false;
+    for (qsizetype from = 0; from < ids.size(); from += kValuesPerStatement) {
+        const QVariantList chunk = ids.mid(from, kValuesPerStatement);
+        QStringList rows;
+        rows.reserve(chunk.size());
+        for (qsizetype i = 0; i < chunk.size(); ++i)
+            rows << QStringLiteral("(?)");
+        q.prepare(QStringLiteral("INSERT OR IGNORE INTO ") + DELETED_TABLE + QStringLiteral(" (id) VALUES ")
+                  + rows.join(QLatin1Char(',')));
+        for (const QVariant &id : chunk)
+            q.addBindValue(id);
+        if (!q.exec())
+            return false;
+    }
+    return true;
+}
+
+std::optional<bool> TaskDao::isDeleted(const QVariant &id)
+{
+    SqlQuery &q = query();
+    // Without the table nothing was deleted yet: the first delete makes it.
+    if (!q.prepare(QStringLiteral("SELECT 1 FROM ") + DELETED_TABLE + QStringLiteral(" WHERE id = ?"))) {
+        const bool busy = SqlQuery::isBusy(q.lastError());
+        if (busy)
+            q.check(false);
+        q.finish();
+        return busy ? std::nullopt : std::optional<bool>(false);
+    }
+    q.addBindValue(id);
+    if (!q.exec()) {
+        q.finish();
+        return std::nullopt;
+    }
+    const bool deleted = q.next();
+    q.finish();
+    return deleted;
 }
 
 bool TaskDao::dropRemovedFolderOwnership()

@@ -7,7 +7,10 @@ namespace cadmora {
 
 // Data access for the table "tbl_task", and for "tbl_task_folder" beside it,
 // which holds an entry for each stored task that owns its temporary folder
-// (Task::ownsTmpFolder) or knows which file its video is (Task::videoMark).
+// (Task::ownsTmpFolder) or knows which file its video is (Task::videoMark),
+// and "tbl_task_deleted", the ids of the tasks deleted: a write of such a
+// task that was kept or waited elsewhere (another copy of the program, a
+// kept file) and comes after its delete stores nothing.
 // Earlier versions of the program share the store and
 // insert into the task table by position, so its columns stay as they are;
 // they know nothing of the other table, and an entry whose task's row they
@@ -20,6 +23,7 @@ public:
     static const QString TABLE;
     static const QStringList FIELDS;
     static const QString FOLDER_TABLE;
+    static const QString DELETED_TABLE;
     // The fields of a task kept in the folder table, not in the task table:
     // the ownership, which folder it is, and which file its video is. The
     // marks' columns were added later: an entry written without them (an
@@ -31,7 +35,7 @@ public:
     QString table() const override { return TABLE; }
     QStringList fields() const override { return FIELDS; }
 
-    // Creates the two tables when they are missing; stored rows are kept, but
+    // Creates the three tables when they are missing; stored rows are kept, but
     // for the folder entries of tasks removed meanwhile. A table of an earlier
     // version gets the index that pages by status and creation time, a folder
     // table the marks' columns. The
@@ -52,11 +56,16 @@ public:
     // these tasks' ids only, a statement for each few hundred of them.
     void readFolderOwnership(const QList<EntityPtr> &tasks);
     // Deletes the task rows of these ids and their entries, a statement for
-    // each few hundred ids, in the caller's transaction: true when every
-    // statement ran (without a folder table, the rows alone).
+    // each few hundred ids, in the caller's transaction, and notes the ids as
+    // deleted, also those without a row (a task not stored yet): true when
+    // every statement ran (without a folder table, the rows alone).
     bool deleteWithFolderOwnership(const QVariantList &ids);
-    // Deletes every task row and entry, in the caller's transaction.
+    // Deletes every task row and entry, in the caller's transaction; their
+    // ids are noted as deleted.
     bool clearWithFolderOwnership();
+    // Whether the task of that id was deleted; no value when that could not
+    // be read (storeError() says why: a lock to wait for).
+    std::optional<bool> isDeleted(const QVariant &id);
 
     // Up to `limit` summaries of the tasks of `status`, newest first (ties by
     // id, highest first; rows without a creation time last); with `after`
@@ -74,6 +83,9 @@ private:
     bool addFolderColumns();
     // Whether the folder table is there (or cannot be looked up).
     bool hasFolderTable();
+    // Makes the table of deleted ids when it is missing (a start while
+    // another program held the lock could not) and notes the ids there.
+    bool noteDeleted(const QVariantList &ids);
     // Appends the rows of the statement prepared and bound in `q`.
     static bool readSummaries(SqlQuery &q, QList<TaskSummary> &summaries);
 };

@@ -159,6 +159,15 @@ bool TaskService::storeFolderOwnership(const Entity &task)
 
 bool TaskService::writeRow(const Entity &task, bool (DaoBase::*write)(const Entity &))
 {
+    // A delete is final: a copy of the program that kept the task's add, or
+    // tried it again, after another copy's delete went through stores nothing.
+    if (write == &TaskDao::insert) {
+        const std::optional<bool> deleted = m_taskDao->isDeleted(task.value(QStringLiteral("id")));
+        if (!deleted)
+            return false;
+        if (*deleted)
+            return true;
+    }
     if (!(m_taskDao.get()->*write)(task))
         return false;
     if (storeFolderOwnership(task))

@@ -15,7 +15,9 @@ namespace cadmora {
 // read without them, leaves them as stored), the ownership also by "modify"
 // with the field "ownsTmpFolder" (without a mark; the video's stays); read back with
 // every full record; and deleted with the
-// row, in the same transaction. Named calls
+// row, in the same transaction. A delete is final: the ids it names stay
+// noted (TaskDao), and a later add of such a task stores nothing and answers
+// true, as if stored and deleted in their order. Named calls
 // answer tasks as TaskPtr and lists of them as QList<TaskPtr>, and take the
 // parameters `task` (a TaskPtr) and `users` (a QList<TaskPtr>).
 //

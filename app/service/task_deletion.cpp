@@ -1,0 +1,131 @@
+#include "task_deletion.h"
+
+#include "app/common/database/database.h"
+#include "app/common/database/entity/task_summary.h"
+
+#include <QCoreApplication>
+
+#include <utility>
+
+namespace cadmora {
+
+// Lives while the delete takes tasks or any of its parts is under way.
+struct TaskDeletion::State
+{
+    QPointer<TaskFileRemover> remover;
+    TaskFileRemover::Parts parts;
+    Told told;
+    TaskFileRemover::Outcome outcome;
+    int partsUnderWay = 0;
+    bool open = true;
+
+    void partDone()
+    {
+        --partsUnderWay;
+        tellWhenDone();
+    }
+    void tellWhenDone()
+    {
+        if (open || partsUnderWay > 0 || !told)
+            return;
+        // Once: a late answer finds nothing more to tell.
+        const Told tell = std::exchange(told, Told());
+        tell(outcome);
+    }
+};
+
+TaskDeletion::TaskDeletion(TaskFileRemover *remover, TaskFileRemover::Parts parts, Told told)
+    : m_state(std::make_shared<State>())
+{
+    m_state->remover = remover;
+    m_state->parts = parts;
+    if (parts)
+        m_state->told = std::move(told);
+}
+
+TaskDeletion::~TaskDeletion()
+{
+    m_state->open = false;
+    m_state->tellWhenDone();
+}
+
+QString TaskDeletion::notDroppedReason(const QString &storeError)
+{
+    return QCoreApplication::translate("TaskDeletion", "the task database kept its task: %1").arg(storeError);
+}
+
+void TaskDeletion::add(const QList<TaskPtr> &tasks)
+{
+    if (tasks.isEmpty())
+        return;
+    const std::shared_ptr<State> state = m_state;
+    // Texts, not variants: the request is copied for the database thread
+    // item by item when it holds variants, which for a long history keeps
+    // this thread busy.
+    QStringList ids;
+    ids.reserve(tasks.size());
+    for (const TaskPtr &task : tasks)
+        ids << task->id;
+    // One task's record goes by its id, a selection's in one transaction.
+    const bool one = ids.size() == 1;
+    const QString method = one ? QStringLiteral("removeById") : QStringLiteral("removeBatch");
+    const NamedParams which = one ? NamedParams{{QStringLiteral("id"), ids.first()}}
+                                  : NamedParams{{QStringLiteral("ids"), ids}};
+    if (!state->parts || !state->remover) {
+        sqlRequest(QStringLiteral("taskService"), method, nullptr, which);
+        return;
+    }
+    ++state->partsUnderWay;
+    // The tasks with what tells their files apart; a stored row's summary
+    // leaves out whether its run made the folder and which file its video
+    // is: those rows are read first. Answers come in the order of the
+    // requests, so the rows are in before the delete's answer.
+    auto full = std::make_shared<QList<TaskPtr>>();
+    QStringList stored;
+    QList<TaskPtr> summaries;
+    for (const TaskPtr &task : tasks) {
+        if (TaskSummary::isSummaryOf(*task)) {
+            summaries << task;
+            stored << task->id;
+        } else {
+            *full << task;
+        }
+    }
+    auto hold = std::make_shared<TaskFileRemover::Hold>(state->remover->hold(tasks, state->parts));
+    if (!stored.isEmpty()) {
+        // A row that is gone already answers nothing, and its files stay.
+        sqlRequest(
+            QStringLiteral("taskService"), QStringLiteral("listByIds"),
+            [full](const QVariant &answer) { *full += answer.value<QList<TaskPtr>>(); },
+            {{QStringLiteral("ids"), stored}});
+    }
+    sqlRequestWithError(
+        nullptr, QStringLiteral("taskService"), method,
+        [state, full, hold](const QVariant &dropped, const QString &storeError) {
+            // The names stay pending until the remover has the files in hand.
+            const TaskFileRemover::Hold held = std::exchange(*hold, TaskFileRemover::Hold());
+            if (!state->remover) {
+                // At the end of the program: nothing goes, nobody is told.
+                state->partDone();
+                return;
+            }
+            if (!dropped.toBool()) {
+                // The rows stay: so do their files, each told as kept.
+                if (state->parts.testFlag(TaskFileRemover::Video)) {
+                    const QString why = notDroppedReason(storeError);
+                    for (const TaskPtr &task : std::as_const(*full))
+                        state->outcome.addVideo(task->saveFolder + QLatin1Char('/') + task->fileName, task->fileName,
+                                                VideoRemoval::Failed, why);
+                }
+                state->partDone();
+                return;
+            }
+            state->remover->remove(*full, state->parts, [state](const TaskFileRemover::Outcome &outcome) {
+                state->outcome.add(outcome);
+                state->partDone();
+            });
+        },
+        which);
+}
+
+} // namespace cadmora
