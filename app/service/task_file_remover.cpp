@@ -316,7 +316,10 @@ TaskFileRemover::Answers TaskFileRemover::removeFiles(const std::vector<Job> &jo
                                    [&](const QString &name) { return rule.isSameName(name, job.task.fileName); });
             }();
             if (job.video) {
-                answer.video = nameInUse ? VideoRemoval::NotOwn : removeOwnVideo(job.task, &answer.failure);
+                if (!nameInUse)
+                    answer.video = removeOwnVideo(job.task, &answer.failure);
+                else
+                    answer.video = mayOwnVideo(job.task) ? VideoRemoval::NotOwn : VideoRemoval::Absent;
                 answer.videoFile =
                     ruleOf(job.task.saveFolder).entryKey(QFileInfo(job.task.videoPath()).fileName());
             }

@@ -307,14 +307,19 @@ bool removeMarkedChildFolder(const QString &parent, const QString &name, const Q
            }) == Removal::Removed;
 }
 
+bool mayOwnVideo(const Task &task)
+{
+    // A run that did not finish owns a video by its mark only (one its quit left).
+    return task.status == TaskStatus::SUCCESS || !task.videoMark.isEmpty();
+}
+
 VideoRemoval removeOwnVideo(const Task &task, QString *failure)
 {
     // Only the file its merge flags name: one of the other ending is never
     // the task's, whatever its age.
     const QString name = QFileInfo(task.videoPath()).fileName();
-    // A run that did not finish owns a video by its mark only (one its quit
-    // left); without one, what is there is nothing of the task's to tell of.
-    if (task.videoMark.isEmpty() && task.status != TaskStatus::SUCCESS)
+    // Without one, what is there is nothing of the task's to tell of.
+    if (!mayOwnVideo(task))
         return VideoRemoval::Absent;
     // Set when a file was kept for want of what would tell.
     bool couldNotTell = false;

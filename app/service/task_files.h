@@ -98,6 +98,9 @@ enum class VideoRemoval {
 // it began; a task that did not finish owns none without a mark (Absent).
 // `failure`: why, when Failed.
 VideoRemoval removeOwnVideo(const Task &task, QString *failure = nullptr);
+// Whether the task may own a video at all: a finished one, or one whose run
+// left a video it took the mark of (a download ended by a quit).
+bool mayOwnVideo(const Task &task);
 
 // The time now in nanoseconds since the epoch, as file birth times are
 // given: whatever was made before this call is stamped no later.

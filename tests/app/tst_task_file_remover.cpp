@@ -62,6 +62,7 @@ TaskPtr tst_TaskFileRemover::makeTask(const QString &name, const QString &folder
     auto task = std::make_shared<Task>();
     task->fileName = name;
     task->saveFolder = folder;
+    task->status = TaskStatus::SUCCESS;
     testsupport::writeFile(in.filePath(name + ".mp4"), "video");
     // As the run's end took it.
     task->videoMark = fileMark(in.filePath(name + ".mp4"));
@@ -286,12 +287,15 @@ void tst_TaskFileRemover::folderInUseStays_data()
     QTest::addColumn<QString>("inUse");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("stays");
-    QTest::newRow("the task's name") << "in use" << "save" << true;
-    QTest::newRow("another case, where case counts") << "In Use" << "save" << false;
+    // A failed run with no mark of a video owns none: nothing to tell of it.
+    QTest::addColumn<bool>("failedWithoutVideo");
+    QTest::newRow("the task's name") << "in use" << "save" << true << false;
+    QTest::newRow("another case, where case counts") << "In Use" << "save" << false << false;
     // "listed": on a disk of no kind known to keep case.
-    QTest::newRow("another case, where case may be ignored") << "In Use" << "listed" << true;
+    QTest::newRow("another case, where case may be ignored") << "In Use" << "listed" << true << false;
     // Writes "in use.part2.mp4" and works in "in use.part2".
-    QTest::newRow("a name beginning with it and a dot") << "in use.part2" << "save" << false;
+    QTest::newRow("a name beginning with it and a dot") << "in use.part2" << "save" << false << false;
+    QTest::newRow("the task's name, a failed task owning no video") << "in use" << "save" << true << true;
 }
 
 // Whatever a record claims, a folder a download works in stays, and so do
@@ -302,6 +306,7 @@ void tst_TaskFileRemover::folderInUseStays()
     QFETCH(QString, inUse);
     QFETCH(QString, folder);
     QFETCH(bool, stays);
+    QFETCH(bool, failedWithoutVideo);
     const QString in = folder == "listed" ? folderOf(folder) : save();
     if (in.isEmpty())
         QSKIP("This system gives a program no mounts of its own");
@@ -311,6 +316,10 @@ void tst_TaskFileRemover::folderInUseStays()
     // use keeps them. Where it keeps none, the video is still told as another
     // download's, not as one that cannot be told.
     QCOMPARE(task->videoMark.isEmpty(), folder == "listed");
+    if (failedWithoutVideo) {
+        task->status = TaskStatus::FAILED;
+        task->videoMark.clear();
+    }
     const bool folderStays = stays || task->tmpFolderMark.isEmpty();
     TaskFileRemover remover([task, inUse](const TaskPtr &asked) {
         return asked == task ? QStringList{inUse} : QStringList();
@@ -322,7 +331,7 @@ void tst_TaskFileRemover::folderInUseStays()
     QVERIFY(idle.wait(30000));
     const QDir save(in);
     QCOMPARE(QFileInfo::exists(save.filePath("in use.mp4")), stays);
-    QCOMPARE(notOwn, stays ? QStringList{"in use"} : QStringList());
+    QCOMPARE(notOwn, stays && !failedWithoutVideo ? QStringList{"in use"} : QStringList());
     QCOMPARE(QFileInfo::exists(save.filePath("in use/segment_0.ts")), folderStays);
     QCOMPARE(task->ownsTmpFolder, folderStays);
 }
