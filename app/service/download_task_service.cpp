@@ -23,10 +23,10 @@ DownloadTaskService::DownloadTaskService(QObject *parent)
 {
 }
 
-bool DownloadTaskService::redownload(const TaskPtr &task)
+bool DownloadTaskService::redownload(const TaskPtr &task, QString *refusal)
 {
     // Quote-aware, so that a value holding a blank stays one argument.
-    return m3u8Service()->download(splitStoredCommand(task->command), nullptr, task);
+    return m3u8Service()->download(splitStoredCommand(task->command), nullptr, task, refusal);
 }
 
 bool DownloadTaskService::showInFolder(const TaskPtr &task, OpenFailureHandler noOpener)

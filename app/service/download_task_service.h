@@ -24,7 +24,8 @@ public:
 
     // Runs the task's stored command again as a new task, which carries on in
     // the task's temporary folder when that is still the task's own.
-    bool redownload(const TaskPtr &task);
+    // `refusal` as Z3I8ZEService::download tells it.
+    bool redownload(const TaskPtr &task, QString *refusal = nullptr);
     // As cadmora::showInFolder for the task's video.
     bool showInFolder(const TaskPtr &task, OpenFailureHandler noOpener = {});
     // With `deleteFile`, the temporary folder goes once nothing of the

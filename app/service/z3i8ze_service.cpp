@@ -211,15 +211,17 @@ void Z3I8ZEService::_onLiveInfoFetched(bool isLive, const TaskPtr &task, QEventL
     eventLoop->quit();
 }
 
-bool Z3I8ZEService::download(QStringList &&options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf)
+bool Z3I8ZEService::download(QStringList &&options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,
+                             QString *refusal)
 {
-    return download(options, std::move(parser), rerunOf);
+    return download(options, std::move(parser), rerunOf, refusal);
 }
 
-bool Z3I8ZEService::download(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf)
+bool Z3I8ZEService::download(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,
+                             QString *refusal)
 {
     try {
-        return downloadImpl(options, std::move(parser), rerunOf);
+        return downloadImpl(options, std::move(parser), rerunOf, refusal);
     } catch (...) {
         logCurrentException();
     }
@@ -232,7 +234,8 @@ void Z3I8ZEService::logCurrentException()
     m_logger->error(info.className + QStringLiteral(": ") + info.trace);
 }
 
-bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf)
+bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,
+                                 QString *refusal)
 {
     if (!isAvailable())
         return false;
@@ -318,6 +321,8 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
                             .arg(limit.length(task->fileName))
                             .arg(unit)
                             .arg(limit.maxStartName()));
+        if (refusal)
+            *refusal = limit.tooLongText(task->fileName);
         return false;
     }
 

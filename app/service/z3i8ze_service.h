@@ -50,10 +50,12 @@ public:
     // run is reported later, as the task's failed end. `rerunOf` is the ended
     // task whose stored command `options` is: when its run's folder is still
     // its own, the new run carries on in it and owns it from then on.
+    // `refusal`, when given, gets why a start was refused in the user's
+    // words, where there are any for it (else the log alone says why).
     bool download(QStringList &options, std::shared_ptr<MediaParser> parser = nullptr,
-                  const TaskPtr &rerunOf = nullptr);
+                  const TaskPtr &rerunOf = nullptr, QString *refusal = nullptr);
     bool download(QStringList &&options, std::shared_ptr<MediaParser> parser = nullptr,
-                  const TaskPtr &rerunOf = nullptr);
+                  const TaskPtr &rerunOf = nullptr, QString *refusal = nullptr);
 
     QString downloaderPath() const;
     // Whether the configured downloader is a file that may be run: missing,
@@ -164,7 +166,8 @@ signals:
     void taskNotStored(const cadmora::TaskPtr &task, const QString &reason);
 
 private:
-    bool downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf);
+    bool downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,
+                      QString *refusal);
     // False when the wait ended without an answer (the application is quitting).
     bool probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
     // Waits while files of a deleted task are being removed that a download

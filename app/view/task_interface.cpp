@@ -1825,14 +1825,18 @@ void TaskInterface::_runRestarts()
 void TaskInterface::_restart(const TaskPtr &task)
 {
     QPointer<TaskInterface> self(this);
-    const bool success = downloadTaskService()->redownload(task);
+    QString refusal;
+    const bool success = downloadTaskService()->redownload(task, &refusal);
     if (!self)
         return;
 
     const QString title = success ? QCoreApplication::translate("TaskInterface", "Task created")
                                   : QCoreApplication::translate("TaskInterface", "Task failed");
-    const QString content = success ? QCoreApplication::translate("TaskInterface", "Please check the download task")
-                                    : QCoreApplication::translate("TaskInterface", "Please check the error log");
+    QString content = QCoreApplication::translate("TaskInterface", "Please check the download task");
+    if (!success) {
+        content = refusal.isEmpty() ? QCoreApplication::translate("TaskInterface", "Please check the error log")
+                                    : refusal;
+    }
     // Restarting many selected tasks: one bar tells of them all.
     if (_isBarShown(title, content))
         return;

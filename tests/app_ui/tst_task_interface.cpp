@@ -1515,6 +1515,11 @@ void tst_TaskInterface::rerun_data()
                                                 << false << "The file no longer exists: @";
     QTest::newRow("start refused, no opener") << "refused" << "Task failed" << "Please check the error log" << -1
                                               << false << "No program to open it was found: @";
+    // Saved by an earlier version, or kept for a disk that held more.
+    QTest::newRow("name too long for its folder")
+        << "too long" << "Task failed"
+        << "This file name is too long for the save folder: it takes 230 bytes, at most 199 can be used" << -1 << false
+        << "";
 }
 
 void tst_TaskInterface::rerun()
@@ -1527,9 +1532,10 @@ void tst_TaskInterface::rerun()
     QFETCH(QString, logBar);
 
     Scenario standin("hold");
-    auto old = m_fixture.makeTask("rerun me", TaskStatus::SUCCESS);
-    QStringList stored = options(streamUrl(testsupport::StreamFixtures::hlsVod), "rerun me");
-    old->command = situation == "refused" ? QString() : m3u8Service()->generateCommand(stored).join(' ');
+    const QString name = situation == "too long" ? QStringLiteral("long name ").repeated(23) : QStringLiteral("rerun me");
+    auto old = m_fixture.makeTask(name, TaskStatus::SUCCESS);
+    QStringList stored = options(streamUrl(testsupport::StreamFixtures::hlsVod), name);
+    old->command = situation == "refused" ? QString() : joinStoredCommand(m3u8Service()->generateCommand(stored));
     m_page->successTaskView->addTask(old);
     const bool unusable = situation == "missing" || situation == "norunbit";
     if (situation == "missing") {
@@ -1550,7 +1556,7 @@ void tst_TaskInterface::rerun()
     QCOMPARE(m_page->downloadingTaskView->count(), created ? 1 : 0);
     if (created)
         QVERIFY(m_page->downloadingTaskView->taskAt(0)->id != old->id);
-    QCOMPARE(names(m_page->successTaskView), QStringList{"rerun me"});
+    QCOMPARE(names(m_page->successTaskView), QStringList{name});
 
     const QList<InfoBar *> bars = barsOf(m_page);
     QCOMPARE(bars.size(), 1);
