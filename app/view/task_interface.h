@@ -4,14 +4,12 @@
 #include "app/components/interface.h"
 #include "app/service/download_progress_info.h"
 #include "app/service/task_deletion.h"
+#include "app/components/task_command_bar_view.h"
 #include "app/view/task_rows.h"
-
-#include "toolkit/components/widgets/command_bar.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
-#include <QPointF>
 #include <QSet>
 #include <QQueue>
 #include <QStackedWidget>
@@ -27,13 +25,8 @@
 class InfoBar;
 class QAbstractScrollArea;
 
-class QGraphicsDropShadowEffect;
 class QVBoxLayout;
 class SegmentedWidget;
-
-namespace lumetta {
-class Action;
-}
 
 namespace cadmora {
 
@@ -41,13 +34,6 @@ class EmptyStatusWidget;
 class KeptVideosBar;
 class TaskCardBase;
 
-inline constexpr QSize kTaskCommandIconSize{18, 18};
-inline constexpr qreal kTaskCommandShadowBlur = 35;
-inline constexpr QPointF kTaskCommandShadowOffset{0, 8};
-inline constexpr int kTaskCommandShadowAlphaLight = 30;
-inline constexpr int kTaskCommandShadowAlphaDark = 80;
-// Gap between the floating bar and the window's bottom edge.
-inline constexpr int kTaskCommandBottomMargin = 20;
 inline constexpr int kTaskListSpacing = 5;
 inline constexpr int kTaskListSideMargin = 30;
 // Stored tasks come in pages: a small first one, so that the newest are on
@@ -65,31 +51,6 @@ inline constexpr int kTaskCardsMadePerTurn = 2;
 inline constexpr int kTaskCardsMadeAhead = 1;
 inline constexpr int kEmptyStatusMinWidth = 200;
 inline constexpr int kTaskCreatedDuration = 3000;
-
-// The floating bar of a list in selection mode: Restart, Delete, a separator,
-// Select All and Cancel, on a panel with a soft shadow. The list connects the
-// actions.
-class TaskCommandBarView : public CommandBarView
-{
-    Q_OBJECT
-public:
-    explicit TaskCommandBarView(QWidget *parent = nullptr);
-
-    // Fixes the width to the bar's buttons and separators with the panel's
-    // margins, at once rather than at the first showing, so that the list
-    // places the hidden bar by its final width.
-    void fitToButtons();
-
-    // The colour is the theme's of this moment; a later change keeps it.
-    void setShadowEffect(qreal blurRadius = kTaskCommandShadowBlur,
-                         const QPointF &offset = kTaskCommandShadowOffset);
-
-    lumetta::Action *redownloadAction;
-    lumetta::Action *deleteAction;
-    lumetta::Action *selectAllAction;
-    lumetta::Action *cancelAction;
-    QGraphicsDropShadowEffect *shadowEffect = nullptr;
-};
 
 // The task page's stack of lists. Its hints are those of the list on show,
 // so the page scrolls as far as that list needs and no further.
