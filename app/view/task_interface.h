@@ -4,6 +4,8 @@
 #include "app/components/interface.h"
 #include "app/service/download_progress_info.h"
 #include "app/service/task_deletion.h"
+#include "app/view/downloading_task_view.h"
+#include "app/view/stored_task_card_view.h"
 #include "app/view/task_card_view.h"
 
 #include <QHash>
@@ -32,10 +34,6 @@ class EmptyStatusWidget;
 class KeptVideosBar;
 class TaskCardBase;
 
-// Stored tasks come in pages: a small first one, so that the newest are on
-// screen at once, then larger ones.
-inline constexpr int kTaskFirstPageRows = 100;
-inline constexpr int kTaskPageRows = 1000;
 inline constexpr int kEmptyStatusMinWidth = 200;
 inline constexpr int kTaskCreatedDuration = 3000;
 
@@ -53,129 +51,6 @@ public:
     // page on show too, not of the tallest page.
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
-};
-
-// The running downloads: live or on-demand cards; nothing to restart. Each
-// task's latest progress record stays with its row, so that a card shows
-// it whenever the row comes into view.
-class DownloadingTaskView : public TaskCardView
-{
-    Q_OBJECT
-public:
-    explicit DownloadingTaskView(QWidget *parent = nullptr);
-
-    void setProgress(const TaskPtr &task, const VODDownloadProgressInfo &info);
-    void setProgress(const TaskPtr &task, const LiveDownloadProgressInfo &info);
-    // Stops the recording of the task's row as its card's stop does, shown
-    // or not; nothing once it has ended.
-    void stopRecording(const TaskPtr &task);
-
-protected:
-    TaskCardBase *createCard(const TaskPtr &task) override;
-    int cardKind(const TaskRow &row) const override;
-    void _bindCard(TaskCardBase *card, const TaskRow &row) override;
-    void _rowRemoved(const TaskRow &row) override;
-    void _connectCard(TaskCardBase *card) override;
-
-private:
-    // Keeps the record with the row and shows it on the row's card, if any.
-    template<typename Card, typename Info>
-    void _setProgress(const TaskPtr &task, const Info &info);
-
-    QHash<const TaskRow *, std::variant<VODDownloadProgressInfo, LiveDownloadProgressInfo>> m_progress;
-};
-
-// A list of ended tasks that fills itself with the stored tasks of its
-// status: pages of summaries, newest first, each on screen as it comes, in
-// the end as if they had been added at once (newest on top, tasks added
-// meanwhile above them, one cardCountChanged after the last page).
-class StoredTaskCardView : public TaskCardView
-{
-    Q_OBJECT
-public:
-    // Records as the database once answered a whole status: oldest first.
-    // They go in as one more page.
-    void _loadTasks(const QList<TaskPtr> &tasks);
-    bool isLoading() const { return _isLoading; }
-    // Stored rows are still to be read: the list is not whole yet.
-    bool hasUnreadRows() const { return m_paging; }
-    // No page of stored rows has come yet: the list may not be as empty as it looks.
-    bool isUnread() const { return m_pagesRead == 0; }
-    // Why the last read of stored rows failed, in SQLite's words; empty once
-    // one has gone through. The rows not read are asked for again when the
-    // list comes on show, below those read before.
-    QString readFailure() const { return m_readFailure; }
-
-signals:
-    // A page of stored tasks has gone in: the list is no longer empty, though
-    // its count is told only at the end.
-    void rowsLoaded();
-    // isUnread() or readFailure() has changed.
-    void readStateChanged();
-
-protected:
-    StoredTaskCardView(int status, QWidget *parent);
-
-    void showEvent(QShowEvent *e) override;
-
-    // Removes every checked row's task and record at once.
-    void _removeCheckedRows(bool deleteFile) override;
-    // A delete of this list's tasks (DownloadTaskService::deletion).
-    virtual std::unique_ptr<TaskDeletion> _deletion(bool deleteFile) = 0;
-    void _rowAdded(const TaskRow &row) override;
-    void _rowRemoved(const TaskRow &row) override;
-
-private:
-    void _requestPage();
-    // A page as answered; `failure`: why it could not be read.
-    void _onPage(const QList<TaskSummary> &page, int limit, const QString &failure);
-    // Page rows go in above the rows there before the load, below those of
-    // the pages before.
-    void _insertLoaded(std::vector<std::unique_ptr<TaskRow>> loaded);
-    // Deletes the rows of a page that a Delete of everything took in before
-    // they were read; answers the others.
-    std::vector<std::unique_ptr<TaskRow>> _deleteUnread(std::vector<std::unique_ptr<TaskRow>> loaded);
-    void _finishLoad();
-
-    int m_status;
-    bool m_paging = false;
-    int m_pagesRead = 0;
-    QString m_readFailure;
-    // The last answer was a failure: the rows on show came after it.
-    bool m_afterFailedRead = false;
-    QVariant m_after;
-    bool _isLoading = false;
-    // While loading: the rows from before the load, which stay below the
-    // stored ones, and the ids given a row since the load began, which a
-    // stored row must not take over.
-    QSet<const TaskRow *> m_rowsBeforeLoad;
-    QSet<QString> m_claimedIds;
-    // Set by a Delete confirmed while every row was selected and some were
-    // still to be read: those go as they come, part of that delete, with
-    // "Remove file" as answered. The delete ends with the load.
-    std::unique_ptr<TaskDeletion> m_deleteUnread;
-};
-
-class SuccessTaskView : public StoredTaskCardView
-{
-    Q_OBJECT
-public:
-    explicit SuccessTaskView(QWidget *parent = nullptr);
-
-protected:
-    TaskCardBase *createCard(const TaskPtr &task) override;
-    std::unique_ptr<TaskDeletion> _deletion(bool deleteFile) override;
-};
-
-class FailedTaskView : public StoredTaskCardView
-{
-    Q_OBJECT
-public:
-    explicit FailedTaskView(QWidget *parent = nullptr);
-
-protected:
-    TaskCardBase *createCard(const TaskPtr &task) override;
-    std::unique_ptr<TaskDeletion> _deletion(bool deleteFile) override;
 };
 
 // The task page: the Downloading, Finished and Failed lists under a
