@@ -3,13 +3,9 @@
 #include "app/components/task_card.h"
 
 #include "toolkit/common/config.h"
-#include "toolkit/common/keyboard_focus.h"
-#include "toolkit/components/widgets/check_box.h"
 #include "toolkit/components/widgets/label.h"
 
 #include <QAbstractScrollArea>
-#include <QApplication>
-#include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -105,8 +101,8 @@ TaskCardView::~TaskCardView()
 
 void TaskCardView::_connectSignalToSlot()
 {
-    connect(commandView->redownloadAction, &QAction::triggered, this, &TaskCardView::_restartSelectedTasks);
-    connect(commandView->deleteAction, &QAction::triggered, this, &TaskCardView::_removeSelectedTasks);
+    connect(commandView->redownloadAction, &QAction::triggered, this, [this] { m_selection.restartSelectedTasks(); });
+    connect(commandView->deleteAction, &QAction::triggered, this, [this] { m_selection.removeSelectedTasks(); });
     connect(commandView->selectAllAction, &QAction::triggered, this, &TaskCardView::selectAll);
     connect(commandView->cancelAction, &QAction::triggered, this, [this] { setSelectionMode(false); });
 }
@@ -114,7 +110,9 @@ void TaskCardView::_connectSignalToSlot()
 void TaskCardView::_connectCard(TaskCardBase *card)
 {
     connect(card, &TaskCardBase::deleted, this, &TaskCardView::removeTask);
-    connect(card, &TaskCardBase::checkedChanged, this, [this, card](bool checked) { _onCardChecked(card, checked); });
+    connect(card, &TaskCardBase::checkedChanged, this, [this, card](bool checked) {
+        m_selection.onCardChecked(card, checked);
+    });
     connect(card, &TaskCardBase::removeConfirmed, this, [this](const TaskPtr &task, bool deleteFile) {
         if (!deleteTask(task, deleteFile))
             emit deleteConfirmedElsewhere(task, deleteFile);
@@ -172,22 +170,7 @@ void TaskCardView::removeTask(const TaskPtr &task)
 void TaskCardView::_removeRows(const std::function<bool(const TaskRow &)> &removed)
 {
     // A row that goes with the focus hands it to the row that takes its place.
-    TaskCardBase *focused = _focusedCard();
-    int focusIndex = -1;
-    int focusControl = 0;
-    Qt::FocusReason focusReason = Qt::OtherFocusReason;
-    if (focused && removed(*m_rowOfCard.value(focused))) {
-        focusIndex = _indexOfCard(focused);
-        QWidget *focus = QApplication::focusWidget();
-        focusControl = qMax(0, int(focused->keyboardStops().indexOf(focus)));
-        focusReason = lumetta::followingFocusReason(focus);
-        for (int i = focusIndex - 1; i >= 0; --i) {
-            if (removed(*rows.at(i)))
-                --focusIndex;
-        }
-        // Dropped before its card hides, which would have Qt move it on.
-        focus->clearFocus();
-    }
+    const TaskCardFocus::Handover focus = m_focus.takeFrom(removed);
     std::vector<std::unique_ptr<TaskRow>> taken = rows.takeAll(removed);
     if (taken.empty())
         return;
@@ -198,16 +181,13 @@ void TaskCardView::_removeRows(const std::function<bool(const TaskRow &)> &remov
         _rowRemoved(*row);
     }
     _placesChanged();
-    if (focusIndex >= 0 && count() > 0)
-        _focusRow(qMin(focusIndex, count() - 1), focusControl, focusReason);
-    else if (focusIndex >= 0)
-        emit focusLeftEmptyList(focusReason);
+    m_focus.handOver(focus);
     // Reported as one removal after the other: the last checked row ends
     // selection mode, and every removal tells the count after it.
     int remaining = count() + int(taken.size());
     for (const auto &row : taken) {
         if (row->checked)
-            _onCardCheckedChanged(false);
+            m_selection.onRowCheckedChanged(false);
         emit cardCountChanged(--remaining);
     }
 }
@@ -279,7 +259,7 @@ TaskCardView::KindMetrics &TaskCardView::_metrics(int kind, const TaskRow &sampl
         metrics = std::make_unique<KindMetrics>();
     if (!metrics->sizer) {
         metrics->sizer = createCard(sample.record());
-        _adoptCard(metrics->sizer);
+        m_focus.adoptCard(metrics->sizer);
         _connectCard(metrics->sizer);
         metrics->sizer->hide();
         metrics->width = -1;
@@ -505,7 +485,7 @@ void TaskCardView::_realize(int budget)
         wanted.insert(rows.at(i));
     // The card with the focus stays with its row, wherever that is scrolled:
     // the focus is not handed to another task behind the user's back.
-    TaskCardBase *focused = _focusedCard();
+    TaskCardBase *focused = m_focus.focusedCard();
     if (focused)
         wanted.insert(m_rowOfCard.value(focused));
     const QList<TaskCardBase *> bound = m_rowOfCard.keys();
@@ -547,7 +527,7 @@ void TaskCardView::_realize(int budget)
                 if (budget != kAllCards && m_madeThisTurn++ == 0)
                     m_realizeLater.start(); // the next turn has a budget anew
                 card = createCard(row->record());
-                _adoptCard(card);
+                m_focus.adoptCard(card);
                 _connectCard(card);
             } else {
                 card = pool.takeLast();
@@ -664,39 +644,7 @@ bool TaskCardView::eventFilter(QObject *watched, QEvent *e)
     return QWidget::eventFilter(watched, e);
 }
 
-// ---------------------------------------------------------------- keyboard
-
-namespace {
-
-bool isTabReachable(const QWidget *w, const QWidget *window)
-{
-    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() && w->window() == window
-        && w->isVisibleTo(window);
-}
-
-} // namespace
-
-void TaskCardView::_adoptCard(TaskCardBase *card)
-{
-    for (QWidget *control : card->controls())
-        control->setFocusPolicy(Qt::FocusPolicy(control->focusPolicy() & ~Qt::TabFocus));
-    connect(card, &TaskCardBase::focusOutlivedTask, this,
-            [this, card](const TaskPtr &asked, int control, Qt::FocusReason reason) {
-                _onFocusOutlivedTask(card, asked, control, reason);
-            });
-}
-
-TaskCardBase *TaskCardView::_focusedCard() const
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus || focus == this || !isAncestorOf(focus))
-        return nullptr;
-    QWidget *w = focus;
-    while (w->parentWidget() != this)
-        w = w->parentWidget();
-    auto *card = qobject_cast<TaskCardBase *>(w);
-    return card && m_rowOfCard.contains(card) ? card : nullptr;
-}
+// ---------------------------------------------------------------- rows and the focus
 
 int TaskCardView::_indexOfCard(const TaskCardBase *card) const
 {
@@ -747,255 +695,32 @@ void TaskCardView::_showRow(int index)
         bar->setValue(qMin(top, top + row.height() - view));
 }
 
-bool TaskCardView::_focusRow(int index, int control, Qt::FocusReason reason)
-{
-    if (index < 0 || index >= count())
-        return false;
-    _showRow(index);
-    // The row's card now, not in a later turn.
-    _realize(kAllCards);
-    TaskCardBase *card = m_cardOfRow.value(rows.at(index));
-    if (!card)
-        return false;
-    const QList<QWidget *> stops = card->keyboardStops();
-    if (stops.isEmpty())
-        return false;
-    const qsizetype at =
-        control < 0 ? qMax<qsizetype>(0, stops.size() + control) : qMin<qsizetype>(control, stops.size() - 1);
-    stops.at(at)->setFocus(reason);
-    return true;
-}
-
-void TaskCardView::_focusIntoRows(Qt::FocusReason reason)
-{
-    if (!_focusRow(_rowInView(reason == Qt::BacktabFocusReason), reason == Qt::BacktabFocusReason ? -1 : 0, reason)
-        && count() == 0)
-        emit focusLeftEmptyList(reason);
-}
-
-void TaskCardView::_focusOutside(bool next)
-{
-    QWidget *top = window();
-    for (QWidget *w = next ? nextInFocusChain() : previousInFocusChain(); w && w != this;
-         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if (!isAncestorOf(w) && isTabReachable(w, top)) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
-        }
-    }
-}
-
 void TaskCardView::focusInEvent(QFocusEvent *e)
 {
     QWidget::focusInEvent(e);
-    const Qt::FocusReason reason = e->reason();
-    if (count() == 0 && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
-        // Nothing to stop at: Tab goes on past the empty list.
-        _focusOutside(reason == Qt::TabFocusReason);
-        return;
-    }
-    _focusIntoRows(reason);
+    m_focus.focusIn(e->reason());
 }
 
 bool TaskCardView::focusNextPrevChild(bool next)
 {
-    TaskCardBase *card = _focusedCard();
-    if (!card || !isVisible())
-        return QWidget::focusNextPrevChild(next);
-    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
-    const int index = _indexOfCard(card);
-    // The next control of the card in reading order; the focus may be on one
-    // just hidden (the check box as selection mode ends).
-    const QList<QWidget *> &controls = card->controls();
-    const qsizetype at = controls.indexOf(QApplication::focusWidget());
-    const qsizetype step = next ? 1 : -1;
-    const qsizetype from = at < 0 ? (next ? 0 : controls.size() - 1) : at + step;
-    for (qsizetype i = from; i >= 0 && i < controls.size(); i += step) {
-        QWidget *control = controls.at(i);
-        if (control->isVisibleTo(card) && control->isEnabled()) {
-            _showRow(index);
-            control->setFocus(reason);
-            return true;
-        }
-    }
-    if (!_focusRow(index + int(step), next ? 0 : -1, reason))
-        _focusOutside(next);
-    return true;
-}
-
-bool TaskCardView::isFocusedCardShown() const
-{
-    const TaskCardBase *card = _focusedCard();
-    return card && _shownRect().intersects(card->geometry());
-}
-
-void TaskCardView::focusRowInView(bool last)
-{
-    TaskCardBase *card = _focusedCard();
-    if (!card)
-        return;
-    QWidget *focus = QApplication::focusWidget();
-    const int control = qMax(0, int(card->keyboardStops().indexOf(focus)));
-    _focusRow(_rowInView(last), control, lumetta::followingFocusReason(focus));
-}
-
-void TaskCardView::_onFocusOutlivedTask(TaskCardBase *card, const TaskPtr &asked, int control, Qt::FocusReason reason)
-{
-    // The focus came back to a card that shows another task by now, or went
-    // elsewhere as the card had left the view: it goes to the asked task's
-    // row, or, when that left the list, into the rows.
-    TaskRow *row = rows.find(asked->id);
-    const int index = row ? rows.indexOf(row) : -1;
-    const int stop = qMax(0, int(card->keyboardStops().indexOf(card->controls().value(control))));
-    if (index < 0 || !_focusRow(index, stop, reason))
-        _focusIntoRows(reason);
+    return m_focus.focusNextPrevChild(next) || QWidget::focusNextPrevChild(next);
 }
 
 // ---------------------------------------------------------------- selection
 
 void TaskCardView::setSelectionMode(bool enter)
 {
-    if (enter == isSelectionMode)
-        return;
-    isSelectionMode = enter;
-    // Rows first: what the cards report on leaving then changes nothing.
-    if (!enter) {
-        for (const auto &row : rows)
-            row->checked = false;
-    }
-    for (TaskCardBase *card : m_rowOfCard.keys())
-        card->setSelectionMode(enter);
-    if (enter) {
-        commandView->show();
-        commandView->raise();
-    } else {
-        // The bar's command ended selection mode: the focus goes back to the
-        // rows, before Qt takes it from the hiding bar to wherever.
-        QWidget *focus = QApplication::focusWidget();
-        if (focus && commandView->isAncestorOf(focus))
-            _focusIntoRows(lumetta::followingFocusReason(focus));
-        commandView->hide();
-        selectionCount = 0;
-        m_allSelected = false;
-    }
-    // The check boxes take room from the names.
-    _placesChanged();
+    m_selection.setMode(enter);
 }
 
 void TaskCardView::selectAll()
 {
-    bool any = false;
-    for (const auto &row : rows) {
-        if (!row->checked) {
-            row->checked = true;
-            ++selectionCount;
-            any = true;
-        }
-    }
-    if (any) {
-        setSelectionMode(true);
-        for (TaskCardBase *card : m_rowOfCard.keys())
-            card->setChecked(true);
-    }
-    m_allSelected = isSelectionMode;
-}
-
-void TaskCardView::_onCardChecked(TaskCardBase *card, bool checked)
-{
-    if (TaskRow *row = m_rowOfCard.value(card))
-        _setRowChecked(row, checked);
-}
-
-void TaskCardView::_setRowChecked(TaskRow *row, bool checked)
-{
-    if (row->checked == checked)
-        return;
-    row->checked = checked;
-    if (TaskCardBase *card = m_cardOfRow.value(row))
-        card->setChecked(checked);
-    _onCardCheckedChanged(checked);
-}
-
-void TaskCardView::_onCardCheckedChanged(bool checked)
-{
-    if (checked) {
-        ++selectionCount;
-        setSelectionMode(true);
-        return;
-    }
-    --selectionCount;
-    if (selectionCount == 0)
-        setSelectionMode(false);
-}
-
-void TaskCardView::_removeSelectedTasks()
-{
-    QPointer<TaskCardView> self(this);
-    // Only a task of this session can be running: a stored row's record is
-    // not made for it (a long history would have one made for every row).
-    QList<TaskPtr> running;
-    for (const auto &row : rows) {
-        if (row->checked && row->task && row->task->isRunning())
-            running << row->task;
-    }
-    QPointer<DeleteTaskDialog> dialog = new DeleteTaskDialog(window(), true, false);
-    dialog->contentLabel->setText(
-        QCoreApplication::translate("TaskCardView", "Are you sure to delete these selected tasks?"));
-    dialog->deleteFileCheckBox->setChecked(false);
-    const bool accepted = dialog->exec();
-    if (!dialog)
-        return;
-    const bool deleteFile = dialog->deleteFileCheckBox->isChecked();
-    dialog->deleteLater();
-    if (!accepted || !self)
-        return;
-    // Collected now: downloads that ended while the question was open have
-    // taken their rows away already. Where those went decides what becomes
-    // of them, as for one card's question.
-    _removeCheckedRows(deleteFile);
-    for (const TaskPtr &task : std::as_const(running)) {
-        if (!self)
-            return;
-        if (!task->isRunning() && !rows.find(task->id))
-            emit deleteConfirmedElsewhere(task, deleteFile);
-    }
-}
-
-QList<TaskPtr> TaskCardView::_checkedTasks() const
-{
-    QList<TaskPtr> checked;
-    for (const auto &row : rows) {
-        if (row->checked)
-            checked << row->record();
-    }
-    return checked;
+    m_selection.selectAll();
 }
 
 void TaskCardView::_removeCheckedRows(bool deleteFile)
 {
-    const QList<TaskPtr> checked = _checkedTasks();
-    QPointer<TaskCardView> self(this);
-    for (const TaskPtr &task : checked) {
-        // Each removal takes its row away before the next is looked for.
-        TaskRow *row = rows.find(task->id);
-        if (!self)
-            return;
-        if (row && row->checked)
-            _actingCard(row)->removeTask(deleteFile);
-    }
-}
-
-void TaskCardView::_restartSelectedTasks()
-{
-    const QList<TaskPtr> checked = _checkedTasks();
-    // A re-run may wait for the stream probe, during which rows may go.
-    QPointer<TaskCardView> self(this);
-    for (const TaskPtr &task : checked) {
-        if (!self)
-            return;
-        if (TaskRow *row = rows.find(task->id))
-            _actingCard(row)->redownload();
-    }
+    m_selection.removeCheckedRows(deleteFile);
 }
 
 } // namespace cadmora

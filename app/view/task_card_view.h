@@ -2,6 +2,8 @@
 
 #include "app/common/database/entity/task.h"
 #include "app/components/task_command_bar_view.h"
+#include "app/view/task_card_focus.h"
+#include "app/view/task_card_selection.h"
 #include "app/view/task_rows.h"
 
 #include <QHash>
@@ -38,15 +40,10 @@ inline constexpr int kTaskCardsMadeAhead = 1;
 // that can be seen, re-using them as the user scrolls; its height is that of
 // all its rows, so that the page's scroll range is the whole list's. Every
 // row is sized as its card would be, from the cards' own layout. A selection
-// mode driven by the cards' check boxes keeps the check states in the rows
-// and shows a floating command bar in the main window.
-//
+// mode driven by the cards' check boxes (TaskCardSelection) keeps the check
+// states in the rows and shows a floating command bar in the main window.
 // From the keyboard the list is one stop of its window's Tab chain, which
-// hands the focus to the row in view; from there Tab goes through each
-// card's controls and on to the next row's, scrolling it into view, and
-// leaves the list after the last row (Backtab likewise upwards). The card
-// with the focus keeps its row while it scrolls out of view, and when the
-// row goes the focus goes to the row that takes its place.
+// takes the focus through the rows (TaskCardFocus).
 class TaskCardView : public QWidget
 {
     Q_OBJECT
@@ -75,12 +72,12 @@ public:
     void setSelectionMode(bool enter);
 
     // Whether the focus is on a control of one of the list's cards.
-    bool hasFocusedCard() const { return _focusedCard() != nullptr; }
+    bool hasFocusedCard() const { return m_focus.focusedCard() != nullptr; }
     // Whether some of the card with the focus is in view.
-    bool isFocusedCardShown() const;
+    bool isFocusedCardShown() const { return m_focus.isFocusedCardShown(); }
     // Gives the focus to the first (or the last) row wholly in view, to the
     // control in the place of the one that has it.
-    void focusRowInView(bool last);
+    void focusRowInView(bool last) { m_focus.focusRowInView(last); }
     // Checks every row. Until selection mode ends, rows that the list still
     // reads from the store are taken in checked too; rows added meanwhile
     // are not.
@@ -145,18 +142,15 @@ protected:
     // an action reach a row in the card's own way, shown or not.
     TaskCardBase *_actingCard(TaskRow *row);
     // The tasks of the checked rows, top first.
-    QList<TaskPtr> _checkedTasks() const;
+    QList<TaskPtr> _checkedTasks() const { return m_selection.checkedTasks(); }
     // Select All holds: selection mode has not ended since.
-    bool _isAllSelected() const { return m_allSelected; }
+    bool _isAllSelected() const { return m_selection.isAllSelected(); }
     // Follows the card's signals; every card of the list is made known here.
     virtual void _connectCard(TaskCardBase *card);
 
-protected slots:
-    void _onCardCheckedChanged(bool checked);
-    void _removeSelectedTasks();
-    void _restartSelectedTasks();
-
 private:
+    friend class TaskCardFocus;
+    friend class TaskCardSelection;
     struct KindMetrics;
 
     void _connectSignalToSlot();
@@ -186,28 +180,16 @@ private:
     void _followScrollArea();
     void _realizeAfterPaint();
     void _release(TaskCardBase *card);
-    // A card made for the list: its controls are reached through the list,
-    // never through the window's chain, where they stand in the order of
-    // making rather than of their rows.
-    void _adoptCard(TaskCardBase *card);
-    // The bound card whose control has the focus, or null.
-    TaskCardBase *_focusedCard() const;
+    // The card bound to the row, the row bound to the card; null for none.
+    TaskCardBase *_cardOf(const TaskRow *row) const { return m_cardOfRow.value(row); }
+    TaskRow *_rowOf(TaskCardBase *card) const { return m_rowOfCard.value(card); }
+    QList<TaskCardBase *> _boundCards() const { return m_rowOfCard.keys(); }
     // The index of the bound card's row.
     int _indexOfCard(const TaskCardBase *card) const;
     // The first (or last) row wholly in view, else partly; -1 without rows.
     int _rowInView(bool last);
     // Scrolls the row into view.
     void _showRow(int index);
-    // Gives the focus to the row's control at `control` of its stops (the
-    // last one past the end, from the end when negative).
-    bool _focusRow(int index, int control, Qt::FocusReason reason);
-    // Into the rows in view, or, without rows, out of the list.
-    void _focusIntoRows(Qt::FocusReason reason);
-    // To the stop of the window's chain before or after the list.
-    void _focusOutside(bool next);
-    void _onFocusOutlivedTask(TaskCardBase *card, const TaskPtr &asked, int control, Qt::FocusReason reason);
-    void _onCardChecked(TaskCardBase *card, bool checked);
-    void _setRowChecked(TaskRow *row, bool checked);
 
     // Metrics per kind; width and mode they are for.
     std::vector<std::unique_ptr<KindMetrics>> m_metrics;
@@ -232,7 +214,8 @@ private:
     QTimer m_remeasureLater;
     bool m_painted = false;
     bool m_waitingForPaint = false;
-    bool m_allSelected = false;
+    TaskCardFocus m_focus{this};
+    TaskCardSelection m_selection{this};
 };
 
 } // namespace cadmora
