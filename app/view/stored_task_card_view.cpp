@@ -8,52 +8,34 @@ namespace cadmora {
 
 StoredTaskCardView::StoredTaskCardView(int status, QWidget *parent)
     : TaskCardView(parent)
-    , m_status(status)
+    , m_pager(new StoredTaskPager(status, this))
 {
-    _requestPage();
-}
-
-void StoredTaskCardView::_requestPage()
-{
-    const int limit = m_pagesRead == 0 ? kTaskFirstPageRows : kTaskPageRows;
-    m_paging = true;
-    sqlRequestWithError(
-        this, QStringLiteral("taskService"), QStringLiteral("listSummaries"),
-        [this, limit](const QVariant &answer, const QString &failure) {
-            _onPage(answer.value<QList<TaskSummary>>(), limit, failure);
-        },
-        {{QStringLiteral("status"), m_status}, {QStringLiteral("limit"), limit}, {QStringLiteral("after"), m_after}});
+    connect(m_pager, &StoredTaskPager::pageRead, this, &StoredTaskCardView::_onPage);
+    connect(m_pager, &StoredTaskPager::readFailed, this, &StoredTaskCardView::_onReadFailed);
+    connect(m_pager, &StoredTaskPager::readStateChanged, this, &StoredTaskCardView::readStateChanged);
+    connect(m_pager, &StoredTaskPager::finished, this, &StoredTaskCardView::_onReadFinished);
+    m_pager->start();
 }
 
 void StoredTaskCardView::showEvent(QShowEvent *e)
 {
     TaskCardView::showEvent(e);
     // Shown again after a read failed: the user may have freed the file.
-    if (!m_readFailure.isEmpty() && !m_paging)
-        _requestPage();
+    m_pager->readAgain();
 }
 
-void StoredTaskCardView::_onPage(const QList<TaskSummary> &page, int limit, const QString &failure)
+void StoredTaskCardView::_onReadFailed()
 {
-    const bool wasUnread = isUnread();
-    const bool failureChanged = m_readFailure != failure;
-    m_readFailure = failure;
-    const auto tellReadState = [&] {
-        if (failureChanged || wasUnread != isUnread())
-            emit readStateChanged();
-    };
-    if (!failure.isEmpty()) {
-        // A list not read says so, never that it has no tasks. The load stays
-        // open, so that the rows read at a later try go below those read
-        // before; what a Delete of everything took in is not deleted later,
-        // out of the user's sight.
-        m_paging = false;
-        m_deleteUnread.reset();
-        m_afterFailedRead = true;
-        tellReadState();
-        return;
-    }
-    ++m_pagesRead;
+    // A list not read says so, never that it has no tasks. The load stays
+    // open, so that the rows read at a later try go below those read
+    // before; what a Delete of everything took in is not deleted later,
+    // out of the user's sight.
+    m_deleteUnread.reset();
+    m_afterFailedRead = true;
+}
+
+void StoredTaskCardView::_onPage(const QList<TaskSummary> &page)
+{
     if (!page.isEmpty()) {
         // Tasks are mostly saved into a few folders: one copy of each name.
         QSet<QString> folders;
@@ -68,16 +50,13 @@ void StoredTaskCardView::_onPage(const QList<TaskSummary> &page, int limit, cons
             row->summary.createTimeText = QString();
             loaded.push_back(std::move(row));
         }
-        m_after = QVariantList{page.last().createTimeText, page.last().id};
         _insertLoaded(std::move(loaded));
     }
     m_afterFailedRead = false;
-    tellReadState();
-    if (page.size() == limit) {
-        _requestPage();
-        return;
-    }
-    m_paging = false;
+}
+
+void StoredTaskCardView::_onReadFinished()
+{
     m_deleteUnread.reset();
     if (_isLoading)
         _finishLoad();
@@ -95,7 +74,7 @@ void StoredTaskCardView::_loadTasks(const QList<TaskPtr> &tasks)
         loaded.push_back(std::move(row));
     }
     _insertLoaded(std::move(loaded));
-    if (!m_paging)
+    if (!m_pager->isReading())
         _finishLoad();
 }
 
@@ -186,7 +165,7 @@ void StoredTaskCardView::_removeCheckedRows(bool deleteFile)
     deletion->add(checked);
     // Every row was selected, also those not read yet: they go as they
     // come, in the same delete.
-    if (_isAllSelected() && m_paging)
+    if (_isAllSelected() && m_pager->isReading())
         m_deleteUnread = std::move(deletion);
     if (checked.isEmpty())
         return;

@@ -2,11 +2,11 @@
 
 #include "app/common/database/entity/task.h"
 #include "app/service/task_deletion.h"
+#include "app/view/stored_task_pager.h"
 #include "app/view/task_card_view.h"
 
 #include <QSet>
 #include <QString>
-#include <QVariant>
 
 #include <memory>
 #include <vector>
@@ -15,13 +15,9 @@ class QShowEvent;
 
 namespace cadmora {
 
-// Stored tasks come in pages: a small first one, so that the newest are on
-// screen at once, then larger ones.
-inline constexpr int kTaskFirstPageRows = 100;
-inline constexpr int kTaskPageRows = 1000;
-
 // A list of ended tasks that fills itself with the stored tasks of its
-// status: pages of summaries, newest first, each on screen as it comes, in
+// status (StoredTaskPager): pages of summaries, newest first, each on screen
+// as it comes, in
 // the end as if they had been added at once (newest on top, tasks added
 // meanwhile above them, one cardCountChanged after the last page).
 class StoredTaskCardView : public TaskCardView
@@ -33,13 +29,13 @@ public:
     void _loadTasks(const QList<TaskPtr> &tasks);
     bool isLoading() const { return _isLoading; }
     // Stored rows are still to be read: the list is not whole yet.
-    bool hasUnreadRows() const { return m_paging; }
+    bool hasUnreadRows() const { return m_pager->isReading(); }
     // No page of stored rows has come yet: the list may not be as empty as it looks.
-    bool isUnread() const { return m_pagesRead == 0; }
+    bool isUnread() const { return m_pager->isUnread(); }
     // Why the last read of stored rows failed, in SQLite's words; empty once
     // one has gone through. The rows not read are asked for again when the
     // list comes on show, below those read before.
-    QString readFailure() const { return m_readFailure; }
+    QString readFailure() const { return m_pager->readFailure(); }
 
 signals:
     // A page of stored tasks has gone in: the list is no longer empty, though
@@ -61,9 +57,10 @@ protected:
     void _rowRemoved(const TaskRow &row) override;
 
 private:
-    void _requestPage();
-    // A page as answered; `failure`: why it could not be read.
-    void _onPage(const QList<TaskSummary> &page, int limit, const QString &failure);
+    // A page as the pager read it; its rows go in as one more load.
+    void _onPage(const QList<TaskSummary> &page);
+    void _onReadFailed();
+    void _onReadFinished();
     // Page rows go in above the rows there before the load, below those of
     // the pages before.
     void _insertLoaded(std::vector<std::unique_ptr<TaskRow>> loaded);
@@ -72,13 +69,9 @@ private:
     std::vector<std::unique_ptr<TaskRow>> _deleteUnread(std::vector<std::unique_ptr<TaskRow>> loaded);
     void _finishLoad();
 
-    int m_status;
-    bool m_paging = false;
-    int m_pagesRead = 0;
-    QString m_readFailure;
+    StoredTaskPager *m_pager;
     // The last answer was a failure: the rows on show came after it.
     bool m_afterFailedRead = false;
-    QVariant m_after;
     bool _isLoading = false;
     // While loading: the rows from before the load, which stay below the
     // stored ones, and the ids given a row since the load began, which a
