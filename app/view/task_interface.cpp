@@ -8,6 +8,7 @@
 #include "app/components/kept_videos_bar.h"
 #include "app/components/task_card.h"
 #include "app/service/download_task_service.h"
+#include "app/service/restart_queue.h"
 #include "app/service/z3i8ze_service.h"
 
 #include "toolkit/common/config.h"
@@ -86,6 +87,7 @@ TaskInterface::TaskInterface(QWidget *parent)
     , failedTaskView(nullptr)
     , emptyStatusWidget(nullptr)
     , keptVideosBar(new KeptVideosBar(this, m3u8Service()->fileRemover()))
+    , m_restarts(new RestartQueue(this))
 {
     setTitle(QCoreApplication::translate("TaskInterface", "Task"));
     pivot = new SegmentedWidget;
@@ -156,6 +158,7 @@ void TaskInterface::_connectSignalToSlot()
     connect(successTaskView, &StoredTaskCardView::readStateChanged, this, &TaskInterface::_updateEmptyStatus);
     connect(failedTaskView, &StoredTaskCardView::readStateChanged, this, &TaskInterface::_updateEmptyStatus);
     connect(signalBus(), &SignalBus::redownloadTask, this, &TaskInterface::_redownload);
+    connect(m_restarts, &RestartQueue::restarted, this, &TaskInterface::_tellRestart);
     connect(downloadingTaskView, &TaskCardView::deleteConfirmedElsewhere, this,
             &TaskInterface::_deleteEndedWhileAsked);
     connect(successTaskView, &TaskCardView::deleteConfirmedElsewhere, this, &TaskInterface::_deleteWhereItIs);
@@ -450,53 +453,12 @@ void TaskInterface::_onCoverSaved(const TaskPtr &task)
 
 void TaskInterface::_redownload(const TaskPtr &task)
 {
-    if (!m3u8Service()->isAvailable()) {
-        if (!_isBarShown(downloaderMissingTitle(), downloaderMissingContent()))
-            showDownloaderMissing(this);
-        return;
-    }
-    m_restarts.enqueue(task);
-    _runRestarts();
+    if (!m_restarts->add(task) && !_isBarShown(downloaderMissingTitle(), downloaderMissingContent()))
+        showDownloaderMissing(this);
 }
 
-void TaskInterface::_runRestarts()
+void TaskInterface::_tellRestart(bool success, const QString &refusal)
 {
-    // A start may wait for the stream probe in a nested event loop, where
-    // more requests come: they wait their turn.
-    if (m_restarting)
-        return;
-    m_restarting = true;
-    QPointer<TaskInterface> self(this);
-    while (!m_restarts.isEmpty()) {
-        const TaskPtr task = m_restarts.dequeue();
-        if (TaskSummary::isSummaryOf(*task)) {
-            // A stored row's record leaves the command out: it is read first,
-            // and the requests after it wait for it.
-            downloadTaskService()->readStoredTask(task, this, [this](const TaskPtr &stored) {
-                QPointer<TaskInterface> self(this);
-                _restart(stored);
-                if (!self)
-                    return;
-                m_restarting = false;
-                _runRestarts();
-            });
-            return;
-        }
-        _restart(task);
-        if (!self)
-            return;
-    }
-    m_restarting = false;
-}
-
-void TaskInterface::_restart(const TaskPtr &task)
-{
-    QPointer<TaskInterface> self(this);
-    QString refusal;
-    const bool success = downloadTaskService()->redownload(task, &refusal);
-    if (!self)
-        return;
-
     const QString title = success ? QCoreApplication::translate("TaskInterface", "Task created")
                                   : QCoreApplication::translate("TaskInterface", "Task failed");
     QString content = QCoreApplication::translate("TaskInterface", "Please check the download task");

@@ -12,7 +12,6 @@
 #include <QList>
 #include <QPointer>
 #include <QSet>
-#include <QQueue>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -32,6 +31,7 @@ namespace cadmora {
 
 class EmptyStatusWidget;
 class KeptVideosBar;
+class RestartQueue;
 class TaskCardBase;
 
 inline constexpr int kEmptyStatusMinWidth = 200;
@@ -121,10 +121,8 @@ private:
     void _updateReadFailureBar(const StoredTaskCardView *stored);
     void _connectSignalToSlot();
     TaskCardView *_currentView() const;
-    // Re-runs one request after the other, in the order asked, a stored
-    // row's once its command has been read.
-    void _runRestarts();
-    void _restart(const TaskPtr &task);
+    // Tells how a restart went: a bar, one for many alike.
+    void _tellRestart(bool started, const QString &refusal);
     // Whether a bar of the page that is not closed yet says just that.
     bool _isBarShown(const QString &title, const QString &content) const;
     ScrollPlace _scrollPlace(TaskCardView *list) const;
@@ -139,8 +137,7 @@ private:
     // top, once for the burst.
     void _scrollAfterResize();
 
-    QQueue<TaskPtr> m_restarts;
-    bool m_restarting = false;
+    RestartQueue *m_restarts;
     bool m_historyWaiting = false;
     QPointer<InfoBar> m_readFailureBar;
     // The list whose failure was told in a bar while it is on show.
