@@ -95,8 +95,8 @@ TaskInterface::TaskInterface(QWidget *parent)
     downloadingTaskView = new DownloadingTaskView(this);
     successTaskView = new SuccessTaskView(this);
     failedTaskView = new FailedTaskView(this);
-    emptyStatusWidget = new EmptyStatusWidget(
-        Logo::SMILEFACE, QCoreApplication::translate("TaskInterface", "Currently no download tasks"), this);
+    m_listStatus = new TaskListStatus(this);
+    emptyStatusWidget = m_listStatus->card();
     _initWidgets();
 }
 
@@ -110,7 +110,6 @@ void TaskInterface::_initWidgets()
     pivot->addItem(QStringLiteral("failed"), QCoreApplication::translate("TaskInterface", "Failed"), {},
                    SorvelIcon::INFO);
     pivot->setCurrentItem(QStringLiteral("downloading"));
-    emptyStatusWidget->setMinimumWidth(kEmptyStatusMinWidth);
     view->setAttribute(Qt::WA_StaticContents);
 
     stackedWidget->addWidget(downloadingTaskView);
@@ -191,7 +190,7 @@ void TaskInterface::_connectSignalToSlot()
     connect(service, &Z3I8ZEService::coverSaved, this, &TaskInterface::_onCoverSaved);
     connect(downloadTaskService(), &DownloadTaskService::videosKept, keptVideosBar, &KeptVideosBar::tell);
     // The view moves down as bars come: the empty list's card with it.
-    connect(infoBarArea(), &lumetta::InfoBarArea::heightChanged, this, &TaskInterface::_placeEmptyStatus);
+    connect(infoBarArea(), &lumetta::InfoBarArea::heightChanged, m_listStatus, &TaskListStatus::place);
 }
 
 TaskCardView *TaskInterface::_currentView() const
@@ -365,56 +364,17 @@ void TaskInterface::setHistoryWaiting(bool waiting)
 void TaskInterface::_updateEmptyStatus()
 {
     TaskCardView *list = _currentView();
-    const auto *stored = qobject_cast<const StoredTaskCardView *>(list);
-    bool shown = list && list->count() == 0;
-    QString text;
-    const Logo *icon = &Logo::SMILEFACE;
-    if (stored && !stored->readFailure().isEmpty()) {
-        text = QCoreApplication::translate("TaskInterface", "The task history cannot be read (%1)")
-                   .arg(stored->readFailure());
-        icon = &Logo::CARD_FILE_BOX;
-    } else if (stored && stored->isUnread()) {
-        // Until the first answer nothing is said, unless the read waits.
-        shown = shown && m_historyWaiting;
-        text = QCoreApplication::translate("TaskInterface", "The task history is waiting for the database");
-        icon = &Logo::HOURGLASS;
-    } else {
-        text = QCoreApplication::translate("TaskInterface", "Currently no download tasks");
+    TaskListStatus::Shown shown;
+    shown.list = list;
+    shown.empty = list && list->count() == 0;
+    if (const auto *stored = qobject_cast<const StoredTaskCardView *>(list)) {
+        shown.stored = true;
+        shown.finished = stored == successTaskView;
+        shown.unread = stored->isUnread();
+        shown.readFailure = stored->readFailure();
     }
-    if (emptyStatusWidget->label->text() != text) {
-        emptyStatusWidget->setIcon(*icon);
-        emptyStatusWidget->setText(text);
-        // Centred anew for the text's width.
-        _placeEmptyStatus();
-    }
-    emptyStatusWidget->setVisible(shown);
-    _updateReadFailureBar(stored);
-}
-
-void TaskInterface::_updateReadFailureBar(const StoredTaskCardView *stored)
-{
-    if (!stored || stored->readFailure().isEmpty()) {
-        m_readFailureTold = nullptr;
-        if (m_readFailureBar)
-            m_readFailureBar->close();
-        return;
-    }
-    if (stored->count() == 0 || m_readFailureTold == stored)
-        return;
-    // One bar, about the list on show.
-    if (m_readFailureBar)
-        m_readFailureBar->close();
-    m_readFailureTold = stored;
-    const QString content = stored == successTaskView
-        ? QCoreApplication::translate("TaskInterface",
-                                      "Some finished tasks could not be read from the database (%1), so this list "
-                                      "is not complete. It is read again each time you show it.")
-        : QCoreApplication::translate("TaskInterface",
-                                      "Some failed tasks could not be read from the database (%1), so this list "
-                                      "is not complete. It is read again each time you show it.");
-    m_readFailureBar = InfoBar::error(QCoreApplication::translate("TaskInterface", "Task history incomplete"),
-                                      content.arg(stored->readFailure()), Qt::Vertical, true, -1,
-                                      InfoBarPosition::BOTTOM, this);
+    shown.historyWaiting = m_historyWaiting;
+    m_listStatus->tell(shown);
 }
 
 void TaskInterface::_onTaskCreated(const TaskPtr &task)
@@ -508,22 +468,9 @@ void TaskInterface::resizeEvent(QResizeEvent *e)
         }
     }
     Interface::resizeEvent(e);
-    _placeEmptyStatus();
+    m_listStatus->place();
     if (m_endFollowed)
         _onScrollRangeChanged();
-}
-
-void TaskInterface::_placeEmptyStatus()
-{
-    emptyStatusWidget->adjustSize();
-    const int x = static_cast<int>(width() / 2.0 - emptyStatusWidget->width() / 2.0);
-    int y = lumetta::floorHalf(height()) - lumetta::floorHalf(emptyStatusWidget->height());
-    // A page too low to centre it on (a large zoom) would have it over the
-    // list selector or the bars: it is centred on the list's view then.
-    const QRect view = viewport()->geometry();
-    if (y < view.top())
-        y = view.top() + std::max(0, lumetta::floorHalf(view.height()) - lumetta::floorHalf(emptyStatusWidget->height()));
-    emptyStatusWidget->move(x, y);
 }
 
 void TaskInterface::_scrollAfterResize()

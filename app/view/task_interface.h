@@ -4,6 +4,7 @@
 #include "app/components/interface.h"
 #include "app/service/download_progress_info.h"
 #include "app/service/task_deletion.h"
+#include "app/components/task_list_status.h"
 #include "app/view/downloading_task_view.h"
 #include "app/view/stored_task_card_view.h"
 #include "app/view/task_card_view.h"
@@ -34,7 +35,6 @@ class KeptVideosBar;
 class RestartQueue;
 class TaskCardBase;
 
-inline constexpr int kEmptyStatusMinWidth = 200;
 inline constexpr int kTaskCreatedDuration = 3000;
 
 // The task page's stack of lists. Its hints are those of the list on show,
@@ -113,12 +113,6 @@ private:
 
     void _initWidgets();
     void _initLayout();
-    // Centres the empty-state card on the page.
-    void _placeEmptyStatus();
-    // A stored list on show that could not be read whole but shows rows
-    // (the empty card would say it) tells so in a bar, once while it is on
-    // show; the bar goes when the list is read or another list shows.
-    void _updateReadFailureBar(const StoredTaskCardView *stored);
     void _connectSignalToSlot();
     TaskCardView *_currentView() const;
     // Tells how a restart went: a bar, one for many alike.
@@ -138,10 +132,8 @@ private:
     void _scrollAfterResize();
 
     RestartQueue *m_restarts;
+    TaskListStatus *m_listStatus = nullptr;
     bool m_historyWaiting = false;
-    QPointer<InfoBar> m_readFailureBar;
-    // The list whose failure was told in a bar while it is on show.
-    QPointer<const QWidget> m_readFailureTold;
     // Each list's scroll position while another is shown.
     QHash<const QWidget *, ScrollPlace> m_scrollPlaces;
     QPointer<QWidget> m_shownList;
