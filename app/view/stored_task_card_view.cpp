@@ -1,6 +1,5 @@
 #include "app/view/stored_task_card_view.h"
 
-#include "app/common/database/database.h"
 #include "app/components/task_card.h"
 #include "app/service/download_task_service.h"
 

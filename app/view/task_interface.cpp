@@ -1,7 +1,5 @@
 #include "app/view/task_interface.h"
 
-#include "app/common/database/database.h"
-#include "app/common/icon.h"
 #include "app/common/signal_bus.h"
 #include "app/components/downloader_missing_bar.h"
 #include "app/components/empty_status_widget.h"
@@ -11,29 +9,18 @@
 #include "app/service/restart_queue.h"
 #include "app/service/z3i8ze_service.h"
 
-#include "toolkit/common/config.h"
 #include "toolkit/common/icon.h"
-#include "toolkit/common/keyboard_focus.h"
-#include "toolkit/common/style_sheet.h"
 #include "toolkit/components/layout/tab_order.h"
 #include "toolkit/components/navigation/segmented_widget.h"
 #include "toolkit/components/widgets/button.h"
-#include "toolkit/components/widgets/check_box.h"
 #include "toolkit/components/widgets/info_bar.h"
-#include "toolkit/components/widgets/label.h"
 
-#include <QAbstractScrollArea>
-#include <QApplication>
 #include <QCoreApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
-#include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
-#include <tuple>
 #include <utility>
 
 using lumetta::InfoBarPosition;

@@ -2,30 +2,18 @@
 
 #include "app/common/database/entity/task.h"
 #include "app/components/interface.h"
-#include "app/service/download_progress_info.h"
-#include "app/service/task_deletion.h"
 #include "app/components/task_list_status.h"
+#include "app/service/download_progress_info.h"
 #include "app/view/downloading_task_view.h"
 #include "app/view/stored_task_card_view.h"
 #include "app/view/task_card_view.h"
 
 #include <QHash>
-#include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QStackedWidget>
-#include <QTimer>
 
-#include <functional>
-#include <memory>
 #include <optional>
-#include <variant>
-#include <vector>
 
-class InfoBar;
-class QAbstractScrollArea;
-
-class QVBoxLayout;
 class SegmentedWidget;
 
 namespace cadmora {
@@ -33,7 +21,6 @@ namespace cadmora {
 class EmptyStatusWidget;
 class KeptVideosBar;
 class RestartQueue;
-class TaskCardBase;
 
 inline constexpr int kTaskCreatedDuration = 3000;
 
