@@ -6,7 +6,6 @@
 #include "app/view/stored_task_pager.h"
 
 #include <QScopeGuard>
-#include <QSqlQuery>
 #include <QtTest>
 
 using namespace cadmora;
@@ -19,16 +18,6 @@ QStringList idsOf(const QList<TaskSummary> &page)
     for (const TaskSummary &summary : page)
         ids << summary.id;
     return ids;
-}
-
-// Takes the task table away from the readers (or gives it back), as a
-// damaged or replaced file would.
-bool putTableAside(bool away)
-{
-    const QString from = away ? QStringLiteral("tbl_task") : QStringLiteral("tbl_task_aside");
-    const QString to = away ? QStringLiteral("tbl_task_aside") : QStringLiteral("tbl_task");
-    return QSqlQuery(QSqlDatabase::database(DBInitializer::CONNECTION_NAME))
-        .exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(from, to));
 }
 
 } // namespace
@@ -123,7 +112,7 @@ void tst_StoredTaskPager::failedReadGoesOnOnce()
     bool aside = false;
     const auto restore = qScopeGuard([&] {
         if (aside)
-            putTableAside(false);
+            taskpage::Fixture::putTableAside(false);
     });
 
     QObject owner;
@@ -132,7 +121,7 @@ void tst_StoredTaskPager::failedReadGoesOnOnce()
     connect(&pager, &StoredTaskPager::pageRead, &owner, [&](const QList<TaskSummary> &page) {
         ids << idsOf(page);
         if (ids.size() == kTaskFirstPageRows)
-            aside = putTableAside(true);
+            aside = taskpage::Fixture::putTableAside(true);
     });
     QSignalSpy failed(&pager, &StoredTaskPager::readFailed);
     QSignalSpy readState(&pager, &StoredTaskPager::readStateChanged);
@@ -146,7 +135,7 @@ void tst_StoredTaskPager::failedReadGoesOnOnce()
     // The first page, then the failure.
     QCOMPARE(readState.count(), 2);
 
-    QVERIFY(putTableAside(false));
+    QVERIFY(taskpage::Fixture::putTableAside(false));
     aside = false;
     pager.readAgain();
     pager.readAgain();

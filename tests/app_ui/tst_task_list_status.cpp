@@ -38,6 +38,19 @@ QStringList barsOf(QWidget *page)
     return contents;
 }
 
+// A page on the screen with what tells of its list.
+struct Page
+{
+    Page()
+    {
+        area.resize(800, 600);
+        area.show();
+    }
+
+    QScrollArea area;
+    TaskListStatus status{&area};
+};
+
 } // namespace
 
 class tst_TaskListStatus : public QObject
@@ -103,13 +116,9 @@ void tst_TaskListStatus::tells()
     QFETCH(QString, text);
     QFETCH(QString, bar);
 
-    QScrollArea page;
-    page.resize(800, 600);
+    Page page;
+    QVERIFY(QTest::qWaitForWindowExposed(&page.area));
     QWidget list;
-    TaskListStatus status(&page);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
-
     TaskListStatus::Shown shown;
     shown.list = &list;
     shown.empty = empty;
@@ -118,11 +127,11 @@ void tst_TaskListStatus::tells()
     shown.unread = unread;
     shown.readFailure = failure;
     shown.historyWaiting = waiting;
-    status.tell(shown);
+    page.status.tell(shown);
 
-    QCOMPARE(status.card()->isVisible(), cardShown);
-    QCOMPARE(status.card()->label->text(), text);
-    QCOMPARE(barsOf(&page), bar.isEmpty() ? QStringList() : QStringList{bar});
+    QCOMPARE(page.status.card()->isVisible(), cardShown);
+    QCOMPARE(page.status.card()->label->text(), text);
+    QCOMPARE(barsOf(&page.area), bar.isEmpty() ? QStringList() : QStringList{bar});
 }
 
 // A list not read whole is told once while it is on show, however often the
@@ -130,13 +139,10 @@ void tst_TaskListStatus::tells()
 // list read whole has none.
 void tst_TaskListStatus::oneBarForTheListOnShow()
 {
-    QScrollArea page;
-    page.resize(800, 600);
+    Page page;
+    QVERIFY(QTest::qWaitForWindowExposed(&page.area));
     QWidget finishedList;
     QWidget failedList;
-    TaskListStatus status(&page);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
 
     TaskListStatus::Shown finished;
     finished.list = &finishedList;
@@ -147,14 +153,14 @@ void tst_TaskListStatus::oneBarForTheListOnShow()
     failed.list = &failedList;
     failed.finished = false;
 
-    status.tell(finished);
-    status.tell(finished);
-    QCOMPARE(barsOf(&page), QStringList{incomplete("finished")});
-    status.tell(failed);
-    QTRY_COMPARE(barsOf(&page), QStringList{incomplete("failed")});
+    page.status.tell(finished);
+    page.status.tell(finished);
+    QCOMPARE(barsOf(&page.area), QStringList{incomplete("finished")});
+    page.status.tell(failed);
+    QTRY_COMPARE(barsOf(&page.area), QStringList{incomplete("failed")});
     failed.readFailure.clear();
-    status.tell(failed);
-    QTRY_COMPARE(barsOf(&page), QStringList());
+    page.status.tell(failed);
+    QTRY_COMPARE(barsOf(&page.area), QStringList());
 }
 
 QTEST_MAIN(tst_TaskListStatus)
