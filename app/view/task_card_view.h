@@ -149,6 +149,8 @@ protected:
     virtual void _connectCard(TaskCardBase *card);
 
 private:
+    // The keyboard and the selection work on the rows' cards and places
+    // through the private part below.
     friend class TaskCardFocus;
     friend class TaskCardSelection;
     struct KindMetrics;
