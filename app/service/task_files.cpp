@@ -1,6 +1,7 @@
 #include "task_files.h"
 
 #include "app/common/database/entity/task.h"
+#include "app/common/file_descriptor.h"
 #include "app/service/save_folder_rule.h"
 
 #include <QDir>
@@ -37,29 +38,6 @@ constexpr qint64 kNsPerMs = 1000000;
 // the video, each named after it with the track's language between.
 constexpr const char *kTrackEndings[] = {"srt", "vtt", "ass", "ssa", "ttml", "dfxp", "sub",
                                           "m4a", "aac", "ac3", "eac3", "ec3", "mp3", "opus", "flac", "mka"};
-
-// A descriptor closed with its owner.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    bool isOpen() const { return m_fd >= 0; }
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 #ifdef Q_OS_LINUX
 constexpr unsigned kFactsMask = STATX_TYPE | STATX_INO | STATX_BTIME;
@@ -103,7 +81,7 @@ QString markAt(const QString &path, bool folder)
     if (!folder && (::lstat(encoded.constData(), &seen) != 0 || !S_ISREG(seen.st_mode)))
         return QString();
     // Opened, so that every part of the mark is read off the same entry.
-    const Descriptor fd(openEntry(AT_FDCWD, encoded.constData(), folder));
+    const FileDescriptor fd(openEntry(AT_FDCWD, encoded.constData(), folder));
     struct statx st = {};
     if (!fd.isOpen() || ::statx(fd.get(), "", AT_EMPTY_PATH, kFactsMask, &st) != 0 || !hasType(st, folder))
         return QString();
@@ -161,7 +139,7 @@ bool emptyFolder(int fd, dev_t device)
                 empty = false;
             continue;
         }
-        const Descriptor sub(openEntry(fd, name.constData(), true));
+        const FileDescriptor sub(openEntry(fd, name.constData(), true));
         struct statx st = {};
         if (!sub.isOpen() || ::statx(sub.get(), "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO, &st) != 0
             || isOtherMount(st, device) || !emptyFolder(sub.get(), device) || !namesEntry(fd, name.constData(), st)
@@ -247,7 +225,7 @@ Removal removeChildEntry(const QString &folder, const QString &name,
             *failure = qt_error_string(error);
         return Removal::Failed;
     };
-    const Descriptor parent(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor parent(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parent.isOpen())
         return errno == ENOENT || errno == ENOTDIR ? Removal::Absent : failed(errno);
     const QByteArray entryName = QFile::encodeName(name);
@@ -257,7 +235,7 @@ Removal removeChildEntry(const QString &folder, const QString &name,
     const bool isFolder = S_ISDIR(seen.st_mode);
     if (!isFolder && !S_ISREG(seen.st_mode))
         return Removal::Kept;
-    const Descriptor entry(openEntry(parent.get(), entryName.constData(), isFolder));
+    const FileDescriptor entry(openEntry(parent.get(), entryName.constData(), isFolder));
     if (!entry.isOpen()) {
         // Another kind of entry by now (a link, a folder, a pipe) is kept.
         if (errno == ENOENT)
