@@ -1,5 +1,7 @@
 #include "folder_index.h"
 
+#include "app/common/file_descriptor.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,15 +50,9 @@ bool startsWith(const std::string &text, const std::string &prefix)
 
 struct FolderIndex::Private
 {
-    int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    const FileDescriptor notices{::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)};
     std::vector<Folder> folders;
     quint64 clock = 0;
-
-    ~Private()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
 
     // The folder's entry kept current, or nullptr when it cannot be kept by
     // notices; `rule` is the folder's, read now.
@@ -81,7 +77,7 @@ struct FolderIndex::Private
         if (it == folders.end())
             return;
         if (unwatch)
-            ::inotify_rm_watch(fd, it->watch);
+            ::inotify_rm_watch(notices.get(), it->watch);
         folders.erase(it);
     }
 };
@@ -90,7 +86,7 @@ void FolderIndex::Private::drain()
 {
     alignas(inotify_event) char buffer[64 * 1024];
     for (;;) {
-        const ssize_t length = ::read(fd, buffer, sizeof buffer);
+        const ssize_t length = ::read(notices.get(), buffer, sizeof buffer);
         if (length <= 0)
             return;
         for (const char *p = buffer; p < buffer + length;) {
@@ -122,19 +118,19 @@ void FolderIndex::Private::drain()
 
 Folder *FolderIndex::Private::current(const QString &path, SaveFolderRule &rule)
 {
-    if (fd < 0 || path.isEmpty()) {
+    if (!notices.isOpen() || path.isEmpty()) {
         rule = SaveFolderRule::of(path);
         return nullptr;
     }
     drain();
     // Opened once: the rule, the watch and the listing are all of this one
     // folder, wherever the path leads meanwhile.
-    const int folderFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) {
+    FileDescriptor folderFd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd.isOpen()) {
         rule = SaveFolderRule::of(path);
         return nullptr;
     }
-    rule = SaveFolderRule::ofOpened(folderFd, path);
+    rule = SaveFolderRule::ofOpened(folderFd.get(), path);
     Folder *known = byIdentity(rule);
     if (!rule.canBeIndexed() || known) {
         // A folder that folds case by now (made so while empty) is not one
@@ -145,29 +141,25 @@ Folder *FolderIndex::Private::current(const QString &path, SaveFolderRule &rule)
         }
         if (known)
             known->lastUse = ++clock;
-        ::close(folderFd);
         return known;
     }
 
-    const QByteArray opened = "/proc/self/fd/" + QByteArray::number(folderFd);
-    const int watch = ::inotify_add_watch(fd, opened.constData(), kNotices);
-    if (watch < 0) {
-        ::close(folderFd);
+    const QByteArray opened = "/proc/self/fd/" + QByteArray::number(folderFd.get());
+    const int watch = ::inotify_add_watch(notices.get(), opened.constData(), kNotices);
+    if (watch < 0)
         return nullptr;
-    }
     if (Folder *same = byWatch(watch)) {
         same->device = rule.device();
         same->inode = rule.inode();
         same->lastUse = ++clock;
-        ::close(folderFd);
         return same;
     }
-    DIR *dir = ::fdopendir(folderFd);
+    DIR *dir = ::fdopendir(folderFd.get());
     if (!dir) {
-        ::close(folderFd);
-        ::inotify_rm_watch(fd, watch);
+        ::inotify_rm_watch(notices.get(), watch);
         return nullptr;
     }
+    folderFd.release();
     if (int(folders.size()) >= kMaxFolders) {
         const auto oldest = std::min_element(folders.begin(), folders.end(),
                                              [](const Folder &a, const Folder &b) { return a.lastUse < b.lastUse; });

@@ -1,5 +1,7 @@
 #include "save_folder_rule.h"
 
+#include "app/common/file_descriptor.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -87,12 +89,8 @@ SaveFolderRule SaveFolderRule::of(const QString &path)
     if (path.isEmpty())
         return {};
     const QByteArray encoded = QFile::encodeName(path);
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        const SaveFolderRule rule = ofOpened(fd, path);
-        ::close(fd);
-        return rule;
-    }
+    if (const FileDescriptor fd(::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); fd.isOpen())
+        return ofOpened(fd.get(), path);
     // A folder that cannot be read is still one folder.
     SaveFolderRule rule;
     rule.m_path = cleanAbsolute(path);
