@@ -1,20 +1,19 @@
 #include "folder_index.h"
 
 #include "app/common/file_descriptor.h"
+#include "app/service/folder_listing.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #ifdef Q_OS_LINUX
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -154,34 +153,28 @@ Folder *FolderIndex::Private::current(const QString &path, SaveFolderRule &rule)
         same->lastUse = ++clock;
         return same;
     }
-    DIR *dir = ::fdopendir(folderFd.get());
-    if (!dir) {
+    // Listed after the watch began: whatever changes meanwhile comes as a
+    // notice too, and the notices, taken in after the listing, settle it. A
+    // listing cut short would leave names out for as long as it is kept.
+    FolderEntries listed = listFolderEntries(folderFd.get());
+    if (listed.error != 0) {
         ::inotify_rm_watch(notices.get(), watch);
         return nullptr;
     }
-    folderFd.release();
     if (int(folders.size()) >= kMaxFolders) {
         const auto oldest = std::min_element(folders.begin(), folders.end(),
                                              [](const Folder &a, const Folder &b) { return a.lastUse < b.lastUse; });
         drop(&*oldest, true);
     }
-    // Listed after the watch began: whatever changes meanwhile comes as a
-    // notice too, and the notices, taken in after the listing, settle it.
     Folder folder;
     folder.watch = watch;
     folder.device = rule.device();
     folder.inode = rule.inode();
     folder.lastUse = ++clock;
-    std::vector<std::string> listed;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            listed.emplace_back(entry->d_name);
-    }
-    ::closedir(dir);
     // Sorted first: the tree is then built in one pass.
-    std::sort(listed.begin(), listed.end());
-    folder.names = std::set<std::string>(std::make_move_iterator(listed.begin()),
-                                         std::make_move_iterator(listed.end()));
+    std::sort(listed.names.begin(), listed.names.end());
+    folder.names = std::set<std::string>(std::make_move_iterator(listed.names.begin()),
+                                         std::make_move_iterator(listed.names.end()));
     folders.push_back(std::move(folder));
     return &folders.back();
 }

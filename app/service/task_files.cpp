@@ -2,6 +2,7 @@
 
 #include "app/common/database/entity/task.h"
 #include "app/common/file_descriptor.h"
+#include "app/service/folder_listing.h"
 #include "app/service/save_folder_rule.h"
 
 #include <QDir>
@@ -11,9 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,40 +109,26 @@ bool isOtherMount(const struct statx &st, dev_t device)
 // following a link and never into another mount; true when it is empty.
 bool emptyFolder(int fd, dev_t device)
 {
-    // A listing of its own, so that `fd` stays what it is.
-    DIR *dir = nullptr;
-    if (const int listing = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); listing >= 0) {
-        dir = ::fdopendir(listing);
-        if (!dir)
-            ::close(listing);
-    }
-    if (!dir)
-        return false;
-    QList<QByteArray> names;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names << QByteArray(entry->d_name);
-    }
-    ::closedir(dir);
-
-    bool empty = true;
-    for (const QByteArray &name : std::as_const(names)) {
+    // A folder not read to its end is not known to be emptied.
+    const FolderEntries listed = listFolderEntries(fd);
+    bool empty = listed.error == 0;
+    for (const std::string &name : listed.names) {
         struct stat seen = {};
-        if (::fstatat(fd, name.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(fd, name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0) {
             empty = empty && errno == ENOENT;
             continue;
         }
         if (!S_ISDIR(seen.st_mode)) {
             // A link goes as a link; a folder put in its place meanwhile is refused.
-            if (::unlinkat(fd, name.constData(), 0) != 0 && errno != ENOENT)
+            if (::unlinkat(fd, name.c_str(), 0) != 0 && errno != ENOENT)
                 empty = false;
             continue;
         }
-        const FileDescriptor sub(openEntry(fd, name.constData(), true));
+        const FileDescriptor sub(openEntry(fd, name.c_str(), true));
         struct statx st = {};
         if (!sub.isOpen() || ::statx(sub.get(), "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO, &st) != 0
-            || isOtherMount(st, device) || !emptyFolder(sub.get(), device) || !namesEntry(fd, name.constData(), st)
-            || ::unlinkat(fd, name.constData(), AT_REMOVEDIR) != 0)
+            || isOtherMount(st, device) || !emptyFolder(sub.get(), device) || !namesEntry(fd, name.c_str(), st)
+            || ::unlinkat(fd, name.c_str(), AT_REMOVEDIR) != 0)
             empty = false;
     }
     return empty;
