@@ -70,9 +70,13 @@ QString markOf(int fd, const struct statx &st)
         .arg(hasBirth ? QStringLiteral("%1.%2").arg(qint64(st.stx_btime.tv_sec)).arg(quint32(st.stx_btime.tv_nsec))
                       : QStringLiteral("-"));
 }
+#endif
 
+// The mark of the folder or the regular file at `path`; none where the
+// system keeps none.
 QString markAt(const QString &path, bool folder)
 {
+#ifdef Q_OS_LINUX
     if (path.isEmpty())
         return QString();
     const QByteArray encoded = QFile::encodeName(path);
@@ -85,7 +89,14 @@ QString markAt(const QString &path, bool folder)
     if (!fd.isOpen() || ::statx(fd.get(), "", AT_EMPTY_PATH, kFactsMask, &st) != 0 || !hasType(st, folder))
         return QString();
     return markOf(fd.get(), st);
+#else
+    Q_UNUSED(path)
+    Q_UNUSED(folder)
+    return QString();
+#endif
 }
+
+#ifdef Q_OS_LINUX
 
 // Whether `name` in `dir` is still the entry that `st` was read off. The
 // kernel unlinks by name only: what is left is the moment between this look
@@ -178,22 +189,12 @@ QString taskTemporaryFolder(const Task &task)
 
 QString folderMark(const QString &path)
 {
-#ifdef Q_OS_LINUX
     return markAt(path, true);
-#else
-    Q_UNUSED(path)
-    return QString();
-#endif
 }
 
 QString fileMark(const QString &path)
 {
-#ifdef Q_OS_LINUX
     return markAt(path, false);
-#else
-    Q_UNUSED(path)
-    return QString();
-#endif
 }
 
 Removal removeChildEntry(const QString &folder, const QString &name,
