@@ -199,6 +199,14 @@ QString SaveFolderRule::entryKey(const QString &name) const
     return folder + QLatin1Char('/') + key(name);
 }
 
+SaveFolderRule FolderRuleCache::of(const QString &path)
+{
+    auto it = m_rules.find(path);
+    if (it == m_rules.end())
+        it = m_rules.insert(path, SaveFolderRule::of(path));
+    return *it;
+}
+
 NameQuestion::NameQuestion(const QString &folder, const QString &name, Kind kind)
     : m_path(folder)
     , m_name(name)
@@ -236,10 +244,7 @@ bool NameQuestion::matches(const QString &folder, const QString &name) const
         m_folder = SaveFolderRule::of(m_path);
     if (!fits(*m_folder, name))
         return false;
-    auto known = m_folders.constFind(folder);
-    if (known == m_folders.cend())
-        known = m_folders.insert(folder, SaveFolderRule::of(folder));
-    return m_folder->isSameFolder(*known);
+    return m_folder->isSameFolder(m_folders.of(folder));
 }
 
 QStringList FolderNames::touchedBy(const QString &name) const
