@@ -4,6 +4,7 @@
 #include "app/common/database/dao/sql_query.h"
 #include "app/common/database/pending_writes.h"
 #include "app/common/database/store_reader.h"
+#include "app/common/database/store_writes.h"
 
 #include <QDebug>
 #include <QScopeGuard>
@@ -69,8 +70,9 @@ QString describe(const SqlRequest &request)
     if (request.method.isEmpty())
         return QStringLiteral("a change of connection");
     QString text = QStringLiteral("`%1.%2`").arg(request.service, request.method);
-    if (request.method == QLatin1String("add")) {
-        if (const TaskPtr task = request.params.value(QStringLiteral("task")).value<TaskPtr>())
+    const StoreWrite *write = StoreWrites::of(request);
+    if (write && write->effect == StoreWrite::Effect::Add && write->names == StoreWrite::Names::Task) {
+        for (const TaskPtr &task : StoreWrites::records(request))
             text += QStringLiteral(" of task `%1` (id %2)").arg(task->fileName, task->id);
     }
     return text;
@@ -82,73 +84,10 @@ void logDropped(const SqlRequest &request, const QString &why)
     qCritical().noquote() << QStringLiteral("Database request dropped at quit: %1, %2").arg(describe(request), why);
 }
 
-// The ended tasks a request stores.
-QList<TaskPtr> tasksOf(const SqlRequest &request)
-{
-    if (request.method == QLatin1String("add")) {
-        if (const TaskPtr task = request.params.value(QStringLiteral("task")).value<TaskPtr>())
-            return {task};
-    } else if (request.method == QLatin1String("addBatch")) {
-        return request.params.value(QStringLiteral("users")).value<QList<TaskPtr>>();
-    }
-    return {};
-}
-
 int finishedTasksOf(const SqlRequest &request)
 {
-    return int(tasksOf(request).size());
+    return int(StoreWrites::storedTasks(request).size());
 }
-
-// The tasks some writes are about: their ids, or every task (a clear).
-class TaskIds
-{
-public:
-    void add(const SqlRequest &request)
-    {
-        if (const std::optional<QSet<QString>> ids = idsOf(request))
-            m_ids.unite(*ids);
-        else
-            m_every = true;
-    }
-    bool touches(const SqlRequest &request) const
-    {
-        if (m_every)
-            return true;
-        if (m_ids.isEmpty())
-            return false;
-        const std::optional<QSet<QString>> ids = idsOf(request);
-        return !ids || ids->intersects(m_ids);
-    }
-
-private:
-    static std::optional<QSet<QString>> idsOf(const SqlRequest &request)
-    {
-        QSet<QString> ids;
-        for (const TaskPtr &task : tasksOf(request)) {
-            if (task)
-                ids.insert(task->id);
-        }
-        const QString &method = request.method;
-        if (method == QLatin1String("modifyById") || method == QLatin1String("modifyByIds")) {
-            const QVariant one = request.params.value(QStringLiteral("task"));
-            if (const TaskPtr task = one.value<TaskPtr>())
-                ids.insert(task->id);
-            for (const TaskPtr &task : request.params.value(QStringLiteral("users")).value<QList<TaskPtr>>())
-                ids.insert(task->id);
-        } else if (method == QLatin1String("modify") || method == QLatin1String("removeById")) {
-            ids.insert(request.params.value(QStringLiteral("id")).toString());
-        } else if (method == QLatin1String("removeByIds") || method == QLatin1String("removeBatch")) {
-            for (const QVariant &id : request.params.value(QStringLiteral("ids")).toList())
-                ids.insert(id.toString());
-        } else if (method != QLatin1String("add") && method != QLatin1String("addBatch")) {
-            return std::nullopt;
-        }
-        return ids;
-    }
-
-    QSet<QString> m_ids;
-    bool m_every = false;
-};
 
 // A kept write without the tasks stored already (a start that stored them
 // ended before it could say so); nothing when none is left.
@@ -157,19 +96,8 @@ std::optional<SqlRequest> withoutStoredTasks(TaskService &service, SqlRequest re
     const auto isStored = [&service](const TaskPtr &task) {
         return task && service.findBy({{QStringLiteral("id"), task->id}});
     };
-    if (request.method == QLatin1String("add")) {
-        if (isStored(request.params.value(QStringLiteral("task")).value<TaskPtr>()))
-            return std::nullopt;
-    } else if (request.method == QLatin1String("addBatch")) {
-        QList<TaskPtr> tasks = request.params.value(QStringLiteral("users")).value<QList<TaskPtr>>();
-        tasks.removeIf(isStored);
-        if (tasks.isEmpty())
-            return std::nullopt;
-        request.params.insert(QStringLiteral("users"), QVariant::fromValue(tasks));
-    }
-    return request;
+    return StoreWrites::withoutTasks(std::move(request), isStored);
 }
-
 
 // Whether another program's write lock has gone: taken and given back at
 // once, by a statement of its own, which unlike the operation's is not
@@ -519,7 +447,7 @@ void DatabaseThread::keepAgain(const Job &job)
 bool DatabaseThread::isKeepable(Job &job)
 {
     if (job.keepable < 0)
-        job.keepable = !job.connection && PendingWrites::isWrite(job.request) && PendingWrites::canKeep(job.request);
+        job.keepable = !job.connection && StoreWrites::isWrite(job.request) && PendingWrites::canKeep(job.request);
     return job.keepable > 0;
 }
 
@@ -625,7 +553,7 @@ void DatabaseThread::handReadsAhead()
                      [](const Job &job) { return !job.connection && StoreReader::isListRead(job.request); }))
         return;
     WritesAhead ahead;
-    if (!PendingWrites::isWrite(m_serving->request) || !ahead.add(m_serving->request))
+    if (!StoreWrites::isWrite(m_serving->request) || !ahead.add(m_serving->request))
         return;
     QQueue<Job> behind;
     bool blocked = false;
@@ -705,7 +633,7 @@ void DatabaseThread::run()
             if (madeSure)
                 worker.taskService()->createTable();
             bool reopen = false;
-            TaskIds refusedAgain;
+            TouchedTasks refusedAgain;
 
             for (;;) {
                 Job job;
@@ -853,7 +781,7 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         }
         const QSqlError refusal = service->storeError();
         const bool refused = result.metaType() == QMetaType::fromType<bool>() && !result.toBool();
-        if (refused && !SqlQuery::isBusy(refusal) && !tasksOf(request).isEmpty()
+        if (refused && !SqlQuery::isBusy(refusal) && !StoreWrites::storedTasks(request).isEmpty()
             && !withoutStoredTasks(*worker.taskService(), request)) {
             // Each task has a new id: stored meanwhile by another copy of the
             // program that read it from the kept file, while this one waited.
@@ -866,7 +794,7 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
                 qCritical().noquote() << QStringLiteral("A write kept at the last quit was refused again, and is "
                                                         "kept on in %1: %2, %3")
                                              .arg(m_pendingPath, describe(request), SqlQuery::reasonOf(refusal));
-                for (const TaskPtr &task : tasksOf(request))
+                for (const TaskPtr &task : StoreWrites::storedTasks(request))
                     emit keptTaskRefused(task, SqlQuery::reasonOf(refusal));
                 emit sqlSignalBus()->dataFetched(SqlResponse::to(request, result, SqlQuery::reasonOf(refusal)));
                 return true;
