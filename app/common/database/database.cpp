@@ -756,15 +756,13 @@ void DatabaseThread::run()
 bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept)
 {
     ServiceBase *service = worker.service(request.service);
-    int pauseMs = kStoreRetryPauseMs;
-    int busyWaitMs = kStoreBusyWaitMs;
-    int probeMisses = 0;
-    bool afterProbe = false;
+    BusyRetry retry = BusyRetry::forWrites();
+    int busyWaitMs = retry.busyWaitMs();
     QElapsedTimer waited;
     waited.start();
     const auto restoreBusyWait = qScopeGuard([&] {
-        if (busyWaitMs != kStoreBusyWaitMs)
-            setBusyWait(db, kStoreBusyWaitMs);
+        if (busyWaitMs != retry.busyWaitMs())
+            setBusyWait(db, retry.busyWaitMs());
         endLockWait();
     });
     for (;;) {
@@ -807,13 +805,8 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         // is in the kept file from this refusal on: a kill from now on loses
         // none of it; the user is told only once the wait has lasted.
         keepWhatWaits();
-        // A lock that looks keep finding gone but the write does not
-        // (another program's reader in a store without a write-ahead log) is
-        // waited out by the pauses alone.
-        if (afterProbe)
-            ++probeMisses;
-        const bool probe = probeMisses < kStoreProbeMisses;
-        const int nextWaitMs = pauseBeforeRetry(pauseMs, request, waited, db, probe ? busyWaitMs : -1, &afterProbe);
+        bool byLook = false;
+        const int nextWaitMs = pauseBeforeRetry(retry, request, waited, db, busyWaitMs, &byLook);
         if (nextWaitMs <= 0) {
             QMutexLocker locker(&m_mutex);
             ++m_dropped;
@@ -825,19 +818,17 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         }
         if (nextWaitMs != busyWaitMs)
             setBusyWait(db, busyWaitMs = nextWaitMs);
-        pauseMs = qMin(pauseMs * 2, kStoreLongestRetryPauseMs);
+        retry.paused(byLook);
     }
 }
 
-int DatabaseThread::pauseBeforeRetry(int pauseMs, const SqlRequest &request, const QElapsedTimer &waited,
-                                     const QSqlDatabase &db, int probeBusyWaitMs, bool *byProbe)
+int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &request, const QElapsedTimer &waited,
+                                     const QSqlDatabase &db, int busyWaitMs, bool *byProbe)
 {
-    const bool probe = probeBusyWaitMs >= 0;
+    const bool probe = retry.looks();
     *byProbe = false;
     QMutexLocker locker(&m_mutex);
-    // A quit has a time limit of its own: it ends a long pause, and then
-    // the pauses stay short.
-    const QDeadlineTimer pause(m_stopping ? kStoreRetryPauseMs : pauseMs);
+    const QDeadlineTimer pause(retry.pauseMs(m_stopping));
     const bool wasStopping = m_stopping;
     QDeadlineTimer lookAt(kStoreProbeMs);
     for (;;) {
@@ -847,7 +838,7 @@ int DatabaseThread::pauseBeforeRetry(int pauseMs, const SqlRequest &request, con
             break;
         if (probe && lookAt.hasExpired()) {
             locker.unlock();
-            *byProbe = isWritable(db, probeBusyWaitMs);
+            *byProbe = isWritable(db, busyWaitMs);
             locker.relock();
             if (*byProbe)
                 break;
@@ -865,11 +856,7 @@ int DatabaseThread::pauseBeforeRetry(int pauseMs, const SqlRequest &request, con
         }
         m_wakeUp.wait(&m_mutex, until);
     }
-    if (!m_stopping || m_deadline.isForever())
-        return kStoreBusyWaitMs;
-    if (m_deadline.hasExpired())
-        return 0;
-    return int(qBound(qint64(1), m_deadline.remainingTime(), qint64(kStoreBusyWaitMs)));
+    return retry.busyWaitWithin(m_stopping ? m_deadline : QDeadlineTimer(QDeadlineTimer::Forever));
 }
 
 void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer &waited,

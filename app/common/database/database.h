@@ -2,6 +2,7 @@
 
 // Front door of task persistence: the request channel to the one database
 // thread, the thread itself with its service registry, and the initialiser.
+#include "app/common/database/busy_retry.h"
 #include "app/common/database/db_initializer.h"
 #include "app/common/database/service/task_service.h"
 #include "app/common/database/utils/named_params.h"
@@ -31,23 +32,6 @@ using SqlSlot = std::function<void(const QVariant &)>;
 // (empty when it refused nothing).
 using SqlReplySlot = std::function<void(const QVariant &data, const QString &storeError)>;
 
-// A store that is busy or locked (another program writes to it) is waited
-// for, request by request in their order: each try lets SQLite wait this long
-// for the lock, short, so that a write refused for a lock is in the kept file
-// at once, and so is a task that finishes meanwhile (SQLite's wait is woken
-// by no new request). A refused try is followed by a pause of the second
-// figure, doubled at each further refusal up to the third, so that a long
-// lock fills the "cache" log slowly. A quit keeps to its own time limit
-// (shutdown).
-inline constexpr int kStoreBusyWaitMs = 100;
-inline constexpr int kStoreRetryPauseMs = 250;
-inline constexpr int kStoreLongestRetryPauseMs = 10000;
-// How often a pause looks whether the lock has gone: the write is tried
-// again soon after it goes, and no look is written to the log. After this
-// many looks that found it gone while the write was refused again, the
-// pauses of that write go without looks.
-inline constexpr int kStoreProbeMs = 100;
-inline constexpr int kStoreProbeMisses = 3;
 // How long a write waits for another program's lock before the user is told.
 inline constexpr int kStoreLockNoticeMs = 2000;
 // How long the worker waits for another copy's lock on the kept file when it
@@ -279,14 +263,14 @@ private:
     void loadKeptWrites();
     // A write was refused for a lock: from now on what waits is kept.
     void keepWhatWaits();
-    // The pause before a busy store is tried again, cut short by a quit, and
-    // unless `probeBusyWaitMs` is negative by the lock's end (a look at `db`
-    // every kStoreProbeMs, after which SQLite's wait there is that again;
+    // The pause of `retry` before a busy store is tried again, cut short by
+    // a quit, and where it looks by the lock's end (a look at `db` every
+    // kStoreProbeMs, after which SQLite's wait there is `busyWaitMs` again;
     // `*byProbe` then set); answers how long SQLite may then wait for the
     // lock, 0 when the quit's time is up. Tells of the wait once it has
     // lasted (`waited`).
-    int pauseBeforeRetry(int pauseMs, const SqlRequest &request, const QElapsedTimer &waited, const QSqlDatabase &db,
-                         int probeBusyWaitMs, bool *byProbe);
+    int pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &request, const QElapsedTimer &waited,
+                         const QSqlDatabase &db, int busyWaitMs, bool *byProbe);
     // Says storeLockWaiting when it is due or its number changed, once what
     // waits is in the kept file; locked on entry and on return.
     void noteLockWait(const SqlRequest &request, const QElapsedTimer &waited, QMutexLocker<QMutex> &locker);

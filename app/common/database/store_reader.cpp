@@ -1,5 +1,6 @@
 #include "store_reader.h"
 
+#include "app/common/database/busy_retry.h"
 #include "app/common/database/connection_settings.h"
 #include "app/common/database/dao/sql_query.h"
 
@@ -85,9 +86,8 @@ void StoreReader::run()
                 opened = read.connection;
                 if (opened) {
                     db = opened->open(name);
-                    // Short tries: a refusal is told, and a stop is not held up.
                     if (db.isValid())
-                        openWorkerConnection(db, kStoreRetryPauseMs);
+                        openWorkerConnection(db, BusyRetry::forReads().busyWaitMs());
                 }
                 reader = std::make_unique<Database>(db);
             }
@@ -110,6 +110,7 @@ bool StoreReader::serve(Database &reader, const Read &read)
     const int limit = request.params.value(QStringLiteral("limit")).toInt();
     NamedParams params = request.params;
     params.insert(QStringLiteral("limit"), limit + read.ahead.extraRows());
+    BusyRetry retry = BusyRetry::forReads();
     bool told = false;
     const auto endWait = [&] {
         if (told)
@@ -121,7 +122,9 @@ bool StoreReader::serve(Database &reader, const Read &read)
             told = true;
             emit readWaiting(true);
         }
-        return pause();
+        const bool goOn = pause(retry.pauseMs());
+        retry.paused(false);
+        return goOn;
     };
     for (;;) {
         // A statement made while the store is held cannot read the schema,
@@ -166,10 +169,10 @@ bool StoreReader::serve(Database &reader, const Read &read)
     }
 }
 
-bool StoreReader::pause()
+bool StoreReader::pause(int pauseMs)
 {
     QMutexLocker locker(&m_mutex);
-    const QDeadlineTimer until(kStoreRetryPauseMs);
+    const QDeadlineTimer until(pauseMs);
     while (!m_stopping && !until.hasExpired())
         m_wakeUp.wait(&m_mutex, until);
     return !m_stopping;
