@@ -5,6 +5,7 @@
 #include "app/common/database/pending_writes.h"
 #include "app/common/database/store_reader.h"
 #include "app/common/database/store_writes.h"
+#include "app/common/database/worker_connection.h"
 
 #include <QDebug>
 #include <QScopeGuard>
@@ -617,140 +618,123 @@ void DatabaseThread::run()
     // query of the requester's connection is made or dropped on this thread.
     const QString sourceName = m_source.isValid() ? m_source.connectionName()
                                                   : QString::fromLatin1(QSqlDatabase::defaultConnection);
-    const QString baseName = QStringLiteral("%1@worker-%2").arg(sourceName).arg(quintptr(this), 0, 16);
-    QString workerName = baseName;
-    int connections = 0;
+    WorkerConnection connection(QStringLiteral("%1@worker-%2").arg(sourceName).arg(quintptr(this), 0, 16),
+                                BusyRetry::forWrites().busyWaitMs());
+    connection.cloneOf(sourceName);
+    const QSqlDatabase &db = connection.database();
     {
-        QSqlDatabase db;
-        if (QSqlDatabase::contains(sourceName)) {
-            db = QSqlDatabase::cloneDatabase(sourceName, workerName);
-            openWorkerConnection(db, kStoreBusyWaitMs);
-        }
-        {
-            Database worker(db);
-            // The task table is made sure of once, when the file first opens.
-            bool madeSure = db.isOpen();
-            if (madeSure)
-                worker.taskService()->createTable();
-            bool reopen = false;
-            TouchedTasks refusedAgain;
+        Database worker(db);
+        // The task table is made sure of once, when the file first opens.
+        bool madeSure = db.isOpen();
+        if (madeSure)
+            worker.taskService()->createTable();
+        bool reopen = false;
+        TouchedTasks refusedAgain;
 
-            for (;;) {
-                Job job;
+        for (;;) {
+            Job job;
+            {
+                QMutexLocker locker(&m_mutex);
+                for (;;) {
+                    // The kept file another copy held is read again
+                    // in its time, ahead of what waits; a quit leaves
+                    // it for the next start.
+                    if (m_keptLoadDue && m_keptLoadDue->hasExpired() && !m_stopping) {
+                        m_keptLoadDue.reset();
+                        Job load;
+                        load.loadKept = true;
+                        load.keepable = 0;
+                        m_tasks.prepend(std::move(load));
+                    }
+                    if (!m_tasks.isEmpty() || m_stopping)
+                        break;
+                    if (m_keptLoadDue)
+                        m_wakeUp.wait(&m_mutex, *m_keptLoadDue);
+                    else
+                        m_wakeUp.wait(&m_mutex);
+                }
+                if (m_stopping && m_deadline.hasExpired()) {
+                    for (const Job &given : std::as_const(m_tasks)) {
+                        // Not a request: the file stays for the next start.
+                        if (given.loadKept)
+                            continue;
+                        ++m_dropped;
+                        m_givenUp << qMakePair(given, QStringLiteral("the quit's time was up before its turn"));
+                    }
+                    m_tasks.clear();
+                }
+                if (m_tasks.isEmpty())
+                    break;
+                job = m_tasks.dequeue();
+                m_serving = &job;
+                handReadsAhead();
+            }
+            const auto served = qScopeGuard([&] {
+                bool due = false;
                 {
                     QMutexLocker locker(&m_mutex);
-                    for (;;) {
-                        // The kept file another copy held is read again
-                        // in its time, ahead of what waits; a quit leaves
-                        // it for the next start.
-                        if (m_keptLoadDue && m_keptLoadDue->hasExpired() && !m_stopping) {
-                            m_keptLoadDue.reset();
-                            Job load;
-                            load.loadKept = true;
-                            load.keepable = 0;
-                            m_tasks.prepend(std::move(load));
-                        }
-                        if (!m_tasks.isEmpty() || m_stopping)
-                            break;
-                        if (m_keptLoadDue)
-                            m_wakeUp.wait(&m_mutex, *m_keptLoadDue);
-                        else
-                            m_wakeUp.wait(&m_mutex);
-                    }
-                    if (m_stopping && m_deadline.hasExpired()) {
-                        for (const Job &given : std::as_const(m_tasks)) {
-                            // Not a request: the file stays for the next start.
-                            if (given.loadKept)
-                                continue;
-                            ++m_dropped;
-                            m_givenUp << qMakePair(given, QStringLiteral("the quit's time was up before its turn"));
-                        }
-                        m_tasks.clear();
-                    }
-                    if (m_tasks.isEmpty())
-                        break;
-                    job = m_tasks.dequeue();
-                    m_serving = &job;
-                    handReadsAhead();
+                    m_serving = nullptr;
+                    // The entries of writes through leave the file
+                    // together, once the next request is not one of them.
+                    const bool nextInFile = !m_tasks.isEmpty()
+                        && (m_tasks.head().kept || m_inFile.contains(m_tasks.head().key));
+                    due = !nextInFile && keptFileDue();
                 }
-                const auto served = qScopeGuard([&] {
-                    bool due = false;
-                    {
-                        QMutexLocker locker(&m_mutex);
-                        m_serving = nullptr;
-                        // The entries of writes through leave the file
-                        // together, once the next request is not one of them.
-                        const bool nextInFile = !m_tasks.isEmpty()
-                            && (m_tasks.head().kept || m_inFile.contains(m_tasks.head().key));
-                        due = !nextInFile && keptFileDue();
-                    }
-                    if (due)
-                        syncKeptFile(false);
-                });
-                const SqlRequest &request = job.request;
-                if (job.loadKept) {
-                    loadKeptWrites();
-                    continue;
-                }
-                if (job.connection) {
-                    const QString name = QStringLiteral("%1-%2").arg(baseName).arg(++connections);
-                    QSqlDatabase next = job.connection->open(name);
-                    if (next.isValid())
-                        openWorkerConnection(next, kStoreBusyWaitMs);
-                    // The old connection's queries go with the re-pointing, before it closes.
-                    worker.setDatabase(next);
-                    db.close();
-                    db = QSqlDatabase();
-                    QSqlDatabase::removeDatabase(workerName);
-                    db = next;
-                    workerName = name;
-                    {
-                        QMutexLocker locker(&m_mutex);
-                        m_connection = job.connection;
-                    }
-                    if (!request.method.isEmpty())
-                        emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant()));
-                    continue;
-                }
-                if (db.isValid() && (reopen || !db.isOpen())) {
-                    // After a list read that failed (a damaged file, a disk
-                    // gone), or while the file could not be opened, each
-                    // request has the connection anew: the file may have
-                    // been mended meanwhile.
-                    db.close();
-                    openWorkerConnection(db, kStoreBusyWaitMs);
-                    worker.setDatabase(db);
-                    if (db.isOpen() && !madeSure) {
-                        madeSure = true;
-                        worker.taskService()->createTable();
-                    }
-                    reopen = false;
-                }
-                if (job.kept) {
-                    // A later kept write of a task refused again stays behind
-                    // it, in its order: served now, the removal of a task the
-                    // user deleted would find nothing, and the task would be
-                    // stored at the start after.
-                    if (refusedAgain.touches(request)) {
-                        keepAgain(job);
-                        continue;
-                    }
-                    const std::optional<SqlRequest> rest = withoutStoredTasks(*worker.taskService(), request);
-                    if (rest && serve(worker, db, *rest, true)) {
-                        keepAgain(job);
-                        refusedAgain.add(*rest);
-                    }
-                    continue;
-                }
-                serve(worker, db, request, false);
-                const QSqlError refusal = worker.taskService()->storeError();
-                reopen = StoreReader::isListRead(request) && refusal.isValid() && !SqlQuery::isBusy(refusal);
+                if (due)
+                    syncKeptFile(false);
+            });
+            const SqlRequest &request = job.request;
+            if (job.loadKept) {
+                loadKeptWrites();
+                continue;
             }
-            // The registry and its queries go before the connection closes.
+            if (job.connection) {
+                // The old connection's queries go with the re-pointing, before it closes.
+                connection.switchTo(job.connection.get(),
+                                    [&worker](const QSqlDatabase &next) { worker.setDatabase(next); });
+                {
+                    QMutexLocker locker(&m_mutex);
+                    m_connection = job.connection;
+                }
+                if (!request.method.isEmpty())
+                    emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant()));
+                continue;
+            }
+            if (db.isValid() && (reopen || !db.isOpen())) {
+                // After a list read that failed (a damaged file, a disk
+                // gone), or while the file could not be opened, each
+                // request has the connection anew: the file may have
+                // been mended meanwhile.
+                connection.reopen();
+                worker.setDatabase(db);
+                if (db.isOpen() && !madeSure) {
+                    madeSure = true;
+                    worker.taskService()->createTable();
+                }
+                reopen = false;
+            }
+            if (job.kept) {
+                // A later kept write of a task refused again stays behind
+                // it, in its order: served now, the removal of a task the
+                // user deleted would find nothing, and the task would be
+                // stored at the start after.
+                if (refusedAgain.touches(request)) {
+                    keepAgain(job);
+                    continue;
+                }
+                const std::optional<SqlRequest> rest = withoutStoredTasks(*worker.taskService(), request);
+                if (rest && serve(worker, db, *rest, true)) {
+                    keepAgain(job);
+                    refusedAgain.add(*rest);
+                }
+                continue;
+            }
+            serve(worker, db, request, false);
+            const QSqlError refusal = worker.taskService()->storeError();
+            reopen = StoreReader::isListRead(request) && refusal.isValid() && !SqlQuery::isBusy(refusal);
         }
-        db.close();
+        // The registry and its queries go before the connection closes.
     }
-    QSqlDatabase::removeDatabase(workerName);
 }
 
 bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept)
