@@ -2,6 +2,7 @@
 
 #include "app/common/database/connection_settings.h"
 #include "app/common/database/dao/sql_query.h"
+#include "app/common/database/kept_writes_ledger.h"
 #include "app/common/database/pending_writes.h"
 #include "app/common/database/store_reader.h"
 #include "app/common/database/store_writes.h"
@@ -212,6 +213,11 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
     , m_source(db)
     , m_reader(std::make_unique<StoreReader>())
 {
+    m_ledger = std::make_unique<KeptWritesLedger>(m_mutex);
+    connect(m_ledger.get(), &KeptWritesLedger::keptWritesUnreadable, this, &DatabaseThread::keptWritesUnreadable,
+            Qt::DirectConnection);
+    connect(m_ledger.get(), &KeptWritesLedger::keptFileTrouble, this, &DatabaseThread::keptFileTrouble,
+            Qt::DirectConnection);
     // The connection the worker clones, as the reader opens it.
     m_connection = std::make_shared<const DatabaseConnectionSettings>(
         QSqlDatabase::database(m_source.isValid() ? m_source.connectionName()
@@ -309,55 +315,46 @@ void DatabaseThread::keepOrNameGivenUp()
     }
     QList<QPair<SqlRequest, QString>> kept;
     QList<QPair<SqlRequest, QString>> lost;
-    QList<KeptWrite> keep;
-    QSet<QString> takeOut;
-    {
-        QMutexLocker fileLocker(&m_fileMutex);
-        {
-            QMutexLocker locker(&m_mutex);
-            keep = m_keptAgain;
-            for (auto &[job, why] : givenUp) {
-                if (!m_pendingPath.isEmpty() && isKeepable(job)) {
+    QString why;
+    const bool changed = m_ledger->settle(
+        [&] {
+            QList<KeptWrite> keep;
+            for (auto &[job, givenUpBecause] : givenUp) {
+                if (m_ledger->isOn() && isKeepable(job)) {
                     if (job.key.isEmpty())
                         job.key = PendingWrites::newKey();
                     keep << KeptWrite{job.key, job.request};
                     // Those read from the file were kept already.
                     if (!job.kept)
-                        kept << qMakePair(job.request, why);
+                        kept << qMakePair(job.request, givenUpBecause);
                 } else {
-                    lost << qMakePair(job.request, why);
+                    lost << qMakePair(job.request, givenUpBecause);
                 }
             }
-            takeOut = m_inFile;
-            for (const KeptWrite &write : std::as_const(keep))
-                takeOut.remove(write.key);
+            return keep;
+        },
+        &why);
+    if (changed) {
+        const QString &path = m_ledger->path();
+        for (const auto &[request, givenUpBecause] : std::as_const(kept)) {
+            if (why.isEmpty())
+                qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
+                                            .arg(path, describe(request), givenUpBecause);
+            else
+                lost << qMakePair(request, QStringLiteral("%1; it could not be kept in %2 (%3)")
+                                               .arg(givenUpBecause, path, why));
         }
-        if (!m_pendingPath.isEmpty() && (!keep.isEmpty() || !takeOut.isEmpty())) {
-            QString aside;
-            QString unreadable;
-            const QString why = PendingWrites(m_pendingPath).update(keep, takeOut, &aside, &unreadable);
-            if (!aside.isEmpty())
-                emit keptWritesUnreadable(m_pendingPath, unreadable, aside);
-            for (const auto &[request, givenUpBecause] : std::as_const(kept)) {
-                if (why.isEmpty())
-                    qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
-                                                .arg(m_pendingPath, describe(request), givenUpBecause);
-                else
-                    lost << qMakePair(request, QStringLiteral("%1; it could not be kept in %2 (%3)")
-                                                   .arg(givenUpBecause, m_pendingPath, why));
-            }
-            if (!why.isEmpty() && kept.isEmpty())
-                qCritical().noquote()
-                    << QStringLiteral("The kept writes in %1 could not be brought up to date: %2").arg(m_pendingPath, why);
-        }
+        if (!why.isEmpty() && kept.isEmpty())
+            qCritical().noquote()
+                << QStringLiteral("The kept writes in %1 could not be brought up to date: %2").arg(path, why);
     }
-    for (const auto &[request, why] : std::as_const(lost))
-        logDropped(request, why);
+    for (const auto &[request, givenUpBecause] : std::as_const(lost))
+        logDropped(request, givenUpBecause);
 }
 
 void DatabaseThread::keepPendingWritesIn(const QString &path)
 {
-    m_pendingPath = path;
+    m_ledger->setPath(path);
     if (path.isEmpty())
         return;
     // Read by the worker, first of all: another copy may hold the file's
@@ -370,46 +367,13 @@ void DatabaseThread::keepPendingWritesIn(const QString &path)
 
 void DatabaseThread::loadKeptWrites()
 {
-    const PendingWrites pending(m_pendingPath);
-    QList<KeptWrite> writes;
-    QString why;
-    QString aside;
-    QString notMoved;
-    switch (pending.loadOrSetAside(&writes, &why, &aside, &notMoved, kKeptFileLockWaitMs)) {
-    case PendingWrites::Load::Absent:
+    const std::optional<QList<KeptWrite>> writes = m_ledger->read();
+    if (!writes)
         return;
-    case PendingWrites::Load::Locked: {
-        // Nothing says the file is not whole: it stays, and is read once
-        // the other copy lets go; the requests go on meanwhile.
-        QMutexLocker locker(&m_mutex);
-        if (!m_keptLoadDue)
-            qInfo().noquote() << QStringLiteral("The writes kept in %1 wait to be read: %2").arg(m_pendingPath, why);
-        m_keptLoadDue = QDeadlineTimer(kKeptFileRetryMs);
-        return;
-    }
-    case PendingWrites::Load::Unreadable:
-        if (!aside.isEmpty()) {
-            qCritical().noquote() << QStringLiteral("The writes kept at the last quit in %1 cannot be read (%2): "
-                                                    "the file was moved to %3")
-                                         .arg(m_pendingPath, why, aside);
-        } else {
-            // Never written over: a write to keep meets it again, and says so.
-            qCritical().noquote() << QStringLiteral("The writes kept at the last quit in %1 cannot be read (%2), "
-                                                    "nor moved aside (%3): the file stays")
-                                         .arg(m_pendingPath, why, notMoved);
-        }
-        emit keptWritesUnreadable(m_pendingPath, why, aside);
-        return;
-    case PendingWrites::Load::Loaded:
-        break;
-    }
-    qInfo().noquote()
-        << QStringLiteral("Storing the %1 writes kept at the last quit in %2").arg(writes.size()).arg(m_pendingPath);
     QMutexLocker locker(&m_mutex);
-    m_keptLoadDue.reset();
+    m_ledger->taken(*writes);
     // Before the requests that came meanwhile, in their order.
-    for (auto it = writes.crbegin(); it != writes.crend(); ++it) {
-        m_inFile.insert(it->key);
+    for (auto it = writes->crbegin(); it != writes->crend(); ++it) {
         Job job(it->request);
         job.kept = true;
         job.key = it->key;
@@ -439,12 +403,6 @@ void DatabaseThread::keepWhatWaits()
         syncKeptFile(false);
 }
 
-void DatabaseThread::keepAgain(const Job &job)
-{
-    QMutexLocker locker(&m_mutex);
-    m_keptAgain << KeptWrite{job.key, job.request};
-}
-
 bool DatabaseThread::isKeepable(Job &job)
 {
     if (job.keepable < 0)
@@ -454,12 +412,12 @@ bool DatabaseThread::isKeepable(Job &job)
 
 QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
 {
-    QList<KeptWrite> wanted = m_keptAgain;
+    QList<KeptWrite> wanted = m_ledger->keptAgain();
     QSet<QString> keys;
     for (const KeptWrite &write : std::as_const(wanted))
         keys.insert(write.key);
     const auto consider = [&](Job &job) {
-        if (!job.kept && !(all || m_keepWaiting || m_quitKeeps || m_inFile.contains(job.key)))
+        if (!job.kept && !(all || m_keepWaiting || m_quitKeeps || m_ledger->holds(job.key)))
             return;
         if (!isKeepable(job))
             return;
@@ -474,7 +432,7 @@ QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
     // until then they stay where they are.
     for (const auto &given : std::as_const(m_givenUp)) {
         const Job &job = given.first;
-        if (m_inFile.contains(job.key) && !keys.contains(job.key)) {
+        if (m_ledger->holds(job.key) && !keys.contains(job.key)) {
             keys.insert(job.key);
             wanted << KeptWrite{job.key, job.request};
         }
@@ -488,61 +446,14 @@ QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
 
 bool DatabaseThread::keptFileDue()
 {
-    if (m_pendingPath.isEmpty() || (m_inFile.isEmpty() && !m_keepWaiting && !m_quitKeeps))
+    if (!m_ledger->isOn() || (!m_ledger->holdsAny() && !m_keepWaiting && !m_quitKeeps))
         return false;
-    const QList<KeptWrite> wanted = wantedInFile(false);
-    if (wanted.size() != m_inFile.size())
-        return true;
-    return std::any_of(wanted.cbegin(), wanted.cend(),
-                       [this](const KeptWrite &write) { return !m_inFile.contains(write.key); });
+    return m_ledger->holdsOtherThan(wantedInFile(false));
 }
 
 void DatabaseThread::syncKeptFile(bool all)
 {
-    if (m_pendingPath.isEmpty())
-        return;
-    QMutexLocker fileLocker(&m_fileMutex);
-    QList<KeptWrite> wanted;
-    QSet<QString> keys;
-    QSet<QString> takeOut;
-    {
-        QMutexLocker locker(&m_mutex);
-        wanted = wantedInFile(all);
-        for (const KeptWrite &write : std::as_const(wanted))
-            keys.insert(write.key);
-        takeOut = m_inFile - keys;
-        if (takeOut.isEmpty() && m_inFile.contains(keys))
-            return;
-    }
-    QString aside;
-    QString unreadable;
-    const QString why = PendingWrites(m_pendingPath).update(wanted, takeOut, &aside, &unreadable);
-    if (!aside.isEmpty()) {
-        qCritical().noquote() << QStringLiteral("The kept writes in %1 could not be read (%2): the file was moved to %3")
-                                     .arg(m_pendingPath, unreadable, aside);
-        emit keptWritesUnreadable(m_pendingPath, unreadable, aside);
-    }
-    // Only a write not kept puts a task at risk; an entry not taken out
-    // finds its task stored at the next start.
-    bool tell = false;
-    {
-        QMutexLocker locker(&m_mutex);
-        if (why.isEmpty()) {
-            m_inFile = keys;
-            m_fileTrouble.clear();
-            tell = std::exchange(m_troubleTold, false);
-        } else {
-            if (why != m_fileTrouble) {
-                // Tried again at the next change; said once.
-                m_fileTrouble = why;
-                qCritical().noquote()
-                    << QStringLiteral("The waiting writes could not be kept in %1: %2").arg(m_pendingPath, why);
-            }
-            tell = !m_inFile.contains(keys) && !std::exchange(m_troubleTold, true);
-        }
-    }
-    if (tell)
-        emit keptFileTrouble(m_pendingPath, why);
+    m_ledger->bringUpToDate([this, all] { return wantedInFile(all); });
 }
 
 void DatabaseThread::handReadsAhead()
@@ -639,8 +550,7 @@ void DatabaseThread::run()
                     // The kept file another copy held is read again
                     // in its time, ahead of what waits; a quit leaves
                     // it for the next start.
-                    if (m_keptLoadDue && m_keptLoadDue->hasExpired() && !m_stopping) {
-                        m_keptLoadDue.reset();
+                    if (!m_stopping && m_ledger->takeDueRead()) {
                         Job load;
                         load.loadKept = true;
                         load.keepable = 0;
@@ -648,8 +558,8 @@ void DatabaseThread::run()
                     }
                     if (!m_tasks.isEmpty() || m_stopping)
                         break;
-                    if (m_keptLoadDue)
-                        m_wakeUp.wait(&m_mutex, *m_keptLoadDue);
+                    if (const std::optional<QDeadlineTimer> &due = m_ledger->readDue())
+                        m_wakeUp.wait(&m_mutex, *due);
                     else
                         m_wakeUp.wait(&m_mutex);
                 }
@@ -677,7 +587,7 @@ void DatabaseThread::run()
                     // The entries of writes through leave the file
                     // together, once the next request is not one of them.
                     const bool nextInFile = !m_tasks.isEmpty()
-                        && (m_tasks.head().kept || m_inFile.contains(m_tasks.head().key));
+                        && (m_tasks.head().kept || m_ledger->holds(m_tasks.head().key));
                     due = !nextInFile && keptFileDue();
                 }
                 if (due)
@@ -719,12 +629,12 @@ void DatabaseThread::run()
                 // user deleted would find nothing, and the task would be
                 // stored at the start after.
                 if (refusedAgain.touches(request)) {
-                    keepAgain(job);
+                    m_ledger->keepAgain(KeptWrite{job.key, job.request});
                     continue;
                 }
                 const std::optional<SqlRequest> rest = withoutStoredTasks(*worker.taskService(), request);
                 if (rest && serve(worker, db, *rest, true)) {
-                    keepAgain(job);
+                    m_ledger->keepAgain(KeptWrite{job.key, job.request});
                     refusedAgain.add(*rest);
                 }
                 continue;
@@ -775,7 +685,7 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             if (kept && refused) {
                 qCritical().noquote() << QStringLiteral("A write kept at the last quit was refused again, and is "
                                                         "kept on in %1: %2, %3")
-                                             .arg(m_pendingPath, describe(request), SqlQuery::reasonOf(refusal));
+                                             .arg(m_ledger->path(), describe(request), SqlQuery::reasonOf(refusal));
                 for (const TaskPtr &task : StoreWrites::storedTasks(request))
                     emit keptTaskRefused(task, SqlQuery::reasonOf(refusal));
                 emit sqlSignalBus()->dataFetched(SqlResponse::to(request, result, SqlQuery::reasonOf(refusal)));
@@ -888,12 +798,12 @@ void DatabaseThread::endLockWait()
         m_keepWaiting = false;
         // Nothing of this write is at risk any more; one behind it that is
         // refused in its turn is told of again.
-        troubleTold = std::exchange(m_troubleTold, false);
+        troubleTold = m_ledger->forgetTrouble();
         lockTold = m_lockTold >= 0;
         m_lockTold = -1;
     }
     if (troubleTold)
-        emit keptFileTrouble(m_pendingPath, QString());
+        emit keptFileTrouble(m_ledger->path(), QString());
     if (lockTold)
         emit storeLockEnded();
 }

@@ -34,10 +34,6 @@ using SqlReplySlot = std::function<void(const QVariant &data, const QString &sto
 
 // How long a write waits for another program's lock before the user is told.
 inline constexpr int kStoreLockNoticeMs = 2000;
-// How long the worker waits for another copy's lock on the kept file when it
-// reads the file, and how soon it tries again while that copy holds it.
-inline constexpr int kKeptFileLockWaitMs = 100;
-inline constexpr int kKeptFileRetryMs = 500;
 // How long the queued requests may still take when the thread object goes
 // without a shutdown() of its own.
 inline constexpr int kStoreEndLimitMs = 5000;
@@ -138,6 +134,7 @@ private:
 };
 
 struct DatabaseConnectionSettings;
+class KeptWritesLedger;
 class StoreReader;
 
 // Runs the requested operations one at a time, in arrival order, on one
@@ -256,8 +253,6 @@ private:
     // True when it was a write kept in the file that the store refused again
     // (then kept for the start after).
     bool serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept);
-    // Keeps a kept write for the start after.
-    void keepAgain(const Job &job);
     // Reads the kept file and queues its writes first; tried again later
     // while another copy holds its lock.
     void loadKeptWrites();
@@ -309,14 +304,10 @@ private:
     qsizetype m_dropped = 0;
     // Those requests, with why, for the end to keep or name.
     QList<QPair<Job, QString>> m_givenUp;
-    // Where waiting writes are kept; empty: nowhere.
-    QString m_pendingPath;
+    // What this program has in the kept file, and its changes.
+    std::unique_ptr<KeptWritesLedger> m_ledger;
     // The job the worker serves, or null.
     Job *m_serving = nullptr;
-    // The keys of this program's entries in the kept file.
-    QSet<QString> m_inFile;
-    // Writes read from the file that the store refused again: kept on.
-    QList<KeptWrite> m_keptAgain;
     // The waiting writes go in the file: the wait has been told.
     bool m_keepWaiting = false;
     // A quit has begun: every waiting write goes in the file from now on.
@@ -329,14 +320,6 @@ private:
     int m_readsWaiting = 0;
     // The worker tells of a list read it serves that waits.
     bool m_readTold = false;
-    // One change of the kept file at a time, outside m_mutex.
-    QMutex m_fileMutex;
-    // Why the kept file could not be changed, last said in the log.
-    QString m_fileTrouble;
-    // Writes that wait are not in the kept file: keptFileTrouble said so.
-    bool m_troubleTold = false;
-    // When the kept file, held by another copy, is to be read again.
-    std::optional<QDeadlineTimer> m_keptLoadDue;
     // The number of waiting tasks last told of; -1 while nothing was told.
     int m_lockTold = -1;
 };
