@@ -4,56 +4,30 @@
 // thread, the thread itself with its service registry, and the initialiser.
 #include "app/common/database/busy_retry.h"
 #include "app/common/database/db_initializer.h"
+#include "app/common/database/request_bus.h"
 #include "app/common/database/service/task_service.h"
 #include "app/common/database/utils/named_params.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QMetaType>
 #include <QMutex>
 #include <QObject>
-#include <QPointer>
 #include <QQueue>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QThread>
-#include <QVariant>
 #include <QWaitCondition>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace cadmora {
-
-// Receives the answer's data on the GUI thread.
-using SqlSlot = std::function<void(const QVariant &)>;
-// The same, with why the store refused the operation, in SQLite's own words
-// (empty when it refused nothing).
-using SqlReplySlot = std::function<void(const QVariant &data, const QString &storeError)>;
 
 // How long a write waits for another program's lock before the user is told.
 inline constexpr int kStoreLockNoticeMs = 2000;
 // How long the queued requests may still take when the thread object goes
 // without a shutdown() of its own.
 inline constexpr int kStoreEndLimitMs = 5000;
-
-struct SqlRequest
-{
-    SqlRequest() = default;
-    SqlRequest(QString service, QString method, SqlSlot slot = {}, NamedParams params = {},
-               const QObject *context = nullptr);
-
-    QString service;
-    QString method;
-    SqlSlot slot;
-    // Called instead of `slot` when set.
-    SqlReplySlot reply;
-    NamedParams params;
-    // When given, the slot is dropped once this object is gone.
-    QPointer<QObject> context;
-    bool hasContext = false;
-};
 
 // A write kept in the file of waiting writes (PendingWrites), with the key it
 // is known by there, the same however often and by whichever copy of the
@@ -63,51 +37,6 @@ struct KeptWrite
     QString key;
     SqlRequest request;
 };
-
-struct SqlResponse
-{
-    SqlResponse() = default;
-    SqlResponse(QVariant data, SqlSlot slot, const QPointer<QObject> &context = {}, bool hasContext = false);
-
-    // The answer to `request`: its slot, reply and context.
-    static SqlResponse to(const SqlRequest &request, const QVariant &data, const QString &storeError = QString());
-
-    // Calls the slot with the data, unless there is none or its context died.
-    void invoke() const;
-
-    QVariant data;
-    SqlSlot slot;
-    SqlReplySlot reply;
-    // Why the store refused the operation: SQLite's words, empty when it did not.
-    QString storeError;
-    QPointer<QObject> context;
-    bool hasContext = false;
-};
-
-class SqlSignalBus : public QObject
-{
-    Q_OBJECT
-
-public:
-    using QObject::QObject;
-
-signals:
-    void fetchDataSig(const cadmora::SqlRequest &request);
-    void dataFetched(const cadmora::SqlResponse &response);
-};
-
-// The process-wide request channel; lives until the process ends.
-SqlSignalBus *sqlSignalBus();
-
-// Asks the database thread to run `method` of `service` with `params`; the
-// answer later reaches `slot` on the GUI thread. Never waits.
-void sqlRequest(const QString &service, const QString &method, SqlSlot slot = {}, NamedParams params = {});
-// The same, with the slot tied to the lifetime of `context`.
-void sqlRequest(const QObject *context, const QString &service, const QString &method, SqlSlot slot,
-                NamedParams params = {});
-// The same, for a requester that must know why the store refused a write.
-void sqlRequestWithError(const QObject *context, const QString &service, const QString &method, SqlReplySlot reply,
-                         NamedParams params = {});
 
 // The service registry of the database thread.
 class Database : public QObject
@@ -325,6 +254,3 @@ private:
 };
 
 } // namespace cadmora
-
-Q_DECLARE_METATYPE(cadmora::SqlRequest)
-Q_DECLARE_METATYPE(cadmora::SqlResponse)
