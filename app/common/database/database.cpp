@@ -477,55 +477,9 @@ void DatabaseThread::run()
 
         for (;;) {
             Job job;
-            {
-                QMutexLocker locker(&m_mutex);
-                for (;;) {
-                    // The kept file another copy held is read again
-                    // in its time, ahead of what waits; a quit leaves
-                    // it for the next start.
-                    if (!m_stopping && m_ledger->takeDueRead()) {
-                        Job load;
-                        load.loadKept = true;
-                        load.keepable = 0;
-                        m_tasks.prepend(std::move(load));
-                    }
-                    if (!m_tasks.isEmpty() || m_stopping)
-                        break;
-                    if (const std::optional<QDeadlineTimer> &due = m_ledger->readDue())
-                        m_wakeUp.wait(&m_mutex, *due);
-                    else
-                        m_wakeUp.wait(&m_mutex);
-                }
-                if (m_stopping && m_deadline.hasExpired()) {
-                    for (const Job &given : std::as_const(m_tasks)) {
-                        // Not a request: the file stays for the next start.
-                        if (given.loadKept)
-                            continue;
-                        ++m_dropped;
-                        m_givenUp << qMakePair(given, QStringLiteral("the quit's time was up before its turn"));
-                    }
-                    m_tasks.clear();
-                }
-                if (m_tasks.isEmpty())
-                    break;
-                job = m_tasks.dequeue();
-                m_serving = &job;
-                handReadsAhead();
-            }
-            const auto served = qScopeGuard([&] {
-                bool due = false;
-                {
-                    QMutexLocker locker(&m_mutex);
-                    m_serving = nullptr;
-                    // The entries of writes through leave the file
-                    // together, once the next request is not one of them.
-                    const bool nextInFile = !m_tasks.isEmpty()
-                        && (m_tasks.head().kept || m_ledger->holds(m_tasks.head().key));
-                    due = !nextInFile && keptFileDue();
-                }
-                if (due)
-                    syncKeptFile(false);
-            });
+            if (!takeNext(job))
+                break;
+            const auto served = qScopeGuard([this] { doneServing(); });
             const SqlRequest &request = job.request;
             if (job.loadKept) {
                 loadKeptWrites();
@@ -578,6 +532,59 @@ void DatabaseThread::run()
         }
         // The registry and its queries go before the connection closes.
     }
+}
+
+bool DatabaseThread::takeNext(Job &job)
+{
+    QMutexLocker locker(&m_mutex);
+    for (;;) {
+        // The kept file another copy held is read again in its time, ahead
+        // of what waits; a quit leaves it for the next start.
+        if (!m_stopping && m_ledger->takeDueRead()) {
+            Job load;
+            load.loadKept = true;
+            load.keepable = 0;
+            m_tasks.prepend(std::move(load));
+        }
+        if (!m_tasks.isEmpty() || m_stopping)
+            break;
+        if (const std::optional<QDeadlineTimer> &due = m_ledger->readDue())
+            m_wakeUp.wait(&m_mutex, *due);
+        else
+            m_wakeUp.wait(&m_mutex);
+    }
+    if (m_stopping && m_deadline.hasExpired()) {
+        for (const Job &given : std::as_const(m_tasks)) {
+            // Not a request: the file stays for the next start.
+            if (given.loadKept)
+                continue;
+            ++m_dropped;
+            m_givenUp << qMakePair(given, QStringLiteral("the quit's time was up before its turn"));
+        }
+        m_tasks.clear();
+    }
+    if (m_tasks.isEmpty())
+        return false;
+    job = m_tasks.dequeue();
+    m_serving = &job;
+    handReadsAhead();
+    return true;
+}
+
+void DatabaseThread::doneServing()
+{
+    bool due = false;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_serving = nullptr;
+        // The entries of writes through leave the file together, once the
+        // next request is not one of them.
+        const bool nextInFile
+            = !m_tasks.isEmpty() && (m_tasks.head().kept || m_ledger->holds(m_tasks.head().key));
+        due = !nextInFile && keptFileDue();
+    }
+    if (due)
+        syncKeptFile(false);
 }
 
 bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept)

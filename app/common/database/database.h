@@ -178,6 +178,13 @@ private:
 
     void report(const QString &message);
     void enqueue(Job job);
+    // On the worker: waits for the next job and takes it (it is served
+    // now); false once the worker is to end, at a quit that dropped what
+    // waited once its time was up.
+    bool takeNext(Job &job);
+    // On the worker, after each job: the entries of the writes through
+    // leave the kept file.
+    void doneServing();
     // Runs one request on the worker, again while the store is busy, and answers it.
     // True when it was a write kept in the file that the store refused again
     // (then kept for the start after).
