@@ -74,7 +74,7 @@ class StoreReader;
 // names, and stays on the given connection. Records among the parameters are
 // copied when the request is made, so the requester may go on changing its
 // own. An operation the store refused because it was busy or locked is run
-// again until it goes through (see kStoreBusyWaitMs), and the requests behind
+// again until it goes through (BusyRetry::forWrites), and the requests behind
 // it wait; any other refusal is answered, with SQLite's reason (a list read
 // so refused answers no rows, and the next request has the connection
 // opened anew, as while the file cannot be opened), but for an add of tasks
