@@ -1,6 +1,7 @@
 #include "pending_writes.h"
 
 #include "app/common/database/entity/task.h"
+#include "app/common/database/store_writes.h"
 #include "app/common/database/utils/errors.h"
 #include "app/common/file_descriptor.h"
 
@@ -32,16 +33,6 @@ const QString KIND = QStringLiteral("cadmora-pending-writes");
 constexpr int VERSION = 2;
 constexpr int KEYLESS_VERSION = 1;
 constexpr QDataStream::Version STREAM_VERSION = QDataStream::Qt_6_4;
-
-const QStringList &writeMethods()
-{
-    static const QStringList methods{QStringLiteral("add"),          QStringLiteral("addBatch"),
-                                     QStringLiteral("modify"),       QStringLiteral("modifyById"),
-                                     QStringLiteral("modifyByIds"),  QStringLiteral("removeById"),
-                                     QStringLiteral("removeByIds"),  QStringLiteral("removeBatch"),
-                                     QStringLiteral("clearTable")};
-    return methods;
-}
 
 // The lock of a kept file: an advisory lock on a file beside it, which stays
 // (the kept file itself is replaced by a rename at every change). The system
@@ -235,7 +226,7 @@ std::optional<QVariant> decodeValue(const QJsonValue &json)
 
 std::optional<QJsonObject> encodeRequest(const SqlRequest &request)
 {
-    if (!PendingWrites::isWrite(request))
+    if (!StoreWrites::isWrite(request))
         return std::nullopt;
     QJsonArray params;
     for (const NamedParams::Entry &entry : request.params) {
@@ -253,7 +244,7 @@ std::optional<SqlRequest> decodeRequest(const QJsonObject &object)
 {
     SqlRequest request(object.value(QStringLiteral("service")).toString(),
                        object.value(QStringLiteral("method")).toString());
-    if (!PendingWrites::isWrite(request) || !object.value(QStringLiteral("params")).isArray())
+    if (!StoreWrites::isWrite(request) || !object.value(QStringLiteral("params")).isArray())
         return std::nullopt;
     for (const QJsonValue &each : object.value(QStringLiteral("params")).toArray()) {
         const QJsonArray entry = each.toArray();
@@ -272,11 +263,6 @@ std::optional<SqlRequest> decodeRequest(const QJsonObject &object)
 PendingWrites::PendingWrites(QString path)
     : m_path(std::move(path))
 {
-}
-
-bool PendingWrites::isWrite(const SqlRequest &request)
-{
-    return request.service == QLatin1String("taskService") && writeMethods().contains(request.method);
 }
 
 bool PendingWrites::canKeep(const SqlRequest &request)
