@@ -13,6 +13,7 @@
 #include "app/service/ffmpeg_service.h"
 #include "app/service/process_guard.h"
 #include "app/service/run_journal.h"
+#include "app/service/run_outcome.h"
 #include "app/service/save_folder_rule.h"
 #include "app/service/save_name_limit.h"
 #include "app/service/task_file_remover.h"
@@ -145,42 +146,27 @@ OpenResult Z3I8ZEService::showDownloadLog(OpenFailureHandler failed) const
 
 QString Z3I8ZEService::failureMessage(const QString &fileName, const QString &error)
 {
-    QString text = QLatin1Char('"') + fileName + QLatin1Char('"')
-        + QCoreApplication::translate("Z3I8ZEService", "download failed");
-    if (!error.isEmpty())
-        text += QStringLiteral(": ") + error;
-    return text;
+    return RunOutcome::failureMessage(fileName, error);
 }
 
 QString Z3I8ZEService::endedWithoutVideo(int exitCode, const QString &errorLine)
 {
-    if (errorLine.isEmpty())
-        return QCoreApplication::translate("Z3I8ZEService", "the downloader ended with status %1 and saved no video")
-            .arg(exitCode);
-    return QCoreApplication::translate("Z3I8ZEService", "the downloader ended with status %1: %2")
-        .arg(QString::number(exitCode), errorLine);
+    return RunOutcome::endedWithoutVideo(exitCode, errorLine);
 }
 
 QString Z3I8ZEService::endedBySignal(int signal)
 {
-    // "SEGV" for 11: the name says more than the number, in any language.
-    if (const char *name = ::sigabbrev_np(signal))
-        return QCoreApplication::translate("Z3I8ZEService", "the downloader was ended by signal %1 (SIG%2)")
-            .arg(QString::number(signal), QString::fromLatin1(name));
-    return QCoreApplication::translate("Z3I8ZEService", "the downloader was ended by signal %1").arg(signal);
+    return RunOutcome::endedBySignal(signal);
 }
 
 QString Z3I8ZEService::finishedWithStatus(const QString &fileName, int exitCode)
 {
-    return QCoreApplication::translate("Z3I8ZEService", "\"%1\" finished, though the downloader ended with status %2")
-        .arg(fileName, QString::number(exitCode));
+    return RunOutcome::finishedWithStatus(fileName, exitCode);
 }
 
 QString Z3I8ZEService::toldFailure(const Task &task)
 {
-    // The task's own log holds no other error entries; the name tells its
-    // end apart from an older one of another language.
-    return lastLogMessage(task.logFile, LogLevel::Error, QLatin1Char('"') + task.fileName + QLatin1Char('"'));
+    return RunOutcome::toldFailure(task);
 }
 
 QStringList &Z3I8ZEService::generateCommand(QStringList &options) const
@@ -518,22 +504,6 @@ void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
                 {QStringLiteral("value"), false}});
 }
 
-void Z3I8ZEService::settleVideo(Task &task)
-{
-    // Which file it is: only that one goes with the task, never a later one
-    // of its name. None for a name that names no entry of its own.
-    task.videoMark = isSafeChildName(task.fileName) ? fileMark(task.videoPath()) : QString();
-}
-
-void Z3I8ZEService::settleTmpFolder(Task &task)
-{
-    // A run that ended before making its folder (a 404) does not own the
-    // name: a folder the user makes there later is theirs. Nor does it own
-    // one made again there after its end: only the folder of this mark.
-    task.tmpFolderMark = task.ownsTmpFolder ? folderMark(taskTemporaryFolder(task)) : QString();
-    task.ownsTmpFolder = !task.tmpFolderMark.isEmpty();
-}
-
 void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task,
                                  const std::shared_ptr<Logger> &taskLogger, const TaskPtr &takenFrom)
 {
@@ -626,7 +596,7 @@ void Z3I8ZEService::failStart(QProcess *process, const TaskPtr &task)
     m_logger->error(QStringLiteral("Failed to start %1: %2").arg(process->program(), error));
     const std::shared_ptr<Logger> taskLog = m_taskLogs.value(process);
     releaseProcess(process);
-    settleTmpFolder(*task);
+    RunOutcome::settleTmpFolder(*task);
 
     // Shown like any other task that ended in failure, with the reason.
     reportFailure(taskLog, task, error);
@@ -704,58 +674,39 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
     if (!process || registeredProcess(task) != process)
         return;
     m_processMap.remove(*task->pid);
-    settleTmpFolder(*task);
+    RunOutcome::settleTmpFolder(*task);
 
-    if (status == QProcess::NormalExit) {
-        // The file its merge flags name: one of the other ending is another's
-        // (the user's copy made meanwhile), never taken for the run's.
+    const RunOutcome outcome = RunOutcome::of(*task, status, code, process->state() != QProcess::NotRunning,
+                                              m_errorLines.value(process).last());
+    if (outcome.finished()) {
+        RunOutcome::settleVideo(*task);
         const QString video = task->videoPath();
-        const QFileInfo videoFile(video);
-        const bool hasVideo = videoFile.exists() || videoFile.isSymLink();
-        // A full disk: the downloader ends as usual and leaves a video of
-        // nothing, which is no finished download.
-        const bool emptyVideo = hasVideo && videoFile.exists() && videoFile.size() == 0;
-        if (hasVideo && !emptyVideo) {
-            settleVideo(*task);
-            const QString cover = task->coverPath();
-            // The setting is read here: the GUI thread may change it while the pool runs FFmpeg.
-            const QString program = ffmpegService()->path();
-            FuturePtr future = TaskExecutor::runTask([program, video, cover] {
-                FFmpegService::saveVideoCover(program, video, cover, FFmpegService::kCoverTimeoutMs);
-            });
-            future->then(
-                this, [this, task](const QVariant &) { emit coverSaved(task); },
-                [this](const FutureFailed &failure) { m_logger->error(failure.toString()); });
-            // A video counts whatever the status; the log's last line still tells it.
-            if (code != 0) {
-                if (const std::shared_ptr<Logger> taskLog = m_taskLogs.value(process))
-                    taskLog->warning(finishedWithStatus(task->fileName, code));
-            }
-            emit downloadFinished(task, true, QString());
-            task->success();
-        } else {
-            QString error;
-            if (emptyVideo) {
-                m_logger->error(QStringLiteral("Task `%1` failed: its video `%2` is empty").arg(task->fileName, video));
-                // No video of this name was there when the run started (the
-                // name clash check renames it otherwise): this one is the
-                // run's own, and a Restart must not take it for a video.
-                if (!videoFile.isSymLink())
-                    removeChildFile(task->saveFolder, video);
-                error = QCoreApplication::translate("Z3I8ZEService",
-                                                    "the saved video is empty (0 bytes); the disk may be full");
-            } else if (process->state() != QProcess::NotRunning) {
-                // A recording stopped by the user: it has no status of its own yet.
-                error = QCoreApplication::translate("Z3I8ZEService",
-                                                    "the recording was stopped before any video was saved");
-            } else {
-                error = endedWithoutVideo(code, m_errorLines.value(process).last());
-            }
-            reportFailure(m_taskLogs.value(process), task, error);
+        const QString cover = task->coverPath();
+        // The setting is read here: the GUI thread may change it while the pool runs FFmpeg.
+        const QString program = ffmpegService()->path();
+        FuturePtr future = TaskExecutor::runTask([program, video, cover] {
+            FFmpegService::saveVideoCover(program, video, cover, FFmpegService::kCoverTimeoutMs);
+        });
+        future->then(
+            this, [this, task](const QVariant &) { emit coverSaved(task); },
+            [this](const FutureFailed &failure) { m_logger->error(failure.toString()); });
+        if (const QString line = outcome.finishedLine(task->fileName); !line.isEmpty()) {
+            if (const std::shared_ptr<Logger> taskLog = m_taskLogs.value(process))
+                taskLog->warning(line);
         }
+        emit downloadFinished(task, true, QString());
+        task->success();
     } else {
-        // A crash's status is the signal that ended it.
-        reportFailure(m_taskLogs.value(process), task, endedBySignal(code));
+        if (outcome.videoEmpty()) {
+            const QString video = task->videoPath();
+            m_logger->error(QStringLiteral("Task `%1` failed: its video `%2` is empty").arg(task->fileName, video));
+            // No video of this name was there when the run started (the
+            // name clash check renames it otherwise): this one is the
+            // run's own, and a Restart must not take it for a video.
+            if (outcome.removesEmptyVideo())
+                removeChildFile(task->saveFolder, video);
+        }
+        reportFailure(m_taskLogs.value(process), task, outcome.error());
     }
     storeTask(task);
 }
@@ -987,7 +938,7 @@ void Z3I8ZEService::endOf(qint64 group, Ending &ending)
     if (!ending.process || !m_processTasks.contains(ending.process))
         m_guard->release(group);
     if (ending.settle && ending.task)
-        settleTmpFolder(*ending.task);
+        RunOutcome::settleTmpFolder(*ending.task);
     for (const std::function<void()> &then : std::as_const(ending.then))
         then();
 }
@@ -1078,8 +1029,8 @@ void Z3I8ZEService::keepEndedByQuit(const QList<QPair<TaskPtr, std::shared_ptr<L
         // nothing of it runs: a Restart carries on in the folder, and
         // "Remove file" takes it with the video its run wrote.
         try {
-            settleTmpFolder(*task);
-            settleVideo(*task);
+            RunOutcome::settleTmpFolder(*task);
+            RunOutcome::settleVideo(*task);
         } catch (const std::invalid_argument &) {
             // Without a save folder there is nothing of it to own.
         }

@@ -208,11 +208,6 @@ private:
     // `takenFrom`: the earlier run whose folder the task carries on in.
     void startProcess(const QStringList &options, const TaskPtr &task, const std::shared_ptr<Logger> &taskLogger,
                       const TaskPtr &takenFrom);
-    // At the end of a run: the folder it made is its own only if it is there,
-    // and only that very folder (its mark is taken).
-    static void settleTmpFolder(Task &task);
-    // The same for the video its run wrote (Task::videoMark), when it is there.
-    static void settleVideo(Task &task);
     // Ends the tasks of downloads the quit ended (with their logs) as failed
     // for that reason, owning what their runs made, recorded for the next start.
     void keepEndedByQuit(const QList<QPair<TaskPtr, std::shared_ptr<Logger>>> &ended);
