@@ -11,6 +11,7 @@
 #include "app/common/setting.h"
 #include "app/common/utils.h"
 #include "app/service/ffmpeg_service.h"
+#include "app/service/nested_wait.h"
 #include "app/service/process_guard.h"
 #include "app/service/run_journal.h"
 #include "app/service/run_outcome.h"
@@ -329,44 +330,27 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
 
 bool Z3I8ZEService::probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser)
 {
-    QEventLoop loop;
-    bool answered = false;
+    NestedWait wait;
     FuturePtr future = TaskExecutor::runTask([parser] { return parser->isLive(); });
     // The failure handler ends the wait as well: a probe that fails leaves the task on-demand.
-    future->then(
-        &loop,
-        [this, task, &loop, &answered](const QVariant &result) {
-            answered = true;
-            _onLiveInfoFetched(result.toBool(), task, &loop);
-        },
-        [&loop, &answered](const FutureFailed &) {
-            answered = true;
-            loop.quit();
-        });
-    loop.exec();
-    return answered;
+    return wait.forFuture(
+        future, [this, task, &wait](const QVariant &result) { _onLiveInfoFetched(result.toBool(), task, wait.loop()); },
+        {});
 }
 
 bool Z3I8ZEService::waitForRemoval(const QString &saveFolder, const QString &fileName)
 {
     if (!m_remover->isPending(saveFolder, fileName))
         return true;
-    QEventLoop loop;
-    bool over = false;
-    connect(m_remover, &TaskFileRemover::released, &loop, [&] {
-        if (m_remover->isPending(saveFolder, fileName))
-            return;
-        over = true;
-        loop.quit();
+    NestedWait wait;
+    connect(m_remover, &TaskFileRemover::released, wait.loop(), [&] {
+        if (!m_remover->isPending(saveFolder, fileName))
+            wait.answer();
     });
     // A stopped recorder may take its time to let go of its folder: past
     // this, the name counts as taken and the download gets another.
-    QTimer::singleShot(kRemovalWaitMs, &loop, [&] {
-        over = true;
-        loop.quit();
-    });
-    loop.exec();
-    return over;
+    wait.answerAfter(kRemovalWaitMs);
+    return wait.exec();
 }
 
 std::shared_ptr<Logger> Z3I8ZEService::openTaskLogger(const QString &timeStamp)
@@ -419,25 +403,15 @@ std::optional<Z3I8ZEService::FolderState> Z3I8ZEService::readFolderState(const Q
     }
     // Begun now, so that the answer is as current as a listing here; the
     // starts of other downloads meanwhile are seen by the checks after it.
-    QEventLoop loop;
-    bool answered = false;
+    NestedWait wait;
     bool failed = false;
     const qsizetype endedBefore = m_endedWhileListing.size();
     ++m_listingsAwaited;
     FuturePtr future =
         TaskExecutor::runTask([saveFolder, prefix] { return listNamesBeginningWith(saveFolder, prefix); });
-    future->then(
-        &loop,
-        [&](const QVariant &result) {
-            state.names = result.value<FolderNames>();
-            answered = true;
-            loop.quit();
-        },
-        [&](const FutureFailed &) {
-            answered = failed = true;
-            loop.quit();
-        });
-    loop.exec();
+    const bool answered = wait.forFuture(
+        future, [&](const QVariant &result) { state.names = result.value<FolderNames>(); },
+        [&](const FutureFailed &) { failed = true; });
     state.endedMeanwhile = m_endedWhileListing.mid(endedBefore);
     if (--m_listingsAwaited == 0)
         m_endedWhileListing.clear();
