@@ -10,6 +10,7 @@
 #include "app/common/open_file_limit.h"
 #include "app/common/setting.h"
 #include "app/common/utils.h"
+#include "app/service/download_run.h"
 #include "app/service/ffmpeg_service.h"
 #include "app/service/nested_wait.h"
 #include "app/service/process_guard.h"
@@ -50,8 +51,6 @@ namespace {
 
 const QString kDownloadLog = QStringLiteral("download");
 const QString kTimeStampFormat = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
-// The downloader's process group, as a property of its process object.
-const char kGroupProperty[] = "cadmoraProcessGroup";
 // The group of a task ended early is looked for once its downloader has
 // ended, then again after a pause that doubles up to the second figure: a
 // look reads every process's state, so a helper that lingers costs nothing
@@ -370,10 +369,11 @@ std::shared_ptr<Logger> Z3I8ZEService::openTaskLogger(const QString &timeStamp)
 
 bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const
 {
-    if (m_processTasks.isEmpty())
+    if (m_runs.empty())
         return false;
     const NameQuestion same(saveFolder, fileName, NameQuestion::SameName);
-    for (const TaskPtr &running : m_processTasks) {
+    for (const auto &[process, run] : m_runs) {
+        const TaskPtr &running = run->task();
         if (running != except && same.matches(running->saveFolder, running->fileName))
             return true;
     }
@@ -383,10 +383,11 @@ bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileNa
 QStringList Z3I8ZEService::namesInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const
 {
     QStringList names;
-    if (m_processTasks.isEmpty())
+    if (m_runs.empty())
         return names;
     const NameQuestion touched(saveFolder, fileName, NameQuestion::Touched);
-    for (const TaskPtr &running : m_processTasks) {
+    for (const auto &[process, run] : m_runs) {
+        const TaskPtr &running = run->task();
         if (running != except && touched.matches(running->saveFolder, running->fileName))
             names << running->fileName;
     }
@@ -429,7 +430,7 @@ bool Z3I8ZEService::touchesNameInUse(const FolderState &state, const QString &fi
     // once it is there.
     const NameQuestion touched(state.names.rule, fileName, NameQuestion::Touched);
     const auto touches = [&](const TaskPtr &task) { return touched.matches(task->saveFolder, task->fileName); };
-    return std::any_of(m_processTasks.cbegin(), m_processTasks.cend(), touches)
+    return std::any_of(m_runs.cbegin(), m_runs.cend(), [&](const auto &held) { return touches(held.second->task()); })
         || std::any_of(state.endedMeanwhile.cbegin(), state.endedMeanwhile.cend(), touches);
 }
 
@@ -501,15 +502,13 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
 #endif
     });
 
-    m_processTasks.insert(process, task);
-    m_decoders.insert(process, std::make_shared<QStringDecoder>(QStringDecoder::Utf8));
-    m_taskLogs.insert(process, taskLogger);
+    DownloadRun &run = *m_runs.emplace(process, std::make_unique<DownloadRun>(task, process, taskLogger)).first->second;
 
     connect(process, &QProcess::readyRead, this,
             [this, process, task, taskLogger] { _onDownloadMessage(process, task, taskLogger); });
     connect(process, &QProcess::finished, this, [this, process, task](int code, QProcess::ExitStatus status) {
-        endProcessGroup(process);
-        const qint64 group = process->property(kGroupProperty).toLongLong();
+        const qint64 group = runOf(process)->group();
+        endProcessGroup(group);
         _onDownloadFinished(process, task, code, status);
         releaseProcess(process);
         downloaderOfEndingEnded(group);
@@ -524,13 +523,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
         takenFrom || (!tmpFolder.filePath().isEmpty() && !tmpFolder.exists() && !tmpFolder.isSymLink());
     if (takenFrom)
         disownTmpFolder(takenFrom);
-    task->runStart = fileClockNow();
-    task->namesBegunBeside.clear();
-    // A download of "trip.part2" may start beside one of "trip" (its name
-    // touches nothing of trip's), yet what it writes is named like "trip":
-    // it stays when what trip's run made goes, also once it has ended. Told
-    // before the downloader can make anything.
-    m_remover->runBegun(task, m_processTasks.values());
+    run.begin(*m_remover, heldTasks());
     process->start(downloaderPath(), toProcessArguments(options));
     if (process->state() == QProcess::NotRunning || process->processId() <= 0) {
         // Refused before a child existed: there is no process id to register.
@@ -545,7 +538,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
         if (error != QProcess::FailedToStart)
             return;
         if (registeredProcess(task) != process) {
-            const qint64 group = process->property(kGroupProperty).toLongLong();
+            const qint64 group = runOf(process)->group();
             releaseProcess(process); // already terminated or cleared
             downloaderOfEndingEnded(group);
             return;
@@ -555,12 +548,9 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     });
 
     task->pid = process->processId();
-    // Kept for after the end, when the process no longer tells its id.
-    process->setProperty(kGroupProperty, *task->pid);
     m_guard->watch(*task->pid);
     m_processMap.insert(*task->pid, process);
-    // Kept till its task is stored: a kill of this program loses it not.
-    journal().begun(*task);
+    run.started(journal());
     emit downloadCreated(task);
 }
 
@@ -568,7 +558,7 @@ void Z3I8ZEService::failStart(QProcess *process, const TaskPtr &task)
 {
     const QString error = process->errorString();
     m_logger->error(QStringLiteral("Failed to start %1: %2").arg(process->program(), error));
-    const std::shared_ptr<Logger> taskLog = m_taskLogs.value(process);
+    const std::shared_ptr<Logger> taskLog = runOf(process)->taskLog();
     releaseProcess(process);
     RunOutcome::settleTmpFolder(*task);
 
@@ -591,17 +581,15 @@ void Z3I8ZEService::releaseProcess(QProcess *process)
 {
     // Done with: once the downloader is reaped, its id may be handed out
     // again. The group of a task ended early stays watched while any of it runs.
-    const qint64 group = process->property(kGroupProperty).toLongLong();
+    const auto held = m_runs.find(process);
+    const qint64 group = held != m_runs.end() ? held->second->group() : 0;
     if (!m_endings.contains(group))
         m_guard->release(group);
-    if (m_listingsAwaited > 0) {
-        if (const TaskPtr task = m_processTasks.value(process))
-            m_endedWhileListing.append(task);
+    if (held != m_runs.end()) {
+        if (m_listingsAwaited > 0)
+            m_endedWhileListing.append(held->second->task());
+        m_runs.erase(held);
     }
-    m_processTasks.remove(process);
-    m_decoders.remove(process);
-    m_errorLines.remove(process);
-    m_taskLogs.remove(process);
     process->disconnect(this);
     process->deleteLater();
 }
@@ -609,19 +597,14 @@ void Z3I8ZEService::releaseProcess(QProcess *process)
 void Z3I8ZEService::_onDownloadMessage(QProcess *process, const TaskPtr &task,
                                        const std::shared_ptr<Logger> &logger)
 {
-    const QByteArray bytes = process->readAll();
-    std::shared_ptr<QStringDecoder> decoder = m_decoders.value(process);
-    if (!decoder) {
-        decoder = std::make_shared<QStringDecoder>(QStringDecoder::Utf8);
-        m_decoders.insert(process, decoder);
-    }
-    // One decoder per process: a character cut between two chunks is kept whole.
-    const QString chunk = decoder->decode(bytes);
+    // Only a run of this service reads its process.
+    DownloadRun *run = runOf(process);
+    if (!run)
+        return;
+    const QString chunk = run->readOutput();
     if (chunk.isEmpty())
         return;
     logger->info(chunk);
-    // Also of a chunk that yields no progress: the reason may share it with a warning.
-    m_errorLines[process].read(chunk);
     journal().lookForMarks(*task);
 
     if (isWarningChunk(chunk))
@@ -647,11 +630,11 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
     // Only the process that is registered for this task may end it.
     if (!process || registeredProcess(task) != process)
         return;
+    const DownloadRun &run = *runOf(process);
     m_processMap.remove(*task->pid);
     RunOutcome::settleTmpFolder(*task);
 
-    const RunOutcome outcome = RunOutcome::of(*task, status, code, process->state() != QProcess::NotRunning,
-                                              m_errorLines.value(process).last());
+    const RunOutcome outcome = run.outcome(status, code);
     if (outcome.finished()) {
         RunOutcome::settleVideo(*task);
         const QString video = task->videoPath();
@@ -665,8 +648,8 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
             this, [this, task](const QVariant &) { emit coverSaved(task); },
             [this](const FutureFailed &failure) { m_logger->error(failure.toString()); });
         if (const QString line = outcome.finishedLine(task->fileName); !line.isEmpty()) {
-            if (const std::shared_ptr<Logger> taskLog = m_taskLogs.value(process))
-                taskLog->warning(line);
+            if (run.taskLog())
+                run.taskLog()->warning(line);
         }
         emit downloadFinished(task, true, QString());
         task->success();
@@ -680,7 +663,7 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
             if (outcome.removesEmptyVideo())
                 removeChildFile(task->saveFolder, video);
         }
-        reportFailure(m_taskLogs.value(process), task, outcome.error());
+        reportFailure(run.taskLog(), task, outcome.error());
     }
     storeTask(task);
 }
@@ -705,11 +688,10 @@ void Z3I8ZEService::storeTask(const TaskPtr &task)
         {{QStringLiteral("task"), QVariant::fromValue(task)}});
 }
 
-void Z3I8ZEService::endProcessGroup(QProcess *process)
+void Z3I8ZEService::endProcessGroup(qint64 group)
 {
     // The group keeps its id while a member lives, so the id cannot have been
     // handed to another process yet; a group with no member left answers ESRCH.
-    const qint64 group = process->property(kGroupProperty).toLongLong();
     if (group > 0)
         ::kill(-static_cast<pid_t>(group), SIGTERM);
 }
@@ -727,7 +709,23 @@ QProcess *Z3I8ZEService::registeredProcess(const TaskPtr &task) const
     if (!task->pid)
         return nullptr;
     QProcess *process = m_processMap.value(*task->pid);
-    return process && m_processTasks.value(process) == task ? process : nullptr;
+    const DownloadRun *run = runOf(process);
+    return run && run->task() == task ? process : nullptr;
+}
+
+DownloadRun *Z3I8ZEService::runOf(QProcess *process) const
+{
+    const auto held = m_runs.find(process);
+    return held != m_runs.end() ? held->second.get() : nullptr;
+}
+
+QList<TaskPtr> Z3I8ZEService::heldTasks() const
+{
+    QList<TaskPtr> tasks;
+    tasks.reserve(qsizetype(m_runs.size()));
+    for (const auto &[process, run] : m_runs)
+        tasks << run->task();
+    return tasks;
 }
 
 void Z3I8ZEService::terminateTask(const TaskPtr &task)
@@ -771,7 +769,8 @@ void Z3I8ZEService::whenEnded(const TaskPtr &task, std::function<void()> then)
 void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle,
                                 bool fromDownloaderEnd)
 {
-    const qint64 group = process->property(kGroupProperty).toLongLong();
+    // The run's group: its downloader's id, also once it is done with.
+    const qint64 group = task->pid.value_or(0);
     if (group <= 0)
         return;
     Ending &ending = m_endings[group];
@@ -909,7 +908,7 @@ void Z3I8ZEService::finishEndings(const std::function<bool(qint64, Ending &)> &i
 void Z3I8ZEService::endOf(qint64 group, Ending &ending)
 {
     // Its downloader has been released already: nothing of the group runs.
-    if (!ending.process || !m_processTasks.contains(ending.process))
+    if (!ending.process || !runOf(ending.process))
         m_guard->release(group);
     if (ending.settle && ending.task)
         RunOutcome::settleTmpFolder(*ending.task);
@@ -924,9 +923,9 @@ void Z3I8ZEService::clearTasks()
         // user started vanishes.
         QList<QPair<TaskPtr, std::shared_ptr<Logger>>> endedByQuit;
         for (QProcess *process : std::as_const(m_processMap)) {
-            const TaskPtr task = m_processTasks.value(process);
-            if (task && task->isRunning())
-                endedByQuit.append({task, m_taskLogs.value(process)});
+            const DownloadRun *run = runOf(process);
+            if (run && run->task()->isRunning())
+                endedByQuit.append({run->task(), run->taskLog()});
         }
         QList<QPointer<QProcess>> running;
         QSet<qint64> asked;
@@ -935,7 +934,7 @@ void Z3I8ZEService::clearTasks()
                 continue;
             terminateProcessGroup(process);
             running.append(process);
-            asked.insert(process->property(kGroupProperty).toLongLong());
+            asked.insert(runOf(process)->group());
         }
         m_processMap.clear();
         // Every group still watched: also those of downloads deleted or

@@ -17,13 +17,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 class QEventLoop;
-class QStringDecoder;
 class QTimer;
 
 namespace cadmora {
 
+class DownloadRun;
 class Logger;
 class MediaParser;
 class ProcessGuard;
@@ -238,10 +239,14 @@ private:
     void storeTask(const TaskPtr &task);
     // The task's own process while it is registered, else nullptr.
     QProcess *registeredProcess(const TaskPtr &task) const;
+    // The run of that process until its end has been handled, else nullptr.
+    DownloadRun *runOf(QProcess *process) const;
+    // The tasks of those runs.
+    QList<TaskPtr> heldTasks() const;
     // Ends the downloader and everything it started (its process group).
     static void terminateProcessGroup(QProcess *process);
     // Ends what is left of a finished downloader's group (helpers it started).
-    static void endProcessGroup(QProcess *process);
+    static void endProcessGroup(qint64 group);
     // Those of the groups of which a member still runs (zombies do not
     // count): one pass over the processes for all. Any thread.
     static QList<qint64> liveGroups(const QList<qint64> &groups);
@@ -292,15 +297,12 @@ private:
     // One look through the processes at a time, on the pool.
     bool m_lookUnderWay = false;
     QTimer *m_endingCheck;
+    // The registered downloaders, until each has ended or was ended early.
     QHash<qint64, QProcess *> m_processMap;
-    // Which task a live process object belongs to: a process id can be reused
-    // by a later download once the earlier process has ended.
-    QHash<QProcess *, TaskPtr> m_processTasks;
-    QHash<QProcess *, std::shared_ptr<QStringDecoder>> m_decoders;
-    // What each process said last of why it gives up.
-    QHash<QProcess *, DownloaderErrorLines> m_errorLines;
-    // Each process's task log, for the words its end is told in.
-    QHash<QProcess *, std::shared_ptr<Logger>> m_taskLogs;
+    // Each run by its process object, until its end has been handled: a
+    // process id can be reused by a later download once the earlier process
+    // has ended.
+    std::unordered_map<QProcess *, std::unique_ptr<DownloadRun>> m_runs;
     // The task log name given last: where the search for a free one goes on.
     QString m_taskLogStamp;
     int m_taskLogNumber = 1;

@@ -1,0 +1,50 @@
+#include "download_run.h"
+
+#include "app/service/run_journal.h"
+#include "app/service/run_outcome.h"
+#include "app/service/task_file_remover.h"
+#include "app/service/task_files.h"
+
+namespace cadmora {
+
+DownloadRun::DownloadRun(TaskPtr task, QProcess *process, std::shared_ptr<Logger> taskLog)
+    : m_task(std::move(task))
+    , m_process(process)
+    , m_taskLog(std::move(taskLog))
+{
+}
+
+void DownloadRun::begin(TaskFileRemover &remover, const QList<TaskPtr> &running)
+{
+    m_task->runStart = fileClockNow();
+    m_task->namesBegunBeside.clear();
+    // A download of "trip.part2" may start beside one of "trip" (its name
+    // touches nothing of trip's), yet what it writes is named like "trip":
+    // it stays when what trip's run made goes, also once it has ended. Told
+    // before the downloader can make anything.
+    remover.runBegun(m_task, running);
+}
+
+void DownloadRun::started(RunJournal &journal)
+{
+    m_group = m_task->pid.value_or(0);
+    // Kept till its task is stored: a kill of this program loses it not.
+    journal.begun(*m_task);
+}
+
+QString DownloadRun::readOutput()
+{
+    const QString chunk = m_decoder.decode(m_process->readAll());
+    // Also of a chunk that yields no progress: the reason may share it with a warning.
+    if (!chunk.isEmpty())
+        m_errorLines.read(chunk);
+    return chunk;
+}
+
+RunOutcome DownloadRun::outcome(QProcess::ExitStatus status, int exitCode) const
+{
+    return RunOutcome::of(*m_task, status, exitCode, m_process->state() != QProcess::NotRunning,
+                          m_errorLines.last());
+}
+
+} // namespace cadmora
