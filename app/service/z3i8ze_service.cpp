@@ -13,6 +13,7 @@
 #include "app/service/download_run.h"
 #include "app/service/ffmpeg_service.h"
 #include "app/service/nested_wait.h"
+#include "app/service/process_group_reaper.h"
 #include "app/service/process_guard.h"
 #include "app/service/run_journal.h"
 #include "app/service/run_outcome.h"
@@ -22,20 +23,12 @@
 #include "app/service/task_files.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSet>
-#include <QStringDecoder>
-#include <QThread>
-#include <QTimer>
 
 #include <algorithm>
-#include <cerrno>
-#include <limits>
 #include <stdexcept>
 
 #include <csignal>
@@ -51,13 +44,6 @@ namespace {
 
 const QString kDownloadLog = QStringLiteral("download");
 const QString kTimeStampFormat = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
-// The group of a task ended early is looked for once its downloader has
-// ended, then again after a pause that doubles up to the second figure: a
-// look reads every process's state, so a helper that lingers costs nothing
-// to speak of, and none of it is on this thread.
-constexpr int kFirstLookPauseMs = 100;
-constexpr int kLongestLookPauseMs = 1600;
-
 // Ends the log of a task of an earlier session with `message`, at error
 // level, as its own run would have; a log outside the log folder is left.
 void appendToTaskLog(const QString &logFile, const QString &message)
@@ -89,10 +75,8 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
     , m_guard(new ProcessGuard(m_logger, this))
     , m_remover(new TaskFileRemover(
           [this](const TaskPtr &task) { return namesInUse(task->saveFolder, task->fileName, task); }, this))
-    , m_endingCheck(new QTimer(this))
+    , m_reaper(new ProcessGroupReaper(m_logger, this))
 {
-    m_endingCheck->setSingleShot(true);
-    connect(m_endingCheck, &QTimer::timeout, this, &Z3I8ZEService::checkEndings);
 }
 
 Z3I8ZEService::~Z3I8ZEService() = default;
@@ -508,10 +492,10 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
             [this, process, task, taskLogger] { _onDownloadMessage(process, task, taskLogger); });
     connect(process, &QProcess::finished, this, [this, process, task](int code, QProcess::ExitStatus status) {
         const qint64 group = runOf(process)->group();
-        endProcessGroup(group);
+        ProcessGroupReaper::endGroup(group);
         _onDownloadFinished(process, task, code, status);
         releaseProcess(process);
-        downloaderOfEndingEnded(group);
+        m_reaper->downloaderEnded(group);
     });
 
     // Whatever already lies at the temporary folder's place may be the
@@ -540,7 +524,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
         if (registeredProcess(task) != process) {
             const qint64 group = runOf(process)->group();
             releaseProcess(process); // already terminated or cleared
-            downloaderOfEndingEnded(group);
+            m_reaper->downloaderEnded(group);
             return;
         }
         m_processMap.remove(*task->pid);
@@ -583,7 +567,7 @@ void Z3I8ZEService::releaseProcess(QProcess *process)
     // again. The group of a task ended early stays watched while any of it runs.
     const auto held = m_runs.find(process);
     const qint64 group = held != m_runs.end() ? held->second->group() : 0;
-    if (!m_endings.contains(group))
+    if (!m_reaper->isWatched(group))
         m_guard->release(group);
     if (held != m_runs.end()) {
         if (m_listingsAwaited > 0)
@@ -688,22 +672,6 @@ void Z3I8ZEService::storeTask(const TaskPtr &task)
         {{QStringLiteral("task"), QVariant::fromValue(task)}});
 }
 
-void Z3I8ZEService::endProcessGroup(qint64 group)
-{
-    // The group keeps its id while a member lives, so the id cannot have been
-    // handed to another process yet; a group with no member left answers ESRCH.
-    if (group > 0)
-        ::kill(-static_cast<pid_t>(group), SIGTERM);
-}
-
-void Z3I8ZEService::terminateProcessGroup(QProcess *process)
-{
-    const qint64 pid = process->processId();
-    if (pid > 0 && ::kill(-static_cast<pid_t>(pid), SIGTERM) == 0)
-        return;
-    process->terminate();
-}
-
 QProcess *Z3I8ZEService::registeredProcess(const TaskPtr &task) const
 {
     if (!task->pid)
@@ -737,7 +705,7 @@ void Z3I8ZEService::terminateTask(const TaskPtr &task)
     // Deleted: nothing of it comes back at the next start.
     journal().forget(*task);
     beginEnding(process, task, kTerminateGraceMs, true, false);
-    terminateProcessGroup(process);
+    ProcessGroupReaper::terminate(process);
 }
 
 void Z3I8ZEService::stopLiveTask(const TaskPtr &task)
@@ -752,18 +720,12 @@ void Z3I8ZEService::stopLiveTask(const TaskPtr &task)
     // Not killed while it runs: it may still be writing the end of the
     // recorded video. A helper that ignores the request is, once it is done.
     beginEnding(process, task, kStoppedHelpersGraceMs, false, true);
-    terminateProcessGroup(process);
+    ProcessGroupReaper::terminate(process);
 }
 
 void Z3I8ZEService::whenEnded(const TaskPtr &task, std::function<void()> then)
 {
-    for (Ending &ending : m_endings) {
-        if (ending.task == task) {
-            ending.then.append(std::move(then));
-            return;
-        }
-    }
-    then();
+    m_reaper->whenGone(task, std::move(then));
 }
 
 void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle,
@@ -771,149 +733,15 @@ void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int grac
 {
     // The run's group: its downloader's id, also once it is done with.
     const qint64 group = task->pid.value_or(0);
-    if (group <= 0)
-        return;
-    Ending &ending = m_endings[group];
-    ending.task = task;
-    ending.process = process;
-    ending.number = ++m_endingNumber;
-    ending.graceFromEndMs = fromDownloaderEnd ? graceMs : -1;
-    ending.grace = fromDownloaderEnd ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(graceMs);
-    ending.settle = settle;
-    checkEndings();
-}
-
-void Z3I8ZEService::downloaderOfEndingEnded(qint64 group)
-{
-    if (m_endings.contains(group))
-        checkEndings();
-}
-
-void Z3I8ZEService::checkEndings()
-{
-    QSet<qint64> gone;
-    QList<QPair<qint64, quint64>> toScan;
-    for (auto it = m_endings.begin(); it != m_endings.end(); ++it) {
-        Ending &ending = it.value();
-        const qint64 group = it.key();
-        if (!ending.killed && ending.grace.hasExpired()) {
-            m_logger->warning(QStringLiteral("Killing process group %1, which ignored the request to end").arg(group));
-            ::kill(-static_cast<pid_t>(group), SIGKILL);
-            ending.killed = true;
-            // The kill is delivered asynchronously: the group goes soon after.
-            ending.lookPauseMs = kFirstLookPauseMs;
-            if (!ending.looking)
-                ending.nextLook = QDeadlineTimer(kFirstLookPauseMs);
-        }
-        // The downloader's end is told by its process; only then is the
-        // rest of its group looked for, at once, and its grace may begin.
-        const bool downloaderEnded = !ending.process || ending.process->state() == QProcess::NotRunning;
-        if (!downloaderEnded)
-            continue;
-        if (ending.lookPauseMs == 0) {
-            if (ending.graceFromEndMs >= 0 && ending.grace.isForever())
-                ending.grace = QDeadlineTimer(ending.graceFromEndMs);
-            ending.nextLook = QDeadlineTimer(0);
-            ending.lookPauseMs = kFirstLookPauseMs;
-        }
-        if (ending.looking || !ending.nextLook.hasExpired())
-            continue;
-        // A group with no member left, zombies included, answers at once.
-        if (::kill(-static_cast<pid_t>(group), 0) != 0 && errno == ESRCH) {
-            gone.insert(group);
-        } else if (!m_lookUnderWay) {
-            ending.looking = true;
-            toScan.append({group, ending.number});
-        }
-    }
-    if (!toScan.isEmpty()) {
-        QList<qint64> groups;
-        for (const auto &looked : std::as_const(toScan))
-            groups.append(looked.first);
-        m_lookUnderWay = true;
-        FuturePtr future = TaskExecutor::runTask([groups] { return QVariant::fromValue(liveGroups(groups)); });
-        future->then(
-            this, [this, toScan](const QVariant &live) { endingsLooked(toScan, live.value<QList<qint64>>()); },
-            [this, toScan, groups](const FutureFailed &failure) {
-                // Looked for again, as if they all still ran.
-                m_logger->error(failure.toString());
-                endingsLooked(toScan, groups);
-            });
-    }
-    if (gone.isEmpty())
-        scheduleEndingCheck();
-    else
-        finishEndings([&gone](qint64 group, Ending &) { return gone.contains(group); });
-}
-
-void Z3I8ZEService::endingsLooked(const QList<QPair<qint64, quint64>> &looked, const QList<qint64> &live)
-{
-    m_lookUnderWay = false;
-    QSet<qint64> over;
-    for (const auto &[group, number] : looked) {
-        const auto it = m_endings.find(group);
-        if (it == m_endings.end() || it->number != number)
-            continue; // finished meanwhile (at the quit), or another ending by now
-        Ending &ending = it.value();
-        ending.looking = false;
-        if (!live.contains(group)) {
-            over.insert(group);
-            continue;
-        }
-        ending.nextLook = QDeadlineTimer(ending.lookPauseMs);
-        ending.lookPauseMs = qMin(ending.lookPauseMs * 2, kLongestLookPauseMs);
-    }
-    if (!over.isEmpty())
-        finishEndings([&over](qint64 group, Ending &) { return over.contains(group); });
-    // Those that came due while the look was under way.
-    checkEndings();
-}
-
-void Z3I8ZEService::scheduleEndingCheck()
-{
-    std::optional<qint64> earliest;
-    const auto consider = [&earliest](const QDeadlineTimer &deadline) {
-        if (!deadline.isForever())
-            earliest = qMin(earliest.value_or(deadline.remainingTime()), deadline.remainingTime());
-    };
-    for (const Ending &ending : std::as_const(m_endings)) {
-        if (!ending.killed)
-            consider(ending.grace);
-        // While a look is under way, its answer checks again.
-        if (!ending.looking && !m_lookUnderWay)
-            consider(ending.nextLook);
-    }
-    if (earliest)
-        m_endingCheck->start(int(qBound(qint64(0), *earliest, qint64(std::numeric_limits<int>::max()))));
-    else
-        m_endingCheck->stop();
-}
-
-void Z3I8ZEService::finishEndings(const std::function<bool(qint64, Ending &)> &isOver)
-{
-    QList<QPair<qint64, Ending>> ended;
-    for (auto it = m_endings.begin(); it != m_endings.end();) {
-        if (!isOver(it.key(), it.value())) {
-            ++it;
-            continue;
-        }
-        ended.append({it.key(), std::move(it.value())});
-        it = m_endings.erase(it);
-    }
-    for (auto &[group, ending] : ended)
-        endOf(group, ending);
-    scheduleEndingCheck();
-}
-
-void Z3I8ZEService::endOf(qint64 group, Ending &ending)
-{
-    // Its downloader has been released already: nothing of the group runs.
-    if (!ending.process || !runOf(ending.process))
-        m_guard->release(group);
-    if (ending.settle && ending.task)
-        RunOutcome::settleTmpFolder(*ending.task);
-    for (const std::function<void()> &then : std::as_const(ending.then))
-        then();
+    m_reaper->watch(group, process, task, graceMs, fromDownloaderEnd,
+                    [this, group, process = QPointer<QProcess>(process), task, settle] {
+                        // Its downloader has been released already: nothing of the group runs.
+                        if (!process || !runOf(process))
+                            m_guard->release(group);
+                        // A deleted task's run ends here: its folder ownership is settled.
+                        if (settle && task)
+                            RunOutcome::settleTmpFolder(*task);
+                    });
 }
 
 void Z3I8ZEService::clearTasks()
@@ -927,64 +755,30 @@ void Z3I8ZEService::clearTasks()
             if (run && run->task()->isRunning())
                 endedByQuit.append({run->task(), run->taskLog()});
         }
-        QList<QPointer<QProcess>> running;
-        QSet<qint64> asked;
+        QList<QProcess *> running;
         for (QProcess *process : std::as_const(m_processMap)) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            terminateProcessGroup(process);
-            running.append(process);
-            asked.insert(runOf(process)->group());
+            if (process->state() != QProcess::NotRunning)
+                running.append(process);
         }
         m_processMap.clear();
         // Every group still watched: also those of downloads deleted or
-        // stopped that have not ended yet, and of ends not handled yet, which
-        // nothing else ends when no guard runs.
+        // stopped that have not ended yet, and of ends not handled yet.
         const QList<qint64> groups = m_guard->groups();
-        for (qint64 group : groups) {
-            if (!asked.contains(group))
-                ::kill(-static_cast<pid_t>(group), SIGTERM);
-        }
+        const QList<qint64> living = m_reaper->endAtQuit(running, groups, kClearTasksGraceMs);
         if (groups.isEmpty()) {
             keepEndedByQuit(endedByQuit);
             m_remover->finish();
             return;
         }
-
-        // A downloader that ignores the request, or a helper it started, must
-        // not outlive the application: what is left after the grace time is killed.
-        const QDeadlineTimer deadline(kClearTasksGraceMs);
-        for (const QPointer<QProcess> &process : std::as_const(running)) {
-            if (process && process->state() != QProcess::NotRunning)
-                process->waitForFinished(int(qMax<qint64>(deadline.remainingTime(), 1)));
-        }
-        while (!liveGroups(groups).isEmpty() && !deadline.hasExpired())
-            QThread::msleep(20);
-        for (qint64 group : liveGroups(groups)) {
-            m_logger->warning(QStringLiteral("Killing process group %1, which ignored the request to end").arg(group));
-            ::kill(-static_cast<pid_t>(group), SIGKILL);
-        }
-        for (const QPointer<QProcess> &process : std::as_const(running)) {
-            if (process && process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(kClearTasksGraceMs);
-            }
-        }
-        // A kill is delivered asynchronously: return once the groups are gone.
-        const QDeadlineTimer killed(kClearTasksGraceMs);
-        while (!liveGroups(groups).isEmpty() && !killed.hasExpired())
-            QThread::msleep(10);
         // Their ends may never be handled now that the program quits; a group
         // still living stays with the guard.
-        const QList<qint64> living = liveGroups(groups);
         for (qint64 group : std::as_const(groups)) {
             if (!living.contains(group))
                 m_guard->release(group);
         }
         // No event loop tells of these ends any more: the deleted tasks whose
         // groups are gone have their files removed now.
-        const QList<qint64> stillLiving = liveGroups(m_endings.keys());
-        finishEndings([&stillLiving](qint64 group, Ending &) { return !stillLiving.contains(group); });
+        m_reaper->finishGone();
         keepEndedByQuit(endedByQuit);
         m_remover->finish();
     } catch (...) {
@@ -1053,48 +847,6 @@ void Z3I8ZEService::recoverRuns()
                 {{QStringLiteral("task"), QVariant::fromValue(task)}});
         }
     }
-}
-
-QList<qint64> Z3I8ZEService::liveGroups(const QList<qint64> &groups)
-{
-    QSet<qint64> asked;
-    for (qint64 group : groups) {
-        if (group > 0 && ::kill(-static_cast<pid_t>(group), 0) == 0)
-            asked.insert(group);
-    }
-    QList<qint64> live;
-    if (asked.isEmpty())
-        return live;
-    // Zombies still count as members until they are reaped: only a member
-    // that runs counts.
-    const QDir proc(QStringLiteral("/proc"));
-    if (!proc.exists())
-        return asked.values();
-    const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool isPid = false;
-        entry.toLongLong(&isPid);
-        if (!isPid)
-            continue;
-        QFile stat(proc.filePath(entry + QStringLiteral("/stat")));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        // "pid (name) state ppid pgrp ...": the name may hold anything but the last ')'.
-        const qsizetype close = text.lastIndexOf(')');
-        if (close < 0)
-            continue;
-        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        if (fields.size() <= 2 || fields.at(0) == "Z" || fields.at(0) == "X")
-            continue;
-        const qint64 group = fields.at(2).toLongLong();
-        if (asked.remove(group)) {
-            live.append(group);
-            if (asked.isEmpty())
-                break;
-        }
-    }
-    return live;
 }
 
 Z3I8ZEService *m3u8Service()

@@ -7,10 +7,8 @@
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_command_line_parser.h"
 
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QProcess>
 #include <QStringList>
 
@@ -27,6 +25,7 @@ namespace cadmora {
 class DownloadRun;
 class Logger;
 class MediaParser;
+class ProcessGroupReaper;
 class ProcessGuard;
 class RunJournal;
 class TaskFileRemover;
@@ -216,20 +215,11 @@ private:
     static QString runsFolder();
     // The record of the runs, made at its first use.
     RunJournal &journal();
-    // Watches the group of a task ended early until nothing of it runs;
-    // killed after `graceMs` from now, or, with `fromDownloaderEnd`, from
-    // the end of its downloader.
+    // Has the reaper watch the group of a task ended early until nothing of
+    // it runs; killed after `graceMs` from now, or, with `fromDownloaderEnd`,
+    // from the end of its downloader. With `settle`, its folder ownership is
+    // settled then.
     void beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle, bool fromDownloaderEnd);
-    // The downloader of an ending has ended: its group is looked for at once.
-    void downloaderOfEndingEnded(qint64 group);
-    // Kills the groups past their grace and has those whose downloader has
-    // ended looked for, when their turn has come.
-    void checkEndings();
-    // Finishes the endings of `looked` (by group, with the ending's number)
-    // whose group was not among the `live` ones; looks again later at the others.
-    void endingsLooked(const QList<QPair<qint64, quint64>> &looked, const QList<qint64> &live);
-    // Sets the check for the earliest turn of an ending: a look or a kill.
-    void scheduleEndingCheck();
     void failStart(QProcess *process, const TaskPtr &task);
     // Ends the task as failed for `error`: its log ends with why, then it is
     // reported and marked failed (the caller stores it).
@@ -243,41 +233,7 @@ private:
     DownloadRun *runOf(QProcess *process) const;
     // The tasks of those runs.
     QList<TaskPtr> heldTasks() const;
-    // Ends the downloader and everything it started (its process group).
-    static void terminateProcessGroup(QProcess *process);
-    // Ends what is left of a finished downloader's group (helpers it started).
-    static void endProcessGroup(qint64 group);
-    // Those of the groups of which a member still runs (zombies do not
-    // count): one pass over the processes for all. Any thread.
-    static QList<qint64> liveGroups(const QList<qint64> &groups);
     void logCurrentException();
-
-    // A task ended early (deleted or stopped), until its process group is gone.
-    struct Ending
-    {
-        TaskPtr task;
-        QPointer<QProcess> process;
-        // Tells this ending from a later one of a group id handed out again.
-        quint64 number = 0;
-        // Until the group is killed; Forever until the downloader's end when
-        // the grace runs from there (graceFromEndMs).
-        QDeadlineTimer grace;
-        int graceFromEndMs = -1;
-        bool killed = false;
-        // A deleted task's run ends here: its folder ownership is settled.
-        bool settle = false;
-        // Once the downloader has ended, the group is looked for at a pace
-        // that slows down while it lasts; not while a look is under way.
-        QDeadlineTimer nextLook{QDeadlineTimer::Forever};
-        int lookPauseMs = 0;
-        bool looking = false;
-        QList<std::function<void()>> then;
-    };
-    // Runs the ending's work once its group has gone.
-    void endOf(qint64 group, Ending &ending);
-    // Takes out the endings `isOver` picks, then runs their work (which may
-    // begin or end others).
-    void finishEndings(const std::function<bool(qint64 group, Ending &ending)> &isOver);
 
     std::shared_ptr<Logger> m_logger;
     Z3I8ZECommandLineParser *m_cmdParser;
@@ -291,12 +247,8 @@ private:
     // listing, kept while any waits.
     QList<TaskPtr> m_endedWhileListing;
     int m_listingsAwaited = 0;
-    // By process group; looked at while any is there.
-    QHash<qint64, Ending> m_endings;
-    quint64 m_endingNumber = 0;
-    // One look through the processes at a time, on the pool.
-    bool m_lookUnderWay = false;
-    QTimer *m_endingCheck;
+    // Ends the groups of the downloaders: at a delete, a stop and a quit.
+    ProcessGroupReaper *m_reaper;
     // The registered downloaders, until each has ended or was ended early.
     QHash<qint64, QProcess *> m_processMap;
     // Each run by its process object, until its end has been handled: a
