@@ -66,6 +66,17 @@ bool beginsWithAddress(const QStringList &options)
         && !options.first().startsWith(QLatin1Char('-'));
 }
 
+// The options with the save name `fileName` in place of the one they hold.
+QStringList withSaveName(const QStringList &options, const QString &fileName)
+{
+    const QString saveName = Z3I8ZECommand::SAVE_NAME.value();
+    QStringList renamed;
+    renamed.reserve(options.size());
+    for (const QString &item : options)
+        renamed.append(item.startsWith(saveName) ? Z3I8ZECommand::SAVE_NAME.command(fileName) : item);
+    return renamed;
+}
+
 } // namespace
 
 Z3I8ZEService::Z3I8ZEService(QObject *parent)
@@ -75,6 +86,14 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
     , m_guard(new ProcessGuard(m_logger, this))
     , m_remover(new TaskFileRemover(
           [this](const TaskPtr &task) { return namesInUse(task->saveFolder, task->fileName, task); }, this))
+    , m_namePlanner(
+          [this](const NameQuestion &question) {
+              return std::any_of(m_runs.cbegin(), m_runs.cend(), [&question](const auto &held) {
+                  const Task &running = *held.second->task();
+                  return question.matches(running.saveFolder, running.fileName);
+              });
+          },
+          m_remover)
     , m_reaper(new ProcessGroupReaper(m_logger, this))
 {
 }
@@ -228,62 +247,31 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
         return false;
     }
 
+    // A quit ends the waits of a start early too (the probe's, the name
+    // plan's): then nothing may start, since clearing the tasks at exit would
+    // never see this one.
+    const auto quitting = [&] {
+        m_logger->warning(QStringLiteral("Download of `%1` not started: the program is quitting")
+                              .arg(maskSecrets({task->url}).value(0)));
+        return false;
+    };
     if (!parser)
         parser = MediaParser::parse(task->url);
-    // A quit ends the probe's loop early too: then nothing may start, since
-    // clearing the tasks at exit would never see this one.
-    if (parser && !probeLive(task, parser)) {
-        m_logger->warning(QStringLiteral("Download of `%1` not started: the program is quitting")
-                              .arg(maskSecrets({task->url}).value(0)));
-        return false;
-    }
-
-    // Files of a deleted task of this name may still be on their way out:
-    // the clash check must see what stays, and no removal may meet this
-    // download's files.
-    if (!waitForRemoval(task->saveFolder, task->fileName)) {
-        m_logger->warning(QStringLiteral("Download of `%1` not started: the program is quitting")
-                              .arg(maskSecrets({task->url}).value(0)));
-        return false;
-    }
-
-    // Read once for the name and every name it may be given instead, which
-    // all begin with it.
-    const std::optional<FolderState> state = readFolderState(task->saveFolder, task->fileName);
-    if (!state) {
-        m_logger->warning(QStringLiteral("Download of `%1` not started: the program is quitting")
-                              .arg(maskSecrets({task->url}).value(0)));
-        return false;
-    }
+    if (parser && !probeLive(task, parser))
+        return quitting();
 
     const QString timeStamp = task->createTime.toString(kTimeStampFormat);
-    // A name still being downloaded clashes too: two downloaders of one name
-    // would share the temporary folder and write the same video. So does a
-    // folder or file of that name: the downloader would work in it and remove
-    // it, whatever it holds; and so does a file beginning with the name and a
-    // dot, which it would write over. Only a re-run may carry on in its
-    // earlier run's own folder.
-    const bool videoExists = task->isVideoNameTaken();
-    const bool takesOver = !videoExists && rerunOf && canTakeOver(*rerunOf, *task, *state);
-    if (videoExists || (!takesOver && isNameTaken(task->saveFolder, task->fileName, *state))) {
-        QString fileName = task->fileName + QLatin1Char('_') + timeStamp;
-        // Several downloads of one name started within one second.
-        for (int n = 2; isNameTaken(task->saveFolder, fileName, *state); ++n)
-            fileName = task->fileName + QLatin1Char('_') + timeStamp + QLatin1Char('_') + QString::number(n);
-        task->fileName = fileName;
-        const QString saveName = Z3I8ZECommand::SAVE_NAME.value();
-        QStringList renamed;
-        renamed.reserve(options.size());
-        for (const QString &item : std::as_const(options))
-            renamed.append(item.startsWith(saveName) ? Z3I8ZECommand::SAVE_NAME.command(fileName) : item);
-        options = renamed;
+    const std::optional<DownloadNamePlanner::Plan> plan = m_namePlanner.plan(*task, rerunOf.get(), timeStamp);
+    if (!plan)
+        return quitting();
+    if (plan->renamed) {
+        task->fileName = plan->fileName;
+        options = withSaveName(options, plan->fileName);
         task->command = joinStoredCommand(options);
     }
 
-    // The downloader would fail on it only after the task was made, with
-    // "File name too long" in its output alone.
-    const SaveNameLimit limit = SaveNameLimit::of(task->saveFolder);
-    if (!limit.fitsStartName(task->fileName)) {
+    if (!plan->fits()) {
+        const SaveNameLimit &limit = plan->limit;
         const QLatin1String unit(limit.unit() == SaveNameLimit::Unit::Bytes ? "bytes" : "characters");
         m_logger->error(QStringLiteral("Refused download of `%1`: its save name `%2` is %3 %4 long, and its save folder "
                                        "takes at most %5 with room for the endings the downloader adds")
@@ -305,7 +293,7 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
     m_logger->info(message);
     taskLogger->info(message);
 
-    startProcess(options, task, taskLogger, takesOver ? rerunOf : nullptr);
+    startProcess(options, task, taskLogger, plan->takesOver ? rerunOf : nullptr);
     if (!task->isRunning())
         return false; // the downloader could not be started; reported as a failed task
     return true;
@@ -319,21 +307,6 @@ bool Z3I8ZEService::probeLive(const TaskPtr &task, const std::shared_ptr<MediaPa
     return wait.forFuture(
         future, [this, task, &wait](const QVariant &result) { _onLiveInfoFetched(result.toBool(), task, wait.loop()); },
         {});
-}
-
-bool Z3I8ZEService::waitForRemoval(const QString &saveFolder, const QString &fileName)
-{
-    if (!m_remover->isPending(saveFolder, fileName))
-        return true;
-    NestedWait wait;
-    connect(m_remover, &TaskFileRemover::released, wait.loop(), [&] {
-        if (!m_remover->isPending(saveFolder, fileName))
-            wait.answer();
-    });
-    // A stopped recorder may take its time to let go of its folder: past
-    // this, the name counts as taken and the download gets another.
-    wait.answerAfter(kRemovalWaitMs);
-    return wait.exec();
 }
 
 std::shared_ptr<Logger> Z3I8ZEService::openTaskLogger(const QString &timeStamp)
@@ -376,79 +349,6 @@ QStringList Z3I8ZEService::namesInUse(const QString &saveFolder, const QString &
             names << running->fileName;
     }
     return names;
-}
-
-std::optional<Z3I8ZEService::FolderState> Z3I8ZEService::readFolderState(const QString &saveFolder,
-                                                                         const QString &prefix)
-{
-    FolderState state;
-    if (std::optional<FolderNames> kept = m_folderIndex.namesBeginningWith(saveFolder, prefix)) {
-        state.names = *std::move(kept);
-        return state;
-    }
-    // Begun now, so that the answer is as current as a listing here; the
-    // starts of other downloads meanwhile are seen by the checks after it.
-    NestedWait wait;
-    bool failed = false;
-    const qsizetype endedBefore = m_endedWhileListing.size();
-    ++m_listingsAwaited;
-    FuturePtr future =
-        TaskExecutor::runTask([saveFolder, prefix] { return listNamesBeginningWith(saveFolder, prefix); });
-    const bool answered = wait.forFuture(
-        future, [&](const QVariant &result) { state.names = result.value<FolderNames>(); },
-        [&](const FutureFailed &) { failed = true; });
-    state.endedMeanwhile = m_endedWhileListing.mid(endedBefore);
-    if (--m_listingsAwaited == 0)
-        m_endedWhileListing.clear();
-    if (!answered)
-        return std::nullopt;
-    if (failed)
-        state.names = listNamesBeginningWith(saveFolder, prefix);
-    return state;
-}
-
-bool Z3I8ZEService::touchesNameInUse(const FolderState &state, const QString &fileName) const
-{
-    // Downloads of names that this one's files would meet: "trip.part2"
-    // writes "trip.part2.mp4", which a download of "trip" counts as taken
-    // once it is there.
-    const NameQuestion touched(state.names.rule, fileName, NameQuestion::Touched);
-    const auto touches = [&](const TaskPtr &task) { return touched.matches(task->saveFolder, task->fileName); };
-    return std::any_of(m_runs.cbegin(), m_runs.cend(), [&](const auto &held) { return touches(held.second->task()); })
-        || std::any_of(state.endedMeanwhile.cbegin(), state.endedMeanwhile.cend(), touches);
-}
-
-bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileName, const FolderState &state) const
-{
-    if (touchesNameInUse(state, fileName) || m_remover->isPending(saveFolder, fileName))
-        return true;
-    Task named;
-    named.saveFolder = saveFolder;
-    named.fileName = fileName;
-    if (named.isVideoNameTaken())
-        return true;
-    // Empty when the name would not stay one entry below the folder (an
-    // empty name would be the save folder itself).
-    const QFileInfo folder(taskTemporaryFolder(named));
-    if (!folder.filePath().isEmpty() && (folder.exists() || folder.isSymLink()))
-        return true;
-    return !state.names.touchedBy(fileName).isEmpty();
-}
-
-bool Z3I8ZEService::canTakeOver(const Task &earlier, const Task &task, const FolderState &state) const
-{
-    const FolderNames &names = state.names;
-    const NameQuestion same(names.rule, task.fileName, NameQuestion::SameName);
-    if (!earlier.ownsTmpFolder || earlier.tmpFolderMark.isEmpty() || !same.matches(earlier.saveFolder, earlier.fileName))
-        return false;
-    // A folder the user made again at that place is not the run's; nor is
-    // one whose removal is still under way once the wait for it is over.
-    const QString folder = taskTemporaryFolder(task);
-    if (folder.isEmpty() || folderMark(folder) != earlier.tmpFolderMark || touchesNameInUse(state, task.fileName)
-        || m_remover->isPending(task.saveFolder, task.fileName))
-        return false;
-    const QStringList touched = names.touchedBy(task.fileName);
-    return touched.size() == 1 && names.rule.isSameName(touched.first(), task.fileName);
 }
 
 void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
@@ -570,8 +470,7 @@ void Z3I8ZEService::releaseProcess(QProcess *process)
     if (!m_reaper->isWatched(group))
         m_guard->release(group);
     if (held != m_runs.end()) {
-        if (m_listingsAwaited > 0)
-            m_endedWhileListing.append(held->second->task());
+        m_namePlanner.runEnded(held->second->task());
         m_runs.erase(held);
     }
     process->disconnect(this);

@@ -3,7 +3,7 @@
 #include "app/common/database/entity/task.h"
 #include "app/common/utils.h"
 #include "app/service/download_progress_info.h"
-#include "app/service/folder_index.h"
+#include "app/service/download_name_planner.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_command_line_parser.h"
 
@@ -93,7 +93,7 @@ public:
     // merge may be long) before it is killed.
     static constexpr int kStoppedHelpersGraceMs = 3000;
     // Longest wait of a download for the removal of files of its name.
-    static constexpr int kRemovalWaitMs = 10000;
+    static constexpr int kRemovalWaitMs = DownloadNamePlanner::kRemovalWaitMs;
 
     // Also ends what the downloader started (its process group), killed when
     // it is still there after kTerminateGraceMs.
@@ -170,39 +170,6 @@ private:
                       QString *refusal);
     // False when the wait ended without an answer (the application is quitting).
     bool probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
-    // Waits while files of a deleted task are being removed that a download
-    // of that name would meet, up to kRemovalWaitMs; false when the
-    // application is quitting.
-    bool waitForRemoval(const QString &saveFolder, const QString &fileName);
-    // What one start's clash check is answered from.
-    struct FolderState
-    {
-        // The save folder's entries beginning like the download's name.
-        FolderNames names;
-        // Downloads of this program that ended while the folder was being
-        // listed: their last files may have come after the listing.
-        QList<TaskPtr> endedMeanwhile;
-    };
-    // The save folder's entries beginning with `prefix`, as a listing begun
-    // now answers: from the index, or listed on the pool while the window
-    // goes on (a folder of years on a share takes its time). Nothing when the
-    // wait ended without an answer (the application is quitting).
-    std::optional<FolderState> readFolderState(const QString &saveFolder, const QString &prefix);
-    // Whether a download of this program works, or worked while the folder
-    // was listed, on a name that a download of `fileName` there touches.
-    bool touchesNameInUse(const FolderState &state, const QString &fileName) const;
-    // Whether a new download of that name would meet something already there:
-    // another download of this program, files still being removed, or any
-    // entry of the save folder named <fileName> (which the downloader would
-    // work in and remove) or beginning with <fileName> and a dot (which it
-    // would write over: the video, subtitle and audio tracks). `state`: the
-    // folder's names that begin like <fileName>.
-    bool isNameTaken(const QString &saveFolder, const QString &fileName, const FolderState &state) const;
-    // Whether `task`, a re-run of `earlier`, may carry on in the temporary
-    // folder of `earlier`'s run: the very folder that run ended with, still
-    // its own, unused, not being removed, and nothing else of that name
-    // beside it.
-    bool canTakeOver(const Task &earlier, const Task &task, const FolderState &state) const;
     // The log of a task created at that time stamp, of its own.
     std::shared_ptr<Logger> openTaskLogger(const QString &timeStamp);
     // `takenFrom`: the earlier run whose folder the task carries on in.
@@ -239,14 +206,9 @@ private:
     Z3I8ZECommandLineParser *m_cmdParser;
     ProcessGuard *m_guard;
     TaskFileRemover *m_remover;
-    // The names in the save folders, for the clash check at each start: a
-    // folder of years would otherwise be listed for every download of a batch.
-    FolderIndex m_folderIndex;
+    // The name each start is given, beside this program's other downloads.
+    DownloadNamePlanner m_namePlanner;
     std::unique_ptr<RunJournal> m_journal;
-    // The downloads whose end was handled while a start waited for a
-    // listing, kept while any waits.
-    QList<TaskPtr> m_endedWhileListing;
-    int m_listingsAwaited = 0;
     // Ends the groups of the downloaders: at a delete, a stop and a quit.
     ProcessGroupReaper *m_reaper;
     // The registered downloaders, until each has ended or was ended early.
