@@ -7,10 +7,11 @@
 
 namespace cadmora {
 
-DownloadRun::DownloadRun(TaskPtr task, QProcess *process, std::shared_ptr<Logger> taskLog)
+DownloadRun::DownloadRun(TaskPtr task, QProcess *process, std::shared_ptr<Logger> taskLog, RunJournal &journal)
     : m_task(std::move(task))
     , m_process(process)
     , m_taskLog(std::move(taskLog))
+    , m_journal(journal)
 {
 }
 
@@ -25,19 +26,21 @@ void DownloadRun::begin(TaskFileRemover &remover, const QList<TaskPtr> &running)
     remover.runBegun(m_task, running);
 }
 
-void DownloadRun::started(RunJournal &journal)
+void DownloadRun::started()
 {
     m_group = m_task->pid.value_or(0);
     // Kept till its task is stored: a kill of this program loses it not.
-    journal.begun(*m_task);
+    m_journal.begun(*m_task);
 }
 
 QString DownloadRun::readOutput()
 {
     const QString chunk = m_decoder.decode(m_process->readAll());
+    if (chunk.isEmpty())
+        return chunk;
     // Also of a chunk that yields no progress: the reason may share it with a warning.
-    if (!chunk.isEmpty())
-        m_errorLines.read(chunk);
+    m_errorLines.read(chunk);
+    m_journal.lookForMarks(*m_task);
     return chunk;
 }
 

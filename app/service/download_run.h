@@ -17,13 +17,14 @@ class TaskFileRemover;
 
 // One download from its downloader's start until its end has been handled:
 // its task, its process, the decoder of its output, what it said last of
-// why it gives up, and its task log, where its end is told. It tells the
-// record of the runs (RunJournal) that it began. The process is the
-// caller's to delete (later: it may be in one of its own signals).
+// why it gives up, and its task log, where its end is told. It keeps the
+// record of the runs (RunJournal) told of its start and of what its output
+// may have made. The process is the caller's to delete (later: it may be in
+// one of its own signals).
 class DownloadRun
 {
 public:
-    DownloadRun(TaskPtr task, QProcess *process, std::shared_ptr<Logger> taskLog);
+    DownloadRun(TaskPtr task, QProcess *process, std::shared_ptr<Logger> taskLog, RunJournal &journal);
     DownloadRun(const DownloadRun &) = delete;
     DownloadRun &operator=(const DownloadRun &) = delete;
 
@@ -39,9 +40,10 @@ public:
     // downloads of this program (its own among them) that its name touches.
     void begin(TaskFileRemover &remover, const QList<TaskPtr> &running);
     // Its downloader runs as the task's process id, the group it leads: the
-    // run is recorded in `journal` until its task is stored.
-    void started(RunJournal &journal);
-    // What the downloader said since the last read, its error lines kept.
+    // run is recorded until its task is stored.
+    void started();
+    // What the downloader said since the last read, its error lines kept;
+    // the record looks for the marks of what the run made meanwhile.
     QString readOutput();
     // What the run made, now that its downloader ended with `status` and
     // `exitCode` (or its recording was stopped).
@@ -51,6 +53,7 @@ private:
     TaskPtr m_task;
     QProcess *m_process;
     std::shared_ptr<Logger> m_taskLog;
+    RunJournal &m_journal;
     // One decoder per process: a character cut between two chunks is kept whole.
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     DownloaderErrorLines m_errorLines;

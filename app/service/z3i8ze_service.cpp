@@ -386,7 +386,8 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
 #endif
     });
 
-    DownloadRun &run = *m_runs.emplace(process, std::make_unique<DownloadRun>(task, process, taskLogger)).first->second;
+    DownloadRun &run =
+        *m_runs.emplace(process, std::make_unique<DownloadRun>(task, process, taskLogger, journal())).first->second;
 
     connect(process, &QProcess::readyRead, this,
             [this, process, task, taskLogger] { _onDownloadMessage(process, task, taskLogger); });
@@ -434,7 +435,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     task->pid = process->processId();
     m_guard->watch(*task->pid);
     m_processMap.insert(*task->pid, process);
-    run.started(journal());
+    run.started();
     emit downloadCreated(task);
 }
 
@@ -488,7 +489,6 @@ void Z3I8ZEService::_onDownloadMessage(QProcess *process, const TaskPtr &task,
     if (chunk.isEmpty())
         return;
     logger->info(chunk);
-    journal().lookForMarks(*task);
 
     if (isWarningChunk(chunk))
         return;

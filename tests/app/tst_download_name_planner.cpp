@@ -164,7 +164,8 @@ void tst_DownloadNamePlanner::nameTooLongForTheDisk()
     task.saveFolder = folder;
     // The disk takes the name itself, but not with the endings the
     // downloader adds.
-    task.fileName = QString(SaveNameLimit::kCommonNameMax - SaveNameLimit::kDownloaderEndingsRoom + 1, QLatin1Char('a'));
+    const int longest = SaveNameLimit::kCommonNameMax - SaveNameLimit::kDownloaderEndingsRoom;
+    task.fileName = QString(longest + 1, QLatin1Char('a'));
 
     TaskFileRemover remover([](const TaskPtr &) { return QStringList(); });
     DownloadNamePlanner planner([](const NameQuestion &) { return false; }, &remover);
