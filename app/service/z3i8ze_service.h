@@ -2,8 +2,8 @@
 
 #include "app/common/database/entity/task.h"
 #include "app/common/utils.h"
-#include "app/service/download_progress_info.h"
 #include "app/service/download_name_planner.h"
+#include "app/service/download_progress_info.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_command_line_parser.h"
 
@@ -14,11 +14,9 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <unordered_map>
 
 class QEventLoop;
-class QTimer;
 
 namespace cadmora {
 
@@ -34,7 +32,10 @@ class TaskFileRemover;
 enum class DownloaderFault { None, NotChosen, NotFound, Folder, NotRunnable };
 
 // Starts the outside downloader, one child process per task, reads its output
-// into progress records and reports each task's end.
+// into progress records and reports each task's end. It puts the pieces
+// together: a start's name comes from the DownloadNamePlanner, each running
+// download is a DownloadRun, what it made is its RunOutcome, and the
+// ProcessGroupReaper ends what a run leaves behind.
 class Z3I8ZEService : public QObject
 {
     Q_OBJECT
