@@ -44,6 +44,7 @@ namespace {
 
 const QString kDownloadLog = QStringLiteral("download");
 const QString kTimeStampFormat = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
+
 // Ends the log of a task of an earlier session with `message`, at error
 // level, as its own run would have; a log outside the log folder is left.
 void appendToTaskLog(const QString &logFile, const QString &message)
@@ -86,14 +87,7 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
     , m_guard(new ProcessGuard(m_logger, this))
     , m_remover(new TaskFileRemover(
           [this](const TaskPtr &task) { return namesInUse(task->saveFolder, task->fileName, task); }, this))
-    , m_namePlanner(
-          [this](const NameQuestion &question) {
-              return std::any_of(m_runs.cbegin(), m_runs.cend(), [&question](const auto &held) {
-                  const Task &running = *held.second->task();
-                  return question.matches(running.saveFolder, running.fileName);
-              });
-          },
-          m_remover)
+    , m_namePlanner([this](const NameQuestion &question) { return isWorkedOn(question); }, m_remover)
     , m_reaper(new ProcessGroupReaper(m_logger, this))
 {
 }
@@ -326,15 +320,15 @@ std::shared_ptr<Logger> Z3I8ZEService::openTaskLogger(const QString &timeStamp)
 
 bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const
 {
-    if (m_runs.empty())
-        return false;
-    const NameQuestion same(saveFolder, fileName, NameQuestion::SameName);
-    for (const auto &[process, run] : m_runs) {
-        const TaskPtr &running = run->task();
-        if (running != except && same.matches(running->saveFolder, running->fileName))
-            return true;
-    }
-    return false;
+    return !m_runs.empty() && isWorkedOn(NameQuestion(saveFolder, fileName, NameQuestion::SameName), except);
+}
+
+bool Z3I8ZEService::isWorkedOn(const NameQuestion &question, const TaskPtr &except) const
+{
+    return std::any_of(m_runs.cbegin(), m_runs.cend(), [&](const auto &held) {
+        const TaskPtr &running = held.second->task();
+        return running != except && question.matches(running->saveFolder, running->fileName);
+    });
 }
 
 QStringList Z3I8ZEService::namesInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const

@@ -201,6 +201,9 @@ private:
     DownloadRun *runOf(QProcess *process) const;
     // The tasks of those runs.
     QList<TaskPtr> heldTasks() const;
+    // Whether one of those other than `except`'s works on a name that
+    // `question` matches.
+    bool isWorkedOn(const NameQuestion &question, const TaskPtr &except = nullptr) const;
     void logCurrentException();
 
     std::shared_ptr<Logger> m_logger;
