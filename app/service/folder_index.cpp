@@ -1,18 +1,19 @@
 #include "folder_index.h"
 
+#include "app/common/file_descriptor.h"
+#include "app/service/folder_listing.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #ifdef Q_OS_LINUX
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -48,15 +49,9 @@ bool startsWith(const std::string &text, const std::string &prefix)
 
 struct FolderIndex::Private
 {
-    int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    const FileDescriptor notices{::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)};
     std::vector<Folder> folders;
     quint64 clock = 0;
-
-    ~Private()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
 
     // The folder's entry kept current, or nullptr when it cannot be kept by
     // notices; `rule` is the folder's, read now.
@@ -81,7 +76,7 @@ struct FolderIndex::Private
         if (it == folders.end())
             return;
         if (unwatch)
-            ::inotify_rm_watch(fd, it->watch);
+            ::inotify_rm_watch(notices.get(), it->watch);
         folders.erase(it);
     }
 };
@@ -90,7 +85,7 @@ void FolderIndex::Private::drain()
 {
     alignas(inotify_event) char buffer[64 * 1024];
     for (;;) {
-        const ssize_t length = ::read(fd, buffer, sizeof buffer);
+        const ssize_t length = ::read(notices.get(), buffer, sizeof buffer);
         if (length <= 0)
             return;
         for (const char *p = buffer; p < buffer + length;) {
@@ -122,19 +117,19 @@ void FolderIndex::Private::drain()
 
 Folder *FolderIndex::Private::current(const QString &path, SaveFolderRule &rule)
 {
-    if (fd < 0 || path.isEmpty()) {
+    if (!notices.isOpen() || path.isEmpty()) {
         rule = SaveFolderRule::of(path);
         return nullptr;
     }
     drain();
     // Opened once: the rule, the watch and the listing are all of this one
     // folder, wherever the path leads meanwhile.
-    const int folderFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) {
+    FileDescriptor folderFd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd.isOpen()) {
         rule = SaveFolderRule::of(path);
         return nullptr;
     }
-    rule = SaveFolderRule::ofOpened(folderFd, path);
+    rule = SaveFolderRule::ofOpened(folderFd.get(), path);
     Folder *known = byIdentity(rule);
     if (!rule.canBeIndexed() || known) {
         // A folder that folds case by now (made so while empty) is not one
@@ -145,27 +140,25 @@ Folder *FolderIndex::Private::current(const QString &path, SaveFolderRule &rule)
         }
         if (known)
             known->lastUse = ++clock;
-        ::close(folderFd);
         return known;
     }
 
-    const QByteArray opened = "/proc/self/fd/" + QByteArray::number(folderFd);
-    const int watch = ::inotify_add_watch(fd, opened.constData(), kNotices);
-    if (watch < 0) {
-        ::close(folderFd);
+    const QByteArray opened = "/proc/self/fd/" + QByteArray::number(folderFd.get());
+    const int watch = ::inotify_add_watch(notices.get(), opened.constData(), kNotices);
+    if (watch < 0)
         return nullptr;
-    }
     if (Folder *same = byWatch(watch)) {
         same->device = rule.device();
         same->inode = rule.inode();
         same->lastUse = ++clock;
-        ::close(folderFd);
         return same;
     }
-    DIR *dir = ::fdopendir(folderFd);
-    if (!dir) {
-        ::close(folderFd);
-        ::inotify_rm_watch(fd, watch);
+    // Listed after the watch began: whatever changes meanwhile comes as a
+    // notice too, and the notices, taken in after the listing, settle it. A
+    // listing cut short would leave names out for as long as it is kept.
+    FolderEntries listed = listFolderEntries(folderFd.get());
+    if (listed.error != 0) {
+        ::inotify_rm_watch(notices.get(), watch);
         return nullptr;
     }
     if (int(folders.size()) >= kMaxFolders) {
@@ -173,23 +166,15 @@ Folder *FolderIndex::Private::current(const QString &path, SaveFolderRule &rule)
                                              [](const Folder &a, const Folder &b) { return a.lastUse < b.lastUse; });
         drop(&*oldest, true);
     }
-    // Listed after the watch began: whatever changes meanwhile comes as a
-    // notice too, and the notices, taken in after the listing, settle it.
     Folder folder;
     folder.watch = watch;
     folder.device = rule.device();
     folder.inode = rule.inode();
     folder.lastUse = ++clock;
-    std::vector<std::string> listed;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            listed.emplace_back(entry->d_name);
-    }
-    ::closedir(dir);
     // Sorted first: the tree is then built in one pass.
-    std::sort(listed.begin(), listed.end());
-    folder.names = std::set<std::string>(std::make_move_iterator(listed.begin()),
-                                         std::make_move_iterator(listed.end()));
+    std::sort(listed.names.begin(), listed.names.end());
+    folder.names = std::set<std::string>(std::make_move_iterator(listed.names.begin()),
+                                         std::make_move_iterator(listed.names.end()));
     folders.push_back(std::move(folder));
     return &folders.back();
 }

@@ -126,33 +126,29 @@ QList<TaskPtr> replay(int fd)
     return tasks;
 }
 
-// The lock of a program's file of runs when no program holds it, else -1.
-int takeLock(const QString &path)
+// The lock of a program's file of runs when no program holds it, else none.
+FileDescriptor takeLock(const QString &path)
 {
-    const int fd = ::open(encoded(path).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
+    FileDescriptor fd(::open(encoded(path).constData(), O_RDWR | O_CLOEXEC));
+    if (!fd.isOpen() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return FileDescriptor();
     return fd;
 }
 
 // The file goes first, its lock last, while it is held.
-void removeFileAndLock(const QString &path, int lock)
+void removeFileAndLock(const QString &path, FileDescriptor &lock)
 {
     ::unlink(encoded(path + kRunsEnding).constData());
     ::unlink(encoded(path + kLockEnding).constData());
-    ::close(lock);
+    lock.close();
 }
 
 } // namespace
 
-RunJournal::TakenOver::TakenOver(QString path, int lock, int file, QList<TaskPtr> tasks)
+RunJournal::TakenOver::TakenOver(QString path, FileDescriptor lock, FileDescriptor file, QList<TaskPtr> tasks)
     : m_path(std::move(path))
-    , m_lock(lock)
-    , m_file(file)
+    , m_lock(std::move(lock))
+    , m_file(std::move(file))
     , m_tasks(std::move(tasks))
     , m_left(int(m_tasks.size()))
 {
@@ -161,31 +157,27 @@ RunJournal::TakenOver::TakenOver(QString path, int lock, int file, QList<TaskPtr
 RunJournal::TakenOver::~TakenOver()
 {
     // What is not stored yet stays for the start after.
-    if (m_file >= 0)
-        ::close(m_file);
-    if (m_lock >= 0)
-        ::close(m_lock);
+    m_file.close();
+    m_lock.close();
 }
 
 void RunJournal::TakenOver::rewrite(const Task &task)
 {
     // On a line of its own, after one its program may have cut short.
-    if (m_file >= 0)
-        writeAll(m_file, '\n' + runLine(task));
+    if (m_file.isOpen())
+        writeAll(m_file.get(), '\n' + runLine(task));
 }
 
 void RunJournal::TakenOver::stored(const QString &taskId)
 {
-    if (m_file < 0)
+    if (!m_file.isOpen())
         return;
     if (--m_left > 0) {
-        writeAll(m_file, '\n' + forgetLine(taskId));
+        writeAll(m_file.get(), '\n' + forgetLine(taskId));
         return;
     }
-    ::close(m_file);
-    m_file = -1;
+    m_file.close();
     removeFileAndLock(m_path, m_lock);
-    m_lock = -1;
 }
 
 RunJournal::RunJournal(QString folder)
@@ -200,7 +192,7 @@ RunJournal::~RunJournal()
 
 bool RunJournal::open()
 {
-    if (m_file >= 0)
+    if (m_file.isOpen())
         return true;
     if (!QDir().mkpath(m_folder)) {
         note(m_folder + QStringLiteral(": it cannot be made"));
@@ -210,25 +202,25 @@ bool RunJournal::open()
     // a file whose program is still making it.
     const QString path = QDir(m_folder).filePath(UUIDUtils::getUUID());
     const QString part = path + kLockEnding + kPartEnding;
-    const int lock = ::open(encoded(part).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    const int file = lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0
+    FileDescriptor lock(::open(encoded(part).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    FileDescriptor file(!lock.isOpen() || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0
         ? -1
-        : ::open(encoded(path + kRunsEnding).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
-    if (file < 0 || ::rename(encoded(part).constData(), encoded(path + kLockEnding).constData()) != 0) {
+        : ::open(encoded(path + kRunsEnding).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600));
+    if (!file.isOpen() || ::rename(encoded(part).constData(), encoded(path + kLockEnding).constData()) != 0) {
         note(path + QStringLiteral(": ") + qt_error_string(errno));
-        if (file >= 0) {
-            ::close(file);
+        if (file.isOpen()) {
+            file.close();
             ::unlink(encoded(path + kRunsEnding).constData());
         }
-        if (lock >= 0) {
+        if (lock.isOpen()) {
             ::unlink(encoded(part).constData());
-            ::close(lock);
+            lock.close();
         }
         return false;
     }
     m_path = path;
-    m_lock = lock;
-    m_file = file;
+    m_lock = std::move(lock);
+    m_file = std::move(file);
     m_size = 0;
     return true;
 }
@@ -243,20 +235,18 @@ void RunJournal::append(const QByteArray &lines)
         for (const Run &run : std::as_const(m_runs))
             live += runLine(run.record);
         const QString part = m_path + kRunsEnding + kPartEnding;
-        const int fresh =
-            ::open(encoded(part).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
-        if (fresh >= 0 && writeAll(fresh, live).isEmpty()
+        FileDescriptor fresh(
+            ::open(encoded(part).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600));
+        if (fresh.isOpen() && writeAll(fresh.get(), live).isEmpty()
             && ::rename(encoded(part).constData(), encoded(m_path + kRunsEnding).constData()) == 0) {
-            ::close(m_file);
-            m_file = fresh;
+            m_file = std::move(fresh);
             m_size = live.size();
             return;
         }
-        if (fresh >= 0)
-            ::close(fresh);
+        fresh.close();
         ::unlink(encoded(part).constData());
     }
-    const QString why = writeAll(m_file, lines);
+    const QString why = writeAll(m_file.get(), lines);
     if (!why.isEmpty())
         note(m_path + kRunsEnding + QStringLiteral(": ") + why);
     m_size += lines.size();
@@ -325,10 +315,10 @@ void RunJournal::ended(const Task &task)
 
 void RunJournal::forget(const Task &task)
 {
-    if (m_runs.remove(task.id) == 0 || m_file < 0)
+    if (m_runs.remove(task.id) == 0 || !m_file.isOpen())
         return;
     // With nothing left to tell, the file starts over.
-    if (m_runs.isEmpty() && ::ftruncate(m_file, 0) == 0) {
+    if (m_runs.isEmpty() && ::ftruncate(m_file.get(), 0) == 0) {
         m_size = 0;
         return;
     }
@@ -337,7 +327,7 @@ void RunJournal::forget(const Task &task)
 
 void RunJournal::close(const QList<TaskPtr> &endedByQuit)
 {
-    if (m_file < 0)
+    if (!m_file.isOpen())
         return;
     QByteArray lines;
     for (const TaskPtr &task : endedByQuit) {
@@ -346,14 +336,12 @@ void RunJournal::close(const QList<TaskPtr> &endedByQuit)
     }
     if (!lines.isEmpty())
         append(lines);
-    ::close(m_file);
-    m_file = -1;
+    m_file.close();
     // With nothing left to tell, nothing stays behind.
     if (m_runs.isEmpty())
         removeFileAndLock(m_path, m_lock);
     else
-        ::close(m_lock);
-    m_lock = -1;
+        m_lock.close();
     m_path.clear();
     m_runs.clear();
 }
@@ -366,28 +354,27 @@ std::vector<std::unique_ptr<RunJournal::TakenOver>> RunJournal::takeOver(const Q
         return taken;
     // The lock of a program killed while it made its file.
     for (const QString &part : dir.entryList({QLatin1Char('*') + kLockEnding + kPartEnding}, QDir::Files)) {
-        const int lock = takeLock(dir.filePath(part));
-        if (lock < 0)
+        FileDescriptor lock = takeLock(dir.filePath(part));
+        if (!lock.isOpen())
             continue;
         const QString path = dir.filePath(part.chopped(kLockEnding.size() + kPartEnding.size()));
         ::unlink(encoded(path + kRunsEnding).constData());
         ::unlink(encoded(dir.filePath(part)).constData());
-        ::close(lock);
+        lock.close();
     }
     for (const QString &name : dir.entryList({QLatin1Char('*') + kLockEnding}, QDir::Files, QDir::Name)) {
-        const int lock = takeLock(dir.filePath(name));
-        if (lock < 0)
+        FileDescriptor lock = takeLock(dir.filePath(name));
+        if (!lock.isOpen())
             continue; // its program lives
         const QString path = dir.filePath(name.chopped(kLockEnding.size()));
-        const int file = ::open(encoded(path + kRunsEnding).constData(), O_RDWR | O_APPEND | O_CLOEXEC);
-        QList<TaskPtr> tasks = file >= 0 ? replay(file) : QList<TaskPtr>();
+        FileDescriptor file(::open(encoded(path + kRunsEnding).constData(), O_RDWR | O_APPEND | O_CLOEXEC));
+        QList<TaskPtr> tasks = file.isOpen() ? replay(file.get()) : QList<TaskPtr>();
         if (tasks.isEmpty()) {
-            if (file >= 0)
-                ::close(file);
+            file.close();
             removeFileAndLock(path, lock);
             continue;
         }
-        taken.push_back(std::unique_ptr<TakenOver>(new TakenOver(path, lock, file, std::move(tasks))));
+        taken.push_back(std::unique_ptr<TakenOver>(new TakenOver(path, std::move(lock), std::move(file), std::move(tasks))));
     }
     return taken;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/database/entity/task.h"
+#include "app/common/file_descriptor.h"
 
 #include <QDeadlineTimer>
 #include <QHash>
@@ -45,11 +46,11 @@ public:
 
     private:
         friend class RunJournal;
-        TakenOver(QString path, int lock, int file, QList<TaskPtr> tasks);
+        TakenOver(QString path, FileDescriptor lock, FileDescriptor file, QList<TaskPtr> tasks);
 
         QString m_path;
-        int m_lock;
-        int m_file;
+        FileDescriptor m_lock;
+        FileDescriptor m_file;
         QList<TaskPtr> m_tasks;
         int m_left;
     };
@@ -94,8 +95,8 @@ private:
 
     QString m_folder;
     QString m_path;
-    int m_lock = -1;
-    int m_file = -1;
+    FileDescriptor m_lock;
+    FileDescriptor m_file;
     qint64 m_size = 0;
     QHash<QString, Run> m_runs;
     // What was last said of the file that could not be written.

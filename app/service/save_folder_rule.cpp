@@ -1,17 +1,17 @@
 #include "save_folder_rule.h"
 
+#include "app/common/file_descriptor.h"
+#include "app/service/folder_listing.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #ifdef Q_OS_LINUX
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -87,12 +87,8 @@ SaveFolderRule SaveFolderRule::of(const QString &path)
     if (path.isEmpty())
         return {};
     const QByteArray encoded = QFile::encodeName(path);
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        const SaveFolderRule rule = ofOpened(fd, path);
-        ::close(fd);
-        return rule;
-    }
+    if (const FileDescriptor fd(::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); fd.isOpen())
+        return ofOpened(fd.get(), path);
     // A folder that cannot be read is still one folder.
     SaveFolderRule rule;
     rule.m_path = cleanAbsolute(path);
@@ -203,6 +199,14 @@ QString SaveFolderRule::entryKey(const QString &name) const
     return folder + QLatin1Char('/') + key(name);
 }
 
+SaveFolderRule FolderRuleCache::of(const QString &path)
+{
+    auto it = m_rules.find(path);
+    if (it == m_rules.end())
+        it = m_rules.insert(path, SaveFolderRule::of(path));
+    return *it;
+}
+
 NameQuestion::NameQuestion(const QString &folder, const QString &name, Kind kind)
     : m_path(folder)
     , m_name(name)
@@ -240,10 +244,7 @@ bool NameQuestion::matches(const QString &folder, const QString &name) const
         m_folder = SaveFolderRule::of(m_path);
     if (!fits(*m_folder, name))
         return false;
-    auto known = m_folders.constFind(folder);
-    if (known == m_folders.cend())
-        known = m_folders.insert(folder, SaveFolderRule::of(folder));
-    return m_folder->isSameFolder(*known);
+    return m_folder->isSameFolder(m_folders.of(folder));
 }
 
 QStringList FolderNames::touchedBy(const QString &name) const
@@ -259,49 +260,17 @@ QStringList FolderNames::touchedBy(const QString &name) const
 FolderNames listNamesBeginningWith(const QString &folder, const QString &prefix)
 {
     FolderNames names;
-    const int fd =
-        folder.isEmpty() ? -1 : ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
+    const FileDescriptor fd(
+        folder.isEmpty() ? -1 : ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.isOpen()) {
         names.rule = SaveFolderRule::of(folder);
         return names;
     }
     // The rule and the names of one folder, whatever the path leads to meanwhile.
-    names.rule = SaveFolderRule::ofOpened(fd, folder);
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return names;
-    }
-    const QByteArray prefixBytes = QFile::encodeName(prefix);
-    const size_t length = size_t(prefixBytes.size());
-    const bool exact = !names.rule.ignoresCase();
-    const auto plain = [](char c) { return uchar(c) < 0x80; };
-    const bool plainPrefix = std::all_of(prefixBytes.cbegin(), prefixBytes.cend(), plain);
-    // Not strncasecmp: what a letter's case is depends on the locale there.
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    while (const dirent *entry = ::readdir(dir)) {
-        const char *name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
-        // The bytes tell where they can: a folder of years holds many
-        // thousand names, and few begin like this one. Where case counts,
-        // by themselves; where it does not, a plain prefix and a plain
-        // beginning of the entry by their letters.
-        if (exact) {
-            if (std::strncmp(name, prefixBytes.constData(), length) != 0)
-                continue;
-        } else if (const size_t size = ::strnlen(name, length); plainPrefix && std::all_of(name, name + size, plain)) {
-            if (size < length || !std::equal(name, name + length, prefixBytes.cbegin(),
-                                             [&](char a, char b) { return lower(a) == lower(b); }))
-                continue;
-            names.entries << QFile::decodeName(name);
-            continue;
-        }
-        const QString entryName = QFile::decodeName(name);
-        if (exact || names.rule.beginsWith(entryName, prefix))
-            names.entries << entryName;
-    }
-    ::closedir(dir);
+    names.rule = SaveFolderRule::ofOpened(fd.get(), folder);
+    // One that cannot be read to its end answers with what was read.
+    for (const std::string &name : listFolderEntries(fd.get(), prefix, names.rule).names)
+        names.entries << QFile::decodeName(name.c_str());
     return names;
 }
 

@@ -76,6 +76,18 @@ private:
     bool m_notices = false;
 };
 
+// The rules of the folders asked about, each read off its folder once per
+// path: a history's tasks or the downloads running lie in a few folders.
+class FolderRuleCache
+{
+public:
+    // SaveFolderRule::of(path), read at the first question of that path.
+    SaveFolderRule of(const QString &path);
+
+private:
+    QHash<QString, SaveFolderRule> m_rules;
+};
+
 // Asks of many (folder, name) pairs, as of downloads running or files being
 // removed, whether each is `name` in `folder` (SameName), among what a
 // download of `name` in `folder` touches (Touched), or one whose download
@@ -98,7 +110,7 @@ private:
     mutable std::optional<SaveFolderRule> m_folder;
     QString m_name;
     Kind m_kind;
-    mutable QHash<QString, SaveFolderRule> m_folders;
+    mutable FolderRuleCache m_folders;
 };
 
 // The entries of a save folder whose names begin like a download's, as read

@@ -297,21 +297,14 @@ TaskFileRemover::Answers TaskFileRemover::removeFiles(const std::vector<Job> &jo
 {
     Answers answers;
     answers.reserve(jobs.size());
-    // A history's tasks are mostly in a few folders: each is read once.
-    QHash<QString, SaveFolderRule> rules;
-    const auto ruleOf = [&rules](const QString &folder) {
-        auto it = rules.find(folder);
-        if (it == rules.end())
-            it = rules.insert(folder, SaveFolderRule::of(folder));
-        return *it;
-    };
+    FolderRuleCache rules;
     for (const Job &job : jobs) {
         Answer answer;
         try {
             // A download of the task's very name, as its folder compares
             // names, writes its video and works in its temporary folder.
             const bool nameInUse = !job.namesInUse.isEmpty() && [&] {
-                const SaveFolderRule rule = ruleOf(job.task.saveFolder);
+                const SaveFolderRule rule = rules.of(job.task.saveFolder);
                 return std::any_of(job.namesInUse.cbegin(), job.namesInUse.cend(),
                                    [&](const QString &name) { return rule.isSameName(name, job.task.fileName); });
             }();
@@ -321,7 +314,7 @@ TaskFileRemover::Answers TaskFileRemover::removeFiles(const std::vector<Job> &jo
                 else
                     answer.video = mayOwnVideo(job.task) ? VideoRemoval::NotOwn : VideoRemoval::Absent;
                 answer.videoFile =
-                    ruleOf(job.task.saveFolder).entryKey(QFileInfo(job.task.videoPath()).fileName());
+                    rules.of(job.task.saveFolder).entryKey(QFileInfo(job.task.videoPath()).fileName());
             }
             if (job.folder && !nameInUse) {
                 const QString folder = taskTemporaryFolder(job.task);

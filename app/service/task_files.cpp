@@ -1,6 +1,8 @@
 #include "task_files.h"
 
 #include "app/common/database/entity/task.h"
+#include "app/common/file_descriptor.h"
+#include "app/service/folder_listing.h"
 #include "app/service/save_folder_rule.h"
 
 #include <QDir>
@@ -10,9 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,29 +37,6 @@ constexpr qint64 kNsPerMs = 1000000;
 // the video, each named after it with the track's language between.
 constexpr const char *kTrackEndings[] = {"srt", "vtt", "ass", "ssa", "ttml", "dfxp", "sub",
                                           "m4a", "aac", "ac3", "eac3", "ec3", "mp3", "opus", "flac", "mka"};
-
-// A descriptor closed with its owner.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    bool isOpen() const { return m_fd >= 0; }
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 #ifdef Q_OS_LINUX
 constexpr unsigned kFactsMask = STATX_TYPE | STATX_INO | STATX_BTIME;
@@ -93,9 +70,13 @@ QString markOf(int fd, const struct statx &st)
         .arg(hasBirth ? QStringLiteral("%1.%2").arg(qint64(st.stx_btime.tv_sec)).arg(quint32(st.stx_btime.tv_nsec))
                       : QStringLiteral("-"));
 }
+#endif
 
+// The mark of the folder or the regular file at `path`; none where the
+// system keeps none.
 QString markAt(const QString &path, bool folder)
 {
+#ifdef Q_OS_LINUX
     if (path.isEmpty())
         return QString();
     const QByteArray encoded = QFile::encodeName(path);
@@ -103,12 +84,19 @@ QString markAt(const QString &path, bool folder)
     if (!folder && (::lstat(encoded.constData(), &seen) != 0 || !S_ISREG(seen.st_mode)))
         return QString();
     // Opened, so that every part of the mark is read off the same entry.
-    const Descriptor fd(openEntry(AT_FDCWD, encoded.constData(), folder));
+    const FileDescriptor fd(openEntry(AT_FDCWD, encoded.constData(), folder));
     struct statx st = {};
     if (!fd.isOpen() || ::statx(fd.get(), "", AT_EMPTY_PATH, kFactsMask, &st) != 0 || !hasType(st, folder))
         return QString();
     return markOf(fd.get(), st);
+#else
+    Q_UNUSED(path)
+    Q_UNUSED(folder)
+    return QString();
+#endif
 }
+
+#ifdef Q_OS_LINUX
 
 // Whether `name` in `dir` is still the entry that `st` was read off. The
 // kernel unlinks by name only: what is left is the moment between this look
@@ -132,40 +120,26 @@ bool isOtherMount(const struct statx &st, dev_t device)
 // following a link and never into another mount; true when it is empty.
 bool emptyFolder(int fd, dev_t device)
 {
-    // A listing of its own, so that `fd` stays what it is.
-    DIR *dir = nullptr;
-    if (const int listing = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); listing >= 0) {
-        dir = ::fdopendir(listing);
-        if (!dir)
-            ::close(listing);
-    }
-    if (!dir)
-        return false;
-    QList<QByteArray> names;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names << QByteArray(entry->d_name);
-    }
-    ::closedir(dir);
-
-    bool empty = true;
-    for (const QByteArray &name : std::as_const(names)) {
+    // A folder not read to its end is not known to be emptied.
+    const FolderEntries listed = listFolderEntries(fd);
+    bool empty = listed.error == 0;
+    for (const std::string &name : listed.names) {
         struct stat seen = {};
-        if (::fstatat(fd, name.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(fd, name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0) {
             empty = empty && errno == ENOENT;
             continue;
         }
         if (!S_ISDIR(seen.st_mode)) {
             // A link goes as a link; a folder put in its place meanwhile is refused.
-            if (::unlinkat(fd, name.constData(), 0) != 0 && errno != ENOENT)
+            if (::unlinkat(fd, name.c_str(), 0) != 0 && errno != ENOENT)
                 empty = false;
             continue;
         }
-        const Descriptor sub(openEntry(fd, name.constData(), true));
+        const FileDescriptor sub(openEntry(fd, name.c_str(), true));
         struct statx st = {};
         if (!sub.isOpen() || ::statx(sub.get(), "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO, &st) != 0
-            || isOtherMount(st, device) || !emptyFolder(sub.get(), device) || !namesEntry(fd, name.constData(), st)
-            || ::unlinkat(fd, name.constData(), AT_REMOVEDIR) != 0)
+            || isOtherMount(st, device) || !emptyFolder(sub.get(), device) || !namesEntry(fd, name.c_str(), st)
+            || ::unlinkat(fd, name.c_str(), AT_REMOVEDIR) != 0)
             empty = false;
     }
     return empty;
@@ -215,22 +189,12 @@ QString taskTemporaryFolder(const Task &task)
 
 QString folderMark(const QString &path)
 {
-#ifdef Q_OS_LINUX
     return markAt(path, true);
-#else
-    Q_UNUSED(path)
-    return QString();
-#endif
 }
 
 QString fileMark(const QString &path)
 {
-#ifdef Q_OS_LINUX
     return markAt(path, false);
-#else
-    Q_UNUSED(path)
-    return QString();
-#endif
 }
 
 Removal removeChildEntry(const QString &folder, const QString &name,
@@ -247,7 +211,7 @@ Removal removeChildEntry(const QString &folder, const QString &name,
             *failure = qt_error_string(error);
         return Removal::Failed;
     };
-    const Descriptor parent(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor parent(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parent.isOpen())
         return errno == ENOENT || errno == ENOTDIR ? Removal::Absent : failed(errno);
     const QByteArray entryName = QFile::encodeName(name);
@@ -257,7 +221,7 @@ Removal removeChildEntry(const QString &folder, const QString &name,
     const bool isFolder = S_ISDIR(seen.st_mode);
     if (!isFolder && !S_ISREG(seen.st_mode))
         return Removal::Kept;
-    const Descriptor entry(openEntry(parent.get(), entryName.constData(), isFolder));
+    const FileDescriptor entry(openEntry(parent.get(), entryName.constData(), isFolder));
     if (!entry.isOpen()) {
         // Another kind of entry by now (a link, a folder, a pipe) is kept.
         if (errno == ENOENT)

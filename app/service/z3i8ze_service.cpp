@@ -10,29 +10,25 @@
 #include "app/common/open_file_limit.h"
 #include "app/common/setting.h"
 #include "app/common/utils.h"
+#include "app/service/download_run.h"
 #include "app/service/ffmpeg_service.h"
+#include "app/service/nested_wait.h"
+#include "app/service/process_group_reaper.h"
 #include "app/service/process_guard.h"
 #include "app/service/run_journal.h"
+#include "app/service/run_outcome.h"
 #include "app/service/save_folder_rule.h"
 #include "app/service/save_name_limit.h"
 #include "app/service/task_file_remover.h"
 #include "app/service/task_files.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSet>
-#include <QStringDecoder>
-#include <QThread>
-#include <QTimer>
 
 #include <algorithm>
-#include <cerrno>
-#include <limits>
 #include <stdexcept>
 
 #include <csignal>
@@ -48,14 +44,6 @@ namespace {
 
 const QString kDownloadLog = QStringLiteral("download");
 const QString kTimeStampFormat = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
-// The downloader's process group, as a property of its process object.
-const char kGroupProperty[] = "cadmoraProcessGroup";
-// The group of a task ended early is looked for once its downloader has
-// ended, then again after a pause that doubles up to the second figure: a
-// look reads every process's state, so a helper that lingers costs nothing
-// to speak of, and none of it is on this thread.
-constexpr int kFirstLookPauseMs = 100;
-constexpr int kLongestLookPauseMs = 1600;
 
 // Ends the log of a task of an earlier session with `message`, at error
 // level, as its own run would have; a log outside the log folder is left.
@@ -79,6 +67,17 @@ bool beginsWithAddress(const QStringList &options)
         && !options.first().startsWith(QLatin1Char('-'));
 }
 
+// The options with the save name `fileName` in place of the one they hold.
+QStringList withSaveName(const QStringList &options, const QString &fileName)
+{
+    const QString saveName = Z3I8ZECommand::SAVE_NAME.value();
+    QStringList renamed;
+    renamed.reserve(options.size());
+    for (const QString &item : options)
+        renamed.append(item.startsWith(saveName) ? Z3I8ZECommand::SAVE_NAME.command(fileName) : item);
+    return renamed;
+}
+
 } // namespace
 
 Z3I8ZEService::Z3I8ZEService(QObject *parent)
@@ -88,10 +87,9 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
     , m_guard(new ProcessGuard(m_logger, this))
     , m_remover(new TaskFileRemover(
           [this](const TaskPtr &task) { return namesInUse(task->saveFolder, task->fileName, task); }, this))
-    , m_endingCheck(new QTimer(this))
+    , m_namePlanner([this](const NameQuestion &question) { return isWorkedOn(question); }, m_remover)
+    , m_reaper(new ProcessGroupReaper(m_logger, this))
 {
-    m_endingCheck->setSingleShot(true);
-    connect(m_endingCheck, &QTimer::timeout, this, &Z3I8ZEService::checkEndings);
 }
 
 Z3I8ZEService::~Z3I8ZEService() = default;
@@ -145,42 +143,27 @@ OpenResult Z3I8ZEService::showDownloadLog(OpenFailureHandler failed) const
 
 QString Z3I8ZEService::failureMessage(const QString &fileName, const QString &error)
 {
-    QString text = QLatin1Char('"') + fileName + QLatin1Char('"')
-        + QCoreApplication::translate("Z3I8ZEService", "download failed");
-    if (!error.isEmpty())
-        text += QStringLiteral(": ") + error;
-    return text;
+    return RunOutcome::failureMessage(fileName, error);
 }
 
 QString Z3I8ZEService::endedWithoutVideo(int exitCode, const QString &errorLine)
 {
-    if (errorLine.isEmpty())
-        return QCoreApplication::translate("Z3I8ZEService", "the downloader ended with status %1 and saved no video")
-            .arg(exitCode);
-    return QCoreApplication::translate("Z3I8ZEService", "the downloader ended with status %1: %2")
-        .arg(QString::number(exitCode), errorLine);
+    return RunOutcome::endedWithoutVideo(exitCode, errorLine);
 }
 
 QString Z3I8ZEService::endedBySignal(int signal)
 {
-    // "SEGV" for 11: the name says more than the number, in any language.
-    if (const char *name = ::sigabbrev_np(signal))
-        return QCoreApplication::translate("Z3I8ZEService", "the downloader was ended by signal %1 (SIG%2)")
-            .arg(QString::number(signal), QString::fromLatin1(name));
-    return QCoreApplication::translate("Z3I8ZEService", "the downloader was ended by signal %1").arg(signal);
+    return RunOutcome::endedBySignal(signal);
 }
 
 QString Z3I8ZEService::finishedWithStatus(const QString &fileName, int exitCode)
 {
-    return QCoreApplication::translate("Z3I8ZEService", "\"%1\" finished, though the downloader ended with status %2")
-        .arg(fileName, QString::number(exitCode));
+    return RunOutcome::finishedWithStatus(fileName, exitCode);
 }
 
 QString Z3I8ZEService::toldFailure(const Task &task)
 {
-    // The task's own log holds no other error entries; the name tells its
-    // end apart from an older one of another language.
-    return lastLogMessage(task.logFile, LogLevel::Error, QLatin1Char('"') + task.fileName + QLatin1Char('"'));
+    return RunOutcome::toldFailure(task);
 }
 
 QStringList &Z3I8ZEService::generateCommand(QStringList &options) const
@@ -258,62 +241,31 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
         return false;
     }
 
+    // A quit ends the waits of a start early too (the probe's, the name
+    // plan's): then nothing may start, since clearing the tasks at exit would
+    // never see this one.
+    const auto quitting = [&] {
+        m_logger->warning(QStringLiteral("Download of `%1` not started: the program is quitting")
+                              .arg(maskSecrets({task->url}).value(0)));
+        return false;
+    };
     if (!parser)
         parser = MediaParser::parse(task->url);
-    // A quit ends the probe's loop early too: then nothing may start, since
-    // clearing the tasks at exit would never see this one.
-    if (parser && !probeLive(task, parser)) {
-        m_logger->warning(QStringLiteral("Download of `%1` not started: the program is quitting")
-                              .arg(maskSecrets({task->url}).value(0)));
-        return false;
-    }
-
-    // Files of a deleted task of this name may still be on their way out:
-    // the clash check must see what stays, and no removal may meet this
-    // download's files.
-    if (!waitForRemoval(task->saveFolder, task->fileName)) {
-        m_logger->warning(QStringLiteral("Download of `%1` not started: the program is quitting")
-                              .arg(maskSecrets({task->url}).value(0)));
-        return false;
-    }
-
-    // Read once for the name and every name it may be given instead, which
-    // all begin with it.
-    const std::optional<FolderState> state = readFolderState(task->saveFolder, task->fileName);
-    if (!state) {
-        m_logger->warning(QStringLiteral("Download of `%1` not started: the program is quitting")
-                              .arg(maskSecrets({task->url}).value(0)));
-        return false;
-    }
+    if (parser && !probeLive(task, parser))
+        return quitting();
 
     const QString timeStamp = task->createTime.toString(kTimeStampFormat);
-    // A name still being downloaded clashes too: two downloaders of one name
-    // would share the temporary folder and write the same video. So does a
-    // folder or file of that name: the downloader would work in it and remove
-    // it, whatever it holds; and so does a file beginning with the name and a
-    // dot, which it would write over. Only a re-run may carry on in its
-    // earlier run's own folder.
-    const bool videoExists = task->isVideoNameTaken();
-    const bool takesOver = !videoExists && rerunOf && canTakeOver(*rerunOf, *task, *state);
-    if (videoExists || (!takesOver && isNameTaken(task->saveFolder, task->fileName, *state))) {
-        QString fileName = task->fileName + QLatin1Char('_') + timeStamp;
-        // Several downloads of one name started within one second.
-        for (int n = 2; isNameTaken(task->saveFolder, fileName, *state); ++n)
-            fileName = task->fileName + QLatin1Char('_') + timeStamp + QLatin1Char('_') + QString::number(n);
-        task->fileName = fileName;
-        const QString saveName = Z3I8ZECommand::SAVE_NAME.value();
-        QStringList renamed;
-        renamed.reserve(options.size());
-        for (const QString &item : std::as_const(options))
-            renamed.append(item.startsWith(saveName) ? Z3I8ZECommand::SAVE_NAME.command(fileName) : item);
-        options = renamed;
+    const std::optional<DownloadNamePlanner::Plan> plan = m_namePlanner.plan(*task, rerunOf.get(), timeStamp);
+    if (!plan)
+        return quitting();
+    if (plan->renamed) {
+        task->fileName = plan->fileName;
+        options = withSaveName(options, plan->fileName);
         task->command = joinStoredCommand(options);
     }
 
-    // The downloader would fail on it only after the task was made, with
-    // "File name too long" in its output alone.
-    const SaveNameLimit limit = SaveNameLimit::of(task->saveFolder);
-    if (!limit.fitsStartName(task->fileName)) {
+    if (!plan->fits()) {
+        const SaveNameLimit &limit = plan->limit;
         const QLatin1String unit(limit.unit() == SaveNameLimit::Unit::Bytes ? "bytes" : "characters");
         m_logger->error(QStringLiteral("Refused download of `%1`: its save name `%2` is %3 %4 long, and its save folder "
                                        "takes at most %5 with room for the endings the downloader adds")
@@ -335,7 +287,7 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
     m_logger->info(message);
     taskLogger->info(message);
 
-    startProcess(options, task, taskLogger, takesOver ? rerunOf : nullptr);
+    startProcess(options, task, taskLogger, plan->takesOver ? rerunOf : nullptr);
     if (!task->isRunning())
         return false; // the downloader could not be started; reported as a failed task
     return true;
@@ -343,44 +295,12 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
 
 bool Z3I8ZEService::probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser)
 {
-    QEventLoop loop;
-    bool answered = false;
+    NestedWait wait;
     FuturePtr future = TaskExecutor::runTask([parser] { return parser->isLive(); });
     // The failure handler ends the wait as well: a probe that fails leaves the task on-demand.
-    future->then(
-        &loop,
-        [this, task, &loop, &answered](const QVariant &result) {
-            answered = true;
-            _onLiveInfoFetched(result.toBool(), task, &loop);
-        },
-        [&loop, &answered](const FutureFailed &) {
-            answered = true;
-            loop.quit();
-        });
-    loop.exec();
-    return answered;
-}
-
-bool Z3I8ZEService::waitForRemoval(const QString &saveFolder, const QString &fileName)
-{
-    if (!m_remover->isPending(saveFolder, fileName))
-        return true;
-    QEventLoop loop;
-    bool over = false;
-    connect(m_remover, &TaskFileRemover::released, &loop, [&] {
-        if (m_remover->isPending(saveFolder, fileName))
-            return;
-        over = true;
-        loop.quit();
-    });
-    // A stopped recorder may take its time to let go of its folder: past
-    // this, the name counts as taken and the download gets another.
-    QTimer::singleShot(kRemovalWaitMs, &loop, [&] {
-        over = true;
-        loop.quit();
-    });
-    loop.exec();
-    return over;
+    return wait.forFuture(
+        future, [this, task, &wait](const QVariant &result) { _onLiveInfoFetched(result.toBool(), task, wait.loop()); },
+        {});
 }
 
 std::shared_ptr<Logger> Z3I8ZEService::openTaskLogger(const QString &timeStamp)
@@ -400,110 +320,29 @@ std::shared_ptr<Logger> Z3I8ZEService::openTaskLogger(const QString &timeStamp)
 
 bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const
 {
-    if (m_processTasks.isEmpty())
-        return false;
-    const NameQuestion same(saveFolder, fileName, NameQuestion::SameName);
-    for (const TaskPtr &running : m_processTasks) {
-        if (running != except && same.matches(running->saveFolder, running->fileName))
-            return true;
-    }
-    return false;
+    return !m_runs.empty() && isWorkedOn(NameQuestion(saveFolder, fileName, NameQuestion::SameName), except);
+}
+
+bool Z3I8ZEService::isWorkedOn(const NameQuestion &question, const TaskPtr &except) const
+{
+    return std::any_of(m_runs.cbegin(), m_runs.cend(), [&](const auto &held) {
+        const TaskPtr &running = held.second->task();
+        return running != except && question.matches(running->saveFolder, running->fileName);
+    });
 }
 
 QStringList Z3I8ZEService::namesInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const
 {
     QStringList names;
-    if (m_processTasks.isEmpty())
+    if (m_runs.empty())
         return names;
     const NameQuestion touched(saveFolder, fileName, NameQuestion::Touched);
-    for (const TaskPtr &running : m_processTasks) {
+    for (const auto &[process, run] : m_runs) {
+        const TaskPtr &running = run->task();
         if (running != except && touched.matches(running->saveFolder, running->fileName))
             names << running->fileName;
     }
     return names;
-}
-
-std::optional<Z3I8ZEService::FolderState> Z3I8ZEService::readFolderState(const QString &saveFolder,
-                                                                         const QString &prefix)
-{
-    FolderState state;
-    if (std::optional<FolderNames> kept = m_folderIndex.namesBeginningWith(saveFolder, prefix)) {
-        state.names = *std::move(kept);
-        return state;
-    }
-    // Begun now, so that the answer is as current as a listing here; the
-    // starts of other downloads meanwhile are seen by the checks after it.
-    QEventLoop loop;
-    bool answered = false;
-    bool failed = false;
-    const qsizetype endedBefore = m_endedWhileListing.size();
-    ++m_listingsAwaited;
-    FuturePtr future =
-        TaskExecutor::runTask([saveFolder, prefix] { return listNamesBeginningWith(saveFolder, prefix); });
-    future->then(
-        &loop,
-        [&](const QVariant &result) {
-            state.names = result.value<FolderNames>();
-            answered = true;
-            loop.quit();
-        },
-        [&](const FutureFailed &) {
-            answered = failed = true;
-            loop.quit();
-        });
-    loop.exec();
-    state.endedMeanwhile = m_endedWhileListing.mid(endedBefore);
-    if (--m_listingsAwaited == 0)
-        m_endedWhileListing.clear();
-    if (!answered)
-        return std::nullopt;
-    if (failed)
-        state.names = listNamesBeginningWith(saveFolder, prefix);
-    return state;
-}
-
-bool Z3I8ZEService::touchesNameInUse(const FolderState &state, const QString &fileName) const
-{
-    // Downloads of names that this one's files would meet: "trip.part2"
-    // writes "trip.part2.mp4", which a download of "trip" counts as taken
-    // once it is there.
-    const NameQuestion touched(state.names.rule, fileName, NameQuestion::Touched);
-    const auto touches = [&](const TaskPtr &task) { return touched.matches(task->saveFolder, task->fileName); };
-    return std::any_of(m_processTasks.cbegin(), m_processTasks.cend(), touches)
-        || std::any_of(state.endedMeanwhile.cbegin(), state.endedMeanwhile.cend(), touches);
-}
-
-bool Z3I8ZEService::isNameTaken(const QString &saveFolder, const QString &fileName, const FolderState &state) const
-{
-    if (touchesNameInUse(state, fileName) || m_remover->isPending(saveFolder, fileName))
-        return true;
-    Task named;
-    named.saveFolder = saveFolder;
-    named.fileName = fileName;
-    if (named.isVideoNameTaken())
-        return true;
-    // Empty when the name would not stay one entry below the folder (an
-    // empty name would be the save folder itself).
-    const QFileInfo folder(taskTemporaryFolder(named));
-    if (!folder.filePath().isEmpty() && (folder.exists() || folder.isSymLink()))
-        return true;
-    return !state.names.touchedBy(fileName).isEmpty();
-}
-
-bool Z3I8ZEService::canTakeOver(const Task &earlier, const Task &task, const FolderState &state) const
-{
-    const FolderNames &names = state.names;
-    const NameQuestion same(names.rule, task.fileName, NameQuestion::SameName);
-    if (!earlier.ownsTmpFolder || earlier.tmpFolderMark.isEmpty() || !same.matches(earlier.saveFolder, earlier.fileName))
-        return false;
-    // A folder the user made again at that place is not the run's; nor is
-    // one whose removal is still under way once the wait for it is over.
-    const QString folder = taskTemporaryFolder(task);
-    if (folder.isEmpty() || folderMark(folder) != earlier.tmpFolderMark || touchesNameInUse(state, task.fileName)
-        || m_remover->isPending(task.saveFolder, task.fileName))
-        return false;
-    const QStringList touched = names.touchedBy(task.fileName);
-    return touched.size() == 1 && names.rule.isSameName(touched.first(), task.fileName);
 }
 
 void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
@@ -516,22 +355,6 @@ void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
                {{QStringLiteral("id"), task->id},
                 {QStringLiteral("field"), TaskDao::FOLDER_FIELD},
                 {QStringLiteral("value"), false}});
-}
-
-void Z3I8ZEService::settleVideo(Task &task)
-{
-    // Which file it is: only that one goes with the task, never a later one
-    // of its name. None for a name that names no entry of its own.
-    task.videoMark = isSafeChildName(task.fileName) ? fileMark(task.videoPath()) : QString();
-}
-
-void Z3I8ZEService::settleTmpFolder(Task &task)
-{
-    // A run that ended before making its folder (a 404) does not own the
-    // name: a folder the user makes there later is theirs. Nor does it own
-    // one made again there after its end: only the folder of this mark.
-    task.tmpFolderMark = task.ownsTmpFolder ? folderMark(taskTemporaryFolder(task)) : QString();
-    task.ownsTmpFolder = !task.tmpFolderMark.isEmpty();
 }
 
 void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task,
@@ -557,18 +380,17 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
 #endif
     });
 
-    m_processTasks.insert(process, task);
-    m_decoders.insert(process, std::make_shared<QStringDecoder>(QStringDecoder::Utf8));
-    m_taskLogs.insert(process, taskLogger);
+    DownloadRun &run =
+        *m_runs.emplace(process, std::make_unique<DownloadRun>(task, process, taskLogger, journal())).first->second;
 
     connect(process, &QProcess::readyRead, this,
             [this, process, task, taskLogger] { _onDownloadMessage(process, task, taskLogger); });
     connect(process, &QProcess::finished, this, [this, process, task](int code, QProcess::ExitStatus status) {
-        endProcessGroup(process);
-        const qint64 group = process->property(kGroupProperty).toLongLong();
+        const qint64 group = runOf(process)->group();
+        ProcessGroupReaper::endGroup(group);
         _onDownloadFinished(process, task, code, status);
         releaseProcess(process);
-        downloaderOfEndingEnded(group);
+        m_reaper->downloaderEnded(group);
     });
 
     // Whatever already lies at the temporary folder's place may be the
@@ -580,13 +402,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
         takenFrom || (!tmpFolder.filePath().isEmpty() && !tmpFolder.exists() && !tmpFolder.isSymLink());
     if (takenFrom)
         disownTmpFolder(takenFrom);
-    task->runStart = fileClockNow();
-    task->namesBegunBeside.clear();
-    // A download of "trip.part2" may start beside one of "trip" (its name
-    // touches nothing of trip's), yet what it writes is named like "trip":
-    // it stays when what trip's run made goes, also once it has ended. Told
-    // before the downloader can make anything.
-    m_remover->runBegun(task, m_processTasks.values());
+    run.begin(*m_remover, heldTasks());
     process->start(downloaderPath(), toProcessArguments(options));
     if (process->state() == QProcess::NotRunning || process->processId() <= 0) {
         // Refused before a child existed: there is no process id to register.
@@ -601,9 +417,9 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
         if (error != QProcess::FailedToStart)
             return;
         if (registeredProcess(task) != process) {
-            const qint64 group = process->property(kGroupProperty).toLongLong();
+            const qint64 group = runOf(process)->group();
             releaseProcess(process); // already terminated or cleared
-            downloaderOfEndingEnded(group);
+            m_reaper->downloaderEnded(group);
             return;
         }
         m_processMap.remove(*task->pid);
@@ -611,12 +427,9 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     });
 
     task->pid = process->processId();
-    // Kept for after the end, when the process no longer tells its id.
-    process->setProperty(kGroupProperty, *task->pid);
     m_guard->watch(*task->pid);
     m_processMap.insert(*task->pid, process);
-    // Kept till its task is stored: a kill of this program loses it not.
-    journal().begun(*task);
+    run.started();
     emit downloadCreated(task);
 }
 
@@ -624,9 +437,9 @@ void Z3I8ZEService::failStart(QProcess *process, const TaskPtr &task)
 {
     const QString error = process->errorString();
     m_logger->error(QStringLiteral("Failed to start %1: %2").arg(process->program(), error));
-    const std::shared_ptr<Logger> taskLog = m_taskLogs.value(process);
+    const std::shared_ptr<Logger> taskLog = runOf(process)->taskLog();
     releaseProcess(process);
-    settleTmpFolder(*task);
+    RunOutcome::settleTmpFolder(*task);
 
     // Shown like any other task that ended in failure, with the reason.
     reportFailure(taskLog, task, error);
@@ -647,17 +460,14 @@ void Z3I8ZEService::releaseProcess(QProcess *process)
 {
     // Done with: once the downloader is reaped, its id may be handed out
     // again. The group of a task ended early stays watched while any of it runs.
-    const qint64 group = process->property(kGroupProperty).toLongLong();
-    if (!m_endings.contains(group))
+    const auto held = m_runs.find(process);
+    const qint64 group = held != m_runs.end() ? held->second->group() : 0;
+    if (!m_reaper->isWatched(group))
         m_guard->release(group);
-    if (m_listingsAwaited > 0) {
-        if (const TaskPtr task = m_processTasks.value(process))
-            m_endedWhileListing.append(task);
+    if (held != m_runs.end()) {
+        m_namePlanner.runEnded(held->second->task());
+        m_runs.erase(held);
     }
-    m_processTasks.remove(process);
-    m_decoders.remove(process);
-    m_errorLines.remove(process);
-    m_taskLogs.remove(process);
     process->disconnect(this);
     process->deleteLater();
 }
@@ -665,20 +475,14 @@ void Z3I8ZEService::releaseProcess(QProcess *process)
 void Z3I8ZEService::_onDownloadMessage(QProcess *process, const TaskPtr &task,
                                        const std::shared_ptr<Logger> &logger)
 {
-    const QByteArray bytes = process->readAll();
-    std::shared_ptr<QStringDecoder> decoder = m_decoders.value(process);
-    if (!decoder) {
-        decoder = std::make_shared<QStringDecoder>(QStringDecoder::Utf8);
-        m_decoders.insert(process, decoder);
-    }
-    // One decoder per process: a character cut between two chunks is kept whole.
-    const QString chunk = decoder->decode(bytes);
+    // Only a run of this service reads its process.
+    DownloadRun *run = runOf(process);
+    if (!run)
+        return;
+    const QString chunk = run->readOutput();
     if (chunk.isEmpty())
         return;
     logger->info(chunk);
-    // Also of a chunk that yields no progress: the reason may share it with a warning.
-    m_errorLines[process].read(chunk);
-    journal().lookForMarks(*task);
 
     if (isWarningChunk(chunk))
         return;
@@ -703,59 +507,40 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
     // Only the process that is registered for this task may end it.
     if (!process || registeredProcess(task) != process)
         return;
+    const DownloadRun &run = *runOf(process);
     m_processMap.remove(*task->pid);
-    settleTmpFolder(*task);
+    RunOutcome::settleTmpFolder(*task);
 
-    if (status == QProcess::NormalExit) {
-        // The file its merge flags name: one of the other ending is another's
-        // (the user's copy made meanwhile), never taken for the run's.
+    const RunOutcome outcome = run.outcome(status, code);
+    if (outcome.finished()) {
+        RunOutcome::settleVideo(*task);
         const QString video = task->videoPath();
-        const QFileInfo videoFile(video);
-        const bool hasVideo = videoFile.exists() || videoFile.isSymLink();
-        // A full disk: the downloader ends as usual and leaves a video of
-        // nothing, which is no finished download.
-        const bool emptyVideo = hasVideo && videoFile.exists() && videoFile.size() == 0;
-        if (hasVideo && !emptyVideo) {
-            settleVideo(*task);
-            const QString cover = task->coverPath();
-            // The setting is read here: the GUI thread may change it while the pool runs FFmpeg.
-            const QString program = ffmpegService()->path();
-            FuturePtr future = TaskExecutor::runTask([program, video, cover] {
-                FFmpegService::saveVideoCover(program, video, cover, FFmpegService::kCoverTimeoutMs);
-            });
-            future->then(
-                this, [this, task](const QVariant &) { emit coverSaved(task); },
-                [this](const FutureFailed &failure) { m_logger->error(failure.toString()); });
-            // A video counts whatever the status; the log's last line still tells it.
-            if (code != 0) {
-                if (const std::shared_ptr<Logger> taskLog = m_taskLogs.value(process))
-                    taskLog->warning(finishedWithStatus(task->fileName, code));
-            }
-            emit downloadFinished(task, true, QString());
-            task->success();
-        } else {
-            QString error;
-            if (emptyVideo) {
-                m_logger->error(QStringLiteral("Task `%1` failed: its video `%2` is empty").arg(task->fileName, video));
-                // No video of this name was there when the run started (the
-                // name clash check renames it otherwise): this one is the
-                // run's own, and a Restart must not take it for a video.
-                if (!videoFile.isSymLink())
-                    removeChildFile(task->saveFolder, video);
-                error = QCoreApplication::translate("Z3I8ZEService",
-                                                    "the saved video is empty (0 bytes); the disk may be full");
-            } else if (process->state() != QProcess::NotRunning) {
-                // A recording stopped by the user: it has no status of its own yet.
-                error = QCoreApplication::translate("Z3I8ZEService",
-                                                    "the recording was stopped before any video was saved");
-            } else {
-                error = endedWithoutVideo(code, m_errorLines.value(process).last());
-            }
-            reportFailure(m_taskLogs.value(process), task, error);
+        const QString cover = task->coverPath();
+        // The setting is read here: the GUI thread may change it while the pool runs FFmpeg.
+        const QString program = ffmpegService()->path();
+        FuturePtr future = TaskExecutor::runTask([program, video, cover] {
+            FFmpegService::saveVideoCover(program, video, cover, FFmpegService::kCoverTimeoutMs);
+        });
+        future->then(
+            this, [this, task](const QVariant &) { emit coverSaved(task); },
+            [this](const FutureFailed &failure) { m_logger->error(failure.toString()); });
+        if (const QString line = outcome.finishedLine(task->fileName); !line.isEmpty()) {
+            if (run.taskLog())
+                run.taskLog()->warning(line);
         }
+        emit downloadFinished(task, true, QString());
+        task->success();
     } else {
-        // A crash's status is the signal that ended it.
-        reportFailure(m_taskLogs.value(process), task, endedBySignal(code));
+        if (outcome.videoEmpty()) {
+            const QString video = task->videoPath();
+            m_logger->error(QStringLiteral("Task `%1` failed: its video `%2` is empty").arg(task->fileName, video));
+            // No video of this name was there when the run started (the
+            // name clash check renames it otherwise): this one is the
+            // run's own, and a Restart must not take it for a video.
+            if (outcome.removesEmptyVideo())
+                removeChildFile(task->saveFolder, video);
+        }
+        reportFailure(run.taskLog(), task, outcome.error());
     }
     storeTask(task);
 }
@@ -780,29 +565,28 @@ void Z3I8ZEService::storeTask(const TaskPtr &task)
         {{QStringLiteral("task"), QVariant::fromValue(task)}});
 }
 
-void Z3I8ZEService::endProcessGroup(QProcess *process)
-{
-    // The group keeps its id while a member lives, so the id cannot have been
-    // handed to another process yet; a group with no member left answers ESRCH.
-    const qint64 group = process->property(kGroupProperty).toLongLong();
-    if (group > 0)
-        ::kill(-static_cast<pid_t>(group), SIGTERM);
-}
-
-void Z3I8ZEService::terminateProcessGroup(QProcess *process)
-{
-    const qint64 pid = process->processId();
-    if (pid > 0 && ::kill(-static_cast<pid_t>(pid), SIGTERM) == 0)
-        return;
-    process->terminate();
-}
-
 QProcess *Z3I8ZEService::registeredProcess(const TaskPtr &task) const
 {
     if (!task->pid)
         return nullptr;
     QProcess *process = m_processMap.value(*task->pid);
-    return process && m_processTasks.value(process) == task ? process : nullptr;
+    const DownloadRun *run = runOf(process);
+    return run && run->task() == task ? process : nullptr;
+}
+
+DownloadRun *Z3I8ZEService::runOf(QProcess *process) const
+{
+    const auto held = m_runs.find(process);
+    return held != m_runs.end() ? held->second.get() : nullptr;
+}
+
+QList<TaskPtr> Z3I8ZEService::heldTasks() const
+{
+    QList<TaskPtr> tasks;
+    tasks.reserve(qsizetype(m_runs.size()));
+    for (const auto &[process, run] : m_runs)
+        tasks << run->task();
+    return tasks;
 }
 
 void Z3I8ZEService::terminateTask(const TaskPtr &task)
@@ -814,7 +598,7 @@ void Z3I8ZEService::terminateTask(const TaskPtr &task)
     // Deleted: nothing of it comes back at the next start.
     journal().forget(*task);
     beginEnding(process, task, kTerminateGraceMs, true, false);
-    terminateProcessGroup(process);
+    ProcessGroupReaper::terminate(process);
 }
 
 void Z3I8ZEService::stopLiveTask(const TaskPtr &task)
@@ -829,167 +613,28 @@ void Z3I8ZEService::stopLiveTask(const TaskPtr &task)
     // Not killed while it runs: it may still be writing the end of the
     // recorded video. A helper that ignores the request is, once it is done.
     beginEnding(process, task, kStoppedHelpersGraceMs, false, true);
-    terminateProcessGroup(process);
+    ProcessGroupReaper::terminate(process);
 }
 
 void Z3I8ZEService::whenEnded(const TaskPtr &task, std::function<void()> then)
 {
-    for (Ending &ending : m_endings) {
-        if (ending.task == task) {
-            ending.then.append(std::move(then));
-            return;
-        }
-    }
-    then();
+    m_reaper->whenGone(task, std::move(then));
 }
 
 void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle,
                                 bool fromDownloaderEnd)
 {
-    const qint64 group = process->property(kGroupProperty).toLongLong();
-    if (group <= 0)
-        return;
-    Ending &ending = m_endings[group];
-    ending.task = task;
-    ending.process = process;
-    ending.number = ++m_endingNumber;
-    ending.graceFromEndMs = fromDownloaderEnd ? graceMs : -1;
-    ending.grace = fromDownloaderEnd ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(graceMs);
-    ending.settle = settle;
-    checkEndings();
-}
-
-void Z3I8ZEService::downloaderOfEndingEnded(qint64 group)
-{
-    if (m_endings.contains(group))
-        checkEndings();
-}
-
-void Z3I8ZEService::checkEndings()
-{
-    QSet<qint64> gone;
-    QList<QPair<qint64, quint64>> toScan;
-    for (auto it = m_endings.begin(); it != m_endings.end(); ++it) {
-        Ending &ending = it.value();
-        const qint64 group = it.key();
-        if (!ending.killed && ending.grace.hasExpired()) {
-            m_logger->warning(QStringLiteral("Killing process group %1, which ignored the request to end").arg(group));
-            ::kill(-static_cast<pid_t>(group), SIGKILL);
-            ending.killed = true;
-            // The kill is delivered asynchronously: the group goes soon after.
-            ending.lookPauseMs = kFirstLookPauseMs;
-            if (!ending.looking)
-                ending.nextLook = QDeadlineTimer(kFirstLookPauseMs);
-        }
-        // The downloader's end is told by its process; only then is the
-        // rest of its group looked for, at once, and its grace may begin.
-        const bool downloaderEnded = !ending.process || ending.process->state() == QProcess::NotRunning;
-        if (!downloaderEnded)
-            continue;
-        if (ending.lookPauseMs == 0) {
-            if (ending.graceFromEndMs >= 0 && ending.grace.isForever())
-                ending.grace = QDeadlineTimer(ending.graceFromEndMs);
-            ending.nextLook = QDeadlineTimer(0);
-            ending.lookPauseMs = kFirstLookPauseMs;
-        }
-        if (ending.looking || !ending.nextLook.hasExpired())
-            continue;
-        // A group with no member left, zombies included, answers at once.
-        if (::kill(-static_cast<pid_t>(group), 0) != 0 && errno == ESRCH) {
-            gone.insert(group);
-        } else if (!m_lookUnderWay) {
-            ending.looking = true;
-            toScan.append({group, ending.number});
-        }
-    }
-    if (!toScan.isEmpty()) {
-        QList<qint64> groups;
-        for (const auto &looked : std::as_const(toScan))
-            groups.append(looked.first);
-        m_lookUnderWay = true;
-        FuturePtr future = TaskExecutor::runTask([groups] { return QVariant::fromValue(liveGroups(groups)); });
-        future->then(
-            this, [this, toScan](const QVariant &live) { endingsLooked(toScan, live.value<QList<qint64>>()); },
-            [this, toScan, groups](const FutureFailed &failure) {
-                // Looked for again, as if they all still ran.
-                m_logger->error(failure.toString());
-                endingsLooked(toScan, groups);
-            });
-    }
-    if (gone.isEmpty())
-        scheduleEndingCheck();
-    else
-        finishEndings([&gone](qint64 group, Ending &) { return gone.contains(group); });
-}
-
-void Z3I8ZEService::endingsLooked(const QList<QPair<qint64, quint64>> &looked, const QList<qint64> &live)
-{
-    m_lookUnderWay = false;
-    QSet<qint64> over;
-    for (const auto &[group, number] : looked) {
-        const auto it = m_endings.find(group);
-        if (it == m_endings.end() || it->number != number)
-            continue; // finished meanwhile (at the quit), or another ending by now
-        Ending &ending = it.value();
-        ending.looking = false;
-        if (!live.contains(group)) {
-            over.insert(group);
-            continue;
-        }
-        ending.nextLook = QDeadlineTimer(ending.lookPauseMs);
-        ending.lookPauseMs = qMin(ending.lookPauseMs * 2, kLongestLookPauseMs);
-    }
-    if (!over.isEmpty())
-        finishEndings([&over](qint64 group, Ending &) { return over.contains(group); });
-    // Those that came due while the look was under way.
-    checkEndings();
-}
-
-void Z3I8ZEService::scheduleEndingCheck()
-{
-    std::optional<qint64> earliest;
-    const auto consider = [&earliest](const QDeadlineTimer &deadline) {
-        if (!deadline.isForever())
-            earliest = qMin(earliest.value_or(deadline.remainingTime()), deadline.remainingTime());
-    };
-    for (const Ending &ending : std::as_const(m_endings)) {
-        if (!ending.killed)
-            consider(ending.grace);
-        // While a look is under way, its answer checks again.
-        if (!ending.looking && !m_lookUnderWay)
-            consider(ending.nextLook);
-    }
-    if (earliest)
-        m_endingCheck->start(int(qBound(qint64(0), *earliest, qint64(std::numeric_limits<int>::max()))));
-    else
-        m_endingCheck->stop();
-}
-
-void Z3I8ZEService::finishEndings(const std::function<bool(qint64, Ending &)> &isOver)
-{
-    QList<QPair<qint64, Ending>> ended;
-    for (auto it = m_endings.begin(); it != m_endings.end();) {
-        if (!isOver(it.key(), it.value())) {
-            ++it;
-            continue;
-        }
-        ended.append({it.key(), std::move(it.value())});
-        it = m_endings.erase(it);
-    }
-    for (auto &[group, ending] : ended)
-        endOf(group, ending);
-    scheduleEndingCheck();
-}
-
-void Z3I8ZEService::endOf(qint64 group, Ending &ending)
-{
-    // Its downloader has been released already: nothing of the group runs.
-    if (!ending.process || !m_processTasks.contains(ending.process))
-        m_guard->release(group);
-    if (ending.settle && ending.task)
-        settleTmpFolder(*ending.task);
-    for (const std::function<void()> &then : std::as_const(ending.then))
-        then();
+    // The run's group: its downloader's id, also once it is done with.
+    const qint64 group = task->pid.value_or(0);
+    m_reaper->watch(group, process, task, graceMs, fromDownloaderEnd,
+                    [this, group, process = QPointer<QProcess>(process), task, settle] {
+                        // Its downloader has been released already: nothing of the group runs.
+                        if (!process || !runOf(process))
+                            m_guard->release(group);
+                        // A deleted task's run ends here: its folder ownership is settled.
+                        if (settle && task)
+                            RunOutcome::settleTmpFolder(*task);
+                    });
 }
 
 void Z3I8ZEService::clearTasks()
@@ -999,68 +644,34 @@ void Z3I8ZEService::clearTasks()
         // user started vanishes.
         QList<QPair<TaskPtr, std::shared_ptr<Logger>>> endedByQuit;
         for (QProcess *process : std::as_const(m_processMap)) {
-            const TaskPtr task = m_processTasks.value(process);
-            if (task && task->isRunning())
-                endedByQuit.append({task, m_taskLogs.value(process)});
+            const DownloadRun *run = runOf(process);
+            if (run && run->task()->isRunning())
+                endedByQuit.append({run->task(), run->taskLog()});
         }
-        QList<QPointer<QProcess>> running;
-        QSet<qint64> asked;
+        QList<QProcess *> running;
         for (QProcess *process : std::as_const(m_processMap)) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            terminateProcessGroup(process);
-            running.append(process);
-            asked.insert(process->property(kGroupProperty).toLongLong());
+            if (process->state() != QProcess::NotRunning)
+                running.append(process);
         }
         m_processMap.clear();
         // Every group still watched: also those of downloads deleted or
-        // stopped that have not ended yet, and of ends not handled yet, which
-        // nothing else ends when no guard runs.
+        // stopped that have not ended yet, and of ends not handled yet.
         const QList<qint64> groups = m_guard->groups();
-        for (qint64 group : groups) {
-            if (!asked.contains(group))
-                ::kill(-static_cast<pid_t>(group), SIGTERM);
-        }
+        const QList<qint64> living = m_reaper->endAtQuit(running, groups, kClearTasksGraceMs);
         if (groups.isEmpty()) {
             keepEndedByQuit(endedByQuit);
             m_remover->finish();
             return;
         }
-
-        // A downloader that ignores the request, or a helper it started, must
-        // not outlive the application: what is left after the grace time is killed.
-        const QDeadlineTimer deadline(kClearTasksGraceMs);
-        for (const QPointer<QProcess> &process : std::as_const(running)) {
-            if (process && process->state() != QProcess::NotRunning)
-                process->waitForFinished(int(qMax<qint64>(deadline.remainingTime(), 1)));
-        }
-        while (!liveGroups(groups).isEmpty() && !deadline.hasExpired())
-            QThread::msleep(20);
-        for (qint64 group : liveGroups(groups)) {
-            m_logger->warning(QStringLiteral("Killing process group %1, which ignored the request to end").arg(group));
-            ::kill(-static_cast<pid_t>(group), SIGKILL);
-        }
-        for (const QPointer<QProcess> &process : std::as_const(running)) {
-            if (process && process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(kClearTasksGraceMs);
-            }
-        }
-        // A kill is delivered asynchronously: return once the groups are gone.
-        const QDeadlineTimer killed(kClearTasksGraceMs);
-        while (!liveGroups(groups).isEmpty() && !killed.hasExpired())
-            QThread::msleep(10);
         // Their ends may never be handled now that the program quits; a group
         // still living stays with the guard.
-        const QList<qint64> living = liveGroups(groups);
         for (qint64 group : std::as_const(groups)) {
             if (!living.contains(group))
                 m_guard->release(group);
         }
         // No event loop tells of these ends any more: the deleted tasks whose
         // groups are gone have their files removed now.
-        const QList<qint64> stillLiving = liveGroups(m_endings.keys());
-        finishEndings([&stillLiving](qint64 group, Ending &) { return !stillLiving.contains(group); });
+        m_reaper->finishGone();
         keepEndedByQuit(endedByQuit);
         m_remover->finish();
     } catch (...) {
@@ -1078,8 +689,8 @@ void Z3I8ZEService::keepEndedByQuit(const QList<QPair<TaskPtr, std::shared_ptr<L
         // nothing of it runs: a Restart carries on in the folder, and
         // "Remove file" takes it with the video its run wrote.
         try {
-            settleTmpFolder(*task);
-            settleVideo(*task);
+            RunOutcome::settleTmpFolder(*task);
+            RunOutcome::settleVideo(*task);
         } catch (const std::invalid_argument &) {
             // Without a save folder there is nothing of it to own.
         }
@@ -1129,48 +740,6 @@ void Z3I8ZEService::recoverRuns()
                 {{QStringLiteral("task"), QVariant::fromValue(task)}});
         }
     }
-}
-
-QList<qint64> Z3I8ZEService::liveGroups(const QList<qint64> &groups)
-{
-    QSet<qint64> asked;
-    for (qint64 group : groups) {
-        if (group > 0 && ::kill(-static_cast<pid_t>(group), 0) == 0)
-            asked.insert(group);
-    }
-    QList<qint64> live;
-    if (asked.isEmpty())
-        return live;
-    // Zombies still count as members until they are reaped: only a member
-    // that runs counts.
-    const QDir proc(QStringLiteral("/proc"));
-    if (!proc.exists())
-        return asked.values();
-    const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool isPid = false;
-        entry.toLongLong(&isPid);
-        if (!isPid)
-            continue;
-        QFile stat(proc.filePath(entry + QStringLiteral("/stat")));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        // "pid (name) state ppid pgrp ...": the name may hold anything but the last ')'.
-        const qsizetype close = text.lastIndexOf(')');
-        if (close < 0)
-            continue;
-        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        if (fields.size() <= 2 || fields.at(0) == "Z" || fields.at(0) == "X")
-            continue;
-        const qint64 group = fields.at(2).toLongLong();
-        if (asked.remove(group)) {
-            live.append(group);
-            if (asked.isEmpty())
-                break;
-        }
-    }
-    return live;
 }
 
 Z3I8ZEService *m3u8Service()

@@ -2,30 +2,28 @@
 
 #include "app/common/database/entity/task.h"
 #include "app/common/utils.h"
+#include "app/service/download_name_planner.h"
 #include "app/service/download_progress_info.h"
-#include "app/service/folder_index.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_command_line_parser.h"
 
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QProcess>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
-#include <optional>
+#include <unordered_map>
 
 class QEventLoop;
-class QStringDecoder;
-class QTimer;
 
 namespace cadmora {
 
+class DownloadRun;
 class Logger;
 class MediaParser;
+class ProcessGroupReaper;
 class ProcessGuard;
 class RunJournal;
 class TaskFileRemover;
@@ -34,7 +32,10 @@ class TaskFileRemover;
 enum class DownloaderFault { None, NotChosen, NotFound, Folder, NotRunnable };
 
 // Starts the outside downloader, one child process per task, reads its output
-// into progress records and reports each task's end.
+// into progress records and reports each task's end. It puts the pieces
+// together: a start's name comes from the DownloadNamePlanner, each running
+// download is a DownloadRun, what it made is its RunOutcome, and the
+// ProcessGroupReaper ends what a run leaves behind.
 class Z3I8ZEService : public QObject
 {
     Q_OBJECT
@@ -93,7 +94,7 @@ public:
     // merge may be long) before it is killed.
     static constexpr int kStoppedHelpersGraceMs = 3000;
     // Longest wait of a download for the removal of files of its name.
-    static constexpr int kRemovalWaitMs = 10000;
+    static constexpr int kRemovalWaitMs = DownloadNamePlanner::kRemovalWaitMs;
 
     // Also ends what the downloader started (its process group), killed when
     // it is still there after kTerminateGraceMs.
@@ -170,49 +171,11 @@ private:
                       QString *refusal);
     // False when the wait ended without an answer (the application is quitting).
     bool probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
-    // Waits while files of a deleted task are being removed that a download
-    // of that name would meet, up to kRemovalWaitMs; false when the
-    // application is quitting.
-    bool waitForRemoval(const QString &saveFolder, const QString &fileName);
-    // What one start's clash check is answered from.
-    struct FolderState
-    {
-        // The save folder's entries beginning like the download's name.
-        FolderNames names;
-        // Downloads of this program that ended while the folder was being
-        // listed: their last files may have come after the listing.
-        QList<TaskPtr> endedMeanwhile;
-    };
-    // The save folder's entries beginning with `prefix`, as a listing begun
-    // now answers: from the index, or listed on the pool while the window
-    // goes on (a folder of years on a share takes its time). Nothing when the
-    // wait ended without an answer (the application is quitting).
-    std::optional<FolderState> readFolderState(const QString &saveFolder, const QString &prefix);
-    // Whether a download of this program works, or worked while the folder
-    // was listed, on a name that a download of `fileName` there touches.
-    bool touchesNameInUse(const FolderState &state, const QString &fileName) const;
-    // Whether a new download of that name would meet something already there:
-    // another download of this program, files still being removed, or any
-    // entry of the save folder named <fileName> (which the downloader would
-    // work in and remove) or beginning with <fileName> and a dot (which it
-    // would write over: the video, subtitle and audio tracks). `state`: the
-    // folder's names that begin like <fileName>.
-    bool isNameTaken(const QString &saveFolder, const QString &fileName, const FolderState &state) const;
-    // Whether `task`, a re-run of `earlier`, may carry on in the temporary
-    // folder of `earlier`'s run: the very folder that run ended with, still
-    // its own, unused, not being removed, and nothing else of that name
-    // beside it.
-    bool canTakeOver(const Task &earlier, const Task &task, const FolderState &state) const;
     // The log of a task created at that time stamp, of its own.
     std::shared_ptr<Logger> openTaskLogger(const QString &timeStamp);
     // `takenFrom`: the earlier run whose folder the task carries on in.
     void startProcess(const QStringList &options, const TaskPtr &task, const std::shared_ptr<Logger> &taskLogger,
                       const TaskPtr &takenFrom);
-    // At the end of a run: the folder it made is its own only if it is there,
-    // and only that very folder (its mark is taken).
-    static void settleTmpFolder(Task &task);
-    // The same for the video its run wrote (Task::videoMark), when it is there.
-    static void settleVideo(Task &task);
     // Ends the tasks of downloads the quit ended (with their logs) as failed
     // for that reason, owning what their runs made, recorded for the next start.
     void keepEndedByQuit(const QList<QPair<TaskPtr, std::shared_ptr<Logger>>> &ended);
@@ -220,20 +183,11 @@ private:
     static QString runsFolder();
     // The record of the runs, made at its first use.
     RunJournal &journal();
-    // Watches the group of a task ended early until nothing of it runs;
-    // killed after `graceMs` from now, or, with `fromDownloaderEnd`, from
-    // the end of its downloader.
+    // Has the reaper watch the group of a task ended early until nothing of
+    // it runs; killed after `graceMs` from now, or, with `fromDownloaderEnd`,
+    // from the end of its downloader. With `settle`, its folder ownership is
+    // settled then.
     void beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle, bool fromDownloaderEnd);
-    // The downloader of an ending has ended: its group is looked for at once.
-    void downloaderOfEndingEnded(qint64 group);
-    // Kills the groups past their grace and has those whose downloader has
-    // ended looked for, when their turn has come.
-    void checkEndings();
-    // Finishes the endings of `looked` (by group, with the ending's number)
-    // whose group was not among the `live` ones; looks again later at the others.
-    void endingsLooked(const QList<QPair<qint64, quint64>> &looked, const QList<qint64> &live);
-    // Sets the check for the earliest turn of an ending: a look or a kill.
-    void scheduleEndingCheck();
     void failStart(QProcess *process, const TaskPtr &task);
     // Ends the task as failed for `error`: its log ends with why, then it is
     // reported and marked failed (the caller stores it).
@@ -243,69 +197,30 @@ private:
     void storeTask(const TaskPtr &task);
     // The task's own process while it is registered, else nullptr.
     QProcess *registeredProcess(const TaskPtr &task) const;
-    // Ends the downloader and everything it started (its process group).
-    static void terminateProcessGroup(QProcess *process);
-    // Ends what is left of a finished downloader's group (helpers it started).
-    static void endProcessGroup(QProcess *process);
-    // Those of the groups of which a member still runs (zombies do not
-    // count): one pass over the processes for all. Any thread.
-    static QList<qint64> liveGroups(const QList<qint64> &groups);
+    // The run of that process until its end has been handled, else nullptr.
+    DownloadRun *runOf(QProcess *process) const;
+    // The tasks of those runs.
+    QList<TaskPtr> heldTasks() const;
+    // Whether one of those other than `except`'s works on a name that
+    // `question` matches.
+    bool isWorkedOn(const NameQuestion &question, const TaskPtr &except = nullptr) const;
     void logCurrentException();
-
-    // A task ended early (deleted or stopped), until its process group is gone.
-    struct Ending
-    {
-        TaskPtr task;
-        QPointer<QProcess> process;
-        // Tells this ending from a later one of a group id handed out again.
-        quint64 number = 0;
-        // Until the group is killed; Forever until the downloader's end when
-        // the grace runs from there (graceFromEndMs).
-        QDeadlineTimer grace;
-        int graceFromEndMs = -1;
-        bool killed = false;
-        // A deleted task's run ends here: its folder ownership is settled.
-        bool settle = false;
-        // Once the downloader has ended, the group is looked for at a pace
-        // that slows down while it lasts; not while a look is under way.
-        QDeadlineTimer nextLook{QDeadlineTimer::Forever};
-        int lookPauseMs = 0;
-        bool looking = false;
-        QList<std::function<void()>> then;
-    };
-    // Runs the ending's work once its group has gone.
-    void endOf(qint64 group, Ending &ending);
-    // Takes out the endings `isOver` picks, then runs their work (which may
-    // begin or end others).
-    void finishEndings(const std::function<bool(qint64 group, Ending &ending)> &isOver);
 
     std::shared_ptr<Logger> m_logger;
     Z3I8ZECommandLineParser *m_cmdParser;
     ProcessGuard *m_guard;
     TaskFileRemover *m_remover;
-    // The names in the save folders, for the clash check at each start: a
-    // folder of years would otherwise be listed for every download of a batch.
-    FolderIndex m_folderIndex;
+    // The name each start is given, beside this program's other downloads.
+    DownloadNamePlanner m_namePlanner;
     std::unique_ptr<RunJournal> m_journal;
-    // The downloads whose end was handled while a start waited for a
-    // listing, kept while any waits.
-    QList<TaskPtr> m_endedWhileListing;
-    int m_listingsAwaited = 0;
-    // By process group; looked at while any is there.
-    QHash<qint64, Ending> m_endings;
-    quint64 m_endingNumber = 0;
-    // One look through the processes at a time, on the pool.
-    bool m_lookUnderWay = false;
-    QTimer *m_endingCheck;
+    // Ends the groups of the downloaders: at a delete, a stop and a quit.
+    ProcessGroupReaper *m_reaper;
+    // The registered downloaders, until each has ended or was ended early.
     QHash<qint64, QProcess *> m_processMap;
-    // Which task a live process object belongs to: a process id can be reused
-    // by a later download once the earlier process has ended.
-    QHash<QProcess *, TaskPtr> m_processTasks;
-    QHash<QProcess *, std::shared_ptr<QStringDecoder>> m_decoders;
-    // What each process said last of why it gives up.
-    QHash<QProcess *, DownloaderErrorLines> m_errorLines;
-    // Each process's task log, for the words its end is told in.
-    QHash<QProcess *, std::shared_ptr<Logger>> m_taskLogs;
+    // Each run by its process object, until its end has been handled: a
+    // process id can be reused by a later download once the earlier process
+    // has ended.
+    std::unordered_map<QProcess *, std::unique_ptr<DownloadRun>> m_runs;
     // The task log name given last: where the search for a free one goes on.
     QString m_taskLogStamp;
     int m_taskLogNumber = 1;

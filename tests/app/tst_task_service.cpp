@@ -1,4 +1,6 @@
+#include "app/common/database/pending_writes.h"
 #include "app/common/database/service/service.h"
+#include "app/common/database/store_writes.h"
 #include "app/common/database/utils/errors.h"
 #include "app/common/setting.h"
 
@@ -32,6 +34,43 @@ TaskPtr makeTask(const QString &fileName, int status)
 QVariant taskVariant(const TaskPtr &task)
 {
     return QVariant::fromValue(task);
+}
+
+// The store's writes that delete tasks, as the table of writes names them:
+// a new one is tested with the others.
+QStringList deletingWrites()
+{
+    QStringList names;
+    for (const StoreWrite &write : StoreWrites::all()) {
+        if (write.notesDeleted())
+            names << QString(write.method);
+    }
+    return names;
+}
+
+// `task` as `write` names it: by its record, in a list, by its id or in a
+// list of ids; nothing for a write of every task. A change of one field
+// needs its `field` and `value` besides.
+NamedParams naming(const StoreWrite &write, const TaskPtr &task)
+{
+    switch (write.names) {
+    case StoreWrite::Names::Task:
+        return {{QStringLiteral("task"), QVariant::fromValue(task)}};
+    case StoreWrite::Names::Tasks:
+        return {{QStringLiteral("users"), QVariant::fromValue(QList<TaskPtr>{task})}};
+    case StoreWrite::Names::Id:
+        return {{QStringLiteral("id"), task->id}};
+    case StoreWrite::Names::Ids:
+        return {{QStringLiteral("ids"), QVariantList{task->id}}};
+    case StoreWrite::Names::Nothing:
+        break;
+    }
+    return {};
+}
+
+NamedParams naming(const QString &method, const TaskPtr &task)
+{
+    return naming(*StoreWrites::of(SqlRequest(QStringLiteral("taskService"), method)), task);
 }
 
 // The task table as every version of the program makes it. Earlier versions
@@ -102,6 +141,8 @@ private slots:
     void init();
     void cleanup();
     void operationNames();
+    void writesAreWhatTheTableSays_data();
+    void writesAreWhatTheTableSays();
     void addFindRemove();
     void emptyListsAnswerAtOnce_data();
     void emptyListsAnswerAtOnce();
@@ -179,6 +220,81 @@ void tst_TaskService::operationNames()
     QCOMPARE(names, (QStringList{"add", "addBatch", "clearTable", "count", "createTable", "findBy", "listAll",
                                  "listBy", "listByIds", "listLike", "listSummaries", "modify", "modifyById",
                                  "modifyByIds", "removeBatch", "removeById", "removeByIds", "setDatabase"}));
+}
+
+void tst_TaskService::writesAreWhatTheTableSays_data()
+{
+    QTest::addColumn<QString>("method");
+    for (const StoreWrite &write : StoreWrites::all())
+        QTest::newRow(write.method.data()) << QString(write.method);
+}
+
+// The table of the store's writes (StoreWrites) agrees with the service:
+// each write is an operation that takes the parameters the table names, does
+// to the stored tasks what the table says, can be kept in the file of
+// waiting writes, and the deleted-ids record notes just what the table says.
+// A task is written by each while another stays stored beside it.
+void tst_TaskService::writesAreWhatTheTableSays()
+{
+    QFETCH(QString, method);
+    using Effect = StoreWrite::Effect;
+    const StoreWrite *write = StoreWrites::of(SqlRequest(QStringLiteral("taskService"), method));
+    QVERIFY(write);
+    const TaskPtr task = makeTask("written", TaskStatus::SUCCESS);
+    const TaskPtr beside = makeTask("beside", TaskStatus::SUCCESS);
+    QVERIFY(m_service->add(beside));
+    if (write->effect != Effect::Add)
+        QVERIFY(m_service->add(task));
+
+    TaskPtr named = task;
+    if (write->effect == Effect::Change) {
+        named = std::static_pointer_cast<Task>(task->copy());
+        named->fileName = QStringLiteral("renamed");
+    }
+    NamedParams params = naming(*write, named);
+    if (write->effect == Effect::ChangeField) {
+        params.insert(QStringLiteral("field"), QStringLiteral("fileName"));
+        params.insert(QStringLiteral("value"), QStringLiteral("renamed"));
+    }
+    const SqlRequest request(QStringLiteral("taskService"), method, {}, params);
+    QVERIFY(PendingWrites::canKeep(request));
+    QCOMPARE(m_service->call(method, params), QVariant(true));
+    QVERIFY(!m_service->storeError().isValid());
+
+    const TaskPtr found = std::dynamic_pointer_cast<Task>(m_service->findBy({{QStringLiteral("id"), task->id}}));
+    const bool besideStays = bool(m_service->findBy({{QStringLiteral("id"), beside->id}}));
+    switch (write->effect) {
+    case Effect::Add:
+        QVERIFY(found);
+        QCOMPARE(StoreWrites::storedTasks(request).size(), 1);
+        QCOMPARE(StoreWrites::storedTasks(request).first()->id, task->id);
+        break;
+    case Effect::Change:
+    case Effect::ChangeField:
+        QVERIFY(found);
+        QCOMPARE(found->fileName, QStringLiteral("renamed"));
+        break;
+    case Effect::Delete:
+    case Effect::Clear:
+        QVERIFY(!found);
+        break;
+    }
+    QCOMPARE(besideStays, write->effect != Effect::Clear);
+    if (write->effect != Effect::Add)
+        QVERIFY(StoreWrites::storedTasks(request).isEmpty());
+
+    // The deleted-ids record notes what the table says the write deletes.
+    QCOMPARE(m_service->taskDao()->isDeleted(task->id), std::optional<bool>(write->notesDeleted()));
+    QCOMPARE(m_service->taskDao()->isDeleted(beside->id), std::optional<bool>(write->effect == Effect::Clear));
+    const std::optional<QStringList> deleted = StoreWrites::deletedIds(request);
+    QCOMPARE(deleted.has_value(), write->effect != Effect::Clear);
+    if (deleted)
+        QCOMPARE(*deleted, write->notesDeleted() ? QStringList{task->id} : QStringList());
+
+    const std::optional<QSet<QString>> touched = StoreWrites::touchedIds(request);
+    QCOMPARE(touched.has_value(), write->effect != Effect::Clear);
+    if (touched)
+        QCOMPARE(*touched, QSet<QString>{task->id});
 }
 
 void tst_TaskService::addFindRemove()
@@ -583,10 +699,8 @@ void tst_TaskService::folderOwnershipIsStored()
 void tst_TaskService::removalTakesOwnershipAlong_data()
 {
     QTest::addColumn<QString>("removal");
-    QTest::newRow("removeById") << "removeById";
-    QTest::newRow("removeByIds") << "removeByIds";
-    QTest::newRow("removeBatch") << "removeBatch";
-    QTest::newRow("clearTable") << "clearTable";
+    for (const QString &removal : deletingWrites())
+        QTest::newRow(qPrintable(removal)) << removal;
     // Removed by an earlier version, which knows nothing of the ownership,
     // and opened by this one again.
     QTest::newRow("removed by an earlier version") << "earlier";
@@ -604,18 +718,14 @@ void tst_TaskService::removalTakesOwnershipAlong()
     QVERIFY(m_service->add(task));
     QVERIFY(m_service->add(kept));
 
-    if (removal == "removeById") {
-        QCOMPARE(m_service->call(removal, {{"id", task->id}}), QVariant(true));
-    } else if (removal == "clearTable") {
-        QCOMPARE(m_service->call(removal, {}), QVariant(true));
-    } else if (removal == "earlier") {
+    if (removal == "earlier") {
         QSqlQuery sql(db);
         QVERIFY(sql.prepare(QStringLiteral("DELETE FROM tbl_task WHERE id = ?")));
         sql.addBindValue(task->id);
         QVERIFY(sql.exec());
         QVERIFY(TaskService(db).createTable());
     } else {
-        QCOMPARE(m_service->call(removal, {{"ids", QVariantList{task->id}}}), QVariant(true));
+        QCOMPARE(m_service->call(removal, naming(removal, task)), QVariant(true));
     }
     QVERIFY(!m_service->findBy({{"id", task->id}}));
 
@@ -624,7 +734,9 @@ void tst_TaskService::removalTakesOwnershipAlong()
     QVERIFY(found);
     QVERIFY(!found->ownsTmpFolder);
     const auto stillKept = m_service->call("findBy", {{"id", kept->id}}).value<TaskPtr>();
-    QCOMPARE(bool(stillKept), removal != "clearTable");
+    // A clear takes the other task along.
+    const StoreWrite *write = StoreWrites::of(SqlRequest(QStringLiteral("taskService"), removal));
+    QCOMPARE(bool(stillKept), !write || write->effect != StoreWrite::Effect::Clear);
     if (stillKept)
         QVERIFY(stillKept->ownsTmpFolder);
 }
@@ -632,8 +744,8 @@ void tst_TaskService::removalTakesOwnershipAlong()
 void tst_TaskService::removalIsOneOperation_data()
 {
     QTest::addColumn<QString>("removal");
-    for (const char *removal : {"removeById", "removeByIds", "removeBatch", "clearTable"})
-        QTest::newRow(removal) << removal;
+    for (const QString &removal : deletingWrites())
+        QTest::newRow(qPrintable(removal)) << removal;
 }
 
 // A removal that cannot take the ownership along removes nothing: a task row
@@ -648,11 +760,7 @@ void tst_TaskService::removalIsOneOperation()
                 .exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON tbl_task_folder "
                                      "BEGIN SELECT RAISE(ABORT, 'disk is full'); END")));
 
-    NamedParams params;
-    if (removal == "removeById")
-        params = {{"id", task->id}};
-    else if (removal != "clearTable")
-        params = {{"ids", QVariantList{task->id}}};
+    const NamedParams params = naming(removal, task);
     QCOMPARE(m_service->call(removal, params), QVariant(false));
     QVERIFY(m_service->storeError().isValid());
     const auto found = m_service->call("findBy", {{"id", task->id}}).value<TaskPtr>();
@@ -668,8 +776,8 @@ void tst_TaskService::deleteIsFinal_data()
     QTest::addColumn<bool>("storedBefore");
     QTest::addColumn<QString>("store");
     QTest::addColumn<bool>("tableThere");
-    for (const char *removal : {"removeById", "removeByIds", "removeBatch", "clearTable"})
-        QTest::addRow("%s of a stored task, added again", removal) << removal << true << "add" << true;
+    for (const QString &removal : deletingWrites())
+        QTest::addRow("%s of a stored task, added again", qPrintable(removal)) << removal << true << "add" << true;
     // Deleted while its add waited elsewhere (kept, or in another copy of
     // the program): the add comes after.
     QTest::newRow("removeBatch of a task not stored yet, then its add") << "removeBatch" << false << "add" << true;
@@ -698,11 +806,7 @@ void tst_TaskService::deleteIsFinal()
     const TaskPtr other = makeTask("other", TaskStatus::SUCCESS);
     if (storedBefore)
         QVERIFY(m_service->add(task));
-    NamedParams params;
-    if (removal == "removeById")
-        params = {{"id", task->id}};
-    else if (removal != "clearTable")
-        params = {{"ids", QVariantList{task->id}}};
+    const NamedParams params = naming(removal, task);
     QCOMPARE(m_service->call(removal, params), QVariant(true));
     QCOMPARE(m_service->taskDao()->isDeleted(task->id), std::optional<bool>(true));
 

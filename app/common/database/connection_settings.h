@@ -12,9 +12,8 @@ struct DatabaseConnectionSettings
 {
     explicit DatabaseConnectionSettings(const QSqlDatabase &db);
 
-    // Opens a connection of that name with the settings every connection of
-    // the database threads gets (openWorkerConnection); an invalid one
-    // without a database.
+    // Makes a connection of that name to the database, not opened yet
+    // (WorkerConnection opens it); an invalid one without a database.
     QSqlDatabase open(const QString &name) const;
 
     bool valid;
@@ -26,13 +25,5 @@ struct DatabaseConnectionSettings
     QString connectOptions;
     int port;
 };
-
-// How long SQLite waits for another connection's lock before it refuses.
-void setBusyWait(const QSqlDatabase &db, int ms);
-
-// Opens a database thread's connection with the settings every connection
-// gets, and lets SQLite wait `busyWaitMs` for a lock; a failure is logged and
-// leaves the connection closed.
-void openWorkerConnection(QSqlDatabase &db, int busyWaitMs);
 
 } // namespace cadmora

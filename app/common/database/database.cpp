@@ -2,8 +2,11 @@
 
 #include "app/common/database/connection_settings.h"
 #include "app/common/database/dao/sql_query.h"
+#include "app/common/database/kept_writes_ledger.h"
 #include "app/common/database/pending_writes.h"
 #include "app/common/database/store_reader.h"
+#include "app/common/database/store_writes.h"
+#include "app/common/database/worker_connection.h"
 
 #include <QDebug>
 #include <QScopeGuard>
@@ -69,8 +72,9 @@ QString describe(const SqlRequest &request)
     if (request.method.isEmpty())
         return QStringLiteral("a change of connection");
     QString text = QStringLiteral("`%1.%2`").arg(request.service, request.method);
-    if (request.method == QLatin1String("add")) {
-        if (const TaskPtr task = request.params.value(QStringLiteral("task")).value<TaskPtr>())
+    const StoreWrite *write = StoreWrites::of(request);
+    if (write && write->effect == StoreWrite::Effect::Add && write->names == StoreWrite::Names::Task) {
+        for (const TaskPtr &task : StoreWrites::records(request))
             text += QStringLiteral(" of task `%1` (id %2)").arg(task->fileName, task->id);
     }
     return text;
@@ -82,73 +86,10 @@ void logDropped(const SqlRequest &request, const QString &why)
     qCritical().noquote() << QStringLiteral("Database request dropped at quit: %1, %2").arg(describe(request), why);
 }
 
-// The ended tasks a request stores.
-QList<TaskPtr> tasksOf(const SqlRequest &request)
-{
-    if (request.method == QLatin1String("add")) {
-        if (const TaskPtr task = request.params.value(QStringLiteral("task")).value<TaskPtr>())
-            return {task};
-    } else if (request.method == QLatin1String("addBatch")) {
-        return request.params.value(QStringLiteral("users")).value<QList<TaskPtr>>();
-    }
-    return {};
-}
-
 int finishedTasksOf(const SqlRequest &request)
 {
-    return int(tasksOf(request).size());
+    return int(StoreWrites::storedTasks(request).size());
 }
-
-// The tasks some writes are about: their ids, or every task (a clear).
-class TaskIds
-{
-public:
-    void add(const SqlRequest &request)
-    {
-        if (const std::optional<QSet<QString>> ids = idsOf(request))
-            m_ids.unite(*ids);
-        else
-            m_every = true;
-    }
-    bool touches(const SqlRequest &request) const
-    {
-        if (m_every)
-            return true;
-        if (m_ids.isEmpty())
-            return false;
-        const std::optional<QSet<QString>> ids = idsOf(request);
-        return !ids || ids->intersects(m_ids);
-    }
-
-private:
-    static std::optional<QSet<QString>> idsOf(const SqlRequest &request)
-    {
-        QSet<QString> ids;
-        for (const TaskPtr &task : tasksOf(request)) {
-            if (task)
-                ids.insert(task->id);
-        }
-        const QString &method = request.method;
-        if (method == QLatin1String("modifyById") || method == QLatin1String("modifyByIds")) {
-            const QVariant one = request.params.value(QStringLiteral("task"));
-            if (const TaskPtr task = one.value<TaskPtr>())
-                ids.insert(task->id);
-            for (const TaskPtr &task : request.params.value(QStringLiteral("users")).value<QList<TaskPtr>>())
-                ids.insert(task->id);
-        } else if (method == QLatin1String("modify") || method == QLatin1String("removeById")) {
-            ids.insert(request.params.value(QStringLiteral("id")).toString());
-        } else if (method == QLatin1String("removeByIds") || method == QLatin1String("removeBatch")) {
-            for (const QVariant &id : request.params.value(QStringLiteral("ids")).toList())
-                ids.insert(id.toString());
-        } else if (method != QLatin1String("add") && method != QLatin1String("addBatch")) {
-            return std::nullopt;
-        }
-        return ids;
-    }
-
-    QSet<QString> m_ids;
-    bool m_every = false;
-};
 
 // A kept write without the tasks stored already (a start that stored them
 // ended before it could say so); nothing when none is left.
@@ -157,19 +98,8 @@ std::optional<SqlRequest> withoutStoredTasks(TaskService &service, SqlRequest re
     const auto isStored = [&service](const TaskPtr &task) {
         return task && service.findBy({{QStringLiteral("id"), task->id}});
     };
-    if (request.method == QLatin1String("add")) {
-        if (isStored(request.params.value(QStringLiteral("task")).value<TaskPtr>()))
-            return std::nullopt;
-    } else if (request.method == QLatin1String("addBatch")) {
-        QList<TaskPtr> tasks = request.params.value(QStringLiteral("users")).value<QList<TaskPtr>>();
-        tasks.removeIf(isStored);
-        if (tasks.isEmpty())
-            return std::nullopt;
-        request.params.insert(QStringLiteral("users"), QVariant::fromValue(tasks));
-    }
-    return request;
+    return StoreWrites::withoutTasks(std::move(request), isStored);
 }
-
 
 // Whether another program's write lock has gone: taken and given back at
 // once, by a statement of its own, which unlike the operation's is not
@@ -188,73 +118,6 @@ bool isWritable(const QSqlDatabase &db, int busyWaitMs)
 }
 
 } // namespace
-
-SqlRequest::SqlRequest(QString service, QString method, SqlSlot slot, NamedParams params,
-                       const QObject *context)
-    : service(std::move(service))
-    , method(std::move(method))
-    , slot(std::move(slot))
-    , params(std::move(params))
-    , context(const_cast<QObject *>(context))
-    , hasContext(context != nullptr)
-{
-}
-
-SqlResponse::SqlResponse(QVariant data, SqlSlot slot, const QPointer<QObject> &context, bool hasContext)
-    : data(std::move(data))
-    , slot(std::move(slot))
-    , context(context)
-    , hasContext(hasContext)
-{
-}
-
-SqlResponse SqlResponse::to(const SqlRequest &request, const QVariant &data, const QString &storeError)
-{
-    SqlResponse response(data, request.slot, request.context, request.hasContext);
-    response.reply = request.reply;
-    response.storeError = storeError;
-    return response;
-}
-
-void SqlResponse::invoke() const
-{
-    if (hasContext && !context)
-        return;
-    if (reply)
-        reply(data, storeError);
-    else if (slot)
-        slot(data);
-}
-
-SqlSignalBus *sqlSignalBus()
-{
-    static SqlSignalBus *const bus = [] {
-        qRegisterMetaType<cadmora::SqlRequest>();
-        qRegisterMetaType<cadmora::SqlResponse>();
-        return new SqlSignalBus;
-    }();
-    return bus;
-}
-
-void sqlRequest(const QString &service, const QString &method, SqlSlot slot, NamedParams params)
-{
-    emit sqlSignalBus()->fetchDataSig(SqlRequest(service, method, std::move(slot), std::move(params)));
-}
-
-void sqlRequest(const QObject *context, const QString &service, const QString &method, SqlSlot slot,
-                NamedParams params)
-{
-    emit sqlSignalBus()->fetchDataSig(
-        SqlRequest(service, method, std::move(slot), std::move(params), context));
-}
-
-void sqlRequestWithError(const QObject *context, const QString &service, const QString &method, SqlReplySlot reply,
-                         NamedParams params)
-{
-    SqlRequest request(service, method, {}, std::move(params), context);
-    request.reply = std::move(reply);
-    emit sqlSignalBus()->fetchDataSig(request);
-}
 
 Database::Database(const QSqlDatabase &db, QObject *parent)
     : QObject(parent)
@@ -283,6 +146,11 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
     , m_source(db)
     , m_reader(std::make_unique<StoreReader>())
 {
+    m_ledger = std::make_unique<KeptWritesLedger>(m_mutex);
+    connect(m_ledger.get(), &KeptWritesLedger::keptWritesUnreadable, this, &DatabaseThread::keptWritesUnreadable,
+            Qt::DirectConnection);
+    connect(m_ledger.get(), &KeptWritesLedger::keptFileTrouble, this, &DatabaseThread::keptFileTrouble,
+            Qt::DirectConnection);
     // The connection the worker clones, as the reader opens it.
     m_connection = std::make_shared<const DatabaseConnectionSettings>(
         QSqlDatabase::database(m_source.isValid() ? m_source.connectionName()
@@ -380,55 +248,46 @@ void DatabaseThread::keepOrNameGivenUp()
     }
     QList<QPair<SqlRequest, QString>> kept;
     QList<QPair<SqlRequest, QString>> lost;
-    QList<KeptWrite> keep;
-    QSet<QString> takeOut;
-    {
-        QMutexLocker fileLocker(&m_fileMutex);
-        {
-            QMutexLocker locker(&m_mutex);
-            keep = m_keptAgain;
-            for (auto &[job, why] : givenUp) {
-                if (!m_pendingPath.isEmpty() && isKeepable(job)) {
+    QString why;
+    const bool changed = m_ledger->settle(
+        [&] {
+            QList<KeptWrite> keep;
+            for (auto &[job, givenUpBecause] : givenUp) {
+                if (m_ledger->isOn() && isKeepable(job)) {
                     if (job.key.isEmpty())
                         job.key = PendingWrites::newKey();
                     keep << KeptWrite{job.key, job.request};
                     // Those read from the file were kept already.
                     if (!job.kept)
-                        kept << qMakePair(job.request, why);
+                        kept << qMakePair(job.request, givenUpBecause);
                 } else {
-                    lost << qMakePair(job.request, why);
+                    lost << qMakePair(job.request, givenUpBecause);
                 }
             }
-            takeOut = m_inFile;
-            for (const KeptWrite &write : std::as_const(keep))
-                takeOut.remove(write.key);
+            return keep;
+        },
+        &why);
+    if (changed) {
+        const QString &path = m_ledger->path();
+        for (const auto &[request, givenUpBecause] : std::as_const(kept)) {
+            if (why.isEmpty())
+                qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
+                                            .arg(path, describe(request), givenUpBecause);
+            else
+                lost << qMakePair(request, QStringLiteral("%1; it could not be kept in %2 (%3)")
+                                               .arg(givenUpBecause, path, why));
         }
-        if (!m_pendingPath.isEmpty() && (!keep.isEmpty() || !takeOut.isEmpty())) {
-            QString aside;
-            QString unreadable;
-            const QString why = PendingWrites(m_pendingPath).update(keep, takeOut, &aside, &unreadable);
-            if (!aside.isEmpty())
-                emit keptWritesUnreadable(m_pendingPath, unreadable, aside);
-            for (const auto &[request, givenUpBecause] : std::as_const(kept)) {
-                if (why.isEmpty())
-                    qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
-                                                .arg(m_pendingPath, describe(request), givenUpBecause);
-                else
-                    lost << qMakePair(request, QStringLiteral("%1; it could not be kept in %2 (%3)")
-                                                   .arg(givenUpBecause, m_pendingPath, why));
-            }
-            if (!why.isEmpty() && kept.isEmpty())
-                qCritical().noquote()
-                    << QStringLiteral("The kept writes in %1 could not be brought up to date: %2").arg(m_pendingPath, why);
-        }
+        if (!why.isEmpty() && kept.isEmpty())
+            qCritical().noquote()
+                << QStringLiteral("The kept writes in %1 could not be brought up to date: %2").arg(path, why);
     }
-    for (const auto &[request, why] : std::as_const(lost))
-        logDropped(request, why);
+    for (const auto &[request, givenUpBecause] : std::as_const(lost))
+        logDropped(request, givenUpBecause);
 }
 
 void DatabaseThread::keepPendingWritesIn(const QString &path)
 {
-    m_pendingPath = path;
+    m_ledger->setPath(path);
     if (path.isEmpty())
         return;
     // Read by the worker, first of all: another copy may hold the file's
@@ -441,46 +300,13 @@ void DatabaseThread::keepPendingWritesIn(const QString &path)
 
 void DatabaseThread::loadKeptWrites()
 {
-    const PendingWrites pending(m_pendingPath);
-    QList<KeptWrite> writes;
-    QString why;
-    QString aside;
-    QString notMoved;
-    switch (pending.loadOrSetAside(&writes, &why, &aside, &notMoved, kKeptFileLockWaitMs)) {
-    case PendingWrites::Load::Absent:
+    const std::optional<QList<KeptWrite>> writes = m_ledger->read();
+    if (!writes)
         return;
-    case PendingWrites::Load::Locked: {
-        // Nothing says the file is not whole: it stays, and is read once
-        // the other copy lets go; the requests go on meanwhile.
-        QMutexLocker locker(&m_mutex);
-        if (!m_keptLoadDue)
-            qInfo().noquote() << QStringLiteral("The writes kept in %1 wait to be read: %2").arg(m_pendingPath, why);
-        m_keptLoadDue = QDeadlineTimer(kKeptFileRetryMs);
-        return;
-    }
-    case PendingWrites::Load::Unreadable:
-        if (!aside.isEmpty()) {
-            qCritical().noquote() << QStringLiteral("The writes kept at the last quit in %1 cannot be read (%2): "
-                                                    "the file was moved to %3")
-                                         .arg(m_pendingPath, why, aside);
-        } else {
-            // Never written over: a write to keep meets it again, and says so.
-            qCritical().noquote() << QStringLiteral("The writes kept at the last quit in %1 cannot be read (%2), "
-                                                    "nor moved aside (%3): the file stays")
-                                         .arg(m_pendingPath, why, notMoved);
-        }
-        emit keptWritesUnreadable(m_pendingPath, why, aside);
-        return;
-    case PendingWrites::Load::Loaded:
-        break;
-    }
-    qInfo().noquote()
-        << QStringLiteral("Storing the %1 writes kept at the last quit in %2").arg(writes.size()).arg(m_pendingPath);
     QMutexLocker locker(&m_mutex);
-    m_keptLoadDue.reset();
+    m_ledger->taken(*writes);
     // Before the requests that came meanwhile, in their order.
-    for (auto it = writes.crbegin(); it != writes.crend(); ++it) {
-        m_inFile.insert(it->key);
+    for (auto it = writes->crbegin(); it != writes->crend(); ++it) {
         Job job(it->request);
         job.kept = true;
         job.key = it->key;
@@ -510,27 +336,21 @@ void DatabaseThread::keepWhatWaits()
         syncKeptFile(false);
 }
 
-void DatabaseThread::keepAgain(const Job &job)
-{
-    QMutexLocker locker(&m_mutex);
-    m_keptAgain << KeptWrite{job.key, job.request};
-}
-
 bool DatabaseThread::isKeepable(Job &job)
 {
     if (job.keepable < 0)
-        job.keepable = !job.connection && PendingWrites::isWrite(job.request) && PendingWrites::canKeep(job.request);
+        job.keepable = !job.connection && StoreWrites::isWrite(job.request) && PendingWrites::canKeep(job.request);
     return job.keepable > 0;
 }
 
 QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
 {
-    QList<KeptWrite> wanted = m_keptAgain;
+    QList<KeptWrite> wanted = m_ledger->keptAgain();
     QSet<QString> keys;
     for (const KeptWrite &write : std::as_const(wanted))
         keys.insert(write.key);
     const auto consider = [&](Job &job) {
-        if (!job.kept && !(all || m_keepWaiting || m_quitKeeps || m_inFile.contains(job.key)))
+        if (!job.kept && !(all || m_keepWaiting || m_quitKeeps || m_ledger->holds(job.key)))
             return;
         if (!isKeepable(job))
             return;
@@ -545,7 +365,7 @@ QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
     // until then they stay where they are.
     for (const auto &given : std::as_const(m_givenUp)) {
         const Job &job = given.first;
-        if (m_inFile.contains(job.key) && !keys.contains(job.key)) {
+        if (m_ledger->holds(job.key) && !keys.contains(job.key)) {
             keys.insert(job.key);
             wanted << KeptWrite{job.key, job.request};
         }
@@ -559,61 +379,14 @@ QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
 
 bool DatabaseThread::keptFileDue()
 {
-    if (m_pendingPath.isEmpty() || (m_inFile.isEmpty() && !m_keepWaiting && !m_quitKeeps))
+    if (!m_ledger->isOn() || (!m_ledger->holdsAny() && !m_keepWaiting && !m_quitKeeps))
         return false;
-    const QList<KeptWrite> wanted = wantedInFile(false);
-    if (wanted.size() != m_inFile.size())
-        return true;
-    return std::any_of(wanted.cbegin(), wanted.cend(),
-                       [this](const KeptWrite &write) { return !m_inFile.contains(write.key); });
+    return m_ledger->holdsOtherThan(wantedInFile(false));
 }
 
 void DatabaseThread::syncKeptFile(bool all)
 {
-    if (m_pendingPath.isEmpty())
-        return;
-    QMutexLocker fileLocker(&m_fileMutex);
-    QList<KeptWrite> wanted;
-    QSet<QString> keys;
-    QSet<QString> takeOut;
-    {
-        QMutexLocker locker(&m_mutex);
-        wanted = wantedInFile(all);
-        for (const KeptWrite &write : std::as_const(wanted))
-            keys.insert(write.key);
-        takeOut = m_inFile - keys;
-        if (takeOut.isEmpty() && m_inFile.contains(keys))
-            return;
-    }
-    QString aside;
-    QString unreadable;
-    const QString why = PendingWrites(m_pendingPath).update(wanted, takeOut, &aside, &unreadable);
-    if (!aside.isEmpty()) {
-        qCritical().noquote() << QStringLiteral("The kept writes in %1 could not be read (%2): the file was moved to %3")
-                                     .arg(m_pendingPath, unreadable, aside);
-        emit keptWritesUnreadable(m_pendingPath, unreadable, aside);
-    }
-    // Only a write not kept puts a task at risk; an entry not taken out
-    // finds its task stored at the next start.
-    bool tell = false;
-    {
-        QMutexLocker locker(&m_mutex);
-        if (why.isEmpty()) {
-            m_inFile = keys;
-            m_fileTrouble.clear();
-            tell = std::exchange(m_troubleTold, false);
-        } else {
-            if (why != m_fileTrouble) {
-                // Tried again at the next change; said once.
-                m_fileTrouble = why;
-                qCritical().noquote()
-                    << QStringLiteral("The waiting writes could not be kept in %1: %2").arg(m_pendingPath, why);
-            }
-            tell = !m_inFile.contains(keys) && !std::exchange(m_troubleTold, true);
-        }
-    }
-    if (tell)
-        emit keptFileTrouble(m_pendingPath, why);
+    m_ledger->bringUpToDate([this, all] { return wantedInFile(all); });
 }
 
 void DatabaseThread::handReadsAhead()
@@ -625,7 +398,7 @@ void DatabaseThread::handReadsAhead()
                      [](const Job &job) { return !job.connection && StoreReader::isListRead(job.request); }))
         return;
     WritesAhead ahead;
-    if (!PendingWrites::isWrite(m_serving->request) || !ahead.add(m_serving->request))
+    if (!StoreWrites::isWrite(m_serving->request) || !ahead.add(m_serving->request))
         return;
     QQueue<Job> behind;
     bool blocked = false;
@@ -689,154 +462,141 @@ void DatabaseThread::run()
     // query of the requester's connection is made or dropped on this thread.
     const QString sourceName = m_source.isValid() ? m_source.connectionName()
                                                   : QString::fromLatin1(QSqlDatabase::defaultConnection);
-    const QString baseName = QStringLiteral("%1@worker-%2").arg(sourceName).arg(quintptr(this), 0, 16);
-    QString workerName = baseName;
-    int connections = 0;
+    WorkerConnection connection(QStringLiteral("%1@worker-%2").arg(sourceName).arg(quintptr(this), 0, 16),
+                                BusyRetry::forWrites().busyWaitMs());
+    connection.cloneOf(sourceName);
+    const QSqlDatabase &db = connection.database();
     {
-        QSqlDatabase db;
-        if (QSqlDatabase::contains(sourceName)) {
-            db = QSqlDatabase::cloneDatabase(sourceName, workerName);
-            openWorkerConnection(db, kStoreBusyWaitMs);
-        }
-        {
-            Database worker(db);
-            // The task table is made sure of once, when the file first opens.
-            bool madeSure = db.isOpen();
-            if (madeSure)
-                worker.taskService()->createTable();
-            bool reopen = false;
-            TaskIds refusedAgain;
+        Database worker(db);
+        // The task table is made sure of once, when the file first opens.
+        bool madeSure = db.isOpen();
+        if (madeSure)
+            worker.taskService()->createTable();
+        bool reopen = false;
+        TouchedTasks refusedAgain;
 
-            for (;;) {
-                Job job;
+        for (;;) {
+            Job job;
+            if (!takeNext(job))
+                break;
+            const auto served = qScopeGuard([this] { doneServing(); });
+            const SqlRequest &request = job.request;
+            if (job.loadKept) {
+                loadKeptWrites();
+                continue;
+            }
+            if (job.connection) {
+                // The old connection's queries go with the re-pointing, before it closes.
+                connection.switchTo(job.connection.get(),
+                                    [&worker](const QSqlDatabase &next) { worker.setDatabase(next); });
                 {
                     QMutexLocker locker(&m_mutex);
-                    for (;;) {
-                        // The kept file another copy held is read again
-                        // in its time, ahead of what waits; a quit leaves
-                        // it for the next start.
-                        if (m_keptLoadDue && m_keptLoadDue->hasExpired() && !m_stopping) {
-                            m_keptLoadDue.reset();
-                            Job load;
-                            load.loadKept = true;
-                            load.keepable = 0;
-                            m_tasks.prepend(std::move(load));
-                        }
-                        if (!m_tasks.isEmpty() || m_stopping)
-                            break;
-                        if (m_keptLoadDue)
-                            m_wakeUp.wait(&m_mutex, *m_keptLoadDue);
-                        else
-                            m_wakeUp.wait(&m_mutex);
-                    }
-                    if (m_stopping && m_deadline.hasExpired()) {
-                        for (const Job &given : std::as_const(m_tasks)) {
-                            // Not a request: the file stays for the next start.
-                            if (given.loadKept)
-                                continue;
-                            ++m_dropped;
-                            m_givenUp << qMakePair(given, QStringLiteral("the quit's time was up before its turn"));
-                        }
-                        m_tasks.clear();
-                    }
-                    if (m_tasks.isEmpty())
-                        break;
-                    job = m_tasks.dequeue();
-                    m_serving = &job;
-                    handReadsAhead();
+                    m_connection = job.connection;
                 }
-                const auto served = qScopeGuard([&] {
-                    bool due = false;
-                    {
-                        QMutexLocker locker(&m_mutex);
-                        m_serving = nullptr;
-                        // The entries of writes through leave the file
-                        // together, once the next request is not one of them.
-                        const bool nextInFile = !m_tasks.isEmpty()
-                            && (m_tasks.head().kept || m_inFile.contains(m_tasks.head().key));
-                        due = !nextInFile && keptFileDue();
-                    }
-                    if (due)
-                        syncKeptFile(false);
-                });
-                const SqlRequest &request = job.request;
-                if (job.loadKept) {
-                    loadKeptWrites();
-                    continue;
-                }
-                if (job.connection) {
-                    const QString name = QStringLiteral("%1-%2").arg(baseName).arg(++connections);
-                    QSqlDatabase next = job.connection->open(name);
-                    if (next.isValid())
-                        openWorkerConnection(next, kStoreBusyWaitMs);
-                    // The old connection's queries go with the re-pointing, before it closes.
-                    worker.setDatabase(next);
-                    db.close();
-                    db = QSqlDatabase();
-                    QSqlDatabase::removeDatabase(workerName);
-                    db = next;
-                    workerName = name;
-                    {
-                        QMutexLocker locker(&m_mutex);
-                        m_connection = job.connection;
-                    }
-                    if (!request.method.isEmpty())
-                        emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant()));
-                    continue;
-                }
-                if (db.isValid() && (reopen || !db.isOpen())) {
-                    // After a list read that failed (a damaged file, a disk
-                    // gone), or while the file could not be opened, each
-                    // request has the connection anew: the file may have
-                    // been mended meanwhile.
-                    db.close();
-                    openWorkerConnection(db, kStoreBusyWaitMs);
-                    worker.setDatabase(db);
-                    if (db.isOpen() && !madeSure) {
-                        madeSure = true;
-                        worker.taskService()->createTable();
-                    }
-                    reopen = false;
-                }
-                if (job.kept) {
-                    // A later kept write of a task refused again stays behind
-                    // it, in its order: served now, the removal of a task the
-                    // user deleted would find nothing, and the task would be
-                    // stored at the start after.
-                    if (refusedAgain.touches(request)) {
-                        keepAgain(job);
-                        continue;
-                    }
-                    const std::optional<SqlRequest> rest = withoutStoredTasks(*worker.taskService(), request);
-                    if (rest && serve(worker, db, *rest, true)) {
-                        keepAgain(job);
-                        refusedAgain.add(*rest);
-                    }
-                    continue;
-                }
-                serve(worker, db, request, false);
-                const QSqlError refusal = worker.taskService()->storeError();
-                reopen = StoreReader::isListRead(request) && refusal.isValid() && !SqlQuery::isBusy(refusal);
+                if (!request.method.isEmpty())
+                    emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant()));
+                continue;
             }
-            // The registry and its queries go before the connection closes.
+            if (db.isValid() && (reopen || !db.isOpen())) {
+                // After a list read that failed (a damaged file, a disk
+                // gone), or while the file could not be opened, each
+                // request has the connection anew: the file may have
+                // been mended meanwhile.
+                connection.reopen();
+                worker.setDatabase(db);
+                if (db.isOpen() && !madeSure) {
+                    madeSure = true;
+                    worker.taskService()->createTable();
+                }
+                reopen = false;
+            }
+            if (job.kept) {
+                // A later kept write of a task refused again stays behind
+                // it, in its order: served now, the removal of a task the
+                // user deleted would find nothing, and the task would be
+                // stored at the start after.
+                if (refusedAgain.touches(request)) {
+                    m_ledger->keepAgain(KeptWrite{job.key, job.request});
+                    continue;
+                }
+                const std::optional<SqlRequest> rest = withoutStoredTasks(*worker.taskService(), request);
+                if (rest && serve(worker, db, *rest, true)) {
+                    m_ledger->keepAgain(KeptWrite{job.key, job.request});
+                    refusedAgain.add(*rest);
+                }
+                continue;
+            }
+            serve(worker, db, request, false);
+            const QSqlError refusal = worker.taskService()->storeError();
+            reopen = StoreReader::isListRead(request) && refusal.isValid() && !SqlQuery::isBusy(refusal);
         }
-        db.close();
+        // The registry and its queries go before the connection closes.
     }
-    QSqlDatabase::removeDatabase(workerName);
+}
+
+bool DatabaseThread::takeNext(Job &job)
+{
+    QMutexLocker locker(&m_mutex);
+    for (;;) {
+        // The kept file another copy held is read again in its time, ahead
+        // of what waits; a quit leaves it for the next start.
+        if (!m_stopping && m_ledger->takeDueRead()) {
+            Job load;
+            load.loadKept = true;
+            load.keepable = 0;
+            m_tasks.prepend(std::move(load));
+        }
+        if (!m_tasks.isEmpty() || m_stopping)
+            break;
+        if (const std::optional<QDeadlineTimer> &due = m_ledger->readDue())
+            m_wakeUp.wait(&m_mutex, *due);
+        else
+            m_wakeUp.wait(&m_mutex);
+    }
+    if (m_stopping && m_deadline.hasExpired()) {
+        for (const Job &given : std::as_const(m_tasks)) {
+            // Not a request: the file stays for the next start.
+            if (given.loadKept)
+                continue;
+            ++m_dropped;
+            m_givenUp << qMakePair(given, QStringLiteral("the quit's time was up before its turn"));
+        }
+        m_tasks.clear();
+    }
+    if (m_tasks.isEmpty())
+        return false;
+    job = m_tasks.dequeue();
+    m_serving = &job;
+    handReadsAhead();
+    return true;
+}
+
+void DatabaseThread::doneServing()
+{
+    bool due = false;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_serving = nullptr;
+        // The entries of writes through leave the file together, once the
+        // next request is not one of them.
+        const bool nextInFile
+            = !m_tasks.isEmpty() && (m_tasks.head().kept || m_ledger->holds(m_tasks.head().key));
+        due = !nextInFile && keptFileDue();
+    }
+    if (due)
+        syncKeptFile(false);
 }
 
 bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept)
 {
     ServiceBase *service = worker.service(request.service);
-    int pauseMs = kStoreRetryPauseMs;
-    int busyWaitMs = kStoreBusyWaitMs;
-    int probeMisses = 0;
-    bool afterProbe = false;
+    BusyRetry retry = BusyRetry::forWrites();
+    int busyWaitMs = retry.busyWaitMs();
     QElapsedTimer waited;
     waited.start();
     const auto restoreBusyWait = qScopeGuard([&] {
-        if (busyWaitMs != kStoreBusyWaitMs)
-            setBusyWait(db, kStoreBusyWaitMs);
+        if (busyWaitMs != retry.busyWaitMs())
+            setBusyWait(db, retry.busyWaitMs());
         endLockWait();
     });
     for (;;) {
@@ -853,7 +613,7 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         }
         const QSqlError refusal = service->storeError();
         const bool refused = result.metaType() == QMetaType::fromType<bool>() && !result.toBool();
-        if (refused && !SqlQuery::isBusy(refusal) && !tasksOf(request).isEmpty()
+        if (refused && !SqlQuery::isBusy(refusal) && !StoreWrites::storedTasks(request).isEmpty()
             && !withoutStoredTasks(*worker.taskService(), request)) {
             // Each task has a new id: stored meanwhile by another copy of the
             // program that read it from the kept file, while this one waited.
@@ -865,8 +625,8 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             if (kept && refused) {
                 qCritical().noquote() << QStringLiteral("A write kept at the last quit was refused again, and is "
                                                         "kept on in %1: %2, %3")
-                                             .arg(m_pendingPath, describe(request), SqlQuery::reasonOf(refusal));
-                for (const TaskPtr &task : tasksOf(request))
+                                             .arg(m_ledger->path(), describe(request), SqlQuery::reasonOf(refusal));
+                for (const TaskPtr &task : StoreWrites::storedTasks(request))
                     emit keptTaskRefused(task, SqlQuery::reasonOf(refusal));
                 emit sqlSignalBus()->dataFetched(SqlResponse::to(request, result, SqlQuery::reasonOf(refusal)));
                 return true;
@@ -879,13 +639,8 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         // is in the kept file from this refusal on: a kill from now on loses
         // none of it; the user is told only once the wait has lasted.
         keepWhatWaits();
-        // A lock that looks keep finding gone but the write does not
-        // (another program's reader in a store without a write-ahead log) is
-        // waited out by the pauses alone.
-        if (afterProbe)
-            ++probeMisses;
-        const bool probe = probeMisses < kStoreProbeMisses;
-        const int nextWaitMs = pauseBeforeRetry(pauseMs, request, waited, db, probe ? busyWaitMs : -1, &afterProbe);
+        bool byLook = false;
+        const int nextWaitMs = pauseBeforeRetry(retry, request, waited, db, busyWaitMs, &byLook);
         if (nextWaitMs <= 0) {
             QMutexLocker locker(&m_mutex);
             ++m_dropped;
@@ -897,19 +652,17 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         }
         if (nextWaitMs != busyWaitMs)
             setBusyWait(db, busyWaitMs = nextWaitMs);
-        pauseMs = qMin(pauseMs * 2, kStoreLongestRetryPauseMs);
+        retry.paused(byLook);
     }
 }
 
-int DatabaseThread::pauseBeforeRetry(int pauseMs, const SqlRequest &request, const QElapsedTimer &waited,
-                                     const QSqlDatabase &db, int probeBusyWaitMs, bool *byProbe)
+int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &request, const QElapsedTimer &waited,
+                                     const QSqlDatabase &db, int busyWaitMs, bool *byProbe)
 {
-    const bool probe = probeBusyWaitMs >= 0;
+    const bool probe = retry.looks();
     *byProbe = false;
     QMutexLocker locker(&m_mutex);
-    // A quit has a time limit of its own: it ends a long pause, and then
-    // the pauses stay short.
-    const QDeadlineTimer pause(m_stopping ? kStoreRetryPauseMs : pauseMs);
+    const QDeadlineTimer pause(retry.pauseMs(m_stopping));
     const bool wasStopping = m_stopping;
     QDeadlineTimer lookAt(kStoreProbeMs);
     for (;;) {
@@ -919,7 +672,7 @@ int DatabaseThread::pauseBeforeRetry(int pauseMs, const SqlRequest &request, con
             break;
         if (probe && lookAt.hasExpired()) {
             locker.unlock();
-            *byProbe = isWritable(db, probeBusyWaitMs);
+            *byProbe = isWritable(db, busyWaitMs);
             locker.relock();
             if (*byProbe)
                 break;
@@ -937,11 +690,7 @@ int DatabaseThread::pauseBeforeRetry(int pauseMs, const SqlRequest &request, con
         }
         m_wakeUp.wait(&m_mutex, until);
     }
-    if (!m_stopping || m_deadline.isForever())
-        return kStoreBusyWaitMs;
-    if (m_deadline.hasExpired())
-        return 0;
-    return int(qBound(qint64(1), m_deadline.remainingTime(), qint64(kStoreBusyWaitMs)));
+    return retry.busyWaitWithin(m_stopping ? m_deadline : QDeadlineTimer(QDeadlineTimer::Forever));
 }
 
 void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer &waited,
@@ -989,12 +738,12 @@ void DatabaseThread::endLockWait()
         m_keepWaiting = false;
         // Nothing of this write is at risk any more; one behind it that is
         // refused in its turn is told of again.
-        troubleTold = std::exchange(m_troubleTold, false);
+        troubleTold = m_ledger->forgetTrouble();
         lockTold = m_lockTold >= 0;
         m_lockTold = -1;
     }
     if (troubleTold)
-        emit keptFileTrouble(m_pendingPath, QString());
+        emit keptFileTrouble(m_ledger->path(), QString());
     if (lockTold)
         emit storeLockEnded();
 }

@@ -2,78 +2,32 @@
 
 // Front door of task persistence: the request channel to the one database
 // thread, the thread itself with its service registry, and the initialiser.
+#include "app/common/database/busy_retry.h"
 #include "app/common/database/db_initializer.h"
+#include "app/common/database/request_bus.h"
 #include "app/common/database/service/task_service.h"
 #include "app/common/database/utils/named_params.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QMetaType>
 #include <QMutex>
 #include <QObject>
-#include <QPointer>
 #include <QQueue>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QThread>
-#include <QVariant>
 #include <QWaitCondition>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace cadmora {
 
-// Receives the answer's data on the GUI thread.
-using SqlSlot = std::function<void(const QVariant &)>;
-// The same, with why the store refused the operation, in SQLite's own words
-// (empty when it refused nothing).
-using SqlReplySlot = std::function<void(const QVariant &data, const QString &storeError)>;
-
-// A store that is busy or locked (another program writes to it) is waited
-// for, request by request in their order: each try lets SQLite wait this long
-// for the lock, short, so that a write refused for a lock is in the kept file
-// at once, and so is a task that finishes meanwhile (SQLite's wait is woken
-// by no new request). A refused try is followed by a pause of the second
-// figure, doubled at each further refusal up to the third, so that a long
-// lock fills the "cache" log slowly. A quit keeps to its own time limit
-// (shutdown).
-inline constexpr int kStoreBusyWaitMs = 100;
-inline constexpr int kStoreRetryPauseMs = 250;
-inline constexpr int kStoreLongestRetryPauseMs = 10000;
-// How often a pause looks whether the lock has gone: the write is tried
-// again soon after it goes, and no look is written to the log. After this
-// many looks that found it gone while the write was refused again, the
-// pauses of that write go without looks.
-inline constexpr int kStoreProbeMs = 100;
-inline constexpr int kStoreProbeMisses = 3;
 // How long a write waits for another program's lock before the user is told.
 inline constexpr int kStoreLockNoticeMs = 2000;
-// How long the worker waits for another copy's lock on the kept file when it
-// reads the file, and how soon it tries again while that copy holds it.
-inline constexpr int kKeptFileLockWaitMs = 100;
-inline constexpr int kKeptFileRetryMs = 500;
 // How long the queued requests may still take when the thread object goes
 // without a shutdown() of its own.
 inline constexpr int kStoreEndLimitMs = 5000;
-
-struct SqlRequest
-{
-    SqlRequest() = default;
-    SqlRequest(QString service, QString method, SqlSlot slot = {}, NamedParams params = {},
-               const QObject *context = nullptr);
-
-    QString service;
-    QString method;
-    SqlSlot slot;
-    // Called instead of `slot` when set.
-    SqlReplySlot reply;
-    NamedParams params;
-    // When given, the slot is dropped once this object is gone.
-    QPointer<QObject> context;
-    bool hasContext = false;
-};
 
 // A write kept in the file of waiting writes (PendingWrites), with the key it
 // is known by there, the same however often and by whichever copy of the
@@ -83,51 +37,6 @@ struct KeptWrite
     QString key;
     SqlRequest request;
 };
-
-struct SqlResponse
-{
-    SqlResponse() = default;
-    SqlResponse(QVariant data, SqlSlot slot, const QPointer<QObject> &context = {}, bool hasContext = false);
-
-    // The answer to `request`: its slot, reply and context.
-    static SqlResponse to(const SqlRequest &request, const QVariant &data, const QString &storeError = QString());
-
-    // Calls the slot with the data, unless there is none or its context died.
-    void invoke() const;
-
-    QVariant data;
-    SqlSlot slot;
-    SqlReplySlot reply;
-    // Why the store refused the operation: SQLite's words, empty when it did not.
-    QString storeError;
-    QPointer<QObject> context;
-    bool hasContext = false;
-};
-
-class SqlSignalBus : public QObject
-{
-    Q_OBJECT
-
-public:
-    using QObject::QObject;
-
-signals:
-    void fetchDataSig(const cadmora::SqlRequest &request);
-    void dataFetched(const cadmora::SqlResponse &response);
-};
-
-// The process-wide request channel; lives until the process ends.
-SqlSignalBus *sqlSignalBus();
-
-// Asks the database thread to run `method` of `service` with `params`; the
-// answer later reaches `slot` on the GUI thread. Never waits.
-void sqlRequest(const QString &service, const QString &method, SqlSlot slot = {}, NamedParams params = {});
-// The same, with the slot tied to the lifetime of `context`.
-void sqlRequest(const QObject *context, const QString &service, const QString &method, SqlSlot slot,
-                NamedParams params = {});
-// The same, for a requester that must know why the store refused a write.
-void sqlRequestWithError(const QObject *context, const QString &service, const QString &method, SqlReplySlot reply,
-                         NamedParams params = {});
 
 // The service registry of the database thread.
 class Database : public QObject
@@ -154,6 +63,7 @@ private:
 };
 
 struct DatabaseConnectionSettings;
+class KeptWritesLedger;
 class StoreReader;
 
 // Runs the requested operations one at a time, in arrival order, on one
@@ -164,7 +74,7 @@ class StoreReader;
 // names, and stays on the given connection. Records among the parameters are
 // copied when the request is made, so the requester may go on changing its
 // own. An operation the store refused because it was busy or locked is run
-// again until it goes through (see kStoreBusyWaitMs), and the requests behind
+// again until it goes through (BusyRetry::forWrites), and the requests behind
 // it wait; any other refusal is answered, with SQLite's reason (a list read
 // so refused answers no rows, and the next request has the connection
 // opened anew, as while the file cannot be opened), but for an add of tasks
@@ -268,25 +178,30 @@ private:
 
     void report(const QString &message);
     void enqueue(Job job);
+    // On the worker: waits for the next job and takes it (it is served
+    // now); false once the worker is to end, at a quit that dropped what
+    // waited once its time was up.
+    bool takeNext(Job &job);
+    // On the worker, after each job: the entries of the writes through
+    // leave the kept file.
+    void doneServing();
     // Runs one request on the worker, again while the store is busy, and answers it.
     // True when it was a write kept in the file that the store refused again
     // (then kept for the start after).
     bool serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept);
-    // Keeps a kept write for the start after.
-    void keepAgain(const Job &job);
     // Reads the kept file and queues its writes first; tried again later
     // while another copy holds its lock.
     void loadKeptWrites();
     // A write was refused for a lock: from now on what waits is kept.
     void keepWhatWaits();
-    // The pause before a busy store is tried again, cut short by a quit, and
-    // unless `probeBusyWaitMs` is negative by the lock's end (a look at `db`
-    // every kStoreProbeMs, after which SQLite's wait there is that again;
+    // The pause of `retry` before a busy store is tried again, cut short by
+    // a quit, and where it looks by the lock's end (a look at `db` every
+    // kStoreProbeMs, after which SQLite's wait there is `busyWaitMs` again;
     // `*byProbe` then set); answers how long SQLite may then wait for the
     // lock, 0 when the quit's time is up. Tells of the wait once it has
     // lasted (`waited`).
-    int pauseBeforeRetry(int pauseMs, const SqlRequest &request, const QElapsedTimer &waited, const QSqlDatabase &db,
-                         int probeBusyWaitMs, bool *byProbe);
+    int pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &request, const QElapsedTimer &waited,
+                         const QSqlDatabase &db, int busyWaitMs, bool *byProbe);
     // Says storeLockWaiting when it is due or its number changed, once what
     // waits is in the kept file; locked on entry and on return.
     void noteLockWait(const SqlRequest &request, const QElapsedTimer &waited, QMutexLocker<QMutex> &locker);
@@ -325,14 +240,10 @@ private:
     qsizetype m_dropped = 0;
     // Those requests, with why, for the end to keep or name.
     QList<QPair<Job, QString>> m_givenUp;
-    // Where waiting writes are kept; empty: nowhere.
-    QString m_pendingPath;
+    // What this program has in the kept file, and its changes.
+    std::unique_ptr<KeptWritesLedger> m_ledger;
     // The job the worker serves, or null.
     Job *m_serving = nullptr;
-    // The keys of this program's entries in the kept file.
-    QSet<QString> m_inFile;
-    // Writes read from the file that the store refused again: kept on.
-    QList<KeptWrite> m_keptAgain;
     // The waiting writes go in the file: the wait has been told.
     bool m_keepWaiting = false;
     // A quit has begun: every waiting write goes in the file from now on.
@@ -345,19 +256,8 @@ private:
     int m_readsWaiting = 0;
     // The worker tells of a list read it serves that waits.
     bool m_readTold = false;
-    // One change of the kept file at a time, outside m_mutex.
-    QMutex m_fileMutex;
-    // Why the kept file could not be changed, last said in the log.
-    QString m_fileTrouble;
-    // Writes that wait are not in the kept file: keptFileTrouble said so.
-    bool m_troubleTold = false;
-    // When the kept file, held by another copy, is to be read again.
-    std::optional<QDeadlineTimer> m_keptLoadDue;
     // The number of waiting tasks last told of; -1 while nothing was told.
     int m_lockTold = -1;
 };
 
 } // namespace cadmora
-
-Q_DECLARE_METATYPE(cadmora::SqlRequest)
-Q_DECLARE_METATYPE(cadmora::SqlResponse)

@@ -1,7 +1,9 @@
 #include "pending_writes.h"
 
 #include "app/common/database/entity/task.h"
+#include "app/common/database/store_writes.h"
 #include "app/common/database/utils/errors.h"
+#include "app/common/file_descriptor.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -32,16 +34,6 @@ constexpr int VERSION = 2;
 constexpr int KEYLESS_VERSION = 1;
 constexpr QDataStream::Version STREAM_VERSION = QDataStream::Qt_6_4;
 
-const QStringList &writeMethods()
-{
-    static const QStringList methods{QStringLiteral("add"),          QStringLiteral("addBatch"),
-                                     QStringLiteral("modify"),       QStringLiteral("modifyById"),
-                                     QStringLiteral("modifyByIds"),  QStringLiteral("removeById"),
-                                     QStringLiteral("removeByIds"),  QStringLiteral("removeBatch"),
-                                     QStringLiteral("clearTable")};
-    return methods;
-}
-
 // The lock of a kept file: an advisory lock on a file beside it, which stays
 // (the kept file itself is replaced by a rename at every change). The system
 // lets go of it when its holder dies, killed or not.
@@ -51,29 +43,23 @@ public:
     FileLock(const QString &keptPath, int waitMs)
     {
         const QByteArray path = QFile::encodeName(keptPath + QStringLiteral(".lock"));
-        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (m_fd < 0) {
+        m_fd = FileDescriptor(::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (!m_fd.isOpen()) {
             m_why = QString::fromLocal8Bit(std::strerror(errno));
             return;
         }
         const QDeadlineTimer deadline(qMax(0, waitMs));
-        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        while (::flock(m_fd.get(), LOCK_EX | LOCK_NB) != 0) {
             if (errno == EINTR)
                 continue;
             if (errno != EWOULDBLOCK || deadline.hasExpired()) {
                 m_why = errno == EWOULDBLOCK ? QStringLiteral("another copy of the program holds its lock")
                                              : QString::fromLocal8Bit(std::strerror(errno));
-                ::close(m_fd);
-                m_fd = -1;
+                m_fd.close();
                 return;
             }
             QThread::msleep(5);
         }
-    }
-    ~FileLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
     }
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
@@ -82,7 +68,7 @@ public:
     const QString &why() const { return m_why; }
 
 private:
-    int m_fd = -1;
+    FileDescriptor m_fd;
     QString m_why;
 };
 
@@ -240,7 +226,7 @@ std::optional<QVariant> decodeValue(const QJsonValue &json)
 
 std::optional<QJsonObject> encodeRequest(const SqlRequest &request)
 {
-    if (!PendingWrites::isWrite(request))
+    if (!StoreWrites::isWrite(request))
         return std::nullopt;
     QJsonArray params;
     for (const NamedParams::Entry &entry : request.params) {
@@ -258,7 +244,7 @@ std::optional<SqlRequest> decodeRequest(const QJsonObject &object)
 {
     SqlRequest request(object.value(QStringLiteral("service")).toString(),
                        object.value(QStringLiteral("method")).toString());
-    if (!PendingWrites::isWrite(request) || !object.value(QStringLiteral("params")).isArray())
+    if (!StoreWrites::isWrite(request) || !object.value(QStringLiteral("params")).isArray())
         return std::nullopt;
     for (const QJsonValue &each : object.value(QStringLiteral("params")).toArray()) {
         const QJsonArray entry = each.toArray();
@@ -277,11 +263,6 @@ std::optional<SqlRequest> decodeRequest(const QJsonObject &object)
 PendingWrites::PendingWrites(QString path)
     : m_path(std::move(path))
 {
-}
-
-bool PendingWrites::isWrite(const SqlRequest &request)
-{
-    return request.service == QLatin1String("taskService") && writeMethods().contains(request.method);
 }
 
 bool PendingWrites::canKeep(const SqlRequest &request)
@@ -414,25 +395,25 @@ QString PendingWrites::write(const QList<Entry> &entries) const
     // makes it the owner's alone (the tasks' commands may hold keys and
     // cookies) from before it holds anything.
     QByteArray temporary = QFile::encodeName(m_path) + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.isOpen())
         return QString::fromLocal8Bit(std::strerror(errno));
     const auto failed = [&](int error) {
-        ::close(fd);
+        fd.close();
         ::unlink(temporary.constData());
         return QString::fromLocal8Bit(std::strerror(error));
     };
     for (qsizetype written = 0; written < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        const ssize_t n = ::write(fd.get(), bytes.constData() + written, size_t(bytes.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return failed(n < 0 ? errno : ENOSPC);
         written += n;
     }
-    if (::fsync(fd) != 0)
+    if (::fsync(fd.get()) != 0)
         return failed(errno);
-    if (::close(fd) != 0) {
+    if (!fd.close()) {
         const int error = errno;
         ::unlink(temporary.constData());
         return QString::fromLocal8Bit(std::strerror(error));

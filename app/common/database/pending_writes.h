@@ -32,9 +32,8 @@ public:
 
     const QString &path() const { return m_path; }
 
-    // Whether the request is a write of the task service.
-    static bool isWrite(const SqlRequest &request);
-    // Whether it is such a write whose parameters can all be kept.
+    // Whether the request is a write of the task service (StoreWrites)
+    // whose parameters can all be kept.
     static bool canKeep(const SqlRequest &request);
     // A key no other entry has.
     static QString newKey();

@@ -1,7 +1,9 @@
 #include "store_reader.h"
 
+#include "app/common/database/busy_retry.h"
 #include "app/common/database/connection_settings.h"
 #include "app/common/database/dao/sql_query.h"
+#include "app/common/database/worker_connection.h"
 
 #include <QDebug>
 #include <QDeadlineTimer>
@@ -62,45 +64,27 @@ bool StoreReader::nextRead(Read &read)
 
 void StoreReader::run()
 {
-    const QString baseName = QStringLiteral("reader-%1").arg(quintptr(this), 0, 16);
-    QString name;
+    WorkerConnection connection(QStringLiteral("reader-%1").arg(quintptr(this), 0, 16),
+                                BusyRetry::forReads().busyWaitMs());
     std::shared_ptr<const DatabaseConnectionSettings> opened;
-    int connections = 0;
-    {
-        QSqlDatabase db;
-        std::unique_ptr<Database> reader;
-        Read read;
-        bool failed = false;
-        while (nextRead(read)) {
-            // After a read that failed (a damaged file, a disk gone) the next
-            // has a connection anew: the file may have been mended meanwhile.
-            if (read.connection != opened || failed) {
-                // The registry and its queries go before the connection closes.
-                reader.reset();
-                db.close();
-                db = QSqlDatabase();
-                if (!name.isEmpty())
-                    QSqlDatabase::removeDatabase(name);
-                name = QStringLiteral("%1-%2").arg(baseName).arg(++connections);
-                opened = read.connection;
-                if (opened) {
-                    db = opened->open(name);
-                    // Short tries: a refusal is told, and a stop is not held up.
-                    if (db.isValid())
-                        openWorkerConnection(db, kStoreRetryPauseMs);
-                }
-                reader = std::make_unique<Database>(db);
-            }
-            if (!serve(*reader, read))
-                break;
-            const QSqlError refusal = reader->taskService()->storeError();
-            failed = refusal.isValid() && !SqlQuery::isBusy(refusal);
+    std::unique_ptr<Database> reader;
+    Read read;
+    bool failed = false;
+    while (nextRead(read)) {
+        // After a read that failed (a damaged file, a disk gone) the next
+        // has a connection anew: the file may have been mended meanwhile.
+        if (read.connection != opened || failed) {
+            opened = read.connection;
+            // The registry and its queries go before the connection closes.
+            connection.switchTo(opened.get(),
+                                [&reader](const QSqlDatabase &db) { reader = std::make_unique<Database>(db); });
         }
-        reader.reset();
-        db.close();
+        if (!serve(*reader, read))
+            break;
+        const QSqlError refusal = reader->taskService()->storeError();
+        failed = refusal.isValid() && !SqlQuery::isBusy(refusal);
     }
-    if (!name.isEmpty())
-        QSqlDatabase::removeDatabase(name);
+    reader.reset();
 }
 
 bool StoreReader::serve(Database &reader, const Read &read)
@@ -110,6 +94,7 @@ bool StoreReader::serve(Database &reader, const Read &read)
     const int limit = request.params.value(QStringLiteral("limit")).toInt();
     NamedParams params = request.params;
     params.insert(QStringLiteral("limit"), limit + read.ahead.extraRows());
+    BusyRetry retry = BusyRetry::forReads();
     bool told = false;
     const auto endWait = [&] {
         if (told)
@@ -121,7 +106,9 @@ bool StoreReader::serve(Database &reader, const Read &read)
             told = true;
             emit readWaiting(true);
         }
-        return pause();
+        const bool goOn = pause(retry.pauseMs());
+        retry.paused(false);
+        return goOn;
     };
     for (;;) {
         // A statement made while the store is held cannot read the schema,
@@ -166,10 +153,10 @@ bool StoreReader::serve(Database &reader, const Read &read)
     }
 }
 
-bool StoreReader::pause()
+bool StoreReader::pause(int pauseMs)
 {
     QMutexLocker locker(&m_mutex);
-    const QDeadlineTimer until(kStoreRetryPauseMs);
+    const QDeadlineTimer until(pauseMs);
     while (!m_stopping && !until.hasExpired())
         m_wakeUp.wait(&m_mutex, until);
     return !m_stopping;

@@ -59,8 +59,9 @@ private:
     bool nextRead(Read &read);
     // True once answered; false when given up at a stop.
     bool serve(Database &reader, const Read &read);
-    // The pause before a refused read is tried again; false at a stop.
-    bool pause();
+    // The pause before a refused read is tried again (BusyRetry::forReads);
+    // false at a stop.
+    bool pause(int pauseMs);
 
     QMutex m_mutex;
     QWaitCondition m_wakeUp;

@@ -1,7 +1,7 @@
 #include "writes_ahead.h"
 
-#include "app/common/database/pending_writes.h"
 #include "app/common/database/service/task_service.h"
+#include "app/common/database/store_writes.h"
 
 #include <algorithm>
 
@@ -50,34 +50,34 @@ bool isAfter(const TaskSummary &summary, const std::optional<QPair<QString, QStr
 
 bool WritesAhead::add(const SqlRequest &request)
 {
-    if (!PendingWrites::isWrite(request))
+    const StoreWrite *write = StoreWrites::of(request);
+    if (!write)
         return true;
-    const QString &method = request.method;
-    const NamedParams &params = request.params;
-    if (method == QLatin1String("add")) {
-        if (const TaskPtr task = params.value(QStringLiteral("task")).value<TaskPtr>())
-            m_added.insert(task->id, task);
-    } else if (method == QLatin1String("addBatch")) {
-        for (const TaskPtr &task : params.value(QStringLiteral("users")).value<QList<TaskPtr>>()) {
+    switch (write->effect) {
+    case StoreWrite::Effect::Add:
+        for (const TaskPtr &task : StoreWrites::records(request)) {
             if (task)
                 m_added.insert(task->id, task);
         }
-    } else if (method == QLatin1String("removeById")) {
-        remove(params.value(QStringLiteral("id")).toString());
-    } else if (method == QLatin1String("removeByIds") || method == QLatin1String("removeBatch")) {
-        for (const QVariant &id : params.value(QStringLiteral("ids")).toList())
-            remove(id.toString());
-    } else if (method == QLatin1String("clearTable")) {
+        return true;
+    case StoreWrite::Effect::Delete: {
+        const QStringList ids = StoreWrites::deletedIds(request).value_or(QStringList());
+        for (const QString &id : ids)
+            remove(id);
+        return true;
+    }
+    case StoreWrite::Effect::Clear:
         m_cleared = true;
         m_removed.clear();
         m_added.clear();
-    } else if (method == QLatin1String("modify")) {
+        return true;
+    case StoreWrite::Effect::ChangeField:
         // The folder ownership is no part of a summary.
-        return !TaskSummary::columns().contains(params.value(QStringLiteral("field")).toString());
-    } else {
-        return false;
+        return !TaskSummary::columns().contains(request.params.value(QStringLiteral("field")).toString());
+    case StoreWrite::Effect::Change:
+        break;
     }
-    return true;
+    return false;
 }
 
 void WritesAhead::remove(const QString &id)

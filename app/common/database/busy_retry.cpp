@@ -1,0 +1,45 @@
+#include "busy_retry.h"
+
+#include <QtGlobal>
+
+namespace cadmora {
+
+BusyRetry::BusyRetry(int busyWaitMs, int firstPauseMs, int longestPauseMs, int looks)
+    : m_busyWaitMs(busyWaitMs)
+    , m_firstPauseMs(firstPauseMs)
+    , m_longestPauseMs(longestPauseMs)
+    , m_looks(looks)
+    , m_pauseMs(firstPauseMs)
+{
+}
+
+BusyRetry BusyRetry::forWrites()
+{
+    return BusyRetry(kStoreBusyWaitMs, kStoreRetryPauseMs, kStoreLongestRetryPauseMs, kStoreProbeMisses);
+}
+
+BusyRetry BusyRetry::forReads()
+{
+    return BusyRetry(kStoreRetryPauseMs, kStoreRetryPauseMs, kStoreRetryPauseMs, 0);
+}
+
+int BusyRetry::busyWaitWithin(const QDeadlineTimer &limit) const
+{
+    if (limit.isForever())
+        return m_busyWaitMs;
+    if (limit.hasExpired())
+        return 0;
+    return int(qBound(qint64(1), limit.remainingTime(), qint64(m_busyWaitMs)));
+}
+
+void BusyRetry::paused(bool byLook)
+{
+    // A lock that looks keep finding gone but the write does not (another
+    // program's reader in a store without a write-ahead log) is waited out
+    // by the pauses alone.
+    if (byLook)
+        ++m_misses;
+    m_pauseMs = qMin(m_pauseMs * 2, m_longestPauseMs);
+}
+
+} // namespace cadmora

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDeadlineTimer>
+
+namespace cadmora {
+
+// A store that is busy or locked (another program writes to it) is waited
+// for, request by request in their order: each try lets SQLite wait this long
+// for the lock, short, so that a write refused for a lock is in the kept file
+// at once, and so is a task that finishes meanwhile (SQLite's wait is woken
+// by no new request). A refused try is followed by a pause of the second
+// figure, doubled at each further refusal up to the third, so that a long
+// lock fills the "cache" log slowly. A quit keeps to its own time limit
+// (shutdown).
+inline constexpr int kStoreBusyWaitMs = 100;
+inline constexpr int kStoreRetryPauseMs = 250;
+inline constexpr int kStoreLongestRetryPauseMs = 10000;
+// How often a pause looks whether the lock has gone: the write is tried
+// again soon after it goes, and no look is written to the log. After this
+// many looks that found it gone while the write was refused again, the
+// pauses of that write go without looks.
+inline constexpr int kStoreProbeMs = 100;
+inline constexpr int kStoreProbeMisses = 3;
+
+// How one operation that the store refuses for a lock is tried again, by the
+// writer and the list reader alike: how long SQLite waits for the lock at
+// each try, the pause before the next try, and whether that pause looks for
+// the lock's end.
+class BusyRetry
+{
+public:
+    // The writer's: short tries (kStoreBusyWaitMs); pauses from
+    // kStoreRetryPauseMs, doubled up to kStoreLongestRetryPauseMs, that look
+    // every kStoreProbeMs until kStoreProbeMisses looks found the lock gone
+    // while the write was refused again.
+    static BusyRetry forWrites();
+    // The reader's: tries and pauses of kStoreRetryPauseMs, the same each
+    // time and without looks, so that a refusal is told and a stop is not
+    // held up.
+    static BusyRetry forReads();
+
+    // SQLite's wait at each try.
+    int busyWaitMs() const { return m_busyWaitMs; }
+    // The same within a quit's time limit (forever: none): cut to the time
+    // left, 0 once it is up.
+    int busyWaitWithin(const QDeadlineTimer &limit) const;
+    // The pause before the next try. A quit has a time limit of its own: it
+    // ends a long pause, and then the pauses stay short.
+    int pauseMs(bool quitting = false) const { return quitting ? m_firstPauseMs : m_pauseMs; }
+    // Whether that pause looks for the lock's end.
+    bool looks() const { return m_misses < m_looks; }
+    // The pause went by; `byLook`: a look that found the lock gone ended it
+    // (and the try after it may be refused all the same).
+    void paused(bool byLook);
+
+private:
+    BusyRetry(int busyWaitMs, int firstPauseMs, int longestPauseMs, int looks);
+
+    int m_busyWaitMs;
+    int m_firstPauseMs;
+    int m_longestPauseMs;
+    int m_looks;
+    int m_pauseMs;
+    int m_misses = 0;
+};
+
+} // namespace cadmora

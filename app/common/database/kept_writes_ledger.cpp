@@ -1,0 +1,154 @@
+#include "kept_writes_ledger.h"
+
+#include "app/common/database/pending_writes.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace cadmora {
+
+KeptWritesLedger::KeptWritesLedger(QMutex &lock, QObject *parent)
+    : QObject(parent)
+    , m_lock(lock)
+{
+}
+
+bool KeptWritesLedger::holdsOtherThan(const QList<KeptWrite> &wanted) const
+{
+    if (wanted.size() != m_inFile.size())
+        return true;
+    return std::any_of(wanted.cbegin(), wanted.cend(),
+                       [this](const KeptWrite &write) { return !m_inFile.contains(write.key); });
+}
+
+void KeptWritesLedger::keepAgain(const KeptWrite &write)
+{
+    QMutexLocker locker(&m_lock);
+    m_keptAgain << write;
+}
+
+std::optional<QList<KeptWrite>> KeptWritesLedger::read()
+{
+    const PendingWrites pending(m_path);
+    QList<KeptWrite> writes;
+    QString why;
+    QString aside;
+    QString notMoved;
+    switch (pending.loadOrSetAside(&writes, &why, &aside, &notMoved, kKeptFileLockWaitMs)) {
+    case PendingWrites::Load::Absent:
+        return std::nullopt;
+    case PendingWrites::Load::Locked: {
+        // Nothing says the file is not whole: it stays, and is read once
+        // the other copy lets go; the requests go on meanwhile.
+        QMutexLocker locker(&m_lock);
+        if (!m_readDue)
+            qInfo().noquote() << QStringLiteral("The writes kept in %1 wait to be read: %2").arg(m_path, why);
+        m_readDue = QDeadlineTimer(kKeptFileRetryMs);
+        return std::nullopt;
+    }
+    case PendingWrites::Load::Unreadable:
+        if (!aside.isEmpty()) {
+            qCritical().noquote() << QStringLiteral("The writes kept at the last quit in %1 cannot be read (%2): "
+                                                    "the file was moved to %3")
+                                         .arg(m_path, why, aside);
+        } else {
+            // Never written over: a write to keep meets it again, and says so.
+            qCritical().noquote() << QStringLiteral("The writes kept at the last quit in %1 cannot be read (%2), "
+                                                    "nor moved aside (%3): the file stays")
+                                         .arg(m_path, why, notMoved);
+        }
+        emit keptWritesUnreadable(m_path, why, aside);
+        return std::nullopt;
+    case PendingWrites::Load::Loaded:
+        break;
+    }
+    qInfo().noquote() << QStringLiteral("Storing the %1 writes kept at the last quit in %2").arg(writes.size()).arg(m_path);
+    return writes;
+}
+
+void KeptWritesLedger::taken(const QList<KeptWrite> &writes)
+{
+    m_readDue.reset();
+    for (const KeptWrite &write : writes)
+        m_inFile.insert(write.key);
+}
+
+bool KeptWritesLedger::takeDueRead()
+{
+    if (!m_readDue || !m_readDue->hasExpired())
+        return false;
+    m_readDue.reset();
+    return true;
+}
+
+void KeptWritesLedger::bringUpToDate(const std::function<QList<KeptWrite>()> &wanted)
+{
+    if (m_path.isEmpty())
+        return;
+    QMutexLocker fileLocker(&m_fileMutex);
+    QList<KeptWrite> put;
+    QSet<QString> keys;
+    QSet<QString> takeOut;
+    {
+        QMutexLocker locker(&m_lock);
+        put = wanted();
+        for (const KeptWrite &write : std::as_const(put))
+            keys.insert(write.key);
+        takeOut = m_inFile - keys;
+        if (takeOut.isEmpty() && m_inFile.contains(keys))
+            return;
+    }
+    QString aside;
+    QString unreadable;
+    const QString why = PendingWrites(m_path).update(put, takeOut, &aside, &unreadable);
+    if (!aside.isEmpty()) {
+        qCritical().noquote() << QStringLiteral("The kept writes in %1 could not be read (%2): the file was moved to %3")
+                                     .arg(m_path, unreadable, aside);
+        emit keptWritesUnreadable(m_path, unreadable, aside);
+    }
+    // Only a write not kept puts a task at risk; an entry not taken out
+    // finds its task stored at the next start.
+    bool tell = false;
+    {
+        QMutexLocker locker(&m_lock);
+        if (why.isEmpty()) {
+            m_inFile = keys;
+            m_fileTrouble.clear();
+            tell = std::exchange(m_troubleTold, false);
+        } else {
+            if (why != m_fileTrouble) {
+                // Tried again at the next change; said once.
+                m_fileTrouble = why;
+                qCritical().noquote() << QStringLiteral("The waiting writes could not be kept in %1: %2").arg(m_path, why);
+            }
+            tell = !m_inFile.contains(keys) && !std::exchange(m_troubleTold, true);
+        }
+    }
+    if (tell)
+        emit keptFileTrouble(m_path, why);
+}
+
+bool KeptWritesLedger::settle(const std::function<QList<KeptWrite>()> &alsoKeep, QString *why)
+{
+    QMutexLocker fileLocker(&m_fileMutex);
+    QList<KeptWrite> keep;
+    QSet<QString> takeOut;
+    {
+        QMutexLocker locker(&m_lock);
+        keep = m_keptAgain + alsoKeep();
+        takeOut = m_inFile;
+        for (const KeptWrite &write : std::as_const(keep))
+            takeOut.remove(write.key);
+    }
+    if (m_path.isEmpty() || (keep.isEmpty() && takeOut.isEmpty()))
+        return false;
+    QString aside;
+    QString unreadable;
+    *why = PendingWrites(m_path).update(keep, takeOut, &aside, &unreadable);
+    if (!aside.isEmpty())
+        emit keptWritesUnreadable(m_path, unreadable, aside);
+    return true;
+}
+
+} // namespace cadmora

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app/common/database/database.h"
+
+#include <QDeadlineTimer>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace cadmora {
+
+// How long the worker waits for another copy's lock on the kept file when it
+// reads the file, and how soon it tries again while that copy holds it.
+inline constexpr int kKeptFileLockWaitMs = 100;
+inline constexpr int kKeptFileRetryMs = 500;
+
+// This program's part of the file of waiting writes (PendingWrites), which
+// other copies of the program share: which of its entries are in the file,
+// the kept writes the store refused again (kept on for the start after), the
+// read of the file at the start and again while another copy holds its lock,
+// and bringing the file up to date with what the program wants there, one
+// change at a time. What it knows of the file is guarded by the lock of the
+// requests' queue (given), since what the program wants there is read from
+// the queue and must agree with what the file holds when it is written: the
+// functions said to be "under the lock" are called with it held, the others
+// take it themselves where they must.
+class KeptWritesLedger : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit KeptWritesLedger(QMutex &lock, QObject *parent = nullptr);
+
+    // Where the writes are kept; empty (at first): nowhere. Set before the
+    // first request.
+    void setPath(const QString &path) { m_path = path; }
+    const QString &path() const { return m_path; }
+    bool isOn() const { return !m_path.isEmpty(); }
+
+    // Under the lock: whether the entry of that key is in the file, whether
+    // any is, and whether the file holds other than `wanted`.
+    bool holds(const QString &key) const { return m_inFile.contains(key); }
+    bool holdsAny() const { return !m_inFile.isEmpty(); }
+    bool holdsOtherThan(const QList<KeptWrite> &wanted) const;
+    // Under the lock: the kept writes refused again, in their order.
+    const QList<KeptWrite> &keptAgain() const { return m_keptAgain; }
+    // Keeps a kept write for the start after.
+    void keepAgain(const KeptWrite &write);
+
+    // Reads the file: the writes it holds, or nothing when there is none,
+    // while another copy holds its lock (read again once readDue() is up) or
+    // when it cannot be read (keptWritesUnreadable; moved aside if it can
+    // be). The caller queues the writes under the lock, with taken().
+    std::optional<QList<KeptWrite>> read();
+    // Under the lock: the writes read are this program's entries now.
+    void taken(const QList<KeptWrite> &writes);
+    // Under the lock: when the file, held by another copy, is to be read
+    // again; nothing when it is not.
+    const std::optional<QDeadlineTimer> &readDue() const { return m_readDue; }
+    // Under the lock: whether that read is due now; it is then no longer.
+    bool takeDueRead();
+
+    // Brings this program's entries in the file to `wanted`, called under the
+    // lock: a change only when the file holds other than that. One that fails
+    // is said once in the log, and keptFileTrouble is said while waiting
+    // writes are not in the file.
+    void bringUpToDate(const std::function<QList<KeptWrite>()> &wanted);
+    // At the end: the file holds the writes kept again and `alsoKeep`, called
+    // under the lock, and none other of this program's entries. False when
+    // nothing was to change; else true, with why it could not in `why`
+    // (empty once done).
+    bool settle(const std::function<QList<KeptWrite>()> &alsoKeep, QString *why);
+    // Under the lock: whether keptFileTrouble was said; from now on it is
+    // not, until the file fails again.
+    bool forgetTrouble() { return std::exchange(m_troubleTold, false); }
+
+signals:
+    // As DatabaseThread's signals of the same names.
+    void keptWritesUnreadable(const QString &path, const QString &why, const QString &aside);
+    void keptFileTrouble(const QString &path, const QString &why);
+
+private:
+    QMutex &m_lock;
+    QString m_path;
+    // One change of the file at a time, outside the queue's lock.
+    QMutex m_fileMutex;
+    // The keys of this program's entries in the file.
+    QSet<QString> m_inFile;
+    // Writes read from the file that the store refused again: kept on.
+    QList<KeptWrite> m_keptAgain;
+    // Why the file could not be changed, last said in the log.
+    QString m_fileTrouble;
+    // Writes that wait are not in the file: keptFileTrouble said so.
+    bool m_troubleTold = false;
+    std::optional<QDeadlineTimer> m_readDue;
+};
+
+} // namespace cadmora

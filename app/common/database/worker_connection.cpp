@@ -1,0 +1,80 @@
+#include "worker_connection.h"
+
+#include "app/common/database/connection_settings.h"
+#include "app/common/database/db_initializer.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <utility>
+
+namespace cadmora {
+
+void setBusyWait(const QSqlDatabase &db, int ms)
+{
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+}
+
+WorkerConnection::WorkerConnection(QString baseName, int busyWaitMs)
+    : m_baseName(std::move(baseName))
+    , m_busyWaitMs(busyWaitMs)
+{
+}
+
+WorkerConnection::~WorkerConnection()
+{
+    drop();
+}
+
+void WorkerConnection::cloneOf(const QString &sourceName)
+{
+    if (!QSqlDatabase::contains(sourceName))
+        return;
+    drop();
+    m_name = m_baseName;
+    m_db = QSqlDatabase::cloneDatabase(sourceName, m_name);
+    open(m_db);
+}
+
+void WorkerConnection::switchTo(const DatabaseConnectionSettings *settings,
+                                const std::function<void(const QSqlDatabase &)> &repoint)
+{
+    const QString name = QStringLiteral("%1-%2").arg(m_baseName).arg(++m_opened);
+    QSqlDatabase next = settings ? settings->open(name) : QSqlDatabase();
+    if (next.isValid())
+        open(next);
+    repoint(next);
+    drop();
+    m_db = next;
+    m_name = name;
+}
+
+void WorkerConnection::reopen()
+{
+    m_db.close();
+    open(m_db);
+}
+
+void WorkerConnection::open(QSqlDatabase &db) const
+{
+    if (!db.open()) {
+        qCritical().noquote() << "The database thread could not open its connection:" << db.lastError().text();
+        return;
+    }
+    // The thread waits for a busy store itself, try by try, so that a quit
+    // can cut the waiting short; from the first statement on.
+    setBusyWait(db, m_busyWaitMs);
+    DBInitializer::tuneConnection(db);
+}
+
+void WorkerConnection::drop()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    if (!m_name.isEmpty())
+        QSqlDatabase::removeDatabase(m_name);
+    m_name.clear();
+}
+
+} // namespace cadmora

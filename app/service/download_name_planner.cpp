@@ -1,0 +1,152 @@
+#include "download_name_planner.h"
+
+#include "app/common/concurrent/task_manager.h"
+#include "app/service/nested_wait.h"
+#include "app/service/task_file_remover.h"
+#include "app/service/task_files.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace cadmora {
+
+DownloadNamePlanner::DownloadNamePlanner(InUse inUse, TaskFileRemover *remover)
+    : m_inUse(std::move(inUse))
+    , m_remover(remover)
+{
+}
+
+DownloadNamePlanner::~DownloadNamePlanner() = default;
+
+std::optional<DownloadNamePlanner::Plan> DownloadNamePlanner::plan(const Task &task, const Task *rerunOf,
+                                                                   const QString &timeStamp)
+{
+    // Files of a deleted task of this name may still be on their way out:
+    // the clash check must see what stays, and no removal may meet this
+    // download's files.
+    if (!waitForRemoval(task.saveFolder, task.fileName))
+        return std::nullopt;
+    // Read once for the name and every name it may be given instead, which
+    // all begin with it.
+    const std::optional<FolderState> state = readFolderState(task.saveFolder, task.fileName);
+    if (!state)
+        return std::nullopt;
+
+    Plan plan;
+    plan.fileName = task.fileName;
+    // A name still being downloaded clashes too: two downloaders of one name
+    // would share the temporary folder and write the same video. So does a
+    // folder or file of that name: the downloader would work in it and remove
+    // it, whatever it holds; and so does a file beginning with the name and a
+    // dot, which it would write over. Only a re-run may carry on in its
+    // earlier run's own folder.
+    const bool videoExists = task.isVideoNameTaken();
+    plan.takesOver = !videoExists && rerunOf && canTakeOver(*rerunOf, task, *state);
+    if (videoExists || (!plan.takesOver && isNameTaken(task.saveFolder, task.fileName, *state))) {
+        QString fileName = task.fileName + QLatin1Char('_') + timeStamp;
+        // Several downloads of one name started within one second.
+        for (int n = 2; isNameTaken(task.saveFolder, fileName, *state); ++n)
+            fileName = task.fileName + QLatin1Char('_') + timeStamp + QLatin1Char('_') + QString::number(n);
+        plan.fileName = fileName;
+        plan.renamed = true;
+    }
+    plan.limit = SaveNameLimit::of(task.saveFolder);
+    return plan;
+}
+
+void DownloadNamePlanner::runEnded(const TaskPtr &task)
+{
+    if (m_listingsAwaited > 0)
+        m_endedWhileListing.append(task);
+}
+
+bool DownloadNamePlanner::waitForRemoval(const QString &saveFolder, const QString &fileName)
+{
+    if (!m_remover->isPending(saveFolder, fileName))
+        return true;
+    NestedWait wait;
+    QObject::connect(m_remover, &TaskFileRemover::released, wait.loop(), [&] {
+        if (!m_remover->isPending(saveFolder, fileName))
+            wait.answer();
+    });
+    // A stopped recorder may take its time to let go of its folder: past
+    // this, the name counts as taken and the download gets another.
+    wait.answerAfter(kRemovalWaitMs);
+    return wait.exec();
+}
+
+std::optional<DownloadNamePlanner::FolderState> DownloadNamePlanner::readFolderState(const QString &saveFolder,
+                                                                                     const QString &prefix)
+{
+    FolderState state;
+    if (std::optional<FolderNames> kept = m_folderIndex.namesBeginningWith(saveFolder, prefix)) {
+        state.names = *std::move(kept);
+        return state;
+    }
+    // Begun now, so that the answer is as current as a listing here; the
+    // starts of other downloads meanwhile are seen by the checks after it.
+    NestedWait wait;
+    bool failed = false;
+    const qsizetype endedBefore = m_endedWhileListing.size();
+    ++m_listingsAwaited;
+    FuturePtr future =
+        TaskExecutor::runTask([saveFolder, prefix] { return listNamesBeginningWith(saveFolder, prefix); });
+    const bool answered = wait.forFuture(
+        future, [&](const QVariant &result) { state.names = result.value<FolderNames>(); },
+        [&](const FutureFailed &) { failed = true; });
+    state.endedMeanwhile = m_endedWhileListing.mid(endedBefore);
+    if (--m_listingsAwaited == 0)
+        m_endedWhileListing.clear();
+    if (!answered)
+        return std::nullopt;
+    if (failed)
+        state.names = listNamesBeginningWith(saveFolder, prefix);
+    return state;
+}
+
+bool DownloadNamePlanner::touchesNameInUse(const FolderState &state, const QString &fileName) const
+{
+    // Downloads of names that this one's files would meet: "trip.part2"
+    // writes "trip.part2.mp4", which a download of "trip" counts as taken
+    // once it is there.
+    const NameQuestion touched(state.names.rule, fileName, NameQuestion::Touched);
+    const auto touches = [&](const TaskPtr &task) { return touched.matches(task->saveFolder, task->fileName); };
+    return m_inUse(touched) || std::any_of(state.endedMeanwhile.cbegin(), state.endedMeanwhile.cend(), touches);
+}
+
+bool DownloadNamePlanner::isNameTaken(const QString &saveFolder, const QString &fileName,
+                                      const FolderState &state) const
+{
+    if (touchesNameInUse(state, fileName) || m_remover->isPending(saveFolder, fileName))
+        return true;
+    Task named;
+    named.saveFolder = saveFolder;
+    named.fileName = fileName;
+    if (named.isVideoNameTaken())
+        return true;
+    // Empty when the name would not stay one entry below the folder (an
+    // empty name would be the save folder itself).
+    const QFileInfo folder(taskTemporaryFolder(named));
+    if (!folder.filePath().isEmpty() && (folder.exists() || folder.isSymLink()))
+        return true;
+    return !state.names.touchedBy(fileName).isEmpty();
+}
+
+bool DownloadNamePlanner::canTakeOver(const Task &earlier, const Task &task, const FolderState &state) const
+{
+    const FolderNames &names = state.names;
+    const NameQuestion same(names.rule, task.fileName, NameQuestion::SameName);
+    if (!earlier.ownsTmpFolder || earlier.tmpFolderMark.isEmpty() || !same.matches(earlier.saveFolder, earlier.fileName))
+        return false;
+    // A folder the user made again at that place is not the run's; nor is
+    // one whose removal is still under way once the wait for it is over.
+    const QString folder = taskTemporaryFolder(task);
+    if (folder.isEmpty() || folderMark(folder) != earlier.tmpFolderMark || touchesNameInUse(state, task.fileName)
+        || m_remover->isPending(task.saveFolder, task.fileName))
+        return false;
+    const QStringList touched = names.touchedBy(task.fileName);
+    return touched.size() == 1 && names.rule.isSameName(touched.first(), task.fileName);
+}
+
+} // namespace cadmora

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "app/common/database/entity/task.h"
+#include "app/service/folder_index.h"
+#include "app/service/save_folder_rule.h"
+#include "app/service/save_name_limit.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace cadmora {
+
+class TaskFileRemover;
+
+// The name a download starts under in its save folder: its own, unless it
+// would meet something there or another download of this program; then its
+// own and the start's time stamp ("_2", "_3"... for several of one second).
+// A re-run may keep its name and carry on in the folder its earlier run left,
+// when that is still the very one. Answered from the folder's state at the
+// start: its index, or a listing on the pool while the window goes on. Used
+// on one thread.
+class DownloadNamePlanner
+{
+public:
+    // Whether a download of this program works on a name that `question`
+    // matches (its folder and file name).
+    using InUse = std::function<bool(const NameQuestion &question)>;
+
+    // The name a download starts under.
+    struct Plan
+    {
+        QString fileName;
+        // Another name than the one asked for.
+        bool renamed = false;
+        // It carries on in the earlier run's temporary folder.
+        bool takesOver = false;
+        // How long a name the save folder's disk takes.
+        SaveNameLimit limit;
+
+        // The downloader would fail on a longer one only after the task was
+        // made, with "File name too long" in its output alone.
+        bool fits() const { return limit.fitsStartName(fileName); }
+    };
+
+    // What one start's clash check is answered from.
+    struct FolderState
+    {
+        // The save folder's entries beginning like the download's name.
+        FolderNames names;
+        // Downloads of this program that ended while the folder was being
+        // listed: their last files may have come after the listing.
+        QList<TaskPtr> endedMeanwhile;
+    };
+
+    // Longest wait of a download for the removal of files of its name.
+    static constexpr int kRemovalWaitMs = 10000;
+
+    // `remover`: what removes the files of deleted tasks; it outlives this.
+    DownloadNamePlanner(InUse inUse, TaskFileRemover *remover);
+    ~DownloadNamePlanner();
+    DownloadNamePlanner(const DownloadNamePlanner &) = delete;
+    DownloadNamePlanner &operator=(const DownloadNamePlanner &) = delete;
+
+    // The plan for a download of `task` (its save folder and name), a re-run
+    // of `rerunOf` when that is given; a new name is its own and
+    // `timeStamp`. Waits while files of its name are being removed, and for
+    // the folder's listing; nothing when a quit ended a wait.
+    std::optional<Plan> plan(const Task &task, const Task *rerunOf, const QString &timeStamp);
+    // The end of a download of this program has been handled: a listing
+    // under way counts it among those that ended meanwhile.
+    void runEnded(const TaskPtr &task);
+
+private:
+    // Waits while files of a deleted task are being removed that a download
+    // of that name would meet, up to kRemovalWaitMs; false when the
+    // application is quitting.
+    bool waitForRemoval(const QString &saveFolder, const QString &fileName);
+    // The save folder's entries beginning with `prefix`, as a listing begun
+    // now answers: from the index, or listed on the pool while the window
+    // goes on (a folder of years on a share takes its time). Nothing when the
+    // wait ended without an answer (the application is quitting).
+    std::optional<FolderState> readFolderState(const QString &saveFolder, const QString &prefix);
+    // Whether a download of this program works, or worked while the folder
+    // was listed, on a name that a download of `fileName` there touches.
+    bool touchesNameInUse(const FolderState &state, const QString &fileName) const;
+    // Whether a new download of that name would meet something already there:
+    // another download of this program, files still being removed, or any
+    // entry of the save folder named <fileName> (which the downloader would
+    // work in and remove) or beginning with <fileName> and a dot (which it
+    // would write over: the video, subtitle and audio tracks). `state`: the
+    // folder's names that begin like <fileName>.
+    bool isNameTaken(const QString &saveFolder, const QString &fileName, const FolderState &state) const;
+    // Whether `task`, a re-run of `earlier`, may carry on in the temporary
+    // folder of `earlier`'s run: the very folder that run ended with, still
+    // its own, unused, not being removed, and nothing else of that name
+    // beside it.
+    bool canTakeOver(const Task &earlier, const Task &task, const FolderState &state) const;
+
+    InUse m_inUse;
+    TaskFileRemover *m_remover;
+    // The names in the save folders, for the clash check at each start: a
+    // folder of years would otherwise be listed for every download of a batch.
+    FolderIndex m_folderIndex;
+    // The downloads whose end was handled while a start waited for a
+    // listing, kept while any waits.
+    QList<TaskPtr> m_endedWhileListing;
+    int m_listingsAwaited = 0;
+};
+
+} // namespace cadmora

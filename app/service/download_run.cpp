@@ -1,0 +1,53 @@
+#include "download_run.h"
+
+#include "app/service/run_journal.h"
+#include "app/service/run_outcome.h"
+#include "app/service/task_file_remover.h"
+#include "app/service/task_files.h"
+
+namespace cadmora {
+
+DownloadRun::DownloadRun(TaskPtr task, QProcess *process, std::shared_ptr<Logger> taskLog, RunJournal &journal)
+    : m_task(std::move(task))
+    , m_process(process)
+    , m_taskLog(std::move(taskLog))
+    , m_journal(journal)
+{
+}
+
+void DownloadRun::begin(TaskFileRemover &remover, const QList<TaskPtr> &running)
+{
+    m_task->runStart = fileClockNow();
+    m_task->namesBegunBeside.clear();
+    // A download of "trip.part2" may start beside one of "trip" (its name
+    // touches nothing of trip's), yet what it writes is named like "trip":
+    // it stays when what trip's run made goes, also once it has ended. Told
+    // before the downloader can make anything.
+    remover.runBegun(m_task, running);
+}
+
+void DownloadRun::started()
+{
+    m_group = m_task->pid.value_or(0);
+    // Kept till its task is stored: a kill of this program loses it not.
+    m_journal.begun(*m_task);
+}
+
+QString DownloadRun::readOutput()
+{
+    const QString chunk = m_decoder.decode(m_process->readAll());
+    if (chunk.isEmpty())
+        return chunk;
+    // Also of a chunk that yields no progress: the reason may share it with a warning.
+    m_errorLines.read(chunk);
+    m_journal.lookForMarks(*m_task);
+    return chunk;
+}
+
+RunOutcome DownloadRun::outcome(QProcess::ExitStatus status, int exitCode) const
+{
+    return RunOutcome::of(*m_task, status, exitCode, m_process->state() != QProcess::NotRunning,
+                          m_errorLines.last());
+}
+
+} // namespace cadmora

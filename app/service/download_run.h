@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/common/database/entity/task.h"
+#include "app/service/download_progress_info.h"
+
+#include <QProcess>
+#include <QStringDecoder>
+
+#include <memory>
+
+namespace cadmora {
+
+class Logger;
+class RunJournal;
+class RunOutcome;
+class TaskFileRemover;
+
+// One download from its downloader's start until its end has been handled:
+// its task, its process, the decoder of its output, what it said last of
+// why it gives up, and its task log, where its end is told. It keeps the
+// record of the runs (RunJournal) told of its start and of what its output
+// may have made. The process is the caller's to delete (later: it may be in
+// one of its own signals).
+class DownloadRun
+{
+public:
+    DownloadRun(TaskPtr task, QProcess *process, std::shared_ptr<Logger> taskLog, RunJournal &journal);
+    DownloadRun(const DownloadRun &) = delete;
+    DownloadRun &operator=(const DownloadRun &) = delete;
+
+    const TaskPtr &task() const { return m_task; }
+    QProcess *process() const { return m_process; }
+    const std::shared_ptr<Logger> &taskLog() const { return m_taskLog; }
+    // The downloader's process group once it has started, else 0: kept for
+    // after its end, when the process no longer tells its id.
+    qint64 group() const { return m_group; }
+
+    // Just before its downloader starts: the run's start, and the names
+    // begun beside it from now on; it is among those of the `running`
+    // downloads of this program (its own among them) that its name touches.
+    void begin(TaskFileRemover &remover, const QList<TaskPtr> &running);
+    // Its downloader runs as the task's process id, the group it leads: the
+    // run is recorded until its task is stored.
+    void started();
+    // What the downloader said since the last read, its error lines kept;
+    // the record looks for the marks of what the run made meanwhile.
+    QString readOutput();
+    // What the run made, now that its downloader ended with `status` and
+    // `exitCode` (or its recording was stopped).
+    RunOutcome outcome(QProcess::ExitStatus status, int exitCode) const;
+
+private:
+    TaskPtr m_task;
+    QProcess *m_process;
+    std::shared_ptr<Logger> m_taskLog;
+    RunJournal &m_journal;
+    // One decoder per process: a character cut between two chunks is kept whole.
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    DownloaderErrorLines m_errorLines;
+    qint64 m_group = 0;
+};
+
+} // namespace cadmora

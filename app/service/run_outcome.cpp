@@ -1,0 +1,124 @@
+#include "run_outcome.h"
+
+#include "app/common/database/entity/task.h"
+#include "app/common/logger.h"
+#include "app/service/task_files.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace cadmora {
+
+RunOutcome::Video RunOutcome::Video::at(const QString &path)
+{
+    const QFileInfo file(path);
+    Video video;
+    video.link = file.isSymLink();
+    video.there = file.exists() || video.link;
+    video.empty = file.exists() && file.size() == 0;
+    return video;
+}
+
+RunOutcome RunOutcome::decide(QProcess::ExitStatus status, int exitCode, const Video &video, bool stillRunning,
+                              const QString &lastErrorLine)
+{
+    RunOutcome outcome;
+    outcome.m_exitCode = exitCode;
+    if (status != QProcess::NormalExit) {
+        // A crash's status is the signal that ended it.
+        outcome.m_error = endedBySignal(exitCode);
+        return outcome;
+    }
+    // A full disk: the downloader ends as usual and leaves a video of
+    // nothing, which is no finished download.
+    if (video.there && !video.empty) {
+        // A video counts whatever the status; the log's last line still tells it.
+        outcome.m_finished = true;
+    } else if (video.there) {
+        outcome.m_videoEmpty = true;
+        outcome.m_videoLink = video.link;
+        outcome.m_error =
+            QCoreApplication::translate("Z3I8ZEService", "the saved video is empty (0 bytes); the disk may be full");
+    } else if (stillRunning) {
+        // A recording stopped by the user: it has no status of its own yet.
+        outcome.m_error =
+            QCoreApplication::translate("Z3I8ZEService", "the recording was stopped before any video was saved");
+    } else {
+        outcome.m_error = endedWithoutVideo(exitCode, lastErrorLine);
+    }
+    return outcome;
+}
+
+RunOutcome RunOutcome::of(const Task &task, QProcess::ExitStatus status, int exitCode, bool stillRunning,
+                          const QString &lastErrorLine)
+{
+    // The file its merge flags name: one of the other ending is another's
+    // (the user's copy made meanwhile), never taken for the run's.
+    const Video video = status == QProcess::NormalExit ? Video::at(task.videoPath()) : Video();
+    return decide(status, exitCode, video, stillRunning, lastErrorLine);
+}
+
+QString RunOutcome::finishedLine(const QString &fileName) const
+{
+    return m_finished && m_exitCode != 0 ? finishedWithStatus(fileName, m_exitCode) : QString();
+}
+
+QString RunOutcome::failureMessage(const QString &fileName, const QString &error)
+{
+    QString text = QLatin1Char('"') + fileName + QLatin1Char('"')
+        + QCoreApplication::translate("Z3I8ZEService", "download failed");
+    if (!error.isEmpty())
+        text += QStringLiteral(": ") + error;
+    return text;
+}
+
+QString RunOutcome::endedWithoutVideo(int exitCode, const QString &errorLine)
+{
+    if (errorLine.isEmpty())
+        return QCoreApplication::translate("Z3I8ZEService", "the downloader ended with status %1 and saved no video")
+            .arg(exitCode);
+    return QCoreApplication::translate("Z3I8ZEService", "the downloader ended with status %1: %2")
+        .arg(QString::number(exitCode), errorLine);
+}
+
+QString RunOutcome::endedBySignal(int signal)
+{
+    // "SEGV" for 11: the name says more than the number, in any language.
+    if (const char *name = ::sigabbrev_np(signal))
+        return QCoreApplication::translate("Z3I8ZEService", "the downloader was ended by signal %1 (SIG%2)")
+            .arg(QString::number(signal), QString::fromLatin1(name));
+    return QCoreApplication::translate("Z3I8ZEService", "the downloader was ended by signal %1").arg(signal);
+}
+
+QString RunOutcome::finishedWithStatus(const QString &fileName, int exitCode)
+{
+    return QCoreApplication::translate("Z3I8ZEService", "\"%1\" finished, though the downloader ended with status %2")
+        .arg(fileName, QString::number(exitCode));
+}
+
+QString RunOutcome::toldFailure(const Task &task)
+{
+    // The task's own log holds no other error entries; the name tells its
+    // end apart from an older one of another language.
+    return lastLogMessage(task.logFile, LogLevel::Error, QLatin1Char('"') + task.fileName + QLatin1Char('"'));
+}
+
+void RunOutcome::settleVideo(Task &task)
+{
+    // Which file it is: only that one goes with the task, never a later one
+    // of its name. None for a name that names no entry of its own.
+    task.videoMark = isSafeChildName(task.fileName) ? fileMark(task.videoPath()) : QString();
+}
+
+void RunOutcome::settleTmpFolder(Task &task)
+{
+    // A run that ended before making its folder (a 404) does not own the
+    // name: a folder the user makes there later is theirs. Nor does it own
+    // one made again there after its end: only the folder of this mark.
+    task.tmpFolderMark = task.ownsTmpFolder ? folderMark(taskTemporaryFolder(task)) : QString();
+    task.ownsTmpFolder = !task.tmpFolderMark.isEmpty();
+}
+
+} // namespace cadmora

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+namespace cadmora {
+
+class Task;
+
+// What a run made once its downloader has ended (or its recording was
+// stopped): a finished download when the file its merge flags name
+// (Task::videoPath) is there and holds something, whatever the status; else
+// a failure, and why in the words its end is told in. The one place that
+// decides it, and that owns those words. Any thread.
+class RunOutcome
+{
+public:
+    // What lies at the place of the video its merge flags name.
+    struct Video
+    {
+        // A file, or a link (which counts whatever it leads to).
+        bool there = false;
+        // A file of 0 bytes, also behind a link.
+        bool empty = false;
+        bool link = false;
+
+        static Video at(const QString &path);
+    };
+
+    // The outcome of a run whose downloader ended with `status` and
+    // `exitCode` (for a crash, the signal that ended it), leaving `video`;
+    // `stillRunning` when a recording was stopped and its downloader has not
+    // ended yet; `lastErrorLine`, the reason of its last error line.
+    static RunOutcome decide(QProcess::ExitStatus status, int exitCode, const Video &video, bool stillRunning,
+                             const QString &lastErrorLine);
+    // The same, with what lies at the task's video's place now.
+    static RunOutcome of(const Task &task, QProcess::ExitStatus status, int exitCode, bool stillRunning,
+                         const QString &lastErrorLine);
+
+    bool finished() const { return m_finished; }
+    // Why it failed; empty when it finished.
+    const QString &error() const { return m_error; }
+    // It failed for a video of nothing (a full disk): the file is the run's
+    // own, since no video of its name was there at its start.
+    bool videoEmpty() const { return m_videoEmpty; }
+    // That empty video is to go: not through a link, which is not the run's.
+    bool removesEmptyVideo() const { return m_videoEmpty && !m_videoLink; }
+    // The last words of a finished task's log when its downloader ended with
+    // a status other than 0 (finishedWithStatus); empty otherwise.
+    QString finishedLine(const QString &fileName) const;
+
+    // How a failed task's end is told, in its own log and in the tray alike:
+    // the file name in quotes, "download failed" and the reason, if any.
+    static QString failureMessage(const QString &fileName, const QString &error);
+    // Why a run that ended by itself left no video: its exit status and the
+    // reason of the downloader's last error line, if it printed one.
+    static QString endedWithoutVideo(int exitCode, const QString &errorLine);
+    // Why a downloader that crashed, or was killed from outside, ended: by
+    // which signal, by its number and name.
+    static QString endedBySignal(int signal);
+    // The last words of the log of a task that finished while its downloader
+    // ended with a status other than 0: which status.
+    static QString finishedWithStatus(const QString &fileName, int exitCode);
+    // The words a failed task's end was told in (failureMessage), read back
+    // from the end of its log; empty when the log holds none.
+    static QString toldFailure(const Task &task);
+
+    // At the end of a run: the folder it made is its own only if it is there,
+    // and only that very folder (its mark is taken).
+    static void settleTmpFolder(Task &task);
+    // The same for the video its run wrote (Task::videoMark), when it is there.
+    static void settleVideo(Task &task);
+
+private:
+    bool m_finished = false;
+    bool m_videoEmpty = false;
+    bool m_videoLink = false;
+    int m_exitCode = 0;
+    QString m_error;
+};
+
+} // namespace cadmora

@@ -1,0 +1,180 @@
+#include "app/common/database/entity/task.h"
+#include "app/service/download_name_planner.h"
+#include "app/service/task_file_remover.h"
+#include "app/service/task_files.h"
+
+#include "support/test_support.h"
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+using namespace cadmora;
+
+namespace {
+
+const QString kStamp = QStringLiteral("2024-01-31_23-59-59");
+
+enum class Rerun { None, OwnFolder, FolderMadeAgain };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Rerun)
+
+// The name a start is given, from what lies in its save folder and what the
+// program's other downloads work on; no downloader runs here.
+class tst_DownloadNamePlanner : public QObject
+{
+    Q_OBJECT
+private slots:
+    void plan_data();
+    void plan();
+    void removalUnderWayIsWaitedFor();
+    void nameTooLongForTheDisk();
+
+private:
+    testsupport::ScopedWorkDir m_work;
+};
+
+void tst_DownloadNamePlanner::plan_data()
+{
+    // Entries: "name/" a folder, "name@" a link that leads nowhere, else a file.
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("inUse");
+    QTest::addColumn<Rerun>("rerun");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("planned");
+    QTest::addColumn<bool>("takesOver");
+
+    const QString trip = QStringLiteral("trip");
+    const QString renamed = trip + QLatin1Char('_') + kStamp;
+    const QStringList none;
+    QTest::newRow("a free name") << none << none << Rerun::None << trip << trip << false;
+    QTest::newRow("a video of the name") << QStringList{"trip.mp4"} << none << Rerun::None << trip << renamed << false;
+    QTest::newRow("a video of the other ending") << QStringList{"trip.ts"} << none << Rerun::None << trip << renamed
+                                                 << false;
+    QTest::newRow("a folder of the name") << QStringList{"trip/"} << none << Rerun::None << trip << renamed << false;
+    QTest::newRow("a link of the name leading nowhere")
+        << QStringList{"trip@"} << none << Rerun::None << trip << renamed << false;
+    QTest::newRow("a track of the name") << QStringList{"trip.en.srt"} << none << Rerun::None << trip << renamed
+                                         << false;
+    QTest::newRow("names that only begin alike")
+        << QStringList{"tripod.mp4", "trip_old/", "trip2.ts"} << none << Rerun::None << trip << trip << false;
+    QTest::newRow("the stamped name taken too")
+        << QStringList{"trip.mp4", renamed + ".mp4"} << none << Rerun::None << trip << renamed + "_2" << false;
+    QTest::newRow("the first numbered one taken too")
+        << QStringList{"trip/", renamed + "/", renamed + "_2.en.srt"} << none << Rerun::None << trip << renamed + "_3"
+        << false;
+    QTest::newRow("a download of the name") << none << QStringList{trip} << Rerun::None << trip << renamed << false;
+    // Its video "trip.part2.mp4" would be taken for one of trip's.
+    QTest::newRow("a download whose name it touches")
+        << none << QStringList{"trip.part2"} << Rerun::None << trip << renamed << false;
+    QTest::newRow("a download whose name touches it")
+        << none << QStringList{"tri"} << Rerun::None << trip << trip << false;
+    QTest::newRow("a re-run carries on in its own folder")
+        << QStringList{"trip/"} << none << Rerun::OwnFolder << trip << trip << true;
+    QTest::newRow("a re-run whose folder is not the one it left")
+        << QStringList{"trip/"} << none << Rerun::FolderMadeAgain << trip << renamed << false;
+    QTest::newRow("a re-run beside a video of its name")
+        << QStringList{"trip/", "trip.mp4"} << none << Rerun::OwnFolder << trip << renamed << false;
+    QTest::newRow("a re-run beside a track of its name")
+        << QStringList{"trip/", "trip.en.srt"} << none << Rerun::OwnFolder << trip << renamed << false;
+    QTest::newRow("a re-run while a download of its name runs")
+        << QStringList{"trip/"} << QStringList{trip} << Rerun::OwnFolder << trip << renamed << false;
+}
+
+void tst_DownloadNamePlanner::plan()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, inUse);
+    QFETCH(Rerun, rerun);
+    QFETCH(QString, name);
+    QFETCH(QString, planned);
+    QFETCH(bool, takesOver);
+
+    const QString folder = m_work.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString &entry : std::as_const(entries)) {
+        const QString path = QDir(folder).filePath(entry.chopped(entry.endsWith('/') || entry.endsWith('@') ? 1 : 0));
+        if (entry.endsWith(QLatin1Char('/'))) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (entry.endsWith(QLatin1Char('@'))) {
+            QVERIFY(QFile::link(folder + QStringLiteral("/nowhere"), path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+    }
+
+    Task task;
+    task.saveFolder = folder;
+    task.fileName = name;
+    Task earlier = task;
+    if (rerun != Rerun::None) {
+        earlier.ownsTmpFolder = true;
+        const QString other = m_work.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(other));
+        earlier.tmpFolderMark = folderMark(rerun == Rerun::OwnFolder ? taskTemporaryFolder(earlier) : other);
+        QVERIFY(!earlier.tmpFolderMark.isEmpty());
+    }
+
+    TaskFileRemover remover([](const TaskPtr &) { return QStringList(); });
+    DownloadNamePlanner planner(
+        [&](const NameQuestion &question) {
+            return std::any_of(inUse.cbegin(), inUse.cend(),
+                               [&](const QString &running) { return question.matches(folder, running); });
+        },
+        &remover);
+    const std::optional<DownloadNamePlanner::Plan> plan =
+        planner.plan(task, rerun != Rerun::None ? &earlier : nullptr, kStamp);
+    QVERIFY(plan);
+    QCOMPARE(plan->fileName, planned);
+    QCOMPARE(plan->renamed, planned != name);
+    QCOMPARE(plan->takesOver, takesOver);
+    QVERIFY(plan->fits());
+}
+
+void tst_DownloadNamePlanner::removalUnderWayIsWaitedFor()
+{
+    const QString folder = m_work.filePath(QStringLiteral("removal"));
+    QVERIFY(QDir().mkpath(folder));
+    const auto deleted = std::make_shared<Task>();
+    deleted->saveFolder = folder;
+    deleted->fileName = QStringLiteral("trip");
+
+    TaskFileRemover remover([](const TaskPtr &) { return QStringList(); });
+    DownloadNamePlanner planner([](const NameQuestion &) { return false; }, &remover);
+    TaskFileRemover::Hold removal = remover.hold({deleted});
+    QTimer::singleShot(50, &remover, [&removal] { removal.reset(); });
+    // Once it is over, the name is free again: nothing of it stayed.
+    const std::optional<DownloadNamePlanner::Plan> plan = planner.plan(*deleted, nullptr, kStamp);
+    QVERIFY(plan);
+    QVERIFY(!removal);
+    QCOMPARE(plan->fileName, deleted->fileName);
+    QVERIFY(!plan->renamed);
+}
+
+void tst_DownloadNamePlanner::nameTooLongForTheDisk()
+{
+    const QString folder = m_work.filePath(QStringLiteral("long"));
+    QVERIFY(QDir().mkpath(folder));
+    Task task;
+    task.saveFolder = folder;
+    // The disk takes the name itself, but not with the endings the
+    // downloader adds.
+    const int longest = SaveNameLimit::kCommonNameMax - SaveNameLimit::kDownloaderEndingsRoom;
+    task.fileName = QString(longest + 1, QLatin1Char('a'));
+
+    TaskFileRemover remover([](const TaskPtr &) { return QStringList(); });
+    DownloadNamePlanner planner([](const NameQuestion &) { return false; }, &remover);
+    const std::optional<DownloadNamePlanner::Plan> plan = planner.plan(task, nullptr, kStamp);
+    QVERIFY(plan);
+    QCOMPARE(plan->limit.nameMax(), SaveNameLimit::kCommonNameMax);
+    QVERIFY(!plan->fits());
+    QCOMPARE(plan->fileName, task.fileName);
+}
+
+QTEST_GUILESS_MAIN(tst_DownloadNamePlanner)
+#include "tst_download_name_planner.moc"

@@ -1,0 +1,157 @@
+#include "app/common/database/entity/task.h"
+#include "app/service/run_outcome.h"
+
+#include "support/test_support.h"
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+
+using namespace cadmora;
+
+Q_DECLARE_METATYPE(QProcess::ExitStatus)
+
+// What a run made, decided from its end alone: no downloader runs here.
+class tst_RunOutcome : public QObject
+{
+    Q_OBJECT
+private slots:
+    void decide_data();
+    void decide();
+    void videoAt_data();
+    void videoAt();
+
+private:
+    testsupport::ScopedWorkDir m_work;
+};
+
+void tst_RunOutcome::decide_data()
+{
+    QTest::addColumn<QProcess::ExitStatus>("status");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("there");
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<bool>("stillRunning");
+    QTest::addColumn<QString>("errorLine");
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("finishedLine");
+    QTest::addColumn<bool>("removesVideo");
+
+    const auto normal = QProcess::NormalExit;
+    const QString none;
+    QTest::newRow("video, status 0") << normal << 0 << true << false << false << false << none << true << none
+                                     << none << false;
+    QTest::newRow("video, status 3: finished, told the status")
+        << normal << 3 << true << false << false << false << QStringLiteral("a late error") << true << none
+        << QStringLiteral("\"trip\" finished, though the downloader ended with status 3") << false;
+    // Its merge may still write the file it leads to.
+    QTest::newRow("a link where the video goes counts as one")
+        << normal << 0 << true << false << true << false << none << true << none << none << false;
+    QTest::newRow("a stopped recording that saved a video")
+        << normal << 0 << true << false << false << true << none << true << none << none << false;
+    QTest::newRow("empty video: failed, the file goes")
+        << normal << 0 << true << true << false << false << none << false
+        << QStringLiteral("the saved video is empty (0 bytes); the disk may be full") << none << true;
+    QTest::newRow("empty behind a link: the link stays")
+        << normal << 0 << true << true << true << false << none << false
+        << QStringLiteral("the saved video is empty (0 bytes); the disk may be full") << none << false;
+    QTest::newRow("a stopped recording without video")
+        << normal << 0 << false << false << false << true << QStringLiteral("ignored") << false
+        << QStringLiteral("the recording was stopped before any video was saved") << none << false;
+    QTest::newRow("no video, with the last error line")
+        << normal << 1 << false << false << false << false << QStringLiteral("HTTP 404") << false
+        << QStringLiteral("the downloader ended with status 1: HTTP 404") << none << false;
+    QTest::newRow("no video, no error line, status 0")
+        << normal << 0 << false << false << false << false << none << false
+        << QStringLiteral("the downloader ended with status 0 and saved no video") << none << false;
+    // A crash's code is its signal; what it left is no finished video.
+    QTest::newRow("crash beside a video")
+        << QProcess::CrashExit << int(SIGSEGV) << true << false << false << false << QStringLiteral("HTTP 404")
+        << false << QStringLiteral("the downloader was ended by signal 11 (SIGSEGV)") << none << false;
+    QTest::newRow("crash by a signal without a name")
+        << QProcess::CrashExit << 200 << false << false << false << false << none << false
+        << QStringLiteral("the downloader was ended by signal 200") << none << false;
+}
+
+void tst_RunOutcome::decide()
+{
+    QFETCH(QProcess::ExitStatus, status);
+    QFETCH(int, code);
+    QFETCH(bool, there);
+    QFETCH(bool, empty);
+    QFETCH(bool, link);
+    QFETCH(bool, stillRunning);
+    QFETCH(QString, errorLine);
+    QFETCH(bool, finished);
+    QFETCH(QString, error);
+    QFETCH(QString, finishedLine);
+    QFETCH(bool, removesVideo);
+
+    RunOutcome::Video video;
+    video.there = there;
+    video.empty = empty;
+    video.link = link;
+    const RunOutcome outcome = RunOutcome::decide(status, code, video, stillRunning, errorLine);
+    QCOMPARE(outcome.finished(), finished);
+    QCOMPARE(outcome.error(), error);
+    QCOMPARE(outcome.finishedLine(QStringLiteral("trip")), finishedLine);
+    QCOMPARE(outcome.videoEmpty(), empty && !finished && status == QProcess::NormalExit);
+    QCOMPARE(outcome.removesEmptyVideo(), removesVideo);
+}
+
+void tst_RunOutcome::videoAt_data()
+{
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<bool>("removesVideo");
+    QTest::newRow("nothing") << QString() << false << false;
+    QTest::newRow("a video") << QStringLiteral("video") << true << false;
+    QTest::newRow("an empty file") << QStringLiteral("empty") << false << true;
+    QTest::newRow("a link to an empty file") << QStringLiteral("link to empty") << false << false;
+    QTest::newRow("a link that leads nowhere") << QStringLiteral("dangling link") << true << false;
+    // Only the ending its merge flags name is the run's.
+    QTest::newRow("a video of the other ending") << QStringLiteral("other ending") << false << false;
+}
+
+void tst_RunOutcome::videoAt()
+{
+    QFETCH(QString, made);
+    QFETCH(bool, finished);
+    QFETCH(bool, removesVideo);
+
+    const QString folder = m_work.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(folder));
+    Task task;
+    task.saveFolder = folder;
+    task.fileName = QStringLiteral("trip");
+    const QString video = task.videoPath();
+    QVERIFY(video.endsWith(QStringLiteral(".mp4")));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    if (made == QLatin1String("video")) {
+        QVERIFY(write(video, "frames"));
+    } else if (made == QLatin1String("empty")) {
+        QVERIFY(write(video, {}));
+    } else if (made == QLatin1String("link to empty")) {
+        QVERIFY(write(folder + QStringLiteral("/elsewhere"), {}));
+        QVERIFY(QFile::link(folder + QStringLiteral("/elsewhere"), video));
+    } else if (made == QLatin1String("dangling link")) {
+        QVERIFY(QFile::link(folder + QStringLiteral("/nowhere"), video));
+    } else if (made == QLatin1String("other ending")) {
+        QVERIFY(write(folder + QStringLiteral("/trip.ts"), "frames"));
+    }
+
+    const RunOutcome outcome = RunOutcome::of(task, QProcess::NormalExit, 0, false, QString());
+    QCOMPARE(outcome.finished(), finished);
+    QCOMPARE(outcome.removesEmptyVideo(), removesVideo);
+}
+
+QTEST_GUILESS_MAIN(tst_RunOutcome)
+#include "tst_run_outcome.moc"
