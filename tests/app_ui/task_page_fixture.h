@@ -166,6 +166,16 @@ public:
         return query.value(0).toInt();
     }
 
+    // Takes the task table away from the store's readers, or gives it back,
+    // as a damaged or replaced file would; true when done.
+    static bool putTableAside(bool away)
+    {
+        const QString from = away ? QStringLiteral("tbl_task") : QStringLiteral("tbl_task_aside");
+        const QString to = away ? QStringLiteral("tbl_task_aside") : QStringLiteral("tbl_task");
+        return QSqlQuery(QSqlDatabase::database(cadmora::DBInitializer::CONNECTION_NAME))
+            .exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(from, to));
+    }
+
     // Runs a task service operation on the database thread and waits for its
     // answer (no value when none came within a minute).
     static QVariant ask(const QString &method, const cadmora::NamedParams &params = {})

@@ -520,12 +520,9 @@ void tst_TaskInterface::historyThatCannotBeRead()
     QFETCH(bool, taskOfThisSession);
 
     // Another program takes the table away, as a damaged or replaced file would.
-    QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
     bool aside = false;
     const auto putAside = [&](bool away) {
-        const QString from = away ? QStringLiteral("tbl_task") : QStringLiteral("tbl_task_aside");
-        const QString to = away ? QStringLiteral("tbl_task_aside") : QStringLiteral("tbl_task");
-        aside = QSqlQuery(db).exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(from, to)) ? away : aside;
+        aside = taskpage::Fixture::putTableAside(away) ? away : aside;
         return aside == away;
     };
     const auto restore = qScopeGuard([&] {

@@ -1,0 +1,65 @@
+#include "app/service/restart_queue.h"
+
+#include "app/common/database/entity/task_summary.h"
+#include "app/service/download_task_service.h"
+#include "app/service/z3i8ze_service.h"
+
+#include <QPointer>
+
+namespace cadmora {
+
+RestartQueue::RestartQueue(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool RestartQueue::add(const TaskPtr &task)
+{
+    if (!m3u8Service()->isAvailable())
+        return false;
+    m_queue.enqueue(task);
+    _run();
+    return true;
+}
+
+void RestartQueue::_run()
+{
+    // A start may wait for the stream probe in a nested event loop, where
+    // more requests come: they wait their turn.
+    if (m_running)
+        return;
+    m_running = true;
+    QPointer<RestartQueue> self(this);
+    while (!m_queue.isEmpty()) {
+        const TaskPtr task = m_queue.dequeue();
+        if (TaskSummary::isSummaryOf(*task)) {
+            // A stored row's record leaves the command out: it is read first,
+            // and the requests after it wait for it.
+            downloadTaskService()->readStoredTask(task, this, [this](const TaskPtr &stored) {
+                QPointer<RestartQueue> self(this);
+                _start(stored);
+                if (!self)
+                    return;
+                m_running = false;
+                _run();
+            });
+            return;
+        }
+        _start(task);
+        if (!self)
+            return;
+    }
+    m_running = false;
+}
+
+void RestartQueue::_start(const TaskPtr &task)
+{
+    QPointer<RestartQueue> self(this);
+    QString refusal;
+    const bool started = downloadTaskService()->redownload(task, &refusal);
+    if (!self)
+        return;
+    emit restarted(started, refusal);
+}
+
+} // namespace cadmora

@@ -1,0 +1,88 @@
+#include "app/view/downloading_task_view.h"
+
+#include "app/components/task_card.h"
+
+namespace cadmora {
+
+void DownloadingTaskView::_connectCard(TaskCardBase *card)
+{
+    TaskCardView::_connectCard(card);
+    if (auto *live = qobject_cast<LiveDownloadingTaskCard *>(card))
+        connect(live, &LiveDownloadingTaskCard::stopConfirmed, this, &DownloadingTaskView::stopRecording);
+}
+
+void DownloadingTaskView::stopRecording(const TaskPtr &task)
+{
+    // A recording that ended meanwhile is in the Finished or Failed list
+    // already, kept as it ended.
+    TaskRow *row = rows.find(task->id);
+    if (!row)
+        return;
+    if (auto *card = qobject_cast<LiveDownloadingTaskCard *>(_actingCard(row)))
+        card->stopRecording();
+}
+
+DownloadingTaskView::DownloadingTaskView(QWidget *parent)
+    : TaskCardView(parent)
+{
+    setObjectName(QStringLiteral("downloading"));
+    // A running download has nothing to restart. The bar would show a merely
+    // hidden button again at its next layout pass, so the button goes.
+    commandView->removeAction(commandView->redownloadAction);
+    commandView->fitToButtons();
+}
+
+TaskCardBase *DownloadingTaskView::createCard(const TaskPtr &task)
+{
+    // Made on the list, which holds the sheets the card's widgets share.
+    if (task->isLive)
+        return new LiveDownloadingTaskCard(task, this);
+    return new VODDownloadingTaskCard(task, this);
+}
+
+int DownloadingTaskView::cardKind(const TaskRow &row) const
+{
+    return row.isLive() ? 1 : 0;
+}
+
+template<typename Card, typename Info>
+void DownloadingTaskView::_setProgress(const TaskPtr &task, const Info &info)
+{
+    TaskRow *row = rows.find(task->id);
+    if (!row)
+        return;
+    m_progress.insert(row, info);
+    if (auto *card = qobject_cast<Card *>(findCard(task)))
+        card->setInfo(info);
+}
+
+void DownloadingTaskView::setProgress(const TaskPtr &task, const VODDownloadProgressInfo &info)
+{
+    _setProgress<VODDownloadingTaskCard>(task, info);
+}
+
+void DownloadingTaskView::setProgress(const TaskPtr &task, const LiveDownloadProgressInfo &info)
+{
+    _setProgress<LiveDownloadingTaskCard>(task, info);
+}
+
+void DownloadingTaskView::_bindCard(TaskCardBase *card, const TaskRow &row)
+{
+    TaskCardView::_bindCard(card, row);
+    const auto it = m_progress.constFind(&row);
+    if (it == m_progress.constEnd())
+        return;
+    if (const auto *info = std::get_if<VODDownloadProgressInfo>(&it.value())) {
+        if (auto *vod = qobject_cast<VODDownloadingTaskCard *>(card))
+            vod->setInfo(*info);
+    } else if (auto *live = qobject_cast<LiveDownloadingTaskCard *>(card)) {
+        live->setInfo(std::get<LiveDownloadProgressInfo>(it.value()));
+    }
+}
+
+void DownloadingTaskView::_rowRemoved(const TaskRow &row)
+{
+    m_progress.remove(&row);
+}
+
+} // namespace cadmora

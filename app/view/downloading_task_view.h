@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/service/download_progress_info.h"
+#include "app/view/task_card_view.h"
+
+#include <QHash>
+
+#include <variant>
+
+namespace cadmora {
+
+// The running downloads: live or on-demand cards; nothing to restart. Each
+// task's latest progress record stays with its row, so that a card shows
+// it whenever the row comes into view.
+class DownloadingTaskView : public TaskCardView
+{
+    Q_OBJECT
+public:
+    explicit DownloadingTaskView(QWidget *parent = nullptr);
+
+    void setProgress(const TaskPtr &task, const VODDownloadProgressInfo &info);
+    void setProgress(const TaskPtr &task, const LiveDownloadProgressInfo &info);
+    // Stops the recording of the task's row as its card's stop does, shown
+    // or not; nothing once it has ended.
+    void stopRecording(const TaskPtr &task);
+
+protected:
+    TaskCardBase *createCard(const TaskPtr &task) override;
+    int cardKind(const TaskRow &row) const override;
+    void _bindCard(TaskCardBase *card, const TaskRow &row) override;
+    void _rowRemoved(const TaskRow &row) override;
+    void _connectCard(TaskCardBase *card) override;
+
+private:
+    // Keeps the record with the row and shows it on the row's card, if any.
+    template<typename Card, typename Info>
+    void _setProgress(const TaskPtr &task, const Info &info);
+
+    QHash<const TaskRow *, std::variant<VODDownloadProgressInfo, LiveDownloadProgressInfo>> m_progress;
+};
+
+} // namespace cadmora

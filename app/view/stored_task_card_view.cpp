@@ -1,0 +1,206 @@
+#include "app/view/stored_task_card_view.h"
+
+#include "app/components/task_card.h"
+#include "app/service/download_task_service.h"
+
+namespace cadmora {
+
+StoredTaskCardView::StoredTaskCardView(int status, QWidget *parent)
+    : TaskCardView(parent)
+    , m_pager(new StoredTaskPager(status, this))
+{
+    connect(m_pager, &StoredTaskPager::pageRead, this, &StoredTaskCardView::_onPage);
+    connect(m_pager, &StoredTaskPager::readFailed, this, &StoredTaskCardView::_onReadFailed);
+    connect(m_pager, &StoredTaskPager::readStateChanged, this, &StoredTaskCardView::readStateChanged);
+    connect(m_pager, &StoredTaskPager::finished, this, &StoredTaskCardView::_onReadFinished);
+    m_pager->start();
+}
+
+void StoredTaskCardView::showEvent(QShowEvent *e)
+{
+    TaskCardView::showEvent(e);
+    // Shown again after a read failed: the user may have freed the file.
+    m_pager->readAgain();
+}
+
+void StoredTaskCardView::_onReadFailed()
+{
+    // A list not read says so, never that it has no tasks. The load stays
+    // open, so that the rows read at a later try go below those read
+    // before; what a Delete of everything took in is not deleted later,
+    // out of the user's sight.
+    m_deleteUnread.reset();
+    m_afterFailedRead = true;
+}
+
+void StoredTaskCardView::_onPage(const QList<TaskSummary> &page)
+{
+    if (!page.isEmpty()) {
+        // Tasks are mostly saved into a few folders: one copy of each name.
+        QSet<QString> folders;
+        std::vector<std::unique_ptr<TaskRow>> loaded;
+        loaded.reserve(size_t(page.size()));
+        for (const TaskSummary &summary : page) {
+            auto row = std::make_unique<TaskRow>();
+            row->summary = summary;
+            row->summary.saveFolder = *folders.insert(summary.saveFolder);
+            // Only the page's last text is needed, to go on from: a long
+            // history would otherwise hold every time twice.
+            row->summary.createTimeText = QString();
+            loaded.push_back(std::move(row));
+        }
+        _insertLoaded(std::move(loaded));
+    }
+    m_afterFailedRead = false;
+}
+
+void StoredTaskCardView::_onReadFinished()
+{
+    m_deleteUnread.reset();
+    if (_isLoading)
+        _finishLoad();
+}
+
+void StoredTaskCardView::_loadTasks(const QList<TaskPtr> &tasks)
+{
+    if (tasks.isEmpty())
+        return;
+    std::vector<std::unique_ptr<TaskRow>> loaded;
+    loaded.reserve(size_t(tasks.size()));
+    for (auto it = tasks.rbegin(); it != tasks.rend(); ++it) {
+        auto row = std::make_unique<TaskRow>();
+        row->task = *it;
+        loaded.push_back(std::move(row));
+    }
+    _insertLoaded(std::move(loaded));
+    if (!m_pager->isReading())
+        _finishLoad();
+}
+
+void StoredTaskCardView::_insertLoaded(std::vector<std::unique_ptr<TaskRow>> loaded)
+{
+    if (m_deleteUnread)
+        loaded = _deleteUnread(std::move(loaded));
+    if (loaded.empty())
+        return;
+    // Select All took in what was still to come. A stored row of a task the
+    // list already shows is that task's copy: it follows the row on show,
+    // which a task that ended after Select All gave unchecked.
+    int checked = 0;
+    if (_isAllSelected()) {
+        for (const auto &row : loaded) {
+            const TaskRow *shown = rows.find(row->id());
+            if (!shown || shown->checked) {
+                row->checked = true;
+                ++checked;
+            }
+        }
+    }
+    if (!_isLoading) {
+        _isLoading = true;
+        m_claimedIds.clear();
+        m_rowsBeforeLoad.clear();
+        // Rows that ended after a failed answer came later than it: they
+        // stay above the history, as those after a whole load do.
+        if (!m_afterFailedRead) {
+            for (const auto &row : rows)
+                m_rowsBeforeLoad.insert(row.get());
+        }
+    }
+    // Newest first, each page below the one before: the top of the list is
+    // there first, and the end is the order of adding them one by one. Their
+    // cards come in the next turn: a paint that is due is not kept waiting.
+    _insertRows(
+        count() - int(m_rowsBeforeLoad.size()), std::move(loaded),
+        [this](const TaskRow &row) {
+            if (m_claimedIds.contains(row.id()))
+                return false;
+            m_claimedIds.insert(row.id());
+            return true;
+        },
+        false);
+    selectionCount += checked;
+    emit rowsLoaded();
+}
+
+std::vector<std::unique_ptr<TaskRow>> StoredTaskCardView::_deleteUnread(std::vector<std::unique_ptr<TaskRow>> loaded)
+{
+    QList<TaskPtr> deleted;
+    std::vector<std::unique_ptr<TaskRow>> kept;
+    // A task the list shows was not there for the Delete (it ended since).
+    for (auto &row : loaded) {
+        if (rows.find(row->id()))
+            kept.push_back(std::move(row));
+        else
+            deleted << row->record();
+    }
+    m_deleteUnread->add(deleted);
+    return kept;
+}
+
+void StoredTaskCardView::_finishLoad()
+{
+    _isLoading = false;
+    m_rowsBeforeLoad.clear();
+    m_claimedIds.clear();
+    emit cardCountChanged(count());
+}
+
+void StoredTaskCardView::_rowAdded(const TaskRow &row)
+{
+    if (_isLoading)
+        m_claimedIds.insert(row.id());
+}
+
+void StoredTaskCardView::_rowRemoved(const TaskRow &row)
+{
+    m_rowsBeforeLoad.remove(&row);
+}
+
+void StoredTaskCardView::_removeCheckedRows(bool deleteFile)
+{
+    std::unique_ptr<TaskDeletion> deletion = _deletion(deleteFile);
+    const QList<TaskPtr> checked = _checkedTasks();
+    deletion->add(checked);
+    // Every row was selected, also those not read yet: they go as they
+    // come, in the same delete.
+    if (_isAllSelected() && m_pager->isReading())
+        m_deleteUnread = std::move(deletion);
+    if (checked.isEmpty())
+        return;
+    _removeRows([](const TaskRow &row) { return row.checked; });
+}
+
+SuccessTaskView::SuccessTaskView(QWidget *parent)
+    : StoredTaskCardView(TaskStatus::SUCCESS, parent)
+{
+    setObjectName(QStringLiteral("finished"));
+}
+
+TaskCardBase *SuccessTaskView::createCard(const TaskPtr &task)
+{
+    return new SuccessTaskCard(task, this);
+}
+
+std::unique_ptr<TaskDeletion> SuccessTaskView::_deletion(bool deleteFile)
+{
+    return downloadTaskService()->deletion(true, deleteFile);
+}
+
+FailedTaskView::FailedTaskView(QWidget *parent)
+    : StoredTaskCardView(TaskStatus::FAILED, parent)
+{
+    setObjectName(QStringLiteral("failed"));
+}
+
+TaskCardBase *FailedTaskView::createCard(const TaskPtr &task)
+{
+    return new FailedTaskCard(task, this);
+}
+
+std::unique_ptr<TaskDeletion> FailedTaskView::_deletion(bool deleteFile)
+{
+    return downloadTaskService()->deletion(false, deleteFile);
+}
+
+} // namespace cadmora

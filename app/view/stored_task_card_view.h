@@ -1,0 +1,111 @@
+#pragma once
+
+#include "app/common/database/entity/task.h"
+#include "app/service/task_deletion.h"
+#include "app/view/stored_task_pager.h"
+#include "app/view/task_card_view.h"
+
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QShowEvent;
+
+namespace cadmora {
+
+// A list of ended tasks that fills itself with the stored tasks of its
+// status (StoredTaskPager): pages of summaries, newest first, each on screen
+// as it comes, in
+// the end as if they had been added at once (newest on top, tasks added
+// meanwhile above them, one cardCountChanged after the last page).
+class StoredTaskCardView : public TaskCardView
+{
+    Q_OBJECT
+public:
+    // Records as the database once answered a whole status: oldest first.
+    // They go in as one more page.
+    void _loadTasks(const QList<TaskPtr> &tasks);
+    bool isLoading() const { return _isLoading; }
+    // Stored rows are still to be read: the list is not whole yet.
+    bool hasUnreadRows() const { return m_pager->isReading(); }
+    // No page of stored rows has come yet: the list may not be as empty as it looks.
+    bool isUnread() const { return m_pager->isUnread(); }
+    // Why the last read of stored rows failed, in SQLite's words; empty once
+    // one has gone through. The rows not read are asked for again when the
+    // list comes on show, below those read before.
+    QString readFailure() const { return m_pager->readFailure(); }
+
+signals:
+    // A page of stored tasks has gone in: the list is no longer empty, though
+    // its count is told only at the end.
+    void rowsLoaded();
+    // isUnread() or readFailure() has changed.
+    void readStateChanged();
+
+protected:
+    StoredTaskCardView(int status, QWidget *parent);
+
+    void showEvent(QShowEvent *e) override;
+
+    // Removes every checked row's task and record at once.
+    void _removeCheckedRows(bool deleteFile) override;
+    // A delete of this list's tasks (DownloadTaskService::deletion).
+    virtual std::unique_ptr<TaskDeletion> _deletion(bool deleteFile) = 0;
+    void _rowAdded(const TaskRow &row) override;
+    void _rowRemoved(const TaskRow &row) override;
+
+private:
+    // A page as the pager read it; its rows go in as one more load.
+    void _onPage(const QList<TaskSummary> &page);
+    void _onReadFailed();
+    void _onReadFinished();
+    // Page rows go in above the rows there before the load, below those of
+    // the pages before.
+    void _insertLoaded(std::vector<std::unique_ptr<TaskRow>> loaded);
+    // Deletes the rows of a page that a Delete of everything took in before
+    // they were read; answers the others.
+    std::vector<std::unique_ptr<TaskRow>> _deleteUnread(std::vector<std::unique_ptr<TaskRow>> loaded);
+    void _finishLoad();
+
+    StoredTaskPager *m_pager;
+    // The last answer was a failure: the rows on show came after it.
+    bool m_afterFailedRead = false;
+    bool _isLoading = false;
+    // While loading: the rows from before the load, which stay below the
+    // stored ones, and the ids given a row since the load began, which a
+    // stored row must not take over.
+    QSet<const TaskRow *> m_rowsBeforeLoad;
+    QSet<QString> m_claimedIds;
+    // Set by a Delete confirmed while every row was selected and some were
+    // still to be read: those go as they come, part of that delete, with
+    // "Remove file" as answered. The delete ends with the load.
+    std::unique_ptr<TaskDeletion> m_deleteUnread;
+};
+
+// The Finished and the Failed list: a stored list each, differing only in
+// the status read, the cards made and the delete their tasks take.
+class SuccessTaskView : public StoredTaskCardView
+{
+    Q_OBJECT
+public:
+    explicit SuccessTaskView(QWidget *parent = nullptr);
+
+protected:
+    TaskCardBase *createCard(const TaskPtr &task) override;
+    std::unique_ptr<TaskDeletion> _deletion(bool deleteFile) override;
+};
+
+class FailedTaskView : public StoredTaskCardView
+{
+    Q_OBJECT
+public:
+    explicit FailedTaskView(QWidget *parent = nullptr);
+
+protected:
+    TaskCardBase *createCard(const TaskPtr &task) override;
+    std::unique_ptr<TaskDeletion> _deletion(bool deleteFile) override;
+};
+
+} // namespace cadmora

@@ -1,0 +1,179 @@
+#include "app/view/task_card_focus.h"
+
+#include "app/components/task_card.h"
+#include "app/view/task_card_view.h"
+
+#include "toolkit/common/keyboard_focus.h"
+
+#include <QApplication>
+
+namespace cadmora {
+
+namespace {
+
+bool isTabReachable(const QWidget *w, const QWidget *window)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() && w->window() == window
+        && w->isVisibleTo(window);
+}
+
+} // namespace
+
+TaskCardFocus::TaskCardFocus(TaskCardView *list)
+    : m_list(list)
+{
+}
+
+void TaskCardFocus::adoptCard(TaskCardBase *card)
+{
+    for (QWidget *control : card->controls())
+        control->setFocusPolicy(Qt::FocusPolicy(control->focusPolicy() & ~Qt::TabFocus));
+    QObject::connect(card, &TaskCardBase::focusOutlivedTask, m_list,
+                     [this, card](const TaskPtr &asked, int control, Qt::FocusReason reason) {
+                         onFocusOutlivedTask(card, asked, control, reason);
+                     });
+}
+
+TaskCardBase *TaskCardFocus::focusedCard() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus == m_list || !m_list->isAncestorOf(focus))
+        return nullptr;
+    QWidget *w = focus;
+    while (w->parentWidget() != m_list)
+        w = w->parentWidget();
+    auto *card = qobject_cast<TaskCardBase *>(w);
+    return card && m_list->_rowOf(card) ? card : nullptr;
+}
+
+TaskCardFocus::Handover TaskCardFocus::takeFrom(const std::function<bool(const TaskRow &)> &removed)
+{
+    Handover handover;
+    TaskCardBase *focused = focusedCard();
+    if (!focused || !removed(*m_list->_rowOf(focused)))
+        return handover;
+    handover.index = m_list->_indexOfCard(focused);
+    QWidget *focus = QApplication::focusWidget();
+    handover.control = qMax(0, int(focused->keyboardStops().indexOf(focus)));
+    handover.reason = lumetta::followingFocusReason(focus);
+    for (int i = handover.index - 1; i >= 0; --i) {
+        if (removed(*m_list->rows.at(i)))
+            --handover.index;
+    }
+    // Dropped before its card hides, which would have Qt move it on.
+    focus->clearFocus();
+    return handover;
+}
+
+void TaskCardFocus::handOver(const Handover &handover)
+{
+    if (handover.index >= 0 && m_list->count() > 0)
+        focusRow(qMin(handover.index, m_list->count() - 1), handover.control, handover.reason);
+    else if (handover.index >= 0)
+        emit m_list->focusLeftEmptyList(handover.reason);
+}
+
+bool TaskCardFocus::focusRow(int index, int control, Qt::FocusReason reason)
+{
+    if (index < 0 || index >= m_list->count())
+        return false;
+    m_list->_showRow(index);
+    // The row's card now, not in a later turn.
+    m_list->_realize(TaskCardView::kAllCards);
+    TaskCardBase *card = m_list->_cardOf(m_list->rows.at(index));
+    if (!card)
+        return false;
+    const QList<QWidget *> stops = card->keyboardStops();
+    if (stops.isEmpty())
+        return false;
+    const qsizetype at =
+        control < 0 ? qMax<qsizetype>(0, stops.size() + control) : qMin<qsizetype>(control, stops.size() - 1);
+    stops.at(at)->setFocus(reason);
+    return true;
+}
+
+void TaskCardFocus::focusIntoRows(Qt::FocusReason reason)
+{
+    if (!focusRow(m_list->_rowInView(reason == Qt::BacktabFocusReason), reason == Qt::BacktabFocusReason ? -1 : 0,
+                  reason)
+        && m_list->count() == 0)
+        emit m_list->focusLeftEmptyList(reason);
+}
+
+void TaskCardFocus::focusOutside(bool next)
+{
+    QWidget *top = m_list->window();
+    for (QWidget *w = next ? m_list->nextInFocusChain() : m_list->previousInFocusChain(); w && w != m_list;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (!m_list->isAncestorOf(w) && isTabReachable(w, top)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+void TaskCardFocus::focusIn(Qt::FocusReason reason)
+{
+    if (m_list->count() == 0 && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+        // Nothing to stop at: Tab goes on past the empty list.
+        focusOutside(reason == Qt::TabFocusReason);
+        return;
+    }
+    focusIntoRows(reason);
+}
+
+bool TaskCardFocus::focusNextPrevChild(bool next)
+{
+    TaskCardBase *card = focusedCard();
+    if (!card || !m_list->isVisible())
+        return false;
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    const int index = m_list->_indexOfCard(card);
+    // The next control of the card in reading order; the focus may be on one
+    // just hidden (the check box as selection mode ends).
+    const QList<QWidget *> &controls = card->controls();
+    const qsizetype at = controls.indexOf(QApplication::focusWidget());
+    const qsizetype step = next ? 1 : -1;
+    const qsizetype from = at < 0 ? (next ? 0 : controls.size() - 1) : at + step;
+    for (qsizetype i = from; i >= 0 && i < controls.size(); i += step) {
+        QWidget *control = controls.at(i);
+        if (control->isVisibleTo(card) && control->isEnabled()) {
+            m_list->_showRow(index);
+            control->setFocus(reason);
+            return true;
+        }
+    }
+    if (!focusRow(index + int(step), next ? 0 : -1, reason))
+        focusOutside(next);
+    return true;
+}
+
+bool TaskCardFocus::isFocusedCardShown() const
+{
+    const TaskCardBase *card = focusedCard();
+    return card && m_list->_shownRect().intersects(card->geometry());
+}
+
+void TaskCardFocus::focusRowInView(bool last)
+{
+    TaskCardBase *card = focusedCard();
+    if (!card)
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    const int control = qMax(0, int(card->keyboardStops().indexOf(focus)));
+    focusRow(m_list->_rowInView(last), control, lumetta::followingFocusReason(focus));
+}
+
+void TaskCardFocus::onFocusOutlivedTask(TaskCardBase *card, const TaskPtr &asked, int control, Qt::FocusReason reason)
+{
+    // The focus came back to a card that shows another task by now, or went
+    // elsewhere as the card had left the view: it goes to the asked task's
+    // row, or, when that left the list, into the rows.
+    TaskRow *row = m_list->rows.find(asked->id);
+    const int index = row ? m_list->rows.indexOf(row) : -1;
+    const int stop = qMax(0, int(card->keyboardStops().indexOf(card->controls().value(control))));
+    if (index < 0 || !focusRow(index, stop, reason))
+        focusIntoRows(reason);
+}
+
+} // namespace cadmora
