@@ -736,6 +736,7 @@ void Z3I8ZEService::recoverRuns()
                     m_logger->error(QStringLiteral("Task `%1` of a program that ended could not be stored in the "
                                                    "database, and is kept for the next start: %2")
                                         .arg(task->fileName, why));
+                    emit recoveredTaskNotStored(task, why);
                 },
                 {{QStringLiteral("task"), QVariant::fromValue(task)}});
         }

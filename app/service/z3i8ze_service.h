@@ -165,6 +165,10 @@ signals:
     // read-only file), for `reason` in SQLite's words: it is shown until the
     // program ends, but not stored. A busy or locked store is waited for.
     void taskNotStored(const cadmora::TaskPtr &task, const QString &reason);
+    // The failed task of a download that a program that ended left running
+    // (recoverRuns) was refused for good, for `reason`: it stays kept for
+    // the next start.
+    void recoveredTaskNotStored(const cadmora::TaskPtr &task, const QString &reason);
 
 private:
     bool downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,

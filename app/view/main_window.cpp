@@ -175,8 +175,12 @@ void MainWindow::initDatabase()
     connect(databaseThread, &DatabaseThread::storeLockEnded, this, &MainWindow::onStoreLockEnded);
     connect(databaseThread, &DatabaseThread::keptFileTrouble, m_storeLock, &StoreLockBar::setKeptFileTrouble);
     m_keptRefusals = new StoreRefusalBar(m_storeBars, StoreRefusalBar::Fate::KeptForNextStart);
-    connect(databaseThread, &DatabaseThread::keptTaskRefused, m_keptRefusals,
-            [this](const TaskPtr &task, const QString &reason) { m_keptRefusals->add(task->fileName, reason); });
+    // Kept writes and the downloads of a program that ended stay kept alike.
+    const auto keptRefused = [this](const TaskPtr &task, const QString &reason) {
+        m_keptRefusals->add(task->fileName, reason);
+    };
+    connect(databaseThread, &DatabaseThread::keptTaskRefused, m_keptRefusals, keptRefused);
+    connect(m3u8Service(), &Z3I8ZEService::recoveredTaskNotStored, m_keptRefusals, keptRefused);
     connect(databaseThread, &DatabaseThread::keptWritesUnreadable, this, &MainWindow::onKeptWritesUnreadable);
     // What the last quit left waiting is stored before the lists ask for theirs,
     // and so are the downloads that a program that ended left running.

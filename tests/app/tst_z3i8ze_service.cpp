@@ -133,6 +133,7 @@ private slots:
     void outcomes();
     void refusedRowIsReported_data();
     void refusedRowIsReported();
+    void refusedRecoveredRunIsTold();
     void helpersEndWithTheirDownloader_data();
     void helpersEndWithTheirDownloader();
     void stopLiveRecording();
@@ -228,6 +229,9 @@ private:
     // Deletes the downloading tasks with their files; true once their
     // processes are gone and their files with them.
     static bool removeDownloadingTasks(const QList<TaskPtr> &tasks);
+    static bool refuseStoring();
+    static bool storeAgain();
+    static bool execOnStore(const QString &statement);
     QStringList receivedArguments() const { return readText(m_argsFile).split('\n', Qt::SkipEmptyParts); }
 
     testsupport::ScopedWorkDir m_work;
@@ -549,19 +553,9 @@ void tst_Z3I8ZEService::refusedRowIsReported()
     QFETCH(QByteArray, scenario);
     QFETCH(QString, store);
 
-    const auto sql = [](const QString &statement) {
-        bool ran = false;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "trigger");
-            db.setDatabaseName(DB_PATH());
-            ran = db.open() && QSqlQuery(db).exec(statement);
-        }
-        QSqlDatabase::removeDatabase("trigger");
-        return ran;
-    };
     if (store == "refusing")
-        QVERIFY(sql("CREATE TRIGGER refuse BEFORE INSERT ON tbl_task BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
-    const auto dropTrigger = qScopeGuard([&] { sql("DROP TRIGGER IF EXISTS refuse"); });
+        QVERIFY(refuseStoring());
+    const auto dropTrigger = qScopeGuard([] { storeAgain(); });
     testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     std::optional<testsupport::StoreLock> lock;
     if (store == "locked") {
@@ -593,6 +587,58 @@ void tst_Z3I8ZEService::refusedRowIsReported()
         QCOMPARE(notStored.first().at(1).toString(), QStringLiteral("disk is full"));
     }
     QCOMPARE(storedStatus(task->id), refused ? -1 : task->status);
+}
+
+// A download that a program that ended left running, refused for good at the
+// next start, is told of and stays kept; the start after stores it.
+void tst_Z3I8ZEService::refusedRecoveredRunIsTold()
+{
+    Scenario standin("hold");
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, "refused recovered run"), created);
+    QVERIFY(task);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(QDir(saveDir()).filePath(task->fileName)).isDir(), 10000);
+    m3u8Service()->clearTasks();
+
+    QVERIFY(refuseStoring());
+    auto dropTrigger = qScopeGuard([] { storeAgain(); });
+    QSignalSpy notStored(m3u8Service(), &Z3I8ZEService::recoveredTaskNotStored);
+    m3u8Service()->recoverRuns();
+    QVERIFY(notStored.wait(10000));
+    QCOMPARE(notStored.first().first().value<TaskPtr>()->id, task->id);
+    QCOMPARE(notStored.first().at(1).toString(), QStringLiteral("disk is full"));
+    QCOMPARE(storedStatus(task->id), -1);
+
+    dropTrigger.dismiss();
+    QVERIFY(storeAgain());
+    m3u8Service()->recoverRuns();
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
+    QCOMPARE(notStored.count(), 1);
+    // Told once in its log, however often it was tried.
+    QCOMPARE(readText(task->logFile).count(QStringLiteral("the program was closed while the download ran")), 1);
+}
+
+// A trigger stands in for a store that refuses for good (a full disk).
+bool tst_Z3I8ZEService::refuseStoring()
+{
+    return execOnStore("CREATE TRIGGER refuse BEFORE INSERT ON tbl_task BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+}
+
+bool tst_Z3I8ZEService::storeAgain()
+{
+    return execOnStore("DROP TRIGGER IF EXISTS refuse");
+}
+
+bool tst_Z3I8ZEService::execOnStore(const QString &statement)
+{
+    bool ran = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "trigger");
+        db.setDatabaseName(DB_PATH());
+        ran = db.open() && QSqlQuery(db).exec(statement);
+    }
+    QSqlDatabase::removeDatabase("trigger");
+    return ran;
 }
 
 void tst_Z3I8ZEService::helpersEndWithTheirDownloader_data()

@@ -650,7 +650,12 @@ private slots:
             last = taskNamed(QStringLiteral("episode %1").arg(i));
             const QString reason = reasons.at((i - 1) % reasons.size());
             if (kept) {
-                emit m_window->databaseThread->keptTaskRefused(last, reason);
+                // Kept writes and the downloads of a program that ended
+                // share the bar.
+                if (i % 2)
+                    emit m_window->databaseThread->keptTaskRefused(last, reason);
+                else
+                    emit m3u8Service()->recoveredTaskNotStored(last, reason);
             } else {
                 emit m3u8Service()->downloadFinished(last, true, QString());
                 emit m3u8Service()->taskNotStored(last, reason);
@@ -687,7 +692,7 @@ private slots:
         bar->close();
         QTRY_VERIFY(shownBars().isEmpty());
         if (kept)
-            emit m_window->databaseThread->keptTaskRefused(taskNamed("later"), reasons.first());
+            emit m3u8Service()->recoveredTaskNotStored(taskNamed("later"), reasons.first());
         else
             emit m3u8Service()->taskNotStored(taskNamed("later"), reasons.first());
         QCOMPARE(shownBars().size(), 1);
