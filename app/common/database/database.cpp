@@ -247,8 +247,17 @@ void DatabaseThread::keepOrNameGivenUp()
         givenUp.swap(m_givenUp);
     }
     QList<QPair<SqlRequest, QString>> kept;
+    // In the file already: kept whatever becomes of the change.
+    QList<QPair<SqlRequest, QString>> keptBefore;
     QList<QPair<SqlRequest, QString>> lost;
     QString why;
+    int lockWaitMs = 0;
+    {
+        QMutexLocker locker(&m_mutex);
+        // What is left of the quit's time, if any: a lock held beyond it is
+        // not waited for, and what it keeps out is named below.
+        lockWaitMs = int(qBound(qint64(0), m_deadline.remainingTime(), qint64(PendingWrites::kLockWaitMs)));
+    }
     const bool changed = m_ledger->settle(
         [&] {
             QList<KeptWrite> keep;
@@ -258,17 +267,21 @@ void DatabaseThread::keepOrNameGivenUp()
                         job.key = PendingWrites::newKey();
                     keep << KeptWrite{job.key, job.request};
                     // Those read from the file were kept already.
-                    if (!job.kept)
-                        kept << qMakePair(job.request, givenUpBecause);
+                    if (job.kept)
+                        continue;
+                    (m_ledger->holds(job.key) ? keptBefore : kept) << qMakePair(job.request, givenUpBecause);
                 } else {
                     lost << qMakePair(job.request, givenUpBecause);
                 }
             }
             return keep;
         },
-        &why);
-    if (changed) {
+        &why, lockWaitMs);
+    if (changed || !keptBefore.isEmpty()) {
         const QString &path = m_ledger->path();
+        for (const auto &[request, givenUpBecause] : std::as_const(keptBefore))
+            qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
+                                        .arg(path, describe(request), givenUpBecause);
         for (const auto &[request, givenUpBecause] : std::as_const(kept)) {
             if (why.isEmpty())
                 qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
@@ -320,6 +333,9 @@ void DatabaseThread::keepWaitingWrites()
     {
         QMutexLocker locker(&m_mutex);
         m_quitKeeps = true;
+        // A long pause of a write that waits ends: the worker keeps what
+        // this thread could not.
+        m_wakeUp.wakeAll();
     }
     syncKeptFile(true);
 }
@@ -386,7 +402,20 @@ bool DatabaseThread::keptFileDue()
 
 void DatabaseThread::syncKeptFile(bool all)
 {
-    m_ledger->bringUpToDate([this, all] { return wantedInFile(all); });
+    m_ledger->bringUpToDate([this, all] { return wantedInFile(all); }, keptFileLockWaitMs());
+}
+
+int DatabaseThread::keptFileLockWaitMs()
+{
+    // The window's thread changes the file only in a quit, and never waits
+    // there: the worker, which looks at the file again at each turn of its
+    // pauses, waits a little at each try, and not past the quit's limit.
+    if (QThread::currentThread() != this)
+        return 0;
+    QMutexLocker locker(&m_mutex);
+    if (!m_stopping)
+        return kKeptFileLockWaitMs;
+    return int(qBound(qint64(0), m_deadline.remainingTime(), qint64(kKeptFileLockWaitMs)));
 }
 
 void DatabaseThread::handReadsAhead()
@@ -683,6 +712,14 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
             until = lookAt;
         if (m_stopping && m_deadline < until)
             until = m_deadline;
+        // What could not be put in the kept file (another copy held its
+        // lock, or the window's thread did not wait for it in a quit) is
+        // tried again soon.
+        if ((m_keepWaiting || m_quitKeeps) && keptFileDue()) {
+            const QDeadlineTimer again(kKeptFileLockWaitMs);
+            if (again < until)
+                until = again;
+        }
         if (m_lockTold < 0) {
             const QDeadlineTimer notice(qMax(qint64(0), kStoreLockNoticeMs - waited.elapsed()));
             if (notice < until)
@@ -697,7 +734,7 @@ void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer
                                   QMutexLocker<QMutex> &locker)
 {
     // What came since is kept at once, whether the wait is told yet or not.
-    if (m_keepWaiting && keptFileDue()) {
+    if ((m_keepWaiting || m_quitKeeps) && keptFileDue()) {
         locker.unlock();
         syncKeptFile(false);
         locker.relock();

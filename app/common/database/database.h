@@ -123,6 +123,10 @@ public:
     // At the start of a quit: every write still waiting, and each that comes
     // after, is put in the kept file at once, so that a kill during the rest
     // of the quit loses none; those that go through meanwhile leave it again.
+    // This thread never waits for another copy's lock on the file: while
+    // that copy holds it, the worker tries again, each time for at most
+    // kKeptFileLockWaitMs and within the quit's limit (shutdown); what is
+    // still not in the file at the end is named in the log with why.
     void keepWaitingWrites();
 
 signals:
@@ -217,6 +221,9 @@ private:
     bool keptFileDue();
     // Brings this program's entries in the kept file to what it wants.
     void syncKeptFile(bool all);
+    // How long a change of the kept file may wait for another copy's lock
+    // now, on the calling thread: never on the requester's.
+    int keptFileLockWaitMs();
     // While a write is served: the lists' reads queued behind it (and behind
     // the writes after it, up to one whose effect on the lists is not known,
     // or a change of connection) go to the reader, ahead of them. Under m_mutex.
