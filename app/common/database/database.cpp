@@ -93,6 +93,24 @@ int finishedTasksOf(const SqlRequest &request)
 
 // A kept write without the tasks stored already (a start that stored them
 // ended before it could say so); nothing when none is left.
+// The records a delete removes, as they are now; none for a clear.
+QList<TaskPtr> recordsDeletedBy(TaskService &service, const SqlRequest &request)
+{
+    const std::optional<QStringList> ids = StoreWrites::deletedIds(request);
+    if (!ids || ids->isEmpty())
+        return {};
+    QVariantList wanted;
+    wanted.reserve(ids->size());
+    for (const QString &id : *ids)
+        wanted << id;
+    QList<TaskPtr> records;
+    for (const EntityPtr &entity : service.listByIds(wanted)) {
+        if (TaskPtr task = std::dynamic_pointer_cast<Task>(entity))
+            records << task;
+    }
+    return records;
+}
+
 std::optional<SqlRequest> withoutStoredTasks(TaskService &service, SqlRequest request)
 {
     const auto isStored = [&service](const TaskPtr &task) {
@@ -211,6 +229,7 @@ void DatabaseThread::onFetchData(const SqlRequest &request)
     }
     SqlRequest queued = request;
     queued.params = detachedParams(request.params);
+    queued.carried = detachedParams(request.carried);
     enqueue(Job(std::move(queued)));
 }
 
@@ -313,6 +332,7 @@ void DatabaseThread::keepPendingWritesIn(const QString &path)
 
 void DatabaseThread::loadKeptWrites()
 {
+    const bool late = std::exchange(m_keptReadTried, true);
     const std::optional<QList<KeptWrite>> writes = m_ledger->read();
     if (!writes)
         return;
@@ -322,6 +342,7 @@ void DatabaseThread::loadKeptWrites()
     for (auto it = writes->crbegin(); it != writes->crend(); ++it) {
         Job job(it->request);
         job.kept = true;
+        job.late = late;
         job.key = it->key;
         job.keepable = 1;
         m_tasks.prepend(std::move(job));
@@ -548,11 +569,19 @@ void DatabaseThread::run()
                     m_ledger->keepAgain(KeptWrite{job.key, job.request});
                     continue;
                 }
+                // What a delete that carries its requester's data removes is
+                // read before it goes: that requester is in another start.
+                const QList<TaskPtr> removed
+                    = request.carried.isEmpty() ? QList<TaskPtr>() : recordsDeletedBy(*worker.taskService(), request);
                 const std::optional<SqlRequest> rest = withoutStoredTasks(*worker.taskService(), request);
-                if (rest && serve(worker, db, *rest, true)) {
+                bool through = !rest;
+                if (rest && serve(worker, db, *rest, true, &through)) {
                     m_ledger->keepAgain(KeptWrite{job.key, job.request});
                     refusedAgain.add(*rest);
+                    continue;
                 }
+                if (through)
+                    tellKeptStored(*worker.taskService(), job, removed);
                 continue;
             }
             serve(worker, db, request, false);
@@ -616,7 +645,29 @@ void DatabaseThread::doneServing()
         syncKeptFile(false);
 }
 
-bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept)
+void DatabaseThread::tellKeptStored(TaskService &service, const Job &job, const QList<TaskPtr> &removed)
+{
+    if (!job.request.carried.isEmpty())
+        emit keptWriteStored(job.request, removed);
+    if (!job.late)
+        return;
+    // As they are stored: an add of a task deleted meanwhile stores nothing.
+    QList<TaskPtr> stored;
+    for (const TaskPtr &task : StoreWrites::storedTasks(job.request)) {
+        if (!task)
+            continue;
+        if (TaskPtr row = std::dynamic_pointer_cast<Task>(service.findBy({{QStringLiteral("id"), task->id}})))
+            stored << row;
+    }
+    if (!stored.isEmpty())
+        emit keptTasksStoredLater(stored);
+    const std::optional<QStringList> deleted = StoreWrites::deletedIds(job.request);
+    if (deleted && !deleted->isEmpty())
+        emit keptTasksDeletedLater(*deleted);
+}
+
+bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept,
+                           bool *through)
 {
     ServiceBase *service = worker.service(request.service);
     BusyRetry retry = BusyRetry::forWrites();
@@ -646,6 +697,8 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             && !withoutStoredTasks(*worker.taskService(), request)) {
             // Each task has a new id: stored meanwhile by another copy of the
             // program that read it from the kept file, while this one waited.
+            if (through)
+                *through = true;
             emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant(true)));
             return false;
         }
@@ -660,6 +713,8 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
                 emit sqlSignalBus()->dataFetched(SqlResponse::to(request, result, SqlQuery::reasonOf(refusal)));
                 return true;
             }
+            if (through)
+                *through = !refused;
             emit sqlSignalBus()->dataFetched(SqlResponse::to(request, result, SqlQuery::reasonOf(refusal)));
             return false;
         }
