@@ -14,6 +14,7 @@
 #include "app/common/database/pending_writes.h"
 
 #include "support/http_test_server.h"
+#include "support/log_tail.h"
 #include "support/store_lock.h"
 #include "support/stream_fixtures.h"
 
@@ -2086,11 +2087,15 @@ void tst_TaskInterface::keptDeleteRemovesItsFilesWhereStored_data()
 {
     QTest::addColumn<bool>("stored");
     QTest::addColumn<bool>("replaced");
+    // Another program holds the store as the next start begins: the delete
+    // waits there too.
+    QTest::addColumn<bool>("heldAtTheNextStart");
     QTest::addColumn<QStringList>("bars");
-    QTest::newRow("a task of that run") << false << false << QStringList{};
-    QTest::newRow("a stored row") << true << false << QStringList{};
+    QTest::newRow("a task of that run") << false << false << false << QStringList{};
+    QTest::newRow("a stored row") << true << false << false << QStringList{};
+    QTest::newRow("a stored row, the store held at the next start") << true << false << true << QStringList{};
     QTest::newRow("a file of the name the task's no more")
-        << true << true
+        << true << true << false
         << QStringList{"Video kept / \"kd\" was kept: the file with that name is no longer the video its download "
                        "saved."};
 }
@@ -2103,6 +2108,7 @@ void tst_TaskInterface::keptDeleteRemovesItsFilesWhereStored()
 {
     QFETCH(bool, stored);
     QFETCH(bool, replaced);
+    QFETCH(bool, heldAtTheNextStart);
     QFETCH(QStringList, bars);
     const QString pending = m_fixture.filePath(QStringLiteral("kept delete.json"));
     const QString video = QDir(m_fixture.saveFolder()).filePath("kd.mp4");
@@ -2125,7 +2131,20 @@ void tst_TaskInterface::keptDeleteRemovesItsFilesWhereStored()
         touch(video, "the user's");
     }
 
+    std::optional<testsupport::StoreLock> held;
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    if (heldAtTheNextStart) {
+        held.emplace(DB_PATH());
+        QVERIFY(held->taken());
+    }
     OwnStart next(m_fixture.database(), pending);
+    if (held) {
+        // Tried meanwhile: the delete does not go through, nor its removals.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !cache.entries(QStringLiteral("ERROR")).filter(QStringLiteral("database is locked")).isEmpty(), 30000);
+        QVERIFY(QFileInfo::exists(video));
+        held.reset();
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 30000);
     QCOMPARE(taskpage::Fixture::storedStatus(made.first()->id), -1);
     QVERIFY(taskpage::filesRemoved());

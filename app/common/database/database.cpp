@@ -93,22 +93,27 @@ int finishedTasksOf(const SqlRequest &request)
 
 // A kept write without the tasks stored already (a start that stored them
 // ended before it could say so); nothing when none is left.
-// The records a delete removes, as they are now; none for a clear.
-QList<TaskPtr> recordsDeletedBy(TaskService &service, const SqlRequest &request)
+// The records a delete removes, as they are now; none for a clear, and no
+// value when the store refused the read (it is busy).
+std::optional<QList<TaskPtr>> recordsDeletedBy(TaskService &service, const SqlRequest &request)
 {
     const std::optional<QStringList> ids = StoreWrites::deletedIds(request);
     if (!ids || ids->isEmpty())
-        return {};
+        return QList<TaskPtr>();
     QVariantList wanted;
     wanted.reserve(ids->size());
     for (const QString &id : *ids)
         wanted << id;
-    QList<TaskPtr> records;
-    for (const EntityPtr &entity : service.listByIds(wanted)) {
-        if (TaskPtr task = std::dynamic_pointer_cast<Task>(entity))
-            records << task;
+    // A named call: the store's error is that of this read alone.
+    QVariant rows;
+    try {
+        rows = service.call(QStringLiteral("listByIds"), {{QStringLiteral("ids"), wanted}});
+    } catch (const std::exception &) {
+        return std::nullopt;
     }
-    return records;
+    if (service.storeError().isValid())
+        return std::nullopt;
+    return rows.value<QList<TaskPtr>>();
 }
 
 std::optional<SqlRequest> withoutStoredTasks(TaskService &service, SqlRequest request)
@@ -570,18 +575,30 @@ void DatabaseThread::run()
                     continue;
                 }
                 // What a delete that carries its requester's data removes is
-                // read before it goes: that requester is in another start.
-                const QList<TaskPtr> removed
-                    = request.carried.isEmpty() ? QList<TaskPtr>() : recordsDeletedBy(*worker.taskService(), request);
+                // read before it goes, before each try while the store
+                // refuses the read: that requester is in another start.
+                std::optional<QList<TaskPtr>> removed;
+                if (request.carried.isEmpty())
+                    removed.emplace();
+                const auto readRemoved = [&] {
+                    if (!removed)
+                        removed = recordsDeletedBy(*worker.taskService(), request);
+                };
                 const std::optional<SqlRequest> rest = withoutStoredTasks(*worker.taskService(), request);
                 bool through = !rest;
-                if (rest && serve(worker, db, *rest, true, &through)) {
+                if (rest && serve(worker, db, *rest, true, &through, readRemoved)) {
                     m_ledger->keepAgain(KeptWrite{job.key, job.request});
                     refusedAgain.add(*rest);
                     continue;
                 }
-                if (through)
-                    tellKeptStored(*worker.taskService(), job, removed);
+                if (!through)
+                    continue;
+                if (!removed)
+                    qCritical().noquote() << QStringLiteral("The rows of a kept delete could not be read before it "
+                                                            "went (%1): the files of its tasks that it did not "
+                                                            "carry stay")
+                                                 .arg(describe(request));
+                tellKeptStored(*worker.taskService(), job, removed.value_or(QList<TaskPtr>()));
                 continue;
             }
             serve(worker, db, request, false);
@@ -667,7 +684,7 @@ void DatabaseThread::tellKeptStored(TaskService &service, const Job &job, const 
 }
 
 bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept,
-                           bool *through)
+                           bool *through, const std::function<void()> &beforeTry)
 {
     ServiceBase *service = worker.service(request.service);
     BusyRetry retry = BusyRetry::forWrites();
@@ -680,6 +697,8 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         endLockWait();
     });
     for (;;) {
+        if (beforeTry)
+            beforeTry();
         QVariant result;
         try {
             result = service->call(request.method, request.params);

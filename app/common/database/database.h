@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -203,8 +204,9 @@ private:
     // Runs one request on the worker, again while the store is busy, and answers it.
     // True when it was a write kept in the file that the store refused again
     // (then kept for the start after). `*through`: the store took it.
+    // `beforeTry` runs before each try.
     bool serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept,
-               bool *through = nullptr);
+               bool *through = nullptr, const std::function<void()> &beforeTry = {});
     // A kept write is stored: tells those who follow what it did.
     void tellKeptStored(TaskService &service, const Job &job, const QList<TaskPtr> &removed);
     // Reads the kept file and queues its writes first; tried again later
