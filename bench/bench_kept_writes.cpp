@@ -6,7 +6,9 @@
 //   - how often the kept file was saved meanwhile, and its size at the end,
 //   - the time from the last task's end until the file holds every task,
 //   - the longest time the window's thread spent handing one task over,
-//   - the time until every task is stored once the lock goes.
+//   - the time until every task is stored once the lock goes;
+// and a quit that ends N downloads while another copy also holds the kept
+// file's lock: the time the window's thread spends on it, and the store's end.
 //   bench_kept_writes [N...]   (default: 100 300)
 #include "app/common/database/database.h"
 #include "app/common/database/pending_writes.h"
@@ -22,9 +24,11 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 using namespace cadmora;
@@ -145,6 +149,56 @@ bool runOnce(int tasks)
     return thread.shutdown(10000);
 }
 
+// A quit while another program holds the store and another copy holds the
+// kept file's lock: the time the window's thread spends keeping what waits
+// and handing over `tasks` more (the downloads the quit ends), and the time
+// the end of the store takes against its limit.
+bool runQuit(int tasks)
+{
+    QSqlQuery(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)).exec(QStringLiteral("DELETE FROM tbl_task"));
+    const QString pending = PENDING_WRITES_PATH();
+    QFile::remove(pending);
+    testsupport::StoreLock lock(DB_PATH());
+    if (!lock.taken())
+        return false;
+    auto thread = std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+    thread->keepPendingWritesIn(pending);
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(finishedTask(0))}});
+    QElapsedTimer waited;
+    waited.start();
+    while (keptEntries(pending) != 1) {
+        if (waited.elapsed() > kGiveUpMs)
+            return false;
+        QThread::msleep(5);
+    }
+    testsupport::KeptFileLock held(pending);
+    if (!held.taken())
+        return false;
+    // One more refused meanwhile: the worker is at the file when the quit begins.
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(finishedTask(1))}});
+    QThread::msleep(200);
+    constexpr int kLimitMs = 300;
+    QElapsedTimer quit;
+    quit.start();
+    thread->keepWaitingWrites();
+    for (int i = 0; i < tasks; ++i) {
+        auto task = finishedTask(i + 2);
+        task->status = TaskStatus::FAILED;
+        sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(task)}});
+    }
+    const double handOverMs = quit.nsecsElapsed() / 1e6;
+    QElapsedTimer end;
+    end.start();
+    thread->shutdown(kLimitMs);
+    const double endMs = end.nsecsElapsed() / 1e6;
+    thread.reset();
+    std::printf("A quit ending %d downloads while the store and the kept file's lock are held:\n", tasks);
+    std::printf("  the window's thread kept what waits and handed them over in %.1f ms\n", handOverMs);
+    std::printf("  the store ended in %.0f ms of its %d ms limit\n", endMs, kLimitMs);
+    QFile::remove(pending);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -166,6 +220,10 @@ int main(int argc, char *argv[])
     for (int tasks : std::as_const(sizes)) {
         if (!runOnce(tasks)) {
             std::fprintf(stderr, "the run of %d tasks did not finish\n", tasks);
+            ok = false;
+        }
+        if (!runQuit(tasks)) {
+            std::fprintf(stderr, "the quit of %d tasks did not finish\n", tasks);
             ok = false;
         }
     }

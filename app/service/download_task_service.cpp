@@ -95,13 +95,22 @@ std::unique_ptr<TaskDeletion> DownloadTaskService::deletion(bool finished, bool 
     TaskFileRemover::Parts parts;
     if (deleteFile)
         parts = finished ? TaskFileRemover::Parts(TaskFileRemover::Video) : kFailedTaskFiles;
+    return std::make_unique<TaskDeletion>(m3u8Service()->fileRemover(), parts, tellKept());
+}
+
+void DownloadTaskService::removeKeptDeleteFiles(const SqlRequest &write, const QList<TaskPtr> &removed)
+{
+    TaskDeletion::carryOut(m3u8Service()->fileRemover(), write, removed, tellKept());
+}
+
+TaskDeletion::Told DownloadTaskService::tellKept()
+{
     const QPointer<DownloadTaskService> self(this);
-    return std::make_unique<TaskDeletion>(
-        m3u8Service()->fileRemover(), parts, [self](const TaskFileRemover::Outcome &outcome) {
-            if (self && outcome.keptVideos())
-                emit self->videosKept(outcome.videosNotOwn(), outcome.videosNotKnown(), outcome.videosNotRemoved(),
-                                      outcome.whyNotRemoved());
-        });
+    return [self](const TaskFileRemover::Outcome &outcome) {
+        if (self && outcome.keptVideos())
+            emit self->videosKept(outcome.videosNotOwn(), outcome.videosNotKnown(), outcome.videosNotRemoved(),
+                                  outcome.whyNotRemoved());
+    };
 }
 
 void DownloadTaskService::readStoredTask(const TaskPtr &task, const QObject *context,

@@ -56,6 +56,11 @@ public:
     // added while it lives, as the calls above make one; videosKept tells
     // once, for all of it.
     std::unique_ptr<TaskDeletion> deletion(bool finished, bool deleteFile);
+    // A delete kept at another start or by another copy, with its removals,
+    // has been stored here (DatabaseThread::keptWriteStored): its files go
+    // now, as that delete would have removed them; videosKept tells of those
+    // that were no longer the task's own.
+    void removeKeptDeleteFiles(const cadmora::SqlRequest &write, const QList<cadmora::TaskPtr> &removed);
 
     // Hands `done` the task with the fields a stored row's summary leaves out
     // (address, command, log file, folder ownership): at once when `task`
@@ -78,6 +83,9 @@ signals:
     void videosKept(const QStringList &notOwn, const QStringList &notKnown, const QStringList &notRemoved,
                     const QString &whyNotRemoved);
 
+private:
+    // Tells videosKept of what a delete kept.
+    TaskDeletion::Told tellKept();
 };
 
 DownloadTaskService *downloadTaskService();

@@ -4,10 +4,19 @@
 #include "app/common/database/entity/task_summary.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include <utility>
 
 namespace cadmora {
+
+namespace {
+
+// The names of what a delete carries (carried).
+const QString kCarriedParts = QStringLiteral("parts");
+const QString kCarriedTasks = QStringLiteral("tasks");
+
+} // namespace
 
 // Lives while the delete takes tasks or any of its parts is under way.
 struct TaskDeletion::State
@@ -99,6 +108,7 @@ void TaskDeletion::add(const QList<TaskPtr> &tasks)
             [full](const QVariant &answer) { *full += answer.value<QList<TaskPtr>>(); },
             {{QStringLiteral("ids"), stored}});
     }
+    // Should the delete wait past this program's end, its removals go with it.
     sqlRequestWithError(
         nullptr, QStringLiteral("taskService"), method,
         [state, full, hold](const QVariant &dropped, const QString &storeError) {
@@ -125,7 +135,33 @@ void TaskDeletion::add(const QList<TaskPtr> &tasks)
                 state->partDone();
             });
         },
-        which);
+        which, carried(state->parts, *full));
+}
+
+NamedParams TaskDeletion::carried(TaskFileRemover::Parts parts, const QList<TaskPtr> &tasks)
+{
+    return {{kCarriedParts, int(parts)}, {kCarriedTasks, QVariant::fromValue(tasks)}};
+}
+
+void TaskDeletion::carryOut(TaskFileRemover *remover, const SqlRequest &write, const QList<TaskPtr> &removed,
+                            Told told)
+{
+    const TaskFileRemover::Parts parts(write.carried.value(kCarriedParts).toInt());
+    if (!remover || !parts)
+        return;
+    QList<TaskPtr> tasks = write.carried.value(kCarriedTasks).value<QList<TaskPtr>>();
+    QSet<QString> known;
+    for (const TaskPtr &task : std::as_const(tasks))
+        known.insert(task->id);
+    // A row gone already (another copy's delete) names nothing: its files stay.
+    for (const TaskPtr &row : removed) {
+        if (!known.contains(row->id))
+            tasks << row;
+    }
+    remover->remove(tasks, parts, [told = std::move(told)](const TaskFileRemover::Outcome &outcome) {
+        if (told)
+            told(outcome);
+    });
 }
 
 } // namespace cadmora

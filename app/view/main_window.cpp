@@ -14,6 +14,7 @@
 #include "app/components/store_refusal_bar.h"
 #include "app/components/system_tray_icon.h"
 #include "app/components/task_failure_bar.h"
+#include "app/service/download_task_service.h"
 #include "app/service/version_service.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
@@ -72,6 +73,8 @@ MainWindow::MainWindow()
     homeInterface = new HomeInterface(this);
     taskInterface = new TaskInterface(this);
     connect(databaseThread, &DatabaseThread::storeReadWaiting, taskInterface, &TaskInterface::setHistoryWaiting);
+    connect(databaseThread, &DatabaseThread::keptTasksStoredLater, taskInterface, &TaskInterface::showStoredLater);
+    connect(databaseThread, &DatabaseThread::keptTasksDeletedLater, taskInterface, &TaskInterface::dropDeletedLater);
     settingInterface = new SettingInterface(this);
     systemTrayIcon = new SystemTrayIcon(this);
     m_failures = new TaskFailureBar(m_storeBars);
@@ -182,6 +185,9 @@ void MainWindow::initDatabase()
     connect(databaseThread, &DatabaseThread::keptTaskRefused, m_keptRefusals, keptRefused);
     connect(m3u8Service(), &Z3I8ZEService::recoveredTaskNotStored, m_keptRefusals, keptRefused);
     connect(databaseThread, &DatabaseThread::keptWritesUnreadable, this, &MainWindow::onKeptWritesUnreadable);
+    // A delete kept with its removals is carried out by whichever start stores it.
+    connect(databaseThread, &DatabaseThread::keptWriteStored, downloadTaskService(),
+            &DownloadTaskService::removeKeptDeleteFiles);
     // What the last quit left waiting is stored before the lists ask for theirs,
     // and so are the downloads that a program that ended left running.
     databaseThread->keepPendingWritesIn(PENDING_WRITES_PATH());

@@ -41,6 +41,8 @@ void StoredTaskCardView::_onPage(const QList<TaskSummary> &page)
         std::vector<std::unique_ptr<TaskRow>> loaded;
         loaded.reserve(size_t(page.size()));
         for (const TaskSummary &summary : page) {
+            if (m_deletedLater.contains(summary.id))
+                continue;
             auto row = std::make_unique<TaskRow>();
             row->summary = summary;
             row->summary.saveFolder = *folders.insert(summary.saveFolder);
@@ -52,10 +54,13 @@ void StoredTaskCardView::_onPage(const QList<TaskSummary> &page)
         _insertLoaded(std::move(loaded));
     }
     m_afterFailedRead = false;
+    _placeThoseNotComing(false);
 }
 
 void StoredTaskCardView::_onReadFinished()
 {
+    // Still to come for a Delete of everything, which ends here.
+    _placeThoseNotComing(true);
     m_deleteUnread.reset();
     if (_isLoading)
         _finishLoad();
@@ -77,12 +82,10 @@ void StoredTaskCardView::_loadTasks(const QList<TaskPtr> &tasks)
         _finishLoad();
 }
 
-void StoredTaskCardView::_insertLoaded(std::vector<std::unique_ptr<TaskRow>> loaded)
+int StoredTaskCardView::_admitStored(std::vector<std::unique_ptr<TaskRow>> &loaded)
 {
     if (m_deleteUnread)
         loaded = _deleteUnread(std::move(loaded));
-    if (loaded.empty())
-        return;
     // Select All took in what was still to come. A stored row of a task the
     // list already shows is that task's copy: it follows the row on show,
     // which a task that ended after Select All gave unchecked.
@@ -96,6 +99,14 @@ void StoredTaskCardView::_insertLoaded(std::vector<std::unique_ptr<TaskRow>> loa
             }
         }
     }
+    return checked;
+}
+
+void StoredTaskCardView::_insertLoaded(std::vector<std::unique_ptr<TaskRow>> loaded)
+{
+    const int checked = _admitStored(loaded);
+    if (loaded.empty())
+        return;
     if (!_isLoading) {
         _isLoading = true;
         m_claimedIds.clear();
@@ -136,6 +147,96 @@ std::vector<std::unique_ptr<TaskRow>> StoredTaskCardView::_deleteUnread(std::vec
     }
     m_deleteUnread->add(deleted);
     return kept;
+}
+
+namespace {
+
+// The lists' order of stored rows: newest first, then by id; rows without a
+// time last, by id.
+bool comesBefore(const TaskSummary &a, const TaskSummary &b)
+{
+    if (a.createTime.isValid() != b.createTime.isValid())
+        return a.createTime.isValid();
+    if (a.createTime != b.createTime)
+        return a.createTime > b.createTime;
+    return a.id > b.id;
+}
+
+} // namespace
+
+void StoredTaskCardView::placeStored(const QList<TaskPtr> &tasks)
+{
+    for (const TaskPtr &task : tasks) {
+        const TaskSummary summary = TaskSummary::of(*task);
+        if (rows.find(summary.id) || m_deletedLater.contains(summary.id))
+            continue;
+        if (m_pager->bringsLater(summary))
+            m_placeLater.insert(summary.id, summary);
+        else
+            _placeNow(summary);
+    }
+}
+
+void StoredTaskCardView::dropDeleted(const QStringList &ids)
+{
+    for (const QString &id : ids) {
+        m_deletedLater.insert(id);
+        m_placeLater.remove(id);
+    }
+    _removeRows([this](const TaskRow &row) { return m_deletedLater.contains(row.id()); });
+}
+
+void StoredTaskCardView::_placeThoseNotComing(bool all)
+{
+    for (auto it = m_placeLater.begin(); it != m_placeLater.end();) {
+        // Brought by the page, or still to be.
+        if (rows.find(it.key())) {
+            it = m_placeLater.erase(it);
+        } else if (all || !m_pager->bringsLater(*it)) {
+            const TaskSummary summary = *it;
+            it = m_placeLater.erase(it);
+            _placeNow(summary);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void StoredTaskCardView::_placeNow(const TaskSummary &summary)
+{
+    // Below the first stored row it comes before, else below the last stored
+    // row; above the rows of this run that stay below the history while it
+    // loads.
+    int index = -1;
+    int afterStored = -1;
+    for (int i = 0; i < count(); ++i) {
+        const TaskRow *row = rows.at(i);
+        if (row->task)
+            continue;
+        if (comesBefore(summary, row->summary)) {
+            index = i;
+            break;
+        }
+        afterStored = i + 1;
+    }
+    if (index < 0)
+        index = afterStored >= 0 ? afterStored : count() - int(m_rowsBeforeLoad.size());
+    std::vector<std::unique_ptr<TaskRow>> one;
+    auto row = std::make_unique<TaskRow>();
+    row->summary = summary;
+    row->summary.createTimeText = QString();
+    one.push_back(std::move(row));
+    const int checked = _admitStored(one);
+    if (one.empty())
+        return;
+    if (_isLoading)
+        m_claimedIds.insert(summary.id);
+    _insertRows(index, std::move(one));
+    selectionCount += checked;
+    if (_isLoading)
+        emit rowsLoaded();
+    else
+        emit cardCountChanged(count());
 }
 
 void StoredTaskCardView::_finishLoad()

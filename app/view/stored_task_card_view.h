@@ -5,6 +5,7 @@
 #include "app/view/stored_task_pager.h"
 #include "app/view/task_card_view.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -37,6 +38,16 @@ public:
     // list comes on show, below those read before.
     QString readFailure() const { return m_pager->readFailure(); }
 
+    // Tasks stored after the list began to be read (writes another copy held
+    // in the kept file): each shows as if it had been stored at the start,
+    // among the stored rows in its place by time, and not at all when the
+    // list has a row of its id; one that a page still to come brings is left
+    // to that page.
+    void placeStored(const QList<TaskPtr> &tasks);
+    // Tasks deleted from the store meanwhile: their rows go, and no page
+    // read before the delete brings them back.
+    void dropDeleted(const QStringList &ids);
+
 signals:
     // A page of stored tasks has gone in: the list is no longer empty, though
     // its count is told only at the end.
@@ -67,6 +78,14 @@ private:
     // Deletes the rows of a page that a Delete of everything took in before
     // they were read; answers the others.
     std::vector<std::unique_ptr<TaskRow>> _deleteUnread(std::vector<std::unique_ptr<TaskRow>> loaded);
+    // Stored rows that come in: a Delete of everything takes those it did not
+    // see, Select All checks the others. Answers how many it checked.
+    int _admitStored(std::vector<std::unique_ptr<TaskRow>> &loaded);
+    // Puts the stored task's row in its place among the stored rows now.
+    void _placeNow(const TaskSummary &summary);
+    // The tasks stored later that no page brings any more (all of them once
+    // the reading is done) go in their place.
+    void _placeThoseNotComing(bool all);
     void _finishLoad();
 
     StoredTaskPager *m_pager;
@@ -82,6 +101,10 @@ private:
     // still to be read: those go as they come, part of that delete, with
     // "Remove file" as answered. The delete ends with the load.
     std::unique_ptr<TaskDeletion> m_deleteUnread;
+    // Tasks stored later that a page still to come brings, by id.
+    QHash<QString, TaskSummary> m_placeLater;
+    // Tasks deleted later: a page read before the delete holds them still.
+    QSet<QString> m_deletedLater;
 };
 
 // The Finished and the Failed list: a stored list each, differing only in

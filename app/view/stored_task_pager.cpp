@@ -1,6 +1,7 @@
 #include "app/view/stored_task_pager.h"
 
 #include "app/common/database/database.h"
+#include "app/common/database/service/task_service.h"
 
 #include <QPointer>
 
@@ -21,6 +22,13 @@ void StoredTaskPager::readAgain()
 {
     if (!m_readFailure.isEmpty() && !m_reading)
         _requestPage();
+}
+
+bool StoredTaskPager::bringsLater(const TaskSummary &summary) const
+{
+    if (!m_reading && m_readFailure.isEmpty())
+        return false;
+    return summary.comesAfter(TaskService::summaryCursor(m_after));
 }
 
 void StoredTaskPager::_requestPage()

@@ -37,6 +37,10 @@ public:
     // Why the last read failed, in SQLite's words; empty once one has gone
     // through.
     QString readFailure() const { return m_readFailure; }
+    // Whether a page still to come brings the row, stored now: the reading
+    // goes on, or stopped at a failure and goes on when asked again, and the
+    // row comes after the last one read.
+    bool bringsLater(const TaskSummary &summary) const;
 
 signals:
     // A page has come, newest first; empty when the one before was the last

@@ -348,6 +348,28 @@ void TaskInterface::setHistoryWaiting(bool waiting)
     _updateEmptyStatus();
 }
 
+void TaskInterface::showStoredLater(const QList<TaskPtr> &tasks)
+{
+    QList<TaskPtr> finished;
+    QList<TaskPtr> failed;
+    for (const TaskPtr &task : tasks) {
+        if (task->status == TaskStatus::SUCCESS)
+            finished << task;
+        else if (task->status == TaskStatus::FAILED)
+            failed << task;
+    }
+    successTaskView->placeStored(finished);
+    failedTaskView->placeStored(failed);
+    _updateEmptyStatus();
+}
+
+void TaskInterface::dropDeletedLater(const QStringList &ids)
+{
+    successTaskView->dropDeleted(ids);
+    failedTaskView->dropDeleted(ids);
+    _updateEmptyStatus();
+}
+
 void TaskInterface::_updateEmptyStatus()
 {
     TaskCardView *list = _currentView();

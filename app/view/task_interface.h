@@ -62,6 +62,11 @@ public:
     // A read of the stored lists waits for the database (another program
     // holds it): a list not read yet says so rather than that it is empty.
     void setHistoryWaiting(bool waiting);
+    // Tasks the store took after the lists were read (writes another copy
+    // held in the kept file): each shows in its own list as if it had been
+    // stored at the start; deleted ones leave the lists.
+    void showStoredLater(const QList<cadmora::TaskPtr> &tasks);
+    void dropDeletedLater(const QStringList &ids);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;

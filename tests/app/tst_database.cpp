@@ -163,6 +163,42 @@ QStringList pagedNames(int status, int limit, const std::function<void(const Sql
     }
 }
 
+// The messages said while it lives, handed on as they come.
+class MessageRecorder
+{
+public:
+    MessageRecorder()
+    {
+        said().clear();
+        m_before = qInstallMessageHandler(&MessageRecorder::record);
+        handOn() = m_before;
+    }
+    ~MessageRecorder() { qInstallMessageHandler(m_before); }
+    MessageRecorder(const MessageRecorder &) = delete;
+    MessageRecorder &operator=(const MessageRecorder &) = delete;
+
+    static QStringList &said()
+    {
+        static QStringList messages;
+        return messages;
+    }
+
+private:
+    static QtMessageHandler &handOn()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        said() << message;
+        if (handOn())
+            handOn()(type, context, message);
+    }
+
+    QtMessageHandler m_before;
+};
+
 // Lets go of the lock after `ms` unless told first: a case whose thread
 // would wait for it forever ends all the same, and fails on its time.
 class LockRescue
@@ -244,6 +280,8 @@ private slots:
     void keptFileTroubleIsTold();
     void givenUpWritesStayKept_data();
     void givenUpWritesStayKept();
+    void quitNeverWaitsForTheKeptFilesLock_data();
+    void quitNeverWaitsForTheKeptFilesLock();
     void twoCopiesKeepTheirWrites();
     void writeStoredByBothCopiesIsNoRefusal();
     void deleteByAnotherCopyIsFinal_data();
@@ -1273,6 +1311,82 @@ void tst_Database::givenUpWritesStayKept()
     startThread(pending);
     QTRY_COMPARE(storedNames(), QStringList{"finished"});
     QTRY_VERIFY(!QFileInfo::exists(pending));
+}
+
+void tst_Database::quitNeverWaitsForTheKeptFilesLock_data()
+{
+    QTest::addColumn<bool>("lockGoes");
+    QTest::newRow("the lock goes before the end") << true;
+    QTest::newRow("the lock is held to the end") << false;
+}
+
+// In a quit the window's thread never waits for another copy's lock on the
+// kept file, however many writes come, and the quit keeps to its limit; the
+// worker tries again meanwhile: what the file takes once the lock goes is
+// kept, and what it could not take by the end is named in the log with why.
+void tst_Database::quitNeverWaitsForTheKeptFilesLock()
+{
+    QFETCH(bool, lockGoes);
+    const QString pending = pendingPath();
+    const auto removeKept = qScopeGuard([&] {
+        m_thread.reset();
+        QFile::remove(pending);
+    });
+    startThread(pending);
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("first", 1))}});
+    QTRY_COMPARE_WITH_TIMEOUT(keptWrites(pending), QStringList{"add first"}, 30000);
+
+    std::optional<testsupport::KeptFileLock> held(std::in_place, pending);
+    QVERIFY(held->taken());
+    const QString why = QStringLiteral("its lock could not be taken (another copy of the program holds its lock)");
+    QTest::ignoreMessage(QtCriticalMsg, qPrintable("The waiting writes could not be kept in " + pending + ": " + why));
+    QStringList names{"second"};
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("second", 1))}});
+    QElapsedTimer quit;
+    quit.start();
+    m_thread->keepWaitingWrites();
+    for (int i = 0; i < 5; ++i) {
+        names << QStringLiteral("ended by the quit %1").arg(i);
+        sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask(names.last(), 2))}});
+    }
+    const qint64 windowHeld = quit.elapsed();
+    QVERIFY2(windowHeld < 250, qPrintable(QString::number(windowHeld)));
+
+    QStringList expected{"add first"};
+    if (lockGoes) {
+        held.reset();
+        for (const QString &name : std::as_const(names))
+            expected << "add " + name;
+        QTRY_COMPARE_WITH_TIMEOUT(keptWrites(pending), expected, 2000);
+    } else {
+        for (const QString &name : std::as_const(names)) {
+            QTest::ignoreMessage(QtCriticalMsg,
+                                 QRegularExpression(QStringLiteral("^Database request dropped at quit: "
+                                                                   "`taskService.add` of task `%1` .*; it could not "
+                                                                   "be kept in %2 \\(%3\\)$")
+                                                        .arg(QRegularExpression::escape(name),
+                                                             QRegularExpression::escape(pending),
+                                                             QRegularExpression::escape(why))));
+        }
+    }
+    QTest::ignoreMessage(QtCriticalMsg, qPrintable(QStringLiteral("The database closed with %1 requests unserved")
+                                                       .arg(names.size() + 1)));
+    QElapsedTimer end;
+    end.start();
+    {
+        MessageRecorder messages;
+        QVERIFY(!m_thread->shutdown(300));
+        const qint64 ended = end.elapsed();
+        QVERIFY2(ended < 800, qPrintable(QString::number(ended)));
+        // The one in the file is kept, and said to be.
+        QCOMPARE(MessageRecorder::said().filter("dropped at quit: `taskService.add` of task `first`").size(), 0);
+        QCOMPARE(MessageRecorder::said().filter("kept for the next start").filter("of task `first`").size(), 1);
+    }
+    m_thread.reset();
+    held.reset();
+    QCOMPARE(keptWrites(pending), expected);
 }
 
 // Two copies of the program on one data folder (two sessions) keep their

@@ -60,6 +60,8 @@ private slots:
     void linkAtThePathIsNotFollowed_data();
     void linkAtThePathIsNotFollowed();
     void lockedFileIsNotUnreadable();
+    void carriedDataGoesWithItsWrite_data();
+    void carriedDataGoesWithItsWrite();
 
 private:
     QString path() const { return m_dir.filePath(QStringLiteral("pending_writes.json")); }
@@ -367,6 +369,54 @@ void tst_PendingWrites::lockedFileIsNotUnreadable()
     held.release();
     QCOMPARE(pending.loadOrSetAside(&entries, &why, &movedTo, nullptr, 50), PendingWrites::Load::Loaded);
     QCOMPARE(entries.size(), 1);
+}
+
+void tst_PendingWrites::carriedDataGoesWithItsWrite_data()
+{
+    QTest::addColumn<QByteArray>("file"); // empty: kept by keep()
+    QTest::addColumn<bool>("carries");
+    QTest::newRow("a delete that carries its removals") << QByteArray() << true;
+    QTest::newRow("a delete without") << QByteArray() << false;
+    // As an earlier version wrote it: no such part at all.
+    QTest::newRow("an entry kept before there was any")
+        << QByteArray(R"({"kind": "cadmora-pending-writes", "version": 2, "writes": [{"key": "k1", )"
+                      R"("service": "taskService", "method": "removeById", )"
+                      R"("params": [["id", {"type": "QString", "value": "gone"}]]}]})")
+        << false;
+}
+
+// What a write carries for whoever stores it later comes back with it, its
+// records whole with their marks; an entry without it stays readable.
+void tst_PendingWrites::carriedDataGoesWithItsWrite()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, carries);
+    const TaskPtr task = fullTask("carried");
+    task->videoMark = QStringLiteral("1234:5:1700000000.42");
+    task->tmpFolderMark = QStringLiteral("99:-:1700000000.7");
+    SqlRequest removal = write("removeById", {{"id", QStringLiteral("gone")}});
+    if (carries)
+        removal.carried = {{"parts", 3}, {"tasks", QVariant::fromValue(QList<TaskPtr>{task})}};
+    const PendingWrites pending(path());
+    if (file.isEmpty())
+        QCOMPARE(pending.keep({removal}), QString());
+    else
+        QVERIFY(testsupport::writeFile(path(), file));
+
+    QList<SqlRequest> loaded;
+    QCOMPARE(pending.load(&loaded), PendingWrites::Load::Loaded);
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(loaded.first().method, QStringLiteral("removeById"));
+    QCOMPARE(loaded.first().params.value("id").toString(), QStringLiteral("gone"));
+    QCOMPARE(loaded.first().carried.isEmpty(), !carries);
+    if (!carries)
+        return;
+    QCOMPARE(loaded.first().carried.value("parts"), QVariant(3));
+    const QList<TaskPtr> tasks = loaded.first().carried.value("tasks").value<QList<TaskPtr>>();
+    QCOMPARE(tasks.size(), 1);
+    QCOMPARE(*tasks.first(), *task);
+    QCOMPARE(tasks.first()->videoMark, task->videoMark);
+    QCOMPARE(tasks.first()->tmpFolderMark, task->tmpFolderMark);
 }
 
 QTEST_GUILESS_MAIN(tst_PendingWrites)

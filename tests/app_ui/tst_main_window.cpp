@@ -12,6 +12,8 @@
 #include "app/components/page_top_bars.h"
 #include "app/components/store_lock_bar.h"
 #include "app/components/system_tray_icon.h"
+#include "app/service/task_deletion.h"
+#include "app/service/task_files.h"
 #include "app/service/version_service.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
@@ -1225,6 +1227,34 @@ private slots:
         QTRY_VERIFY(answeredOn);
         QCOMPARE(answeredOn, QThread::currentThread());
         QVERIFY(data.isValid());
+    }
+
+    // What the kept file stores after the start reaches the task page's
+    // lists, and a kept delete's removals reach the files.
+    void keptWritesReachThePageAndTheFiles()
+    {
+        DatabaseThread *thread = m_window->databaseThread;
+        SuccessTaskView *finished = m_window->taskInterface->successTaskView;
+        const TaskPtr later = taskNamed("stored later");
+        later->status = TaskStatus::SUCCESS;
+        emit thread->keptTasksStoredLater({later});
+        QTRY_VERIFY(finished->rows.find(later->id));
+        emit thread->keptTasksDeletedLater({later->id});
+        QTRY_VERIFY(!finished->rows.find(later->id));
+
+        const TaskPtr deleted = taskNamed("deleted at the last quit");
+        deleted->status = TaskStatus::SUCCESS;
+        deleted->saveFolder = m_work.filePath(QStringLiteral("kept delete"));
+        const QString video = QDir(deleted->saveFolder).filePath(deleted->fileName + QStringLiteral(".mp4"));
+        QVERIFY(QDir().mkpath(deleted->saveFolder));
+        QVERIFY(testsupport::writeFile(video, "video"));
+        deleted->videoMark = fileMark(video);
+        QVERIFY(!deleted->videoMark.isEmpty());
+        SqlRequest write(QStringLiteral("taskService"), QStringLiteral("removeById"), {},
+                         {{QStringLiteral("id"), deleted->id}});
+        write.carried = TaskDeletion::carried(TaskFileRemover::Video, {deleted});
+        emit thread->keptWriteStored(write, {});
+        QTRY_VERIFY(!QFileInfo::exists(video));
     }
 
     void translatedTexts_data()

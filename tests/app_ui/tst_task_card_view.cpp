@@ -114,6 +114,8 @@ private slots:
     void cardsShareTheListsSheets_data();
     void cardsShareTheListsSheets();
     void cardsAddedDuringLoadStayOnTop();
+    void storedLaterWhileTheListIsRead_data();
+    void storedLaterWhileTheListIsRead();
 
     void clickStartsAndEndsSelection();
     void selectAllAndCancel();
@@ -542,6 +544,55 @@ void tst_TaskCardView::cardsAddedDuringLoadStayOnTop()
     QCOMPARE(taskOf(list, tasks.at(300)), tasks.at(300));
     QCOMPARE(taskOf(list, sameIdMeanwhile), sameIdMeanwhile);
     QCOMPARE(taskOf(list, before), before);
+}
+
+void tst_TaskCardView::storedLaterWhileTheListIsRead_data()
+{
+    QTest::addColumn<QString>("later"); // "added" or "deleted"
+    QTest::addColumn<int>("hoursAgo");
+    QTest::addColumn<bool>("inFirstPage"); // stored before the list's first read
+    QTest::addColumn<QStringList>("shown");
+    // Stored: "s1" an hour ago, "s0" three hours ago.
+    QTest::newRow("brought by the page too") << "added" << 2 << true << QStringList{"s1", "later", "s0"};
+    QTest::newRow("older than every row read") << "added" << 4 << false << QStringList{"s1", "s0", "later"};
+    QTest::newRow("newer than every row read") << "added" << 0 << false << QStringList{"later", "s1", "s0"};
+    QTest::newRow("between the rows read") << "added" << 2 << false << QStringList{"s1", "later", "s0"};
+    QTest::newRow("deleted, the page read before") << "deleted" << 0 << false << QStringList{"s0"};
+}
+
+// A task the store takes while the list is still being read shows once, in
+// its place, whether the page that is read brings it or was read before it
+// was stored; a task deleted meanwhile does not come back with such a page.
+void tst_TaskCardView::storedLaterWhileTheListIsRead()
+{
+    QFETCH(QString, later);
+    QFETCH(int, hoursAgo);
+    QFETCH(bool, inFirstPage);
+    QFETCH(QStringList, shown);
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto made = [&](const char *name, int hours) {
+        TaskPtr task = m_fixture.makeTask(name, TaskStatus::SUCCESS);
+        task->createTime = now.addSecs(-3600 * hours);
+        return task;
+    };
+    const TaskPtr s1 = made("s1", 1);
+    const TaskPtr added = made("later", hoursAgo);
+    QList<TaskPtr> stored{made("s0", 3), s1};
+    if (inFirstPage)
+        stored << added;
+    QVERIFY(taskpage::Fixture::store(stored));
+
+    Window window;
+    SuccessTaskView list(&window);
+    // The first page is asked for, its answer not taken in yet.
+    QVERIFY(list.hasUnreadRows() && list.isUnread());
+    if (later == "added")
+        list.placeStored({added});
+    else
+        list.dropDeleted({s1->id});
+    QTRY_VERIFY(!list.hasUnreadRows());
+    QCOMPARE(names(list), shown);
+    QCOMPARE(list.count(), shown.size());
 }
 
 void tst_TaskCardView::clickStartsAndEndsSelection()

@@ -11,7 +11,10 @@
 #include "app/service/z3i8ze_service.h"
 #include "app/view/task_interface.h"
 
+#include "app/common/database/pending_writes.h"
+
 #include "support/http_test_server.h"
+#include "support/log_tail.h"
 #include "support/store_lock.h"
 #include "support/stream_fixtures.h"
 
@@ -71,6 +74,50 @@ Card *topCard(TaskInterface *page, TaskCardView *list)
     (void)QTest::qWaitFor([&] { return (card = list->findCard(list->taskAt(0))) != nullptr; }, 5000);
     return qobject_cast<Card *>(card);
 }
+
+// A start of the program of its own on the fixture's store: its database
+// thread serves the requests in the fixture's place, keeps its waiting writes
+// in `pending`, and is followed as the main window follows it.
+class OwnStart
+{
+public:
+    OwnStart(DatabaseThread *fixtureStore, const QString &pending)
+        : m_fixtureStore(fixtureStore)
+    {
+        QObject::disconnect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, fixtureStore, nullptr);
+        thread = std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+        thread->keepPendingWritesIn(pending);
+        QObject::connect(thread.get(), &DatabaseThread::keptWriteStored, downloadTaskService(),
+                         &DownloadTaskService::removeKeptDeleteFiles);
+    }
+    ~OwnStart()
+    {
+        thread.reset();
+        QObject::connect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, m_fixtureStore, &DatabaseThread::onFetchData,
+                         Qt::DirectConnection);
+    }
+    OwnStart(const OwnStart &) = delete;
+    OwnStart &operator=(const OwnStart &) = delete;
+
+    void follow(TaskInterface *page)
+    {
+        QObject::connect(thread.get(), &DatabaseThread::keptTasksStoredLater, page, &TaskInterface::showStoredLater);
+        QObject::connect(thread.get(), &DatabaseThread::keptTasksDeletedLater, page,
+                         &TaskInterface::dropDeletedLater);
+    }
+    // The quit of that start: what waits is kept for the next.
+    void quit()
+    {
+        thread->keepWaitingWrites();
+        thread->shutdown(300);
+        thread.reset();
+    }
+
+    std::unique_ptr<DatabaseThread> thread;
+
+private:
+    DatabaseThread *m_fixtureStore;
+};
 
 // When the End key is pressed in a list that reads a long history.
 enum class EndPressed { AfterLoad, WhileLoading, WithLastPage };
@@ -148,6 +195,10 @@ private slots:
     void videosGoOnceTheDeleteIsStored_data();
     void videosGoOnceTheDeleteIsStored();
     void pageGoesWhileItsDeleteTakesRowsIn();
+    void keptWritesReadLaterShowInTheLists_data();
+    void keptWritesReadLaterShowInTheLists();
+    void keptDeleteRemovesItsFilesWhereStored_data();
+    void keptDeleteRemovesItsFilesWhereStored();
 
 private:
     QStringList options(const QString &address, const QString &name) const;
@@ -1965,6 +2016,143 @@ void tst_TaskInterface::pageGoesWhileItsDeleteTakesRowsIn()
     QVERIFY(QFileInfo::exists(video));
     QFile::remove(video);
     openPage();
+}
+
+void tst_TaskInterface::keptWritesReadLaterShowInTheLists_data()
+{
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QStringList>("finished");
+    QTest::addColumn<QStringList>("failed");
+    // Stored: "s1" (an hour ago) and "s0" (three hours ago) finished, "f0"
+    // (two hours ago) failed; "new" ended in this run.
+    QTest::newRow("a finished task, in its place by time")
+        << "finished" << QStringList{"new", "s1", "kept", "s0"} << QStringList{"f0"};
+    QTest::newRow("a failed task, in its own list")
+        << "failed" << QStringList{"new", "s1", "s0"} << QStringList{"f0", "kept"};
+    QTest::newRow("a delete") << "delete" << QStringList{"new", "s0"} << QStringList{"f0"};
+    QTest::newRow("a task the list shows already")
+        << "shown already" << QStringList{"new", "s1", "s0"} << QStringList{"f0"};
+}
+
+// A start that finds the kept file's lock held by another copy reads the
+// lists meanwhile; what the file stores once the lock goes shows in them as
+// if it had been stored at the start: in the right list, in its place by
+// time, once, and a delete takes its row off.
+void tst_TaskInterface::keptWritesReadLaterShowInTheLists()
+{
+    QFETCH(QString, kept);
+    QFETCH(QStringList, finished);
+    QFETCH(QStringList, failed);
+    const QString pending = m_fixture.filePath(QStringLiteral("kept later.json"));
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto made = [&](const char *name, int status, int hoursAgo) {
+        TaskPtr task = m_fixture.makeTask(name, status);
+        task->createTime = now.addSecs(-3600 * hoursAgo);
+        return task;
+    };
+    const TaskPtr s0 = made("s0", TaskStatus::SUCCESS, 3);
+    const TaskPtr s1 = made("s1", TaskStatus::SUCCESS, 1);
+    QVERIFY(taskpage::Fixture::store({s0, s1, made("f0", TaskStatus::FAILED, 2)}));
+    SqlRequest write;
+    if (kept == "finished")
+        write = SqlRequest("taskService", "add", {}, {{"task", QVariant::fromValue(made("kept", TaskStatus::SUCCESS, 2))}});
+    else if (kept == "failed")
+        write = SqlRequest("taskService", "add", {}, {{"task", QVariant::fromValue(made("kept", TaskStatus::FAILED, 4))}});
+    else if (kept == "delete")
+        write = SqlRequest("taskService", "removeById", {}, {{"id", s1->id}});
+    else
+        write = SqlRequest("taskService", "add", {}, {{"task", QVariant::fromValue(s0)}});
+    QCOMPARE(PendingWrites(pending).keep({write}), QString());
+    testsupport::KeptFileLock held(pending);
+    QVERIFY(held.taken());
+
+    OwnStart start(m_fixture.database(), pending);
+    reopenPage();
+    start.follow(m_page);
+    SuccessTaskView *finishedList = m_page->successTaskView;
+    FailedTaskView *failedList = m_page->failedTaskView;
+    QTRY_VERIFY(!finishedList->hasUnreadRows() && !failedList->hasUnreadRows());
+    finishedList->addTask(m_fixture.makeTask("new", TaskStatus::SUCCESS));
+    QCOMPARE(names(finishedList), (QStringList{"new", "s1", "s0"}));
+    QCOMPARE(names(failedList), QStringList{"f0"});
+
+    held.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 30000);
+    QTRY_COMPARE(names(finishedList), finished);
+    QTRY_COMPARE(names(failedList), failed);
+    QCOMPARE(finishedList->count(), finished.size());
+}
+
+void tst_TaskInterface::keptDeleteRemovesItsFilesWhereStored_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("replaced");
+    // Another program holds the store as the next start begins: the delete
+    // waits there too.
+    QTest::addColumn<bool>("heldAtTheNextStart");
+    QTest::addColumn<QStringList>("bars");
+    QTest::newRow("a task of that run") << false << false << false << QStringList{};
+    QTest::newRow("a stored row") << true << false << false << QStringList{};
+    QTest::newRow("a stored row, the store held at the next start") << true << false << true << QStringList{};
+    QTest::newRow("a file of the name the task's no more")
+        << true << true << false
+        << QStringList{"Video kept / \"kd\" was kept: the file with that name is no longer the video its download "
+                       "saved."};
+}
+
+// A delete with "Remove file" that still waits for another program's lock
+// at a quit keeps its removals with it: the start that stores it removes the
+// video then, only while it is still the task's own; one that is not is kept
+// and told as any delete's.
+void tst_TaskInterface::keptDeleteRemovesItsFilesWhereStored()
+{
+    QFETCH(bool, stored);
+    QFETCH(bool, replaced);
+    QFETCH(bool, heldAtTheNextStart);
+    QFETCH(QStringList, bars);
+    const QString pending = m_fixture.filePath(QStringLiteral("kept delete.json"));
+    const QString video = QDir(m_fixture.saveFolder()).filePath("kd.mp4");
+    QList<TaskPtr> made;
+    {
+        OwnStart first(m_fixture.database(), pending);
+        made = showVideos({"kd:own"}, {}, stored);
+        QCOMPARE(made.size(), 1);
+        testsupport::StoreLock lock(DB_PATH());
+        QVERIFY(lock.taken());
+        QVERIFY(m_page->successTaskView->deleteTask(made.first(), true));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(pending), 30000);
+        QTest::ignoreMessage(QtCriticalMsg, "The database closed with 1 requests unserved");
+        first.quit();
+    }
+    QVERIFY(QFileInfo::exists(video));
+    QCOMPARE(taskpage::Fixture::storedStatus(made.first()->id), stored ? TaskStatus::SUCCESS : -1);
+    if (replaced) {
+        QVERIFY(QFile::remove(video));
+        touch(video, "the user's");
+    }
+
+    std::optional<testsupport::StoreLock> held;
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    if (heldAtTheNextStart) {
+        held.emplace(DB_PATH());
+        QVERIFY(held->taken());
+    }
+    OwnStart next(m_fixture.database(), pending);
+    if (held) {
+        // Tried meanwhile: the delete does not go through, nor its removals.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !cache.entries(QStringLiteral("ERROR")).filter(QStringLiteral("database is locked")).isEmpty(), 30000);
+        QVERIFY(QFileInfo::exists(video));
+        held.reset();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 30000);
+    QCOMPARE(taskpage::Fixture::storedStatus(made.first()->id), -1);
+    QVERIFY(taskpage::filesRemoved());
+    QTRY_COMPARE(QFileInfo::exists(video), replaced);
+    QTRY_COMPARE(barTexts(), bars);
+    for (InfoBar *shown : barsOf(m_page))
+        shown->close();
+    QFile::remove(video);
 }
 
 void tst_TaskInterface::translated_data()

@@ -82,6 +82,19 @@ bool barsAtRest(lumetta::InfoBarPosition position)
                        [](const QPropertyAnimation *ani) { return ani->state() == QAbstractAnimation::Stopped; });
 }
 
+// Answers the lists' reads with no stored rows, as an empty store would.
+class EmptyStore : public QObject
+{
+public:
+    EmptyStore()
+    {
+        connect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, this, [](const SqlRequest &request) {
+            if (request.method == QLatin1String("listSummaries"))
+                SqlResponse::to(request, QVariant::fromValue(QList<TaskSummary>{})).invoke();
+        });
+    }
+};
+
 } // namespace
 
 // The task page as a user sees it, in both themes: the lists with their
@@ -114,6 +127,8 @@ private slots:
     void historyWaiting();
     void historyUnreadable_data() { shot::themeRows(); }
     void historyUnreadable();
+    void storedLater_data() { shot::themeRows(); }
+    void storedLater();
 
 private:
     // Screenshots go where the case was started, not into the work folder.
@@ -502,6 +517,45 @@ void tst_X11TaskPage::historyUnreadable()
     QTRY_VERIFY(barsAtRest(lumetta::InfoBarPosition::BOTTOM));
     QVERIFY(shown.window.rect().contains(QRect(bar->mapTo(&shown.window, QPoint()), bar->size())));
     QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_history_incomplete", dark).isNull());
+}
+
+// A finished task the store took after the list was read (another copy held
+// the kept file) comes among the stored rows, in its place by time, below
+// the tasks of this run; a failed one in the Failed list, the empty card gone.
+void tst_X11TaskPage::storedLater()
+{
+    QFETCH(bool, dark);
+    EmptyStore store;
+    PageWindow shown;
+    QVERIFY(shown.prepare(dark));
+    shown.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    QTRY_VERIFY(!shown.page->successTaskView->hasUnreadRows() && !shown.page->failedTaskView->hasUnreadRows());
+    auto thisRun = m_fixture.makeTask(QStringLiteral("Finished in this run"), TaskStatus::SUCCESS);
+    thisRun->size = QStringLiteral("12.00MB");
+    shown.page->successTaskView->addTask(thisRun);
+    auto older = m_fixture.makeTask(QStringLiteral("Kept by the other copy, stored once it let go"),
+                                    TaskStatus::SUCCESS);
+    older->size = QStringLiteral("48.20MB");
+    older->createTime = QDateTime(QDate(2025, 3, 5), QTime(7, 8, 9));
+    auto failed = m_fixture.makeTask(QStringLiteral("Ended by the other copy's quit"), TaskStatus::FAILED);
+    shown.page->showStoredLater({older, failed});
+
+    shown.page->pivot->setCurrentItem(QStringLiteral("finished"));
+    QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
+    SuccessTaskView *list = shown.page->successTaskView;
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->rows.at(0)->fileName(), thisRun->fileName);
+    QCOMPARE(list->rows.at(1)->fileName(), older->fileName);
+    QTRY_VERIFY(list->findCard(list->taskAt(1)) && list->findCard(list->taskAt(1))->isVisible());
+    QVERIFY(!shown.page->emptyStatusWidget->isVisible());
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_stored_later", dark).isNull());
+
+    shown.page->pivot->setCurrentItem(QStringLiteral("failed"));
+    QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
+    QCOMPARE(shown.page->failedTaskView->count(), 1);
+    QTRY_VERIFY(!shown.page->emptyStatusWidget->isVisible());
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_stored_later_failed", dark).isNull());
 }
 
 QTEST_MAIN(tst_X11TaskPage)

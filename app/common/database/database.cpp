@@ -93,6 +93,29 @@ int finishedTasksOf(const SqlRequest &request)
 
 // A kept write without the tasks stored already (a start that stored them
 // ended before it could say so); nothing when none is left.
+// The records a delete removes, as they are now; none for a clear, and no
+// value when the store refused the read (it is busy).
+std::optional<QList<TaskPtr>> recordsDeletedBy(TaskService &service, const SqlRequest &request)
+{
+    const std::optional<QStringList> ids = StoreWrites::deletedIds(request);
+    if (!ids || ids->isEmpty())
+        return QList<TaskPtr>();
+    QVariantList wanted;
+    wanted.reserve(ids->size());
+    for (const QString &id : *ids)
+        wanted << id;
+    // A named call: the store's error is that of this read alone.
+    QVariant rows;
+    try {
+        rows = service.call(QStringLiteral("listByIds"), {{QStringLiteral("ids"), wanted}});
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+    if (service.storeError().isValid())
+        return std::nullopt;
+    return rows.value<QList<TaskPtr>>();
+}
+
 std::optional<SqlRequest> withoutStoredTasks(TaskService &service, SqlRequest request)
 {
     const auto isStored = [&service](const TaskPtr &task) {
@@ -211,6 +234,7 @@ void DatabaseThread::onFetchData(const SqlRequest &request)
     }
     SqlRequest queued = request;
     queued.params = detachedParams(request.params);
+    queued.carried = detachedParams(request.carried);
     enqueue(Job(std::move(queued)));
 }
 
@@ -247,8 +271,17 @@ void DatabaseThread::keepOrNameGivenUp()
         givenUp.swap(m_givenUp);
     }
     QList<QPair<SqlRequest, QString>> kept;
+    // In the file already: kept whatever becomes of the change.
+    QList<QPair<SqlRequest, QString>> keptBefore;
     QList<QPair<SqlRequest, QString>> lost;
     QString why;
+    int lockWaitMs = 0;
+    {
+        QMutexLocker locker(&m_mutex);
+        // What is left of the quit's time, if any: a lock held beyond it is
+        // not waited for, and what it keeps out is named below.
+        lockWaitMs = int(qBound(qint64(0), m_deadline.remainingTime(), qint64(PendingWrites::kLockWaitMs)));
+    }
     const bool changed = m_ledger->settle(
         [&] {
             QList<KeptWrite> keep;
@@ -258,17 +291,21 @@ void DatabaseThread::keepOrNameGivenUp()
                         job.key = PendingWrites::newKey();
                     keep << KeptWrite{job.key, job.request};
                     // Those read from the file were kept already.
-                    if (!job.kept)
-                        kept << qMakePair(job.request, givenUpBecause);
+                    if (job.kept)
+                        continue;
+                    (m_ledger->holds(job.key) ? keptBefore : kept) << qMakePair(job.request, givenUpBecause);
                 } else {
                     lost << qMakePair(job.request, givenUpBecause);
                 }
             }
             return keep;
         },
-        &why);
-    if (changed) {
+        &why, lockWaitMs);
+    if (changed || !keptBefore.isEmpty()) {
         const QString &path = m_ledger->path();
+        for (const auto &[request, givenUpBecause] : std::as_const(keptBefore))
+            qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
+                                        .arg(path, describe(request), givenUpBecause);
         for (const auto &[request, givenUpBecause] : std::as_const(kept)) {
             if (why.isEmpty())
                 qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
@@ -300,6 +337,7 @@ void DatabaseThread::keepPendingWritesIn(const QString &path)
 
 void DatabaseThread::loadKeptWrites()
 {
+    const bool late = std::exchange(m_keptReadTried, true);
     const std::optional<QList<KeptWrite>> writes = m_ledger->read();
     if (!writes)
         return;
@@ -309,6 +347,7 @@ void DatabaseThread::loadKeptWrites()
     for (auto it = writes->crbegin(); it != writes->crend(); ++it) {
         Job job(it->request);
         job.kept = true;
+        job.late = late;
         job.key = it->key;
         job.keepable = 1;
         m_tasks.prepend(std::move(job));
@@ -320,6 +359,9 @@ void DatabaseThread::keepWaitingWrites()
     {
         QMutexLocker locker(&m_mutex);
         m_quitKeeps = true;
+        // A long pause of a write that waits ends: the worker keeps what
+        // this thread could not.
+        m_wakeUp.wakeAll();
     }
     syncKeptFile(true);
 }
@@ -386,7 +428,20 @@ bool DatabaseThread::keptFileDue()
 
 void DatabaseThread::syncKeptFile(bool all)
 {
-    m_ledger->bringUpToDate([this, all] { return wantedInFile(all); });
+    m_ledger->bringUpToDate([this, all] { return wantedInFile(all); }, keptFileLockWaitMs());
+}
+
+int DatabaseThread::keptFileLockWaitMs()
+{
+    // The window's thread changes the file only in a quit, and never waits
+    // there: the worker, which looks at the file again at each turn of its
+    // pauses, waits a little at each try, and not past the quit's limit.
+    if (QThread::currentThread() != this)
+        return 0;
+    QMutexLocker locker(&m_mutex);
+    if (!m_stopping)
+        return kKeptFileLockWaitMs;
+    return int(qBound(qint64(0), m_deadline.remainingTime(), qint64(kKeptFileLockWaitMs)));
 }
 
 void DatabaseThread::handReadsAhead()
@@ -519,11 +574,31 @@ void DatabaseThread::run()
                     m_ledger->keepAgain(KeptWrite{job.key, job.request});
                     continue;
                 }
+                // What a delete that carries its requester's data removes is
+                // read before it goes, before each try while the store
+                // refuses the read: that requester is in another start.
+                std::optional<QList<TaskPtr>> removed;
+                if (request.carried.isEmpty())
+                    removed.emplace();
+                const auto readRemoved = [&] {
+                    if (!removed)
+                        removed = recordsDeletedBy(*worker.taskService(), request);
+                };
                 const std::optional<SqlRequest> rest = withoutStoredTasks(*worker.taskService(), request);
-                if (rest && serve(worker, db, *rest, true)) {
+                bool through = !rest;
+                if (rest && serve(worker, db, *rest, true, &through, readRemoved)) {
                     m_ledger->keepAgain(KeptWrite{job.key, job.request});
                     refusedAgain.add(*rest);
+                    continue;
                 }
+                if (!through)
+                    continue;
+                if (!removed)
+                    qCritical().noquote() << QStringLiteral("The rows of a kept delete could not be read before it "
+                                                            "went (%1): the files of its tasks that it did not "
+                                                            "carry stay")
+                                                 .arg(describe(request));
+                tellKeptStored(*worker.taskService(), job, removed.value_or(QList<TaskPtr>()));
                 continue;
             }
             serve(worker, db, request, false);
@@ -587,7 +662,29 @@ void DatabaseThread::doneServing()
         syncKeptFile(false);
 }
 
-bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept)
+void DatabaseThread::tellKeptStored(TaskService &service, const Job &job, const QList<TaskPtr> &removed)
+{
+    if (!job.request.carried.isEmpty())
+        emit keptWriteStored(job.request, removed);
+    if (!job.late)
+        return;
+    // As they are stored: an add of a task deleted meanwhile stores nothing.
+    QList<TaskPtr> stored;
+    for (const TaskPtr &task : StoreWrites::storedTasks(job.request)) {
+        if (!task)
+            continue;
+        if (TaskPtr row = std::dynamic_pointer_cast<Task>(service.findBy({{QStringLiteral("id"), task->id}})))
+            stored << row;
+    }
+    if (!stored.isEmpty())
+        emit keptTasksStoredLater(stored);
+    const std::optional<QStringList> deleted = StoreWrites::deletedIds(job.request);
+    if (deleted && !deleted->isEmpty())
+        emit keptTasksDeletedLater(*deleted);
+}
+
+bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept,
+                           bool *through, const std::function<void()> &beforeTry)
 {
     ServiceBase *service = worker.service(request.service);
     BusyRetry retry = BusyRetry::forWrites();
@@ -600,6 +697,8 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         endLockWait();
     });
     for (;;) {
+        if (beforeTry)
+            beforeTry();
         QVariant result;
         try {
             result = service->call(request.method, request.params);
@@ -617,6 +716,8 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             && !withoutStoredTasks(*worker.taskService(), request)) {
             // Each task has a new id: stored meanwhile by another copy of the
             // program that read it from the kept file, while this one waited.
+            if (through)
+                *through = true;
             emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant(true)));
             return false;
         }
@@ -631,6 +732,8 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
                 emit sqlSignalBus()->dataFetched(SqlResponse::to(request, result, SqlQuery::reasonOf(refusal)));
                 return true;
             }
+            if (through)
+                *through = !refused;
             emit sqlSignalBus()->dataFetched(SqlResponse::to(request, result, SqlQuery::reasonOf(refusal)));
             return false;
         }
@@ -683,6 +786,14 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
             until = lookAt;
         if (m_stopping && m_deadline < until)
             until = m_deadline;
+        // What could not be put in the kept file (another copy held its
+        // lock, or the window's thread did not wait for it in a quit) is
+        // tried again soon.
+        if ((m_keepWaiting || m_quitKeeps) && keptFileDue()) {
+            const QDeadlineTimer again(kKeptFileLockWaitMs);
+            if (again < until)
+                until = again;
+        }
         if (m_lockTold < 0) {
             const QDeadlineTimer notice(qMax(qint64(0), kStoreLockNoticeMs - waited.elapsed()));
             if (notice < until)
@@ -697,7 +808,7 @@ void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer
                                   QMutexLocker<QMutex> &locker)
 {
     // What came since is kept at once, whether the wait is told yet or not.
-    if (m_keepWaiting && keptFileDue()) {
+    if ((m_keepWaiting || m_quitKeeps) && keptFileDue()) {
         locker.unlock();
         syncKeptFile(false);
         locker.relock();

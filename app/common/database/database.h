@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -123,6 +124,10 @@ public:
     // At the start of a quit: every write still waiting, and each that comes
     // after, is put in the kept file at once, so that a kill during the rest
     // of the quit loses none; those that go through meanwhile leave it again.
+    // This thread never waits for another copy's lock on the file: while
+    // that copy holds it, the worker tries again, each time for at most
+    // kKeptFileLockWaitMs and within the quit's limit (shutdown); what is
+    // still not in the file at the end is named in the log with why.
     void keepWaitingWrites();
 
 signals:
@@ -149,6 +154,15 @@ signals:
     // A read of the task lists waits for another program's lock (true), or
     // no read does any more (false).
     void storeReadWaiting(bool waiting);
+    // A write read from the kept file that carries what its requester kept
+    // with it (SqlRequest::carried) is stored, here: `write` as it was kept,
+    // and for a delete the records it removed, as they were just before.
+    void keptWriteStored(const cadmora::SqlRequest &write, const QList<cadmora::TaskPtr> &removed);
+    // Kept writes read from the file after the start (another copy held its
+    // lock then) are stored, after the lists may have been read: the tasks
+    // they stored, as stored now, and the ids of the tasks they deleted.
+    void keptTasksStoredLater(const QList<cadmora::TaskPtr> &tasks);
+    void keptTasksDeletedLater(const QStringList &ids);
 
 protected:
     void run() override;
@@ -171,6 +185,8 @@ private:
         // Reads the kept file (keepPendingWritesIn): no request.
         bool loadKept = false;
         bool kept = false;
+        // Read from the file after the start: the lists may have been read.
+        bool late = false;
         QString key;
         // Whether the write can be kept: -1 until asked.
         int keepable = -1;
@@ -187,8 +203,12 @@ private:
     void doneServing();
     // Runs one request on the worker, again while the store is busy, and answers it.
     // True when it was a write kept in the file that the store refused again
-    // (then kept for the start after).
-    bool serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept);
+    // (then kept for the start after). `*through`: the store took it.
+    // `beforeTry` runs before each try.
+    bool serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept,
+               bool *through = nullptr, const std::function<void()> &beforeTry = {});
+    // A kept write is stored: tells those who follow what it did.
+    void tellKeptStored(TaskService &service, const Job &job, const QList<TaskPtr> &removed);
     // Reads the kept file and queues its writes first; tried again later
     // while another copy holds its lock.
     void loadKeptWrites();
@@ -217,6 +237,9 @@ private:
     bool keptFileDue();
     // Brings this program's entries in the kept file to what it wants.
     void syncKeptFile(bool all);
+    // How long a change of the kept file may wait for another copy's lock
+    // now, on the calling thread: never on the requester's.
+    int keptFileLockWaitMs();
     // While a write is served: the lists' reads queued behind it (and behind
     // the writes after it, up to one whose effect on the lists is not known,
     // or a change of connection) go to the reader, ahead of them. Under m_mutex.
@@ -248,6 +271,8 @@ private:
     bool m_keepWaiting = false;
     // A quit has begun: every waiting write goes in the file from now on.
     bool m_quitKeeps = false;
+    // The kept file has been read once: what a later read brings is late.
+    bool m_keptReadTried = false;
     // Serves the lists' reads ahead of writes; started with the first.
     std::unique_ptr<StoreReader> m_reader;
     // The database the worker's connection is to now.

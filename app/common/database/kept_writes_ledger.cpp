@@ -5,6 +5,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <mutex>
 
 namespace cadmora {
 
@@ -82,11 +83,15 @@ bool KeptWritesLedger::takeDueRead()
     return true;
 }
 
-void KeptWritesLedger::bringUpToDate(const std::function<QList<KeptWrite>()> &wanted)
+void KeptWritesLedger::bringUpToDate(const std::function<QList<KeptWrite>()> &wanted, int lockWaitMs)
 {
     if (m_path.isEmpty())
         return;
-    QMutexLocker fileLocker(&m_fileMutex);
+    std::unique_lock<QMutex> fileLocker(m_fileMutex, std::defer_lock);
+    if (lockWaitMs > 0)
+        fileLocker.lock();
+    else if (!fileLocker.try_lock())
+        return;
     QList<KeptWrite> put;
     QSet<QString> keys;
     QSet<QString> takeOut;
@@ -101,7 +106,7 @@ void KeptWritesLedger::bringUpToDate(const std::function<QList<KeptWrite>()> &wa
     }
     QString aside;
     QString unreadable;
-    const QString why = PendingWrites(m_path).update(put, takeOut, &aside, &unreadable);
+    const QString why = PendingWrites(m_path).update(put, takeOut, &aside, &unreadable, lockWaitMs);
     if (!aside.isEmpty()) {
         qCritical().noquote() << QStringLiteral("The kept writes in %1 could not be read (%2): the file was moved to %3")
                                      .arg(m_path, unreadable, aside);
@@ -129,7 +134,7 @@ void KeptWritesLedger::bringUpToDate(const std::function<QList<KeptWrite>()> &wa
         emit keptFileTrouble(m_path, why);
 }
 
-bool KeptWritesLedger::settle(const std::function<QList<KeptWrite>()> &alsoKeep, QString *why)
+bool KeptWritesLedger::settle(const std::function<QList<KeptWrite>()> &alsoKeep, QString *why, int lockWaitMs)
 {
     QMutexLocker fileLocker(&m_fileMutex);
     QList<KeptWrite> keep;
@@ -145,7 +150,7 @@ bool KeptWritesLedger::settle(const std::function<QList<KeptWrite>()> &alsoKeep,
         return false;
     QString aside;
     QString unreadable;
-    *why = PendingWrites(m_path).update(keep, takeOut, &aside, &unreadable);
+    *why = PendingWrites(m_path).update(keep, takeOut, &aside, &unreadable, lockWaitMs);
     if (!aside.isEmpty())
         emit keptWritesUnreadable(m_path, unreadable, aside);
     return true;

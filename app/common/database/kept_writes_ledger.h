@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/database/database.h"
+#include "app/common/database/pending_writes.h"
 
 #include <QDeadlineTimer>
 #include <QList>
@@ -16,7 +17,8 @@
 namespace cadmora {
 
 // How long the worker waits for another copy's lock on the kept file when it
-// reads the file, and how soon it tries again while that copy holds it.
+// reads or changes the file, and how soon it reads it again while that copy
+// holds it (a change is tried again at the next turn of a write's pause).
 inline constexpr int kKeptFileLockWaitMs = 100;
 inline constexpr int kKeptFileRetryMs = 500;
 
@@ -67,15 +69,19 @@ public:
     bool takeDueRead();
 
     // Brings this program's entries in the file to `wanted`, called under the
-    // lock: a change only when the file holds other than that. One that fails
-    // is said once in the log, and keptFileTrouble is said while waiting
-    // writes are not in the file.
-    void bringUpToDate(const std::function<QList<KeptWrite>()> &wanted);
+    // lock: a change only when the file holds other than that, waiting for
+    // another copy's lock on the file up to `lockWaitMs`. One that fails is
+    // said once in the log, and keptFileTrouble is said while waiting writes
+    // are not in the file. With `lockWaitMs` 0 nothing waits, not even for
+    // a change of this program under way (the caller has it done later).
+    void bringUpToDate(const std::function<QList<KeptWrite>()> &wanted,
+                       int lockWaitMs = PendingWrites::kLockWaitMs);
     // At the end: the file holds the writes kept again and `alsoKeep`, called
     // under the lock, and none other of this program's entries. False when
     // nothing was to change; else true, with why it could not in `why`
     // (empty once done).
-    bool settle(const std::function<QList<KeptWrite>()> &alsoKeep, QString *why);
+    bool settle(const std::function<QList<KeptWrite>()> &alsoKeep, QString *why,
+                int lockWaitMs = PendingWrites::kLockWaitMs);
     // Under the lock: whether keptFileTrouble was said; from now on it is
     // not, until the file fails again.
     bool forgetTrouble() { return std::exchange(m_troubleTold, false); }

@@ -224,36 +224,67 @@ std::optional<QVariant> decodeValue(const QJsonValue &json)
     return decodeScalar(json);
 }
 
-std::optional<QJsonObject> encodeRequest(const SqlRequest &request)
+std::optional<QJsonArray> encodeParams(const NamedParams &params)
 {
-    if (!StoreWrites::isWrite(request))
-        return std::nullopt;
-    QJsonArray params;
-    for (const NamedParams::Entry &entry : request.params) {
+    QJsonArray encoded;
+    for (const NamedParams::Entry &entry : params) {
         const std::optional<QJsonValue> value = encodeValue(entry.second);
         if (!value)
             return std::nullopt;
-        params.append(QJsonArray{entry.first, *value});
+        encoded.append(QJsonArray{entry.first, *value});
     }
-    return QJsonObject{{QStringLiteral("service"), request.service},
-                       {QStringLiteral("method"), request.method},
-                       {QStringLiteral("params"), params}};
+    return encoded;
 }
 
-std::optional<SqlRequest> decodeRequest(const QJsonObject &object)
+std::optional<NamedParams> decodeParams(const QJsonValue &json)
 {
-    SqlRequest request(object.value(QStringLiteral("service")).toString(),
-                       object.value(QStringLiteral("method")).toString());
-    if (!StoreWrites::isWrite(request) || !object.value(QStringLiteral("params")).isArray())
+    if (!json.isArray())
         return std::nullopt;
-    for (const QJsonValue &each : object.value(QStringLiteral("params")).toArray()) {
+    NamedParams params;
+    for (const QJsonValue &each : json.toArray()) {
         const QJsonArray entry = each.toArray();
         if (entry.size() != 2 || !entry.at(0).isString())
             return std::nullopt;
         const std::optional<QVariant> value = decodeValue(entry.at(1));
         if (!value)
             return std::nullopt;
-        request.params.insert(entry.at(0).toString(), *value);
+        params.insert(entry.at(0).toString(), *value);
+    }
+    return params;
+}
+
+std::optional<QJsonObject> encodeRequest(const SqlRequest &request)
+{
+    if (!StoreWrites::isWrite(request))
+        return std::nullopt;
+    const std::optional<QJsonArray> params = encodeParams(request.params);
+    const std::optional<QJsonArray> carried = encodeParams(request.carried);
+    if (!params || !carried)
+        return std::nullopt;
+    QJsonObject encoded{{QStringLiteral("service"), request.service},
+                        {QStringLiteral("method"), request.method},
+                        {QStringLiteral("params"), *params}};
+    // Left out when empty: such an entry reads as it did before there was any.
+    if (!carried->isEmpty())
+        encoded.insert(QStringLiteral("carried"), *carried);
+    return encoded;
+}
+
+std::optional<SqlRequest> decodeRequest(const QJsonObject &object)
+{
+    SqlRequest request(object.value(QStringLiteral("service")).toString(),
+                       object.value(QStringLiteral("method")).toString());
+    if (!StoreWrites::isWrite(request))
+        return std::nullopt;
+    std::optional<NamedParams> params = decodeParams(object.value(QStringLiteral("params")));
+    if (!params)
+        return std::nullopt;
+    request.params = std::move(*params);
+    if (object.contains(QStringLiteral("carried"))) {
+        std::optional<NamedParams> carried = decodeParams(object.value(QStringLiteral("carried")));
+        if (!carried)
+            return std::nullopt;
+        request.carried = std::move(*carried);
     }
     return request;
 }

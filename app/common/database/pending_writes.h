@@ -14,8 +14,10 @@ namespace cadmora {
 // what the file holds and writes it back under a lock on a file beside it,
 // and takes out or puts in only its own entries. Task records go whole,
 // field by field through the record's own field list, so that a field added
-// to the record comes along; each value keeps its type. Only writes are kept:
-// an answer to a read would reach nobody.
+// to the record comes along; each value keeps its type. What the requester
+// carries with a write (SqlRequest::carried) goes with it in the same form;
+// an entry without it is as it was before there was any. Only writes are
+// kept: an answer to a read would reach nobody.
 class PendingWrites
 {
 public:

@@ -64,10 +64,11 @@ void sqlRequest(const QObject *context, const QString &service, const QString &m
 }
 
 void sqlRequestWithError(const QObject *context, const QString &service, const QString &method, SqlReplySlot reply,
-                         NamedParams params)
+                         NamedParams params, NamedParams carried)
 {
     SqlRequest request(service, method, {}, std::move(params), context);
     request.reply = std::move(reply);
+    request.carried = std::move(carried);
     emit sqlSignalBus()->fetchDataSig(request);
 }
 

@@ -33,6 +33,11 @@ struct SqlRequest
     // Called instead of `slot` when set.
     SqlReplySlot reply;
     NamedParams params;
+    // What the requester keeps with a write for whoever stores it from the
+    // kept file (PendingWrites), at a later start or in another copy: kept
+    // and handed back whole (DatabaseThread::keptWriteStored), never read by
+    // the store. Records go as the parameters' do.
+    NamedParams carried;
     // When given, the slot is dropped once this object is gone.
     QPointer<QObject> context;
     bool hasContext = false;
@@ -79,9 +84,10 @@ void sqlRequest(const QString &service, const QString &method, SqlSlot slot = {}
 // The same, with the slot tied to the lifetime of `context`.
 void sqlRequest(const QObject *context, const QString &service, const QString &method, SqlSlot slot,
                 NamedParams params = {});
-// The same, for a requester that must know why the store refused a write.
+// The same, for a requester that must know why the store refused a write;
+// `carried` goes with the write if it is kept (SqlRequest::carried).
 void sqlRequestWithError(const QObject *context, const QString &service, const QString &method, SqlReplySlot reply,
-                         NamedParams params = {});
+                         NamedParams params = {}, NamedParams carried = {});
 
 } // namespace cadmora
 

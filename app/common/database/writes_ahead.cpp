@@ -9,22 +9,6 @@ namespace cadmora {
 
 namespace {
 
-TaskSummary summaryOf(const Task &task)
-{
-    TaskSummary summary;
-    summary.id = task.id;
-    summary.fileName = task.fileName;
-    summary.saveFolder = task.saveFolder;
-    summary.size = task.size;
-    summary.createTime = task.createTime;
-    summary.createTimeText = TaskService::storedTimeText(task.createTime);
-    summary.status = task.status;
-    summary.isLive = task.isLive;
-    summary.isBinaryMerge = task.isBinaryMerge;
-    summary.isLiveRealTimeMerge = task.isLiveRealTimeMerge;
-    return summary;
-}
-
 // The lists' order: newest first, by the stored text and then the id; rows
 // without a time last, by id.
 bool comesFirst(const TaskSummary &a, const TaskSummary &b)
@@ -34,16 +18,6 @@ bool comesFirst(const TaskSummary &a, const TaskSummary &b)
     if (a.createTimeText != b.createTimeText)
         return a.createTimeText > b.createTimeText;
     return a.id > b.id;
-}
-
-bool isAfter(const TaskSummary &summary, const std::optional<QPair<QString, QString>> &after)
-{
-    if (!after)
-        return true;
-    if (after->first.isNull())
-        return summary.createTimeText.isNull() && summary.id < after->second;
-    return summary.createTimeText.isNull() || summary.createTimeText < after->first
-        || (summary.createTimeText == after->first && summary.id < after->second);
 }
 
 } // namespace
@@ -109,8 +83,8 @@ QList<TaskSummary> WritesAhead::apply(const QList<TaskSummary> &stored, int stat
     for (const TaskPtr &task : m_added) {
         if (task->status != status || storedIds.contains(task->id))
             continue;
-        TaskSummary summary = summaryOf(*task);
-        if (isAfter(summary, after))
+        TaskSummary summary = TaskSummary::of(*task);
+        if (summary.comesAfter(after))
             rows << summary;
     }
     std::sort(rows.begin(), rows.end(), comesFirst);

@@ -11,6 +11,37 @@ const QStringList &TaskSummary::columns()
     return names;
 }
 
+QString TaskSummary::timeText(const QDateTime &time)
+{
+    return time.isValid() ? time.toString(Qt::ISODateWithMs) : QString();
+}
+
+TaskSummary TaskSummary::of(const Task &task)
+{
+    TaskSummary summary;
+    summary.id = task.id;
+    summary.fileName = task.fileName;
+    summary.saveFolder = task.saveFolder;
+    summary.size = task.size;
+    summary.createTime = task.createTime;
+    summary.createTimeText = timeText(task.createTime);
+    summary.status = task.status;
+    summary.isLive = task.isLive;
+    summary.isBinaryMerge = task.isBinaryMerge;
+    summary.isLiveRealTimeMerge = task.isLiveRealTimeMerge;
+    return summary;
+}
+
+bool TaskSummary::comesAfter(const std::optional<QPair<QString, QString>> &cursor) const
+{
+    if (!cursor)
+        return true;
+    if (cursor->first.isNull())
+        return createTimeText.isNull() && id < cursor->second;
+    return createTimeText.isNull() || createTimeText < cursor->first
+        || (createTimeText == cursor->first && id < cursor->second);
+}
+
 TaskPtr TaskSummary::toTask() const
 {
     // Copied from one blank record: a new one would make an identifier and

@@ -4,9 +4,12 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace cadmora {
 
@@ -32,8 +35,18 @@ struct TaskSummary
     // The columns of "tbl_task" a summary is read from.
     static const QStringList &columns();
 
+    // A time as the row holds it: Qt's SQLite driver writes a QDateTime in
+    // this form; null for none.
+    static QString timeText(const QDateTime &time);
+    // The summary of a record, with its time as the row would hold it.
+    static TaskSummary of(const Task &task);
     // A record with these fields; the address, command and log file are null.
     TaskPtr toTask() const;
+    // Whether the row comes after the cursor of a page (the last row read,
+    // by its stored time and id) in the lists' order: newest first, by the
+    // stored text and then the id, rows without a time last, by id. Every
+    // row comes after no cursor.
+    bool comesAfter(const std::optional<QPair<QString, QString>> &cursor) const;
     // Whether `task` was made by toTask(): every field it leaves out is null.
     static bool isSummaryOf(const Task &task);
 };

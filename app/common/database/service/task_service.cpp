@@ -75,9 +75,9 @@ TaskService::~TaskService() = default;
 
 QString TaskService::storedTimeText(const QVariant &value)
 {
-    // Qt's SQLite driver writes a QDateTime in this form; a text is taken as it is.
+    // A text is taken as it is.
     if (value.metaType() == QMetaType::fromType<QDateTime>())
-        return value.toDateTime().isValid() ? value.toDateTime().toString(Qt::ISODateWithMs) : QString();
+        return TaskSummary::timeText(value.toDateTime());
     return value.toString();
 }
 
