@@ -276,6 +276,8 @@ private slots:
     void longNames();
     void contentFitsView_data();
     void contentFitsView();
+    void scrollBarBesideView_data();
+    void scrollBarBesideView();
 
 private:
     // The finished list with names short, long and very long, Han too.
@@ -901,6 +903,74 @@ void ZoomedPages::contentFitsView()
         QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("fit_") + page, QStringLiteral("end"), dark)));
         shown->verticalScrollBar()->setValue(0);
     }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+}
+
+void ZoomedPages::scrollBarBesideView_data()
+{
+    pageRows();
+}
+
+// With a lasting bar in the page's bar area, the vertical overlay scroll
+// bar stands beside the view it scrolls, from its top to its bottom, clear
+// of the page's header and of the bar area, also while the pointer has
+// opened it; at the window's size and at its smallest.
+void ZoomedPages::scrollBarBesideView()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+    showFinishedTasks();
+    ScrollArea *shown = pageNamed(page);
+    const QList<const QWidget *> header = headerOf(page);
+    QVERIFY(showPage(shown));
+    const QSize size = m_window->size();
+    m_window->onStoreLockWaiting(2);
+    const auto restore = qScopeGuard([&] {
+        m_window->onStoreLockEnded();
+        m_window->resize(size);
+        QTest::mouseMove(m_window.get(), QPoint(m_window->width() / 2 + 60, 12));
+    });
+    lumetta::InfoBarArea *area = shown->infoBarArea();
+    QVERIFY(area);
+    QTRY_VERIFY(area->height() > 0);
+    QTRY_COMPARE(shown->viewport()->geometry().top(), shown->ownViewportMargins().top() + area->height());
+
+    ScrollBar *bar = shown->scrollDelagate->vScrollBar;
+    QStringList faults;
+    const auto check = [&](const QString &when) {
+        const QRect view = shown->viewport()->geometry();
+        const QRect at = bar->geometry();
+        if (at.top() < view.top() || at.bottom() > view.bottom())
+            faults << when + QStringLiteral("the scroll bar at %1 runs beyond the view at %2")
+                                 .arg(QDebug::toString(at), QDebug::toString(view));
+        if (at.intersects(area->geometry()))
+            faults << when + QStringLiteral("the scroll bar runs over the bar area");
+        for (const QWidget *part : std::as_const(header)) {
+            const QRect partAt(part->mapTo(shown, QPoint(0, 0)), part->size());
+            if (at.intersects(partAt))
+                faults << when + QStringLiteral("the scroll bar runs over the header's ") + describe(part);
+        }
+    };
+    const auto opened = [&](const QString &part) {
+        // The pointer over it opens the groove: what is drawn is where it stands.
+        QTest::mouseMove(bar, bar->rect().center());
+        QTRY_VERIFY(bar->isExpanded());
+        QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("scroll_bar_") + page, part, dark)));
+        QTest::mouseMove(m_window.get(), QPoint(m_window->width() / 2 + 60, 12));
+        QTRY_VERIFY(!bar->isExpanded());
+    };
+    if (shown->verticalScrollBar()->maximum() > 0) {
+        QTRY_VERIFY(bar->isVisible());
+        check(QString());
+        opened(QStringLiteral("window"));
+    }
+    m_window->resize(m_window->minimumSize());
+    QTRY_COMPARE(m_window->size(), m_window->minimumSize());
+    QTRY_VERIFY(shown->verticalScrollBar()->maximum() > 0);
+    QTRY_VERIFY(bar->isVisible());
+    check(QStringLiteral("smallest: "));
+    opened(QStringLiteral("smallest"));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 
