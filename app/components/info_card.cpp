@@ -1,8 +1,10 @@
 #include "app/components/info_card.h"
 
+#include "app/components/info_card_icon.h"
 #include "app/components/statistic_widget.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/icon.h"
+#include "toolkit/components/layout/card_row_layout.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/label.h"
 #include "toolkit/components/widgets/separator.h"
@@ -20,7 +22,9 @@ Z3I8ZEInfoCard::Z3I8ZEInfoCard(QWidget *parent)
 {
     setBorderRadius(kInfoCardRadius);
 
-    iconLabel = new ImageLabel(QIcon(DOWNLOADER_ICON_PATH).pixmap(kInfoCardIconWidth, kInfoCardIconWidth), this);
+    auto *icon = new InfoCardIcon(QIcon(DOWNLOADER_ICON_PATH).pixmap(kInfoCardIconWidth, kInfoCardIconWidth), this);
+    icon->setMinimumSide(kInfoCardIconMinimumWidth);
+    iconLabel = icon;
     nameLabel = new TitleLabel(QCoreApplication::translate("Z3I8ZEInfoCard", "D3O8 Downloader"), this);
     updateButton = new PrimaryPushButton(QCoreApplication::translate("Z3I8ZEInfoCard", "Update"), this);
     companyLabel = new HyperlinkLabel(QUrl(DOWNLOADER_PROJECT_URL), DOWNLOADER_AUTHOR, this);
@@ -42,7 +46,7 @@ Z3I8ZEInfoCard::Z3I8ZEInfoCard(QWidget *parent)
 
     hBoxLayout = new QHBoxLayout(this);
     vBoxLayout = new QVBoxLayout;
-    topLayout = new QHBoxLayout;
+    topLayout = new lumetta::CardRowLayout;
     statisticsLayout = new QHBoxLayout;
     buttonLayout = new QHBoxLayout;
 
@@ -52,9 +56,10 @@ Z3I8ZEInfoCard::Z3I8ZEInfoCard(QWidget *parent)
 void Z3I8ZEInfoCard::initWidgets()
 {
     iconLabel->setBorderRadius(kInfoCardRadius, kInfoCardRadius, kInfoCardRadius, kInfoCardRadius);
-    iconLabel->scaledToWidth(kInfoCardIconWidth);
 
     updateButton->setFixedWidth(kInfoCardUpdateButtonWidth);
+    // At a large zoom the card is narrower than the name beside Update.
+    nameLabel->setWordWrap(true);
     descriptionLabel->setWordWrap(true);
 
     tagButton->setCheckable(false);
@@ -73,16 +78,24 @@ void Z3I8ZEInfoCard::initLayout()
 {
     hBoxLayout->setSpacing(30);
     hBoxLayout->setContentsMargins(34, 24, 24, 24);
-    hBoxLayout->addWidget(iconLabel);
+    // Its height follows the width the card leaves it.
+    hBoxLayout->addWidget(iconLabel, 0, Qt::AlignVCenter);
     hBoxLayout->addLayout(vBoxLayout);
 
     vBoxLayout->setContentsMargins(0, 0, 0, 0);
     vBoxLayout->setSpacing(0);
     vBoxLayout->addLayout(topLayout);
 
+    auto *nameLayout = new QVBoxLayout;
+    nameLayout->setContentsMargins(0, 0, 0, 0);
+    nameLayout->addWidget(nameLabel);
+    auto *updateLayout = new QHBoxLayout;
+    updateLayout->setContentsMargins(0, 0, 0, 0);
+    updateLayout->addWidget(updateButton);
     topLayout->setContentsMargins(0, 0, 0, 0);
-    topLayout->addWidget(nameLabel);
-    topLayout->addWidget(updateButton, 0, Qt::AlignRight);
+    topLayout->setSpacing(kInfoCardTopSpacing);
+    topLayout->setText(nameLayout);
+    topLayout->setControls(updateLayout);
 
     vBoxLayout->addSpacing(3);
     vBoxLayout->addWidget(companyLabel);

@@ -15,6 +15,10 @@ class QVBoxLayout;
 class TitleLabel;
 class TransparentToolButton;
 
+namespace lumetta {
+class CardRowLayout;
+}
+
 namespace cadmora {
 
 class StatisticsWidget;
@@ -29,7 +33,11 @@ inline const QString DOWNLOADER_UPDATE_TIME = QStringLiteral("2024-12-01");
 
 inline constexpr int kInfoCardRadius = 8;
 inline constexpr int kInfoCardIconWidth = 120;
+// Where the card is too narrow for the whole picture beside its text.
+inline constexpr int kInfoCardIconMinimumWidth = 64;
 inline constexpr int kInfoCardUpdateButtonWidth = 160;
+// Between the name and Update.
+inline constexpr int kInfoCardTopSpacing = 10;
 inline constexpr QSize kInfoCardTagSize{80, 32};
 inline constexpr QSize kInfoCardShareSize{32, 32};
 inline constexpr QSize kInfoCardShareIconSize{14, 14};
@@ -59,7 +67,8 @@ public:
     TransparentToolButton *shareButton;
     QHBoxLayout *hBoxLayout;
     QVBoxLayout *vBoxLayout;
-    QHBoxLayout *topLayout;
+    // The name, and Update at its right or, on a narrow card, below it.
+    lumetta::CardRowLayout *topLayout;
     QHBoxLayout *statisticsLayout;
     QHBoxLayout *buttonLayout;
 

@@ -128,19 +128,22 @@ void HomeInterface::_initWidget()
     setWidget(view);
     setAcceptDrops(true);
     setWidgetResizable(true);
-    // Where a large zoom leaves the page narrower than its widest card, the
-    // cards keep their width and the page scrolls sideways to them.
+    // The cards fit the view at every zoom, their rows wrapping; only a
+    // view narrower than the least a card takes scrolls sideways to it.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     vBoxLayout->setSpacing(kHomeCardSpacing);
     vBoxLayout->setContentsMargins(0, 0, kHomeCardRightMargin, 10);
-    vBoxLayout->setAlignment(Qt::AlignTop);
     // Not the order of creation.
     for (QWidget *card : {static_cast<QWidget *>(z3i8zeInfoCard), static_cast<QWidget *>(basicSettingCard),
                           static_cast<QWidget *>(liveSettingCard), static_cast<QWidget *>(decryptionCard),
                           static_cast<QWidget *>(muxSettingCard), static_cast<QWidget *>(proxySettingCard),
                           static_cast<QWidget *>(advanceSettingCard)})
         vBoxLayout->addWidget(card, 0, Qt::AlignTop);
+    // What a tall view leaves below the cards, in place of aligning the
+    // layout to the top: an aligned layout is cut to its size hint's
+    // height, less than the cards take where their rows wrap.
+    vBoxLayout->addStretch(1);
 
     resize(kHomeInitialSize);
     setObjectName(QStringLiteral("packageInterface"));

@@ -118,8 +118,8 @@ void SettingInterface::setFileChooser(PathChooser chooser)
 void SettingInterface::_initWidget()
 {
     resize(kSettingPageSize);
-    // Where a large zoom leaves the page narrower than its cards need, they
-    // keep that width and the page scrolls sideways to them.
+    // The cards fit the view at every zoom, their lines wrapping; only a
+    // view narrower than the least a card takes scrolls sideways to it.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setViewportMargins(0, kSettingTitleBand, 0, kSettingBottomMargin);
     setWidget(scrollWidget);

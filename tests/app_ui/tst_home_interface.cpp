@@ -197,15 +197,16 @@ void tst_HomeInterface::layout()
     QVERIFY(page.viewport()->acceptDrops());
     QCOMPARE(page.size(), kHomeInitialSize);
 
-    // Only the seven cards, top to bottom in this order.
+    // Only the seven cards, top to bottom in this order, then the room below them.
     const QList<QWidget *> expected{page.z3i8zeInfoCard, page.basicSettingCard, page.liveSettingCard,
                                     page.decryptionCard, page.muxSettingCard, page.proxySettingCard,
                                     page.advanceSettingCard};
-    QCOMPARE(page.vBoxLayout->count(), expected.size());
+    QCOMPARE(page.vBoxLayout->count(), expected.size() + 1);
     for (int i = 0; i < expected.size(); ++i) {
         QCOMPARE(page.vBoxLayout->itemAt(i)->widget(), expected.at(i));
         QCOMPARE(expected.at(i)->parentWidget(), page.view);
     }
+    QVERIFY(page.vBoxLayout->itemAt(expected.size())->spacerItem());
 
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));

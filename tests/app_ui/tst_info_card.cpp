@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <QIcon>
+#include <QLabel>
 #include <QImage>
 #include <QTranslator>
 #include <QUrl>
@@ -57,6 +58,8 @@ private slots:
     void texts();
     void statisticValueAboveTitle();
     void fixedSizes();
+    void narrowCard_data();
+    void narrowCard();
     void setVersion_data();
     void setVersion();
     void buttonsDoNothing();
@@ -128,13 +131,64 @@ void tst_InfoCard::statisticValueAboveTitle()
     QCOMPARE(card.nameLabel->x(), card.iconLabel->geometry().right() + 1 + 30);
 }
 
+void tst_InfoCard::narrowCard_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("updateBeside");
+    QTest::addColumn<bool>("wholeIcon");
+    QTest::newRow("wide") << 760 << true << true;
+    QTest::newRow("at a large zoom") << 560 << false << false;
+    QTest::newRow("narrowest") << 0 << false << false;
+}
+
+// However narrow the page makes the card, down to its least width, all of
+// it stands inside: Update moves below the name, the picture shrinks and
+// stays square, every text has its lines.
+void tst_InfoCard::narrowCard()
+{
+    QFETCH(int, width);
+    QFETCH(bool, updateBeside);
+    QFETCH(bool, wholeIcon);
+    Z3I8ZEInfoCard card;
+    if (width == 0)
+        width = card.minimumSizeHint().width();
+    QVERIFY(width >= card.minimumSizeHint().width());
+    QVERIFY(card.hasHeightForWidth());
+    card.resize(width, card.heightForWidth(width));
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+
+    const QRect name = card.nameLabel->geometry();
+    const QRect update = card.updateButton->geometry();
+    if (updateBeside) {
+        QVERIFY(update.left() > name.right());
+        QVERIFY(update.top() < name.bottom());
+    } else {
+        QVERIFY(update.top() > name.bottom());
+        QCOMPARE(update.left(), name.left());
+    }
+    QCOMPARE(card.iconLabel->width(), card.iconLabel->height());
+    QCOMPARE(card.iconLabel->width() == kInfoCardIconWidth, wholeIcon);
+    QVERIFY(card.iconLabel->width() >= kInfoCardIconMinimumWidth);
+    for (QWidget *part : card.findChildren<QWidget *>()) {
+        if (!part->isVisible())
+            continue;
+        const QRect at(part->mapTo(&card, QPoint(0, 0)), part->size());
+        QVERIFY2(card.rect().contains(at), qPrintable(part->objectName() + QDebug::toString(at)));
+        if (auto *label = qobject_cast<QLabel *>(part); label && label->wordWrap())
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
+    }
+}
+
 void tst_InfoCard::fixedSizes()
 {
     Z3I8ZEInfoCard card;
     QVERIFY(!QIcon(DOWNLOADER_ICON_PATH).pixmap(kInfoCardIconWidth, kInfoCardIconWidth).isNull());
     QVERIFY(!card.iconLabel->isNull());
-    QCOMPARE(card.iconLabel->minimumSize(), QSize(120, 120));
+    // As made, and smaller down to a floor where the card is narrow.
+    QCOMPARE(card.iconLabel->sizeHint(), QSize(120, 120));
     QCOMPARE(card.iconLabel->maximumSize(), QSize(120, 120));
+    QCOMPARE(card.iconLabel->minimumSize(), QSize(kInfoCardIconMinimumWidth, kInfoCardIconMinimumWidth));
     for (int radius : {card.iconLabel->topLeftRadius(), card.iconLabel->topRightRadius(),
                        card.iconLabel->bottomLeftRadius(), card.iconLabel->bottomRightRadius()})
         QCOMPARE(radius, 8);

@@ -202,6 +202,30 @@ QRect seenRect(const QWidget *widget)
     return seen;
 }
 
+// A row for each page of the window, in each theme.
+void pageRows()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("dark");
+    for (const char *page : {"home", "task", "settings"}) {
+        QTest::addRow("%s light", page) << QString::fromLatin1(page) << false;
+        QTest::addRow("%s dark", page) << QString::fromLatin1(page) << true;
+    }
+}
+
+// The first parent that cuts the widget, described; empty for none.
+QString cutBy(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    const QRect whole(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget *part = widget->parentWidget(); part && part != window; part = part->parentWidget()) {
+        const QRect at(part->mapTo(window, QPoint(0, 0)), part->size());
+        if (!at.contains(whole))
+            return QStringLiteral(", cut by %1 at %2").arg(describe(part), QDebug::toString(at));
+    }
+    return QString();
+}
+
 bool isInBar(const QWidget *widget)
 {
     for (const QWidget *part = widget; part; part = part->parentWidget()) {
@@ -250,12 +274,19 @@ private slots:
     void smallestWindow();
     void longNames_data();
     void longNames();
+    void contentFitsView_data();
+    void contentFitsView();
+    void scrollBarBesideView_data();
+    void scrollBarBesideView();
 
 private:
     // The finished list with names short, long and very long, Han too.
     void showFinishedTasks();
     // The page on show and at rest: a switch slides it in first.
     bool showPage(QWidget *page);
+    ScrollArea *pageNamed(const QString &page) const;
+    // What stands fixed above the page's bar area and view.
+    QList<const QWidget *> headerOf(const QString &page) const;
 
     QString shotPath(const QString &page, const QString &part, bool dark) const
     {
@@ -481,12 +512,7 @@ void ZoomedPages::releaseCheckFailure()
 
 void ZoomedPages::barsClearOfFocus_data()
 {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<bool>("dark");
-    for (const char *page : {"home", "task", "settings"}) {
-        QTest::addRow("%s light", page) << QString::fromLatin1(page) << false;
-        QTest::addRow("%s dark", page) << QString::fromLatin1(page) << true;
-    }
+    pageRows();
 }
 
 // With three lasting bars at once (a download that failed where no tray can
@@ -509,11 +535,7 @@ void ZoomedPages::barsClearOfFocus()
     ScrollArea *shown = page == "home" ? static_cast<ScrollArea *>(m_window->homeInterface)
         : page == "task"                ? static_cast<ScrollArea *>(tasks)
                                         : static_cast<ScrollArea *>(m_window->settingInterface);
-    QList<const QWidget *> header;
-    if (page == "task")
-        header << tasks->titleLabel << tasks->pivot;
-    else if (page == "settings")
-        header << m_window->settingInterface->settingLabel;
+    const QList<const QWidget *> header = headerOf(page);
     QVERIFY(showPage(shown));
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -755,6 +777,200 @@ void ZoomedPages::longNames()
         }
     }
     page->verticalScrollBar()->setValue(0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+}
+
+ScrollArea *ZoomedPages::pageNamed(const QString &page) const
+{
+    if (page == QLatin1String("home"))
+        return m_window->homeInterface;
+    if (page == QLatin1String("task"))
+        return m_window->taskInterface;
+    return m_window->settingInterface;
+}
+
+QList<const QWidget *> ZoomedPages::headerOf(const QString &page) const
+{
+    if (page == QLatin1String("task"))
+        return {m_window->taskInterface->titleLabel, m_window->taskInterface->pivot};
+    if (page == QLatin1String("settings"))
+        return {m_window->settingInterface->settingLabel};
+    return {};
+}
+
+void ZoomedPages::contentFitsView_data()
+{
+    pageRows();
+}
+
+// The page's content is as wide as its view, at every zoom: nothing scrolls
+// sideways, no control or text reaches past the view's right edge (a row
+// too narrow for its text beside its control puts the text above it), and
+// Tab brings every control of the content wholly into the view, clear of
+// the vertical scroll bar.
+void ZoomedPages::contentFitsView()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+    showFinishedTasks();
+    ScrollArea *shown = pageNamed(page);
+    QVERIFY(showPage(shown));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::mouseMove(m_window.get(), QPoint(m_window->width() / 2 + 60, 12));
+    QWidget *content = shown->widget();
+    QWidget *view = shown->viewport();
+    // Laid out for the view's width: the content has taken it.
+    QTRY_COMPARE(content->width(), view->width() + shown->horizontalScrollBar()->maximum());
+
+    QStringList faults;
+    if (shown->horizontalScrollBar()->maximum() != 0)
+        faults << QStringLiteral("the page scrolls %1 px sideways").arg(shown->horizontalScrollBar()->maximum());
+    QList<const QWidget *> leaves;
+    collectLeaves(content, &leaves);
+    QVERIFY(leaves.size() > 3);
+    for (const QWidget *leaf : std::as_const(leaves)) {
+        // Where it lies unscrolled.
+        const QRect inContent(leaf->mapTo(content, QPoint(0, 0)), leaf->size());
+        if (inContent.right() >= view->width())
+            faults << describe(leaf) + QStringLiteral(" reaches %1 px past the view's right edge")
+                                           .arg(inContent.right() + 1 - view->width());
+        // A text that wraps to fit has the height of all its lines, in its
+        // own font (a glyph of a fallback font may stand taller than the
+        // line it is scaled to). A task's name is cut to a few lines on
+        // purpose (longNames looks at those).
+        const auto *label = qobject_cast<const QLabel *>(leaf);
+        if (label && label->wordWrap() && !qobject_cast<const TaskNameLabel *>(label)) {
+            QFont font = label->font();
+            font.setStyleStrategy(QFont::NoFontMerging);
+            const int lines = QFontMetrics(font)
+                                  .boundingRect(QRect(0, 0, label->contentsRect().width(), 100000), Qt::TextWordWrap,
+                                                label->text())
+                                  .height();
+            if (label->contentsRect().height() < lines)
+                faults << describe(leaf) + QStringLiteral(" is %1 px high, its lines need %2")
+                                               .arg(label->contentsRect().height())
+                                               .arg(lines);
+        }
+    }
+    QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("fit_") + page, QStringLiteral("top"), dark)));
+
+    const auto inWindow = [&](const QWidget *widget) {
+        return QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size());
+    };
+    // Every stop of the content by Tab, from wherever the focus is.
+    QSet<QWidget *> reached;
+    for (int i = 0; i < 80; ++i) {
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || !content->isAncestorOf(focus))
+            continue;
+        if (reached.contains(focus))
+            break;
+        reached << focus;
+        // A list that takes the focus as a whole is taller than the view.
+        if (focus->height() > view->height())
+            continue;
+        const QRect seen = seenRect(focus);
+        if (seen != inWindow(focus) || !inWindow(view).contains(seen))
+            faults << describe(focus) + QStringLiteral(" is out of the view at ") + QDebug::toString(inWindow(focus))
+                    + cutBy(focus);
+        for (const ScrollBar *bar : shown->findChildren<ScrollBar *>(Qt::FindDirectChildrenOnly)) {
+            if (bar->isVisible() && seen.intersects(inWindow(bar)))
+                faults << describe(focus) + QStringLiteral(" is under the scroll bar");
+        }
+    }
+    if (reached.isEmpty())
+        faults << QStringLiteral("Tab reached nothing of the content");
+    if (page == QLatin1String("home")) {
+        // The rows of the first and of the longest card, at the top of the view.
+        HomeInterface *home = m_window->homeInterface;
+        for (QWidget *card : {static_cast<QWidget *>(home->basicSettingCard), static_cast<QWidget *>(home->advanceSettingCard)}) {
+            shown->verticalScrollBar()->setValue(card->y());
+            QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("fit_") + page,
+                                                             card == home->basicSettingCard ? QStringLiteral("basic")
+                                                                                            : QStringLiteral("advance"),
+                                                             dark)));
+        }
+        // The foot of the first card: the hint beside Download.
+        shown->verticalScrollBar()->setValue(0);
+        shown->ensureWidgetVisible(home->basicSettingCard->downloadButton, 0, 20);
+        QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("fit_") + page, QStringLiteral("download"), dark)));
+    }
+    if (shown->verticalScrollBar()->maximum() > 0) {
+        shown->verticalScrollBar()->setValue(shown->verticalScrollBar()->maximum());
+        QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("fit_") + page, QStringLiteral("end"), dark)));
+        shown->verticalScrollBar()->setValue(0);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+}
+
+void ZoomedPages::scrollBarBesideView_data()
+{
+    pageRows();
+}
+
+// With a lasting bar in the page's bar area, the vertical overlay scroll
+// bar stands beside the view it scrolls, from its top to its bottom, clear
+// of the page's header and of the bar area, also while the pointer has
+// opened it; at the window's size and at its smallest.
+void ZoomedPages::scrollBarBesideView()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+    showFinishedTasks();
+    ScrollArea *shown = pageNamed(page);
+    const QList<const QWidget *> header = headerOf(page);
+    QVERIFY(showPage(shown));
+    const QSize size = m_window->size();
+    m_window->onStoreLockWaiting(2);
+    const auto restore = qScopeGuard([&] {
+        m_window->onStoreLockEnded();
+        m_window->resize(size);
+        QTest::mouseMove(m_window.get(), QPoint(m_window->width() / 2 + 60, 12));
+    });
+    lumetta::InfoBarArea *area = shown->infoBarArea();
+    QVERIFY(area);
+    QTRY_VERIFY(area->height() > 0);
+    QTRY_COMPARE(shown->viewport()->geometry().top(), shown->ownViewportMargins().top() + area->height());
+
+    ScrollBar *bar = shown->scrollDelagate->vScrollBar;
+    QStringList faults;
+    const auto check = [&](const QString &when) {
+        const QRect view = shown->viewport()->geometry();
+        const QRect at = bar->geometry();
+        if (at.top() < view.top() || at.bottom() > view.bottom())
+            faults << when + QStringLiteral("the scroll bar at %1 runs beyond the view at %2")
+                                 .arg(QDebug::toString(at), QDebug::toString(view));
+        if (at.intersects(area->geometry()))
+            faults << when + QStringLiteral("the scroll bar runs over the bar area");
+        for (const QWidget *part : std::as_const(header)) {
+            const QRect partAt(part->mapTo(shown, QPoint(0, 0)), part->size());
+            if (at.intersects(partAt))
+                faults << when + QStringLiteral("the scroll bar runs over the header's ") + describe(part);
+        }
+    };
+    const auto opened = [&](const QString &part) {
+        // The pointer over it opens the groove: what is drawn is where it stands.
+        QTest::mouseMove(bar, bar->rect().center());
+        QTRY_VERIFY(bar->isExpanded());
+        QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("scroll_bar_") + page, part, dark)));
+        QTest::mouseMove(m_window.get(), QPoint(m_window->width() / 2 + 60, 12));
+        QTRY_VERIFY(!bar->isExpanded());
+    };
+    if (shown->verticalScrollBar()->maximum() > 0) {
+        QTRY_VERIFY(bar->isVisible());
+        check(QString());
+        opened(QStringLiteral("window"));
+    }
+    m_window->resize(m_window->minimumSize());
+    QTRY_COMPARE(m_window->size(), m_window->minimumSize());
+    QTRY_VERIFY(shown->verticalScrollBar()->maximum() > 0);
+    QTRY_VERIFY(bar->isVisible());
+    check(QStringLiteral("smallest: "));
+    opened(QStringLiteral("smallest"));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 

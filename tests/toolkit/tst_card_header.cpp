@@ -1,6 +1,7 @@
 #include "button_probe.h"
 
 #include "toolkit/common/font.h"
+#include "toolkit/components/layout/card_row_layout.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/card_widget.h"
 #include "toolkit/components/widgets/combo_box.h"
@@ -349,10 +350,13 @@ void tst_CardHeader::rowLayout()
     card.show();
     QVERIFY(QTest::qWaitForWindowExposed(&card));
 
-    QCOMPARE(margins(row->hBoxLayout), QMargins(24, 10, 24, 10));
+    QCOMPARE(margins(row->rowLayout), QMargins(24, 10, 24, 10));
+    QCOMPARE(row->rowLayout->spacing(), 15);
+    // Between the row's own widgets.
     QCOMPARE(row->hBoxLayout->spacing(), 15);
-    QCOMPARE(row->hBoxLayout->alignment(), Qt::AlignLeft);
-    QCOMPARE(row->textLayout->alignment(), Qt::AlignCenter);
+    // Its text wraps where the row is too narrow for it beside the widgets.
+    QVERIFY(row->titleLabel->wordWrap());
+    QVERIFY(row->contentLabel->wordWrap());
     QCOMPARE(row->textLayout->spacing(), 0);
     QCOMPARE(row->vBoxLayout->spacing(), 0);
     QCOMPARE(row->iconWidget->size(), QSize(20, 20));

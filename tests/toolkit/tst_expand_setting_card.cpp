@@ -47,23 +47,18 @@ private:
     int m_height;
 };
 
-// What the header row holds after the icon and labels, from the stretch on.
+// What the header row holds after the icon and labels.
 QStringList rowTail(HeaderSettingCard *header)
 {
+    // After the text and the spacing that closes it.
     QStringList tail;
-    bool afterStretch = false;
-    for (int i = 0; i < header->hBoxLayout->count(); ++i) {
+    const int text = header->hBoxLayout->indexOf(header->vBoxLayout);
+    for (int i = text + 2; text >= 0 && i < header->hBoxLayout->count(); ++i) {
         QLayoutItem *item = header->hBoxLayout->itemAt(i);
-        if (QSpacerItem *spacer = item->spacerItem()) {
-            if (spacer->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding) {
-                afterStretch = true;
-                continue;
-            }
-            if (afterStretch)
-                tail << QString::number(spacer->sizeHint().width());
-        } else if (afterStretch && item->widget()) {
+        if (QSpacerItem *spacer = item->spacerItem())
+            tail << QString::number(spacer->sizeHint().width());
+        else if (item->widget())
             tail << (item->widget() == header->expandButton ? QStringLiteral("button") : item->widget()->objectName());
-        }
     }
     return tail;
 }

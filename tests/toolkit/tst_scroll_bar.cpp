@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -21,6 +22,13 @@ struct Area
         area.resize(size);
     }
     QAbstractScrollArea area;
+};
+
+// One whose view keeps margins of its own: a header above it, a band below.
+class MarginArea : public QAbstractScrollArea
+{
+public:
+    using QAbstractScrollArea::setViewportMargins;
 };
 
 QImage paintToImage(QWidget *w)
@@ -65,6 +73,8 @@ private slots:
     void paging_data();
     void paging();
     void handleGeometry();
+    void besideTheView_data();
+    void besideTheView();
     void forceHidden();
     void steps();
     void hoverExpandsAndCollapses();
@@ -337,6 +347,49 @@ void tst_ScrollBar::handleGeometry()
 
     a.area.verticalScrollBar()->setRange(0, 100000);
     QCOMPARE(bar->handle->height(), 30);
+}
+
+void tst_ScrollBar::besideTheView_data()
+{
+    QTest::addColumn<QMargins>("margins");
+    QTest::addColumn<QRect>("vertical");
+    QTest::addColumn<QRect>("horizontal");
+    // A 300 x 500 area without a frame.
+    QTest::newRow("no margins") << QMargins() << QRect(287, 1, 12, 498) << QRect(1, 487, 298, 12);
+    QTest::newRow("a header above") << QMargins(0, 140, 0, 0) << QRect(287, 140, 12, 359) << QRect(1, 487, 298, 12);
+    QTest::newRow("a header and a band below") << QMargins(0, 60, 0, 20) << QRect(287, 60, 12, 420)
+                                               << QRect(1, 468, 298, 12);
+    QTest::newRow("margins all round") << QMargins(30, 40, 20, 10) << QRect(268, 40, 12, 450)
+                                       << QRect(30, 478, 250, 12);
+}
+
+// The bars stand along the view alone, never over what the area shows
+// beside it, and follow the view when its margins change while the area
+// keeps its size; the thumb is the view's share of the whole.
+void tst_ScrollBar::besideTheView()
+{
+    QFETCH(QMargins, margins);
+    QFETCH(QRect, vertical);
+    QFETCH(QRect, horizontal);
+    MarginArea area;
+    area.setFrameShape(QFrame::NoFrame);
+    area.resize(300, 500);
+    area.verticalScrollBar()->setRange(0, 1000);
+    area.horizontalScrollBar()->setRange(0, 1000);
+    area.show();
+    auto *v = new ScrollBar(Qt::Vertical, &area);
+    auto *h = new ScrollBar(Qt::Horizontal, &area);
+
+    area.setViewportMargins(margins);
+    QCOMPARE(v->geometry(), vertical);
+    QCOMPARE(h->geometry(), horizontal);
+    const int view = area.viewport()->height();
+    QCOMPARE(v->handle->height(),
+             std::max(ScrollBar::MIN_HANDLE_LENGTH, int((v->height() - 2 * ScrollBar::PADDING) * double(view) / (1000 + view))));
+
+    area.setViewportMargins(QMargins());
+    QCOMPARE(v->geometry(), QRect(287, 1, 12, 498));
+    QCOMPARE(h->geometry(), QRect(1, 487, 298, 12));
 }
 
 void tst_ScrollBar::forceHidden()

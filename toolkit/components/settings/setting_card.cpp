@@ -62,15 +62,21 @@ SettingCard::SettingCard(const IconValue &icon, const QString &title, const QStr
     hBoxLayout->setAlignment(Qt::AlignVCenter);
     vBoxLayout->setSpacing(0);
     vBoxLayout->setContentsMargins(0, 0, 0, 0);
-    vBoxLayout->setAlignment(Qt::AlignVCenter);
 
+    // A card narrower than its line of content beside its control wraps
+    // the line, rather than widening the page: the text takes the room the
+    // control leaves, not its size hint, which a wrapping label keeps narrow.
+    // Centred by stretches, not by aligning the text's layout: an aligned
+    // layout is cut to its size hint's height, less than wrapped lines take.
+    contentLabel->setWordWrap(true);
     hBoxLayout->addWidget(iconLabel, 0, Qt::AlignLeft);
     hBoxLayout->addSpacing(kSettingCardSpacing);
-    hBoxLayout->addLayout(vBoxLayout);
+    hBoxLayout->addLayout(vBoxLayout, 1);
+    vBoxLayout->addStretch(1);
     vBoxLayout->addWidget(titleLabel, 0, Qt::AlignLeft);
-    vBoxLayout->addWidget(contentLabel, 0, Qt::AlignLeft);
+    vBoxLayout->addWidget(contentLabel);
+    vBoxLayout->addStretch(1);
     hBoxLayout->addSpacing(kSettingCardSpacing);
-    hBoxLayout->addStretch(1);
 
     contentLabel->setObjectName(QStringLiteral("contentLabel"));
     SorvelStyleSheet::SETTING_CARD.apply(this);

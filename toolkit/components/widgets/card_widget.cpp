@@ -10,6 +10,7 @@
 #include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/style_sheet.h"
+#include "toolkit/components/layout/card_row_layout.h"
 #include "toolkit/components/widgets/icon_widget.h"
 #include "toolkit/components/widgets/label.h"
 
@@ -255,6 +256,7 @@ CardGroupWidget::CardGroupWidget(const IconValue &icon, const QString &title, co
     : QWidget(parent)
 {
     vBoxLayout = new QVBoxLayout(this);
+    rowLayout = new CardRowLayout;
     hBoxLayout = new QHBoxLayout;
     iconWidget = new IconWidget;
     iconWidget->setIcon(icon);
@@ -266,25 +268,29 @@ CardGroupWidget::CardGroupWidget(const IconValue &icon, const QString &title, co
     separator->hide();
     iconWidget->setFixedSize(kCardGroupIconSize, kCardGroupIconSize);
     contentLabel->setTextColor(kCardGroupContentLight, kCardGroupContentDark);
+    // A row narrower than its text beside its controls wraps the text
+    // above them, rather than widening the card.
+    titleLabel->setWordWrap(true);
+    contentLabel->setWordWrap(true);
 
     vBoxLayout->setSpacing(0);
     vBoxLayout->setContentsMargins(0, 0, 0, 0);
-    vBoxLayout->addLayout(hBoxLayout);
+    vBoxLayout->addLayout(rowLayout);
     vBoxLayout->addWidget(separator);
 
     textLayout->addWidget(titleLabel);
     textLayout->addWidget(contentLabel);
-
-    hBoxLayout->addWidget(iconWidget);
-    hBoxLayout->addLayout(textLayout);
-    hBoxLayout->addStretch(1);
-    hBoxLayout->setSpacing(kCardGroupSpacing);
-    hBoxLayout->setContentsMargins(kHeaderCardViewMargin, 10, kHeaderCardViewMargin, 10);
-
     textLayout->setContentsMargins(0, 0, 0, 0);
     textLayout->setSpacing(0);
-    hBoxLayout->setAlignment(Qt::AlignLeft);
-    textLayout->setAlignment(Qt::AlignCenter);
+
+    hBoxLayout->setSpacing(kCardGroupSpacing);
+    hBoxLayout->setContentsMargins(0, 0, 0, 0);
+
+    rowLayout->setLead(iconWidget);
+    rowLayout->setText(textLayout);
+    rowLayout->setControls(hBoxLayout);
+    rowLayout->setSpacing(kCardGroupSpacing);
+    rowLayout->setContentsMargins(kHeaderCardViewMargin, 10, kHeaderCardViewMargin, 10);
 }
 
 QString CardGroupWidget::title() const

@@ -20,6 +20,8 @@ class QVBoxLayout;
 
 namespace lumetta {
 
+class CardRowLayout;
+
 constexpr int kCardBorderRadius = 5;
 constexpr int kElevatedCardBorderRadius = 8;
 // The elevated card rises this far, in this time, when the pointer enters.
@@ -189,7 +191,8 @@ protected:
 };
 
 // One row of a grouped card: an icon, a title over a grey content line, the
-// row's widgets at its right end, and a line under it shown on request.
+// row's widgets at its right end (below the text where the row is too narrow
+// for both), and a line under it shown on request.
 class CardGroupWidget : public QWidget
 {
     Q_OBJECT
@@ -211,6 +214,9 @@ public:
     void addWidget(QWidget *widget, int stretch = 0);
 
     QVBoxLayout *vBoxLayout = nullptr;
+    // The icon, the text and the row's widgets, side by side where they fit.
+    lumetta::CardRowLayout *rowLayout = nullptr;
+    // The row's widgets, at the right end or below the text.
     QHBoxLayout *hBoxLayout = nullptr;
     IconWidget *iconWidget = nullptr;
     BodyLabel *titleLabel = nullptr;

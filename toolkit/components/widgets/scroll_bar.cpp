@@ -165,10 +165,13 @@ void ScrollBar::initWidget(QAbstractScrollArea *parent)
     connect(this, &ScrollBar::valueChanged, partnerBar, &QAbstractSlider::setValue);
 
     parent->installEventFilter(this);
+    // The view moves and changes its size inside the area too: a header or
+    // a band of bars above it takes more room or less.
+    parent->viewport()->installEventFilter(this);
 
     setRange(partnerBar->minimum(), partnerBar->maximum());
     setVisible(maximum() > 0 && !_isForceHidden);
-    _adjustPos(parent->size());
+    _adjustPos();
     // On a host that already scrolls, the range above sized the thumb before the
     // bar had its length.
     if (maximum() > minimum()) {
@@ -300,14 +303,18 @@ void ScrollBar::leaveEvent(QEvent *)
 
 bool ScrollBar::eventFilter(QObject *obj, QEvent *e)
 {
-    if (obj == parent() && e->type() == QEvent::Resize)
-        _adjustPos(static_cast<QResizeEvent *>(e)->size());
+    const bool view = obj == area()->viewport() && (e->type() == QEvent::Resize || e->type() == QEvent::Move);
+    if (view || (obj == parent() && e->type() == QEvent::Resize))
+        _adjustPos();
     return QWidget::eventFilter(obj, e);
 }
 
 void ScrollBar::resizeEvent(QResizeEvent *)
 {
     groove->resize(size());
+    // The thumb's length and place are shares of the groove's.
+    _adjustHandleSize();
+    _adjustHandlePos();
 }
 
 void ScrollBar::wheelEvent(QWheelEvent *e)
@@ -369,21 +376,22 @@ void ScrollBar::mouseReleaseEvent(QMouseEvent *e)
     emit sliderReleased();
 }
 
-void ScrollBar::_adjustPos(const QSize &size)
+void ScrollBar::_adjustPos()
 {
-    if (_orientation == Qt::Vertical) {
-        resize(THICKNESS, size.height() - 2);
-        move(size.width() - 13, 1);
-    } else {
-        resize(size.width() - 2, THICKNESS);
-        move(1, size.height() - 13);
-    }
+    // Along the view only, a pixel inside the area's edge: never over what
+    // stands beside the view, as a header above it.
+    const QRect side = area()->rect().adjusted(1, 1, -1, -1) & area()->viewport()->geometry();
+    if (_orientation == Qt::Vertical)
+        setGeometry(side.right() + 1 - THICKNESS, side.top(), THICKNESS, side.height());
+    else
+        setGeometry(side.left(), side.bottom() + 1 - THICKNESS, side.width(), THICKNESS);
 }
 
 void ScrollBar::_adjustHandleSize()
 {
-    QWidget *p = parentWidget();
-    const int extent = _orientation == Qt::Vertical ? p->height() : p->width();
+    // What the view shows of the whole.
+    const QWidget *view = area()->viewport();
+    const int extent = _orientation == Qt::Vertical ? view->height() : view->width();
     const qint64 total = qint64(maximum()) - minimum() + extent;
     const int s = int(_grooveLength() * double(extent) / double(std::max<qint64>(total, 1)));
     if (_orientation == Qt::Vertical)

@@ -167,7 +167,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
 
-    void _adjustPos(const QSize &size);
+    // Beside the area's view, along the whole of it.
+    void _adjustPos();
     void _adjustHandleSize();
     void _adjustHandlePos();
     int _grooveLength() const;
