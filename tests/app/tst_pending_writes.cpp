@@ -9,7 +9,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QtTest>
+
+#include <optional>
 
 using namespace cadmora;
 
@@ -53,6 +57,8 @@ private slots:
     void onlyWritesAreKept();
     void unreadableFilesGiveNothing_data();
     void unreadableFilesGiveNothing();
+    void reasonsAreInTheUsersLanguage_data();
+    void reasonsAreInTheUsersLanguage();
     void setAsideNeverReplacesAFile();
     void writersAtOnceLoseNothing();
     void changesKeepOthersEntries_data();
@@ -202,6 +208,50 @@ void tst_PendingWrites::unreadableFilesGiveNothing()
     QCOMPARE(PendingWrites(path()).load(&loaded, &why), PendingWrites::Load::Unreadable);
     QVERIFY(!why.isEmpty());
     QCOMPARE(loaded.size(), 1); // untouched
+}
+
+void tst_PendingWrites::reasonsAreInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    // Empty: a folder in the file's place; "locked": another copy holds its lock.
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("why");
+    const QByteArray notOurs = R"({"tasks": []})";
+    const QByteArray noId = R"({"kind": "cadmora-pending-writes", "version": 1, "writes": [)"
+                            R"({"service": "taskService", "method": "add", "params": [["task", {"task": {}}]]}]})";
+    QTest::newRow("not ours") << "en_US" << notOurs << "it is not a file of kept writes";
+    QTest::newRow("not ours, zh_CN") << "zh_CN" << notOurs << "它不是保留写入记录的文件";
+    QTest::newRow("a folder, zh_HK") << "zh_HK" << QByteArray() << "它不是檔案";
+    QTest::newRow("a record without its id, zh_CN") << "zh_CN" << noId << "其中第 1 条写入无法读取";
+    QTest::newRow("locked, zh_CN") << "zh_CN" << QByteArray("locked")
+                                   << "无法获取其文件锁（另一个正在运行的本程序持有其文件锁）";
+}
+
+// What is said of the file reaches the user's bars inside their own
+// language's sentence.
+void tst_PendingWrites::reasonsAreInTheUsersLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, why);
+    QTranslator translator;
+    QVERIFY(testsupport::installAppCatalogue(translator, locale));
+    const auto removeTranslator = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+
+    std::optional<testsupport::KeptFileLock> held;
+    if (content == "locked") {
+        QCOMPARE(PendingWrites(path()).keep({write("removeById", {{"id", "kept"}})}), QString());
+        held.emplace(path());
+        QVERIFY(held->taken());
+    } else if (content.isEmpty()) {
+        QVERIFY(QDir().mkpath(path()));
+    } else {
+        QVERIFY(testsupport::writeFile(path(), content));
+    }
+    QList<PendingWrites::Entry> entries;
+    QString told;
+    PendingWrites(path()).loadOrSetAside(&entries, &told, nullptr, nullptr, 0);
+    QCOMPARE(told, why);
 }
 
 // An unreadable file is moved, never removed nor put over another one.

@@ -5,6 +5,7 @@
 #include "app/common/database/utils/errors.h"
 #include "app/common/file_descriptor.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDeadlineTimer>
@@ -53,7 +54,7 @@ public:
             if (errno == EINTR)
                 continue;
             if (errno != EWOULDBLOCK || deadline.hasExpired()) {
-                m_why = errno == EWOULDBLOCK ? QStringLiteral("another copy of the program holds its lock")
+                m_why = errno == EWOULDBLOCK ? QCoreApplication::translate("PendingWrites", "another copy of the program holds its lock")
                                              : QString::fromLocal8Bit(std::strerror(errno));
                 m_fd.close();
                 return;
@@ -311,7 +312,7 @@ QString PendingWrites::update(const QList<Entry> &put, const QSet<QString> &take
 {
     const FileLock lock(m_path, lockWaitMs);
     if (!lock.why().isEmpty())
-        return QStringLiteral("its lock could not be taken (%1)").arg(lock.why());
+        return QCoreApplication::translate("PendingWrites", "its lock could not be taken (%1)").arg(lock.why());
     QList<Entry> entries;
     QString unreadable;
     if (read(&entries, &unreadable) == Load::Unreadable) {
@@ -319,7 +320,7 @@ QString PendingWrites::update(const QList<Entry> &put, const QSet<QString> &take
         QString notMoved;
         const QString aside = moveAside(&notMoved);
         if (aside.isEmpty())
-            return QStringLiteral("it cannot be read (%1), nor moved aside (%2)").arg(unreadable, notMoved);
+            return QCoreApplication::translate("PendingWrites", "it cannot be read (%1), nor moved aside (%2)").arg(unreadable, notMoved);
         if (setAsideTo)
             *setAsideTo = aside;
         if (setAsideWhy)
@@ -375,7 +376,7 @@ PendingWrites::Load PendingWrites::loadOrSetAside(QList<Entry> *entries, QString
     const FileLock lock(m_path, lockWaitMs);
     if (!lock.why().isEmpty()) {
         if (why)
-            *why = QStringLiteral("its lock could not be taken (%1)").arg(lock.why());
+            *why = QCoreApplication::translate("PendingWrites", "its lock could not be taken (%1)").arg(lock.why());
         return Load::Locked;
     }
     const Load loaded = read(entries, why);
@@ -393,7 +394,7 @@ QString PendingWrites::setAside(QString *why) const
     const FileLock lock(m_path, kLockWaitMs);
     if (!lock.why().isEmpty()) {
         if (why)
-            *why = QStringLiteral("its lock could not be taken (%1)").arg(lock.why());
+            *why = QCoreApplication::translate("PendingWrites", "its lock could not be taken (%1)").arg(lock.why());
         return QString();
     }
     return moveAside(why);
@@ -469,10 +470,10 @@ PendingWrites::Load PendingWrites::read(QList<Entry> *entries, QString *why) con
         return Load::Absent;
     // What a link leads to was not written here.
     if (info.isSymLink())
-        return unreadable(QStringLiteral("it is a link, not a file"));
+        return unreadable(QCoreApplication::translate("PendingWrites", "it is a link, not a file"));
     QFile file(m_path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return unreadable(info.isFile() ? file.errorString() : QStringLiteral("it is not a file"));
+        return unreadable(info.isFile() ? file.errorString() : QCoreApplication::translate("PendingWrites", "it is not a file"));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (document.isNull())
@@ -481,7 +482,7 @@ PendingWrites::Load PendingWrites::read(QList<Entry> *entries, QString *why) con
     const int version = root.value(QStringLiteral("version")).toInt();
     if (root.value(QStringLiteral("kind")).toString() != KIND || (version != VERSION && version != KEYLESS_VERSION)
         || !root.value(QStringLiteral("writes")).isArray())
-        return unreadable(QStringLiteral("it is not a file of kept writes"));
+        return unreadable(QCoreApplication::translate("PendingWrites", "it is not a file of kept writes"));
     QList<Entry> loaded;
     for (const QJsonValue &each : root.value(QStringLiteral("writes")).toArray()) {
         QJsonObject object = each.toObject();
@@ -495,7 +496,7 @@ PendingWrites::Load PendingWrites::read(QList<Entry> *entries, QString *why) con
         }
         const std::optional<SqlRequest> request = decodeRequest(object);
         if (!request || key.isEmpty())
-            return unreadable(QStringLiteral("write %1 of it cannot be read").arg(loaded.size() + 1));
+            return unreadable(QCoreApplication::translate("PendingWrites", "write %1 of it cannot be read").arg(loaded.size() + 1));
         loaded << Entry{key, *request};
     }
     if (entries)
@@ -519,7 +520,7 @@ QString PendingWrites::moveAside(QString *why) const
         return QString();
     }
     if (why)
-        *why = QStringLiteral("every name beside it is taken");
+        *why = QCoreApplication::translate("PendingWrites", "every name beside it is taken");
     return QString();
 }
 

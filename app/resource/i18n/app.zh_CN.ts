@@ -789,7 +789,9 @@
     </message>
     <message numerus="yes">
         <source>%n tasks kept from the last session could not be written to the task database: %1. They stay kept and are tried again at the next start.</source>
-        <translation><numerusform>%n 个上次保留的任务无法写入任务数据库：%1。它们将继续保留，并在下次启动时重试。</numerusform></translation>
+        <translation>
+            <numerusform>%n 个上次保留的任务无法写入任务数据库：%1。它们将继续保留，并在下次启动时重试。</numerusform>
+        </translation>
     </message>
     <message>
         <source>Kept tasks unreadable</source>
@@ -911,6 +913,41 @@
     <message>
         <source>The desktop could not open the address (%1). Copy the address and open it in a browser: %2</source>
         <translation>桌面无法打开该网址（%1）。请复制网址，在浏览器中打开：%2</translation>
+    </message>
+</context>
+<context>
+    <name>PendingWrites</name>
+    <message>
+        <source>another copy of the program holds its lock</source>
+        <translation>另一个正在运行的本程序持有其文件锁</translation>
+    </message>
+    <message>
+        <source>its lock could not be taken (%1)</source>
+        <translation>无法获取其文件锁（%1）</translation>
+    </message>
+    <message>
+        <source>it cannot be read (%1), nor moved aside (%2)</source>
+        <translation>无法读取（%1），也无法移到一旁（%2）</translation>
+    </message>
+    <message>
+        <source>it is a link, not a file</source>
+        <translation>它是一个链接，而不是文件</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>它不是文件</translation>
+    </message>
+    <message>
+        <source>it is not a file of kept writes</source>
+        <translation>它不是保留写入记录的文件</translation>
+    </message>
+    <message>
+        <source>write %1 of it cannot be read</source>
+        <translation>其中第 %1 条写入无法读取</translation>
+    </message>
+    <message>
+        <source>every name beside it is taken</source>
+        <translation>它旁边的所有备用名称都已被占用</translation>
     </message>
 </context>
 <context>

@@ -789,7 +789,9 @@
     </message>
     <message numerus="yes">
         <source>%n tasks kept from the last session could not be written to the task database: %1. They stay kept and are tried again at the next start.</source>
-        <translation><numerusform>%n 個上次保留的任務無法寫入任務資料庫：%1。它們將繼續保留，並在下次啟動時重試。</numerusform></translation>
+        <translation>
+            <numerusform>%n 個上次保留的任務無法寫入任務資料庫：%1。它們將繼續保留，並在下次啟動時重試。</numerusform>
+        </translation>
     </message>
     <message>
         <source>Kept tasks unreadable</source>
@@ -911,6 +913,41 @@
     <message>
         <source>The desktop could not open the address (%1). Copy the address and open it in a browser: %2</source>
         <translation>桌面無法開啟該網址（%1）。請複製網址，在瀏覽器中開啟：%2</translation>
+    </message>
+</context>
+<context>
+    <name>PendingWrites</name>
+    <message>
+        <source>another copy of the program holds its lock</source>
+        <translation>另一個正在執行的本程式持有其檔案鎖</translation>
+    </message>
+    <message>
+        <source>its lock could not be taken (%1)</source>
+        <translation>無法取得其檔案鎖（%1）</translation>
+    </message>
+    <message>
+        <source>it cannot be read (%1), nor moved aside (%2)</source>
+        <translation>無法讀取（%1），也無法移到一旁（%2）</translation>
+    </message>
+    <message>
+        <source>it is a link, not a file</source>
+        <translation>它是一個連結，而不是檔案</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>它不是檔案</translation>
+    </message>
+    <message>
+        <source>it is not a file of kept writes</source>
+        <translation>它不是保留寫入記錄的檔案</translation>
+    </message>
+    <message>
+        <source>write %1 of it cannot be read</source>
+        <translation>其中第 %1 條寫入無法讀取</translation>
+    </message>
+    <message>
+        <source>every name beside it is taken</source>
+        <translation>它旁邊的所有備用名稱都已被佔用</translation>
     </message>
 </context>
 <context>
