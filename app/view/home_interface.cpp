@@ -149,8 +149,8 @@ void HomeInterface::_initWidget()
     setObjectName(QStringLiteral("packageInterface"));
     enableTransparentBackground();
     // The page's lasting messages stand above its cards, in line with them
-    // at the left and clear of the vertical scroll bar at the right.
-    enableInfoBarArea()->setMargins(QMargins(0, 0, kHomeBarRightMargin, kHomeCardSpacing));
+    // at both sides (the scroll bar runs beside the cards only).
+    enableInfoBarArea()->setMargins(QMargins(0, 0, kHomeCardRightMargin, kHomeCardSpacing));
     setFocusKeptInSight(true);
     _initKeyboardFocus();
     _connectSignalToSlot();

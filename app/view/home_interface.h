@@ -23,9 +23,6 @@ class Z3I8ZEInfoCard;
 
 inline constexpr int kHomeCardSpacing = 10;
 inline constexpr int kHomeCardRightMargin = 10;
-// The page's bars end where the vertical scroll bar, which lies over the
-// cards' right edge, begins.
-inline constexpr int kHomeBarRightMargin = 16;
 inline constexpr QSize kHomeInitialSize{780, 800};
 inline constexpr int kTaskCreatedBarDuration = 5000;
 // A bar that reports a fault stays until the user closes it.

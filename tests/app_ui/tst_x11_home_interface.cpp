@@ -93,7 +93,8 @@ void tst_X11HomeInterface::page()
     // It stays until closed: in the page's bar area, above the cards and as wide as they are.
     QVERIFY(home->infoBarArea()->holds(bar));
     QCOMPARE(bar->pos(), QPoint(0, 0));
-    QCOMPARE(bar->geometry().right(), home->width() - kHomeBarRightMargin - 1);
+    const QWidget *card = home->basicSettingCard;
+    QCOMPARE(bar->mapTo(home, QPoint(bar->width() - 1, 0)).x(), card->mapTo(home, QPoint(card->width() - 1, 0)).x());
     QVERIFY(home->viewport()->geometry().top() > bar->geometry().bottom());
     // On the screen, the cards moved down below it.
     QVERIFY(!shot::settledImage(&window, before, QRect(bar->mapTo(&window, QPoint()), bar->size())).isNull());
