@@ -91,8 +91,6 @@ int finishedTasksOf(const SqlRequest &request)
     return int(StoreWrites::storedTasks(request).size());
 }
 
-// A kept write without the tasks stored already (a start that stored them
-// ended before it could say so); nothing when none is left.
 // The records a delete removes, as they are now; none for a clear, and no
 // value when the store refused the read (it is busy).
 std::optional<QList<TaskPtr>> recordsDeletedBy(TaskService &service, const SqlRequest &request)
@@ -116,6 +114,8 @@ std::optional<QList<TaskPtr>> recordsDeletedBy(TaskService &service, const SqlRe
     return rows.value<QList<TaskPtr>>();
 }
 
+// A kept write without the tasks stored already (a start that stored them
+// ended before it could say so); nothing when none is left.
 std::optional<SqlRequest> withoutStoredTasks(TaskService &service, SqlRequest request)
 {
     const auto isStored = [&service](const TaskPtr &task) {
@@ -566,39 +566,7 @@ void DatabaseThread::run()
                 reopen = false;
             }
             if (job.kept) {
-                // A later kept write of a task refused again stays behind
-                // it, in its order: served now, the removal of a task the
-                // user deleted would find nothing, and the task would be
-                // stored at the start after.
-                if (refusedAgain.touches(request)) {
-                    m_ledger->keepAgain(KeptWrite{job.key, job.request});
-                    continue;
-                }
-                // What a delete that carries its requester's data removes is
-                // read before it goes, before each try while the store
-                // refuses the read: that requester is in another start.
-                std::optional<QList<TaskPtr>> removed;
-                if (request.carried.isEmpty())
-                    removed.emplace();
-                const auto readRemoved = [&] {
-                    if (!removed)
-                        removed = recordsDeletedBy(*worker.taskService(), request);
-                };
-                const std::optional<SqlRequest> rest = withoutStoredTasks(*worker.taskService(), request);
-                bool through = !rest;
-                if (rest && serve(worker, db, *rest, true, &through, readRemoved)) {
-                    m_ledger->keepAgain(KeptWrite{job.key, job.request});
-                    refusedAgain.add(*rest);
-                    continue;
-                }
-                if (!through)
-                    continue;
-                if (!removed)
-                    qCritical().noquote() << QStringLiteral("The rows of a kept delete could not be read before it "
-                                                            "went (%1): the files of its tasks that it did not "
-                                                            "carry stay")
-                                                 .arg(describe(request));
-                tellKeptStored(*worker.taskService(), job, removed.value_or(QList<TaskPtr>()));
+                serveKept(worker, db, job, refusedAgain);
                 continue;
             }
             serve(worker, db, request, false);
@@ -660,6 +628,42 @@ void DatabaseThread::doneServing()
     }
     if (due)
         syncKeptFile(false);
+}
+
+void DatabaseThread::serveKept(Database &worker, const QSqlDatabase &db, const Job &job, TouchedTasks &refusedAgain)
+{
+    const SqlRequest &request = job.request;
+    // A later kept write of a task refused again stays behind it, in its
+    // order: served now, the removal of a task the user deleted would find
+    // nothing, and the task would be stored at the start after.
+    if (refusedAgain.touches(request)) {
+        m_ledger->keepAgain(KeptWrite{job.key, job.request});
+        return;
+    }
+    // What a delete that carries its requester's data removes is read
+    // before it goes, before each try while the store refuses the read:
+    // that requester is in another start.
+    std::optional<QList<TaskPtr>> removed;
+    if (request.carried.isEmpty())
+        removed.emplace();
+    const auto readRemoved = [&] {
+        if (!removed)
+            removed = recordsDeletedBy(*worker.taskService(), request);
+    };
+    const std::optional<SqlRequest> rest = withoutStoredTasks(*worker.taskService(), request);
+    bool through = !rest;
+    if (rest && serve(worker, db, *rest, true, &through, readRemoved)) {
+        m_ledger->keepAgain(KeptWrite{job.key, job.request});
+        refusedAgain.add(*rest);
+        return;
+    }
+    if (!through)
+        return;
+    if (!removed)
+        qCritical().noquote() << QStringLiteral("The rows of a kept delete could not be read before it went (%1): "
+                                                "the files of its tasks that it did not carry stay")
+                                     .arg(describe(request));
+    tellKeptStored(*worker.taskService(), job, removed.value_or(QList<TaskPtr>()));
 }
 
 void DatabaseThread::tellKeptStored(TaskService &service, const Job &job, const QList<TaskPtr> &removed)

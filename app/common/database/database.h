@@ -65,6 +65,7 @@ private:
 
 struct DatabaseConnectionSettings;
 class KeptWritesLedger;
+class TouchedTasks;
 class StoreReader;
 
 // Runs the requested operations one at a time, in arrival order, on one
@@ -207,6 +208,10 @@ private:
     // `beforeTry` runs before each try.
     bool serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept,
                bool *through = nullptr, const std::function<void()> &beforeTry = {});
+    // Serves a write read from the kept file: behind a write of its tasks
+    // refused again it waits its turn again (`refusedAgain` learns of those
+    // refused now); once stored, tellKeptStored.
+    void serveKept(Database &worker, const QSqlDatabase &db, const Job &job, TouchedTasks &refusedAgain);
     // A kept write is stored: tells those who follow what it did.
     void tellKeptStored(TaskService &service, const Job &job, const QList<TaskPtr> &removed);
     // Reads the kept file and queues its writes first; tried again later
