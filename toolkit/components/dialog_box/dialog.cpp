@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -106,8 +107,11 @@ int Ui_MessageBox::characterBudget() const
     const QDialog *host = _hostDialog();
     if (host->isWindow()) {
         const QWidget *parent = host->parentWidget();
+        // With no window to size it by, the screen bounds it: at a large
+        // zoom a fixed budget would run the box off the screen's side.
         if (!parent)
-            return NO_PARENT_BUDGET;
+            return std::clamp(host->screen()->availableGeometry().width() / COLUMN_WIDTH, MIN_BUDGET,
+                              NO_PARENT_BUDGET);
         const int w = std::max(titleLabel->width(), parent->width());
         return std::clamp(w / COLUMN_WIDTH, MIN_BUDGET, MAX_WINDOW_BUDGET);
     }
