@@ -1,6 +1,7 @@
 #include "toolkit/components/dialog_box/dialog.h"
 
 #include "toolkit/common/auto_wrap.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/label.h"
@@ -54,6 +55,9 @@ void Ui_MessageBox::initWidget()
 
     yesButton->setAttribute(Qt::WA_LayoutUsesWidgetRect);
     cancelButton->setAttribute(Qt::WA_LayoutUsesWidgetRect);
+    // A box in a window of its own has no mask to mark Cancel for the
+    // keyboard when it shows: it is marked here, as OK is by its class.
+    lumetta::setUpKeyboardButton(cancelButton);
     // A window of its own starts on OK; one drawn inside its window gives OK
     // the focus when it shows, the opener keeping it until then.
     if (_hostDialog()->isWindow())
