@@ -15,7 +15,6 @@
 #include "zoom_starts.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/common/keyboard_focus.h"
-#include "toolkit/common/translator.h"
 #include "toolkit/components/dialog_box/color_dialog.h"
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/dialog_box/folder_list_dialog.h"
@@ -25,13 +24,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QScreen>
-#include <QTranslator>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 using namespace cadmora;
 using namespace widgetreach;
@@ -129,6 +127,8 @@ private:
         bool ownWindow = false;
         // Opened with no control of the program's before it (at start-up).
         bool noOpener = false;
+        // Qt's own, whose controls the style marks, not the toolkit.
+        bool qtOwn = false;
     };
     Opening opening(const QString &dialog);
 
@@ -137,8 +137,9 @@ private:
     Round runRound(const Opening &open, Ending ending, bool checkLayout, const QString &shot);
     // Faults in how the dialog lies and what it shows.
     QStringList layoutFaults(QDialog *dialog, bool ownWindow);
-    // Faults in the dialog's keyboard: its first focus and Tab's round.
-    QStringList keyboardFaults(QDialog *dialog);
+    // Faults in the dialog's keyboard: its first focus and Tab's round, and
+    // where `marks`, the toolkit's focus ring on each button reached.
+    QStringList keyboardFaults(QDialog *dialog, bool marks);
 
     QString shotPath(const QString &dialog, bool dark) const
     {
@@ -152,8 +153,7 @@ private:
 
     windowtest::ProgramFixture *m_program;
     zoomstarts::ThisStart m_start;
-    std::optional<lumetta::SorvelTranslator> m_toolkitTranslator;
-    QTranslator m_translator;
+    zoomstarts::Catalogues m_catalogues;
     std::unique_ptr<MainWindow> m_window;
     // The control the dialogs are opened from, by the keyboard.
     QPointer<QWidget> m_opener;
@@ -164,13 +164,7 @@ void ZoomedDialogs::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY2(zoomstarts::screenIsZoomed(m_start.zoom),
              qPrintable(QDebug::toString(QGuiApplication::primaryScreen()->size())));
-    if (!m_start.language.isEmpty()) {
-        // As the program installs them: the toolkit's, then its own.
-        m_toolkitTranslator.emplace(QLocale(m_start.language));
-        QVERIFY(m_translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(m_start.language)));
-        QCoreApplication::installTranslator(&*m_toolkitTranslator);
-        QCoreApplication::installTranslator(&m_translator);
-    }
+    QVERIFY(m_catalogues.install(m_start.language));
     m_window = m_program->mainWindow();
     QVERIFY(m_window);
     m_window->show();
@@ -281,6 +275,25 @@ ZoomedDialogs::Opening ZoomedDialogs::opening(const QString &dialog)
                 // Done with the list as it was closes it unchanged.
                 [](QDialog *) -> QAbstractButton * { return nullptr; }, true, false};
     }
+    if (dialog == QLatin1String("open_file") || dialog == QLatin1String("choose_folder")) {
+        // The file choosers of "Open File" and of the path cards.
+        const bool file = dialog == QLatin1String("open_file");
+        Opening chooser{[window, file] {
+                            if (file)
+                                window->openFile();
+                            else
+                                lumetta::chooseFolder(window, QStringLiteral("Choose folder"), QDir::homePath());
+                        },
+                        [](QDialog *d) -> QAbstractButton * {
+                            auto *buttons = d->findChild<QDialogButtonBox *>();
+                            return buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr;
+                        },
+                        // Its first control is the name field.
+                        false, false};
+        chooser.ownWindow = true;
+        chooser.qtOwn = true;
+        return chooser;
+    }
     return {};
 }
 
@@ -292,7 +305,7 @@ void ZoomedDialogs::dialogIsUsable_data()
     // nothing but the case gives the main window back its activation.
     for (const char *dialog : {"delete_task", "stop_recording", "no_updates", "updates_available",
                                "update_check_failed", "unhandled_error", "colour", "folder_list", "folder_removal",
-                               "start_up_error"}) {
+                               "open_file", "choose_folder", "start_up_error"}) {
         QTest::addRow("%s light", dialog) << QString::fromLatin1(dialog) << false;
         QTest::addRow("%s dark", dialog) << QString::fromLatin1(dialog) << true;
     }
@@ -373,7 +386,7 @@ Round ZoomedDialogs::runRound(const Opening &open, Ending ending, bool checkLayo
                 round.faults << QStringLiteral("the screenshot was not saved");
             round.faults += layoutFaults(dialog, open.ownWindow);
         }
-        round.faults += keyboardFaults(dialog);
+        round.faults += keyboardFaults(dialog, !open.qtOwn);
         QWidget *focus = QApplication::focusWidget();
         if (!focus) {
             round.faults << QStringLiteral("no focus to end it from");
@@ -469,7 +482,7 @@ QStringList ZoomedDialogs::layoutFaults(QDialog *dialog, bool ownWindow)
     return faults;
 }
 
-QStringList ZoomedDialogs::keyboardFaults(QDialog *dialog)
+QStringList ZoomedDialogs::keyboardFaults(QDialog *dialog, bool marks)
 {
     QStringList faults;
     QWidget *first = QApplication::focusWidget();
@@ -479,7 +492,7 @@ QStringList ZoomedDialogs::keyboardFaults(QDialog *dialog)
     }
     if (!isControl(first))
         faults << QStringLiteral("it opens with the focus on %1, no control").arg(nameOf(first));
-    else if (qobject_cast<QAbstractButton *>(first) && !showsMark(first))
+    else if (marks && qobject_cast<QAbstractButton *>(first) && !showsMark(first))
         faults << QStringLiteral("it opens with the focus on %1 without a mark").arg(nameOf(first));
 
     const QList<Stop> forth = walk(Qt::Key_Tab);
@@ -491,7 +504,7 @@ QStringList ZoomedDialogs::keyboardFaults(QDialog *dialog)
     for (const Stop &stop : forth + back) {
         if (!dialog->isAncestorOf(stop.control))
             faults << QStringLiteral("Tab reaches %1 outside the dialog").arg(nameOf(stop.control));
-        else if (qobject_cast<const QAbstractButton *>(stop.control) && !stop.marked)
+        else if (marks && qobject_cast<const QAbstractButton *>(stop.control) && !stop.marked)
             faults << QStringLiteral("Tab reaches %1 without a mark").arg(nameOf(stop.control));
     }
     // Backtab visits the same controls the other way round.
@@ -504,40 +517,15 @@ QStringList ZoomedDialogs::keyboardFaults(QDialog *dialog)
     return faults;
 }
 
-class tst_X11ZoomedDialogs : public QObject
-{
-    Q_OBJECT
-
-private slots:
-    void initTestCase()
-    {
-        const QString failed = m_runs.startAll();
-        QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("no screen for the start at ") + failed));
-    }
-    void everyZoom_data()
-    {
-        QTest::addColumn<QString>("name");
-        for (const zoomstarts::ZoomStart &zoom : m_runs.zooms())
-            QTest::newRow(qPrintable(zoom.name)) << zoom.name;
-    }
-    void everyZoom()
-    {
-        QFETCH(QString, name);
-        QVERIFY2(m_runs.passed(name), "the start at this zoom failed, its report is above");
-    }
-
-private:
-    // 100, 150 and 200 %.
-    zoomstarts::ZoomRuns m_runs{zoomstarts::zoomStarts([](double zoom) { return zoom == 1 || zoom == 1.5 || zoom == 2; })};
-};
-
 int main(int argc, char *argv[])
 {
-    return zoomstarts::zoomMain<tst_X11ZoomedDialogs>(
-        argc, argv, [&](windowtest::ProgramFixture *program, const zoomstarts::ThisStart &start) {
+    // 100, 150 and 200 %.
+    const auto zooms = zoomstarts::zoomStarts([](double zoom) { return zoom == 1 || zoom == 1.5 || zoom == 2; });
+    return zoomstarts::zoomMain(argc, argv, zooms, [&](windowtest::ProgramFixture *program, const zoomstarts::ThisStart &start) {
             ZoomedDialogs test(program, start);
             return QTest::qExec(&test, argc, argv);
         });
 }
 
 #include "tst_x11_zoomed_dialogs.moc"
+#include "moc_zoom_starts.cpp"

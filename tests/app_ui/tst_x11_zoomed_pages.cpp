@@ -22,7 +22,6 @@
 #include "zoom_starts.h"
 #include "widget_reach.h"
 #include "toolkit/common/style_sheet.h"
-#include "toolkit/common/translator.h"
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/navigation/segmented_widget.h"
@@ -53,11 +52,9 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QTranslator>
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 
 using namespace cadmora;
 using namespace widgetreach;
@@ -164,8 +161,7 @@ private:
     double m_zoom;
     QString m_language;
     QString m_shotFolder;
-    std::optional<lumetta::SorvelTranslator> m_toolkitTranslator;
-    QTranslator m_translator;
+    zoomstarts::Catalogues m_catalogues;
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -174,13 +170,7 @@ void ZoomedPages::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY2(zoomstarts::screenIsZoomed(m_zoom), qPrintable(QDebug::toString(QGuiApplication::primaryScreen()->size())));
 
-    if (!m_language.isEmpty()) {
-        // As the program installs them: the toolkit's, then its own.
-        m_toolkitTranslator.emplace(QLocale(m_language));
-        QVERIFY(m_translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(m_language)));
-        QCoreApplication::installTranslator(&*m_toolkitTranslator);
-        QCoreApplication::installTranslator(&m_translator);
-    }
+    QVERIFY(m_catalogues.install(m_language));
     m_window = m_program->mainWindow();
     QVERIFY(m_window);
     m_window->show();
@@ -901,39 +891,14 @@ void ZoomedPages::smallestWindow()
 
 // ------------------------------------------------------------------ every zoom
 
-class tst_X11ZoomedPages : public QObject
-{
-    Q_OBJECT
-
-private slots:
-    void initTestCase()
-    {
-        const QString failed = m_runs.startAll();
-        QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("no screen for the start at ") + failed));
-    }
-    void everyZoom_data()
-    {
-        QTest::addColumn<QString>("name");
-        for (const zoomstarts::ZoomStart &zoom : m_runs.zooms())
-            QTest::newRow(qPrintable(zoom.name)) << zoom.name;
-    }
-    void everyZoom()
-    {
-        QFETCH(QString, name);
-        QVERIFY2(m_runs.passed(name), "the start at this zoom failed, its report is above");
-    }
-
-private:
-    zoomstarts::ZoomRuns m_runs{zoomstarts::zoomStarts()};
-};
-
 int main(int argc, char *argv[])
 {
-    return zoomstarts::zoomMain<tst_X11ZoomedPages>(
-        argc, argv, [&](windowtest::ProgramFixture *program, const zoomstarts::ThisStart &start) {
+    return zoomstarts::zoomMain(
+        argc, argv, zoomstarts::zoomStarts(), [&](windowtest::ProgramFixture *program, const zoomstarts::ThisStart &start) {
             ZoomedPages test(program, start.zoom, start.language, start.shotFolder);
             return QTest::qExec(&test, argc, argv);
         });
 }
 
 #include "tst_x11_zoomed_pages.moc"
+#include "moc_zoom_starts.cpp"

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QTextEdit>
 #include <QWidget>
 #include <QDeadlineTimer>
@@ -123,7 +124,9 @@ inline QStringList overlaps(const QWidget *widget)
     QStringList found;
     QList<const QWidget *> children;
     for (const QWidget *child : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isVisible() || child->isWindow() || isScrollBar(child) || child->geometry().isEmpty())
+        // A size grip stands in its window's corner by design.
+        if (!child->isVisible() || child->isWindow() || isScrollBar(child) || child->geometry().isEmpty()
+            || qobject_cast<const QSizeGrip *>(child))
             continue;
         if (!isControl(child))
             found += overlaps(child);

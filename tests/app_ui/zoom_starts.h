@@ -9,6 +9,7 @@
 #include "app/common/config.h"
 #include "app/common/setting.h"
 #include "main_window_fixture.h"
+#include "toolkit/common/translator.h"
 
 #include <QtTest>
 
@@ -17,12 +18,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace zoomstarts {
 
@@ -185,6 +188,58 @@ private:
     std::map<QString, std::unique_ptr<QProcess>> m_starts;
 };
 
+// The case that starts the others and passes where each passed. A case
+// that includes this header includes "moc_zoom_starts.cpp" too.
+class EveryZoom : public QObject
+{
+    Q_OBJECT
+public:
+    explicit EveryZoom(QList<ZoomStart> starts) : m_runs(std::move(starts)) {}
+
+private slots:
+    void initTestCase()
+    {
+        const QString failed = m_runs.startAll();
+        QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("no screen for the start at ") + failed));
+    }
+    void everyZoom_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const ZoomStart &zoom : m_runs.zooms())
+            QTest::newRow(qPrintable(zoom.name)) << zoom.name;
+    }
+    void everyZoom()
+    {
+        QFETCH(QString, name);
+        QVERIFY2(m_runs.passed(name), "the start at this zoom failed, its report is above");
+    }
+
+private:
+    ZoomRuns m_runs;
+};
+
+// The catalogues of the start's language, as the program installs them:
+// the toolkit's, then its own. None for the source language.
+class Catalogues
+{
+public:
+    bool install(const QString &language)
+    {
+        if (language.isEmpty())
+            return true;
+        m_toolkit.emplace(QLocale(language));
+        if (!m_app.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(language)))
+            return false;
+        QCoreApplication::installTranslator(&*m_toolkit);
+        QCoreApplication::installTranslator(&m_app);
+        return true;
+    }
+
+private:
+    std::optional<lumetta::SorvelTranslator> m_toolkit;
+    QTranslator m_app;
+};
+
 // The zoom and the language of this start, and where its screenshots go.
 struct ThisStart
 {
@@ -193,18 +248,17 @@ struct ThisStart
     QString shotFolder;
 };
 
-// The executable's main: `EveryZoom`, the case that starts the others from
-// a ZoomRuns, where no zoom is set; else the start at the zoom, in the
-// program's own order (the settings file, the scale from it, then the
-// application object), with `run` given the program's fixture once the
-// application object exists.
-template<class EveryZoom>
-int zoomMain(int argc, char *argv[], const std::function<int(windowtest::ProgramFixture *, const ThisStart &)> &run)
+// The executable's main: the case at every zoom `starts` lists where no
+// zoom is set; else the start at the zoom, in the program's own order (the
+// settings file, the scale from it, then the application object), with
+// `run` given the program's fixture once the application object exists.
+inline int zoomMain(int argc, char *argv[], const QList<ZoomStart> &starts,
+                    const std::function<int(windowtest::ProgramFixture *, const ThisStart &)> &run)
 {
     const QString zoom = qEnvironmentVariable(kZoomVariable);
     if (zoom.isEmpty()) {
         QApplication app(argc, argv);
-        EveryZoom test;
+        EveryZoom test(starts);
         return QTest::qExec(&test, argc, argv);
     }
     const ThisStart start{zoom.toDouble(), qEnvironmentVariable(kLanguageVariable),
