@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -80,6 +81,9 @@ QString runChooser(QFileDialog *made)
 {
     QPointer<QFileDialog> dialog(made);
     dialog->setPalette(lumetta::dialogPalette());
+    // Qt's own size runs past the screen's foot at a large zoom; the
+    // chooser's layout holds at less.
+    dialog->resize(dialog->sizeHint().boundedTo(dialog->screen()->availableGeometry().size()));
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!dialog)
         return QString();
