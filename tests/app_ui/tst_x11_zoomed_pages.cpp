@@ -19,8 +19,9 @@
 #include "app/view/task_interface.h"
 #include "app/service/version_service.h"
 #include "main_window_fixture.h"
+#include "zoom_starts.h"
+#include "widget_reach.h"
 #include "toolkit/common/style_sheet.h"
-#include "toolkit/common/translator.h"
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/navigation/segmented_widget.h"
@@ -45,147 +46,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QTranslator>
 
 #include <algorithm>
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <optional>
 
 using namespace cadmora;
+using namespace widgetreach;
 
 namespace {
-
-// Set for a start at one zoom: the display-scale value as JSON, and the language.
-constexpr char kZoomVariable[] = "CADMORA_TEST_ZOOM";
-constexpr char kLanguageVariable[] = "CADMORA_TEST_LANGUAGE";
-constexpr char kShotFolderVariable[] = "CADMORA_TEST_SHOT_FOLDER";
-constexpr QSize kScreenSize{1280, 800};
-
-// What the user works with: anything that takes a click or a key, and text.
-bool isControl(const QWidget *widget)
-{
-    return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLineEdit *>(widget)
-        || qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QComboBox *>(widget)
-        || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QTextEdit *>(widget);
-}
-
-bool isScrollBar(const QWidget *widget)
-{
-    return widget->inherits("ScrollBar") || qobject_cast<const QScrollBar *>(widget)
-        || widget->objectName() == QLatin1String("qt_scrollarea_hcontainer")
-        || widget->objectName() == QLatin1String("qt_scrollarea_vcontainer");
-}
-
-bool isLeaf(const QWidget *widget)
-{
-    const auto *label = qobject_cast<const QLabel *>(widget);
-    return isControl(widget) || (label && !label->text().isEmpty());
-}
-
-QString describe(const QWidget *widget)
-{
-    QString text = QString::fromLatin1(widget->metaObject()->className());
-    if (const auto *label = qobject_cast<const QLabel *>(widget))
-        text += QStringLiteral(" \"%1\"").arg(label->text());
-    else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
-        text += QStringLiteral(" \"%1\"").arg(button->text());
-    else if (!widget->objectName().isEmpty())
-        text += QLatin1Char(' ') + widget->objectName();
-    return text;
-}
-
-// Whether a scroll area can move its content over the whole of its range in
-// that direction: by a bar on show, or because there is nothing to scroll.
-bool scrollsOver(const QAbstractScrollArea *area, Qt::Orientation orientation)
-{
-    const QScrollBar *qtBar = orientation == Qt::Horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
-    if (qtBar->maximum() <= 0)
-        return true;
-    for (const ScrollBar *bar : area->findChildren<ScrollBar *>(Qt::FindDirectChildrenOnly)) {
-        if (bar->isVisible() && bar->orientation() == orientation)
-            return true;
-    }
-    return qtBar->isVisible();
-}
-
-// Why the leaf cannot be brought into sight on the page; empty when it can:
-// each parent holds it whole, and a scroll area that holds it lets it be
-// scrolled to.
-QString unreachable(const QWidget *leaf, const QWidget *page)
-{
-    QRect area = leaf->rect();
-    const QWidget *widget = leaf;
-    while (widget != page) {
-        const QWidget *parent = widget->parentWidget();
-        area.translate(widget->pos());
-        const auto *scrollArea = qobject_cast<const QAbstractScrollArea *>(parent ? parent->parentWidget() : nullptr);
-        if (scrollArea && scrollArea->viewport() == parent) {
-            // `widget` is the scrolled content; the leaf lies inside it.
-            // In the content's own coordinates: where it lies unscrolled.
-            const QRect inContent = area.translated(-widget->pos());
-            const QSize viewport = parent->size();
-            if (!scrollsOver(scrollArea, Qt::Horizontal) && inContent.right() >= viewport.width())
-                return QStringLiteral("beyond the right edge, with no horizontal scrolling");
-            if (!scrollsOver(scrollArea, Qt::Vertical) && inContent.bottom() >= viewport.height())
-                return QStringLiteral("below the bottom edge, with no vertical scrolling");
-            area = QRect(QPoint(0, 0), area.size().boundedTo(viewport));
-        } else if (!parent->rect().contains(area)) {
-            return QStringLiteral("cut by %1 at %2, it needs %3")
-                .arg(describe(parent), QDebug::toString(parent->rect()), QDebug::toString(area));
-        }
-        widget = parent;
-    }
-    return QString();
-}
-
-// The visible leaves below the widget, not looking into controls (their parts
-// are their own) or scroll bars.
-void collectLeaves(const QWidget *widget, QList<const QWidget *> *leaves)
-{
-    for (const QWidget *child : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isVisible() || child->isWindow() || isScrollBar(child))
-            continue;
-        if (isLeaf(child))
-            leaves->append(child);
-        if (!isControl(child))
-            collectLeaves(child, leaves);
-    }
-}
-
-// Visible siblings that lie over one another, below the widget: "a over b".
-// A scroll area's viewport is left out (what stands over it, as a page's
-// header or an empty-state card, is laid over it by design).
-QStringList overlaps(const QWidget *widget)
-{
-    QStringList found;
-    QList<const QWidget *> children;
-    for (const QWidget *child : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isVisible() || child->isWindow() || isScrollBar(child) || child->geometry().isEmpty())
-            continue;
-        if (!isControl(child))
-            found += overlaps(child);
-        const auto *area = qobject_cast<const QAbstractScrollArea *>(widget);
-        if (!area || area->viewport() != child)
-            children.append(child);
-    }
-    for (int i = 0; i < children.size(); ++i) {
-        for (int j = i + 1; j < children.size(); ++j) {
-            if (children.at(i)->geometry().intersects(children.at(j)->geometry()))
-                found.append(describe(children.at(i)) + QStringLiteral(" over ") + describe(children.at(j)));
-        }
-    }
-    return found;
-}
 
 // The part of the widget seen in its window: cut by every parent, and by the
 // mask a parent or the widget itself is clipped to.
@@ -233,20 +107,6 @@ bool isInBar(const QWidget *widget)
             return true;
     }
     return false;
-}
-
-// The window once two grabs in a row agree: animations have ended.
-QImage stillImage(QWidget *window)
-{
-    QImage last;
-    QImage next = window->screen()->grabWindow(window->winId()).toImage();
-    QDeadlineTimer deadline(10000);
-    while (next != last && !deadline.hasExpired()) {
-        QTest::qWait(50);
-        last = next;
-        next = window->screen()->grabWindow(window->winId()).toImage();
-    }
-    return next;
 }
 
 } // namespace
@@ -301,27 +161,16 @@ private:
     double m_zoom;
     QString m_language;
     QString m_shotFolder;
-    std::optional<lumetta::SorvelTranslator> m_toolkitTranslator;
-    QTranslator m_translator;
+    zoomstarts::Catalogues m_catalogues;
     std::unique_ptr<MainWindow> m_window;
 };
 
 void ZoomedPages::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    // The screen as the program sees it at this zoom: 640 x 400 at 200 %.
-    const QSize logical = QGuiApplication::primaryScreen()->size();
-    const QSize expected = (QSizeF(kScreenSize) / m_zoom).toSize();
-    QVERIFY2(qAbs(logical.width() - expected.width()) <= 1 && qAbs(logical.height() - expected.height()) <= 1,
-             qPrintable(QDebug::toString(logical)));
+    QVERIFY2(zoomstarts::screenIsZoomed(m_zoom), qPrintable(QDebug::toString(QGuiApplication::primaryScreen()->size())));
 
-    if (!m_language.isEmpty()) {
-        // As the program installs them: the toolkit's, then its own.
-        m_toolkitTranslator.emplace(QLocale(m_language));
-        QVERIFY(m_translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(m_language)));
-        QCoreApplication::installTranslator(&*m_toolkitTranslator);
-        QCoreApplication::installTranslator(&m_translator);
-    }
+    QVERIFY(m_catalogues.install(m_language));
     m_window = m_program->mainWindow();
     QVERIFY(m_window);
     m_window->show();
@@ -1042,179 +891,14 @@ void ZoomedPages::smallestWindow()
 
 // ------------------------------------------------------------------ every zoom
 
-namespace {
-
-struct ZoomStart
-{
-    QString name;
-    QString zoom;
-    QString language;
-};
-
-QList<ZoomStart> zoomStarts()
-{
-    QList<ZoomStart> starts;
-    // The zooms of the settings' display-scale choice; "Auto" is the desktop's.
-    for (const QVariant &option : cfg().dpiScale.options()) {
-        if (option.toString() != QLatin1String("Auto"))
-            starts << ZoomStart{option.toString(), option.toString(), QString()};
-    }
-    // Han text and the widest Chinese labels, at the largest zoom.
-    starts << ZoomStart{QStringLiteral("2 zh_CN"), QStringLiteral("2"), QStringLiteral("zh_CN")};
-    return starts;
-}
-
-// A screen of the start's own, so that the starts run side by side without
-// one's windows, pointer or keyboard reaching another's: an X server that
-// picks a free display and says which.
-class OwnScreen
-{
-public:
-    explicit OwnScreen(const QString &server)
-    {
-        m_server.setProgram(server);
-        m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                               QStringLiteral("0"),
-                               QStringLiteral("%1x%2x24").arg(kScreenSize.width()).arg(kScreenSize.height()),
-                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        // Only the display's number is read; what else it says would fill a pipe no one drains.
-        m_server.setStandardErrorFile(QProcess::nullDevice());
-        m_server.start();
-    }
-    ~OwnScreen()
-    {
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000))
-            m_server.kill();
-        m_server.waitForFinished(5000);
-    }
-    OwnScreen(const OwnScreen &) = delete;
-    OwnScreen &operator=(const OwnScreen &) = delete;
-
-    // ":N" once the server is ready for clients; empty where it did not start.
-    QString display()
-    {
-        QDeadlineTimer deadline(20000);
-        while (!m_server.canReadLine() && m_server.state() != QProcess::NotRunning && !deadline.hasExpired())
-            m_server.waitForReadyRead(int(deadline.remainingTime()));
-        const QByteArray number = m_server.readLine().trimmed();
-        return number.isEmpty() ? QString() : QLatin1Char(':') + QString::fromLatin1(number);
-    }
-
-private:
-    QProcess m_server;
-};
-
-} // namespace
-
-class tst_X11ZoomedPages : public QObject
-{
-    Q_OBJECT
-
-private slots:
-    void initTestCase();
-    void everyZoom_data();
-    void everyZoom();
-
-private:
-    // The program at the zoom, on the given display (empty: this one); its
-    // report goes to a file, as the starts run while another is waited for.
-    std::unique_ptr<QProcess> start(const ZoomStart &zoom, const QString &display) const;
-    QString reportPath(const QString &name) const { return m_reports.filePath(name + QStringLiteral(".txt")); }
-
-    QTemporaryDir m_reports;
-
-    // Every start at once where an X server of their own can be had for
-    // each; in turn on this screen otherwise.
-    std::map<QString, std::unique_ptr<OwnScreen>> m_screens;
-    std::map<QString, std::unique_ptr<QProcess>> m_starts;
-};
-
-void tst_X11ZoomedPages::initTestCase()
-{
-    QVERIFY(m_reports.isValid());
-    const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (server.isEmpty())
-        return;
-    for (const ZoomStart &zoom : zoomStarts())
-        m_screens[zoom.name] = std::make_unique<OwnScreen>(server);
-    for (const ZoomStart &zoom : zoomStarts()) {
-        const QString display = m_screens[zoom.name]->display();
-        QVERIFY2(!display.isEmpty(), qPrintable(QStringLiteral("no screen for the start at ") + zoom.name));
-        m_starts[zoom.name] = start(zoom, display);
-    }
-}
-
-std::unique_ptr<QProcess> tst_X11ZoomedPages::start(const ZoomStart &zoom, const QString &display) const
-{
-    auto process = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kZoomVariable), zoom.zoom);
-    environment.insert(QString::fromLatin1(kLanguageVariable), zoom.language);
-    environment.insert(QString::fromLatin1(kShotFolderVariable), QDir::currentPath());
-    if (!display.isEmpty()) {
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        environment.remove(QStringLiteral("XAUTHORITY"));
-    }
-    // The program's own zoom, not the session's.
-    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
-    environment.remove(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"));
-    process->setProcessEnvironment(environment);
-    process->setProcessChannelMode(QProcess::MergedChannels);
-    process->setStandardOutputFile(reportPath(zoom.name));
-    process->start(QCoreApplication::applicationFilePath(), {});
-    return process;
-}
-
-void tst_X11ZoomedPages::everyZoom_data()
-{
-    QTest::addColumn<QString>("name");
-    for (const ZoomStart &zoom : zoomStarts())
-        QTest::newRow(qPrintable(zoom.name)) << zoom.name;
-}
-
-void tst_X11ZoomedPages::everyZoom()
-{
-    QFETCH(QString, name);
-    auto found = m_starts.find(name);
-    if (found == m_starts.end()) {
-        const QList<ZoomStart> starts = zoomStarts();
-        const auto zoom = std::find_if(starts.cbegin(), starts.cend(), [&](const ZoomStart &z) { return z.name == name; });
-        QVERIFY(zoom != starts.cend());
-        found = m_starts.emplace(name, start(*zoom, QString())).first;
-    }
-    QProcess &start = *found->second;
-    QVERIFY(start.waitForFinished(240000));
-    const bool passed = start.exitStatus() == QProcess::NormalExit && start.exitCode() == 0;
-    // The start's own report, whole, where it failed.
-    QFile report(reportPath(name));
-    if (!passed && report.open(QIODevice::ReadOnly))
-        std::fputs(report.readAll().constData(), stdout);
-    QVERIFY2(passed, "the start at this zoom failed, its report is above");
-}
-
 int main(int argc, char *argv[])
 {
-    const QString zoom = qEnvironmentVariable(kZoomVariable);
-    if (zoom.isEmpty()) {
-        QApplication app(argc, argv);
-        tst_X11ZoomedPages test;
-        return QTest::qExec(&test, argc, argv);
-    }
-
-    // One start at the zoom, in the program's own order: the settings file,
-    // the scale from it, then the application object.
-    const QString language = qEnvironmentVariable(kLanguageVariable);
-    windowtest::ProgramFixture program;
-    QJsonObject window{{QStringLiteral("DpiScale"), zoom.toDouble()}};
-    if (!language.isEmpty())
-        window.insert(QStringLiteral("Language"), language);
-    if (!program.prepare(QJsonObject{{QStringLiteral("MainWindow"), window}}))
-        return 2;
-    applyDisplayScale(cfg().get(cfg().dpiScale));
-    QApplication app(argc, argv);
-    ZoomedPages test(&program, zoom.toDouble(), language, qEnvironmentVariable(kShotFolderVariable));
-    return QTest::qExec(&test, argc, argv);
+    return zoomstarts::zoomMain(
+        argc, argv, zoomstarts::zoomStarts(), [&](windowtest::ProgramFixture *program, const zoomstarts::ThisStart &start) {
+            ZoomedPages test(program, start.zoom, start.language, start.shotFolder);
+            return QTest::qExec(&test, argc, argv);
+        });
 }
 
 #include "tst_x11_zoomed_pages.moc"
+#include "moc_zoom_starts.cpp"

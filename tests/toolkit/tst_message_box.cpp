@@ -446,13 +446,17 @@ void tst_MessageBox::dialogBudget_data()
     QTest::newRow("parent 1400 px") << 1400 << 140;
     QTest::newRow("parent 600 px") << 600 << 66;
     QTest::newRow("parent 200 px") << 200 << 30;
-    QTest::newRow("no parent") << 0 << 100;
+    // -1: the screen's width in columns, at most 100.
+    QTest::newRow("no parent") << 0 << -1;
 }
 
 void tst_MessageBox::dialogBudget()
 {
     QFETCH(int, parentWidth);
     QFETCH(int, budget);
+    if (budget < 0)
+        budget = qMin(Dialog::NO_PARENT_BUDGET,
+                      QGuiApplication::primaryScreen()->availableGeometry().width() / Dialog::COLUMN_WIDTH);
 
     PlainWindow window(QSize(qMax(parentWidth, 100), 500));
     const QString content(300, QLatin1Char('a'));

@@ -1,6 +1,7 @@
 #include "toolkit/components/dialog_box/dialog.h"
 
 #include "toolkit/common/auto_wrap.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/label.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,6 +55,9 @@ void Ui_MessageBox::initWidget()
 
     yesButton->setAttribute(Qt::WA_LayoutUsesWidgetRect);
     cancelButton->setAttribute(Qt::WA_LayoutUsesWidgetRect);
+    // A box in a window of its own has no mask to mark Cancel for the
+    // keyboard when it shows: it is marked here, as OK is by its class.
+    lumetta::setUpKeyboardButton(cancelButton);
     // A window of its own starts on OK; one drawn inside its window gives OK
     // the focus when it shows, the opener keeping it until then.
     if (_hostDialog()->isWindow())
@@ -106,8 +111,11 @@ int Ui_MessageBox::characterBudget() const
     const QDialog *host = _hostDialog();
     if (host->isWindow()) {
         const QWidget *parent = host->parentWidget();
+        // With no window to size it by, the screen bounds it: at a large
+        // zoom a fixed budget would run the box off the screen's side.
         if (!parent)
-            return NO_PARENT_BUDGET;
+            return std::clamp(host->screen()->availableGeometry().width() / COLUMN_WIDTH, MIN_BUDGET,
+                              NO_PARENT_BUDGET);
         const int w = std::max(titleLabel->width(), parent->width());
         return std::clamp(w / COLUMN_WIDTH, MIN_BUDGET, MAX_WINDOW_BUDGET);
     }

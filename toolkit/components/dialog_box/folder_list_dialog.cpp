@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -79,6 +81,9 @@ QString runChooser(QFileDialog *made)
 {
     QPointer<QFileDialog> dialog(made);
     dialog->setPalette(lumetta::dialogPalette());
+    // Qt's own size runs past the screen's foot at a large zoom; the
+    // chooser's layout holds at less.
+    dialog->resize(dialog->sizeHint().boundedTo(dialog->screen()->availableGeometry().size()));
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!dialog)
         return QString();
@@ -227,7 +232,22 @@ void FolderListDialog::adjustWidgetSize()
 {
     const int n = int(folderCards.size());
     const int h = ClickableWindow::CARD_HEIGHT * (n + 1) + CARD_SPACING * n;
-    scrollArea->setFixedHeight(std::min(h, MAX_SCROLL_HEIGHT));
+    // The list scrolls where the window leaves no room for it whole beside
+    // the texts and the button, so that the frame stays in the window at
+    // any zoom; one card is always shown.
+    const QMargins around = _hBoxLayout->contentsMargins();
+    // The list's share of the layout's height, as the layout reckons it.
+    const int list = std::clamp(scrollArea->sizeHint().height(), scrollArea->minimumHeight(),
+                                scrollArea->maximumHeight());
+    const int rest = vBoxLayout->sizeHint().height() - list;
+    const int room = height() - around.top() - around.bottom() - rest;
+    scrollArea->setFixedHeight(std::max(std::min({h, MAX_SCROLL_HEIGHT, room}), ClickableWindow::CARD_HEIGHT));
+}
+
+void FolderListDialog::resizeEvent(QResizeEvent *e)
+{
+    MaskDialogBase::resizeEvent(e);
+    adjustWidgetSize();
 }
 
 void FolderListDialog::connectCard(FolderCard *card)

@@ -85,6 +85,9 @@ public:
 signals:
     void folderChanged(const QStringList &folderPaths);
 
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
 private:
     void initWidget();
     void setQss();
