@@ -329,10 +329,7 @@ void DatabaseThread::keepPendingWritesIn(const QString &path)
         return;
     // Read by the worker, first of all: another copy may hold the file's
     // lock, and the window does not wait for it.
-    Job load;
-    load.loadKept = true;
-    load.keepable = 0;
-    enqueue(std::move(load));
+    enqueue(Job::keptFileRead());
 }
 
 void DatabaseThread::loadKeptWrites()
@@ -583,12 +580,8 @@ bool DatabaseThread::takeNext(Job &job)
     for (;;) {
         // The kept file another copy held is read again in its time, ahead
         // of what waits; a quit leaves it for the next start.
-        if (!m_stopping && m_ledger->takeDueRead()) {
-            Job load;
-            load.loadKept = true;
-            load.keepable = 0;
-            m_tasks.prepend(std::move(load));
-        }
+        if (!m_stopping && m_ledger->takeDueRead())
+            m_tasks.prepend(Job::keptFileRead());
         if (!m_tasks.isEmpty() || m_stopping)
             break;
         if (const std::optional<QDeadlineTimer> &due = m_ledger->readDue())

@@ -169,9 +169,9 @@ protected:
     void run() override;
 
 private:
-    // A request, or a change of connection (answered when it came as a
-    // request). A write kept in the file carries its key there; `kept`: read
-    // from the file at the start.
+    // A request, a change of connection (answered when it came as a
+    // request), or a read of the kept file. A write kept in the file carries
+    // its key there; `kept`: read from the file.
     struct Job
     {
         Job() = default;
@@ -179,6 +179,14 @@ private:
             : request(std::move(request))
             , connection(std::move(connection))
         {
+        }
+        // The read of the kept file: nothing to serve nor to keep.
+        static Job keptFileRead()
+        {
+            Job job;
+            job.loadKept = true;
+            job.keepable = 0;
+            return job;
         }
 
         SqlRequest request;
