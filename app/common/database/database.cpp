@@ -303,13 +303,15 @@ void DatabaseThread::keepOrNameGivenUp()
         &why, lockWaitMs);
     if (changed || !keptBefore.isEmpty()) {
         const QString &path = m_ledger->path();
-        for (const auto &[request, givenUpBecause] : std::as_const(keptBefore))
+        const auto tellKept = [&path](const SqlRequest &request, const QString &givenUpBecause) {
             qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
                                         .arg(path, describe(request), givenUpBecause);
+        };
+        for (const auto &[request, givenUpBecause] : std::as_const(keptBefore))
+            tellKept(request, givenUpBecause);
         for (const auto &[request, givenUpBecause] : std::as_const(kept)) {
             if (why.isEmpty())
-                qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
-                                            .arg(path, describe(request), givenUpBecause);
+                tellKept(request, givenUpBecause);
             else
                 lost << qMakePair(request, QStringLiteral("%1; it could not be kept in %2 (%3)")
                                                .arg(givenUpBecause, path, why));
