@@ -367,14 +367,10 @@ void DatabaseThread::keepWaitingWrites()
 
 void DatabaseThread::keepWhatWaits()
 {
-    bool due = false;
-    {
-        QMutexLocker locker(&m_mutex);
-        m_keepWaiting = true;
-        due = keptFileDue();
-    }
-    if (due)
-        syncKeptFile(false);
+    // The pause that follows puts it in the file at its first look
+    // (noteLockWait), before it waits at all.
+    QMutexLocker locker(&m_mutex);
+    m_keepWaiting = true;
 }
 
 bool DatabaseThread::isKeepable(Job &job)

@@ -223,7 +223,8 @@ private:
     // Reads the kept file and queues its writes first; tried again later
     // while another copy holds its lock.
     void loadKeptWrites();
-    // A write was refused for a lock: from now on what waits is kept.
+    // A write was refused for a lock: from now on what waits is kept, from
+    // the pause before its next try on.
     void keepWhatWaits();
     // The pause of `retry` before a busy store is tried again, cut short by
     // a quit, and where it looks by the lock's end (a look at `db` every
