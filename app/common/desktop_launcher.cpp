@@ -108,10 +108,11 @@ bool DesktopLauncher::launch(const QUrl &url, OpenFailureHandler failed)
     // the browsers Qt looks for on a desktop without xdg-open.
     if (opener.isEmpty())
         return QDesktopServices::openUrl(url);
+    const QStringList arguments{QString::fromUtf8(url.toEncoded())};
     int status[2];
     if (::pipe2(status, O_CLOEXEC) != 0)
-        return startDetachedProcess(opener, {QString::fromUtf8(url.toEncoded())});
-    const bool started = startWatchedDetachedProcess(opener, {QString::fromUtf8(url.toEncoded())}, status[1]);
+        return startDetachedProcess(opener, arguments);
+    const bool started = startWatchedDetachedProcess(opener, arguments, status[1]);
     ::close(status[1]);
     if (!started) {
         ::close(status[0]);

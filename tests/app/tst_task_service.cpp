@@ -167,6 +167,8 @@ private slots:
     void removalIsOneOperation();
     void deleteIsFinal_data();
     void deleteIsFinal();
+    void deleteOfManyIsFinal_data();
+    void deleteOfManyIsFinal();
     void ownershipOfManyTasks();
     void summaryKeepsOwnership_data();
     void summaryKeepsOwnership();
@@ -819,6 +821,41 @@ void tst_TaskService::deleteIsFinal()
     QVERIFY(!m_service->findBy({{"id", task->id}}));
     QCOMPARE(m_service->count(), store == "add" ? 0 : 1);
     QCOMPARE(m_service->taskDao()->isDeleted(other->id), std::optional<bool>(false));
+}
+
+void tst_TaskService::deleteOfManyIsFinal_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("one more than a statement binds, stored") << 501 << true;
+    QTest::newRow("many, stored") << 1300 << true;
+    QTest::newRow("many, not stored yet") << 1300 << false;
+}
+
+// A delete of more tasks than one statement may bind notes every one of
+// them as deleted, the last statement's as the first's: none of them is
+// stored again by a later add.
+void tst_TaskService::deleteOfManyIsFinal()
+{
+    QFETCH(int, count);
+    QFETCH(bool, stored);
+    QList<TaskPtr> tasks;
+    QVariantList ids;
+    for (int i = 0; i < count; ++i) {
+        tasks << makeTask(QString::number(i), TaskStatus::SUCCESS);
+        ids << tasks.last()->id;
+    }
+    if (stored)
+        QVERIFY(m_service->addBatch({tasks.begin(), tasks.end()}));
+    QCOMPARE(m_service->call("removeBatch", {{"ids", ids}}), QVariant(true));
+    QCOMPARE(m_service->count(), 0);
+    for (const int i : {0, 499, 500, count - 1})
+        QCOMPARE(m_service->taskDao()->isDeleted(ids.at(i)), std::optional<bool>(true));
+
+    QCOMPARE(m_service->call("addBatch", {{"users", QVariant::fromValue(QList<TaskPtr>{tasks.first(), tasks.last()})}}),
+             QVariant(true));
+    QVERIFY(!m_service->storeError().isValid());
+    QCOMPARE(m_service->count(), 0);
 }
 
 // Ownership is read for the tasks asked, also for more of them than one

@@ -303,13 +303,15 @@ void DatabaseThread::keepOrNameGivenUp()
         &why, lockWaitMs);
     if (changed || !keptBefore.isEmpty()) {
         const QString &path = m_ledger->path();
-        for (const auto &[request, givenUpBecause] : std::as_const(keptBefore))
+        const auto tellKept = [&path](const SqlRequest &request, const QString &givenUpBecause) {
             qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
                                         .arg(path, describe(request), givenUpBecause);
+        };
+        for (const auto &[request, givenUpBecause] : std::as_const(keptBefore))
+            tellKept(request, givenUpBecause);
         for (const auto &[request, givenUpBecause] : std::as_const(kept)) {
             if (why.isEmpty())
-                qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
-                                            .arg(path, describe(request), givenUpBecause);
+                tellKept(request, givenUpBecause);
             else
                 lost << qMakePair(request, QStringLiteral("%1; it could not be kept in %2 (%3)")
                                                .arg(givenUpBecause, path, why));
@@ -329,10 +331,7 @@ void DatabaseThread::keepPendingWritesIn(const QString &path)
         return;
     // Read by the worker, first of all: another copy may hold the file's
     // lock, and the window does not wait for it.
-    Job load;
-    load.loadKept = true;
-    load.keepable = 0;
-    enqueue(std::move(load));
+    enqueue(Job::keptFileRead());
 }
 
 void DatabaseThread::loadKeptWrites()
@@ -368,14 +367,10 @@ void DatabaseThread::keepWaitingWrites()
 
 void DatabaseThread::keepWhatWaits()
 {
-    bool due = false;
-    {
-        QMutexLocker locker(&m_mutex);
-        m_keepWaiting = true;
-        due = keptFileDue();
-    }
-    if (due)
-        syncKeptFile(false);
+    // The pause that follows puts it in the file at its first look
+    // (noteLockWait), before it waits at all.
+    QMutexLocker locker(&m_mutex);
+    m_keepWaiting = true;
 }
 
 bool DatabaseThread::isKeepable(Job &job)
@@ -583,12 +578,8 @@ bool DatabaseThread::takeNext(Job &job)
     for (;;) {
         // The kept file another copy held is read again in its time, ahead
         // of what waits; a quit leaves it for the next start.
-        if (!m_stopping && m_ledger->takeDueRead()) {
-            Job load;
-            load.loadKept = true;
-            load.keepable = 0;
-            m_tasks.prepend(std::move(load));
-        }
+        if (!m_stopping && m_ledger->takeDueRead())
+            m_tasks.prepend(Job::keptFileRead());
         if (!m_tasks.isEmpty() || m_stopping)
             break;
         if (const std::optional<QDeadlineTimer> &due = m_ledger->readDue())

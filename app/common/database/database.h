@@ -13,14 +13,12 @@
 #include <QMutex>
 #include <QObject>
 #include <QQueue>
-#include <QSet>
 #include <QSqlDatabase>
 #include <QThread>
 #include <QWaitCondition>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace cadmora {
 
@@ -169,9 +167,9 @@ protected:
     void run() override;
 
 private:
-    // A request, or a change of connection (answered when it came as a
-    // request). A write kept in the file carries its key there; `kept`: read
-    // from the file at the start.
+    // A request, a change of connection (answered when it came as a
+    // request), or a read of the kept file. A write kept in the file carries
+    // its key there; `kept`: read from the file.
     struct Job
     {
         Job() = default;
@@ -179,6 +177,14 @@ private:
             : request(std::move(request))
             , connection(std::move(connection))
         {
+        }
+        // The read of the kept file: nothing to serve nor to keep.
+        static Job keptFileRead()
+        {
+            Job job;
+            job.loadKept = true;
+            job.keepable = 0;
+            return job;
         }
 
         SqlRequest request;
@@ -217,7 +223,8 @@ private:
     // Reads the kept file and queues its writes first; tried again later
     // while another copy holds its lock.
     void loadKeptWrites();
-    // A write was refused for a lock: from now on what waits is kept.
+    // A write was refused for a lock: from now on what waits is kept, from
+    // the pause before its next try on.
     void keepWhatWaits();
     // The pause of `retry` before a busy store is tried again, cut short by
     // a quit, and where it looks by the lock's end (a look at `db` every

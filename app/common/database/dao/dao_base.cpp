@@ -37,12 +37,9 @@ bool isTrue(const ConditionMap &condition, const QString &key)
 
 } // namespace
 
-QString DaoBase::placeholders(qsizetype count)
+QString DaoBase::placeholders(qsizetype count, const QString &mark)
 {
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QLatin1Char(','));
+    return QStringList(count, mark).join(QLatin1Char(','));
 }
 
 DaoBase::DaoBase(const QSqlDatabase &db)
@@ -415,18 +412,25 @@ bool DaoBase::deleteByIds(const QVariantList &ids)
     return deleteByFields(fields().first(), ids);
 }
 
-bool DaoBase::deleteWhereIn(const QString &table, const QString &field, const QVariantList &values)
+bool DaoBase::execInChunks(const QVariantList &values, const std::function<QString(qsizetype)> &statementFor)
 {
     for (qsizetype from = 0; from < values.size(); from += kValuesPerStatement) {
         const QVariantList chunk = values.mid(from, kValuesPerStatement);
-        m_query->prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + field
-                         + QStringLiteral(" IN (") + placeholders(chunk.size()) + QLatin1Char(')'));
+        m_query->prepare(statementFor(chunk.size()));
         for (const QVariant &value : chunk)
             m_query->addBindValue(value);
         if (!m_query->exec())
             return false;
     }
     return true;
+}
+
+bool DaoBase::deleteWhereIn(const QString &table, const QString &field, const QVariantList &values)
+{
+    return execInChunks(values, [&](qsizetype count) {
+        return QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + field + QStringLiteral(" IN (")
+            + placeholders(count) + QLatin1Char(')');
+    });
 }
 
 bool DaoBase::deleteByIdBatch(const QVariantList &ids)

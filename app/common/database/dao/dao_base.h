@@ -94,8 +94,12 @@ protected:
     // Statements that take a list of values take at most this many each: well
     // below the least number of bound values SQLite builds accept.
     static constexpr qsizetype kValuesPerStatement = 500;
-    // "?,?,...": `count` placeholders for bound values.
-    static QString placeholders(qsizetype count);
+    // "?,?,...": `count` placeholders for bound values (or `mark`s, as "(?)").
+    static QString placeholders(qsizetype count, const QString &mark = QStringLiteral("?"));
+    // Runs the statement `statementFor` makes for each chunk of `values` (at
+    // most kValuesPerStatement, their number given), bound to that chunk; no
+    // transaction of its own. False at the first refusal.
+    bool execInChunks(const QVariantList &values, const std::function<QString(qsizetype count)> &statementFor);
     // Deletes the rows whose `field` holds one of `values`, a statement for
     // each few hundred; no transaction of its own. False at the first refusal.
     bool deleteWhereIn(const QString &table, const QString &field, const QVariantList &values);

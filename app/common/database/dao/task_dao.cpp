@@ -213,23 +213,12 @@ bool TaskDao::clearWithFolderOwnership()
 
 bool TaskDao::noteDeleted(const QVariantList &ids)
 {
-    SqlQuery &q = query();
-    if (!q.exec(createDeletedTable()))
+    if (!query().exec(createDeletedTable()))
         return false;
-    for (qsizetype from = 0; from < ids.size(); from += kValuesPerStatement) {
-        const QVariantList chunk = ids.mid(from, kValuesPerStatement);
-        QStringList rows;
-        rows.reserve(chunk.size());
-        for (qsizetype i = 0; i < chunk.size(); ++i)
-            rows << QStringLiteral("(?)");
-        q.prepare(QStringLiteral("INSERT OR IGNORE INTO ") + DELETED_TABLE + QStringLiteral(" (id) VALUES ")
-                  + rows.join(QLatin1Char(',')));
-        for (const QVariant &id : chunk)
-            q.addBindValue(id);
-        if (!q.exec())
-            return false;
-    }
-    return true;
+    return execInChunks(ids, [](qsizetype count) {
+        return QStringLiteral("INSERT OR IGNORE INTO ") + DELETED_TABLE + QStringLiteral(" (id) VALUES ")
+            + placeholders(count, QStringLiteral("(?)"));
+    });
 }
 
 std::optional<bool> TaskDao::isDeleted(const QVariant &id)
