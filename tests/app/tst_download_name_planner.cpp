@@ -103,8 +103,7 @@ void tst_DownloadNamePlanner::plan()
         } else if (entry.endsWith(QLatin1Char('@'))) {
             QVERIFY(QFile::link(folder + QStringLiteral("/nowhere"), path));
         } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(testsupport::writeFile(path, {}));
         }
     }
 
