@@ -29,7 +29,6 @@ public:
     DownloadRun &operator=(const DownloadRun &) = delete;
 
     const TaskPtr &task() const { return m_task; }
-    QProcess *process() const { return m_process; }
     const std::shared_ptr<Logger> &taskLog() const { return m_taskLog; }
     // The downloader's process group once it has started, else 0: kept for
     // after its end, when the process no longer tells its id.

@@ -20,13 +20,11 @@ bool NestedWait::forFuture(const FuturePtr &future, Future::SuccessHandler onVal
     future->then(
         &m_loop,
         [this, onValue = std::move(onValue)](const QVariant &value) {
-            m_answered = true;
             if (onValue)
                 onValue(value);
             answer();
         },
         [this, onFailed = std::move(onFailed)](const FutureFailed &failure) {
-            m_answered = true;
             if (onFailed)
                 onFailed(failure);
             answer();

@@ -213,7 +213,7 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
     // and of ends not handled yet, which nothing else ends when no guard runs.
     for (qint64 group : groups) {
         if (!asked.contains(group))
-            ::kill(-static_cast<pid_t>(group), SIGTERM);
+            endGroup(group);
     }
     if (groups.isEmpty())
         return {};

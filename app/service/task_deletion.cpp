@@ -91,14 +91,11 @@ void TaskDeletion::add(const QList<TaskPtr> &tasks)
     // requests, so the rows are in before the delete's answer.
     auto full = std::make_shared<QList<TaskPtr>>();
     QStringList stored;
-    QList<TaskPtr> summaries;
     for (const TaskPtr &task : tasks) {
-        if (TaskSummary::isSummaryOf(*task)) {
-            summaries << task;
+        if (TaskSummary::isSummaryOf(*task))
             stored << task->id;
-        } else {
+        else
             *full << task;
-        }
     }
     auto hold = std::make_shared<TaskFileRemover::Hold>(state->remover->hold(tasks, state->parts));
     if (!stored.isEmpty()) {

@@ -643,13 +643,11 @@ void Z3I8ZEService::clearTasks()
         // Every download the quit ends is kept as a failed task: none the
         // user started vanishes.
         QList<QPair<TaskPtr, std::shared_ptr<Logger>>> endedByQuit;
+        QList<QProcess *> running;
         for (QProcess *process : std::as_const(m_processMap)) {
             const DownloadRun *run = runOf(process);
             if (run && run->task()->isRunning())
                 endedByQuit.append({run->task(), run->taskLog()});
-        }
-        QList<QProcess *> running;
-        for (QProcess *process : std::as_const(m_processMap)) {
             if (process->state() != QProcess::NotRunning)
                 running.append(process);
         }
@@ -658,20 +656,17 @@ void Z3I8ZEService::clearTasks()
         // stopped that have not ended yet, and of ends not handled yet.
         const QList<qint64> groups = m_guard->groups();
         const QList<qint64> living = m_reaper->endAtQuit(running, groups, kClearTasksGraceMs);
-        if (groups.isEmpty()) {
-            keepEndedByQuit(endedByQuit);
-            m_remover->finish();
-            return;
+        if (!groups.isEmpty()) {
+            // Their ends may never be handled now that the program quits; a
+            // group still living stays with the guard.
+            for (qint64 group : std::as_const(groups)) {
+                if (!living.contains(group))
+                    m_guard->release(group);
+            }
+            // No event loop tells of these ends any more: the deleted tasks
+            // whose groups are gone have their files removed now.
+            m_reaper->finishGone();
         }
-        // Their ends may never be handled now that the program quits; a group
-        // still living stays with the guard.
-        for (qint64 group : std::as_const(groups)) {
-            if (!living.contains(group))
-                m_guard->release(group);
-        }
-        // No event loop tells of these ends any more: the deleted tasks whose
-        // groups are gone have their files removed now.
-        m_reaper->finishGone();
         keepEndedByQuit(endedByQuit);
         m_remover->finish();
     } catch (...) {

@@ -93,8 +93,6 @@ public:
     // its downloader has ended (the downloader itself is waited for: its
     // merge may be long) before it is killed.
     static constexpr int kStoppedHelpersGraceMs = 3000;
-    // Longest wait of a download for the removal of files of its name.
-    static constexpr int kRemovalWaitMs = DownloadNamePlanner::kRemovalWaitMs;
 
     // Also ends what the downloader started (its process group), killed when
     // it is still there after kTerminateGraceMs.

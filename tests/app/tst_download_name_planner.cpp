@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -103,8 +104,7 @@ void tst_DownloadNamePlanner::plan()
         } else if (entry.endsWith(QLatin1Char('@'))) {
             QVERIFY(QFile::link(folder + QStringLiteral("/nowhere"), path));
         } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(testsupport::writeFile(path, {}));
         }
     }
 
@@ -149,9 +149,13 @@ void tst_DownloadNamePlanner::removalUnderWayIsWaitedFor()
     TaskFileRemover::Hold removal = remover.hold({deleted});
     QTimer::singleShot(50, &remover, [&removal] { removal.reset(); });
     // Once it is over, the name is free again: nothing of it stayed.
+    QElapsedTimer waited;
+    waited.start();
     const std::optional<DownloadNamePlanner::Plan> plan = planner.plan(*deleted, nullptr, kStamp);
     QVERIFY(plan);
     QVERIFY(!removal);
+    // Its end ends the wait, not the longest wait's time running out.
+    QVERIFY2(waited.elapsed() < DownloadNamePlanner::kRemovalWaitMs / 2, qPrintable(QString::number(waited.elapsed())));
     QCOMPARE(plan->fileName, deleted->fileName);
     QVERIFY(!plan->renamed);
 }

@@ -131,21 +131,17 @@ void tst_RunOutcome::videoAt()
     task.fileName = QStringLiteral("trip");
     const QString video = task.videoPath();
     QVERIFY(video.endsWith(QStringLiteral(".mp4")));
-    const auto write = [](const QString &path, const QByteArray &bytes) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    };
     if (made == QLatin1String("video")) {
-        QVERIFY(write(video, "frames"));
+        QVERIFY(testsupport::writeFile(video, "frames"));
     } else if (made == QLatin1String("empty")) {
-        QVERIFY(write(video, {}));
+        QVERIFY(testsupport::writeFile(video, {}));
     } else if (made == QLatin1String("link to empty")) {
-        QVERIFY(write(folder + QStringLiteral("/elsewhere"), {}));
+        QVERIFY(testsupport::writeFile(folder + QStringLiteral("/elsewhere"), {}));
         QVERIFY(QFile::link(folder + QStringLiteral("/elsewhere"), video));
     } else if (made == QLatin1String("dangling link")) {
         QVERIFY(QFile::link(folder + QStringLiteral("/nowhere"), video));
     } else if (made == QLatin1String("other ending")) {
-        QVERIFY(write(folder + QStringLiteral("/trip.ts"), "frames"));
+        QVERIFY(testsupport::writeFile(folder + QStringLiteral("/trip.ts"), "frames"));
     }
 
     const RunOutcome outcome = RunOutcome::of(task, QProcess::NormalExit, 0, false, QString());

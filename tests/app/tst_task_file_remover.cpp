@@ -27,6 +27,8 @@ private slots:
     void folderInUseStays_data();
     void folderInUseStays();
     void videoThatCannotGoIsToldWhy();
+    void outcomeTellsEachVideoOnce_data();
+    void outcomeTellsEachVideoOnce();
     void finishRemovesTheRestAtOnce();
 
 private:
@@ -357,6 +359,79 @@ void tst_TaskFileRemover::videoThatCannotGoIsToldWhy()
     QCOMPARE(told.videosNotKnown(), QStringList());
     QCOMPARE(told.videosNotRemoved(), QStringList{"cannot go"});
     QCOMPARE(told.whyNotRemoved(), qt_error_string(EROFS));
+}
+
+void tst_TaskFileRemover::outcomeTellsEachVideoOnce_data()
+{
+    // Each video told: "<file>|<task's name>|<fate>|<failure>", the fate
+    // one of "absent", "removed", "not own", "not known", "failed".
+    QTest::addColumn<QStringList>("videos");
+    // How many of them a first call told; the rest a second, taken in by add().
+    QTest::addColumn<int>("firstCall");
+    QTest::addColumn<QStringList>("notOwn");
+    QTest::addColumn<QStringList>("notKnown");
+    QTest::addColumn<QStringList>("notRemoved");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<bool>("kept");
+
+    const QStringList none;
+    QTest::newRow("nothing there") << QStringList{"v|a|absent|"} << 1 << none << none << none << QString() << false;
+    QTest::newRow("one file of two tasks, kept as another's")
+        << QStringList{"v|a|not own|", "v|b|not own|"} << 2 << QStringList{"a"} << none << none << QString() << true;
+    QTest::newRow("one file, then removed by one of its tasks")
+        << QStringList{"v|a|not own|", "v|b|removed|"} << 2 << none << none << none << QString() << false;
+    QTest::newRow("one file removed, then kept by another task")
+        << QStringList{"v|a|removed|", "v|b|not known|"} << 2 << none << none << none << QString() << false;
+    QTest::newRow("one file: a failure outweighs not known")
+        << QStringList{"v|a|not known|", "v|b|failed|read-only"} << 2 << none << none << QStringList{"b"}
+        << "read-only" << true;
+    QTest::newRow("one file: not known outweighs not own")
+        << QStringList{"v|a|not own|", "v|b|not known|"} << 2 << none << QStringList{"b"} << none << QString() << true;
+    QTest::newRow("two files, each told")
+        << QStringList{"v|a|not own|", "w|b|not known|"} << 2 << QStringList{"a"} << QStringList{"b"} << none
+        << QString() << true;
+    QTest::newRow("the first failure's words")
+        << QStringList{"v|a|failed|one", "w|b|failed|two"} << 2 << none << none << QStringList{"a", "b"} << "one"
+        << true;
+    QTest::newRow("across calls: removed by the later one")
+        << QStringList{"v|a|not own|", "v|b|removed|"} << 1 << none << none << none << QString() << false;
+    QTest::newRow("across calls: one file once")
+        << QStringList{"v|a|not known|", "v|b|not known|", "w|c|not own|"} << 1 << QStringList{"c"}
+        << QStringList{"a"} << none << QString() << true;
+}
+
+// A video counts by the file it names: once, however many tasks name it,
+// for the strongest reason one of them kept it, and not at all once one of
+// them removed it; also over the calls of one delete.
+void tst_TaskFileRemover::outcomeTellsEachVideoOnce()
+{
+    QFETCH(QStringList, videos);
+    QFETCH(int, firstCall);
+    QFETCH(QStringList, notOwn);
+    QFETCH(QStringList, notKnown);
+    QFETCH(QStringList, notRemoved);
+    QFETCH(QString, why);
+    QFETCH(bool, kept);
+
+    const QHash<QString, VideoRemoval> fates{{"absent", VideoRemoval::Absent},
+                                             {"removed", VideoRemoval::Removed},
+                                             {"not own", VideoRemoval::NotOwn},
+                                             {"not known", VideoRemoval::NotKnown},
+                                             {"failed", VideoRemoval::Failed}};
+    TaskFileRemover::Outcome first;
+    TaskFileRemover::Outcome second;
+    for (int i = 0; i < videos.size(); ++i) {
+        const QStringList parts = videos.at(i).split(QLatin1Char('|'));
+        QCOMPARE(parts.size(), 4);
+        QVERIFY(fates.contains(parts.at(2)));
+        (i < firstCall ? first : second).addVideo(parts.at(0), parts.at(1), fates.value(parts.at(2)), parts.at(3));
+    }
+    first.add(second);
+    QCOMPARE(first.videosNotOwn(), notOwn);
+    QCOMPARE(first.videosNotKnown(), notKnown);
+    QCOMPARE(first.videosNotRemoved(), notRemoved);
+    QCOMPARE(first.whyNotRemoved(), why);
+    QCOMPARE(first.keptVideos(), kept);
 }
 
 // At exit no event loop runs again: what is queued goes before finish() returns.

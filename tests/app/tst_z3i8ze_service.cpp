@@ -213,7 +213,7 @@ private:
     // The number that the query on the task's id answers; -1 for none.
     int storedNumber(const QString &id, const QString &select);
     // Runs the statement over a connection of the test's own.
-    bool runSql(const QString &statement);
+    static bool runSql(const QString &statement);
     QString saveDir() const { return m_work.filePath(QStringLiteral("My Videos")); }
     // A link to the save folder.
     QString linkDir() const { return m_work.filePath(QStringLiteral("Linked Videos")); }
@@ -231,7 +231,6 @@ private:
     static bool removeDownloadingTasks(const QList<TaskPtr> &tasks);
     static bool refuseStoring();
     static bool storeAgain();
-    static bool execOnStore(const QString &statement);
     QStringList receivedArguments() const { return readText(m_argsFile).split('\n', Qt::SkipEmptyParts); }
 
     testsupport::ScopedWorkDir m_work;
@@ -621,24 +620,12 @@ void tst_Z3I8ZEService::refusedRecoveredRunIsTold()
 // A trigger stands in for a store that refuses for good (a full disk).
 bool tst_Z3I8ZEService::refuseStoring()
 {
-    return execOnStore("CREATE TRIGGER refuse BEFORE INSERT ON tbl_task BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    return runSql("CREATE TRIGGER refuse BEFORE INSERT ON tbl_task BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
 }
 
 bool tst_Z3I8ZEService::storeAgain()
 {
-    return execOnStore("DROP TRIGGER IF EXISTS refuse");
-}
-
-bool tst_Z3I8ZEService::execOnStore(const QString &statement)
-{
-    bool ran = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "trigger");
-        db.setDatabaseName(DB_PATH());
-        ran = db.open() && QSqlQuery(db).exec(statement);
-    }
-    QSqlDatabase::removeDatabase("trigger");
-    return ran;
+    return runSql("DROP TRIGGER IF EXISTS refuse");
 }
 
 void tst_Z3I8ZEService::helpersEndWithTheirDownloader_data()
