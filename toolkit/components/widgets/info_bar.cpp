@@ -937,12 +937,17 @@ void InfoBar::setKey(const QString &key)
 
 void InfoBar::replaceSameKey()
 {
-    QWidget *parent = parentWidget();
-    if (m_key.isEmpty() || !parent)
+    closeKeyed(parentWidget(), m_key, this);
+}
+
+void InfoBar::closeKeyed(QWidget *parent, const QString &key, const InfoBar *except)
+{
+    // Bars of their own carry no key.
+    if (!parent || key.isEmpty())
         return;
     for (InfoBar *other : parent->findChildren<InfoBar *>(Qt::FindDirectChildrenOnly)) {
         // A bar folded away in its band is hidden, yet on show.
-        if (other == this || other->m_closed || (other->isHidden() && !other->m_area) || other->m_key != m_key)
+        if (other == except || other->m_closed || (other->isHidden() && !other->m_area) || other->m_key != key)
             continue;
         // Hidden first: a closed bar stays on screen until it is deleted.
         other->hide();
