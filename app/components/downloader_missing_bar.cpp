@@ -82,12 +82,7 @@ InfoBar *tellDownloaderChoice(const QString &path, QWidget *page)
     const DownloaderFault fault = Z3I8ZEService::downloaderFault(path);
     if (fault == DownloaderFault::None) {
         // What was said of the file chosen before is no longer true.
-        for (InfoBar *bar : page->findChildren<InfoBar *>(Qt::FindDirectChildrenOnly))
-            if (bar->key() == kDownloaderKey && !bar->isHidden()) {
-                // Hidden first: a closed bar stays on screen until it is deleted.
-                bar->hide();
-                bar->close();
-            }
+        InfoBar::closeKeyed(page, kDownloaderKey);
         return nullptr;
     }
     return InfoBar::warning(QCoreApplication::translate("DownloaderMissing", "N_z3i8ZE-RE cannot be run"), faultContent(fault, path, true),

@@ -223,8 +223,11 @@ void HomeInterface::_onDownloadButtonClicked()
         const bool started = m3u8Service()->download(options, parser);
         if (!guard)
             return;
-        if (started && saveNameOf(options) != saveNameOf(task))
-            clashNames << saveNameOf(options);
+        if (started) {
+            const QString saved = saveNameOf(options);
+            if (saved != saveNameOf(task))
+                clashNames << saved;
+        }
         success = started && success;
     }
     m_starting.removeOne(tasks);

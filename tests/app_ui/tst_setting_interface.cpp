@@ -27,6 +27,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace cadmora;
@@ -509,28 +510,37 @@ void tst_SettingInterface::pathPicker()
 void tst_SettingInterface::downloaderChoiceTold_data()
 {
     // The files chosen one after the other: "program", "norunbit" (no run
-    // bit), "folder" or "gone"; the bar shown after the last, "" for none.
+    // bit), "folder" or "gone"; the bar shown after the last, "" for none;
+    // how many other lasting bars show before the last choice, so many that
+    // the bar told before it is folded away in the page's band.
     QTest::addColumn<QStringList>("chosen");
     QTest::addColumn<QString>("bar"); // @: the last path
+    QTest::addColumn<int>("crowd");
     const QString title = QStringLiteral("N_z3i8ZE-RE cannot be run / ");
     const QString noRunBit = title
         + "N_z3i8ZE-RE at @ is not allowed to run\n"
           "Allow it to run as a program in its file properties, or choose another file";
-    QTest::newRow("a program") << QStringList{"program"} << QString();
+    QTest::newRow("a program") << QStringList{"program"} << QString() << 0;
     // Taken, it was told only at the next download, without its reason.
-    QTest::newRow("a file without its run bit") << QStringList{"norunbit"} << noRunBit;
+    QTest::newRow("a file without its run bit") << QStringList{"norunbit"} << noRunBit << 0;
     QTest::newRow("a file gone meanwhile")
-        << QStringList{"gone"} << title + "N_z3i8ZE-RE is not found at @\nChoose the program file";
+        << QStringList{"gone"} << title + "N_z3i8ZE-RE is not found at @\nChoose the program file" << 0;
     QTest::newRow("a folder") << QStringList{"folder"}
-                              << title + "@ is a folder, not the N_z3i8ZE-RE program\nChoose the program file";
-    QTest::newRow("another that cannot run: one bar") << QStringList{"gone", "norunbit"} << noRunBit;
-    QTest::newRow("a program after one that cannot run") << QStringList{"norunbit", "program"} << QString();
+                              << title + "@ is a folder, not the N_z3i8ZE-RE program\nChoose the program file" << 0;
+    QTest::newRow("another that cannot run: one bar") << QStringList{"gone", "norunbit"} << noRunBit << 0;
+    QTest::newRow("a program after one that cannot run") << QStringList{"norunbit", "program"} << QString() << 0;
+    // Folded away, the old bar would come back at the fold's press.
+    QTest::newRow("another that cannot run, the bar before folded away")
+        << QStringList{"gone", "norunbit"} << noRunBit << 6;
+    QTest::newRow("a program after one that cannot run, its bar folded away")
+        << QStringList{"norunbit", "program"} << QString() << 6;
 }
 
 void tst_SettingInterface::downloaderChoiceTold()
 {
     QFETCH(QStringList, chosen);
     QFETCH(QString, bar);
+    QFETCH(int, crowd);
     QTemporaryDir dir;
     const QString program = dir.filePath(QStringLiteral("N_z3i8ZE-RE"));
     const QString noRunBit = dir.filePath(QStringLiteral("N_z3i8ZE-RE.copy"));
@@ -542,22 +552,52 @@ void tst_SettingInterface::downloaderChoiceTold()
                                         {"norunbit", noRunBit},
                                         {"folder", dir.path()},
                                         {"gone", dir.filePath(QStringLiteral("gone"))}};
+    const QString crowdTitle = QStringLiteral("Another message");
+    const QString toldTitle = QStringLiteral("N_z3i8ZE-RE cannot be run");
 
     SettingInterface page;
     QString answer;
     page.setFileChooser([&](QWidget *, const QString &, const QString &) { return answer; });
+    // Low enough that the band shows only the newest bar.
+    if (crowd > 0)
+        page.resize(800, 400);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    for (const QString &choice : chosen) {
-        answer = paths.value(choice);
+    lumetta::InfoBarArea *area = page.infoBarArea();
+    QVERIFY(area);
+    // The bars that tell of a chosen file and stand in the band, shown or folded.
+    const auto told = [&] {
+        QStringList held;
+        for (const InfoBar *info : area->bars()) {
+            if (info->title == toldTitle)
+                held << info->title + QStringLiteral(" / ") + info->content;
+        }
+        return held;
+    };
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
+        if (i == chosen.size() - 1 && crowd > 0) {
+            for (int n = 0; n < crowd; ++n)
+                InfoBar::info(crowdTitle, QString::number(n), Qt::Horizontal, true, -1,
+                              lumetta::InfoBarPosition::BOTTOM, &page);
+            const QList<InfoBar *> shownNow = area->shownBars();
+            const QList<InfoBar *> held = area->bars();
+            QVERIFY(std::any_of(held.begin(), held.end(), [&](const InfoBar *info) {
+                return info->title == toldTitle && !shownNow.contains(info);
+            }));
+        }
+        answer = paths.value(chosen.at(i));
         QTest::mouseClick(page.z3i8zePathCard->button, Qt::LeftButton);
         // Kept as chosen: its run bit may be set next.
         QCOMPARE(cfg().z3i8zePath.value().toString(), answer);
     }
     QStringList shown;
-    for (const InfoBar *info : hometest::bars(page))
-        shown << info->title + QStringLiteral(" / ") + info->content;
-    QCOMPARE(shown, bar.isEmpty() ? QStringList() : QStringList{QString(bar).replace('@', answer)});
+    for (const InfoBar *info : hometest::bars(page)) {
+        if (info->title != crowdTitle)
+            shown << info->title + QStringLiteral(" / ") + info->content;
+    }
+    const QStringList expected = bar.isEmpty() ? QStringList() : QStringList{QString(bar).replace('@', answer)};
+    QCOMPARE(shown, expected);
+    QCOMPARE(told(), expected);
 }
 
 void tst_SettingInterface::aboutButtons()

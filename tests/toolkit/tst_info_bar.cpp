@@ -451,6 +451,8 @@ void tst_InfoBar::fitsItsParentOnShow_data()
     QTest::newRow("zoomed page, with a button") << 560 << true << true << title;
     QTest::newRow("zoomed page, a long title") << 480 << false << true
                                                << QStringLiteral("The downloader program cannot be run");
+    QTest::newRow("zoomed page, a title of two lines") << 520 << false << true
+                                                       << QStringLiteral("The downloader cannot be run");
 }
 
 void tst_InfoBar::fitsItsParentOnShow()
@@ -480,6 +482,9 @@ void tst_InfoBar::fitsItsParentOnShow()
              QString(content).remove(QLatin1Char(' ')));
     QCOMPARE(bar->titleLabel->text().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
              QString(title).remove(QLatin1Char(' ')));
+    // Measured as wide as what it holds now: a wrap measured as wide as the
+    // one before it would be made tighter than the room asks.
+    QCOMPARE(bar->width(), bar->sizeHint().width());
 }
 
 void tst_InfoBar::background_data()

@@ -877,7 +877,13 @@ void InfoBar::adjustText()
     double contentBudget = std::max(std::min(w / 9, 120.0), 30.0);
     contentLabel->setText(TextWrap::wrap(content, contentBudget, false).first);
 
-    adjustSize();
+    // The layout first: it holds the bar at least as wide as the texts it
+    // last laid out, and a narrower wrap would be measured as wide as those.
+    const auto fit = [this] {
+        layout()->activate();
+        adjustSize();
+    };
+    fit();
 
     // Side by side, the title, the content and the added widgets may ask for
     // more than the parent has at a large zoom: a bar on show wider than its
@@ -889,13 +895,13 @@ void InfoBar::adjustText()
     while (width() > room && contentBudget > kNarrowestContentBudget) {
         contentBudget = std::max(contentBudget - 10, kNarrowestContentBudget);
         contentLabel->setText(TextWrap::wrap(content, contentBudget, false).first);
-        adjustSize();
+        fit();
     }
     // Side by side, a long title alone can still be wider than the room.
     while (width() > room && titleBudget > kNarrowestTitleBudget) {
         titleBudget = std::max(titleBudget - 5, kNarrowestTitleBudget);
         titleLabel->setText(TextWrap::wrap(title, titleBudget, false).first);
-        adjustSize();
+        fit();
     }
 }
 
@@ -937,12 +943,17 @@ void InfoBar::setKey(const QString &key)
 
 void InfoBar::replaceSameKey()
 {
-    QWidget *parent = parentWidget();
-    if (m_key.isEmpty() || !parent)
+    closeKeyed(parentWidget(), m_key, this);
+}
+
+void InfoBar::closeKeyed(QWidget *parent, const QString &key, const InfoBar *except)
+{
+    // Bars of their own carry no key.
+    if (!parent || key.isEmpty())
         return;
     for (InfoBar *other : parent->findChildren<InfoBar *>(Qt::FindDirectChildrenOnly)) {
         // A bar folded away in its band is hidden, yet on show.
-        if (other == this || other->m_closed || (other->isHidden() && !other->m_area) || other->m_key != m_key)
+        if (other == except || other->m_closed || (other->isHidden() && !other->m_area) || other->m_key != key)
             continue;
         // Hidden first: a closed bar stays on screen until it is deleted.
         other->hide();

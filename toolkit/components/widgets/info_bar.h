@@ -425,6 +425,9 @@ public:
     // the show (InfoBarOptions::key) or on a bar already on show.
     void setKey(const QString &key);
     QString key() const { return m_key; }
+    // Closes the bars of `parent` on show (also one folded away in its band)
+    // that carry `key`, but `except`; an empty key closes none.
+    static void closeKeyed(QWidget *parent, const QString &key, const InfoBar *except = nullptr);
 
     QString title;
     QString content;

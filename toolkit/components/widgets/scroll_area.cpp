@@ -28,10 +28,7 @@ ScrollArea::ScrollArea(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     // Content that has grown wider moves the controls of its right side: one
     // with the focus may be under the vertical scroll bar now.
-    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
-        if (m_keepFocus)
-            keepFocusInSight();
-    });
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &ScrollArea::keepFocusInSight);
 }
 
 void ScrollArea::enableTransparentBackground()
@@ -103,14 +100,10 @@ void ScrollArea::setFocusKeptInSight(bool keep)
     if (keep == m_keepFocus)
         return;
     m_keepFocus = keep;
-    if (!keep)
-        return;
     // Also a control reached from outside the area (Tab from the
     // navigation): Qt scrolls only for moves inside it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (m_keepFocus && now && isAncestorOf(now))
-            ensureControlVisible(now);
-    });
+    if (keep)
+        connect(qApp, &QApplication::focusChanged, this, &ScrollArea::keepFocusInSight, Qt::UniqueConnection);
 }
 
 bool ScrollArea::event(QEvent *e)
@@ -142,12 +135,13 @@ void ScrollArea::applyViewportMargins()
         return;
     // The view and the content take their new sizes here and now.
     QScrollArea::setViewportMargins(margins);
-    if (m_keepFocus)
-        keepFocusInSight();
+    keepFocusInSight();
 }
 
 void ScrollArea::keepFocusInSight()
 {
+    if (!m_keepFocus)
+        return;
     QWidget *focus = QApplication::focusWidget();
     if (focus && isAncestorOf(focus))
         ensureControlVisible(focus);

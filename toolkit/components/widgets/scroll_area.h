@@ -15,9 +15,6 @@
 namespace lumetta {
 // Shared by the toolkit's scroll areas.
 void enableTransparentScrollAreaBackground(QScrollArea *area);
-} // namespace lumetta
-
-namespace lumetta {
 class InfoBarArea;
 } // namespace lumetta
 
@@ -72,6 +69,7 @@ protected:
 
 private:
     void applyViewportMargins();
+    // While the focus is kept in sight: brings the control with it into sight.
     void keepFocusInSight();
     // The part of the view, in the area's frame, that no overlay bar covers.
     QRect clearView() const;
