@@ -583,7 +583,15 @@ void LiveDownloadingTaskCard::setTask(const TaskPtr &task)
 
 void LiveDownloadingTaskCard::_showRecording(bool recording)
 {
-    if (recording) {
+    // Stopped, its recorder may merge a while: the card says so until the
+    // end moves it, and a stop is not asked twice.
+    const bool stopping = task && m3u8Service()->isStopping(task);
+    stopButton->setEnabled(!stopping);
+    if (stopping) {
+        statusLabel->setText(QCoreApplication::translate("LiveDownloadingTaskCard", "Stopping"));
+        statusIcon->setLevel(lumetta::InfoLevel::INFOAMTION);
+        progressBar->pause();
+    } else if (recording) {
         statusLabel->setText(QCoreApplication::translate("LiveDownloadingTaskCard", "Recording"));
         statusIcon->setLevel(lumetta::InfoLevel::SUCCESS);
         progressBar->resume();
@@ -647,14 +655,20 @@ void LiveDownloadingTaskCard::_onStopButtonClicked()
 
 void LiveDownloadingTaskCard::stopRecording()
 {
-    // The list releases the card on deleted: only the local copy is used after it.
     const TaskPtr stopped = task;
-    emit deleted(stopped);
+    bool stopping = false;
     try {
-        downloadTaskService()->finishLiveRecordingTask(stopped);
+        stopping = downloadTaskService()->finishLiveRecordingTask(stopped);
     } catch (const std::invalid_argument &) {
         // No folder to name: the stop itself has been handled.
     }
+    // Its end moves the card, once the recorder has ended.
+    if (stopping) {
+        _showRecording(false);
+        return;
+    }
+    // Nothing of it runs that would: the card goes now.
+    emit deleted(stopped);
 }
 
 // ---------------------------------------------------------------- EndedTaskCardBase

@@ -248,7 +248,9 @@ public:
     void setTask(const TaskPtr &task) override;
     void setInfo(const LiveDownloadProgressInfo &info);
     void removeTask(bool deleteFile = false) override;
-    // Ends the recording, keeping what was recorded, and emits deleted.
+    // Ends the recording, keeping what was recorded: the card says it is
+    // stopping until the recording's end moves it; it emits deleted when
+    // nothing of the recording runs any more.
     void stopRecording();
 
     IconWidget *timeIcon;
@@ -268,7 +270,8 @@ private:
     void _initWidget();
     void _initLayout();
     void _connectSignalToSlot();
-    // The state label, dot and bar colour of recording or waiting.
+    // The state label, dot and bar colour of recording or waiting, or of
+    // stopping once its stop began (its stop button then not pressable).
     void _showRecording(bool recording);
 };
 

@@ -5,6 +5,8 @@
 #include "app/service/task_file_remover.h"
 #include "app/service/task_files.h"
 
+#include <csignal>
+
 namespace cadmora {
 
 DownloadRun::DownloadRun(TaskPtr task, QProcess *process, std::shared_ptr<Logger> taskLog, RunJournal &journal)
@@ -46,8 +48,11 @@ QString DownloadRun::readOutput()
 
 RunOutcome DownloadRun::outcome(QProcess::ExitStatus status, int exitCode) const
 {
-    return RunOutcome::of(*m_task, status, exitCode, m_process->state() != QProcess::NotRunning,
-                          m_errorLines.last());
+    // A stopped recorder that the request to end itself ended has left what
+    // it wrote as its own end would.
+    if (m_stopped && status == QProcess::CrashExit && exitCode == SIGTERM)
+        return RunOutcome::of(*m_task, QProcess::NormalExit, 0, m_stopped, m_errorLines.last());
+    return RunOutcome::of(*m_task, status, exitCode, m_stopped, m_errorLines.last());
 }
 
 } // namespace cadmora

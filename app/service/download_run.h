@@ -44,8 +44,12 @@ public:
     // What the downloader said since the last read, its error lines kept;
     // the record looks for the marks of what the run made meanwhile.
     QString readOutput();
+    // The user stopped its recording, or a quit ended it as a stop: what it
+    // made is decided once its downloader has ended, its merge done.
+    void stop() { m_stopped = true; }
+    bool isStopped() const { return m_stopped; }
     // What the run made, now that its downloader ended with `status` and
-    // `exitCode` (or its recording was stopped).
+    // `exitCode`.
     RunOutcome outcome(QProcess::ExitStatus status, int exitCode) const;
 
 private:
@@ -57,6 +61,7 @@ private:
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     DownloaderErrorLines m_errorLines;
     qint64 m_group = 0;
+    bool m_stopped = false;
 };
 
 } // namespace cadmora

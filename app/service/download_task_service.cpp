@@ -50,23 +50,26 @@ void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool delete
     m3u8Service()->whenEnded(task, [remover, task, hold, parts] { remover->remove({task}, parts); });
 }
 
-void DownloadTaskService::finishLiveRecordingTask(const TaskPtr &task)
+bool DownloadTaskService::finishLiveRecordingTask(const TaskPtr &task)
 {
-    m3u8Service()->stopLiveTask(task);
+    if (!m3u8Service()->stopLiveTask(task))
+        return false;
     // Without a video the temporary folder holds the only copy of what was
-    // recorded: it goes only when the stop ended as a finished task, and
-    // only once the recorder has let go of it. The stored task then owns no
-    // folder: one of that name later is not its.
-    if (task->status != TaskStatus::SUCCESS)
-        return;
+    // recorded: it goes only when the stop ended as a finished task, which
+    // is known once the recorder has ended, and only once nothing of it
+    // runs. The stored task then owns no folder: one of that name later is
+    // not its.
     TaskFileRemover *remover = m3u8Service()->fileRemover();
     const TaskFileRemover::Hold hold = remover->hold({task});
     m3u8Service()->whenEnded(task, [remover, task, hold] {
+        if (task->status != TaskStatus::SUCCESS)
+            return;
         remover->remove({task}, TaskFileRemover::TmpFolder, [](const TaskFileRemover::Outcome &outcome) {
             for (const TaskPtr &owner : outcome.foldersRemoved)
                 m3u8Service()->disownTmpFolder(owner);
         });
     });
+    return true;
 }
 
 void DownloadTaskService::removedSuccessTask(const TaskPtr &task, bool deleteFile)

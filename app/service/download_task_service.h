@@ -33,11 +33,12 @@ public:
     // run made beside it under its name: the video and tracks a downloader
     // merges as it stops (TaskFileRemover::RunFiles).
     void removeDownloadingTask(const TaskPtr &task, bool deleteFile = true);
-    // Ends the recording as a normal end of the downloader; the temporary
-    // folder is removed only when that end is a finished task, once the
-    // downloader has ended (and the folder is the task's own, see
-    // _removeTmpFolder).
-    void finishLiveRecordingTask(const TaskPtr &task);
+    // Ends the recording: its end is handled once the downloader has ended,
+    // as a normal end of it; the temporary folder is removed only when that
+    // end is a finished task, once nothing of it runs (and the folder is the
+    // task's own, see _removeTmpFolder). False when no stop began (the
+    // recording runs no more, or is stopping already).
+    bool finishLiveRecordingTask(const TaskPtr &task);
     // Files go on the pool for blocking work (Z3I8ZEService::fileRemover),
     // once the store has dropped the record (TaskDeletion): only the video
     // the task saved (videosKept tells of one that is not).

@@ -27,6 +27,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <stdexcept>
@@ -388,6 +389,13 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     connect(process, &QProcess::finished, this, [this, process, task](int code, QProcess::ExitStatus status) {
         const qint64 group = runOf(process)->group();
         ProcessGroupReaper::endGroup(group);
+        if (m_endingAtQuit) {
+            // Read now, as it ended: the quit decides what became of it.
+            for (EndedByQuit &ended : *m_endingAtQuit) {
+                if (ended.task == task)
+                    ended.outcome = runOf(process)->outcome(status, code);
+            }
+        }
         _onDownloadFinished(process, task, code, status);
         releaseProcess(process);
         m_reaper->downloaderEnded(group);
@@ -601,19 +609,26 @@ void Z3I8ZEService::terminateTask(const TaskPtr &task)
     ProcessGroupReaper::terminate(process);
 }
 
-void Z3I8ZEService::stopLiveTask(const TaskPtr &task)
+bool Z3I8ZEService::stopLiveTask(const TaskPtr &task)
 {
     QProcess *process = registeredProcess(task);
-    if (!process)
-        return;
-    QPointer<QProcess> guard(process);
-    _onDownloadFinished(process, task, 0, QProcess::NormalExit);
-    if (!guard)
-        return;
+    DownloadRun *run = runOf(process);
+    if (!run || run->isStopped())
+        return false;
+    // Its end is handled as the downloader's own end: without real-time
+    // merging the video is only written once it has been asked to end.
+    run->stop();
     // Not killed while it runs: it may still be writing the end of the
     // recorded video. A helper that ignores the request is, once it is done.
     beginEnding(process, task, kStoppedHelpersGraceMs, false, true);
     ProcessGroupReaper::terminate(process);
+    return true;
+}
+
+bool Z3I8ZEService::isStopping(const TaskPtr &task) const
+{
+    const DownloadRun *run = runOf(registeredProcess(task));
+    return run && run->isStopped();
 }
 
 void Z3I8ZEService::whenEnded(const TaskPtr &task, std::function<void()> then)
@@ -642,12 +657,16 @@ void Z3I8ZEService::clearTasks()
     try {
         // Every download the quit ends is kept as a failed task: none the
         // user started vanishes.
-        QList<QPair<TaskPtr, std::shared_ptr<Logger>>> endedByQuit;
+        QList<EndedByQuit> endedByQuit;
         QList<QProcess *> running;
         for (QProcess *process : std::as_const(m_processMap)) {
-            const DownloadRun *run = runOf(process);
-            if (run && run->task()->isRunning())
-                endedByQuit.append({run->task(), run->taskLog()});
+            DownloadRun *run = runOf(process);
+            if (run && run->task()->isRunning()) {
+                // A recording the quit ends is ended as a stop is.
+                if (run->task()->isLive)
+                    run->stop();
+                endedByQuit.append({run->task(), run->taskLog(), std::nullopt});
+            }
             if (process->state() != QProcess::NotRunning)
                 running.append(process);
         }
@@ -655,6 +674,8 @@ void Z3I8ZEService::clearTasks()
         // Every group still watched: also those of downloads deleted or
         // stopped that have not ended yet, and of ends not handled yet.
         const QList<qint64> groups = m_guard->groups();
+        m_endingAtQuit = &endedByQuit;
+        const auto noMoreEnds = qScopeGuard([this] { m_endingAtQuit = nullptr; });
         const QList<qint64> living = m_reaper->endAtQuit(running, groups, kClearTasksGraceMs);
         if (!groups.isEmpty()) {
             // Their ends may never be handled now that the program quits; a
@@ -667,19 +688,24 @@ void Z3I8ZEService::clearTasks()
             // whose groups are gone have their files removed now.
             m_reaper->finishGone();
         }
-        keepEndedByQuit(endedByQuit);
+        const QList<TaskPtr> kept = keepEndedByQuit(endedByQuit);
         m_remover->finish();
+        // Stored by the next start: a write to the store now would have the
+        // quit wait for it, or keep it in the file of waiting writes, as long
+        // as a batch of hundreds takes.
+        journal().close(kept);
     } catch (...) {
         logCurrentException();
     }
 }
 
-void Z3I8ZEService::keepEndedByQuit(const QList<QPair<TaskPtr, std::shared_ptr<Logger>>> &ended)
+QList<TaskPtr> Z3I8ZEService::keepEndedByQuit(const QList<EndedByQuit> &ended)
 {
     const QString reason =
         QCoreApplication::translate("Z3I8ZEService", "the program was closed while the download ran");
     QList<TaskPtr> tasks;
-    for (const auto &[task, taskLog] : ended) {
+    QList<TaskPtr> recorded;
+    for (const auto &[task, taskLog, outcome] : ended) {
         // What its run made stays its own, by the marks taken now that
         // nothing of it runs: a Restart carries on in the folder, and
         // "Remove file" takes it with the video its run wrote.
@@ -689,15 +715,28 @@ void Z3I8ZEService::keepEndedByQuit(const QList<QPair<TaskPtr, std::shared_ptr<L
         } catch (const std::invalid_argument &) {
             // Without a save folder there is nothing of it to own.
         }
-        if (taskLog)
-            taskLog->error(failureMessage(task->fileName, reason));
-        task->error();
+        if (task->isLive && outcome && outcome->finished()) {
+            if (const QString line = outcome->finishedLine(task->fileName); !line.isEmpty() && taskLog)
+                taskLog->warning(line);
+            task->success();
+            recorded << task;
+        } else {
+            if (taskLog)
+                taskLog->error(failureMessage(task->fileName, reason));
+            task->error();
+        }
         tasks << task;
     }
-    // Stored by the next start: a write to the store now would have the quit
-    // wait for it, or keep it in the file of waiting writes, as long as a
-    // batch of hundreds takes.
-    journal().close(tasks);
+    // As after a stop: the folder of a recording that saved its video goes.
+    if (!recorded.isEmpty()) {
+        m_remover->remove(recorded, TaskFileRemover::TmpFolder, [](const TaskFileRemover::Outcome &removal) {
+            for (const TaskPtr &owner : removal.foldersRemoved) {
+                owner->ownsTmpFolder = false;
+                owner->tmpFolderMark.clear();
+            }
+        });
+    }
+    return tasks;
 }
 
 void Z3I8ZEService::recoverRuns()

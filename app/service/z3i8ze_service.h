@@ -4,6 +4,7 @@
 #include "app/common/utils.h"
 #include "app/service/download_name_planner.h"
 #include "app/service/download_progress_info.h"
+#include "app/service/run_outcome.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_command_line_parser.h"
 
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class QEventLoop;
@@ -99,8 +101,13 @@ public:
     void terminateTask(const TaskPtr &task);
     // Its process group is asked to end: the downloader is left the time it
     // takes, what is left of the group once it has ended is killed after
-    // kStoppedHelpersGraceMs.
-    void stopLiveTask(const TaskPtr &task);
+    // kStoppedHelpersGraceMs. The task's end is handled once its downloader
+    // has ended, its merge done: finished when it saved a video. False, and
+    // nothing done, when it runs no more or is stopping already.
+    bool stopLiveTask(const TaskPtr &task);
+    // Whether the task's recording was stopped and its downloader has not
+    // ended yet.
+    bool isStopping(const TaskPtr &task) const;
     // Runs `then` once nothing of the task's process group runs any more
     // (after terminateTask or stopLiveTask), and a deleted task's folder
     // ownership has been settled; at once when nothing of it runs.
@@ -108,11 +115,14 @@ public:
     // At exit: asks every downloader's process group still watched (running,
     // or deleted or stopped and not ended yet) to end, waits up to
     // kClearTasksGraceMs for all of them, kills the groups still living and
-    // empties the register. The downloads that were running end as failed,
-    // the quit their reason, owning their temporary folders and the videos
-    // their runs wrote (by their marks), recorded for the next start to store
-    // (recoverRuns): the quit writes nothing more to the store. Deleted tasks
-    // are not, and their files are removed before it returns.
+    // empties the register. A recording ends as a stop does: finished, its
+    // temporary folder removed, when its downloader ended within the wait
+    // with a video saved. The other downloads that were running end as
+    // failed, the quit their reason, owning their temporary folders and the
+    // videos their runs wrote (by their marks). All are recorded for the next
+    // start to store (recoverRuns): the quit writes nothing more to the
+    // store. Deleted tasks are not, and their files are removed before it
+    // returns.
     void clearTasks();
 
     // At a start: the downloads that a program of this data folder was
@@ -178,9 +188,19 @@ private:
     // `takenFrom`: the earlier run whose folder the task carries on in.
     void startProcess(const QStringList &options, const TaskPtr &task, const std::shared_ptr<Logger> &taskLogger,
                       const TaskPtr &takenFrom);
-    // Ends the tasks of downloads the quit ended (with their logs) as failed
-    // for that reason, owning what their runs made, recorded for the next start.
-    void keepEndedByQuit(const QList<QPair<TaskPtr, std::shared_ptr<Logger>>> &ended);
+    // A download running at the quit, with how its downloader ended if it
+    // did within the quit's wait.
+    struct EndedByQuit
+    {
+        TaskPtr task;
+        std::shared_ptr<Logger> taskLog;
+        std::optional<RunOutcome> outcome;
+    };
+    // Ends the tasks of downloads the quit ended: a recording that saved a
+    // video as finished, its folder's removal queued; the others as failed
+    // for that reason, owning what their runs made. The tasks, for the
+    // record of the next start.
+    QList<TaskPtr> keepEndedByQuit(const QList<EndedByQuit> &ended);
     // Where each run is recorded until its task is stored (RunJournal).
     static QString runsFolder();
     // The record of the runs, made at its first use.
@@ -215,6 +235,8 @@ private:
     // The name each start is given, beside this program's other downloads.
     DownloadNamePlanner m_namePlanner;
     std::unique_ptr<RunJournal> m_journal;
+    // While a quit waits for the downloaders: how each of them ended.
+    QList<EndedByQuit> *m_endingAtQuit = nullptr;
     // Ends the groups of the downloaders: at a delete, a stop and a quit.
     ProcessGroupReaper *m_reaper;
     // The registered downloaders, until each has ended or was ended early.

@@ -138,6 +138,8 @@ private slots:
     void helpersEndWithTheirDownloader();
     void stopLiveRecording();
     void stopLiveRecordingWithoutVideo();
+    void stopWithoutRealTimeMerge_data();
+    void stopWithoutRealTimeMerge();
     void removeDownloadingTask();
     void deletedDownloadTakesWhatItMerged_data();
     void deletedDownloadTakesWhatItMerged();
@@ -690,10 +692,16 @@ void tst_Z3I8ZEService::stopLiveRecording()
     QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
     QVERIFY(process);
 
-    downloadTaskService()->finishLiveRecordingTask(task);
-    // Handled at once, like a normal end: reported, marked and stored.
+    QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
+    // Handled once the recorder has ended, like a normal end: reported,
+    // marked and stored. Meanwhile it is stopping, and is not stopped twice.
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(m3u8Service()->isStopping(task));
+    QVERIFY(!downloadTaskService()->finishLiveRecordingTask(task));
+    QVERIFY(finished.wait(30000));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QVERIFY(!m3u8Service()->isStopping(task));
     QCOMPARE(task->status, TaskStatus::SUCCESS);
     QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath("live show.ts")));
     QVERIFY(!m3u8Service()->processMap().contains(*task->pid));
@@ -712,7 +720,7 @@ void tst_Z3I8ZEService::stopLiveRecording()
     QVERIFY(covered.wait(60000));
 
     // A second stop does nothing.
-    downloadTaskService()->finishLiveRecordingTask(task);
+    QVERIFY(!downloadTaskService()->finishLiveRecordingTask(task));
     QCOMPARE(finished.count(), 1);
 }
 
@@ -746,10 +754,11 @@ void tst_Z3I8ZEService::stopLiveRecordingWithoutVideo()
     QVERIFY(QFileInfo(tmpFolder).isDir());
     QVERIFY(!task->isVideoNameTaken());
 
-    downloadTaskService()->finishLiveRecordingTask(task);
+    QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
+    QVERIFY(finished.wait(30000));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(1).toBool(), false);
-    // Stopped by the user, the recorder has no status yet to tell.
+    // Stopped by the user, the recorder's status tells of the request only.
     const QString error = finished.at(0).at(2).toString();
     QCOMPARE(error, QStringLiteral("the recording was stopped before any video was saved"));
     QCOMPARE(task->status, TaskStatus::FAILED);
@@ -757,6 +766,68 @@ void tst_Z3I8ZEService::stopLiveRecordingWithoutVideo()
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
     // What the recorder still writes after its stop does not hide why.
     QCOMPARE(Z3I8ZEService::toldFailure(*task), Z3I8ZEService::failureMessage(task->fileName, error));
+}
+
+void tst_Z3I8ZEService::stopWithoutRealTimeMerge_data()
+{
+    // How long its merge takes once it has been asked to end.
+    QTest::addColumn<int>("mergeMs");
+    QTest::addColumn<bool>("withVideo");
+    QTest::newRow("its merge takes a moment") << 1500 << true;
+    QTest::newRow("its merge saves no video") << 300 << false;
+}
+
+// Without real-time merging a recorder writes its video only once it has
+// been asked to end: the stop's outcome waits for the downloader's end, and
+// is then told as it is, with nothing of the run running any more.
+void tst_Z3I8ZEService::stopWithoutRealTimeMerge()
+{
+    QFETCH(int, mergeMs);
+    QFETCH(bool, withVideo);
+    QList<QPair<QByteArray, QByteArray>> settings{{"STANDIN_MERGE_AT_END_MS", QByteArray::number(mergeMs)}};
+    // A merger that cannot read the stream saves nothing.
+    if (!withVideo)
+        settings.append(qMakePair(QByteArray("STANDIN_FFMPEG"), QByteArray("false")));
+    Scenario standin("live", settings);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    const QString name = QStringLiteral("merged at its end ") + QTest::currentDataTag();
+    const TaskPtr task = startAndWait(liveOrOnDemand(true, name).replaceInStrings(
+                                          Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true),
+                                          Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(false)),
+                                      created);
+    QVERIFY(task);
+    QVERIFY(task->isLive);
+    QVERIFY(records.wait(60000));
+    const QString video = QDir(saveDir()).filePath(name + ".mp4");
+    QCOMPARE(task->videoPath(), video);
+    QVERIFY(!QFileInfo::exists(video));
+    const qint64 pid = *task->pid;
+    bool ranWhenTold = true;
+    connect(m3u8Service(), &Z3I8ZEService::downloadFinished, this,
+            [&](const TaskPtr &ended) { ranWhenTold = ended == task && processRuns(pid); });
+
+    QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(task->status, TaskStatus::RUNNING);
+    QVERIFY(m3u8Service()->isStopping(task));
+    QVERIFY(finished.wait(mergeMs + 30000));
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!ranWhenTold);
+    QCOMPARE(finished.at(0).at(1).toBool(), withVideo);
+    QCOMPARE(QFileInfo::exists(video), withVideo);
+    QCOMPARE(task->status, withVideo ? TaskStatus::SUCCESS : TaskStatus::FAILED);
+    if (!withVideo)
+        QCOMPARE(finished.at(0).at(2).toString(), QStringLiteral("the recording was stopped before any video was saved"));
+    else
+        QCOMPARE(task->videoMark, fileMark(video));
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
+    // A finished stop's folder goes; without a video it is all there is.
+    QVERIFY(removalsDone());
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo::exists(QDir(saveDir()).filePath(name)), !withVideo, 10000);
+    disconnect(m3u8Service(), &Z3I8ZEService::downloadFinished, this, nullptr);
 }
 
 void tst_Z3I8ZEService::removeDownloadingTask()
@@ -991,8 +1062,8 @@ void tst_Z3I8ZEService::laterFileOfItsNameStays()
     if (live) {
         // The recording goes on writing it, and ends as finished.
         QVERIFY(m3u8Service()->processMap().contains(*second->pid));
-        downloadTaskService()->finishLiveRecordingTask(second);
-        QCOMPARE(second->status, TaskStatus::SUCCESS);
+        QVERIFY(downloadTaskService()->finishLiveRecordingTask(second));
+        QTRY_COMPARE_WITH_TIMEOUT(second->status, TaskStatus::SUCCESS, 30000);
     }
     if (second) {
         // The later task's own video goes with it.
@@ -1120,8 +1191,7 @@ void tst_Z3I8ZEService::filesGoOnceTheDownloaderHasEnded()
     QVERIFY(QFileInfo(folder).isDir());
 
     if (live) {
-        downloadTaskService()->finishLiveRecordingTask(task);
-        QCOMPARE(task->status, TaskStatus::SUCCESS);
+        QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
     } else {
         downloadTaskService()->removeDownloadingTask(task, true);
     }
@@ -1129,6 +1199,8 @@ void tst_Z3I8ZEService::filesGoOnceTheDownloaderHasEnded()
     QVERIFY(QFileInfo(folder).isDir());
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(pid) && !processRuns(grandchildPid),
                              Z3I8ZEService::kTerminateGraceMs + 10000);
+    if (live)
+        QTRY_COMPARE_WITH_TIMEOUT(task->status, TaskStatus::SUCCESS, 10000);
     QVERIFY(removalsDone());
     QVERIFY2(!QFileInfo::exists(folder), qPrintable(testsupport::treeOf(folder).join('\n')));
     if (live) {
@@ -1172,12 +1244,12 @@ void tst_Z3I8ZEService::stoppedRecordingsHelperIsEnded()
 
     QElapsedTimer elapsed;
     elapsed.start();
-    downloadTaskService()->finishLiveRecordingTask(task);
-    QCOMPARE(task->status, TaskStatus::SUCCESS);
+    QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
     qint64 endedAfter = -1;
     m3u8Service()->whenEnded(task, [&] { endedAfter = elapsed.elapsed(); });
     const int within = writesOnMs + Z3I8ZEService::kStoppedHelpersGraceMs;
     QTRY_VERIFY_WITH_TIMEOUT(endedAfter >= 0, within + 10000);
+    QCOMPARE(task->status, TaskStatus::SUCCESS);
     QVERIFY(!processRuns(downloader));
     QVERIFY(!processRuns(helper));
     // The grace begins once the downloader has ended, not at the request.
@@ -1297,8 +1369,8 @@ void tst_Z3I8ZEService::userFolderSurvives()
         downloadTaskService()->removeDownloadingTask(task, true);
     } else {
         QVERIFY(liveRecords.wait(60000));
-        downloadTaskService()->finishLiveRecordingTask(task);
-        QCOMPARE(task->status, TaskStatus::SUCCESS);
+        QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
+        QTRY_COMPARE_WITH_TIMEOUT(task->status, TaskStatus::SUCCESS, 30000);
     }
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QDir(saveDir()).filePath(task->fileName)), 10000);
     QVERIFY(QFileInfo::exists(photo));

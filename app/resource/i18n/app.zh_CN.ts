@@ -591,6 +591,10 @@
         <translation>等待中</translation>
     </message>
     <message>
+        <source>Stopping</source>
+        <translation>正在停止</translation>
+    </message>
+    <message>
         <source>Are you sure to stop recording the live stream?</source>
         <translation>确定要停止录制直播吗？</translation>
     </message>

@@ -591,6 +591,10 @@
         <translation>等待中</translation>
     </message>
     <message>
+        <source>Stopping</source>
+        <translation>正在停止</translation>
+    </message>
+    <message>
         <source>Are you sure to stop recording the live stream?</source>
         <translation>確定要停止錄製直播嗎？</translation>
     </message>

@@ -33,6 +33,11 @@
 //   STANDIN_MERGE_ON_TERM  (hold, live) on SIGTERM, merge what it has into the
 //                      video (and the subtitle tracks of STANDIN_SUBTITLES), as
 //                      a downloader that is stopped does, then end
+//   STANDIN_MERGE_AT_END_MS  (live, without real-time merge) write no video
+//                      while recording: once asked to end (SIGTERM) or at the
+//                      stream's end, merge the video, taking that many
+//                      milliseconds first, as a downloader without real-time
+//                      merging does
 // The video is made for real with ffmpeg when the address is a web address or
 // an existing file; otherwise a placeholder file is written. It works in
 // <tmp-dir>/<save-name>/ and, with --del-after-done=True, removes that folder
@@ -317,9 +322,10 @@ int main(int argc, char **argv)
     }
     const int writeAfterTermMs = std::atoi(env("STANDIN_WRITE_AFTER_TERM", "0").c_str());
     const bool mergeOnTerm = !env("STANDIN_MERGE_ON_TERM").empty();
+    const int mergeAtEndMs = std::atoi(env("STANDIN_MERGE_AT_END_MS", "-1").c_str());
     if (!env("STANDIN_IGNORE_TERM").empty()) {
         std::signal(SIGTERM, SIG_IGN);
-    } else if (writeAfterTermMs > 0 || mergeOnTerm || !env("STANDIN_TERM_RECORD").empty()) {
+    } else if (writeAfterTermMs > 0 || mergeOnTerm || mergeAtEndMs >= 0 || !env("STANDIN_TERM_RECORD").empty()) {
         struct sigaction action = {};
         action.sa_handler = onTerm;
         ::sigaction(SIGTERM, &action, nullptr);
@@ -367,14 +373,26 @@ int main(int argc, char **argv)
         ::raise(SIGKILL);
     }
     if (scenario == "live") {
-        makeVideo(address, video, true);
+        const bool mergesAtEnd = !realTimeMerge && mergeAtEndMs >= 0;
+        // Without real-time merging the segments become the video only at the end.
+        const auto mergeAtEnd = [&] {
+            pauseMs(mergeAtEndMs);
+            makeVideo(address, video, true);
+        };
+        if (!mergesAtEnd)
+            makeVideo(address, video, true);
         if (const std::string file = env("STANDIN_MERGER_PID_FILE"); !file.empty())
             startMerger(file);
         const int lines = std::atoi(env("STANDIN_LIVE_LINES", "0").c_str());
         for (int i = 1;; ++i) {
-            if (termRequested)
+            if (termRequested) {
+                if (mergesAtEnd)
+                    mergeAtEnd();
                 return endOnTerm();
+            }
             if (lines > 0 && i > lines) {
+                if (mergesAtEnd)
+                    mergeAtEnd();
                 say("INFO : Done\n");
                 return exitCode;
             }
