@@ -1314,13 +1314,20 @@ void tst_TaskInterface::deleteRunningDownload()
 void tst_TaskInterface::stopRecording_data()
 {
     QTest::addColumn<bool>("withVideo");
-    QTest::newRow("with video") << true;
-    QTest::newRow("segments missing") << false;
+    // Without real-time merging the video is written once the recorder is
+    // asked to end, which takes it a moment.
+    QTest::addColumn<bool>("realTimeMerge");
+    QTest::newRow("with video") << true << true;
+    QTest::newRow("segments missing") << false << true;
+    QTest::newRow("merged as it stops") << true << false;
 }
 
+// The card says the recording is stopping until its recorder has ended,
+// its stop not pressable again; then the task is shown as it ended.
 void tst_TaskInterface::stopRecording()
 {
     QFETCH(bool, withVideo);
+    QFETCH(bool, realTimeMerge);
     QString address = streamUrl(testsupport::StreamFixtures::hlsLive);
     if (!withVideo) {
         const QString playlist = QStringLiteral("hls/missing/index.m3u8");
@@ -1333,14 +1340,17 @@ void tst_TaskInterface::stopRecording()
         qputenv("STANDIN_FFMPEG", "false");
     }
     Scenario standin("live");
+    if (!realTimeMerge)
+        qputenv("STANDIN_MERGE_AT_END_MS", "1500");
+    const auto unset = qScopeGuard([] { qunsetenv("STANDIN_MERGE_AT_END_MS"); });
     QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
                                           &Z3I8ZEService::downloadProcessChanged));
-    const QString name = withVideo ? QStringLiteral("page live") : QStringLiteral("page live empty");
-    const TaskPtr task = start(address, name, true);
+    const QString name = QStringLiteral("page live ") + QTest::currentDataTag();
+    const TaskPtr task = start(address, name, realTimeMerge);
     qunsetenv("STANDIN_FFMPEG");
     QVERIFY(task);
-    QVERIFY(task->isLive);
     QVERIFY(records.wait(60000));
+    QVERIFY(task->isLive);
     auto *card = qobject_cast<LiveDownloadingTaskCard *>(m_page->downloadingTaskView->findCard(task));
     QVERIFY(card);
     QTRY_COMPARE(card->statusLabel->text(), QStringLiteral("Recording"));
@@ -1354,7 +1364,16 @@ void tst_TaskInterface::stopRecording()
     });
     card->stopButton->click();
     QCOMPARE(asked, QStringLiteral("Are you sure to stop recording the live stream?"));
-    QCOMPARE(m_page->downloadingTaskView->count(), 0);
+    QCOMPARE(m_page->downloadingTaskView->findCard(task), card);
+    QCOMPARE(card->statusLabel->text(), QStringLiteral("Stopping"));
+    QVERIFY(!card->stopButton->isEnabled());
+    // What the recorder still says does not make it recording again.
+    LiveDownloadProgressInfo recording;
+    recording.status = LiveDownloadStatus::RECORDING;
+    card->setInfo(recording);
+    QCOMPARE(card->statusLabel->text(), QStringLiteral("Stopping"));
+    QVERIFY(!card->stopButton->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->downloadingTaskView->count(), 0, 30000);
     TaskCardView *ended = withVideo ? static_cast<TaskCardView *>(m_page->successTaskView)
                                     : static_cast<TaskCardView *>(m_page->failedTaskView);
     QCOMPARE(ended->count(), 1);
@@ -1484,7 +1503,8 @@ void tst_TaskInterface::liveRecordingOffScreenCanBeStopped()
 
     taskpage::whenOpen<MessageBox>(m_window.get(), [](MessageBox *box) { box->yesButton->click(); });
     card->stopButton->click();
-    QVERIFY(!list->rows.find(task->id));
+    QVERIFY(m3u8Service()->isStopping(task));
+    QTRY_VERIFY_WITH_TIMEOUT(!list->rows.find(task->id), 30000);
     QCOMPARE(list->count(), 30);
     QCOMPARE(m_page->successTaskView->count() + m_page->failedTaskView->count(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(*task->pid), 10000);
@@ -1514,7 +1534,14 @@ void tst_TaskInterface::stopAfterItsCardMovedOn()
     });
     card->stopButton->click();
     QVERIFY(movedOn);
-    QVERIFY(!list->rows.find(task->id));
+    QVERIFY(m3u8Service()->isStopping(task));
+    // Scrolled back to, its row's card says it is stopping.
+    auto *again = qobject_cast<LiveDownloadingTaskCard *>(scrollToRow(list, list->count() - 1));
+    QVERIFY(again);
+    QCOMPARE(again->task, task);
+    QCOMPARE(again->statusLabel->text(), QStringLiteral("Stopping"));
+    QVERIFY(!again->stopButton->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!list->rows.find(task->id), 30000);
     QCOMPARE(list->count(), 30);
     QCOMPARE(m_page->successTaskView->count() + m_page->failedTaskView->count(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(*task->pid), 10000);
