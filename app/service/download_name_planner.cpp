@@ -41,9 +41,8 @@ std::optional<DownloadNamePlanner::Plan> DownloadNamePlanner::plan(const Task &t
     // it, whatever it holds; and so does a file beginning with the name and a
     // dot, which it would write over. Only a re-run may carry on in its
     // earlier run's own folder.
-    const bool videoExists = task.isVideoNameTaken();
-    plan.takesOver = !videoExists && rerunOf && canTakeOver(*rerunOf, task, *state);
-    if (videoExists || (!plan.takesOver && isNameTaken(task.saveFolder, task.fileName, *state))) {
+    const bool tookOver = rerunOf && takeOver(*rerunOf, task, *state, plan);
+    if (!tookOver && (task.isVideoNameTaken() || isNameTaken(task.saveFolder, task.fileName, *state))) {
         QString fileName = task.fileName + QLatin1Char('_') + timeStamp;
         // Several downloads of one name started within one second.
         for (int n = 2; isNameTaken(task.saveFolder, fileName, *state); ++n)
@@ -133,20 +132,39 @@ bool DownloadNamePlanner::isNameTaken(const QString &saveFolder, const QString &
     return !state.names.touchedBy(fileName).isEmpty();
 }
 
-bool DownloadNamePlanner::canTakeOver(const Task &earlier, const Task &task, const FolderState &state) const
+bool DownloadNamePlanner::takeOver(const Task &earlier, const Task &task, const FolderState &state, Plan &plan) const
 {
     const FolderNames &names = state.names;
     const NameQuestion same(names.rule, task.fileName, NameQuestion::SameName);
-    if (!earlier.ownsTmpFolder || earlier.tmpFolderMark.isEmpty() || !same.matches(earlier.saveFolder, earlier.fileName))
+    if (!same.matches(earlier.saveFolder, earlier.fileName) || touchesNameInUse(state, task.fileName)
+        || m_remover->isPending(task.saveFolder, task.fileName))
         return false;
     // A folder the user made again at that place is not the run's; nor is
     // one whose removal is still under way once the wait for it is over.
     const QString folder = taskTemporaryFolder(task);
-    if (folder.isEmpty() || folderMark(folder) != earlier.tmpFolderMark || touchesNameInUse(state, task.fileName)
-        || m_remover->isPending(task.saveFolder, task.fileName))
-        return false;
+    const bool ownFolder = earlier.ownsTmpFolder && !earlier.tmpFolderMark.isEmpty() && !folder.isEmpty()
+        && folderMark(folder) == earlier.tmpFolderMark;
+    // A finished task's video is never written over: it was told saved.
+    const QString video = task.videoPath();
+    const bool ownVideo = earlier.status == TaskStatus::FAILED && !earlier.videoMark.isEmpty()
+        && earlier.videoPath() == video && fileMark(video) == earlier.videoMark;
+    // Whatever else is named like it (the other ending's video, a track) is
+    // not the run's by any mark.
+    const QString videoName = QFileInfo(video).fileName();
     const QStringList touched = names.touchedBy(task.fileName);
-    return touched.size() == 1 && names.rule.isSameName(touched.first(), task.fileName);
+    for (const QString &entry : touched) {
+        const bool own = (ownFolder && names.rule.isSameName(entry, task.fileName))
+            || (ownVideo && names.rule.isSameName(entry, videoName));
+        if (!own)
+            return false;
+    }
+    const QString otherVideo = QFileInfo(video).path() + QLatin1Char('/') + task.fileName
+        + (video.endsWith(QLatin1String(".ts")) ? QLatin1String(".mp4") : QLatin1String(".ts"));
+    if (touched.isEmpty() || QFileInfo(otherVideo).exists() || QFileInfo(otherVideo).isSymLink())
+        return false;
+    plan.takesOver = ownFolder;
+    plan.takesOverVideo = ownVideo;
+    return true;
 }
 
 } // namespace cadmora

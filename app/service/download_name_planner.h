@@ -18,8 +18,9 @@ class TaskFileRemover;
 // The name a download starts under in its save folder: its own, unless it
 // would meet something there or another download of this program; then its
 // own and the start's time stamp ("_2", "_3"... for several of one second).
-// A re-run may keep its name and carry on in the folder its earlier run left,
-// when that is still the very one. Answered from the folder's state at the
+// A re-run keeps its name where what is of that name is its earlier run's
+// own, by the marks taken at that run's end: it carries on in the folder
+// that run left, and writes again the video of a run that did not finish. Answered from the folder's state at the
 // start: its index, or a listing on the pool while the window goes on. Used
 // on one thread.
 class DownloadNamePlanner
@@ -37,6 +38,9 @@ public:
         bool renamed = false;
         // It carries on in the earlier run's temporary folder.
         bool takesOver = false;
+        // The video there is the earlier, failed run's own: the re-run
+        // writes it again.
+        bool takesOverVideo = false;
         // How long a name the save folder's disk takes.
         SaveNameLimit limit;
 
@@ -93,11 +97,12 @@ private:
     // would write over: the video, subtitle and audio tracks). `state`: the
     // folder's names that begin like <fileName>.
     bool isNameTaken(const QString &saveFolder, const QString &fileName, const FolderState &state) const;
-    // Whether `task`, a re-run of `earlier`, may carry on in the temporary
-    // folder of `earlier`'s run: the very folder that run ended with, still
-    // its own, unused, not being removed, and nothing else of that name
-    // beside it.
-    bool canTakeOver(const Task &earlier, const Task &task, const FolderState &state) const;
+    // What of `earlier`'s run `task`, a re-run of it, may take over: the
+    // temporary folder that run ended with and the video of a run that did
+    // not finish, each the very one of its mark, still its own, unused and
+    // not being removed, with nothing else of that name beside them. Set in
+    // `plan` (takesOver, takesOverVideo); false when it may take over none.
+    bool takeOver(const Task &earlier, const Task &task, const FolderState &state, Plan &plan) const;
 
     InUse m_inUse;
     TaskFileRemover *m_remover;

@@ -23,10 +23,17 @@ DownloadTaskService::DownloadTaskService(QObject *parent)
 {
 }
 
-bool DownloadTaskService::redownload(const TaskPtr &task, QString *refusal)
+bool DownloadTaskService::redownload(const TaskPtr &task, QString *refusal, QString *renamedTo)
 {
     // Quote-aware, so that a value holding a blank stays one argument.
-    return m3u8Service()->download(splitStoredCommand(task->command), nullptr, task, refusal);
+    QStringList options = splitStoredCommand(task->command);
+    const QString asked = m3u8Service()->cmdParser()->saveNameOf(options);
+    const bool started = m3u8Service()->download(options, nullptr, task, refusal);
+    if (renamedTo) {
+        const QString saved = m3u8Service()->cmdParser()->saveNameOf(options);
+        *renamedTo = started && saved != asked ? saved : QString();
+    }
+    return started;
 }
 
 bool DownloadTaskService::showInFolder(const TaskPtr &task, OpenFailureHandler noOpener)

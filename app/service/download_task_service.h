@@ -22,10 +22,12 @@ class DownloadTaskService : public QObject
 public:
     explicit DownloadTaskService(QObject *parent = nullptr);
 
-    // Runs the task's stored command again as a new task, which carries on in
-    // the task's temporary folder when that is still the task's own.
+    // Runs the task's stored command again as a new task, under the task's
+    // name where what is of that name is its run's own (its temporary folder,
+    // the video of a run that did not finish, by their marks), else under
+    // another, which `renamedTo` is given (it is emptied otherwise).
     // `refusal` as Z3I8ZEService::download tells it.
-    bool redownload(const TaskPtr &task, QString *refusal = nullptr);
+    bool redownload(const TaskPtr &task, QString *refusal = nullptr, QString *renamedTo = nullptr);
     // As cadmora::showInFolder for the task's video.
     bool showInFolder(const TaskPtr &task, OpenFailureHandler noOpener = {});
     // With `deleteFile`, the temporary folder goes once nothing of the

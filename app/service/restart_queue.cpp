@@ -56,10 +56,11 @@ void RestartQueue::_start(const TaskPtr &task)
 {
     QPointer<RestartQueue> self(this);
     QString refusal;
-    const bool started = downloadTaskService()->redownload(task, &refusal);
+    QString renamedTo;
+    const bool started = downloadTaskService()->redownload(task, &refusal, &renamedTo);
     if (!self)
         return;
-    emit restarted(started, refusal);
+    emit restarted(started, refusal, renamedTo);
 }
 
 } // namespace cadmora

@@ -25,8 +25,8 @@ public:
 signals:
     // One restart began as a new download (`started`), or did not:
     // `refusal` as Z3I8ZEService::download tells it, empty when the log
-    // tells why.
-    void restarted(bool started, const QString &refusal);
+    // tells why. `renamedTo`: the name it began under, when not its own.
+    void restarted(bool started, const QString &refusal, const QString &renamedTo);
 
 private:
     void _run();

@@ -137,6 +137,15 @@ TaskPtr Z3I8ZECommandLineParser::parse(const QStringList &options) const
     return task;
 }
 
+QString Z3I8ZECommandLineParser::saveNameOf(const QStringList &options) const
+{
+    try {
+        return parseOptions(options).fileName.value_or(QString());
+    } catch (const ArgumentError &) {
+        return QString();
+    }
+}
+
 ParsedOptions Z3I8ZECommandLineParser::parseOptions(const QStringList &options) const
 {
     std::optional<QString> values[LiveRealTimeMerge + 1];

@@ -46,6 +46,9 @@ public:
     TaskPtr parse(const QStringList &options) const;
     // The values alone, with the same rules and failures.
     ParsedOptions parseOptions(const QStringList &options) const;
+    // The save name the list gives the downloader; empty for none, or for a
+    // list it cannot read.
+    QString saveNameOf(const QStringList &options) const;
 
     QString description() const { return m_description; }
 

@@ -264,6 +264,19 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
         options = withSaveName(options, plan->fileName);
         task->command = joinStoredCommand(options);
     }
+    // The earlier run's own video goes before the re-run writes its own
+    // there: left, it would be taken for what the re-run saved.
+    if (plan->takesOverVideo) {
+        QString failure;
+        const VideoRemoval removal = removeOwnVideo(*rerunOf, &failure);
+        if (removal != VideoRemoval::Removed && removal != VideoRemoval::Absent) {
+            m_logger->error(QStringLiteral("Refused restart of `%1`: the video its earlier run left could not be "
+                                           "removed: %2")
+                                .arg(task->fileName, failure));
+            return false;
+        }
+        rerunOf->videoMark.clear();
+    }
 
     if (!plan->fits()) {
         const SaveNameLimit &limit = plan->limit;

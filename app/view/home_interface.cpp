@@ -75,11 +75,7 @@ QString withSkippedLines(const QString &content, const BatchSkips &skips)
 // The save name an option list gives the downloader.
 QString saveNameOf(const QStringList &options)
 {
-    try {
-        return m3u8Service()->cmdParser()->parseOptions(options).fileName.value_or(QString());
-    } catch (const ArgumentError &) {
-        return QString();
-    }
+    return m3u8Service()->cmdParser()->saveNameOf(options);
 }
 
 // What the bar says of names the video is saved under other than the one

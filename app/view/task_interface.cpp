@@ -426,11 +426,17 @@ void TaskInterface::_redownload(const TaskPtr &task)
         showDownloaderMissing(this);
 }
 
-void TaskInterface::_tellRestart(bool success, const QString &refusal)
+void TaskInterface::_tellRestart(bool success, const QString &refusal, const QString &renamedTo)
 {
     const QString title = success ? QCoreApplication::translate("TaskInterface", "Task created")
                                   : QCoreApplication::translate("TaskInterface", "Task failed");
     QString content = QCoreApplication::translate("TaskInterface", "Please check the download task");
+    // The video will not be found under the task's name.
+    if (success && !renamedTo.isEmpty())
+        content += QLatin1Char('\n')
+            + QCoreApplication::translate("TaskInterface", "A file of this name is already in the save folder: the "
+                                                            "video is saved as \"%1\"")
+                  .arg(renamedTo);
     if (!success) {
         content = refusal.isEmpty() ? QCoreApplication::translate("TaskInterface", "Please check the error log")
                                     : refusal;

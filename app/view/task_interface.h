@@ -107,8 +107,9 @@ private:
     void _initLayout();
     void _connectSignalToSlot();
     TaskCardView *_currentView() const;
-    // Tells how a restart went: a bar, one for many alike.
-    void _tellRestart(bool started, const QString &refusal);
+    // Tells how a restart went: a bar, one for many alike; the name a
+    // started one took when it is not its own.
+    void _tellRestart(bool started, const QString &refusal, const QString &renamedTo);
     // Whether a bar of the page that is not closed yet says just that.
     bool _isBarShown(const QString &title, const QString &content) const;
     ScrollPlace _scrollPlace(TaskCardView *list) const;

@@ -18,7 +18,9 @@ namespace {
 
 const QString kStamp = QStringLiteral("2024-01-31_23-59-59");
 
-enum class Rerun { None, OwnFolder, FolderMadeAgain };
+// The earlier run's own: its folder, the video of a failed run (one a quit
+// ended), or of a finished one; or entries of its name made after it.
+enum class Rerun { None, OwnFolder, FolderMadeAgain, OwnVideo, OwnFolderAndVideo, FinishedVideo, VideoMadeAgain };
 
 } // namespace
 
@@ -48,42 +50,55 @@ void tst_DownloadNamePlanner::plan_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("planned");
     QTest::addColumn<bool>("takesOver");
+    QTest::addColumn<bool>("takesVideo");
 
     const QString trip = QStringLiteral("trip");
     const QString renamed = trip + QLatin1Char('_') + kStamp;
     const QStringList none;
-    QTest::newRow("a free name") << none << none << Rerun::None << trip << trip << false;
-    QTest::newRow("a video of the name") << QStringList{"trip.mp4"} << none << Rerun::None << trip << renamed << false;
+    QTest::newRow("a free name") << none << none << Rerun::None << trip << trip << false << false;
+    QTest::newRow("a video of the name") << QStringList{"trip.mp4"} << none << Rerun::None << trip << renamed << false << false;
     QTest::newRow("a video of the other ending") << QStringList{"trip.ts"} << none << Rerun::None << trip << renamed
-                                                 << false;
-    QTest::newRow("a folder of the name") << QStringList{"trip/"} << none << Rerun::None << trip << renamed << false;
+                                                 << false << false;
+    QTest::newRow("a folder of the name") << QStringList{"trip/"} << none << Rerun::None << trip << renamed << false << false;
     QTest::newRow("a link of the name leading nowhere")
-        << QStringList{"trip@"} << none << Rerun::None << trip << renamed << false;
+        << QStringList{"trip@"} << none << Rerun::None << trip << renamed << false << false;
     QTest::newRow("a track of the name") << QStringList{"trip.en.srt"} << none << Rerun::None << trip << renamed
-                                         << false;
+                                         << false << false;
     QTest::newRow("names that only begin alike")
-        << QStringList{"tripod.mp4", "trip_old/", "trip2.ts"} << none << Rerun::None << trip << trip << false;
+        << QStringList{"tripod.mp4", "trip_old/", "trip2.ts"} << none << Rerun::None << trip << trip << false << false;
     QTest::newRow("the stamped name taken too")
-        << QStringList{"trip.mp4", renamed + ".mp4"} << none << Rerun::None << trip << renamed + "_2" << false;
+        << QStringList{"trip.mp4", renamed + ".mp4"} << none << Rerun::None << trip << renamed + "_2" << false << false;
     QTest::newRow("the first numbered one taken too")
         << QStringList{"trip/", renamed + "/", renamed + "_2.en.srt"} << none << Rerun::None << trip << renamed + "_3"
-        << false;
-    QTest::newRow("a download of the name") << none << QStringList{trip} << Rerun::None << trip << renamed << false;
+        << false << false;
+    QTest::newRow("a download of the name") << none << QStringList{trip} << Rerun::None << trip << renamed << false << false;
     // Its video "trip.part2.mp4" would be taken for one of trip's.
     QTest::newRow("a download whose name it touches")
-        << none << QStringList{"trip.part2"} << Rerun::None << trip << renamed << false;
+        << none << QStringList{"trip.part2"} << Rerun::None << trip << renamed << false << false;
     QTest::newRow("a download whose name touches it")
-        << none << QStringList{"tri"} << Rerun::None << trip << trip << false;
+        << none << QStringList{"tri"} << Rerun::None << trip << trip << false << false;
     QTest::newRow("a re-run carries on in its own folder")
-        << QStringList{"trip/"} << none << Rerun::OwnFolder << trip << trip << true;
+        << QStringList{"trip/"} << none << Rerun::OwnFolder << trip << trip << true << false;
     QTest::newRow("a re-run whose folder is not the one it left")
-        << QStringList{"trip/"} << none << Rerun::FolderMadeAgain << trip << renamed << false;
+        << QStringList{"trip/"} << none << Rerun::FolderMadeAgain << trip << renamed << false << false;
     QTest::newRow("a re-run beside a video of its name")
-        << QStringList{"trip/", "trip.mp4"} << none << Rerun::OwnFolder << trip << renamed << false;
+        << QStringList{"trip/", "trip.mp4"} << none << Rerun::OwnFolder << trip << renamed << false << false;
     QTest::newRow("a re-run beside a track of its name")
-        << QStringList{"trip/", "trip.en.srt"} << none << Rerun::OwnFolder << trip << renamed << false;
+        << QStringList{"trip/", "trip.en.srt"} << none << Rerun::OwnFolder << trip << renamed << false << false;
     QTest::newRow("a re-run while a download of its name runs")
-        << QStringList{"trip/"} << QStringList{trip} << Rerun::OwnFolder << trip << renamed << false;
+        << QStringList{"trip/"} << QStringList{trip} << Rerun::OwnFolder << trip << renamed << false << false;
+    QTest::newRow("a re-run over the video its failed run left")
+        << QStringList{"trip.mp4"} << none << Rerun::OwnVideo << trip << trip << false << true;
+    QTest::newRow("a re-run in its folder and over its video")
+        << QStringList{"trip/", "trip.mp4"} << none << Rerun::OwnFolderAndVideo << trip << trip << true << true;
+    QTest::newRow("a re-run beside the video it was told saved")
+        << QStringList{"trip.mp4"} << none << Rerun::FinishedVideo << trip << renamed << false << false;
+    QTest::newRow("a re-run beside a video made after its run")
+        << QStringList{"trip.mp4"} << none << Rerun::VideoMadeAgain << trip << renamed << false << false;
+    QTest::newRow("a re-run over its video, one of the other ending beside")
+        << QStringList{"trip.mp4", "trip.ts"} << none << Rerun::OwnVideo << trip << renamed << false << false;
+    QTest::newRow("a re-run over its video, a track beside")
+        << QStringList{"trip.mp4", "trip.en.srt"} << none << Rerun::OwnVideo << trip << renamed << false << false;
 }
 
 void tst_DownloadNamePlanner::plan()
@@ -94,6 +109,7 @@ void tst_DownloadNamePlanner::plan()
     QFETCH(QString, name);
     QFETCH(QString, planned);
     QFETCH(bool, takesOver);
+    QFETCH(bool, takesVideo);
 
     const QString folder = m_work.filePath(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(QDir().mkpath(folder));
@@ -112,13 +128,24 @@ void tst_DownloadNamePlanner::plan()
     task.saveFolder = folder;
     task.fileName = name;
     Task earlier = task;
-    if (rerun != Rerun::None) {
+    const bool withFolder = rerun == Rerun::OwnFolder || rerun == Rerun::FolderMadeAgain
+        || rerun == Rerun::OwnFolderAndVideo;
+    if (withFolder) {
         earlier.ownsTmpFolder = true;
         const QString other = m_work.filePath(QStringLiteral("elsewhere"));
         QVERIFY(QDir().mkpath(other));
-        earlier.tmpFolderMark = folderMark(rerun == Rerun::OwnFolder ? taskTemporaryFolder(earlier) : other);
+        earlier.tmpFolderMark = folderMark(rerun == Rerun::FolderMadeAgain ? other : taskTemporaryFolder(earlier));
         QVERIFY(!earlier.tmpFolderMark.isEmpty());
     }
+    if (rerun != Rerun::None && !withFolder) {
+        const QString other = m_work.filePath(QStringLiteral("elsewhere.mp4"));
+        QVERIFY(testsupport::writeFile(other, {}));
+        earlier.videoMark = fileMark(rerun == Rerun::VideoMadeAgain ? other : earlier.videoPath());
+        QVERIFY(!earlier.videoMark.isEmpty());
+    }
+    if (rerun == Rerun::OwnFolderAndVideo)
+        earlier.videoMark = fileMark(earlier.videoPath());
+    earlier.status = rerun == Rerun::FinishedVideo ? TaskStatus::SUCCESS : TaskStatus::FAILED;
 
     TaskFileRemover remover([](const TaskPtr &) { return QStringList(); });
     DownloadNamePlanner planner(
@@ -133,6 +160,7 @@ void tst_DownloadNamePlanner::plan()
     QCOMPARE(plan->fileName, planned);
     QCOMPARE(plan->renamed, planned != name);
     QCOMPARE(plan->takesOver, takesOver);
+    QCOMPARE(plan->takesOverVideo, takesVideo);
     QVERIFY(plan->fits());
 }
 

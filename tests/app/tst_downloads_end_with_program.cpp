@@ -3,7 +3,8 @@
 // recordings through the download service, each stand-in downloader with a
 // helper of its own and an FFmpeg beside it, and then ends the child. The
 // next start (a child with --recover on the same data folder) stores them as
-// failed, saying why, owning what their runs made.
+// failed, saying why, owning what their runs made; those that a quit ended
+// as a stop is ended, within its wait, as finished.
 #include "app/common/config.h"
 #include "app/common/database/database.h"
 #include "app/common/setting.h"
@@ -287,6 +288,8 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram_data()
     // Without a guard, clearing the tasks is all there is at the quit.
     QTest::newRow("clears its tasks, a deleted download ignores SIGTERM, no guard")
         << false << false << true << 0 << true;
+    // Ended as a stop is: each saved its video, and its folder went.
+    QTest::newRow("clears its tasks, the recordings end when asked") << false << true << false << 0 << true;
     // Without the guard the downloaders still end; their helpers may not.
     QTest::newRow("killed, no guard") << true << false << false << 0 << false;
 }
@@ -372,13 +375,17 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
     // Cleared at the quit, they were closed; otherwise the program ended.
     const QString reason = deletesFirst ? QStringLiteral("the program was closed while the download ran")
                                         : QStringLiteral("the program ended while the download ran");
+    const bool saved = deletesFirst && !ignoresTerm;
     for (int i = deletesFirst ? 1 : 0; i < kRecordings; ++i) {
         const QString name = QStringLiteral("recording %1").arg(i);
-        const QString line = QStringLiteral("task %1|%2|%3|1|1\n")
-                                 .arg(name)
-                                 .arg(TaskStatus::FAILED)
-                                 .arg(Z3I8ZEService::failureMessage(name, reason));
+        const QString line = saved ? QStringLiteral("task %1|%2||0|1\n").arg(name).arg(TaskStatus::SUCCESS)
+                                   : QStringLiteral("task %1|%2|%3|1|1\n")
+                                         .arg(name)
+                                         .arg(TaskStatus::FAILED)
+                                         .arg(Z3I8ZEService::failureMessage(name, reason));
         QVERIFY2(stored.contains(line), qPrintable(stored));
+        const QString folder = QDir(work.path()).filePath(QStringLiteral("videos/") + name);
+        QCOMPARE(QFileInfo::exists(folder), !saved);
     }
     QVERIFY(runRecords(work.path()).isEmpty());
     QVERIFY(QDir(QDir(work.path()).filePath(QStringLiteral("AppData/Runs"))).isEmpty());

@@ -2171,25 +2171,32 @@ void tst_Z3I8ZEService::clearTasks_data()
 {
     QTest::addColumn<bool>("ignoresTerm");
     QTest::addColumn<bool>("live");
-    QTest::newRow("downloaders that end when asked") << false << false;
+    // The downloader merges what it has into the video as it is ended.
+    QTest::addColumn<bool>("merges");
+    QTest::newRow("downloaders that end when asked") << false << false << false;
     // Killed after the grace time, with the helper it started.
-    QTest::newRow("a downloader that ignores SIGTERM") << true << false;
+    QTest::newRow("a downloader that ignores SIGTERM") << true << false << false;
+    QTest::newRow("downloaders that merge as they end") << false << false << true;
     // Its video is written as it records.
-    QTest::newRow("recordings") << false << true;
+    QTest::newRow("recordings") << false << true << false;
 }
 
 // At the quit every download is ended, and kept for the next start as a
 // failed task that says why and owns what its run made: a Restart carries
-// on, and "Remove file" takes it.
+// on under its own name, and "Remove file" takes it. A recording is ended
+// as a stop is: finished, its folder gone, as it saved its video.
 void tst_Z3I8ZEService::clearTasks()
 {
     QFETCH(bool, ignoresTerm);
     QFETCH(bool, live);
+    QFETCH(bool, merges);
 
     const QString grandchild = m_work.filePath(QStringLiteral("clear-grandchild-%1.pid").arg(QTest::currentDataTag()));
     QList<QPair<QByteArray, QByteArray>> env{{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()}};
     if (ignoresTerm)
         env.append(qMakePair(QByteArrayLiteral("STANDIN_IGNORE_TERM"), QByteArrayLiteral("1")));
+    if (merges)
+        env.append(qMakePair(QByteArrayLiteral("STANDIN_MERGE_ON_TERM"), QByteArrayLiteral("1")));
     Scenario standin(live ? "live" : "hold", env);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
@@ -2232,34 +2239,53 @@ void tst_Z3I8ZEService::clearTasks()
     m3u8Service()->recoverRuns();
     const QString told = Z3I8ZEService::failureMessage(
         first->fileName, QStringLiteral("the program was closed while the download ran"));
+    const bool withVideo = live || merges;
     for (const TaskPtr &task : {first, second}) {
-        QCOMPARE(task->status, TaskStatus::FAILED);
-        QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
-        QCOMPARE(Z3I8ZEService::toldFailure(*task), Z3I8ZEService::failureMessage(
-                                                       task->fileName, QStringLiteral("the program was closed while the download ran")));
-        QVERIFY(task->ownsTmpFolder);
-        QCOMPARE(task->tmpFolderMark, folderMark(save.filePath(task->fileName)));
-        QCOMPARE(storedOwnership(task->id), 1);
-        QCOMPARE(task->videoMark.isEmpty(), !live);
-        if (live)
+        const int status = live ? TaskStatus::SUCCESS : TaskStatus::FAILED;
+        QCOMPARE(task->status, status);
+        QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), status, 10000);
+        QCOMPARE(Z3I8ZEService::toldFailure(*task),
+                 live ? QString()
+                      : Z3I8ZEService::failureMessage(task->fileName,
+                                                      QStringLiteral("the program was closed while the download ran")));
+        // A finished recording's folder went, as at a stop.
+        QCOMPARE(task->ownsTmpFolder, !live);
+        QCOMPARE(QFileInfo::exists(save.filePath(task->fileName)), !live);
+        QCOMPARE(task->tmpFolderMark, live ? QString() : folderMark(save.filePath(task->fileName)));
+        QCOMPARE(storedOwnership(task->id), live ? 0 : 1);
+        QCOMPARE(task->videoMark.isEmpty(), !withVideo);
+        if (withVideo)
             QCOMPARE(task->videoMark, fileMark(task->videoPath()));
     }
-    QCOMPARE(Z3I8ZEService::toldFailure(*first), told);
+    if (!live)
+        QCOMPARE(Z3I8ZEService::toldFailure(*first), told);
 
-    // Restart carries on in its folder, under its own name; a recording's
-    // video stays beside it, so that one starts under another.
-    QVERIFY(downloadTaskService()->redownload(first));
-    const TaskPtr again = created.takeLast().at(0).value<TaskPtr>();
+    // Restart carries on in its folder, under its own name, also over the
+    // video its run merged; a finished recording's video stays, so that
+    // one starts under another.
+    QSignalSpy restarted(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QString renamedTo;
+    QVERIFY(downloadTaskService()->redownload(first, nullptr, &renamedTo));
+    const TaskPtr again = restarted.takeLast().at(0).value<TaskPtr>();
     QCOMPARE(again->fileName == first->fileName, !live);
-    QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(first->id), live ? 1 : 0, 10000);
+    QCOMPARE(renamedTo, live ? again->fileName : QString());
+    if (merges)
+        QVERIFY(!QFileInfo::exists(first->videoPath()));
+    QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(first->id), 0, 10000);
     QVERIFY(removeDownloadingTasks({again}));
 
     // "Remove file" takes its folder and the video its run wrote.
-    downloadTaskService()->removeFailedTask(second, true);
+    if (live)
+        downloadTaskService()->removedSuccessTask(second, true);
+    else
+        downloadTaskService()->removeFailedTask(second, true);
     QVERIFY(removalsDone());
     QVERIFY(!QFileInfo::exists(save.filePath(second->fileName)));
     QVERIFY(!QFileInfo::exists(second->videoPath()));
-    downloadTaskService()->removeFailedTask(first, true);
+    if (live)
+        downloadTaskService()->removedSuccessTask(first, true);
+    else
+        downloadTaskService()->removeFailedTask(first, true);
     QVERIFY(removalsDone());
     QCOMPARE(entriesNamedLike(saveDir(), first->fileName), QStringList());
     m3u8Service()->clearTasks(); // an empty register: nothing happens

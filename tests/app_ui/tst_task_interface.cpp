@@ -1584,6 +1584,12 @@ void tst_TaskInterface::rerun_data()
         << -1 << false << "";
     QTest::newRow("started") << "ok" << "Task created" << "Please check the download task"
                              << kTaskCreatedDuration << true << "";
+    // Its video is there: the restart takes another name, and says which (#).
+    QTest::newRow("started under another name")
+        << "renamed" << "Task created"
+        << "Please check the download task\nA file of this name is already in the save folder: the video is saved "
+           "as \"#\""
+        << kTaskCreatedDuration << true << "";
     QTest::newRow("start refused") << "refused" << "Task failed" << "Please check the error log" << -1 << false
                                    << "";
     QTest::newRow("start refused, log deleted") << "refused" << "Task failed" << "Please check the error log" << -1
@@ -1607,8 +1613,13 @@ void tst_TaskInterface::rerun()
     QFETCH(QString, logBar);
 
     Scenario standin("hold");
-    const QString name = situation == "too long" ? QStringLiteral("long name ").repeated(23) : QStringLiteral("rerun me");
+    const QString name = situation == "too long" ? QStringLiteral("long name ").repeated(23)
+                                                 : QStringLiteral("rerun me ") + QTest::currentDataTag();
     auto old = m_fixture.makeTask(name, TaskStatus::SUCCESS);
+    const QString video = QDir(m_fixture.saveFolder()).filePath(name + QStringLiteral(".mp4"));
+    if (situation == "renamed")
+        touch(video, "saved");
+    const auto removeVideo = qScopeGuard([&] { QFile::remove(video); });
     QStringList stored = options(streamUrl(testsupport::StreamFixtures::hlsVod), name);
     old->command = situation == "refused" ? QString() : joinStoredCommand(m3u8Service()->generateCommand(stored));
     m_page->successTaskView->addTask(old);
@@ -1637,7 +1648,10 @@ void tst_TaskInterface::rerun()
     QCOMPARE(bars.size(), 1);
     InfoBar *bar = bars.first();
     QCOMPARE(bar->title, title);
-    QCOMPARE(bar->content, QString(content).replace('@', cfg().get(cfg().z3i8zePath).toString()));
+    const QString startedAs = created ? m_page->downloadingTaskView->taskAt(0)->fileName : QString();
+    QCOMPARE(startedAs == name, created && situation != "renamed");
+    QCOMPARE(bar->content,
+             QString(content).replace('@', cfg().get(cfg().z3i8zePath).toString()).replace('#', startedAs));
     QCOMPARE(bar->duration, duration);
     QCOMPARE(int(bar->position), int(lumetta::InfoBarPosition::BOTTOM));
     const QList<PushButton *> checks = bar->findChildren<PushButton *>();

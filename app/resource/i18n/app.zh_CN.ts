@@ -1304,6 +1304,10 @@
         <source>Some failed tasks could not be read from the database (%1), so this list is not complete. It is read again each time you show it.</source>
         <translation>部分失败的任务无法从数据库读取（%1），因此此列表并不完整。每次显示此列表时都会重新读取。</translation>
     </message>
+    <message>
+        <source>A file of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
+        <translation>保存目录中已有同名文件：视频保存为&quot;%1&quot;</translation>
+    </message>
 </context>
 <context>
     <name>VODDownloadingTaskCard</name>

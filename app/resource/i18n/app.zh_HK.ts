@@ -1304,6 +1304,10 @@
         <source>Some failed tasks could not be read from the database (%1), so this list is not complete. It is read again each time you show it.</source>
         <translation>部分失敗的任務無法從資料庫讀取（%1），因此此列表並不完整。每次顯示此列表時都會重新讀取。</translation>
     </message>
+    <message>
+        <source>A file of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
+        <translation>保存目錄中已有同名檔案：影片儲存為&quot;%1&quot;</translation>
+    </message>
 </context>
 <context>
     <name>VODDownloadingTaskCard</name>
