@@ -438,8 +438,8 @@ void MainWindow::onExit()
     // the program soon after asking: the writes still waiting are kept first.
     if (databaseThread)
         databaseThread->keepWaitingWrites();
-    // Running downloads are ended, and recorded as failed for the next start
-    // to store: the quit waits for no write of theirs.
+    // Running downloads are ended (a recording as a stop is), and recorded
+    // for the next start to store: the quit waits for no write of theirs.
     m3u8Service()->clearTasks();
     // Results already asked to be stored are written before the connection
     // goes; the thread holds copies of it, so it ends first.

@@ -56,10 +56,12 @@ void tst_DownloadNamePlanner::plan_data()
     const QString renamed = trip + QLatin1Char('_') + kStamp;
     const QStringList none;
     QTest::newRow("a free name") << none << none << Rerun::None << trip << trip << false << false;
-    QTest::newRow("a video of the name") << QStringList{"trip.mp4"} << none << Rerun::None << trip << renamed << false << false;
+    QTest::newRow("a video of the name")
+        << QStringList{"trip.mp4"} << none << Rerun::None << trip << renamed << false << false;
     QTest::newRow("a video of the other ending") << QStringList{"trip.ts"} << none << Rerun::None << trip << renamed
                                                  << false << false;
-    QTest::newRow("a folder of the name") << QStringList{"trip/"} << none << Rerun::None << trip << renamed << false << false;
+    QTest::newRow("a folder of the name")
+        << QStringList{"trip/"} << none << Rerun::None << trip << renamed << false << false;
     QTest::newRow("a link of the name leading nowhere")
         << QStringList{"trip@"} << none << Rerun::None << trip << renamed << false << false;
     QTest::newRow("a track of the name") << QStringList{"trip.en.srt"} << none << Rerun::None << trip << renamed
@@ -71,7 +73,8 @@ void tst_DownloadNamePlanner::plan_data()
     QTest::newRow("the first numbered one taken too")
         << QStringList{"trip/", renamed + "/", renamed + "_2.en.srt"} << none << Rerun::None << trip << renamed + "_3"
         << false << false;
-    QTest::newRow("a download of the name") << none << QStringList{trip} << Rerun::None << trip << renamed << false << false;
+    QTest::newRow("a download of the name")
+        << none << QStringList{trip} << Rerun::None << trip << renamed << false << false;
     // Its video "trip.part2.mp4" would be taken for one of trip's.
     QTest::newRow("a download whose name it touches")
         << none << QStringList{"trip.part2"} << Rerun::None << trip << renamed << false << false;

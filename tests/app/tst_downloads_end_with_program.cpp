@@ -67,9 +67,9 @@ qint64 killGuard()
 
 // The child: argv[2] the live address, argv[3] the guard program, argv[4]
 // after how many recordings its guard is killed (0: never), argv[5] what it
-// does once all run: "leave" them, or "delete-first" (as the user deletes a
-// downloading task) and clear its tasks at the quit, as the main window
-// does. Says the process id of each downloader and of each guard, then
+// does once all run: "leave" them, "clear" its tasks at the quit, as the
+// main window does, or "delete-first" (as the user deletes a downloading
+// task) and clear them. Says the process id of each downloader and of each guard, then
 // "ready"; quits on "quit" from stdin.
 int runChild(int argc, char **argv)
 {
@@ -78,6 +78,7 @@ int runChild(int argc, char **argv)
     const QString guard = QString::fromLocal8Bit(argv[3]);
     const int killGuardAfter = QByteArray(argv[4]).toInt();
     const bool deleteFirst = qstrcmp(argv[5], "delete-first") == 0;
+    const bool clears = deleteFirst || qstrcmp(argv[5], "clear") == 0;
     if (!initializeDataFolder())
         return 3;
     initializeSettings();
@@ -85,7 +86,7 @@ int runChild(int argc, char **argv)
     m3u8Service()->processGuard()->setProgram(guard);
 
     testsupport::quitOnQuitLine(&app);
-    if (deleteFirst)
+    if (clears)
         QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { m3u8Service()->clearTasks(); });
     QList<TaskPtr> tasks;
     QObject::connect(m3u8Service(), &Z3I8ZEService::downloadCreated, &app, [&tasks](const TaskPtr &task) {
@@ -276,22 +277,26 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram_data()
     QTest::addColumn<int>("guardKilledAfter");
     // One download is deleted, and the tasks are cleared at the quit.
     QTest::addColumn<bool>("deletesFirst");
+    // The tasks are cleared at the quit.
+    QTest::addColumn<bool>("clears");
 
-    QTest::newRow("killed") << true << true << false << 0 << false;
-    QTest::newRow("killed, downloaders ignore SIGTERM") << true << true << true << 0 << false;
-    QTest::newRow("killed after its guard died and was started again") << true << true << false << 1 << false;
+    QTest::newRow("killed") << true << true << false << 0 << false << false;
+    QTest::newRow("killed, downloaders ignore SIGTERM") << true << true << true << 0 << false << false;
+    QTest::newRow("killed after its guard died and was started again")
+        << true << true << false << 1 << false << false;
     // A new guard comes at once, not only with the next download.
-    QTest::newRow("killed after its guard was killed, all recording") << true << true << false << kRecordings << false;
+    QTest::newRow("killed after its guard was killed, all recording")
+        << true << true << false << kRecordings << false << false;
     QTest::newRow("killed after its guard was killed, all recording, downloaders ignore SIGTERM")
-        << true << true << true << kRecordings << false;
-    QTest::newRow("returns without clearing its tasks") << false << true << false << 0 << false;
+        << true << true << true << kRecordings << false << false;
+    QTest::newRow("returns without clearing its tasks") << false << true << false << 0 << false << false;
     // Without a guard, clearing the tasks is all there is at the quit.
     QTest::newRow("clears its tasks, a deleted download ignores SIGTERM, no guard")
-        << false << false << true << 0 << true;
+        << false << false << true << 0 << true << true;
     // Ended as a stop is: each saved its video, and its folder went.
-    QTest::newRow("clears its tasks, the recordings end when asked") << false << true << false << 0 << true;
+    QTest::newRow("clears its tasks, the recordings end when asked") << false << true << false << 0 << false << true;
     // Without the guard the downloaders still end; their helpers may not.
-    QTest::newRow("killed, no guard") << true << false << false << 0 << false;
+    QTest::newRow("killed, no guard") << true << false << false << 0 << false << false;
 }
 
 void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
@@ -301,6 +306,7 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
     QFETCH(bool, ignoresTerm);
     QFETCH(int, guardKilledAfter);
     QFETCH(bool, deletesFirst);
+    QFETCH(bool, clears);
 
     testsupport::ScopedWorkDir work;
     QProcess child;
@@ -318,7 +324,8 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
     const QString program = guard ? QStringLiteral(CADMORA_PROCESS_GUARD) : work.filePath(QStringLiteral("no-guard"));
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--child"), address, program, QString::number(guardKilledAfter),
-                 deletesFirst ? QStringLiteral("delete-first") : QStringLiteral("leave")});
+                 deletesFirst ? QStringLiteral("delete-first")
+                              : clears ? QStringLiteral("clear") : QStringLiteral("leave")});
     QVERIFY(child.waitForStarted(10000));
     KillAtEnd leftovers;
     QTRY_VERIFY_WITH_TIMEOUT(output.contains(QStringLiteral("ready\n")) || child.state() == QProcess::NotRunning,
@@ -357,8 +364,8 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
 
     // Clearing gives the downloads their grace before it kills them.
-    const int endWithin = kEndWithinMs + (deletesFirst ? Z3I8ZEService::kClearTasksGraceMs : 0);
-    const QList<qint64> mustEnd = guard || deletesFirst ? downloaders + helpers + guards : downloaders;
+    const int endWithin = kEndWithinMs + (clears ? Z3I8ZEService::kClearTasksGraceMs : 0);
+    const QList<qint64> mustEnd = guard || clears ? downloaders + helpers + guards : downloaders;
     QTRY_VERIFY2_WITH_TIMEOUT(stillRunning(mustEnd).isEmpty(),
                               qPrintable(QStringLiteral("still running: ") + describe(stillRunning(mustEnd))),
                               qMax(0, endWithin - int(elapsed.elapsed())));
@@ -373,9 +380,9 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
     QCOMPARE(next.exitCode(), 0);
     QVERIFY2(stored.contains(QStringLiteral("stored %1\n").arg(left)), qPrintable(stored));
     // Cleared at the quit, they were closed; otherwise the program ended.
-    const QString reason = deletesFirst ? QStringLiteral("the program was closed while the download ran")
+    const QString reason = clears ? QStringLiteral("the program was closed while the download ran")
                                         : QStringLiteral("the program ended while the download ran");
-    const bool saved = deletesFirst && !ignoresTerm;
+    const bool saved = clears && !ignoresTerm;
     for (int i = deletesFirst ? 1 : 0; i < kRecordings; ++i) {
         const QString name = QStringLiteral("recording %1").arg(i);
         const QString line = saved ? QStringLiteral("task %1|%2||0|1\n").arg(name).arg(TaskStatus::SUCCESS)

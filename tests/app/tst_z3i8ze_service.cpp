@@ -820,7 +820,8 @@ void tst_Z3I8ZEService::stopWithoutRealTimeMerge()
     QCOMPARE(QFileInfo::exists(video), withVideo);
     QCOMPARE(task->status, withVideo ? TaskStatus::SUCCESS : TaskStatus::FAILED);
     if (!withVideo)
-        QCOMPARE(finished.at(0).at(2).toString(), QStringLiteral("the recording was stopped before any video was saved"));
+        QCOMPARE(finished.at(0).at(2).toString(),
+                 QStringLiteral("the recording was stopped before any video was saved"));
     else
         QCOMPARE(task->videoMark, fileMark(video));
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
