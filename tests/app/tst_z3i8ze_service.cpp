@@ -2216,8 +2216,9 @@ void tst_Z3I8ZEService::clearTasks()
     const QDir save(saveDir());
     for (const TaskPtr &task : {first, second}) {
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(save.filePath(task->fileName)).isDir(), 10000);
+        // Something recorded: a recording quit before it had any ends as failed.
         if (live)
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(task->videoPath()), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(task->videoPath()).size() > 0, 60000);
     }
 
     QElapsedTimer elapsed;
