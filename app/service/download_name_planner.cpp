@@ -5,6 +5,7 @@
 #include "app/service/task_file_remover.h"
 #include "app/service/task_files.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -40,7 +41,8 @@ std::optional<DownloadNamePlanner::Plan> DownloadNamePlanner::plan(const Task &t
     // folder or file of that name: the downloader would work in it and remove
     // it, whatever it holds; and so does a file beginning with the name and a
     // dot, which it would write over. Only a re-run may carry on in its
-    // earlier run's own folder.
+    // earlier run's own folder, and over the video of its own that a run
+    // which did not finish left.
     const bool tookOver = rerunOf && takeOver(*rerunOf, task, *state, plan);
     if (!tookOver && (task.isVideoNameTaken() || isNameTaken(task.saveFolder, task.fileName, *state))) {
         QString fileName = task.fileName + QLatin1Char('_') + timeStamp;
@@ -158,9 +160,10 @@ bool DownloadNamePlanner::takeOver(const Task &earlier, const Task &task, const 
         if (!own)
             return false;
     }
-    const QString otherVideo = QFileInfo(video).path() + QLatin1Char('/') + task.fileName
-        + (video.endsWith(QLatin1String(".ts")) ? QLatin1String(".mp4") : QLatin1String(".ts"));
-    if (touched.isEmpty() || QFileInfo(otherVideo).exists() || QFileInfo(otherVideo).isSymLink())
+    // The index may not have seen a video of the other ending come.
+    const QFileInfo otherVideo(QDir(task.saveFolder).filePath(
+        task.fileName + (video.endsWith(QLatin1String(".ts")) ? QLatin1String(".mp4") : QLatin1String(".ts"))));
+    if (touched.isEmpty() || otherVideo.exists() || otherVideo.isSymLink())
         return false;
     plan.takesOver = ownFolder;
     plan.takesOverVideo = ownVideo;

@@ -264,19 +264,6 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
         options = withSaveName(options, plan->fileName);
         task->command = joinStoredCommand(options);
     }
-    // The earlier run's own video goes before the re-run writes its own
-    // there: left, it would be taken for what the re-run saved.
-    if (plan->takesOverVideo) {
-        QString failure;
-        const VideoRemoval removal = removeOwnVideo(*rerunOf, &failure);
-        if (removal != VideoRemoval::Removed && removal != VideoRemoval::Absent) {
-            m_logger->error(QStringLiteral("Refused restart of `%1`: the video its earlier run left could not be "
-                                           "removed: %2")
-                                .arg(task->fileName, failure));
-            return false;
-        }
-        rerunOf->videoMark.clear();
-    }
 
     if (!plan->fits()) {
         const SaveNameLimit &limit = plan->limit;
@@ -290,6 +277,20 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
         if (refusal)
             *refusal = limit.tooLongText(task->fileName);
         return false;
+    }
+
+    // The earlier run's own video goes before the re-run writes its own
+    // there: left, it would be taken for what the re-run saved.
+    if (plan->takesOverVideo) {
+        QString failure;
+        const VideoRemoval removal = removeOwnVideo(*rerunOf, &failure);
+        if (removal != VideoRemoval::Removed && removal != VideoRemoval::Absent) {
+            m_logger->error(QStringLiteral("Refused restart of `%1`: the video its earlier run left could not be "
+                                           "removed: %2")
+                                .arg(task->fileName, failure));
+            return false;
+        }
+        rerunOf->videoMark.clear();
     }
 
     const std::shared_ptr<Logger> taskLogger = openTaskLogger(timeStamp);
@@ -668,8 +669,8 @@ void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int grac
 void Z3I8ZEService::clearTasks()
 {
     try {
-        // Every download the quit ends is kept as a failed task: none the
-        // user started vanishes.
+        // Every download the quit ends is kept as a task: none the user
+        // started vanishes.
         QList<EndedByQuit> endedByQuit;
         QList<QProcess *> running;
         for (QProcess *process : std::as_const(m_processMap)) {
