@@ -46,8 +46,11 @@ QString DownloadRun::readOutput()
 
 RunOutcome DownloadRun::outcome(QProcess::ExitStatus status, int exitCode) const
 {
-    return RunOutcome::of(*m_task, status, exitCode, m_process->state() != QProcess::NotRunning,
-                          m_errorLines.last());
+    const RunOutcome outcome = RunOutcome::of(*m_task, status, exitCode, m_process->state() != QProcess::NotRunning,
+                                              m_errorLines.last());
+    // What is told of the task from now on goes by the video it made.
+    outcome.settleLive(*m_task);
+    return outcome;
 }
 
 } // namespace cadmora

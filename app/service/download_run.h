@@ -45,7 +45,8 @@ public:
     // the record looks for the marks of what the run made meanwhile.
     QString readOutput();
     // What the run made, now that its downloader ended with `status` and
-    // `exitCode` (or its recording was stopped).
+    // `exitCode` (or its recording was stopped); where its live check could
+    // not tell, the task is settled as live or not by the video it made.
     RunOutcome outcome(QProcess::ExitStatus status, int exitCode) const;
 
 private:

@@ -26,6 +26,7 @@ RunOutcome RunOutcome::decide(QProcess::ExitStatus status, int exitCode, const V
 {
     RunOutcome outcome;
     outcome.m_exitCode = exitCode;
+    outcome.m_stillRunning = stillRunning;
     if (status != QProcess::NormalExit) {
         // A crash's status is the signal that ended it.
         outcome.m_error = endedBySignal(exitCode);
@@ -54,10 +55,37 @@ RunOutcome RunOutcome::decide(QProcess::ExitStatus status, int exitCode, const V
 RunOutcome RunOutcome::of(const Task &task, QProcess::ExitStatus status, int exitCode, bool stillRunning,
                           const QString &lastErrorLine)
 {
-    // The file its merge flags name: one of the other ending is another's
-    // (the user's copy made meanwhile), never taken for the run's.
-    const Video video = status == QProcess::NormalExit ? Video::at(task.videoPath()) : Video();
-    return decide(status, exitCode, video, stillRunning, lastErrorLine);
+    if (status != QProcess::NormalExit)
+        return decide(status, exitCode, Video(), stillRunning, lastErrorLine);
+    // The file its merge flags name: where the live check told the ending,
+    // one of the other ending is another's (the user's copy made meanwhile),
+    // never taken for the run's.
+    const Video named = Video::at(task.videoPath());
+    if (task.liveKnown || named.there) {
+        RunOutcome outcome = decide(status, exitCode, named, stillRunning, lastErrorLine);
+        if (!task.liveKnown)
+            outcome.m_live = task.isLive;
+        return outcome;
+    }
+    // Nothing of either ending was there at the run's start (the clash
+    // check saw to it): a file of the other one born since is the run's.
+    Task other = task;
+    other.isLive = !task.isLive;
+    const QString otherPath = other.videoPath();
+    const std::optional<qint64> born = fileBirthNs(otherPath);
+    if (otherPath == task.videoPath() || !task.runStart || !born || *born <= *task.runStart)
+        return decide(status, exitCode, named, stillRunning, lastErrorLine);
+    RunOutcome outcome = decide(status, exitCode, Video::at(otherPath), stillRunning, lastErrorLine);
+    outcome.m_live = other.isLive;
+    return outcome;
+}
+
+void RunOutcome::settleLive(Task &task) const
+{
+    if (!m_live)
+        return;
+    task.isLive = *m_live;
+    task.liveKnown = true;
 }
 
 QString RunOutcome::finishedLine(const QString &fileName) const
@@ -105,11 +133,14 @@ QString RunOutcome::toldFailure(const Task &task)
     return lastLogMessage(task.logFile, LogLevel::Error, QLatin1Char('"') + task.fileName + QLatin1Char('"'));
 }
 
-void RunOutcome::settleVideo(Task &task)
+void RunOutcome::settleVideo(Task &task, bool stillWritten)
 {
     // Which file it is: only that one goes with the task, never a later one
     // of its name. None for a name that names no entry of its own.
-    task.videoMark = isSafeChildName(task.fileName) ? fileMark(task.videoPath()) : QString();
+    if (!isSafeChildName(task.fileName))
+        task.videoMark.clear();
+    else
+        task.videoMark = stillWritten ? fileMark(task.videoPath()) : settledFileMark(task.videoPath());
 }
 
 void RunOutcome::settleTmpFolder(Task &task)

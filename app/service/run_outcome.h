@@ -3,15 +3,20 @@
 #include <QProcess>
 #include <QString>
 
+#include <optional>
+
 namespace cadmora {
 
 class Task;
 
 // What a run made once its downloader has ended (or its recording was
-// stopped): a finished download when the file its merge flags name
-// (Task::videoPath) is there and holds something, whatever the status; else
-// a failure, and why in the words its end is told in. The one place that
-// decides it, and that owns those words. Any thread.
+// stopped): a finished download when its video is there and holds
+// something, whatever the status; else a failure, and why in the words its
+// end is told in. Its video is the file its merge flags name
+// (Task::videoPath); where its live check could not tell which ending that
+// is (Task::liveKnown), the file of the other ending born during the run,
+// when none of the flags' is there. The one place that decides it, and that
+// owns those words. Any thread.
 class RunOutcome
 {
 public:
@@ -36,8 +41,14 @@ public:
     // The same, with what lies at the task's video's place now.
     static RunOutcome of(const Task &task, QProcess::ExitStatus status, int exitCode, bool stillRunning,
                          const QString &lastErrorLine);
+    // Where the task's live check could not tell and its run made a video,
+    // whether the stream was live as that video's ending tells it: its video
+    // path then names the video.
+    void settleLive(Task &task) const;
 
     bool finished() const { return m_finished; }
+    // The downloader of a stopped recording had not ended yet.
+    bool stillRunning() const { return m_stillRunning; }
     // Why it failed; empty when it finished.
     const QString &error() const { return m_error; }
     // It failed for a video of nothing (a full disk): the file is the run's
@@ -68,14 +79,19 @@ public:
     // At the end of a run: the folder it made is its own only if it is there,
     // and only that very folder (its mark is taken).
     static void settleTmpFolder(Task &task);
-    // The same for the video its run wrote (Task::videoMark), when it is there.
-    static void settleVideo(Task &task);
+    // The same for the video its run wrote (Task::videoMark), when it is
+    // there, as the run left it: `stillWritten` while its downloader ends it
+    // yet (a stopped recording), whose mark then tells the file alone.
+    static void settleVideo(Task &task, bool stillWritten = false);
 
 private:
     bool m_finished = false;
     bool m_videoEmpty = false;
     bool m_videoLink = false;
+    bool m_stillRunning = false;
     int m_exitCode = 0;
+    // The live state its video tells, where the live check told none.
+    std::optional<bool> m_live;
     QString m_error;
 };
 

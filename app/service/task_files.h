@@ -32,8 +32,17 @@ QString taskTemporaryFolder(const Task &task);
 QString folderMark(const QString &path);
 // The same for the regular file at `path`: what tells a finished task's
 // video from a later file of that name (a later download, the user's
-// conversion written in its place).
+// conversion written in its place). It stays while the file is written to.
 QString fileMark(const QString &path);
+// fileMark with the file's size and last write as they are now: the mark of
+// a video as its run left it, which another file copied over it in place
+// (the same entry, its content rewritten) no longer matches.
+QString settledFileMark(const QString &path);
+
+// The birth time of the regular file at `path`, not through a link, in
+// nanoseconds since the epoch (as fileClockNow gives the time), where the
+// file system keeps it.
+std::optional<qint64> fileBirthNs(const QString &path);
 
 // What is read of an entry off the entry itself, opened without following a link.
 struct EntryFacts
@@ -41,6 +50,8 @@ struct EntryFacts
     bool isFolder = false; // else a regular file
     // As folderMark and fileMark give it.
     QString mark;
+    // Of a file: what settledFileMark adds to its mark.
+    QString content;
     // Nanoseconds since the epoch, where the file system keeps it.
     std::optional<qint64> birthNs;
 };
@@ -49,6 +60,10 @@ struct EntryFacts
 // was to be read of it, could not be reached or removed (a folder that cannot
 // be read, a disk that is read-only).
 enum class Removal { Absent, Removed, Kept, Failed };
+
+// Whether the entry read is the file of `mark` (fileMark or settledFileMark),
+// unchanged since when the mark holds its content.
+bool isFileOfMark(const EntryFacts &facts, const QString &mark);
 
 // Removes the entry `name` directly inside `folder` when `isOwn` takes it:
 // a regular file, or a folder with everything beneath it that lies on the
@@ -91,7 +106,8 @@ enum class VideoRemoval {
 
 // Removes the video a task's run saved (Task::videoPath, never a file of the
 // other ending): only the file of the mark taken at the task's end
-// (Task::videoMark). A finished task stored without a mark (by an earlier
+// (Task::videoMark), and only as the run left it: written over since, it is
+// not the task's (NotOwn). A finished task stored without a mark (by an earlier
 // version, or from a disk that keeps no marks) owns only a file born within
 // its run, from its creation to its log's last entry: a later download of
 // the name began after it had ended, and nothing of the name was there when

@@ -1,4 +1,5 @@
 #include "app/common/database/entity/task.h"
+#include "app/service/run_outcome.h"
 #include "app/service/save_folder_rule.h"
 #include "app/service/task_files.h"
 
@@ -33,6 +34,8 @@ private slots:
     void fileMark();
     void removeChildEntry_data();
     void removeChildEntry();
+    void removeOwnVideo_data();
+    void removeOwnVideo();
     void removeRunEntries_data();
     void removeRunEntries();
     void folderRemovalStaysOnItsMount();
@@ -292,6 +295,66 @@ void tst_TaskFiles::removeChildEntry()
     else if (entry.contains(QChar(0)))
         QCOMPARE(testsupport::readText(inSave("entry")), QStringLiteral("video"));
     QCOMPARE(testsupport::readText(QDir(outside).filePath("keep.txt")), QStringLiteral("keep"));
+}
+
+void tst_TaskFiles::removeOwnVideo_data()
+{
+    // The mark as the run left the video, or as stored without its content
+    // (by an earlier version).
+    QTest::addColumn<bool>("settled");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("fate");
+    QTest::newRow("as the run left it") << true << "" << int(VideoRemoval::Removed);
+    // cp mine.mp4 over it: the same entry, another content.
+    QTest::newRow("another file copied over it") << true << "copied over" << int(VideoRemoval::NotOwn);
+    QTest::newRow("the same size copied over it") << true << "same size" << int(VideoRemoval::NotOwn);
+    QTest::newRow("written to since") << true << "written to" << int(VideoRemoval::NotOwn);
+    QTest::newRow("removed and written again") << true << "written again" << int(VideoRemoval::NotOwn);
+    QTest::newRow("an earlier mark, as the run left it") << false << "" << int(VideoRemoval::Removed);
+    QTest::newRow("an earlier mark, copied over") << false << "copied over" << int(VideoRemoval::Removed);
+    QTest::newRow("an earlier mark, written again") << false << "written again" << int(VideoRemoval::NotOwn);
+    QTest::newRow("a mark of no known form") << false << "mangled" << int(VideoRemoval::NotOwn);
+}
+
+// Only the video as its run left it goes with its task: one written over in
+// place since is the user's, and is told as not the task's.
+void tst_TaskFiles::removeOwnVideo()
+{
+    QFETCH(bool, settled);
+    QFETCH(QString, change);
+    QFETCH(int, fate);
+    Task task;
+    task.fileName = "trip";
+    task.saveFolder = save();
+    task.status = TaskStatus::SUCCESS;
+    const QString video = task.videoPath();
+    QVERIFY(testsupport::writeFile(video, "the video"));
+    if (settled) {
+        RunOutcome::settleVideo(task);
+    } else {
+        task.videoMark = cadmora::fileMark(video);
+        if (change == "mangled")
+            task.videoMark += QStringLiteral(":7");
+    }
+    const std::optional<qint64> written = fileBirthNs(video);
+    if (task.videoMark.isEmpty() || !written)
+        QSKIP("This file system keeps no marks or no birth time");
+    // Past the file clock's tick of the run's end: a write within it may be
+    // stamped with the same time.
+    QVERIFY(QTest::qWaitFor([&] { return testsupport::startBeforeNextEntry(save()) >= written; }, 1000));
+    if (change == "copied over" || change == "same size") {
+        QFile file(video);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(change == "same size" ? "the movie" : "my own video, longer");
+    } else if (change == "written to") {
+        QFile file(video);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("more");
+    } else if (change == "written again") {
+        QVERIFY(QFile::remove(video) && testsupport::writeFile(video, "later"));
+    }
+    QCOMPARE(int(cadmora::removeOwnVideo(task)), fate);
+    QCOMPARE(QFileInfo::exists(video), fate != int(VideoRemoval::Removed));
 }
 
 void tst_TaskFiles::removeRunEntries_data()

@@ -2,6 +2,7 @@
 #include "app/common/database/database.h"
 #include "app/common/database/entity/task_summary.h"
 #include "app/common/logger.h"
+#include "app/common/m3u8_media_parser.h"
 #include "app/common/media_parser.h"
 #include "app/common/open_file_limit.h"
 #include "app/common/resource.h"
@@ -75,7 +76,7 @@ class ProbeParser : public MediaParser
 public:
     enum Answer { Live, OnDemand, Throws };
     ProbeParser(const QString &url, Answer answer) : MediaParser(url), m_answer(answer) {}
-    bool isLive() override
+    std::optional<bool> isLive() override
     {
         if (m_answer == Throws)
             throw std::runtime_error("probe failed");
@@ -190,6 +191,8 @@ private slots:
     void secretsStayOutOfLogs();
     void givenParserDecidesLiveness_data();
     void givenParserDecidesLiveness();
+    void untoldLiveCheck_data();
+    void untoldLiveCheck();
     void failedCoverIsLogged();
     void coverUsesProgramSetWhenDownloadEnds_data();
     void coverUsesProgramSetWhenDownloadEnds();
@@ -1050,7 +1053,7 @@ void tst_Z3I8ZEService::theVideoIsTheOneItsFlagsName()
     QCOMPARE(QFileInfo(own).fileName(), name + (binaryMerge ? ".ts" : ".mp4"));
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
     if (success) {
-        QCOMPARE(task->videoMark, fileMark(own));
+        QCOMPARE(task->videoMark, settledFileMark(own));
         QVERIFY(task->videoMark != fileMark(users));
         QVERIFY(covered.count() == 1 || covered.wait(30000));
         QVERIFY(isJpeg(task->coverPath()));
@@ -2170,7 +2173,7 @@ void tst_Z3I8ZEService::clearTasks()
         QCOMPARE(storedOwnership(task->id), 1);
         QCOMPARE(task->videoMark.isEmpty(), !live);
         if (live)
-            QCOMPARE(task->videoMark, fileMark(task->videoPath()));
+            QCOMPARE(task->videoMark, settledFileMark(task->videoPath()));
     }
     QCOMPARE(Z3I8ZEService::toldFailure(*first), told);
 
@@ -2239,6 +2242,71 @@ void tst_Z3I8ZEService::givenParserDecidesLiveness()
     QCOMPARE(created.count(), 1);
     QCOMPARE(created.at(0).at(0).value<TaskPtr>()->isLive, live);
     QVERIFY(finished.wait(30000));
+}
+
+void tst_Z3I8ZEService::untoldLiveCheck_data()
+{
+    QTest::addColumn<bool>("live");
+    // The user saves a copy of the other ending beside it while it runs.
+    QTest::addColumn<bool>("userCopy");
+    QTest::newRow("an on-demand video") << false << false;
+    QTest::newRow("a recording") << true << false;
+    QTest::newRow("a recording beside the user's copy") << true << true;
+}
+
+// The live check could not read the stream's first variant (one 503): the
+// download that saved its video is finished by the video it saved, of
+// either ending, and owns that file only.
+void tst_Z3I8ZEService::untoldLiveCheck()
+{
+    QFETCH(bool, live);
+    QFETCH(bool, userCopy);
+    const QString name = QStringLiteral("untold ") + QString::fromLatin1(QTest::currentDataTag()).remove('\'');
+    const QDir save(saveDir());
+    m_server->setBody("/busy/master.m3u8", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
+    m_server->setStatus("/busy/variant.m3u8", 503);
+    const auto parser = std::make_shared<M3U8MediaParser>(m_server->url("/busy/master.m3u8").toString());
+    // A recording that ends by itself, as a stream that ends does.
+    Scenario standin(live ? "live" : "vod", {{"STANDIN_LIVE_LINES", "10"}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    const QString log = m3u8Service()->logger()->logFile();
+    const int errorsBefore = errorEntries(log);
+    // As the download page asks, live real-time merge on.
+    QStringList options = liveOrOnDemand(live, name);
+    if (!live)
+        options << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
+    QVERIFY(m3u8Service()->download(options, parser));
+    QCOMPARE(created.count(), 1);
+    const TaskPtr task = created.takeFirst().at(0).value<TaskPtr>();
+    QVERIFY(!task->liveKnown);
+    const QString copy = save.filePath(name + ".mp4");
+    if (userCopy) {
+        QVERIFY(liveRecords.wait(60000));
+        QVERIFY(testsupport::writeFile(copy, "the user's copy"));
+    }
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QCOMPARE(task->status, TaskStatus::SUCCESS);
+    QCOMPARE(task->isLive, live);
+    const QString video = save.filePath(name + (live ? ".ts" : ".mp4"));
+    QCOMPARE(task->videoPath(), video);
+    QVERIFY(!task->videoMark.isEmpty());
+    QCOMPARE(readText(task->logFile).contains("saved no video"), false);
+    // Its cover is cut from it (a second of a recording may give none).
+    QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, task) || errorEntries(log) > errorsBefore, 30000);
+
+    // "Remove file" takes the video it saved, and nothing else.
+    downloadTaskService()->removedSuccessTask(task, true);
+    QVERIFY(removalsDone());
+    QVERIFY(!QFileInfo::exists(video));
+    QCOMPARE(QFileInfo::exists(copy), userCopy);
+    QCOMPARE(kept.count(), 0);
+    QFile::remove(copy);
 }
 
 void tst_Z3I8ZEService::failedCoverIsLogged()

@@ -34,6 +34,11 @@ public:
     QString id;
     QString url;
     bool isLive = false;
+    // Whether the live check told isLive. When it could not (the playlist
+    // that says was not to be had), isLive is a guess and does not decide
+    // the video's ending: the run's end settles both by the video it made
+    // (RunOutcome). Never stored, nor compared.
+    bool liveKnown = true;
     std::optional<qint64> pid; // never stored
     // When the run's downloader was started (fileClockNow of task_files):
     // what its run made is younger. Never stored, nor compared.
@@ -65,9 +70,9 @@ public:
     // while the task runs, and for ownership stored without it (by an earlier
     // version), which then owns no folder that is there.
     QString tmpFolderMark;
-    // Which file the task's video is (fileMark of task_files), taken when the
-    // run finishes: only that file goes with the task, never a later one of
-    // its name. Stored beside the task's row (TaskDao); empty for rows stored
+    // Which file the task's video is, as its run left it (settledFileMark of
+    // task_files), taken when the run finishes: only that file goes with the
+    // task, never a later one of its name nor one written over it. Stored beside the task's row (TaskDao); empty for rows stored
     // without it (by an earlier version, or from a disk that keeps no marks).
     QString videoMark;
 
