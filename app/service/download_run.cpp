@@ -19,6 +19,9 @@ void DownloadRun::begin(TaskFileRemover &remover, const QList<TaskPtr> &running)
 {
     m_task->runStart = fileClockNow();
     m_task->namesBegunBeside.clear();
+    m_task->tracksHeldOpen.clear();
+    m_task->runStopAsked.reset();
+    m_task->runEnd.reset();
     // A download of "trip.part2" may start beside one of "trip" (its name
     // touches nothing of trip's), yet what it writes is named like "trip":
     // it stays when what trip's run made goes, also once it has ended. Told
@@ -41,6 +44,7 @@ QString DownloadRun::readOutput()
     // Also of a chunk that yields no progress: the reason may share it with a warning.
     m_errorLines.read(chunk);
     m_journal.lookForMarks(*m_task);
+    m_openFiles.lookAt(*m_task, m_group);
     return chunk;
 }
 

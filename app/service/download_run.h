@@ -2,6 +2,7 @@
 
 #include "app/common/database/entity/task.h"
 #include "app/service/download_progress_info.h"
+#include "app/service/run_open_files.h"
 
 #include <QProcess>
 #include <QStringDecoder>
@@ -42,7 +43,8 @@ public:
     // run is recorded until its task is stored.
     void started();
     // What the downloader said since the last read, its error lines kept;
-    // the record looks for the marks of what the run made meanwhile.
+    // the record looks for the marks of what the run made meanwhile, and the
+    // run for the track files its downloader holds open.
     QString readOutput();
     // What the run made, now that its downloader ended with `status` and
     // `exitCode` (or its recording was stopped); where its live check could
@@ -57,6 +59,7 @@ private:
     // One decoder per process: a character cut between two chunks is kept whole.
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     DownloaderErrorLines m_errorLines;
+    RunOpenFiles m_openFiles;
     qint64 m_group = 0;
 };
 

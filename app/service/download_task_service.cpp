@@ -3,6 +3,7 @@
 #include "app/common/database/database.h"
 #include "app/common/utils.h"
 #include "app/service/task_file_remover.h"
+#include "app/service/task_files.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 
@@ -36,6 +37,8 @@ bool DownloadTaskService::showInFolder(const TaskPtr &task, OpenFailureHandler n
 
 void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool deleteFile)
 {
+    // A track file born from now on, while its downloader merges, is its run's.
+    task->runStopAsked = fileClockNow();
     m3u8Service()->terminateTask(task);
     if (!deleteFile)
         return;
@@ -47,7 +50,10 @@ void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool delete
     TaskFileRemover *remover = m3u8Service()->fileRemover();
     const TaskFileRemover::Parts parts = TaskFileRemover::TmpFolder | TaskFileRemover::RunFiles;
     const TaskFileRemover::Hold hold = remover->hold({task}, parts);
-    m3u8Service()->whenEnded(task, [remover, task, hold, parts] { remover->remove({task}, parts); });
+    m3u8Service()->whenEnded(task, [remover, task, hold, parts, told = tellKept()] {
+        task->runEnd = fileClockNow();
+        remover->remove({task}, parts, told);
+    });
 }
 
 void DownloadTaskService::finishLiveRecordingTask(const TaskPtr &task)
@@ -107,9 +113,9 @@ TaskDeletion::Told DownloadTaskService::tellKept()
 {
     const QPointer<DownloadTaskService> self(this);
     return [self](const TaskFileRemover::Outcome &outcome) {
-        if (self && outcome.keptVideos())
+        if (self && (outcome.keptVideos() || !outcome.filesKept().isEmpty()))
             emit self->videosKept(outcome.videosNotOwn(), outcome.videosNotKnown(), outcome.videosNotRemoved(),
-                                  outcome.whyNotRemoved());
+                                  outcome.whyNotRemoved(), outcome.filesKept());
     };
 }
 

@@ -421,10 +421,11 @@ bool isRunOutputName(const Task &task, const QString &entry, const SaveFolderRul
     return isTrackEnding && isLanguageTag(label) && rule.isSameName(entry.left(labelDot), task.fileName);
 }
 
-void removeRunEntries(const Task &task, const std::function<QStringList()> &othersNames)
+QStringList removeRunEntries(const Task &task, const std::function<QStringList()> &othersNames)
 {
+    QStringList kept;
     if (!task.runStart || !isSafeChildName(task.fileName))
-        return;
+        return kept;
     const qint64 start = *task.runStart;
     const FolderNames names = listNamesBeginningWith(task.saveFolder, task.fileName);
     const SaveFolderRule &rule = names.rule;
@@ -434,19 +435,35 @@ void removeRunEntries(const Task &task, const std::function<QStringList()> &othe
         return std::any_of(task.namesBegunBeside.cbegin(), task.namesBegunBeside.cend(), touches)
             || std::any_of(others.cbegin(), others.cend(), touches);
     };
+    const QString video = QFileInfo(task.videoPath()).fileName();
+    // Written by its downloader as it stopped: born after the stop was
+    // asked, before nothing of the run ran any more.
+    const auto bornAsItStopped = [&task](qint64 birth) {
+        return task.runStopAsked && birth > *task.runStopAsked && (!task.runEnd || birth <= *task.runEnd);
+    };
     for (const QString &entry : names.touchedBy(task.fileName)) {
         // Another program's download of "trip.part2" works in "trip.part2/"
         // and the user keeps "trip.extras/" or notes there: only the names
         // the downloader gives what it writes for this one are looked at.
         if (!isRunOutputName(task, entry, rule) || isOthers(entry))
             continue;
+        const bool isTrack = !rule.isSameName(entry, video);
         // A file, never a folder, and only one made after the run began. One
         // made in the clock's tick of the start may be stamped with the
         // tick's beginning: it is not known to be the run's, and stays.
-        removeChildEntry(task.saveFolder, entry, [start](const EntryFacts &facts) {
-            return !facts.isFolder && facts.birthNs && *facts.birthNs > start;
+        bool fileRefused = false;
+        const Removal removal = removeChildEntry(task.saveFolder, entry, [&](const EntryFacts &facts) {
+            if (facts.isFolder)
+                return false;
+            const bool own = facts.birthNs && *facts.birthNs > start
+                && (!isTrack || task.tracksHeldOpen.contains(facts.mark) || bornAsItStopped(*facts.birthNs));
+            fileRefused = !own;
+            return own;
         });
+        if ((removal == Removal::Kept && fileRefused) || removal == Removal::Failed)
+            kept << entry;
     }
+    return kept;
 }
 
 void removeChildFile(const QString &folder, const QString &path)

@@ -369,38 +369,50 @@ void tst_TaskFiles::removeRunEntries_data()
     QTest::addColumn<QString>("begun");
     // A name the downloader gives what it writes for "trip" (isRunOutputName).
     QTest::addColumn<bool>("named");
+    // What tells it was the run's: "stop" (born after its stop was asked),
+    // "held" (its downloader was seen holding it open), "ended" (born after
+    // its downloader had ended, its stop asked before), else nothing.
+    QTest::addColumn<QString>("seen");
     QTest::addColumn<bool>("removed");
-    QTest::newRow("its video") << "trip.mp4" << false << false << "" << "" << true << true;
-    QTest::newRow("its subtitle track") << "trip.en.srt" << false << false << "" << "" << true << true;
-    QTest::newRow("its audio track, a language of a region") << "trip.pt-BR.m4a" << false << false << "" << ""
-                                                             << true << true;
-    QTest::newRow("there before the run") << "trip.mp4" << false << true << "" << "" << true << false;
+    QTest::newRow("its video") << "trip.mp4" << false << false << "" << "" << true << "" << true;
+    QTest::newRow("its subtitle track, merged as it stopped")
+        << "trip.en.srt" << false << false << "" << "" << true << "stop" << true;
+    QTest::newRow("its audio track, a language of a region, held open")
+        << "trip.pt-BR.m4a" << false << false << "" << "" << true << "held" << true;
+    // The user's subtitle and mix, made while it ran.
+    QTest::newRow("a subtitle track made while it ran") << "trip.en.srt" << false << false << "" << "" << true << ""
+                                                        << false;
+    QTest::newRow("an audio track made while it ran") << "trip.mix.mp3" << false << false << "" << "" << true << ""
+                                                      << false;
+    QTest::newRow("a track made once its downloader had ended")
+        << "trip.en.srt" << false << false << "" << "" << true << "ended" << false;
+    QTest::newRow("there before the run") << "trip.mp4" << false << true << "" << "" << true << "" << false;
     // Only its mark tells whether the run owns it.
-    QTest::newRow("its temporary folder") << "trip" << true << false << "" << "" << false << false;
-    QTest::newRow("only begins alike") << "trip2.mp4" << false << false << "" << "" << false << false;
+    QTest::newRow("its temporary folder") << "trip" << true << false << "" << "" << false << "" << false;
+    QTest::newRow("only begins alike") << "trip2.mp4" << false << false << "" << "" << false << "" << false;
     // Never a folder, nor into one: another program's download of "trip.part2"
     // works in its own, the user keeps theirs.
-    QTest::newRow("a folder named like a track") << "trip.en" << true << false << "" << "" << false << false;
-    QTest::newRow("another program's working folder") << "trip.part2" << true << false << "" << "" << false << false;
-    QTest::newRow("a folder of the user's") << "trip.extras" << true << false << "" << "" << false << false;
-    QTest::newRow("a folder named like its video") << "trip.mp4" << true << false << "" << "" << true << false;
+    QTest::newRow("a folder named like a track") << "trip.en" << true << false << "" << "" << false << "" << false;
+    QTest::newRow("another program's working folder") << "trip.part2" << true << false << "" << "" << false << "" << false;
+    QTest::newRow("a folder of the user's") << "trip.extras" << true << false << "" << "" << false << "" << false;
+    QTest::newRow("a folder named like its video") << "trip.mp4" << true << false << "" << "" << true << "" << false;
     // Named otherwise than what the downloader writes for "trip".
-    QTest::newRow("the other video ending") << "trip.ts" << false << false << "" << "" << false << false;
-    QTest::newRow("a file of the user's") << "trip.extras.txt" << false << false << "" << "" << false << false;
-    QTest::newRow("another program's video") << "trip.part2.mp4" << false << false << "" << "" << false << false;
+    QTest::newRow("the other video ending") << "trip.ts" << false << false << "" << "" << false << "" << false;
+    QTest::newRow("a file of the user's") << "trip.extras.txt" << false << false << "" << "" << false << "" << false;
+    QTest::newRow("another program's video") << "trip.part2.mp4" << false << false << "" << "" << false << "" << false;
     QTest::newRow("another program's subtitle") << "trip.part2.en.srt" << false << false << "" << "" << false
-                                                << false;
-    QTest::newRow("a track of no language") << "trip.part2.srt" << false << false << "" << "" << false << false;
+                                                << "" << false;
+    QTest::newRow("a track of no language") << "trip.part2.srt" << false << false << "" << "" << false << "" << false;
     // A track name that another download's name begins: that one's, not the run's.
     QTest::newRow("a track named like another download's") << "trip.en.srt" << false << false << "trip.en" << ""
-                                                            << true << false;
+                                                            << true << "stop" << false;
     QTest::newRow("a track named like one begun beside it") << "trip.en.srt" << false << false << "" << "trip.en"
-                                                             << true << false;
+                                                             << true << "stop" << false;
     // The save folder keeps case: "TRIP.EN" writes no "trip.en.srt".
     QTest::newRow("another case of a download, where case counts")
-        << "trip.en.srt" << false << false << "TRIP.EN" << "" << true << true;
+        << "trip.en.srt" << false << false << "TRIP.EN" << "" << true << "stop" << true;
     QTest::newRow("another download's video") << "trip.part2.mp4" << false << false << "trip.part2" << "" << false
-                                              << false;
+                                              << "" << false;
 }
 
 // What a stopped run wrote beside its folder goes; what it did not make,
@@ -413,6 +425,7 @@ void tst_TaskFiles::removeRunEntries()
     QFETCH(QString, inUse);
     QFETCH(QString, begun);
     QFETCH(bool, named);
+    QFETCH(QString, seen);
     QFETCH(bool, removed);
     if (SaveFolderRule::of(save()).ignoresCase())
         QSKIP("The temporary folder's disk is not one known to keep case");
@@ -434,14 +447,23 @@ void tst_TaskFiles::removeRunEntries()
         task.runStart = testsupport::startBeforeNextEntry(save());
         if (!task.runStart)
             QSKIP("This file system keeps no birth time");
+        if (seen == "stop" || seen == "ended")
+            task.runStopAsked = testsupport::startBeforeNextEntry(save());
+        if (seen == "ended")
+            task.runEnd = testsupport::startBeforeNextEntry(save());
         QVERIFY(make());
+        if (seen == "held")
+            task.tracksHeldOpen << cadmora::fileMark(path);
     }
     int asked = 0;
-    cadmora::removeRunEntries(task, [&] {
+    const QStringList kept = cadmora::removeRunEntries(task, [&] {
         ++asked;
         return inUse.isEmpty() ? QStringList() : QStringList{inUse};
     });
     QCOMPARE(QFileInfo::exists(path), !removed);
+    // Told as kept: a file of the names its downloader writes, but another's.
+    const bool told = named && !removed && !isFolder && inUse.isEmpty() && begun.isEmpty();
+    QCOMPARE(kept, told ? QStringList{entry} : QStringList());
     if (isFolder && !removed)
         QVERIFY(QFileInfo::exists(QDir(path).filePath("segment_0.ts")));
     // Asked for each of the names its downloader writes, before it goes.

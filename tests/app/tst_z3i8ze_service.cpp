@@ -802,7 +802,9 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged_data()
     // "another program" (a download of another copy of the program, or of
     // any other, named like it: its working folder and its video made while
     // the download ran), "user's folder" (a folder of the user's named like
-    // it, made while it ran).
+    // it, made while it ran), "user's tracks" (a subtitle and a mix of the
+    // user's named like its tracks, made while it ran), "held open" (a track
+    // its downloader writes from its start, held open while it runs).
     QTest::addColumn<QString>("beside");
     QTest::newRow("on demand") << QByteArray("hold") << "";
     QTest::newRow("live recording") << QByteArray("live") << "";
@@ -813,6 +815,8 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged_data()
     QTest::newRow("another download named like it, while it ends") << QByteArray("hold") << "while it ends";
     QTest::newRow("another program's download named like it") << QByteArray("hold") << "another program";
     QTest::newRow("a folder of the user's named like it") << QByteArray("hold") << "user's folder";
+    QTest::newRow("tracks of the user's named like its own") << QByteArray("hold") << "user's tracks";
+    QTest::newRow("a track it held open") << QByteArray("hold") << "held open";
 }
 
 // A downloader asked to end merges what it has into the video, beside its
@@ -830,7 +834,9 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
     const QByteArray writesOn = beside == "while it ends" ? "2000" : "0";
     Scenario standin(scenario, {{"STANDIN_MERGE_ON_TERM", "1"},
                                 {"STANDIN_SUBTITLES", "en"},
+                                {"STANDIN_OPEN_TRACKS", beside == "held open" ? "de" : ""},
                                 {"STANDIN_WRITE_AFTER_TERM", writesOn}});
+    QSignalSpy told(downloadTaskService(), &DownloadTaskService::videosKept);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
@@ -842,8 +848,18 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
     QCOMPARE(task->fileName, name);
     QVERIFY(live ? liveRecords.wait(60000) : records.wait(30000));
     QStringList kept;
+    // Of those, the ones told as kept.
+    QStringList toldKept;
     TaskPtr other;
-    if (beside == "moved in") {
+    if (beside == "user's tracks") {
+        toldKept << name + ".fr.srt" << name + ".mix.mp3";
+        for (const QString &track : std::as_const(toldKept))
+            QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(track), "mine"));
+        kept = toldKept;
+    } else if (beside == "held open") {
+        QTRY_VERIFY_WITH_TIMEOUT(!task->tracksHeldOpen.isEmpty(), 10000);
+        QCOMPARE(task->tracksHeldOpen, QStringList{fileMark(QDir(saveDir()).filePath(name + ".de.srt"))});
+    } else if (beside == "moved in") {
         kept << name + ".notes.txt";
         QVERIFY(QFile::rename(mine, QDir(saveDir()).filePath(kept.last())));
     } else if (beside == "another program") {
@@ -902,11 +918,23 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
     left.sort();
     QCOMPARE(left, kept);
     QCOMPARE(finished.count(), 0);
+    if (toldKept.isEmpty()) {
+        QCOMPARE(told.count(), 0);
+    } else {
+        QCOMPARE(told.count(), 1);
+        QStringList files = told.at(0).at(4).toStringList();
+        files.sort();
+        QCOMPARE(files, toldKept);
+        QCOMPARE(told.at(0).at(0).toStringList(), QStringList());
+    }
     QCOMPARE(storedStatus(task->id), -1);
     if (other && other->isRunning()) {
         QVERIFY(m3u8Service()->processMap().contains(*other->pid));
         QVERIFY(removeDownloadingTasks({other}));
     } else if (other) {
+        for (const QString &entry : std::as_const(kept))
+            QVERIFY(QFile::remove(QDir(saveDir()).filePath(entry)));
+    } else if (beside == "user's tracks") {
         for (const QString &entry : std::as_const(kept))
             QVERIFY(QFile::remove(QDir(saveDir()).filePath(entry)));
     } else if (beside == "another program" || beside == "user's folder") {

@@ -49,6 +49,14 @@ public:
     // "trip". What they wrote is theirs, never its run's. Never stored, nor
     // compared.
     QStringList namesBegunBeside;
+    // What tells the track files its run wrote beside its video
+    // (isRunOutputName of task_files) from the user's of their names: the
+    // marks (fileMark) of those its downloader's processes were seen holding
+    // open while it ran, and when its stop was asked and its downloader's
+    // group had ended (fileClockNow). Never stored, nor compared.
+    QStringList tracksHeldOpen;
+    std::optional<qint64> runStopAsked;
+    std::optional<qint64> runEnd;
     QString fileName;
     QString saveFolder;
     QString size = QStringLiteral("0MB");
