@@ -2,6 +2,8 @@
 
 #include "app/common/database/database.h"
 #include "app/common/utils.h"
+#include "app/common/database/dao/task_dao.h"
+#include "app/service/run_outcome.h"
 #include "app/service/task_file_remover.h"
 #include "app/service/task_files.h"
 #include "app/service/z3i8ze_command.h"
@@ -68,6 +70,12 @@ void DownloadTaskService::finishLiveRecordingTask(const TaskPtr &task)
     TaskFileRemover *remover = m3u8Service()->fileRemover();
     const TaskFileRemover::Hold hold = remover->hold({task});
     m3u8Service()->whenEnded(task, [remover, task, hold] {
+        if (RunOutcome::settleStoppedVideo(*task)) {
+            sqlRequest(QStringLiteral("taskService"), QStringLiteral("modify"), nullptr,
+                       {{QStringLiteral("id"), task->id},
+                        {QStringLiteral("field"), TaskDao::VIDEO_MARK_FIELD},
+                        {QStringLiteral("value"), task->videoMark}});
+        }
         remover->remove({task}, TaskFileRemover::TmpFolder, [](const TaskFileRemover::Outcome &outcome) {
             for (const TaskPtr &owner : outcome.foldersRemoved)
                 m3u8Service()->disownTmpFolder(owner);

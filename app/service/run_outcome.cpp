@@ -143,6 +143,18 @@ void RunOutcome::settleVideo(Task &task, bool stillWritten)
         task.videoMark = stillWritten ? fileMark(task.videoPath()) : settledFileMark(task.videoPath());
 }
 
+bool RunOutcome::settleStoppedVideo(Task &task)
+{
+    if (task.videoMark.isEmpty() || !isSafeChildName(task.fileName))
+        return false;
+    const QString video = task.videoPath();
+    const QString settled = settledFileMark(video);
+    if (settled == task.videoMark || fileMark(video) != task.videoMark)
+        return false;
+    task.videoMark = settled;
+    return true;
+}
+
 void RunOutcome::settleTmpFolder(Task &task)
 {
     // A run that ended before making its folder (a 404) does not own the

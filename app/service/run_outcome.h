@@ -83,6 +83,11 @@ public:
     // there, as the run left it: `stillWritten` while its downloader ends it
     // yet (a stopped recording), whose mark then tells the file alone.
     static void settleVideo(Task &task, bool stillWritten = false);
+    // Once nothing of a stopped recording's run writes any more: its
+    // video's mark, taken while it was still written, holds the video as the
+    // run left it, when that is still the file of the mark. True when the
+    // mark changed.
+    static bool settleStoppedVideo(Task &task);
 
 private:
     bool m_finished = false;

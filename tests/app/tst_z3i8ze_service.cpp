@@ -139,6 +139,7 @@ private slots:
     void helpersEndWithTheirDownloader();
     void stopLiveRecording();
     void stopLiveRecordingWithoutVideo();
+    void stoppedRecordingIsMarkedAsItEnded();
     void removeDownloadingTask();
     void deletedDownloadTakesWhatItMerged_data();
     void deletedDownloadTakesWhatItMerged();
@@ -760,6 +761,46 @@ void tst_Z3I8ZEService::stopLiveRecordingWithoutVideo()
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
     // What the recorder still writes after its stop does not hide why.
     QCOMPARE(Z3I8ZEService::toldFailure(*task), Z3I8ZEService::failureMessage(task->fileName, error));
+}
+
+// A stopped recorder still ends its video: the task's mark holds the video
+// as it was left then, and a file copied over it later is the user's.
+void tst_Z3I8ZEService::stoppedRecordingIsMarkedAsItEnded()
+{
+    Scenario standin("live", {{"STANDIN_MERGE_ON_TERM", "1"}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    const TaskPtr task = startAndWait(liveOrOnDemand(true, "stopped and copied over"), created);
+    QVERIFY(task);
+    QVERIFY(records.wait(60000));
+    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    downloadTaskService()->finishLiveRecordingTask(task);
+    QCOMPARE(task->status, TaskStatus::SUCCESS);
+    QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
+    QVERIFY(removalsDone());
+    const QString video = task->videoPath();
+    QVERIFY(readText(video).endsWith("merged as it stopped\n"));
+    QCOMPARE(task->videoMark, settledFileMark(video));
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM tbl_task_folder WHERE id = ? AND videoMark = '%1'")
+                               .arg(task->videoMark);
+    QTRY_COMPARE_WITH_TIMEOUT(storedNumber(task->id, stored), 1, 10000);
+
+    // cp mine.ts over it, past the file clock's tick of its end.
+    const std::optional<qint64> ended = fileBirthNs(video);
+    QVERIFY(QTest::qWaitFor([&] { return !ended || testsupport::startBeforeNextEntry(saveDir()) >= ended; }, 1000));
+    {
+        QFile file(video);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("my own video");
+    }
+    downloadTaskService()->removedSuccessTask(task, true);
+    QVERIFY(removalsDone());
+    QCOMPARE(readText(video), QStringLiteral("my own video"));
+    QTRY_COMPARE_WITH_TIMEOUT(kept.count(), 1, 10000);
+    QCOMPARE(kept.at(0).at(0).toStringList(), QStringList{task->fileName});
+    QVERIFY(QFile::remove(video));
 }
 
 void tst_Z3I8ZEService::removeDownloadingTask()

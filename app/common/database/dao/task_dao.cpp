@@ -102,6 +102,18 @@ bool TaskDao::storeFolderOwnership(const QVariant &id, bool owns, const QString 
     return ran || (!owns && !hasFolderTable());
 }
 
+bool TaskDao::storeVideoMark(const QVariant &id, const QString &mark)
+{
+    SqlQuery &q = query();
+    q.prepare(QStringLiteral("UPDATE ") + FOLDER_TABLE + QStringLiteral(" SET ") + VIDEO_MARK_FIELD
+              + QStringLiteral(" = ? WHERE id = ? AND ") + VIDEO_MARK_FIELD + QStringLiteral(" IS NOT NULL"));
+    q.addBindValue(mark);
+    q.addBindValue(id);
+    const bool ran = q.exec();
+    q.finish();
+    return ran;
+}
+
 bool TaskDao::storeFolderRelease(const QVariant &id)
 {
     // The video's mark stays: the task still owns its video.

@@ -52,6 +52,9 @@ public:
     // The task of that id owns no temporary folder from now on; its video's
     // mark stays. True as storeFolderOwnership for a release.
     bool storeFolderRelease(const QVariant &id);
+    // The video of the task of that id is the file of `mark` from now on,
+    // when an entry tells its video's mark already.
+    bool storeVideoMark(const QVariant &id, const QString &mark);
     // Sets each task's ownership and marks as stored, reading the entries of
     // these tasks' ids only, a statement for each few hundred of them.
     void readFolderOwnership(const QList<EntityPtr> &tasks);

@@ -126,6 +126,8 @@ bool TaskService::modify(const QVariant &id, const QString &field, const QVarian
 {
     if (field == TaskDao::FOLDER_FIELD)
         return value.toBool() ? m_taskDao->storeFolderOwnership(id, true) : m_taskDao->storeFolderRelease(id);
+    if (field == TaskDao::VIDEO_MARK_FIELD)
+        return m_taskDao->storeVideoMark(id, value.toString());
     return m_taskDao->update(id, field, value);
 }
 

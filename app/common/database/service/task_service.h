@@ -13,7 +13,8 @@ namespace cadmora {
 // its video's mark (Task::videoMark) are kept in a table of their own:
 // written with the task's row, in the same transaction (a list's summary,
 // read without them, leaves them as stored), the ownership also by "modify"
-// with the field "ownsTmpFolder" (without a mark; the video's stays); read back with
+// with the field "ownsTmpFolder" (without a mark; the video's stays), and the
+// video's mark by "modify" with "videoMark" where one is stored; read back with
 // every full record; and deleted with the
 // row, in the same transaction. A delete is final: the ids it names stay
 // noted (TaskDao), and a later add of such a task stores nothing and answers
