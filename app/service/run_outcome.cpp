@@ -69,14 +69,12 @@ RunOutcome RunOutcome::of(const Task &task, QProcess::ExitStatus status, int exi
     }
     // Nothing of either ending was there at the run's start (the clash
     // check saw to it): a file of the other one born since is the run's.
-    Task other = task;
-    other.isLive = !task.isLive;
-    const QString otherPath = other.videoPath();
+    const QString otherPath = untoldVideoPath(task);
     const std::optional<qint64> born = fileBirthNs(otherPath);
-    if (otherPath == task.videoPath() || !task.runStart || !born || *born <= *task.runStart)
+    if (otherPath.isEmpty() || !task.runStart || !born || *born <= *task.runStart)
         return decide(status, exitCode, named, stillRunning, lastErrorLine);
     RunOutcome outcome = decide(status, exitCode, Video::at(otherPath), stillRunning, lastErrorLine);
-    outcome.m_live = other.isLive;
+    outcome.m_live = !task.isLive;
     return outcome;
 }
 

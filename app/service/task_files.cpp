@@ -400,6 +400,16 @@ bool isLanguageTag(const QString &label)
     return tag.match(label).hasMatch();
 }
 
+QString untoldVideoPath(const Task &task)
+{
+    if (task.liveKnown)
+        return QString();
+    Task other = task;
+    other.isLive = !task.isLive;
+    const QString path = other.videoPath();
+    return path == task.videoPath() ? QString() : path;
+}
+
 bool isRunOutputName(const Task &task, const QString &entry, const SaveFolderRule &rule)
 {
     if (!isSafeChildName(task.fileName) || !isSafeChildName(entry))
@@ -436,6 +446,9 @@ QStringList removeRunEntries(const Task &task, const std::function<QStringList()
             || std::any_of(others.cbegin(), others.cend(), touches);
     };
     const QString video = QFileInfo(task.videoPath()).fileName();
+    const QFileInfo named(task.videoPath());
+    const QString untoldVideo =
+        named.exists() || named.isSymLink() ? QString() : QFileInfo(untoldVideoPath(task)).fileName();
     // Written by its downloader as it stopped: born after the stop was
     // asked, before nothing of the run ran any more.
     const auto bornAsItStopped = [&task](qint64 birth) {
@@ -445,9 +458,10 @@ QStringList removeRunEntries(const Task &task, const std::function<QStringList()
         // Another program's download of "trip.part2" works in "trip.part2/"
         // and the user keeps "trip.extras/" or notes there: only the names
         // the downloader gives what it writes for this one are looked at.
-        if (!isRunOutputName(task, entry, rule) || isOthers(entry))
+        const bool isUntoldVideo = !untoldVideo.isEmpty() && rule.isSameName(entry, untoldVideo);
+        if ((!isUntoldVideo && !isRunOutputName(task, entry, rule)) || isOthers(entry))
             continue;
-        const bool isTrack = !rule.isSameName(entry, video);
+        const bool isTrack = !isUntoldVideo && !rule.isSameName(entry, video);
         // A file, never a folder, and only one made after the run began. One
         // made in the clock's tick of the start may be stamped with the
         // tick's beginning: it is not known to be the run's, and stays.

@@ -122,6 +122,11 @@ bool mayOwnVideo(const Task &task);
 // given: whatever was made before this call is stamped no later.
 qint64 fileClockNow();
 
+// Where the task's live check could not tell (Task::liveKnown), the place of
+// the video of the other answer, when its merge flags give that one another
+// ending; else empty.
+QString untoldVideoPath(const Task &task);
+
 // Whether the downloader writes the entry `entry` for the task beside its
 // temporary folder: its video (Task::videoPath) or a subtitle or audio track
 // it keeps apart, named after it with a language tag between (for "trip":
@@ -137,7 +142,9 @@ bool isRunOutputName(const Task &task, const QString &entry, const SaveFolderRul
 // only as seen: its downloader held it open (Task::tracksHeldOpen), or it
 // was born after the run's stop was asked and before its downloader's group
 // ended (a downloader merges as it stops); one the user made meanwhile
-// stays. Its temporary folder is not among them: only its mark tells whether
+// stays. Where its live check could not tell, the video of the other ending
+// (untoldVideoPath) is its run's too, when none of its flags' ending is
+// there: the user's copy beside that one stays. Its temporary folder is not among them: only its mark tells whether
 // the run owns it. Those that a download of one of Task::namesBegunBeside or
 // of `othersNames` touches stay (downloads of this program that began beside
 // the run, or still write there; asked again before each entry goes, as more

@@ -38,6 +38,8 @@ private slots:
     void removeOwnVideo();
     void removeRunEntries_data();
     void removeRunEntries();
+    void removeRunEntriesOfAnUntoldLiveCheck_data();
+    void removeRunEntriesOfAnUntoldLiveCheck();
     void folderRemovalStaysOnItsMount();
     void removalKeepsToTheFolderItChecked();
 
@@ -468,6 +470,44 @@ void tst_TaskFiles::removeRunEntries()
         QVERIFY(QFileInfo::exists(QDir(path).filePath("segment_0.ts")));
     // Asked for each of the names its downloader writes, before it goes.
     QCOMPARE(asked, named ? 1 : 0);
+}
+
+void tst_TaskFiles::removeRunEntriesOfAnUntoldLiveCheck_data()
+{
+    // What its run left, all made after it began.
+    QTest::addColumn<QStringList>("made");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("the on-demand video it saved") << QStringList{"trip.mp4"} << QStringList();
+    QTest::newRow("the recording it saved") << QStringList{"trip.ts"} << QStringList();
+    // The user's copy beside the recording stays theirs.
+    QTest::newRow("both endings") << QStringList{"trip.mp4", "trip.ts"} << QStringList{"trip.mp4"};
+}
+
+// A deleted download whose live check could not tell the ending owns the
+// video of either ending that its run made.
+void tst_TaskFiles::removeRunEntriesOfAnUntoldLiveCheck()
+{
+    QFETCH(QStringList, made);
+    QFETCH(QStringList, left);
+    Task task;
+    task.fileName = "trip";
+    task.saveFolder = save();
+    task.isLive = true;
+    task.isLiveRealTimeMerge = true;
+    task.liveKnown = false;
+    QCOMPARE(QFileInfo(untoldVideoPath(task)).fileName(), QStringLiteral("trip.mp4"));
+    task.runStart = testsupport::startBeforeNextEntry(save());
+    if (!task.runStart)
+        QSKIP("This file system keeps no birth time");
+    for (const QString &entry : std::as_const(made))
+        QVERIFY(testsupport::writeFile(inSave(entry), "video"));
+    QCOMPARE(cadmora::removeRunEntries(task, {}), QStringList());
+    QStringList there = cadmora::entriesNamedLike(save(), "trip");
+    there.removeAll("run");
+    there.sort();
+    QCOMPARE(there, left);
+    task.liveKnown = true;
+    QCOMPARE(untoldVideoPath(task), QString());
 }
 
 // A disk or another folder mounted inside the folder is never entered: its
