@@ -40,7 +40,7 @@ bool DownloadTaskService::showInFolder(const TaskPtr &task, OpenFailureHandler n
 void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool deleteFile)
 {
     // A track file born from now on, while its downloader merges, is its run's.
-    task->runStopAsked = fileClockNow();
+    task->runStopAsked = fileClockAfterTick();
     m3u8Service()->terminateTask(task);
     if (!deleteFile)
         return;

@@ -393,6 +393,24 @@ qint64 fileClockNow()
     return qint64(now.tv_sec) * 1000 * kNsPerMs + now.tv_nsec;
 }
 
+qint64 fileClockAfterTick()
+{
+    // Files are stamped by the coarse clock, or by one finer still where
+    // the file system asks for it: what is made before this call is stamped
+    // no later than now, and, once the coarse clock has passed now, what is
+    // made after it later.
+    const auto coarseNow = [] {
+        timespec now = {};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return qint64(now.tv_sec) * 1000 * kNsPerMs + now.tv_nsec;
+    };
+    const qint64 now = fileClockNow();
+    const timespec pause = {0, 200 * 1000};
+    while (coarseNow() <= now)
+        ::nanosleep(&pause, nullptr);
+    return now;
+}
+
 bool isLanguageTag(const QString &label)
 {
     // "en", "eng", "zh-Hans", "pt-BR": two or three letters, then subtags.

@@ -121,6 +121,10 @@ bool mayOwnVideo(const Task &task);
 // The time now in nanoseconds since the epoch, as file birth times are
 // given: whatever was made before this call is stamped no later.
 qint64 fileClockNow();
+// The time now (fileClockNow), answered once the file system's clock has
+// moved past it: whatever is made after the return is stamped later than
+// it, whatever was made before no later. A tick is a few milliseconds.
+qint64 fileClockAfterTick();
 
 // Where the task's live check could not tell (Task::liveKnown), the place of
 // the video of the other answer, when its merge flags give that one another

@@ -40,6 +40,7 @@ private slots:
     void removeRunEntries();
     void removeRunEntriesOfAnUntoldLiveCheck_data();
     void removeRunEntriesOfAnUntoldLiveCheck();
+    void fileClockAfterTickParts();
     void folderRemovalStaysOnItsMount();
     void removalKeepsToTheFolderItChecked();
 
@@ -508,6 +509,22 @@ void tst_TaskFiles::removeRunEntriesOfAnUntoldLiveCheck()
     QCOMPARE(there, left);
     task.liveKnown = true;
     QCOMPARE(untoldVideoPath(task), QString());
+}
+
+// A file made just before the time is stamped no later than it, one made
+// just after later: a stop asked tells what its downloader wrote since.
+void tst_TaskFiles::fileClockAfterTickParts()
+{
+    if (!testsupport::startBeforeNextEntry(save()))
+        QSKIP("This file system keeps no birth time");
+    for (int i = 0; i < 20; ++i) {
+        QVERIFY(testsupport::writeFile(inSave("before"), "x"));
+        const qint64 time = fileClockAfterTick();
+        QVERIFY(testsupport::writeFile(inSave("after"), "x"));
+        QVERIFY(*fileBirthNs(inSave("before")) <= time);
+        QVERIFY(*fileBirthNs(inSave("after")) > time);
+        QVERIFY(QFile::remove(inSave("before")) && QFile::remove(inSave("after")));
+    }
 }
 
 // A disk or another folder mounted inside the folder is never entered: its
