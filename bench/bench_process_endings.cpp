@@ -46,7 +46,7 @@ class LiveParser : public MediaParser
 {
 public:
     using MediaParser::MediaParser;
-    bool isLive() override { return true; }
+    std::optional<bool> isLive() override { return true; }
 };
 
 // The processes on the machine, and the mean time to read the state of

@@ -70,14 +70,15 @@ StreamList M3U8MediaParser::streamList()
     });
 }
 
-bool M3U8MediaParser::isLive()
+std::optional<bool> M3U8MediaParser::isLive()
 {
-    return exceptionTracebackHandler(QStringLiteral("download"), false).call([this] {
+    return exceptionTracebackHandler(QStringLiteral("download"), std::optional<bool>(false)).call([this] {
         const auto source = loadOnce(m_m3u8);
         if (!source->playlist.isMultivariant())
-            return !source->playlist.endList;
+            return std::optional<bool>(!source->playlist.endList);
+        // One answer of 503 tells nothing of the stream.
         const std::optional<bool> endList = firstVariantEndList(*source);
-        return endList ? !*endList : true;
+        return endList ? std::optional<bool>(!*endList) : std::nullopt;
     });
 }
 

@@ -29,9 +29,8 @@ public:
     StreamList streamList() override;
     // A media playlist is live without EXT-X-ENDLIST. A multivariant playlist
     // never carries that tag, so its first variant's media playlist decides;
-    // when that cannot be read, the multivariant playlist's own answer (live)
-    // stands.
-    bool isLive() override;
+    // when that cannot be read, nothing does (none).
+    std::optional<bool> isLive() override;
 
     // Whether a source is loaded; a failed load leaves none.
     bool isLoaded() const;

@@ -101,7 +101,7 @@ StreamList MediaParser::streamList()
     return {getStreamInfos(), std::nullopt};
 }
 
-bool MediaParser::isLive()
+std::optional<bool> MediaParser::isLive()
 {
     return false;
 }

@@ -126,8 +126,10 @@ public:
     // getStreamInfos() with the reason of a failed load or of a source that
     // names no stream; a thrown failure is logged as getStreamInfos() logs it.
     virtual StreamList streamList();
-    // Whether the stream is live; never throws in a parser kind (false on failure).
-    virtual bool isLive();
+    // Whether the stream is live; none when the source was read but does not
+    // tell (the playlist that would say could not be fetched). Never throws in
+    // a parser kind (false when the source itself cannot be loaded).
+    virtual std::optional<bool> isLive();
 
     // Union test over every registered kind's suffixes.
     static bool canParse(const QString &url);

@@ -69,9 +69,11 @@ StreamList MPDMediaParser::streamList()
     });
 }
 
-bool MPDMediaParser::isLive()
+std::optional<bool> MPDMediaParser::isLive()
 {
-    return exceptionTracebackHandler(QStringLiteral("download"), false).call([this] { return loadOnce(m_mpd)->type == QLatin1String("dynamic"); });
+    return exceptionTracebackHandler(QStringLiteral("download"), std::optional<bool>(false)).call([this] {
+        return std::optional<bool>(loadOnce(m_mpd)->type == QLatin1String("dynamic"));
+    });
 }
 
 QList<StreamInfo> MPDMediaParser::streamInfosOf(const dash::Manifest &manifest)

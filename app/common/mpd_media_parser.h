@@ -35,7 +35,7 @@ public:
     // A manifest that lists no video stream (no Period, audio alone, no
     // width) is told as NoStreams.
     StreamList streamList() override;
-    bool isLive() override;
+    std::optional<bool> isLive() override;
 
     bool isLoaded() const;
 

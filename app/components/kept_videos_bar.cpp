@@ -15,12 +15,13 @@ KeptVideosBar::KeptVideosBar(QWidget *page, TaskFileRemover *remover)
 }
 
 void KeptVideosBar::tell(const QStringList &notOwn, const QStringList &notKnown, const QStringList &notRemoved,
-                         const QString &why)
+                         const QString &why, const QStringList &files)
 {
-    if (notOwn.isEmpty() && notKnown.isEmpty() && notRemoved.isEmpty()) {
+    if (notOwn.isEmpty() && notKnown.isEmpty() && notRemoved.isEmpty() && files.isEmpty()) {
         close();
         return;
     }
+    m_files = files;
     m_notOwn = notOwn;
     m_notKnown = notKnown;
     m_notRemoved = notRemoved;
@@ -46,9 +47,12 @@ void KeptVideosBar::close()
 
 QString KeptVideosBar::title() const
 {
-    return m_notOwn.size() + m_notKnown.size() + m_notRemoved.size() == 1
-        ? QCoreApplication::translate("KeptVideosBar", "Video kept")
-        : QCoreApplication::translate("KeptVideosBar", "Videos kept");
+    const qsizetype videos = m_notOwn.size() + m_notKnown.size() + m_notRemoved.size();
+    if (videos == 0)
+        return m_files.size() == 1 ? QCoreApplication::translate("KeptVideosBar", "File kept")
+                                   : QCoreApplication::translate("KeptVideosBar", "Files kept");
+    return videos == 1 ? QCoreApplication::translate("KeptVideosBar", "Video kept")
+                       : QCoreApplication::translate("KeptVideosBar", "Videos kept");
 }
 
 QString KeptVideosBar::content() const
@@ -63,10 +67,24 @@ QString KeptVideosBar::content() const
                                                  nullptr, int(m_notRemoved.size()))
                          .arg(m_whyNotRemoved);
     }
-    const QString others = othersContent();
-    if (others.isEmpty() || notRemoved.isEmpty())
-        return others + notRemoved;
-    return others + QLatin1Char(' ') + notRemoved;
+    QStringList parts{othersContent(), notRemoved, filesContent()};
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char(' '));
+}
+
+QString KeptVideosBar::filesContent() const
+{
+    if (m_files.isEmpty())
+        return QString();
+    // Named when it is the only one.
+    if (m_files.size() == 1)
+        return QCoreApplication::translate("KeptVideosBar",
+                                           "\"%1\" was kept: it is not known to have been written by its download.")
+            .arg(m_files.first());
+    return QCoreApplication::translate("KeptVideosBar",
+                                       "%n files named like their downloads were kept: they are not known to have "
+                                       "been written by them.",
+                                       nullptr, int(m_files.size()));
 }
 
 QString KeptVideosBar::othersContent() const

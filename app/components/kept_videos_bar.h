@@ -28,10 +28,11 @@ public:
     // What one delete kept: `notOwn`, file names of tasks whose video's name
     // now has another file; `notKnown`, of those where that cannot be told;
     // `notRemoved`, of those whose video could not be removed, `why` in the
-    // system's words. In place of what the bar told before; nothing kept,
-    // no bar.
+    // system's words; `files`, names of files named like what a deleted
+    // download's run writes, not known to be written by it. In place of what
+    // the bar told before; nothing kept, no bar.
     void tell(const QStringList &notOwn, const QStringList &notKnown, const QStringList &notRemoved = {},
-              const QString &why = {});
+              const QString &why = {}, const QStringList &files = {});
     // The bar goes: what it told may no longer hold.
     void close();
 
@@ -41,6 +42,8 @@ public:
 private:
     // What is told of the videos not the task's own or not known to be.
     QString othersContent() const;
+    // What is told of the files not known to be a run's.
+    QString filesContent() const;
 
     QWidget *m_page;
     QPointer<InfoBar> m_bar;
@@ -48,6 +51,7 @@ private:
     QStringList m_notKnown;
     QStringList m_notRemoved;
     QString m_whyNotRemoved;
+    QStringList m_files;
 };
 
 } // namespace cadmora

@@ -21,6 +21,9 @@ void DownloadRun::begin(TaskFileRemover &remover, const QList<TaskPtr> &running)
 {
     m_task->runStart = fileClockNow();
     m_task->namesBegunBeside.clear();
+    m_task->tracksHeldOpen.clear();
+    m_task->runStopAsked.reset();
+    m_task->runEnd.reset();
     // A download of "trip.part2" may start beside one of "trip" (its name
     // touches nothing of trip's), yet what it writes is named like "trip":
     // it stays when what trip's run made goes, also once it has ended. Told
@@ -43,6 +46,7 @@ QString DownloadRun::readOutput()
     // Also of a chunk that yields no progress: the reason may share it with a warning.
     m_errorLines.read(chunk);
     m_journal.lookForMarks(*m_task);
+    m_openFiles.lookAt(*m_task, m_group);
     return chunk;
 }
 
@@ -50,9 +54,12 @@ RunOutcome DownloadRun::outcome(QProcess::ExitStatus status, int exitCode) const
 {
     // A stopped recorder that the request to end itself ended has left what
     // it wrote as its own end would.
-    if (m_stopped && status == QProcess::CrashExit && exitCode == SIGTERM)
-        return RunOutcome::of(*m_task, QProcess::NormalExit, 0, m_stopped, m_errorLines.last());
-    return RunOutcome::of(*m_task, status, exitCode, m_stopped, m_errorLines.last());
+    const bool endedAsAsked = m_stopped && status == QProcess::CrashExit && exitCode == SIGTERM;
+    const RunOutcome outcome = RunOutcome::of(*m_task, endedAsAsked ? QProcess::NormalExit : status,
+                                              endedAsAsked ? 0 : exitCode, m_stopped, m_errorLines.last());
+    // What is told of the task from now on goes by the video it made.
+    outcome.settleLive(*m_task);
+    return outcome;
 }
 
 } // namespace cadmora

@@ -2,6 +2,7 @@
 
 #include "app/common/database/entity/task.h"
 #include "app/service/download_progress_info.h"
+#include "app/service/run_open_files.h"
 
 #include <QProcess>
 #include <QStringDecoder>
@@ -42,14 +43,16 @@ public:
     // run is recorded until its task is stored.
     void started();
     // What the downloader said since the last read, its error lines kept;
-    // the record looks for the marks of what the run made meanwhile.
+    // the record looks for the marks of what the run made meanwhile, and the
+    // run for the track files its downloader holds open.
     QString readOutput();
     // The user stopped its recording, or a quit ended it as a stop: what it
     // made is decided once its downloader has ended, its merge done.
     void stop() { m_stopped = true; }
     bool isStopped() const { return m_stopped; }
     // What the run made, now that its downloader ended with `status` and
-    // `exitCode`.
+    // `exitCode`; where its live check could not tell, the task is settled
+    // as live or not by the video it made.
     RunOutcome outcome(QProcess::ExitStatus status, int exitCode) const;
 
 private:
@@ -60,6 +63,7 @@ private:
     // One decoder per process: a character cut between two chunks is kept whole.
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     DownloaderErrorLines m_errorLines;
+    RunOpenFiles m_openFiles;
     qint64 m_group = 0;
     bool m_stopped = false;
 };

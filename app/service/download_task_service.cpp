@@ -2,7 +2,10 @@
 
 #include "app/common/database/database.h"
 #include "app/common/utils.h"
+#include "app/common/database/dao/task_dao.h"
+#include "app/service/run_outcome.h"
 #include "app/service/task_file_remover.h"
+#include "app/service/task_files.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 
@@ -43,6 +46,8 @@ bool DownloadTaskService::showInFolder(const TaskPtr &task, OpenFailureHandler n
 
 void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool deleteFile)
 {
+    // A track file born from now on, while its downloader merges, is its run's.
+    task->runStopAsked = fileClockAfterTick();
     m3u8Service()->terminateTask(task);
     if (!deleteFile)
         return;
@@ -54,7 +59,10 @@ void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool delete
     TaskFileRemover *remover = m3u8Service()->fileRemover();
     const TaskFileRemover::Parts parts = TaskFileRemover::TmpFolder | TaskFileRemover::RunFiles;
     const TaskFileRemover::Hold hold = remover->hold({task}, parts);
-    m3u8Service()->whenEnded(task, [remover, task, hold, parts] { remover->remove({task}, parts); });
+    m3u8Service()->whenEnded(task, [remover, task, hold, parts, told = tellKept()] {
+        task->runEnd = fileClockNow();
+        remover->remove({task}, parts, told);
+    });
 }
 
 bool DownloadTaskService::finishLiveRecordingTask(const TaskPtr &task)
@@ -117,9 +125,9 @@ TaskDeletion::Told DownloadTaskService::tellKept()
 {
     const QPointer<DownloadTaskService> self(this);
     return [self](const TaskFileRemover::Outcome &outcome) {
-        if (self && outcome.keptVideos())
+        if (self && (outcome.keptVideos() || !outcome.filesKept().isEmpty()))
             emit self->videosKept(outcome.videosNotOwn(), outcome.videosNotKnown(), outcome.videosNotRemoved(),
-                                  outcome.whyNotRemoved());
+                                  outcome.whyNotRemoved(), outcome.filesKept());
     };
 }
 

@@ -33,7 +33,8 @@ public:
     // With `deleteFile`, the temporary folder goes once nothing of the
     // downloader runs any more (see _removeTmpFolder), and with it what the
     // run made beside it under its name: the video and tracks a downloader
-    // merges as it stops (TaskFileRemover::RunFiles).
+    // merges as it stops (TaskFileRemover::RunFiles); videosKept tells of
+    // the files of those names that were not known to be the run's.
     void removeDownloadingTask(const TaskPtr &task, bool deleteFile = true);
     // Ends the recording: its end is handled once the downloader has ended,
     // as a normal end of it; the temporary folder is removed only when that
@@ -81,10 +82,11 @@ signals:
     // The videos of these tasks (by file name) were kept at a delete with
     // their files: what is there is not the file the task saved, or cannot be
     // told to be, or could not be removed (`whyNotRemoved`: the system's words
-    // for the first). Once for each delete, when it has ended, when it has
-    // some.
+    // for the first); `filesKept`, the names of the files named like what a
+    // deleted download's run writes that stayed, not known to be its own.
+    // Once for each delete, when it has ended, when it has some.
     void videosKept(const QStringList &notOwn, const QStringList &notKnown, const QStringList &notRemoved,
-                    const QString &whyNotRemoved);
+                    const QString &whyNotRemoved, const QStringList &filesKept);
 
 private:
     // Tells videosKept of what a delete kept.

@@ -21,7 +21,7 @@ RunOutcome::Video RunOutcome::Video::at(const QString &path)
     return video;
 }
 
-RunOutcome RunOutcome::decide(QProcess::ExitStatus status, int exitCode, const Video &video, bool stillRunning,
+RunOutcome RunOutcome::decide(QProcess::ExitStatus status, int exitCode, const Video &video, bool stopped,
                               const QString &lastErrorLine)
 {
     RunOutcome outcome;
@@ -41,8 +41,8 @@ RunOutcome RunOutcome::decide(QProcess::ExitStatus status, int exitCode, const V
         outcome.m_videoLink = video.link;
         outcome.m_error =
             QCoreApplication::translate("Z3I8ZEService", "the saved video is empty (0 bytes); the disk may be full");
-    } else if (stillRunning) {
-        // A recording stopped by the user: it has no status of its own yet.
+    } else if (stopped) {
+        // A recording stopped by the user: its status tells nothing of why.
         outcome.m_error =
             QCoreApplication::translate("Z3I8ZEService", "the recording was stopped before any video was saved");
     } else {
@@ -51,13 +51,38 @@ RunOutcome RunOutcome::decide(QProcess::ExitStatus status, int exitCode, const V
     return outcome;
 }
 
-RunOutcome RunOutcome::of(const Task &task, QProcess::ExitStatus status, int exitCode, bool stillRunning,
+RunOutcome RunOutcome::of(const Task &task, QProcess::ExitStatus status, int exitCode, bool stopped,
                           const QString &lastErrorLine)
 {
-    // The file its merge flags name: one of the other ending is another's
-    // (the user's copy made meanwhile), never taken for the run's.
-    const Video video = status == QProcess::NormalExit ? Video::at(task.videoPath()) : Video();
-    return decide(status, exitCode, video, stillRunning, lastErrorLine);
+    if (status != QProcess::NormalExit)
+        return decide(status, exitCode, Video(), stopped, lastErrorLine);
+    // The file its merge flags name: where the live check told the ending,
+    // one of the other ending is another's (the user's copy made meanwhile),
+    // never taken for the run's.
+    const Video named = Video::at(task.videoPath());
+    if (task.liveKnown || named.there) {
+        RunOutcome outcome = decide(status, exitCode, named, stopped, lastErrorLine);
+        if (!task.liveKnown)
+            outcome.m_live = task.isLive;
+        return outcome;
+    }
+    // Nothing of either ending was there at the run's start (the clash
+    // check saw to it): a file of the other one born since is the run's.
+    const QString otherPath = untoldVideoPath(task);
+    const std::optional<qint64> born = fileBirthNs(otherPath);
+    if (otherPath.isEmpty() || !task.runStart || !born || *born <= *task.runStart)
+        return decide(status, exitCode, named, stopped, lastErrorLine);
+    RunOutcome outcome = decide(status, exitCode, Video::at(otherPath), stopped, lastErrorLine);
+    outcome.m_live = !task.isLive;
+    return outcome;
+}
+
+void RunOutcome::settleLive(Task &task) const
+{
+    if (!m_live)
+        return;
+    task.isLive = *m_live;
+    task.liveKnown = true;
 }
 
 QString RunOutcome::finishedLine(const QString &fileName) const
@@ -109,7 +134,10 @@ void RunOutcome::settleVideo(Task &task)
 {
     // Which file it is: only that one goes with the task, never a later one
     // of its name. None for a name that names no entry of its own.
-    task.videoMark = isSafeChildName(task.fileName) ? fileMark(task.videoPath()) : QString();
+    if (!isSafeChildName(task.fileName))
+        task.videoMark.clear();
+    else
+        task.videoMark = settledFileMark(task.videoPath());
 }
 
 void RunOutcome::settleTmpFolder(Task &task)

@@ -3,15 +3,20 @@
 #include <QProcess>
 #include <QString>
 
+#include <optional>
+
 namespace cadmora {
 
 class Task;
 
 // What a run made once its downloader has ended (or its recording was
-// stopped): a finished download when the file its merge flags name
-// (Task::videoPath) is there and holds something, whatever the status; else
-// a failure, and why in the words its end is told in. The one place that
-// decides it, and that owns those words. Any thread.
+// stopped): a finished download when its video is there and holds
+// something, whatever the status; else a failure, and why in the words its
+// end is told in. Its video is the file its merge flags name
+// (Task::videoPath); where its live check could not tell which ending that
+// is (Task::liveKnown), the file of the other ending born during the run,
+// when none of the flags' is there. The one place that decides it, and that
+// owns those words. Any thread.
 class RunOutcome
 {
 public:
@@ -29,13 +34,17 @@ public:
 
     // The outcome of a run whose downloader ended with `status` and
     // `exitCode` (for a crash, the signal that ended it), leaving `video`;
-    // `stillRunning` when a recording was stopped and its downloader has not
-    // ended yet; `lastErrorLine`, the reason of its last error line.
-    static RunOutcome decide(QProcess::ExitStatus status, int exitCode, const Video &video, bool stillRunning,
+    // `stopped` when the user (or a quit) stopped its recording;
+    // `lastErrorLine`, the reason of its last error line.
+    static RunOutcome decide(QProcess::ExitStatus status, int exitCode, const Video &video, bool stopped,
                              const QString &lastErrorLine);
     // The same, with what lies at the task's video's place now.
-    static RunOutcome of(const Task &task, QProcess::ExitStatus status, int exitCode, bool stillRunning,
+    static RunOutcome of(const Task &task, QProcess::ExitStatus status, int exitCode, bool stopped,
                          const QString &lastErrorLine);
+    // Where the task's live check could not tell and its run made a video,
+    // whether the stream was live as that video's ending tells it: its video
+    // path then names the video.
+    void settleLive(Task &task) const;
 
     bool finished() const { return m_finished; }
     // Why it failed; empty when it finished.
@@ -68,7 +77,8 @@ public:
     // At the end of a run: the folder it made is its own only if it is there,
     // and only that very folder (its mark is taken).
     static void settleTmpFolder(Task &task);
-    // The same for the video its run wrote (Task::videoMark), when it is there.
+    // The same for the video its run wrote (Task::videoMark), when it is
+    // there, as the run left it.
     static void settleVideo(Task &task);
 
 private:
@@ -76,6 +86,8 @@ private:
     bool m_videoEmpty = false;
     bool m_videoLink = false;
     int m_exitCode = 0;
+    // The live state its video tells, where the live check told none.
+    std::optional<bool> m_live;
     QString m_error;
 };
 

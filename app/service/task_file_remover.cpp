@@ -134,9 +134,18 @@ void TaskFileRemover::Outcome::addVideo(const QString &file, const QString &file
         video = {file, fileName, fate, failure};
 }
 
+void TaskFileRemover::Outcome::addFilesKept(const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (!m_filesKept.contains(name))
+            m_filesKept << name;
+    }
+}
+
 void TaskFileRemover::Outcome::add(const Outcome &other)
 {
     foldersRemoved += other.foldersRemoved;
+    addFilesKept(other.m_filesKept);
     for (const Video &video : other.m_videos)
         addVideo(video.file, video.fileName, video.fate, video.failure);
 }
@@ -322,7 +331,7 @@ TaskFileRemover::Answers TaskFileRemover::removeFiles(const std::vector<Job> &jo
                     && removeMarkedChildFolder(QFileInfo(folder).path(), job.task.fileName, job.task.tmpFolderMark);
             }
             if (job.runFiles)
-                removeRunEntries(job.task, [&job] { return job.begun->names(); });
+                answer.filesKept = removeRunEntries(job.task, [&job] { return job.begun->names(); });
         } catch (const std::invalid_argument &) {
             // Without a file name or folder there are no files to name.
         }
@@ -343,6 +352,7 @@ void TaskFileRemover::complete(const std::vector<Entry> &entries, const Answers 
             outcome.foldersRemoved << entry.task;
         }
         outcome.addVideo(answer.videoFile, entry.task->fileName, answer.video, answer.failure);
+        outcome.addFilesKept(answer.filesKept);
         if (--entry.request->left == 0 && entry.request->done)
             entry.request->done(outcome);
     }

@@ -55,6 +55,11 @@ public:
         QStringList videosNotRemoved() const { return namesOf(VideoRemoval::Failed); }
         QString whyNotRemoved() const;
         bool keptVideos() const;
+        // The names of the files named like what a run writes that stayed
+        // with its removal (RunFiles), not known to be its own: the user's
+        // track made while it ran. Each once, in the order they were met.
+        const QStringList &filesKept() const { return m_filesKept; }
+        void addFilesKept(const QStringList &names);
 
         // What became of the video of the task `fileName`, the file `file`
         // (SaveFolderRule::entryKey); `failure` the system's words for Failed.
@@ -75,6 +80,7 @@ public:
         // In the order they were first met.
         QList<Video> m_videos;
         QHash<QString, qsizetype> m_byFile;
+        QStringList m_filesKept;
     };
     using Done = std::function<void(const Outcome &)>;
     // The file names of this program's downloads, other than the task's own,
@@ -176,6 +182,8 @@ private:
         QString videoFile;
         // Why, when the video could not be removed.
         QString failure;
+        // With runFiles: what stayed (removeRunEntries).
+        QStringList filesKept;
     };
     using Answers = std::vector<Answer>;
     class NameHold;

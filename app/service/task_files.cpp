@@ -39,7 +39,7 @@ constexpr const char *kTrackEndings[] = {"srt", "vtt", "ass", "ssa", "ttml", "df
                                           "m4a", "aac", "ac3", "eac3", "ec3", "mp3", "opus", "flac", "mka"};
 
 #ifdef Q_OS_LINUX
-constexpr unsigned kFactsMask = STATX_TYPE | STATX_INO | STATX_BTIME;
+constexpr unsigned kFactsMask = STATX_TYPE | STATX_INO | STATX_BTIME | STATX_SIZE | STATX_MTIME;
 
 // Opens the entry `name` of the folder `dir` (AT_FDCWD: a path) as what it
 // was seen to be, never following a link: a device or a pipe is never opened.
@@ -70,11 +70,33 @@ QString markOf(int fd, const struct statx &st)
         .arg(hasBirth ? QStringLiteral("%1.%2").arg(qint64(st.stx_btime.tv_sec)).arg(quint32(st.stx_btime.tv_nsec))
                       : QStringLiteral("-"));
 }
+
+// Its birth time in nanoseconds since the epoch, where it is kept.
+std::optional<qint64> birthOf(const struct statx &st)
+{
+    if (!(st.stx_mask & STATX_BTIME))
+        return std::nullopt;
+    return qint64(st.stx_btime.tv_sec) * 1000 * kNsPerMs + st.stx_btime.tv_nsec;
+}
+
+// Its size and the time of its last write, as "<size>:<seconds>.<nanoseconds>".
+QString contentMarkOf(const struct statx &st)
+{
+    return QStringLiteral("%1:%2.%3")
+        .arg(quint64(st.stx_size))
+        .arg(qint64(st.stx_mtime.tv_sec))
+        .arg(quint32(st.stx_mtime.tv_nsec));
+}
 #endif
+
+// The parts of a mark: the entry's own three, then, for a file as a run left
+// it, its size and last write.
+constexpr int kIdentityParts = 3;
+constexpr int kContentParts = 2;
 
 // The mark of the folder or the regular file at `path`; none where the
 // system keeps none.
-QString markAt(const QString &path, bool folder)
+QString markAt(const QString &path, bool folder, bool withContent = false)
 {
 #ifdef Q_OS_LINUX
     if (path.isEmpty())
@@ -88,10 +110,16 @@ QString markAt(const QString &path, bool folder)
     struct statx st = {};
     if (!fd.isOpen() || ::statx(fd.get(), "", AT_EMPTY_PATH, kFactsMask, &st) != 0 || !hasType(st, folder))
         return QString();
-    return markOf(fd.get(), st);
+    const QString mark = markOf(fd.get(), st);
+    // A file's content may be written over in place (a copy onto it): what
+    // that changes is part of the mark of a file as a run left it.
+    if (folder || !withContent || mark.isEmpty())
+        return mark;
+    return mark + QLatin1Char(':') + contentMarkOf(st);
 #else
     Q_UNUSED(path)
     Q_UNUSED(folder)
+    Q_UNUSED(withContent)
     return QString();
 #endif
 }
@@ -197,6 +225,42 @@ QString fileMark(const QString &path)
     return markAt(path, false);
 }
 
+QString settledFileMark(const QString &path)
+{
+    return markAt(path, false, true);
+}
+
+std::optional<qint64> fileBirthNs(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    struct statx st = {};
+    if (path.isEmpty()
+        || ::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_BTIME, &st)
+            != 0
+        || !S_ISREG(st.stx_mode))
+        return std::nullopt;
+    return birthOf(st);
+#else
+    Q_UNUSED(path)
+    return std::nullopt;
+#endif
+}
+
+bool isFileOfMark(const EntryFacts &facts, const QString &mark)
+{
+    if (facts.isFolder || facts.mark.isEmpty() || mark.isEmpty())
+        return false;
+    const QStringList parts = mark.split(QLatin1Char(':'));
+    if (parts.size() < kIdentityParts
+        || facts.mark != parts.mid(0, kIdentityParts).join(QLatin1Char(':')))
+        return false;
+    // A mark stored without its content (by an earlier version, or taken
+    // while the run still wrote) tells the file alone.
+    if (parts.size() < kIdentityParts + kContentParts)
+        return parts.size() == kIdentityParts;
+    return facts.content == parts.mid(kIdentityParts, kContentParts).join(QLatin1Char(':'));
+}
+
 Removal removeChildEntry(const QString &folder, const QString &name,
                          const std::function<bool(const EntryFacts &)> &isOwn, QString *failure)
 {
@@ -236,8 +300,9 @@ Removal removeChildEntry(const QString &folder, const QString &name,
     EntryFacts facts;
     facts.isFolder = isFolder;
     facts.mark = markOf(entry.get(), st);
-    if (st.stx_mask & STATX_BTIME)
-        facts.birthNs = qint64(st.stx_btime.tv_sec) * 1000 * kNsPerMs + st.stx_btime.tv_nsec;
+    if (!isFolder)
+        facts.content = contentMarkOf(st);
+    facts.birthNs = birthOf(st);
     if (!isOwn(facts))
         return Removal::Kept;
     // What was checked is what goes: a link put in the folder's place now
@@ -289,7 +354,7 @@ VideoRemoval removeOwnVideo(const Task &task, QString *failure)
     bool couldNotTell = false;
     std::function<bool(const EntryFacts &)> isOwn;
     if (!task.videoMark.isEmpty()) {
-        isOwn = [&task](const EntryFacts &facts) { return !facts.isFolder && facts.mark == task.videoMark; };
+        isOwn = [&task](const EntryFacts &facts) { return isFileOfMark(facts, task.videoMark); };
     } else {
         const std::optional<qint64> from = task.createTime.isValid()
             ? std::optional<qint64>(task.createTime.toMSecsSinceEpoch() - kClockSlackMs)
@@ -328,11 +393,39 @@ qint64 fileClockNow()
     return qint64(now.tv_sec) * 1000 * kNsPerMs + now.tv_nsec;
 }
 
+qint64 fileClockAfterTick()
+{
+    // Files are stamped by the coarse clock, or by one finer still where
+    // the file system asks for it: what is made before this call is stamped
+    // no later than now, and, once the coarse clock has passed now, what is
+    // made after it later.
+    const auto coarseNow = [] {
+        timespec now = {};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return qint64(now.tv_sec) * 1000 * kNsPerMs + now.tv_nsec;
+    };
+    const qint64 now = fileClockNow();
+    const timespec pause = {0, 200 * 1000};
+    while (coarseNow() <= now)
+        ::nanosleep(&pause, nullptr);
+    return now;
+}
+
 bool isLanguageTag(const QString &label)
 {
     // "en", "eng", "zh-Hans", "pt-BR": two or three letters, then subtags.
     static const QRegularExpression tag(QStringLiteral("^[A-Za-z]{2,3}(-[A-Za-z0-9]{1,8}){0,3}$"));
     return tag.match(label).hasMatch();
+}
+
+QString untoldVideoPath(const Task &task)
+{
+    if (task.liveKnown)
+        return QString();
+    Task other = task;
+    other.isLive = !task.isLive;
+    const QString path = other.videoPath();
+    return path == task.videoPath() ? QString() : path;
 }
 
 bool isRunOutputName(const Task &task, const QString &entry, const SaveFolderRule &rule)
@@ -356,10 +449,11 @@ bool isRunOutputName(const Task &task, const QString &entry, const SaveFolderRul
     return isTrackEnding && isLanguageTag(label) && rule.isSameName(entry.left(labelDot), task.fileName);
 }
 
-void removeRunEntries(const Task &task, const std::function<QStringList()> &othersNames)
+QStringList removeRunEntries(const Task &task, const std::function<QStringList()> &othersNames)
 {
+    QStringList kept;
     if (!task.runStart || !isSafeChildName(task.fileName))
-        return;
+        return kept;
     const qint64 start = *task.runStart;
     const FolderNames names = listNamesBeginningWith(task.saveFolder, task.fileName);
     const SaveFolderRule &rule = names.rule;
@@ -369,19 +463,39 @@ void removeRunEntries(const Task &task, const std::function<QStringList()> &othe
         return std::any_of(task.namesBegunBeside.cbegin(), task.namesBegunBeside.cend(), touches)
             || std::any_of(others.cbegin(), others.cend(), touches);
     };
+    const QString video = QFileInfo(task.videoPath()).fileName();
+    const QFileInfo named(task.videoPath());
+    const QString untoldVideo =
+        named.exists() || named.isSymLink() ? QString() : QFileInfo(untoldVideoPath(task)).fileName();
+    // Written by its downloader as it stopped: born after the stop was
+    // asked, before nothing of the run ran any more.
+    const auto bornAsItStopped = [&task](qint64 birth) {
+        return task.runStopAsked && birth > *task.runStopAsked && (!task.runEnd || birth <= *task.runEnd);
+    };
     for (const QString &entry : names.touchedBy(task.fileName)) {
         // Another program's download of "trip.part2" works in "trip.part2/"
         // and the user keeps "trip.extras/" or notes there: only the names
         // the downloader gives what it writes for this one are looked at.
-        if (!isRunOutputName(task, entry, rule) || isOthers(entry))
+        const bool isUntoldVideo = !untoldVideo.isEmpty() && rule.isSameName(entry, untoldVideo);
+        if ((!isUntoldVideo && !isRunOutputName(task, entry, rule)) || isOthers(entry))
             continue;
+        const bool isTrack = !isUntoldVideo && !rule.isSameName(entry, video);
         // A file, never a folder, and only one made after the run began. One
         // made in the clock's tick of the start may be stamped with the
         // tick's beginning: it is not known to be the run's, and stays.
-        removeChildEntry(task.saveFolder, entry, [start](const EntryFacts &facts) {
-            return !facts.isFolder && facts.birthNs && *facts.birthNs > start;
+        bool fileRefused = false;
+        const Removal removal = removeChildEntry(task.saveFolder, entry, [&](const EntryFacts &facts) {
+            if (facts.isFolder)
+                return false;
+            const bool own = facts.birthNs && *facts.birthNs > start
+                && (!isTrack || task.tracksHeldOpen.contains(facts.mark) || bornAsItStopped(*facts.birthNs));
+            fileRefused = !own;
+            return own;
         });
+        if ((removal == Removal::Kept && fileRefused) || removal == Removal::Failed)
+            kept << entry;
     }
+    return kept;
 }
 
 void removeChildFile(const QString &folder, const QString &path)

@@ -32,8 +32,17 @@ QString taskTemporaryFolder(const Task &task);
 QString folderMark(const QString &path);
 // The same for the regular file at `path`: what tells a finished task's
 // video from a later file of that name (a later download, the user's
-// conversion written in its place).
+// conversion written in its place). It stays while the file is written to.
 QString fileMark(const QString &path);
+// fileMark with the file's size and last write as they are now: the mark of
+// a video as its run left it, which another file copied over it in place
+// (the same entry, its content rewritten) no longer matches.
+QString settledFileMark(const QString &path);
+
+// The birth time of the regular file at `path`, not through a link, in
+// nanoseconds since the epoch (as fileClockNow gives the time), where the
+// file system keeps it.
+std::optional<qint64> fileBirthNs(const QString &path);
 
 // What is read of an entry off the entry itself, opened without following a link.
 struct EntryFacts
@@ -41,6 +50,8 @@ struct EntryFacts
     bool isFolder = false; // else a regular file
     // As folderMark and fileMark give it.
     QString mark;
+    // Of a file: what settledFileMark adds to its mark.
+    QString content;
     // Nanoseconds since the epoch, where the file system keeps it.
     std::optional<qint64> birthNs;
 };
@@ -49,6 +60,10 @@ struct EntryFacts
 // was to be read of it, could not be reached or removed (a folder that cannot
 // be read, a disk that is read-only).
 enum class Removal { Absent, Removed, Kept, Failed };
+
+// Whether the entry read is the file of `mark` (fileMark or settledFileMark),
+// unchanged since when the mark holds its content.
+bool isFileOfMark(const EntryFacts &facts, const QString &mark);
 
 // Removes the entry `name` directly inside `folder` when `isOwn` takes it:
 // a regular file, or a folder with everything beneath it that lies on the
@@ -91,7 +106,8 @@ enum class VideoRemoval {
 
 // Removes the video a task's run saved (Task::videoPath, never a file of the
 // other ending): only the file of the mark taken at the task's end
-// (Task::videoMark). A finished task stored without a mark (by an earlier
+// (Task::videoMark), and only as the run left it: written over since, it is
+// not the task's (NotOwn). A finished task stored without a mark (by an earlier
 // version, or from a disk that keeps no marks) owns only a file born within
 // its run, from its creation to its log's last entry: a later download of
 // the name began after it had ended, and nothing of the name was there when
@@ -105,6 +121,15 @@ bool mayOwnVideo(const Task &task);
 // The time now in nanoseconds since the epoch, as file birth times are
 // given: whatever was made before this call is stamped no later.
 qint64 fileClockNow();
+// The time now (fileClockNow), answered once the file system's clock has
+// moved past it: whatever is made after the return is stamped later than
+// it, whatever was made before no later. A tick is a few milliseconds.
+qint64 fileClockAfterTick();
+
+// Where the task's live check could not tell (Task::liveKnown), the place of
+// the video of the other answer, when its merge flags give that one another
+// ending; else empty.
+QString untoldVideoPath(const Task &task);
 
 // Whether the downloader writes the entry `entry` for the task beside its
 // temporary folder: its video (Task::videoPath) or a subtitle or audio track
@@ -117,14 +142,21 @@ bool isRunOutputName(const Task &task, const QString &entry, const SaveFolderRul
 // Removes the files of the task's save folder that its run wrote beside its
 // temporary folder (isRunOutputName): those born after the run began
 // (Task::runStart), when none of that name was there (the clash check saw
-// to it); never a folder, nor anything in one. Its temporary folder is not
-// among them: only its mark tells whether the run owns it. Those that a
-// download of one of Task::namesBegunBeside or of `othersNames` touches stay
-// (downloads of this program that began beside the run, or still write
-// there; asked again before each entry goes, as more may begin meanwhile),
-// names compared as the folder does (SaveFolderRule), and so does everything
-// of a task without a start or on a disk that keeps no birth time.
-void removeRunEntries(const Task &task, const std::function<QStringList()> &othersNames);
+// to it); never a folder, nor anything in one. A track file is the run's
+// only as seen: its downloader held it open (Task::tracksHeldOpen), or it
+// was born after the run's stop was asked and before its downloader's group
+// ended (a downloader merges as it stops); one the user made meanwhile
+// stays. Where its live check could not tell, the video of the other ending
+// (untoldVideoPath) is its run's too, when none of its flags' ending is
+// there: the user's copy beside that one stays. Its temporary folder is not among them: only its mark tells whether
+// the run owns it. Those that a download of one of Task::namesBegunBeside or
+// of `othersNames` touches stay (downloads of this program that began beside
+// the run, or still write there; asked again before each entry goes, as more
+// may begin meanwhile), names compared as the folder does (SaveFolderRule),
+// and so does everything of a task without a start or on a disk that keeps
+// no birth time. Answers the names of the files of those names that stayed,
+// but those of other downloads and what is no file.
+QStringList removeRunEntries(const Task &task, const std::function<QStringList()> &othersNames);
 
 // Removes the file at `path` when it lies directly inside `folder` and its
 // name is safe; every error is ignored.

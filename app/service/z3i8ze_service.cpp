@@ -189,9 +189,12 @@ void Z3I8ZEService::_setupEnv(QProcess *process) const
     process->setEnvironment(environment);
 }
 
-void Z3I8ZEService::_onLiveInfoFetched(bool isLive, const TaskPtr &task, QEventLoop *eventLoop)
+void Z3I8ZEService::_onLiveInfoFetched(std::optional<bool> isLive, const TaskPtr &task, QEventLoop *eventLoop)
 {
-    task->isLive = isLive;
+    // Not told, it is taken for live, as a stream that is still being
+    // written is; which video the run makes tells at its end (RunOutcome).
+    task->isLive = isLive.value_or(true);
+    task->liveKnown = isLive.has_value();
     eventLoop->quit();
 }
 
@@ -311,10 +314,17 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
 bool Z3I8ZEService::probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser)
 {
     NestedWait wait;
-    FuturePtr future = TaskExecutor::runTask([parser] { return parser->isLive(); });
+    FuturePtr future = TaskExecutor::runTask([parser] {
+        const std::optional<bool> live = parser->isLive();
+        return live ? QVariant(*live) : QVariant();
+    });
     // The failure handler ends the wait as well: a probe that fails leaves the task on-demand.
     return wait.forFuture(
-        future, [this, task, &wait](const QVariant &result) { _onLiveInfoFetched(result.toBool(), task, wait.loop()); },
+        future,
+        [this, task, &wait](const QVariant &result) {
+            _onLiveInfoFetched(result.isNull() ? std::nullopt : std::optional<bool>(result.toBool()), task,
+                               wait.loop());
+        },
         {});
 }
 

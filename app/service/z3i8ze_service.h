@@ -159,7 +159,8 @@ public:
 
     // Handlers; public so that the end of a download can be driven directly.
     void _setupEnv(QProcess *process) const;
-    void _onLiveInfoFetched(bool isLive, const TaskPtr &task, QEventLoop *eventLoop);
+    // `isLive`: none when the check could not tell.
+    void _onLiveInfoFetched(std::optional<bool> isLive, const TaskPtr &task, QEventLoop *eventLoop);
     void _onDownloadMessage(QProcess *process, const TaskPtr &task, const std::shared_ptr<Logger> &logger);
     void _onDownloadFinished(QProcess *process, const TaskPtr &task, int code, QProcess::ExitStatus status);
 

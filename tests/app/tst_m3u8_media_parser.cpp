@@ -23,6 +23,14 @@ const QString kFile = QStringLiteral("file");
 
 const QString kCodecsHigh = QStringLiteral("avc1.42c00d,mp4a.40.2");
 const QString kCodecsLow = QStringLiteral("avc1.42c00c,mp4a.40.2");
+// A multivariant playlist whose first variant answers 503.
+const QString kBusyMaster = QStringLiteral("busy/master.m3u8");
+
+// What a live check answered, as a table names it.
+QString liveText(std::optional<bool> live)
+{
+    return !live ? QStringLiteral("not told") : *live ? QStringLiteral("live") : QStringLiteral("on demand");
+}
 
 } // namespace
 
@@ -72,6 +80,9 @@ void tst_M3U8MediaParser::initTestCase()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(testsupport::copyTree(testsupport::sourceDataDir() + QStringLiteral("/app/data/hls"), m_streams.filePath("hand")));
     m_server.setRootFolder(m_streams.path());
+    m_server.setBody(QLatin1Char('/') + kBusyMaster,
+                     "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
+    m_server.setStatus(QStringLiteral("/busy/variant.m3u8"), 503);
     QVERIFY(m_server.start());
 }
 
@@ -134,33 +145,38 @@ void tst_M3U8MediaParser::isLive_data()
 {
     QTest::addColumn<QString>("transport");
     QTest::addColumn<QString>("source");
-    QTest::addColumn<bool>("live");
+    // "live", "on demand", or "not told" when the check could not tell.
+    QTest::addColumn<QString>("live");
     QTest::addColumn<QString>("warning");
 
     for (const QString &transport : {kFile, kHttp}) {
         auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s (%s)", name, qPrintable(transport)); };
-        row("media playlist with EXT-X-ENDLIST") << transport << StreamFixtures::hlsVod << false << "";
-        row("media playlist without EXT-X-ENDLIST") << transport << StreamFixtures::hlsLive << true << "";
-        row("multivariant of on-demand variants") << transport << StreamFixtures::hlsMaster << false << "";
-        row("a longer tag is not EXT-X-ENDLIST") << transport << "hand/endlist_lookalike.m3u8" << true << "";
-        row("multivariant whose first variant is live") << transport << "hand/live_master.m3u8" << true << "";
+        row("media playlist with EXT-X-ENDLIST") << transport << StreamFixtures::hlsVod << "on demand" << "";
+        row("media playlist without EXT-X-ENDLIST") << transport << StreamFixtures::hlsLive << "live" << "";
+        row("multivariant of on-demand variants") << transport << StreamFixtures::hlsMaster << "on demand" << "";
+        row("a longer tag is not EXT-X-ENDLIST") << transport << "hand/endlist_lookalike.m3u8" << "live" << "";
+        row("multivariant whose first variant is live") << transport << "hand/live_master.m3u8" << "live" << "";
         row("multivariant whose first variant is missing")
-            << transport << "hand/missing_variant_master.m3u8" << true << "Cannot read the first variant playlist";
+            << transport << "hand/missing_variant_master.m3u8" << "not told" << "Cannot read the first variant playlist";
     }
+    // One answer of a busy server tells nothing of the stream.
+    QTest::newRow("multivariant whose first variant answers 503")
+        << kHttp << kBusyMaster << "not told" << "Cannot read the first variant playlist";
     QTest::newRow("web multivariant naming a local file")
-        << kHttp << "hand/local_variant_master.m3u8" << true << "a web playlist may not name a local variant playlist";
+        << kHttp << "hand/local_variant_master.m3u8" << "not told"
+        << "a web playlist may not name a local variant playlist";
 }
 
 void tst_M3U8MediaParser::isLive()
 {
     QFETCH(QString, transport);
     QFETCH(QString, source);
-    QFETCH(bool, live);
+    QFETCH(QString, live);
     QFETCH(QString, warning);
 
     const testsupport::LogTail log(downloadLog());
     M3U8MediaParser parser(address(transport, source));
-    QCOMPARE(parser.isLive(), live);
+    QCOMPARE(liveText(parser.isLive()), live);
     QCOMPARE(log.entries(QStringLiteral("ERROR")), QStringList());
     const QStringList warnings = log.entries(QStringLiteral("WARNING"));
     if (warning.isEmpty()) {
@@ -192,8 +208,8 @@ void tst_M3U8MediaParser::loadsOnce()
     M3U8MediaParser parser(address(kHttp, source));
     QVERIFY(!parser.isLoaded());
     parser.getStreamInfos();
-    const bool live = parser.isLive();
-    QCOMPARE(parser.isLive(), live);
+    const std::optional<bool> live = parser.isLive();
+    QCOMPARE(liveText(parser.isLive()), liveText(live));
     parser.getStreamInfos();
 
     QCOMPARE(m_server.hits(path), before + 1);
@@ -261,7 +277,7 @@ void tst_M3U8MediaParser::failures()
     M3U8MediaParser parser(url);
     QCOMPARE(parser.getStreamInfos(), QList<StreamInfo>());
     QVERIFY(!parser.isLoaded());
-    QCOMPARE(parser.isLive(), false);
+    QCOMPARE(liveText(parser.isLive()), liveText(false));
     QVERIFY(!parser.isLoaded());
 
     // One entry per failed call; each names the failure's class first.
@@ -325,7 +341,7 @@ void tst_M3U8MediaParser::stalledServer()
     timer.start();
     QCOMPARE(parser.getStreamInfos(), QList<StreamInfo>());
     const qint64 first = timer.restart();
-    QCOMPARE(parser.isLive(), false);
+    QCOMPARE(liveText(parser.isLive()), liveText(false));
     const qint64 second = timer.elapsed();
 
     for (qint64 elapsed : {first, second}) {
@@ -346,7 +362,7 @@ void tst_M3U8MediaParser::stalledServer()
 void tst_M3U8MediaParser::stalledVariant()
 {
     // The multivariant playlist answers, its first variant never does: the
-    // variant fetch has the same bound, and the playlist's own answer stands.
+    // variant fetch has the same bound, and nothing tells whether it is live.
     m_server.setStall(QStringLiteral("/silent/variant.m3u8"));
     m_server.setBody(QStringLiteral("/silent/master.m3u8"),
                      "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
@@ -355,7 +371,7 @@ void tst_M3U8MediaParser::stalledVariant()
 
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(parser.isLive(), true);
+    QCOMPARE(liveText(parser.isLive()), liveText(std::nullopt));
     const qint64 elapsed = timer.elapsed();
     QVERIFY2(elapsed >= M3U8MediaParser::kFetchTimeoutMs - 100, qPrintable(QString::number(elapsed)));
     QVERIFY2(elapsed < M3U8MediaParser::kFetchTimeoutMs + 2000, qPrintable(QString::number(elapsed)));
@@ -370,7 +386,7 @@ void tst_M3U8MediaParser::redirect()
     m_server.setRedirect(QStringLiteral("/moved/master.m3u8"), m_server.url("/hls/multi/master.m3u8").toString());
     M3U8MediaParser parser(m_server.url("/moved/master.m3u8").toString());
     QCOMPARE(parser.getStreamInfos().size(), 3);
-    QCOMPARE(parser.isLive(), false);
+    QCOMPARE(liveText(parser.isLive()), liveText(false));
 }
 
 void tst_M3U8MediaParser::concurrentFirstLoad()
@@ -379,7 +395,7 @@ void tst_M3U8MediaParser::concurrentFirstLoad()
     const int before = m_server.hits(path);
     M3U8MediaParser parser(m_server.url(path).toString());
 
-    bool live = false;
+    std::optional<bool> live;
     QList<StreamInfo> infos{StreamInfo{}};
     std::unique_ptr<QThread> a(QThread::create([&] { live = parser.isLive(); }));
     std::unique_ptr<QThread> b(QThread::create([&] { infos = parser.getStreamInfos(); }));
@@ -388,7 +404,7 @@ void tst_M3U8MediaParser::concurrentFirstLoad()
     QVERIFY(a->wait(10000));
     QVERIFY(b->wait(10000));
 
-    QCOMPARE(live, true);
+    QCOMPARE(liveText(live), liveText(true));
     QCOMPARE(infos, QList<StreamInfo>());
     QCOMPARE(m_server.hits(path), before + 1);
 }

@@ -196,7 +196,7 @@ void tst_MPDMediaParser::isLive()
     QVERIFY(!url.isEmpty());
     const testsupport::LogTail log(downloadLog());
     MPDMediaParser parser(url);
-    QCOMPARE(parser.isLive(), live);
+    QCOMPARE(parser.isLive(), std::optional<bool>(live));
     QCOMPARE(log.entries(), QStringList());
 }
 
@@ -206,7 +206,7 @@ void tst_MPDMediaParser::loadsOnce()
     const int before = m_server.hits(path);
     MPDMediaParser parser(m_server.url(path).toString());
     QCOMPARE(parser.getStreamInfos().size(), 2);
-    QCOMPARE(parser.isLive(), false);
+    QCOMPARE(parser.isLive(), std::optional<bool>(false));
     QCOMPARE(parser.getStreamInfos().size(), 2);
     QCOMPARE(m_server.hits(path), before + 1);
 }
@@ -336,7 +336,7 @@ void tst_MPDMediaParser::stalledServer()
 
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(parser.isLive(), false);
+    QCOMPARE(parser.isLive(), std::optional<bool>(false));
     const qint64 elapsed = timer.elapsed();
     QVERIFY2(elapsed >= MPDMediaParser::kFetchTimeoutMs - 100, qPrintable(QString::number(elapsed)));
     QVERIFY2(elapsed < MPDMediaParser::kFetchTimeoutMs + 2000, qPrintable(QString::number(elapsed)));

@@ -1,5 +1,6 @@
 #include "app/common/database/entity/task.h"
 #include "app/service/run_outcome.h"
+#include "app/service/task_files.h"
 
 #include "support/test_support.h"
 
@@ -23,6 +24,8 @@ private slots:
     void decide();
     void videoAt_data();
     void videoAt();
+    void videoOfAnUntoldLiveCheck_data();
+    void videoOfAnUntoldLiveCheck();
 
 private:
     testsupport::ScopedWorkDir m_work;
@@ -35,7 +38,7 @@ void tst_RunOutcome::decide_data()
     QTest::addColumn<bool>("there");
     QTest::addColumn<bool>("empty");
     QTest::addColumn<bool>("link");
-    QTest::addColumn<bool>("stillRunning");
+    QTest::addColumn<bool>("stopped");
     QTest::addColumn<QString>("errorLine");
     QTest::addColumn<bool>("finished");
     QTest::addColumn<QString>("error");
@@ -85,7 +88,7 @@ void tst_RunOutcome::decide()
     QFETCH(bool, there);
     QFETCH(bool, empty);
     QFETCH(bool, link);
-    QFETCH(bool, stillRunning);
+    QFETCH(bool, stopped);
     QFETCH(QString, errorLine);
     QFETCH(bool, finished);
     QFETCH(QString, error);
@@ -96,7 +99,7 @@ void tst_RunOutcome::decide()
     video.there = there;
     video.empty = empty;
     video.link = link;
-    const RunOutcome outcome = RunOutcome::decide(status, code, video, stillRunning, errorLine);
+    const RunOutcome outcome = RunOutcome::decide(status, code, video, stopped, errorLine);
     QCOMPARE(outcome.finished(), finished);
     QCOMPARE(outcome.error(), error);
     QCOMPARE(outcome.finishedLine(QStringLiteral("trip")), finishedLine);
@@ -147,6 +150,75 @@ void tst_RunOutcome::videoAt()
     const RunOutcome outcome = RunOutcome::of(task, QProcess::NormalExit, 0, false, QString());
     QCOMPARE(outcome.finished(), finished);
     QCOMPARE(outcome.removesEmptyVideo(), removesVideo);
+}
+
+void tst_RunOutcome::videoOfAnUntoldLiveCheck_data()
+{
+    // What lies in the folder at the run's end: its names, made after the
+    // run began, or before it ("before:"), or empty ("empty:").
+    QTest::addColumn<QStringList>("made");
+    // Whether the live check told the task is live (else it guessed so).
+    QTest::addColumn<bool>("told");
+    QTest::addColumn<bool>("finished");
+    // The task's video once the run is settled.
+    QTest::addColumn<QString>("video");
+    QTest::addColumn<bool>("removesVideo");
+    QTest::newRow("the on-demand video it saved") << QStringList{"trip.mp4"} << false << true << "trip.mp4" << false;
+    QTest::newRow("the recording it saved") << QStringList{"trip.ts"} << false << true << "trip.ts" << false;
+    // The user's copy of the recording made meanwhile stays theirs.
+    QTest::newRow("both endings: the one its flags name")
+        << QStringList{"trip.ts", "trip.mp4"} << false << true << "trip.ts" << false;
+    QTest::newRow("the other ending there before it began")
+        << QStringList{"before:trip.mp4"} << false << false << "trip.ts" << false;
+    QTest::newRow("nothing") << QStringList() << false << false << "trip.ts" << false;
+    QTest::newRow("an empty video of the other ending, its own")
+        << QStringList{"empty:trip.mp4"} << false << false << "trip.mp4" << true;
+    QTest::newRow("told live: the other ending is another's")
+        << QStringList{"trip.mp4"} << true << false << "trip.ts" << false;
+}
+
+// A live check that could not read the stream's variant tells no ending:
+// the video is the one the run made, of either ending.
+void tst_RunOutcome::videoOfAnUntoldLiveCheck()
+{
+    QFETCH(QStringList, made);
+    QFETCH(bool, told);
+    QFETCH(bool, finished);
+    QFETCH(QString, video);
+    QFETCH(bool, removesVideo);
+
+    const QDir folder(m_work.filePath(QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    Task task;
+    task.saveFolder = folder.path();
+    task.fileName = QStringLiteral("trip");
+    task.isLive = true;
+    task.isLiveRealTimeMerge = true;
+    task.liveKnown = told;
+    if (!testsupport::startBeforeNextEntry(folder.path()))
+        QSKIP("This file system keeps no birth time");
+    bool before = false;
+    for (const QString &entry : std::as_const(made)) {
+        if (entry.startsWith(QLatin1String("before:")))
+            before = testsupport::writeFile(folder.filePath(entry.mid(7)), "frames");
+    }
+    // Stamped in the clock's tick of a start, a file may be either side of it.
+    task.runStart = before ? fileClockNow() : testsupport::startBeforeNextEntry(folder.path());
+    for (const QString &entry : std::as_const(made)) {
+        if (entry.startsWith(QLatin1String("empty:")))
+            QVERIFY(testsupport::writeFile(folder.filePath(entry.mid(6)), {}));
+        else if (!entry.contains(QLatin1Char(':')))
+            QVERIFY(testsupport::writeFile(folder.filePath(entry), "frames"));
+    }
+
+    const RunOutcome outcome = RunOutcome::of(task, QProcess::NormalExit, 0, false, QString());
+    QCOMPARE(outcome.finished(), finished);
+    QCOMPARE(outcome.removesEmptyVideo(), removesVideo);
+    outcome.settleLive(task);
+    QCOMPARE(task.videoPath(), folder.filePath(video));
+    QCOMPARE(task.isLive, video.endsWith(QLatin1String(".ts")));
+    if (!finished)
+        QCOMPARE(outcome.error().isEmpty(), false);
 }
 
 QTEST_GUILESS_MAIN(tst_RunOutcome)

@@ -29,6 +29,7 @@ private slots:
     void videoThatCannotGoIsToldWhy();
     void outcomeTellsEachVideoOnce_data();
     void outcomeTellsEachVideoOnce();
+    void outcomeTellsEachFileKeptOnce();
     void finishRemovesTheRestAtOnce();
 
 private:
@@ -432,6 +433,19 @@ void tst_TaskFileRemover::outcomeTellsEachVideoOnce()
     QCOMPARE(first.videosNotRemoved(), notRemoved);
     QCOMPARE(first.whyNotRemoved(), why);
     QCOMPARE(first.keptVideos(), kept);
+}
+
+// The files of a run's names kept at its removal are told apart from the
+// videos, each once over the calls of one delete.
+void tst_TaskFileRemover::outcomeTellsEachFileKeptOnce()
+{
+    TaskFileRemover::Outcome first;
+    TaskFileRemover::Outcome second;
+    first.addFilesKept({"trip.fr.srt", "trip.fr.srt"});
+    second.addFilesKept({"trip.mix.mp3", "trip.fr.srt"});
+    first.add(second);
+    QCOMPARE(first.filesKept(), (QStringList{"trip.fr.srt", "trip.mix.mp3"}));
+    QVERIFY(!first.keptVideos());
 }
 
 // At exit no event loop runs again: what is queued goes before finish() returns.

@@ -1,4 +1,5 @@
 #include "app/common/database/entity/task.h"
+#include "app/service/run_outcome.h"
 #include "app/service/save_folder_rule.h"
 #include "app/service/task_files.h"
 
@@ -33,8 +34,13 @@ private slots:
     void fileMark();
     void removeChildEntry_data();
     void removeChildEntry();
+    void removeOwnVideo_data();
+    void removeOwnVideo();
     void removeRunEntries_data();
     void removeRunEntries();
+    void removeRunEntriesOfAnUntoldLiveCheck_data();
+    void removeRunEntriesOfAnUntoldLiveCheck();
+    void fileClockAfterTickParts();
     void folderRemovalStaysOnItsMount();
     void removalKeepsToTheFolderItChecked();
 
@@ -294,6 +300,66 @@ void tst_TaskFiles::removeChildEntry()
     QCOMPARE(testsupport::readText(QDir(outside).filePath("keep.txt")), QStringLiteral("keep"));
 }
 
+void tst_TaskFiles::removeOwnVideo_data()
+{
+    // The mark as the run left the video, or as stored without its content
+    // (by an earlier version).
+    QTest::addColumn<bool>("settled");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("fate");
+    QTest::newRow("as the run left it") << true << "" << int(VideoRemoval::Removed);
+    // cp mine.mp4 over it: the same entry, another content.
+    QTest::newRow("another file copied over it") << true << "copied over" << int(VideoRemoval::NotOwn);
+    QTest::newRow("the same size copied over it") << true << "same size" << int(VideoRemoval::NotOwn);
+    QTest::newRow("written to since") << true << "written to" << int(VideoRemoval::NotOwn);
+    QTest::newRow("removed and written again") << true << "written again" << int(VideoRemoval::NotOwn);
+    QTest::newRow("an earlier mark, as the run left it") << false << "" << int(VideoRemoval::Removed);
+    QTest::newRow("an earlier mark, copied over") << false << "copied over" << int(VideoRemoval::Removed);
+    QTest::newRow("an earlier mark, written again") << false << "written again" << int(VideoRemoval::NotOwn);
+    QTest::newRow("a mark of no known form") << false << "mangled" << int(VideoRemoval::NotOwn);
+}
+
+// Only the video as its run left it goes with its task: one written over in
+// place since is the user's, and is told as not the task's.
+void tst_TaskFiles::removeOwnVideo()
+{
+    QFETCH(bool, settled);
+    QFETCH(QString, change);
+    QFETCH(int, fate);
+    Task task;
+    task.fileName = "trip";
+    task.saveFolder = save();
+    task.status = TaskStatus::SUCCESS;
+    const QString video = task.videoPath();
+    QVERIFY(testsupport::writeFile(video, "the video"));
+    if (settled) {
+        RunOutcome::settleVideo(task);
+    } else {
+        task.videoMark = cadmora::fileMark(video);
+        if (change == "mangled")
+            task.videoMark += QStringLiteral(":7");
+    }
+    const std::optional<qint64> written = fileBirthNs(video);
+    if (task.videoMark.isEmpty() || !written)
+        QSKIP("This file system keeps no marks or no birth time");
+    // Past the file clock's tick of the run's end: a write within it may be
+    // stamped with the same time.
+    QVERIFY(QTest::qWaitFor([&] { return testsupport::startBeforeNextEntry(save()) >= written; }, 1000));
+    if (change == "copied over" || change == "same size") {
+        QFile file(video);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(change == "same size" ? "the movie" : "my own video, longer");
+    } else if (change == "written to") {
+        QFile file(video);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("more");
+    } else if (change == "written again") {
+        QVERIFY(QFile::remove(video) && testsupport::writeFile(video, "later"));
+    }
+    QCOMPARE(int(cadmora::removeOwnVideo(task)), fate);
+    QCOMPARE(QFileInfo::exists(video), fate != int(VideoRemoval::Removed));
+}
+
 void tst_TaskFiles::removeRunEntries_data()
 {
     QTest::addColumn<QString>("entry");
@@ -306,38 +372,50 @@ void tst_TaskFiles::removeRunEntries_data()
     QTest::addColumn<QString>("begun");
     // A name the downloader gives what it writes for "trip" (isRunOutputName).
     QTest::addColumn<bool>("named");
+    // What tells it was the run's: "stop" (born after its stop was asked),
+    // "held" (its downloader was seen holding it open), "ended" (born after
+    // its downloader had ended, its stop asked before), else nothing.
+    QTest::addColumn<QString>("seen");
     QTest::addColumn<bool>("removed");
-    QTest::newRow("its video") << "trip.mp4" << false << false << "" << "" << true << true;
-    QTest::newRow("its subtitle track") << "trip.en.srt" << false << false << "" << "" << true << true;
-    QTest::newRow("its audio track, a language of a region") << "trip.pt-BR.m4a" << false << false << "" << ""
-                                                             << true << true;
-    QTest::newRow("there before the run") << "trip.mp4" << false << true << "" << "" << true << false;
+    QTest::newRow("its video") << "trip.mp4" << false << false << "" << "" << true << "" << true;
+    QTest::newRow("its subtitle track, merged as it stopped")
+        << "trip.en.srt" << false << false << "" << "" << true << "stop" << true;
+    QTest::newRow("its audio track, a language of a region, held open")
+        << "trip.pt-BR.m4a" << false << false << "" << "" << true << "held" << true;
+    // The user's subtitle and mix, made while it ran.
+    QTest::newRow("a subtitle track made while it ran") << "trip.en.srt" << false << false << "" << "" << true << ""
+                                                        << false;
+    QTest::newRow("an audio track made while it ran") << "trip.mix.mp3" << false << false << "" << "" << true << ""
+                                                      << false;
+    QTest::newRow("a track made once its downloader had ended")
+        << "trip.en.srt" << false << false << "" << "" << true << "ended" << false;
+    QTest::newRow("there before the run") << "trip.mp4" << false << true << "" << "" << true << "" << false;
     // Only its mark tells whether the run owns it.
-    QTest::newRow("its temporary folder") << "trip" << true << false << "" << "" << false << false;
-    QTest::newRow("only begins alike") << "trip2.mp4" << false << false << "" << "" << false << false;
+    QTest::newRow("its temporary folder") << "trip" << true << false << "" << "" << false << "" << false;
+    QTest::newRow("only begins alike") << "trip2.mp4" << false << false << "" << "" << false << "" << false;
     // Never a folder, nor into one: another program's download of "trip.part2"
     // works in its own, the user keeps theirs.
-    QTest::newRow("a folder named like a track") << "trip.en" << true << false << "" << "" << false << false;
-    QTest::newRow("another program's working folder") << "trip.part2" << true << false << "" << "" << false << false;
-    QTest::newRow("a folder of the user's") << "trip.extras" << true << false << "" << "" << false << false;
-    QTest::newRow("a folder named like its video") << "trip.mp4" << true << false << "" << "" << true << false;
+    QTest::newRow("a folder named like a track") << "trip.en" << true << false << "" << "" << false << "" << false;
+    QTest::newRow("another program's working folder") << "trip.part2" << true << false << "" << "" << false << "" << false;
+    QTest::newRow("a folder of the user's") << "trip.extras" << true << false << "" << "" << false << "" << false;
+    QTest::newRow("a folder named like its video") << "trip.mp4" << true << false << "" << "" << true << "" << false;
     // Named otherwise than what the downloader writes for "trip".
-    QTest::newRow("the other video ending") << "trip.ts" << false << false << "" << "" << false << false;
-    QTest::newRow("a file of the user's") << "trip.extras.txt" << false << false << "" << "" << false << false;
-    QTest::newRow("another program's video") << "trip.part2.mp4" << false << false << "" << "" << false << false;
+    QTest::newRow("the other video ending") << "trip.ts" << false << false << "" << "" << false << "" << false;
+    QTest::newRow("a file of the user's") << "trip.extras.txt" << false << false << "" << "" << false << "" << false;
+    QTest::newRow("another program's video") << "trip.part2.mp4" << false << false << "" << "" << false << "" << false;
     QTest::newRow("another program's subtitle") << "trip.part2.en.srt" << false << false << "" << "" << false
-                                                << false;
-    QTest::newRow("a track of no language") << "trip.part2.srt" << false << false << "" << "" << false << false;
+                                                << "" << false;
+    QTest::newRow("a track of no language") << "trip.part2.srt" << false << false << "" << "" << false << "" << false;
     // A track name that another download's name begins: that one's, not the run's.
     QTest::newRow("a track named like another download's") << "trip.en.srt" << false << false << "trip.en" << ""
-                                                            << true << false;
+                                                            << true << "stop" << false;
     QTest::newRow("a track named like one begun beside it") << "trip.en.srt" << false << false << "" << "trip.en"
-                                                             << true << false;
+                                                             << true << "stop" << false;
     // The save folder keeps case: "TRIP.EN" writes no "trip.en.srt".
     QTest::newRow("another case of a download, where case counts")
-        << "trip.en.srt" << false << false << "TRIP.EN" << "" << true << true;
+        << "trip.en.srt" << false << false << "TRIP.EN" << "" << true << "stop" << true;
     QTest::newRow("another download's video") << "trip.part2.mp4" << false << false << "trip.part2" << "" << false
-                                              << false;
+                                              << "" << false;
 }
 
 // What a stopped run wrote beside its folder goes; what it did not make,
@@ -350,6 +428,7 @@ void tst_TaskFiles::removeRunEntries()
     QFETCH(QString, inUse);
     QFETCH(QString, begun);
     QFETCH(bool, named);
+    QFETCH(QString, seen);
     QFETCH(bool, removed);
     if (SaveFolderRule::of(save()).ignoresCase())
         QSKIP("The temporary folder's disk is not one known to keep case");
@@ -371,18 +450,81 @@ void tst_TaskFiles::removeRunEntries()
         task.runStart = testsupport::startBeforeNextEntry(save());
         if (!task.runStart)
             QSKIP("This file system keeps no birth time");
+        if (seen == "stop" || seen == "ended")
+            task.runStopAsked = testsupport::startBeforeNextEntry(save());
+        if (seen == "ended")
+            task.runEnd = testsupport::startBeforeNextEntry(save());
         QVERIFY(make());
+        if (seen == "held")
+            task.tracksHeldOpen << cadmora::fileMark(path);
     }
     int asked = 0;
-    cadmora::removeRunEntries(task, [&] {
+    const QStringList kept = cadmora::removeRunEntries(task, [&] {
         ++asked;
         return inUse.isEmpty() ? QStringList() : QStringList{inUse};
     });
     QCOMPARE(QFileInfo::exists(path), !removed);
+    // Told as kept: a file of the names its downloader writes, but another's.
+    const bool told = named && !removed && !isFolder && inUse.isEmpty() && begun.isEmpty();
+    QCOMPARE(kept, told ? QStringList{entry} : QStringList());
     if (isFolder && !removed)
         QVERIFY(QFileInfo::exists(QDir(path).filePath("segment_0.ts")));
     // Asked for each of the names its downloader writes, before it goes.
     QCOMPARE(asked, named ? 1 : 0);
+}
+
+void tst_TaskFiles::removeRunEntriesOfAnUntoldLiveCheck_data()
+{
+    // What its run left, all made after it began.
+    QTest::addColumn<QStringList>("made");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("the on-demand video it saved") << QStringList{"trip.mp4"} << QStringList();
+    QTest::newRow("the recording it saved") << QStringList{"trip.ts"} << QStringList();
+    // The user's copy beside the recording stays theirs.
+    QTest::newRow("both endings") << QStringList{"trip.mp4", "trip.ts"} << QStringList{"trip.mp4"};
+}
+
+// A deleted download whose live check could not tell the ending owns the
+// video of either ending that its run made.
+void tst_TaskFiles::removeRunEntriesOfAnUntoldLiveCheck()
+{
+    QFETCH(QStringList, made);
+    QFETCH(QStringList, left);
+    Task task;
+    task.fileName = "trip";
+    task.saveFolder = save();
+    task.isLive = true;
+    task.isLiveRealTimeMerge = true;
+    task.liveKnown = false;
+    QCOMPARE(QFileInfo(untoldVideoPath(task)).fileName(), QStringLiteral("trip.mp4"));
+    task.runStart = testsupport::startBeforeNextEntry(save());
+    if (!task.runStart)
+        QSKIP("This file system keeps no birth time");
+    for (const QString &entry : std::as_const(made))
+        QVERIFY(testsupport::writeFile(inSave(entry), "video"));
+    QCOMPARE(cadmora::removeRunEntries(task, {}), QStringList());
+    QStringList there = cadmora::entriesNamedLike(save(), "trip");
+    there.removeAll("run");
+    there.sort();
+    QCOMPARE(there, left);
+    task.liveKnown = true;
+    QCOMPARE(untoldVideoPath(task), QString());
+}
+
+// A file made just before the time is stamped no later than it, one made
+// just after later: a stop asked tells what its downloader wrote since.
+void tst_TaskFiles::fileClockAfterTickParts()
+{
+    if (!testsupport::startBeforeNextEntry(save()))
+        QSKIP("This file system keeps no birth time");
+    for (int i = 0; i < 20; ++i) {
+        QVERIFY(testsupport::writeFile(inSave("before"), "x"));
+        const qint64 time = fileClockAfterTick();
+        QVERIFY(testsupport::writeFile(inSave("after"), "x"));
+        QVERIFY(*fileBirthNs(inSave("before")) <= time);
+        QVERIFY(*fileBirthNs(inSave("after")) > time);
+        QVERIFY(QFile::remove(inSave("before")) && QFile::remove(inSave("after")));
+    }
 }
 
 // A disk or another folder mounted inside the folder is never entered: its

@@ -2,6 +2,7 @@
 #include "app/common/database/database.h"
 #include "app/common/database/entity/task_summary.h"
 #include "app/common/logger.h"
+#include "app/common/m3u8_media_parser.h"
 #include "app/common/media_parser.h"
 #include "app/common/open_file_limit.h"
 #include "app/common/resource.h"
@@ -75,7 +76,7 @@ class ProbeParser : public MediaParser
 public:
     enum Answer { Live, OnDemand, Throws };
     ProbeParser(const QString &url, Answer answer) : MediaParser(url), m_answer(answer) {}
-    bool isLive() override
+    std::optional<bool> isLive() override
     {
         if (m_answer == Throws)
             throw std::runtime_error("probe failed");
@@ -140,6 +141,7 @@ private slots:
     void stopLiveRecordingWithoutVideo();
     void stopWithoutRealTimeMerge_data();
     void stopWithoutRealTimeMerge();
+    void stoppedRecordingIsMarkedAsItEnded();
     void removeDownloadingTask();
     void deletedDownloadTakesWhatItMerged_data();
     void deletedDownloadTakesWhatItMerged();
@@ -192,6 +194,8 @@ private slots:
     void secretsStayOutOfLogs();
     void givenParserDecidesLiveness_data();
     void givenParserDecidesLiveness();
+    void untoldLiveCheck_data();
+    void untoldLiveCheck();
     void failedCoverIsLogged();
     void coverUsesProgramSetWhenDownloadEnds_data();
     void coverUsesProgramSetWhenDownloadEnds();
@@ -823,12 +827,52 @@ void tst_Z3I8ZEService::stopWithoutRealTimeMerge()
         QCOMPARE(finished.at(0).at(2).toString(),
                  QStringLiteral("the recording was stopped before any video was saved"));
     else
-        QCOMPARE(task->videoMark, fileMark(video));
+        QCOMPARE(task->videoMark, settledFileMark(video));
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
     // A finished stop's folder goes; without a video it is all there is.
     QVERIFY(removalsDone());
     QTRY_COMPARE_WITH_TIMEOUT(QFileInfo::exists(QDir(saveDir()).filePath(name)), !withVideo, 10000);
     disconnect(m3u8Service(), &Z3I8ZEService::downloadFinished, this, nullptr);
+}
+
+// A stopped recorder still ends its video: the task's mark holds the video
+// as it was left then, and a file copied over it later is the user's.
+void tst_Z3I8ZEService::stoppedRecordingIsMarkedAsItEnded()
+{
+    Scenario standin("live", {{"STANDIN_MERGE_ON_TERM", "1"}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    const TaskPtr task = startAndWait(liveOrOnDemand(true, "stopped and copied over"), created);
+    QVERIFY(task);
+    QVERIFY(records.wait(60000));
+    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
+    QTRY_COMPARE_WITH_TIMEOUT(task->status, TaskStatus::SUCCESS, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
+    QVERIFY(removalsDone());
+    const QString video = task->videoPath();
+    QVERIFY(readText(video).endsWith("merged as it stopped\n"));
+    QCOMPARE(task->videoMark, settledFileMark(video));
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM tbl_task_folder WHERE id = ? AND videoMark = '%1'")
+                               .arg(task->videoMark);
+    QTRY_COMPARE_WITH_TIMEOUT(storedNumber(task->id, stored), 1, 10000);
+
+    // cp mine.ts over it, past the file clock's tick of its end.
+    const std::optional<qint64> ended = fileBirthNs(video);
+    QVERIFY(QTest::qWaitFor([&] { return !ended || testsupport::startBeforeNextEntry(saveDir()) >= ended; }, 1000));
+    {
+        QFile file(video);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("my own video");
+    }
+    downloadTaskService()->removedSuccessTask(task, true);
+    QVERIFY(removalsDone());
+    QCOMPARE(readText(video), QStringLiteral("my own video"));
+    QTRY_COMPARE_WITH_TIMEOUT(kept.count(), 1, 10000);
+    QCOMPARE(kept.at(0).at(0).toStringList(), QStringList{task->fileName});
+    QVERIFY(QFile::remove(video));
 }
 
 void tst_Z3I8ZEService::removeDownloadingTask()
@@ -871,7 +915,9 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged_data()
     // "another program" (a download of another copy of the program, or of
     // any other, named like it: its working folder and its video made while
     // the download ran), "user's folder" (a folder of the user's named like
-    // it, made while it ran).
+    // it, made while it ran), "user's tracks" (a subtitle and a mix of the
+    // user's named like its tracks, made while it ran), "held open" (a track
+    // its downloader writes from its start, held open while it runs).
     QTest::addColumn<QString>("beside");
     QTest::newRow("on demand") << QByteArray("hold") << "";
     QTest::newRow("live recording") << QByteArray("live") << "";
@@ -882,6 +928,8 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged_data()
     QTest::newRow("another download named like it, while it ends") << QByteArray("hold") << "while it ends";
     QTest::newRow("another program's download named like it") << QByteArray("hold") << "another program";
     QTest::newRow("a folder of the user's named like it") << QByteArray("hold") << "user's folder";
+    QTest::newRow("tracks of the user's named like its own") << QByteArray("hold") << "user's tracks";
+    QTest::newRow("a track it held open") << QByteArray("hold") << "held open";
 }
 
 // A downloader asked to end merges what it has into the video, beside its
@@ -899,7 +947,9 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
     const QByteArray writesOn = beside == "while it ends" ? "2000" : "0";
     Scenario standin(scenario, {{"STANDIN_MERGE_ON_TERM", "1"},
                                 {"STANDIN_SUBTITLES", "en"},
+                                {"STANDIN_OPEN_TRACKS", beside == "held open" ? "de" : ""},
                                 {"STANDIN_WRITE_AFTER_TERM", writesOn}});
+    QSignalSpy told(downloadTaskService(), &DownloadTaskService::videosKept);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
@@ -911,8 +961,18 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
     QCOMPARE(task->fileName, name);
     QVERIFY(live ? liveRecords.wait(60000) : records.wait(30000));
     QStringList kept;
+    // Of those, the ones told as kept.
+    QStringList toldKept;
     TaskPtr other;
-    if (beside == "moved in") {
+    if (beside == "user's tracks") {
+        toldKept << name + ".fr.srt" << name + ".mix.mp3";
+        for (const QString &track : std::as_const(toldKept))
+            QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(track), "mine"));
+        kept = toldKept;
+    } else if (beside == "held open") {
+        QTRY_VERIFY_WITH_TIMEOUT(!task->tracksHeldOpen.isEmpty(), 10000);
+        QCOMPARE(task->tracksHeldOpen, QStringList{fileMark(QDir(saveDir()).filePath(name + ".de.srt"))});
+    } else if (beside == "moved in") {
         kept << name + ".notes.txt";
         QVERIFY(QFile::rename(mine, QDir(saveDir()).filePath(kept.last())));
     } else if (beside == "another program") {
@@ -971,11 +1031,23 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
     left.sort();
     QCOMPARE(left, kept);
     QCOMPARE(finished.count(), 0);
+    if (toldKept.isEmpty()) {
+        QCOMPARE(told.count(), 0);
+    } else {
+        QCOMPARE(told.count(), 1);
+        QStringList files = told.at(0).at(4).toStringList();
+        files.sort();
+        QCOMPARE(files, toldKept);
+        QCOMPARE(told.at(0).at(0).toStringList(), QStringList());
+    }
     QCOMPARE(storedStatus(task->id), -1);
     if (other && other->isRunning()) {
         QVERIFY(m3u8Service()->processMap().contains(*other->pid));
         QVERIFY(removeDownloadingTasks({other}));
     } else if (other) {
+        for (const QString &entry : std::as_const(kept))
+            QVERIFY(QFile::remove(QDir(saveDir()).filePath(entry)));
+    } else if (beside == "user's tracks") {
         for (const QString &entry : std::as_const(kept))
             QVERIFY(QFile::remove(QDir(saveDir()).filePath(entry)));
     } else if (beside == "another program" || beside == "user's folder") {
@@ -1122,7 +1194,7 @@ void tst_Z3I8ZEService::theVideoIsTheOneItsFlagsName()
     QCOMPARE(QFileInfo(own).fileName(), name + (binaryMerge ? ".ts" : ".mp4"));
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
     if (success) {
-        QCOMPARE(task->videoMark, fileMark(own));
+        QCOMPARE(task->videoMark, settledFileMark(own));
         QVERIFY(task->videoMark != fileMark(users));
         QVERIFY(covered.count() == 1 || covered.wait(30000));
         QVERIFY(isJpeg(task->coverPath()));
@@ -2257,7 +2329,7 @@ void tst_Z3I8ZEService::clearTasks()
         QCOMPARE(storedOwnership(task->id), live ? 0 : 1);
         QCOMPARE(task->videoMark.isEmpty(), !withVideo);
         if (withVideo)
-            QCOMPARE(task->videoMark, fileMark(task->videoPath()));
+            QCOMPARE(task->videoMark, settledFileMark(task->videoPath()));
     }
     if (!live)
         QCOMPARE(Z3I8ZEService::toldFailure(*first), told);
@@ -2339,6 +2411,71 @@ void tst_Z3I8ZEService::givenParserDecidesLiveness()
     QCOMPARE(created.count(), 1);
     QCOMPARE(created.at(0).at(0).value<TaskPtr>()->isLive, live);
     QVERIFY(finished.wait(30000));
+}
+
+void tst_Z3I8ZEService::untoldLiveCheck_data()
+{
+    QTest::addColumn<bool>("live");
+    // The user saves a copy of the other ending beside it while it runs.
+    QTest::addColumn<bool>("userCopy");
+    QTest::newRow("an on-demand video") << false << false;
+    QTest::newRow("a recording") << true << false;
+    QTest::newRow("a recording beside the user's copy") << true << true;
+}
+
+// The live check could not read the stream's first variant (one 503): the
+// download that saved its video is finished by the video it saved, of
+// either ending, and owns that file only.
+void tst_Z3I8ZEService::untoldLiveCheck()
+{
+    QFETCH(bool, live);
+    QFETCH(bool, userCopy);
+    const QString name = QStringLiteral("untold ") + QString::fromLatin1(QTest::currentDataTag()).remove('\'');
+    const QDir save(saveDir());
+    m_server->setBody("/busy/master.m3u8", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
+    m_server->setStatus("/busy/variant.m3u8", 503);
+    const auto parser = std::make_shared<M3U8MediaParser>(m_server->url("/busy/master.m3u8").toString());
+    // A recording that ends by itself, as a stream that ends does.
+    Scenario standin(live ? "live" : "vod", {{"STANDIN_LIVE_LINES", "10"}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    const QString log = m3u8Service()->logger()->logFile();
+    const int errorsBefore = errorEntries(log);
+    // As the download page asks, live real-time merge on.
+    QStringList options = liveOrOnDemand(live, name);
+    if (!live)
+        options << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
+    QVERIFY(m3u8Service()->download(options, parser));
+    QCOMPARE(created.count(), 1);
+    const TaskPtr task = created.takeFirst().at(0).value<TaskPtr>();
+    QVERIFY(!task->liveKnown);
+    const QString copy = save.filePath(name + ".mp4");
+    if (userCopy) {
+        QVERIFY(liveRecords.wait(60000));
+        QVERIFY(testsupport::writeFile(copy, "the user's copy"));
+    }
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QCOMPARE(task->status, TaskStatus::SUCCESS);
+    QCOMPARE(task->isLive, live);
+    const QString video = save.filePath(name + (live ? ".ts" : ".mp4"));
+    QCOMPARE(task->videoPath(), video);
+    QVERIFY(!task->videoMark.isEmpty());
+    QCOMPARE(readText(task->logFile).contains("saved no video"), false);
+    // Its cover is cut from it (a second of a recording may give none).
+    QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, task) || errorEntries(log) > errorsBefore, 30000);
+
+    // "Remove file" takes the video it saved, and nothing else.
+    downloadTaskService()->removedSuccessTask(task, true);
+    QVERIFY(removalsDone());
+    QVERIFY(!QFileInfo::exists(video));
+    QCOMPARE(QFileInfo::exists(copy), userCopy);
+    QCOMPARE(kept.count(), 0);
+    QFile::remove(copy);
 }
 
 void tst_Z3I8ZEService::failedCoverIsLogged()

@@ -1823,7 +1823,8 @@ void tst_TaskInterface::keptVideosAreTold()
 void tst_TaskInterface::videosThatCouldNotGoAreToldWhy_data()
 {
     // Deletes as they end, each: names not the task's own, names that could
-    // not be removed, and why.
+    // not be removed, and why; and the files named like a run's not known to
+    // be its own, if any.
     QTest::addColumn<QList<QStringList>>("removals");
     QTest::addColumn<QString>("bar"); // "title / content"
     QTest::newRow("one that could not go")
@@ -1840,6 +1841,17 @@ void tst_TaskInterface::videosThatCouldNotGoAreToldWhy_data()
     QTest::newRow("a later delete in place of an earlier one")
         << QList<QStringList>{{"", "a,b", "Read-only file system"}, {"", "c", "Permission denied"}}
         << "Video kept / \"c\" was kept: it could not be removed (Permission denied).";
+    QTest::newRow("a track of the user's") << QList<QStringList>{{"", "", "", "trip.fr.srt"}}
+                                           << "File kept / \"trip.fr.srt\" was kept: it is not known to have been "
+                                              "written by its download.";
+    QTest::newRow("tracks of the user's")
+        << QList<QStringList>{{"", "", "", "trip.fr.srt,trip.mix.mp3"}}
+        << "Files kept / 2 files named like their downloads were kept: they are not known to have been written by "
+           "them.";
+    QTest::newRow("a video and a track")
+        << QList<QStringList>{{"a", "", "", "b.fr.srt"}}
+        << "Video kept / \"a\" was kept: the file with that name is no longer the video its download saved. "
+           "\"b.fr.srt\" was kept: it is not known to have been written by its download.";
 }
 
 // A video that is the task's own but could not be removed is told with the
@@ -1850,7 +1862,8 @@ void tst_TaskInterface::videosThatCouldNotGoAreToldWhy()
     QFETCH(QString, bar);
     const auto names = [](const QString &list) { return list.split(',', Qt::SkipEmptyParts); };
     for (const QStringList &removal : std::as_const(removals))
-        emit downloadTaskService()->videosKept(names(removal.at(0)), {}, names(removal.at(1)), removal.at(2));
+        emit downloadTaskService()->videosKept(names(removal.at(0)), {}, names(removal.at(1)), removal.at(2),
+                                               names(removal.value(3)));
     QStringList texts;
     for (const InfoBar *shown : barsOf(m_page))
         texts << shown->title + QStringLiteral(" / ") + shown->content;

@@ -481,6 +481,24 @@
         <translation>视频已保留</translation>
     </message>
     <message>
+        <source>File kept</source>
+        <translation>文件已保留</translation>
+    </message>
+    <message>
+        <source>Files kept</source>
+        <translation>文件已保留</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was kept: it is not known to have been written by its download.</source>
+        <translation>&quot;%1&quot;已保留：无法确认它是由其下载写入的。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files named like their downloads were kept: they are not known to have been written by them.</source>
+        <translation>
+            <numerusform>已保留 %n 个与其下载同名的文件：无法确认它们是由这些下载写入的。</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>Videos kept</source>
         <translation>视频已保留</translation>
     </message>

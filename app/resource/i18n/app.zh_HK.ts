@@ -481,6 +481,24 @@
         <translation>影片已保留</translation>
     </message>
     <message>
+        <source>File kept</source>
+        <translation>檔案已保留</translation>
+    </message>
+    <message>
+        <source>Files kept</source>
+        <translation>檔案已保留</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was kept: it is not known to have been written by its download.</source>
+        <translation>&quot;%1&quot;已保留：無法確認它是由其下載寫入的。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files named like their downloads were kept: they are not known to have been written by them.</source>
+        <translation>
+            <numerusform>已保留 %n 個與其下載同名的檔案：無法確認它們是由這些下載寫入的。</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>Videos kept</source>
         <translation>影片已保留</translation>
     </message>

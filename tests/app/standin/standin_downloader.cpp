@@ -38,6 +38,9 @@
 //                      stream's end, merge the video, taking that many
 //                      milliseconds first, as a downloader without real-time
 //                      merging does
+//   STANDIN_OPEN_TRACKS  (hold) write these subtitle tracks (languages, by
+//                      commas) beside the video from the start, holding them
+//                      open while it runs
 // The video is made for real with ffmpeg when the address is a web address or
 // an existing file; otherwise a placeholder file is written. It works in
 // <tmp-dir>/<save-name>/ and, with --del-after-done=True, removes that folder
@@ -244,10 +247,12 @@ void recordAtTerm()
     std::rename(part.c_str(), record.c_str());
 }
 
-// Subtitle tracks go beside the video, named after it.
-void writeSubtitles(const std::string &saveDir, const std::string &saveName)
+// Subtitle tracks go beside the video, named after it: those of the
+// languages (by commas) of the variable `languagesFrom`, left open.
+std::vector<FILE *> openSubtitles(const std::string &saveDir, const std::string &saveName, const char *languagesFrom)
 {
-    const std::string languages = env("STANDIN_SUBTITLES");
+    std::vector<FILE *> files;
+    const std::string languages = env(languagesFrom);
     for (size_t from = 0; from < languages.size();) {
         size_t comma = languages.find(',', from);
         if (comma == std::string::npos)
@@ -255,10 +260,18 @@ void writeSubtitles(const std::string &saveDir, const std::string &saveName)
         const std::string language = languages.substr(from, comma - from);
         if (FILE *f = std::fopen((saveDir + "/" + saveName + "." + language + ".srt").c_str(), "w")) {
             std::fprintf(f, "1\n00:00:00,000 --> 00:00:01,000\nsubtitle %s\n", language.c_str());
-            std::fclose(f);
+            std::fflush(f);
+            files.push_back(f);
         }
         from = comma + 1;
     }
+    return files;
+}
+
+void writeSubtitles(const std::string &saveDir, const std::string &saveName)
+{
+    for (FILE *f : openSubtitles(saveDir, saveName, "STANDIN_SUBTITLES"))
+        std::fclose(f);
 }
 
 void vodProgress(int i, int total)
@@ -404,9 +417,13 @@ int main(int argc, char **argv)
         }
     }
     if (scenario == "hold") {
+        const std::vector<FILE *> tracks = openSubtitles(saveDir, saveName, "STANDIN_OPEN_TRACKS");
         for (int i = 1;; ++i) {
-            if (termRequested)
+            if (termRequested) {
+                for (FILE *f : tracks)
+                    std::fclose(f);
                 return endOnTerm();
+            }
             vodProgress(i % 100, 100);
             pauseMs(100);
         }

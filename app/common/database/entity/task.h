@@ -34,6 +34,11 @@ public:
     QString id;
     QString url;
     bool isLive = false;
+    // Whether the live check told isLive. When it could not (the playlist
+    // that says was not to be had), isLive is a guess and does not decide
+    // the video's ending: the run's end settles both by the video it made
+    // (RunOutcome). Never stored, nor compared.
+    bool liveKnown = true;
     std::optional<qint64> pid; // never stored
     // When the run's downloader was started (fileClockNow of task_files):
     // what its run made is younger. Never stored, nor compared.
@@ -44,6 +49,14 @@ public:
     // "trip". What they wrote is theirs, never its run's. Never stored, nor
     // compared.
     QStringList namesBegunBeside;
+    // What tells the track files its run wrote beside its video
+    // (isRunOutputName of task_files) from the user's of their names: the
+    // marks (fileMark) of those its downloader's processes were seen holding
+    // open while it ran, and when its stop was asked and its downloader's
+    // group had ended (fileClockNow). Never stored, nor compared.
+    QStringList tracksHeldOpen;
+    std::optional<qint64> runStopAsked;
+    std::optional<qint64> runEnd;
     QString fileName;
     QString saveFolder;
     QString size = QStringLiteral("0MB");
@@ -65,9 +78,9 @@ public:
     // while the task runs, and for ownership stored without it (by an earlier
     // version), which then owns no folder that is there.
     QString tmpFolderMark;
-    // Which file the task's video is (fileMark of task_files), taken when the
-    // run finishes: only that file goes with the task, never a later one of
-    // its name. Stored beside the task's row (TaskDao); empty for rows stored
+    // Which file the task's video is, as its run left it (settledFileMark of
+    // task_files), taken when the run finishes: only that file goes with the
+    // task, never a later one of its name nor one written over it. Stored beside the task's row (TaskDao); empty for rows stored
     // without it (by an earlier version, or from a disk that keeps no marks).
     QString videoMark;
 
