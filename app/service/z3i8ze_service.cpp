@@ -374,6 +374,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     process->setChildProcessModifier([parent] {
         restoreOpenFileLimitInChild();
         ::setpgid(0, 0);
+        ProcessGroupReaper::keepOrphansInChild();
 #ifdef Q_OS_LINUX
         if (::prctl(PR_SET_PDEATHSIG, SIGTERM) == 0 && ::getppid() != parent)
             ::_exit(1);
@@ -387,7 +388,10 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
             [this, process, task, taskLogger] { _onDownloadMessage(process, task, taskLogger); });
     connect(process, &QProcess::finished, this, [this, process, task](int code, QProcess::ExitStatus status) {
         const qint64 group = runOf(process)->group();
-        ProcessGroupReaper::endGroup(group);
+        // Whatever the run leaves is ended like that of a stopped one; its
+        // group is no longer its own to signal once the downloader is reaped.
+        if (!m_reaper->isWatched(group))
+            beginEnding(process, task, kEndGraceMs, false, true);
         _onDownloadFinished(process, task, code, status);
         releaseProcess(process);
         m_reaper->downloaderEnded(group);
@@ -428,6 +432,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
 
     task->pid = process->processId();
     m_guard->watch(*task->pid);
+    m_reaper->follow(process);
     m_processMap.insert(*task->pid, process);
     run.started();
     emit downloadCreated(task);
@@ -597,7 +602,7 @@ void Z3I8ZEService::terminateTask(const TaskPtr &task)
     m_processMap.remove(*task->pid);
     // Deleted: nothing of it comes back at the next start.
     journal().forget(*task);
-    beginEnding(process, task, kTerminateGraceMs, true, false);
+    beginEnding(process, task, kEndGraceMs, true, false);
     ProcessGroupReaper::terminate(process);
 }
 
@@ -612,7 +617,7 @@ void Z3I8ZEService::stopLiveTask(const TaskPtr &task)
         return;
     // Not killed while it runs: it may still be writing the end of the
     // recorded video. A helper that ignores the request is, once it is done.
-    beginEnding(process, task, kStoppedHelpersGraceMs, false, true);
+    beginEnding(process, task, kEndGraceMs, false, true);
     ProcessGroupReaper::terminate(process);
 }
 
@@ -655,7 +660,7 @@ void Z3I8ZEService::clearTasks()
         // Every group still watched: also those of downloads deleted or
         // stopped that have not ended yet, and of ends not handled yet.
         const QList<qint64> groups = m_guard->groups();
-        const QList<qint64> living = m_reaper->endAtQuit(running, groups, kClearTasksGraceMs);
+        const QList<qint64> living = m_reaper->endAtQuit(running, groups, kEndGraceMs);
         if (!groups.isEmpty()) {
             // Their ends may never be handled now that the program quits; a
             // group still living stays with the guard.
