@@ -525,10 +525,13 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
         if (runs(it->process))
             apply(it.value(), walkTree(rootsOf(it.key(), it.value())));
     }
+    // Every downloader that runs, also of a download deleted or stopped.
     QList<QPointer<QProcess>> running;
-    for (QProcess *downloader : downloaders) {
-        terminate(downloader);
-        running.append(downloader);
+    for (const Run &run : std::as_const(m_runs)) {
+        if (runs(run.process)) {
+            terminate(run.process);
+            running.append(run.process);
+        }
     }
     // Also those of downloads deleted or stopped that have not ended yet,
     // and of ends not handled yet, which nothing else ends when no guard

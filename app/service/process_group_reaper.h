@@ -70,10 +70,11 @@ public:
     void downloaderEnded(qint64 group);
 
     // At a quit, with no event loop to tell of ends: asks the groups of the
-    // running `downloaders` and what every run (and every other of `groups`)
-    // left to end, waits up to `graceMs` for them, kills what is left, and
-    // waits as long again for the kills to be delivered. The groups of
-    // `groups` of which something still runs then.
+    // running downloaders (`downloaders` and those of the runs watched) and
+    // what every run, and every other of `groups`, left to end, waits up to
+    // `graceMs` for them, kills what is left, and waits as long again for
+    // the kills to be delivered. The groups of `groups` of which something
+    // still runs then.
     QList<qint64> endAtQuit(const QList<QProcess *> &downloaders, const QList<qint64> &groups, int graceMs);
     // After that: the watches of which nothing is left are over.
     void finishGone();

@@ -192,8 +192,8 @@ void spawnGrandchild(const std::string &pidFile)
             std::signal(SIGTERM, SIG_IGN);
         else if (env("STANDIN_IGNORE_TERM").empty())
             std::signal(SIGTERM, SIG_DFL);
-        if (orphan)
-            writePidFile(pidFile, ::getpid());
+        // Told once it is set up: a request to end that comes then finds it so.
+        writePidFile(pidFile, ::getpid());
         // Ends by itself at last, so that a failed test leaves nothing behind.
         ::alarm(120);
         for (;;)
@@ -201,8 +201,6 @@ void spawnGrandchild(const std::string &pidFile)
     }
     if (orphan)
         ::waitpid(pid, nullptr, 0);
-    else
-        writePidFile(pidFile, pid);
 }
 
 int removeEntry(const char *path, const struct stat *, int, struct FTW *)
