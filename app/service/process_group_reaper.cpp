@@ -108,18 +108,31 @@ ProcessGroupReaper::ProcessGroupReaper(std::shared_ptr<Logger> logger, QObject *
     , m_logger(std::move(logger))
     , m_check(new QTimer(this))
 {
-#ifdef Q_OS_LINUX
-    // A helper that outlives its downloader comes to this program, not to
-    // init, so that it can still be ended and is reaped.
-    if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0)
-        m_logger->warning(QStringLiteral("The helpers of an ended download cannot be kept: %1")
-                              .arg(QString::fromLocal8Bit(std::strerror(errno))));
-#endif
     m_check->setSingleShot(true);
     connect(m_check, &QTimer::timeout, this, &ProcessGroupReaper::check);
 }
 
 ProcessGroupReaper::~ProcessGroupReaper() = default;
+
+void ProcessGroupReaper::adoptWhileRuns()
+{
+#ifdef Q_OS_LINUX
+    // A helper that outlives its downloader comes to this program, not to
+    // init, so that it can still be ended and is reaped. Only while runs
+    // are there: what else this program starts and leaves (the desktop's
+    // opener) goes to init as ever.
+    const bool wanted = !m_runs.isEmpty();
+    if (wanted == m_adopting)
+        return;
+    if (::prctl(PR_SET_CHILD_SUBREAPER, wanted ? 1 : 0) == 0) {
+        m_adopting = wanted;
+    } else if (wanted && !m_adoptionRefused) {
+        m_adoptionRefused = true;
+        m_logger->warning(QStringLiteral("The helpers of an ended download cannot be kept: %1")
+                              .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+#endif
+}
 
 void ProcessGroupReaper::keepOrphansInChild()
 {
@@ -146,11 +159,22 @@ bool ProcessGroupReaper::runs(const QPointer<QProcess> &process)
 
 ProcessGroupReaper::Run &ProcessGroupReaper::runOf(qint64 group, QProcess *downloader)
 {
+    const auto held = m_runs.find(group);
+    if (held != m_runs.end() && held->process == downloader)
+        return held.value();
+    if (held != m_runs.end() && held->ending) {
+        // The id of an earlier run whose end is still watched was handed to
+        // this downloader: that end goes on under a key no group has, its
+        // group no longer its own.
+        Run earlier = std::move(held.value());
+        earlier.group = 0;
+        m_runs.erase(held);
+        m_runs.insert(-qint64(earlier.number), std::move(earlier));
+    }
+    // Not followed: what it started is looked for from here.
     Run &run = m_runs[group];
-    if (run.process == downloader && run.number != 0)
-        return run;
-    // Not followed, or another run's by now: what it started is looked for from here.
     run = Run();
+    run.group = group;
     run.process = downloader;
     run.number = ++m_runNumber;
     // Not reaped yet, the id is still the downloader's.
@@ -167,6 +191,7 @@ void ProcessGroupReaper::follow(QProcess *downloader)
     if (group <= 0)
         return;
     runOf(group, downloader).nextLook = QDeadlineTimer(kFirstLookPauseMs);
+    adoptWhileRuns();
     schedule();
 }
 
@@ -193,6 +218,7 @@ void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const TaskPtr
     if (group <= 0)
         return;
     Run &run = runOf(group, downloader);
+    adoptWhileRuns();
     run.ending = true;
     run.task = task;
     run.graceFromEndMs = fromDownloaderEnd ? graceMs : -1;
@@ -219,12 +245,13 @@ void ProcessGroupReaper::downloaderEnded(qint64 group)
         check();
 }
 
-ProcessGroupReaper::Roots ProcessGroupReaper::rootsOf(qint64 group, const Run &run) const
+ProcessGroupReaper::Roots ProcessGroupReaper::rootsOf(qint64 key, const Run &run) const
 {
     Roots roots;
-    roots.group = group;
+    roots.key = key;
+    roots.group = run.group;
     if (runs(run.process))
-        roots.downloader = group;
+        roots.downloader = run.group;
     roots.downloaderStart = run.processStart;
     roots.known = run.started;
     return roots;
@@ -277,7 +304,7 @@ QList<ProcessGroupReaper::Seen> ProcessGroupReaper::walkTree(const Roots &roots)
         }
     }
     // Where the kernel does not list children, the whole table is read.
-    return listed ? found : lookFor({roots}).found.value(roots.group);
+    return listed ? found : lookFor({roots}).found.value(roots.key);
 }
 
 ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const QList<Roots> &runs)
@@ -301,7 +328,7 @@ ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const QList<Roots> &runs)
     const qint64 session = ::getsid(0);
     QSet<qint64> ofRuns;
     for (const Roots &roots : runs) {
-        QList<Seen> &found = look.found[roots.group];
+        QList<Seen> &found = look.found[roots.key];
         QSet<qint64> seen;
         QList<qint64> toVisit;
         const auto add = [&](qint64 pid, const Entry &entry) {
@@ -323,7 +350,7 @@ ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const QList<Roots> &runs)
         }
         // What was left in the group and came to this program before a look
         // saw it: the group keeps its id while such a member is there.
-        for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        for (auto it = entries.cbegin(); roots.group > 0 && it != entries.cend(); ++it) {
             if (it->parent == self && it->group == roots.group && it.key() != roots.group
                 && it->start >= roots.downloaderStart)
                 add(it.key(), it.value());
@@ -382,7 +409,6 @@ void ProcessGroupReaper::check()
     bool due = false;
     for (auto it = m_runs.begin(); it != m_runs.end();) {
         Run &run = it.value();
-        const qint64 group = it.key();
         const bool running = runs(run.process);
         if (!run.ending && !running) {
             // Never started, or ended without its end being watched: nothing to look after.
@@ -391,10 +417,11 @@ void ProcessGroupReaper::check()
         }
         ++it;
         if (run.ending && !run.killed && run.grace.hasExpired()) {
-            m_logger->warning(QStringLiteral("Killing process group %1, which ignored the request to end").arg(group));
+            m_logger->warning(
+                QStringLiteral("Killing process group %1, which ignored the request to end").arg(run.group));
             // Its downloader not reaped yet, the group is still its own.
             if (running)
-                ::kill(-static_cast<pid_t>(group), SIGKILL);
+                ::kill(-static_cast<pid_t>(run.group), SIGKILL);
             for (auto started = run.started.cbegin(); started != run.started.cend(); ++started)
                 signalProcess(started.key(), started.value(), SIGKILL);
             run.killed = true;
@@ -490,6 +517,7 @@ void ProcessGroupReaper::schedule()
         m_check->start(int(qBound(qint64(0), *earliest, qint64(std::numeric_limits<int>::max()))));
     else
         m_check->stop();
+    adoptWhileRuns();
 }
 
 void ProcessGroupReaper::finish(const std::function<bool(qint64, Run &)> &isOver)
@@ -521,6 +549,7 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
         if (downloader->processId() > 0)
             runOf(downloader->processId(), downloader);
     }
+    adoptWhileRuns();
     for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
         if (runs(it->process))
             apply(it.value(), walkTree(rootsOf(it.key(), it.value())));
@@ -553,7 +582,7 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
         for (auto it = m_runs.cbegin(); it != m_runs.cend(); ++it)
             roots.append(rootsOf(it.key(), it.value()));
         for (qint64 group : std::as_const(others))
-            roots.append({group, 0, 0, {}});
+            roots.append({group, group, 0, 0, {}});
         const Look look = lookFor(roots);
         QSet<qint64> living;
         for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {

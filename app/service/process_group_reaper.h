@@ -45,7 +45,6 @@ public:
     // than this after starting it is not known to be the run's.
     static constexpr int kFollowPauseMs = 500;
 
-    // Makes this program the subreaper of what its downloaders leave behind.
     explicit ProcessGroupReaper(std::shared_ptr<Logger> logger, QObject *parent = nullptr);
     ~ProcessGroupReaper() override;
 
@@ -53,7 +52,8 @@ public:
     // starts stay its own while it runs. Async-signal-safe.
     static void keepOrphansInChild();
     // From its start (its process id known): records what `downloader`
-    // starts, until its end is watched.
+    // starts, until its end is watched. While runs are there, this program
+    // is the subreaper of what its downloaders leave behind.
     void follow(QProcess *downloader);
 
     // Watches `group`, of `task`'s `downloader` that ended or is ended, until
@@ -97,12 +97,15 @@ private:
     // recorded of the run.
     struct Roots
     {
+        // Of the run in m_runs.
+        qint64 key = 0;
+        // 0 once the id may be another group's.
         qint64 group = 0;
         qint64 downloader = 0;
         qint64 downloaderStart = 0;
         QHash<qint64, qint64> known;
     };
-    // What one look found, by group; and zombies this program adopted that
+    // What one look found, by run; and zombies this program adopted that
     // are no run's (programs it started detached).
     struct Look
     {
@@ -113,6 +116,7 @@ private:
     // A download, from its start until nothing of it is left.
     struct Run
     {
+        qint64 group = 0;
         QPointer<QProcess> process;
         // Tells the downloader from a later process of its id.
         qint64 processStart = 0;
@@ -138,10 +142,12 @@ private:
         QList<std::function<void()>> then;
     };
 
+    // Adopts the orphans of its children while there are runs, not after.
+    void adoptWhileRuns();
     static bool runs(const QPointer<QProcess> &process);
     // The run of `downloader` in `group`, made when there is none yet.
     Run &runOf(qint64 group, QProcess *downloader);
-    Roots rootsOf(qint64 group, const Run &run) const;
+    Roots rootsOf(qint64 key, const Run &run) const;
     // Reads the process table for those runs. Any thread.
     static Look lookFor(const QList<Roots> &runs);
     // The same for one run by a walk down its tree, quick enough for this
@@ -166,11 +172,15 @@ private:
     void finish(const std::function<bool(qint64 group, Run &run)> &isOver);
 
     std::shared_ptr<Logger> m_logger;
-    // By process group.
+    // By process group; an end still watched when its group id is handed
+    // to a new downloader, by the negative of its number.
     QHash<qint64, Run> m_runs;
     quint64 m_runNumber = 0;
     // One look through the processes at a time, on the pool.
     bool m_lookUnderWay = false;
+    // This program is the subreaper of its children's orphans.
+    bool m_adopting = false;
+    bool m_adoptionRefused = false;
     QTimer *m_check;
 };
 

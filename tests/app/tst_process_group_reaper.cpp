@@ -127,7 +127,6 @@ void tst_ProcessGroupReaper::phases()
     QFETCH(QByteArray, leaves);
     QFETCH(bool, ignoresTerm);
 
-    // Made first: this program is then the subreaper of what the downloader leaves.
     ProcessGroupReaper reaper(Logger::get(QStringLiteral("reaper"), false));
     testsupport::ScopedWorkDir work;
     Downloader downloader(work.path(), end == End::Finished, leaves, ignoresTerm, withHelper);
