@@ -3,6 +3,7 @@
 // its session, and a quit. The downloader is the stand-in, started as the
 // download service starts it; what is left is checked from outside: gone
 // and reaped, not a zombie.
+#include "app/common/detached_process.h"
 #include "app/common/logger.h"
 #include "app/service/process_group_reaper.h"
 
@@ -97,6 +98,7 @@ class tst_ProcessGroupReaper : public QObject
 private slots:
     void phases_data();
     void phases();
+    void leavesWhatNoRunStarted();
 };
 
 void tst_ProcessGroupReaper::phases_data()
@@ -185,6 +187,43 @@ void tst_ProcessGroupReaper::phases()
     // A helper that ignores the request has its grace before it is killed.
     if (ignoresTerm)
         QVERIFY2(overAfter >= kGraceMs - 50, qPrintable(QString::number(overAfter)));
+}
+
+// A program this one starts detached is adopted while runs are there, but it
+// is no run's: it outlives a run's end, and is reaped once it has ended.
+void tst_ProcessGroupReaper::leavesWhatNoRunStarted()
+{
+    ProcessGroupReaper reaper(Logger::get(QStringLiteral("reaper"), false));
+    testsupport::ScopedWorkDir work;
+    Downloader ended(work.path(), false, QByteArray("session"), true, true);
+    QVERIFY(QDir(work.path()).mkdir(QStringLiteral("lasting")));
+    Downloader lasting(work.filePath(QStringLiteral("lasting")), false, QByteArray(), false, false);
+    QVERIFY(ended.start() && lasting.start());
+    reaper.follow(&ended.process);
+    reaper.follow(&lasting.process);
+    QTRY_VERIFY_WITH_TIMEOUT(ended.hasHelper(), 10000);
+
+    const QString pidFile = work.filePath(QStringLiteral("detached.pid"));
+    QVERIFY(startDetachedProcess(QStringLiteral("/bin/sh"),
+                                 {QStringLiteral("-c"), QStringLiteral("echo $$ > '%1'; exec sleep 300").arg(pidFile)},
+                                 work.path()));
+    QTRY_VERIFY_WITH_TIMEOUT(readText(pidFile).trimmed().toLongLong() > 0, 10000);
+    const qint64 detached = readText(pidFile).trimmed().toLongLong();
+    // Its parent has ended: it is this program's now.
+    QTRY_COMPARE_WITH_TIMEOUT(readText(QStringLiteral("/proc/%1/stat").arg(detached)).section(QLatin1Char(' '), 3, 3),
+                              QString::number(::getpid()), 10000);
+
+    bool gone = false;
+    const TaskPtr task = std::make_shared<Task>();
+    reaper.watch(ended.process.processId(), &ended.process, task, kGraceMs, false, {});
+    ProcessGroupReaper::terminate(&ended.process);
+    reaper.whenGone(task, [&] { gone = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
+    QVERIFY(!processExists(ended.helper));
+    QVERIFY(processRuns(detached));
+
+    QCOMPARE(::kill(pid_t(detached), SIGTERM), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!processExists(detached), 10000);
 }
 
 QTEST_GUILESS_MAIN(tst_ProcessGroupReaper)
