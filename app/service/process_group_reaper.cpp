@@ -257,17 +257,55 @@ ProcessGroupReaper::Roots ProcessGroupReaper::rootsOf(qint64 key, const Run &run
     return roots;
 }
 
+template <typename EntryOf, typename ChildrenOf>
+QList<ProcessGroupReaper::Seen> ProcessGroupReaper::walk(const Roots &roots, const QList<qint64> &adopted,
+                                                         EntryOf entryOf, ChildrenOf childrenOf)
+{
+    const qint64 self = ::getpid();
+    QList<Seen> found;
+    QSet<qint64> seen;
+    QList<qint64> toVisit;
+    const auto add = [&](qint64 pid, const Entry &entry) {
+        if (seen.contains(pid))
+            return;
+        seen.insert(pid);
+        found.append({pid, entry.start, entry.parent == self, entry.zombie, entry.group == roots.group});
+        toVisit.append(pid);
+    };
+    if (roots.downloader > 0) {
+        if (const std::optional<Entry> entry = entryOf(roots.downloader); entry && entry->start == roots.downloaderStart)
+            toVisit.append(roots.downloader);
+    }
+    for (auto it = roots.known.cbegin(); it != roots.known.cend(); ++it) {
+        if (const std::optional<Entry> entry = entryOf(it.key()); entry && entry->start == it.value())
+            add(it.key(), *entry);
+    }
+    for (qint64 pid : adopted) {
+        if (const std::optional<Entry> entry = entryOf(pid))
+            add(pid, *entry);
+    }
+    while (!toVisit.isEmpty()) {
+        const qint64 parent = toVisit.takeLast();
+        for (qint64 child : childrenOf(parent)) {
+            if (const std::optional<Entry> entry = entryOf(child); entry && entry->parent == parent)
+                add(child, *entry);
+        }
+    }
+    return found;
+}
+
 QList<ProcessGroupReaper::Seen> ProcessGroupReaper::walkTree(const Roots &roots)
 {
     // The kernel lists each thread's children: a walk down the tree reads a
     // few files per process of the run, not the whole table.
-    const auto childrenOf = [](qint64 pid, bool *listed) {
+    bool listed = true;
+    const auto childrenOf = [&listed](qint64 pid) {
         QList<qint64> children;
         const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
         for (const QString &thread : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFile file(tasks.filePath(thread + QStringLiteral("/children")));
             if (!file.open(QIODevice::ReadOnly)) {
-                *listed = *listed && !file.exists() && !QFileInfo::exists(tasks.filePath(thread));
+                listed = listed && !file.exists() && !QFileInfo::exists(tasks.filePath(thread));
                 continue;
             }
             for (const QByteArray &child : file.readAll().split(' ')) {
@@ -277,32 +315,7 @@ QList<ProcessGroupReaper::Seen> ProcessGroupReaper::walkTree(const Roots &roots)
         }
         return children;
     };
-    const qint64 self = ::getpid();
-    QList<Seen> found;
-    QSet<qint64> seen;
-    QList<qint64> toVisit;
-    bool listed = true;
-    const auto add = [&](qint64 pid, const Entry &entry) {
-        if (seen.contains(pid))
-            return;
-        seen.insert(pid);
-        found.append({pid, entry.start, entry.parent == self, entry.zombie, entry.group == roots.group});
-        toVisit.append(pid);
-    };
-    if (const std::optional<Entry> entry = readEntry(roots.downloader);
-        entry && roots.downloader > 0 && entry->start == roots.downloaderStart)
-        toVisit.append(roots.downloader);
-    for (auto it = roots.known.cbegin(); it != roots.known.cend(); ++it) {
-        if (const std::optional<Entry> entry = readEntry(it.key()); entry && entry->start == it.value())
-            add(it.key(), *entry);
-    }
-    while (!toVisit.isEmpty()) {
-        const qint64 parent = toVisit.takeLast();
-        for (qint64 child : childrenOf(parent, &listed)) {
-            if (const std::optional<Entry> entry = readEntry(child); entry && entry->parent == parent)
-                add(child, *entry);
-        }
-    }
+    const QList<Seen> found = walk(roots, {}, [](qint64 pid) { return readEntry(pid); }, childrenOf);
     // Where the kernel does not list children, the whole table is read.
     return listed ? found : lookFor({roots}).found.value(roots.key);
 }
@@ -326,42 +339,25 @@ ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const QList<Roots> &runs)
     }
     const qint64 self = ::getpid();
     const qint64 session = ::getsid(0);
+    const auto entryOf = [&entries](qint64 pid) {
+        const auto it = entries.constFind(pid);
+        return it != entries.constEnd() ? std::optional<Entry>(*it) : std::nullopt;
+    };
+    const auto childrenOf = [&children](qint64 pid) { return children.values(pid); };
     QSet<qint64> ofRuns;
     for (const Roots &roots : runs) {
-        QList<Seen> &found = look.found[roots.key];
-        QSet<qint64> seen;
-        QList<qint64> toVisit;
-        const auto add = [&](qint64 pid, const Entry &entry) {
-            if (seen.contains(pid))
-                return;
-            seen.insert(pid);
-            found.append({pid, entry.start, entry.parent == self, entry.zombie, entry.group == roots.group});
-            toVisit.append(pid);
-        };
-        const auto same = [&entries](qint64 pid, qint64 start) {
-            const auto it = entries.constFind(pid);
-            return it != entries.constEnd() && it->start == start;
-        };
-        if (roots.downloader > 0 && same(roots.downloader, roots.downloaderStart))
-            toVisit.append(roots.downloader);
-        for (auto it = roots.known.cbegin(); it != roots.known.cend(); ++it) {
-            if (same(it.key(), it.value()))
-                add(it.key(), entries.value(it.key()));
-        }
         // What was left in the group and came to this program before a look
         // saw it: the group keeps its id while such a member is there.
+        QList<qint64> adopted;
         for (auto it = entries.cbegin(); roots.group > 0 && it != entries.cend(); ++it) {
             if (it->parent == self && it->group == roots.group && it.key() != roots.group
                 && it->start >= roots.downloaderStart)
-                add(it.key(), it.value());
+                adopted.append(it.key());
         }
-        while (!toVisit.isEmpty()) {
-            const qint64 parent = toVisit.takeLast();
-            for (auto child = children.constFind(parent); child != children.constEnd() && child.key() == parent;
-                 ++child)
-                add(child.value(), entries.value(child.value()));
-        }
-        ofRuns.unite(seen);
+        const QList<Seen> found = walk(roots, adopted, entryOf, childrenOf);
+        for (const Seen &seen : found)
+            ofRuns.insert(seen.pid);
+        look.found.insert(roots.key, found);
     }
     // A child this program started itself is in its session or leads one of
     // its own: one in another session that does not lead it was adopted.

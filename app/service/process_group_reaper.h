@@ -153,6 +153,10 @@ private:
     // The same for one run by a walk down its tree, quick enough for this
     // thread; adopted processes of its group that left the tree are not seen.
     static QList<Seen> walkTree(const Roots &roots);
+    // Walks down from the downloader, what is known of the run and `adopted`:
+    // `entryOf` gives a process's entry in the table, `childrenOf` its children.
+    template <typename EntryOf, typename ChildrenOf>
+    static QList<Seen> walk(const Roots &roots, const QList<qint64> &adopted, EntryOf entryOf, ChildrenOf childrenOf);
     // Records what the look found of `run`, reaps what of it this program
     // adopted and has ended, and asks the rest to end (or kills it) when its
     // end is watched. Whether anything of it is left.

@@ -633,8 +633,12 @@ void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int grac
     const qint64 group = task->pid.value_or(0);
     m_reaper->watch(group, process, task, graceMs, fromDownloaderEnd,
                     [this, group, process = QPointer<QProcess>(process), task, settle] {
-                        // Its downloader has been released already: nothing of the group runs.
-                        if (!process || !runOf(process))
+                        // Its downloader has been released already: nothing of the run is
+                        // left. The id may be a later downloader's group by now.
+                        const bool reused = std::any_of(m_runs.cbegin(), m_runs.cend(), [group](const auto &held) {
+                            return held.second->group() == group;
+                        });
+                        if ((!process || !runOf(process)) && !reused)
                             m_guard->release(group);
                         // A deleted task's run ends here: its folder ownership is settled.
                         if (settle && task)
