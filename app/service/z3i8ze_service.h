@@ -97,9 +97,10 @@ public:
     // takes, what is left of the group once it has ended is killed after
     // kEndGraceMs.
     void stopLiveTask(const TaskPtr &task);
-    // Runs `then` once nothing of the task's process group runs any more
-    // (after terminateTask or stopLiveTask), and a deleted task's folder
-    // ownership has been settled; at once when nothing of it runs.
+    // Runs `then` once nothing the task's run started runs any more, in its
+    // process group or out of it (after its end, terminateTask or
+    // stopLiveTask), and a deleted task's folder ownership has been settled;
+    // at once when nothing of it runs.
     void whenEnded(const TaskPtr &task, std::function<void()> then);
     // At exit: asks every downloader's process group still watched (running,
     // or deleted or stopped and not ended yet) to end, waits up to

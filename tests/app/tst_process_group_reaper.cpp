@@ -11,7 +11,6 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <csignal>
