@@ -23,7 +23,7 @@ target_compile_definitions(cadmora_test_support PRIVATE CADMORA_STANDIN_PORTAL="
 file(GLOB standin_users CONFIGURE_DEPENDS
   "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_z3i8ze*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_download*.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_ffmpeg*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_quit*.cpp"
-  "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_process_guard*.cpp"
+  "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_process_guard*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_process_group_reaper*.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_home*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_x11_home*.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_*task*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_page_keyboard.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_main_window.cpp")

@@ -5,19 +5,103 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
-#include <QSet>
 #include <QThread>
 #include <QTimer>
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <optional>
 
 #include <csignal>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#endif
 
 namespace cadmora {
+
+namespace {
+
+// A process as its entry in the process table tells it.
+struct Entry
+{
+    qint64 parent = 0;
+    qint64 group = 0;
+    qint64 session = 0;
+    // In clock ticks since boot: with the id, it tells a process from a
+    // later one the id was handed to.
+    qint64 start = 0;
+    bool zombie = false;
+};
+
+std::optional<Entry> readEntry(const QString &statPath)
+{
+    QFile stat(statPath);
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = stat.readAll();
+    // "pid (name) state ppid pgrp session ... starttime": the name may hold
+    // anything but the last ')'; the start time is the 22nd field.
+    const qsizetype close = text.lastIndexOf(')');
+    if (close < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+    if (fields.size() <= 19)
+        return std::nullopt;
+    Entry entry;
+    entry.zombie = fields.at(0) == "Z" || fields.at(0) == "X";
+    entry.parent = fields.at(1).toLongLong();
+    entry.group = fields.at(2).toLongLong();
+    entry.session = fields.at(3).toLongLong();
+    entry.start = fields.at(19).toLongLong();
+    return entry;
+}
+
+std::optional<Entry> readEntry(qint64 pid)
+{
+    return readEntry(QStringLiteral("/proc/%1/stat").arg(pid));
+}
+
+// Sends `signal` to the process `pid` only while it is the one that started
+// at `start`: the pidfd holds that process, whatever the id is given to
+// later, and the table is read after it was taken.
+void signalProcess(qint64 pid, qint64 start, int signal)
+{
+#ifdef Q_OS_LINUX
+    // By their numbers: the C library's wrappers are not declared for C++ here.
+    const int handle = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+    if (handle >= 0) {
+        const std::optional<Entry> entry = readEntry(pid);
+        if (entry && entry->start == start)
+            ::syscall(SYS_pidfd_send_signal, handle, signal, nullptr, 0);
+        ::close(handle);
+        return;
+    }
+    if (errno != ENOSYS)
+        return;
+#endif
+    // Without pidfds, only a child of this program, which it has not reaped,
+    // keeps its id.
+    const std::optional<Entry> entry = readEntry(pid);
+    if (entry && entry->start == start && entry->parent == ::getpid())
+        ::kill(pid_t(pid), signal);
+}
+
+// A child that this program did not start itself, which no one else reaps.
+void reap(qint64 pid)
+{
+    int status = 0;
+    while (::waitpid(pid_t(pid), &status, WNOHANG) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
 
 ProcessGroupReaper::ProcessGroupReaper(std::shared_ptr<Logger> logger, QObject *parent)
     : QObject(parent)
@@ -30,27 +114,98 @@ ProcessGroupReaper::ProcessGroupReaper(std::shared_ptr<Logger> logger, QObject *
 
 ProcessGroupReaper::~ProcessGroupReaper() = default;
 
-void ProcessGroupReaper::endGroup(qint64 group)
+void ProcessGroupReaper::adoptWhileRuns()
 {
-    // The group keeps its id while a member lives, so the id cannot have been
-    // handed to another process yet; a group with no member left answers ESRCH.
-    if (group > 0)
-        ::kill(-static_cast<pid_t>(group), SIGTERM);
+#ifdef Q_OS_LINUX
+    // A helper that outlives its downloader comes to this program, not to
+    // init, so that it can still be ended and is reaped. Only while runs
+    // are there: what else this program starts and leaves (the desktop's
+    // opener) goes to init as ever.
+    const bool wanted = !m_runs.isEmpty();
+    if (wanted == m_adopting)
+        return;
+    if (::prctl(PR_SET_CHILD_SUBREAPER, wanted ? 1 : 0) == 0) {
+        m_adopting = wanted;
+    } else if (wanted && !m_adoptionRefused) {
+        m_adoptionRefused = true;
+        m_logger->warning(QStringLiteral("The helpers of an ended download cannot be kept: %1")
+                              .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+#endif
+}
+
+void ProcessGroupReaper::keepOrphansInChild()
+{
+#ifdef Q_OS_LINUX
+    // Kept across the exec: a helper whose parent ends (one that leaves for a
+    // session of its own) stays in the downloader's tree, where it is seen.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
 }
 
 void ProcessGroupReaper::terminate(QProcess *downloader)
 {
-    const qint64 pid = downloader->processId();
+    // Only while it runs: its group is led by it, and keeps its id.
+    const qint64 pid = downloader->state() != QProcess::NotRunning ? downloader->processId() : 0;
     if (pid > 0 && ::kill(-static_cast<pid_t>(pid), SIGTERM) == 0)
         return;
     downloader->terminate();
 }
 
+bool ProcessGroupReaper::runs(const QPointer<QProcess> &process)
+{
+    return process && process->state() != QProcess::NotRunning;
+}
+
+ProcessGroupReaper::Run &ProcessGroupReaper::runOf(qint64 group, QProcess *downloader)
+{
+    const auto held = m_runs.find(group);
+    if (held != m_runs.end() && held->process == downloader)
+        return held.value();
+    if (held != m_runs.end() && held->ending) {
+        // The id of an earlier run whose end is still watched was handed to
+        // this downloader: that end goes on under a key no group has, its
+        // group no longer its own.
+        Run earlier = std::move(held.value());
+        earlier.group = 0;
+        m_runs.erase(held);
+        m_runs.insert(-qint64(earlier.number), std::move(earlier));
+    }
+    // Not followed: what it started is looked for from here.
+    Run &run = m_runs[group];
+    run = Run();
+    run.group = group;
+    run.process = downloader;
+    run.number = ++m_runNumber;
+    // Not reaped yet, the id is still the downloader's.
+    if (runs(run.process)) {
+        if (const std::optional<Entry> entry = readEntry(group))
+            run.processStart = entry->start;
+    }
+    return run;
+}
+
+void ProcessGroupReaper::follow(QProcess *downloader)
+{
+    const qint64 group = downloader->processId();
+    if (group <= 0)
+        return;
+    runOf(group, downloader).nextLook = QDeadlineTimer(kFirstLookPauseMs);
+    adoptWhileRuns();
+    schedule();
+}
+
+bool ProcessGroupReaper::isWatched(qint64 group) const
+{
+    const auto it = m_runs.find(group);
+    return it != m_runs.end() && it->ending;
+}
+
 void ProcessGroupReaper::whenGone(const TaskPtr &task, std::function<void()> then)
 {
-    for (Ending &ending : m_endings) {
-        if (ending.task == task) {
-            ending.then.append(std::move(then));
+    for (Run &run : m_runs) {
+        if (run.ending && run.task == task) {
+            run.then.append(std::move(then));
             return;
         }
     }
@@ -62,98 +217,280 @@ void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const TaskPtr
 {
     if (group <= 0)
         return;
-    Ending &ending = m_endings[group];
-    ending.task = task;
-    ending.process = downloader;
-    ending.number = ++m_endingNumber;
-    ending.graceFromEndMs = fromDownloaderEnd ? graceMs : -1;
-    ending.grace = fromDownloaderEnd ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(graceMs);
-    ending.over = std::move(over);
+    Run &run = runOf(group, downloader);
+    adoptWhileRuns();
+    run.ending = true;
+    run.task = task;
+    run.graceFromEndMs = fromDownloaderEnd ? graceMs : -1;
+    run.grace = fromDownloaderEnd ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(graceMs);
+    run.over = std::move(over);
+    if (runs(run.process)) {
+        // Seen before the downloader can end: its orphans then come to this
+        // program, where nothing tells them from others. Its group is asked
+        // to end with it; what left the group, here.
+        const QList<Seen> found = walkTree(rootsOf(group, run));
+        for (const Seen &seen : found) {
+            if (seen.inGroup)
+                run.asked.insert(seen.pid);
+        }
+        apply(run, found);
+    }
+    run.nextLook = QDeadlineTimer(0);
     check();
 }
 
 void ProcessGroupReaper::downloaderEnded(qint64 group)
 {
-    if (m_endings.contains(group))
+    if (m_runs.contains(group))
         check();
+}
+
+ProcessGroupReaper::Roots ProcessGroupReaper::rootsOf(qint64 key, const Run &run) const
+{
+    Roots roots;
+    roots.key = key;
+    roots.group = run.group;
+    if (runs(run.process))
+        roots.downloader = run.group;
+    roots.downloaderStart = run.processStart;
+    roots.known = run.started;
+    return roots;
+}
+
+template <typename EntryOf, typename ChildrenOf>
+QList<ProcessGroupReaper::Seen> ProcessGroupReaper::walk(const Roots &roots, const QList<qint64> &adopted,
+                                                         EntryOf entryOf, ChildrenOf childrenOf)
+{
+    const qint64 self = ::getpid();
+    QList<Seen> found;
+    QSet<qint64> seen;
+    QList<qint64> toVisit;
+    const auto add = [&](qint64 pid, const Entry &entry) {
+        if (seen.contains(pid))
+            return;
+        seen.insert(pid);
+        found.append({pid, entry.start, entry.parent == self, entry.zombie, entry.group == roots.group});
+        toVisit.append(pid);
+    };
+    if (roots.downloader > 0) {
+        if (const std::optional<Entry> entry = entryOf(roots.downloader); entry && entry->start == roots.downloaderStart)
+            toVisit.append(roots.downloader);
+    }
+    for (auto it = roots.known.cbegin(); it != roots.known.cend(); ++it) {
+        if (const std::optional<Entry> entry = entryOf(it.key()); entry && entry->start == it.value())
+            add(it.key(), *entry);
+    }
+    for (qint64 pid : adopted) {
+        if (const std::optional<Entry> entry = entryOf(pid))
+            add(pid, *entry);
+    }
+    while (!toVisit.isEmpty()) {
+        const qint64 parent = toVisit.takeLast();
+        for (qint64 child : childrenOf(parent)) {
+            if (const std::optional<Entry> entry = entryOf(child); entry && entry->parent == parent)
+                add(child, *entry);
+        }
+    }
+    return found;
+}
+
+QList<ProcessGroupReaper::Seen> ProcessGroupReaper::walkTree(const Roots &roots)
+{
+    // The kernel lists each thread's children: a walk down the tree reads a
+    // few files per process of the run, not the whole table.
+    bool listed = true;
+    const auto childrenOf = [&listed](qint64 pid) {
+        QList<qint64> children;
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+        for (const QString &thread : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile file(tasks.filePath(thread + QStringLiteral("/children")));
+            if (!file.open(QIODevice::ReadOnly)) {
+                listed = listed && !file.exists() && !QFileInfo::exists(tasks.filePath(thread));
+                continue;
+            }
+            for (const QByteArray &child : file.readAll().split(' ')) {
+                if (const qint64 id = child.trimmed().toLongLong(); id > 0)
+                    children.append(id);
+            }
+        }
+        return children;
+    };
+    const QList<Seen> found = walk(roots, {}, [](qint64 pid) { return readEntry(pid); }, childrenOf);
+    // Where the kernel does not list children, the whole table is read.
+    return listed ? found : lookFor({roots}).found.value(roots.key);
+}
+
+ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const QList<Roots> &runs)
+{
+    Look look;
+    QHash<qint64, Entry> entries;
+    QMultiHash<qint64, qint64> children;
+    const QDir proc(QStringLiteral("/proc"));
+    const QStringList names = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        bool isPid = false;
+        const qint64 pid = name.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        if (const std::optional<Entry> entry = readEntry(proc.filePath(name + QStringLiteral("/stat")))) {
+            entries.insert(pid, *entry);
+            children.insert(entry->parent, pid);
+        }
+    }
+    const qint64 self = ::getpid();
+    const qint64 session = ::getsid(0);
+    const auto entryOf = [&entries](qint64 pid) {
+        const auto it = entries.constFind(pid);
+        return it != entries.constEnd() ? std::optional<Entry>(*it) : std::nullopt;
+    };
+    const auto childrenOf = [&children](qint64 pid) { return children.values(pid); };
+    QSet<qint64> ofRuns;
+    for (const Roots &roots : runs) {
+        // What was left in the group and came to this program before a look
+        // saw it: the group keeps its id while such a member is there.
+        QList<qint64> adopted;
+        for (auto it = entries.cbegin(); roots.group > 0 && it != entries.cend(); ++it) {
+            if (it->parent == self && it->group == roots.group && it.key() != roots.group
+                && it->start >= roots.downloaderStart)
+                adopted.append(it.key());
+        }
+        const QList<Seen> found = walk(roots, adopted, entryOf, childrenOf);
+        for (const Seen &seen : found)
+            ofRuns.insert(seen.pid);
+        look.found.insert(roots.key, found);
+    }
+    // A child this program started itself is in its session or leads one of
+    // its own: one in another session that does not lead it was adopted.
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        if (it->parent == self && it->zombie && it->session != session && it->session != it.key()
+            && !ofRuns.contains(it.key()))
+            look.strays.append(it.key());
+    }
+    return look;
+}
+
+bool ProcessGroupReaper::apply(Run &run, const QList<Seen> &found)
+{
+    run.started.clear();
+    bool left = false;
+    for (const Seen &seen : found) {
+        if (seen.zombie) {
+            // Adopted by this program, and no child of Qt's: ours to reap.
+            if (seen.adopted)
+                reap(seen.pid);
+            continue;
+        }
+        run.started.insert(seen.pid, seen.start);
+        left = true;
+        if (!run.ending)
+            continue;
+        if (run.killed) {
+            signalProcess(seen.pid, seen.start, SIGKILL);
+        } else if (!run.asked.contains(seen.pid)) {
+            run.asked.insert(seen.pid);
+            signalProcess(seen.pid, seen.start, SIGTERM);
+        }
+    }
+    return left;
+}
+
+void ProcessGroupReaper::reapStrays(const QList<qint64> &strays)
+{
+    for (qint64 pid : strays)
+        reap(pid);
 }
 
 void ProcessGroupReaper::check()
 {
-    QSet<qint64> gone;
-    QList<QPair<qint64, quint64>> toScan;
-    for (auto it = m_endings.begin(); it != m_endings.end(); ++it) {
-        Ending &ending = it.value();
-        const qint64 group = it.key();
-        if (!ending.killed && ending.grace.hasExpired()) {
-            m_logger->warning(QStringLiteral("Killing process group %1, which ignored the request to end").arg(group));
-            ::kill(-static_cast<pid_t>(group), SIGKILL);
-            ending.killed = true;
-            // The kill is delivered asynchronously: the group goes soon after.
-            ending.lookPauseMs = kFirstLookPauseMs;
-            if (!ending.looking)
-                ending.nextLook = QDeadlineTimer(kFirstLookPauseMs);
-        }
-        // The downloader's end is told by its process; only then is the
-        // rest of its group looked for, at once, and its grace may begin.
-        const bool downloaderEnded = !ending.process || ending.process->state() == QProcess::NotRunning;
-        if (!downloaderEnded)
+    bool due = false;
+    for (auto it = m_runs.begin(); it != m_runs.end();) {
+        Run &run = it.value();
+        const bool running = runs(run.process);
+        if (!run.ending && !running) {
+            // Never started, or ended without its end being watched: nothing to look after.
+            it = m_runs.erase(it);
             continue;
-        if (ending.lookPauseMs == 0) {
-            if (ending.graceFromEndMs >= 0 && ending.grace.isForever())
-                ending.grace = QDeadlineTimer(ending.graceFromEndMs);
-            ending.nextLook = QDeadlineTimer(0);
-            ending.lookPauseMs = kFirstLookPauseMs;
         }
-        if (ending.looking || !ending.nextLook.hasExpired())
-            continue;
-        // A group with no member left, zombies included, answers at once.
-        if (::kill(-static_cast<pid_t>(group), 0) != 0 && errno == ESRCH) {
-            gone.insert(group);
-        } else if (!m_lookUnderWay) {
-            ending.looking = true;
-            toScan.append({group, ending.number});
+        ++it;
+        if (run.ending && !run.killed && run.grace.hasExpired()) {
+            m_logger->warning(
+                QStringLiteral("Killing process group %1, which ignored the request to end").arg(run.group));
+            // Its downloader not reaped yet, the group is still its own.
+            if (running)
+                ::kill(-static_cast<pid_t>(run.group), SIGKILL);
+            for (auto started = run.started.cbegin(); started != run.started.cend(); ++started)
+                signalProcess(started.key(), started.value(), SIGKILL);
+            run.killed = true;
+            // The kill is delivered asynchronously: what is left goes soon after.
+            run.lookPauseMs = kFirstLookPauseMs;
+            if (!run.looking)
+                run.nextLook = QDeadlineTimer(kFirstLookPauseMs);
         }
+        // The downloader's end is told by its process; only then is the rest
+        // of the run looked for at its own pace, and its grace may begin.
+        if (run.ending && !running && run.lookPauseMs == 0) {
+            if (run.graceFromEndMs >= 0 && run.grace.isForever())
+                run.grace = QDeadlineTimer(run.graceFromEndMs);
+            run.nextLook = QDeadlineTimer(0);
+            run.lookPauseMs = kFirstLookPauseMs;
+        }
+        if (!run.looking && run.nextLook.hasExpired())
+            due = true;
     }
-    if (!toScan.isEmpty()) {
-        QList<qint64> groups;
-        for (const auto &scanned : std::as_const(toScan))
-            groups.append(scanned.first);
+    if (due && !m_lookUnderWay) {
+        // One pass over the process table serves every run.
+        QList<QPair<qint64, quint64>> toScan;
+        QList<Roots> roots;
+        for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
+            if (it->looking)
+                continue;
+            it->looking = true;
+            toScan.append({it.key(), it->number});
+            roots.append(rootsOf(it.key(), it.value()));
+        }
         m_lookUnderWay = true;
-        FuturePtr future = TaskExecutor::runTask([groups] { return QVariant::fromValue(liveGroups(groups)); });
+        const auto look = std::make_shared<Look>();
+        FuturePtr future = TaskExecutor::runTask([roots, look] { *look = lookFor(roots); });
         future->then(
-            this, [this, toScan](const QVariant &live) { looked(toScan, live.value<QList<qint64>>()); },
-            [this, toScan, groups](const FutureFailed &failure) {
-                // Looked for again, as if they all still ran.
+            this, [this, toScan, look](const QVariant &) { looked(toScan, *look); },
+            [this, toScan](const FutureFailed &failure) {
+                // Looked for again, as if nothing had been seen.
                 m_logger->error(failure.toString());
-                looked(toScan, groups);
+                Look none;
+                for (const auto &scanned : toScan)
+                    none.found.insert(scanned.first, {});
+                looked(toScan, none);
             });
     }
-    if (gone.isEmpty())
-        schedule();
-    else
-        finish([&gone](qint64 group, Ending &) { return gone.contains(group); });
+    schedule();
 }
 
-void ProcessGroupReaper::looked(const QList<QPair<qint64, quint64>> &looked, const QList<qint64> &live)
+void ProcessGroupReaper::looked(const QList<QPair<qint64, quint64>> &looked, const Look &look)
 {
     m_lookUnderWay = false;
     QSet<qint64> over;
     for (const auto &[group, number] : looked) {
-        const auto it = m_endings.find(group);
-        if (it == m_endings.end() || it->number != number)
-            continue; // finished meanwhile (at the quit), or another ending by now
-        Ending &ending = it.value();
-        ending.looking = false;
-        if (!live.contains(group)) {
+        const auto it = m_runs.find(group);
+        if (it == m_runs.end() || it->number != number)
+            continue; // finished meanwhile (at the quit), or another run by now
+        Run &run = it.value();
+        run.looking = false;
+        const bool left = apply(run, look.found.value(group));
+        const bool running = runs(run.process);
+        if (run.ending && !running && !left && run.lookPauseMs > 0) {
             over.insert(group);
             continue;
         }
-        ending.nextLook = QDeadlineTimer(ending.lookPauseMs);
-        ending.lookPauseMs = qMin(ending.lookPauseMs * 2, kLongestLookPauseMs);
+        if (running || !run.ending) {
+            run.nextLook = QDeadlineTimer(kFollowPauseMs);
+        } else {
+            run.nextLook = QDeadlineTimer(run.lookPauseMs);
+            run.lookPauseMs = qMin(run.lookPauseMs * 2, kLongestLookPauseMs);
+        }
     }
+    reapStrays(look.strays);
     if (!over.isEmpty())
-        finish([&over](qint64 group, Ending &) { return over.contains(group); });
+        finish([&over](qint64 group, Run &) { return over.contains(group); });
     // Those that came due while the look was under way.
     check();
 }
@@ -165,34 +502,35 @@ void ProcessGroupReaper::schedule()
         if (!deadline.isForever())
             earliest = qMin(earliest.value_or(deadline.remainingTime()), deadline.remainingTime());
     };
-    for (const Ending &ending : std::as_const(m_endings)) {
-        if (!ending.killed)
-            consider(ending.grace);
+    for (const Run &run : std::as_const(m_runs)) {
+        if (run.ending && !run.killed)
+            consider(run.grace);
         // While a look is under way, its answer checks again.
-        if (!ending.looking && !m_lookUnderWay)
-            consider(ending.nextLook);
+        if (!run.looking && !m_lookUnderWay)
+            consider(run.nextLook);
     }
     if (earliest)
         m_check->start(int(qBound(qint64(0), *earliest, qint64(std::numeric_limits<int>::max()))));
     else
         m_check->stop();
+    adoptWhileRuns();
 }
 
-void ProcessGroupReaper::finish(const std::function<bool(qint64, Ending &)> &isOver)
+void ProcessGroupReaper::finish(const std::function<bool(qint64, Run &)> &isOver)
 {
-    QList<QPair<qint64, Ending>> ended;
-    for (auto it = m_endings.begin(); it != m_endings.end();) {
-        if (!isOver(it.key(), it.value())) {
+    QList<Run> ended;
+    for (auto it = m_runs.begin(); it != m_runs.end();) {
+        if (!it->ending || !isOver(it.key(), it.value())) {
             ++it;
             continue;
         }
-        ended.append({it.key(), std::move(it.value())});
-        it = m_endings.erase(it);
+        ended.append(std::move(it.value()));
+        it = m_runs.erase(it);
     }
-    for (auto &[group, ending] : ended) {
-        if (ending.over)
-            ending.over();
-        for (const std::function<void()> &then : std::as_const(ending.then))
+    for (Run &run : ended) {
+        if (run.over)
+            run.over();
+        for (const std::function<void()> &then : std::as_const(run.then))
             then();
     }
     schedule();
@@ -201,95 +539,114 @@ void ProcessGroupReaper::finish(const std::function<bool(qint64, Ending &)> &isO
 QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders, const QList<qint64> &groups,
                                             int graceMs)
 {
-    QList<QPointer<QProcess>> running;
-    QSet<qint64> asked;
+    // What the downloaders run is seen before they can end: their orphans
+    // then come to this program, where nothing tells them from others.
     for (QProcess *downloader : downloaders) {
-        // Its group is led by it: the id it runs under.
-        asked.insert(downloader->processId());
-        terminate(downloader);
-        running.append(downloader);
+        if (downloader->processId() > 0)
+            runOf(downloader->processId(), downloader);
+    }
+    adoptWhileRuns();
+    for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
+        if (runs(it->process))
+            apply(it.value(), walkTree(rootsOf(it.key(), it.value())));
+    }
+    // Every downloader that runs, also of a download deleted or stopped.
+    QList<QPointer<QProcess>> running;
+    for (const Run &run : std::as_const(m_runs)) {
+        if (runs(run.process)) {
+            terminate(run.process);
+            running.append(run.process);
+        }
     }
     // Also those of downloads deleted or stopped that have not ended yet,
-    // and of ends not handled yet, which nothing else ends when no guard runs.
+    // and of ends not handled yet, which nothing else ends when no guard
+    // runs; and what is left in a group no run is known of any more.
+    for (Run &run : m_runs)
+        run.ending = true;
+    QSet<qint64> others;
     for (qint64 group : groups) {
-        if (!asked.contains(group))
-            endGroup(group);
+        if (!m_runs.contains(group))
+            others.insert(group);
     }
-    if (groups.isEmpty())
+    if (m_runs.isEmpty() && others.isEmpty())
         return {};
+
+    // Reads the table and asks (or makes) what is left end; the groups of
+    // which anything is left, a running downloader included.
+    const auto lookAndEnd = [this, &others](bool kill) {
+        QList<Roots> roots;
+        for (auto it = m_runs.cbegin(); it != m_runs.cend(); ++it)
+            roots.append(rootsOf(it.key(), it.value()));
+        for (qint64 group : std::as_const(others))
+            roots.append({group, group, 0, 0, {}});
+        const Look look = lookFor(roots);
+        QSet<qint64> living;
+        for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
+            it->killed = kill;
+            if (apply(it.value(), look.found.value(it.key())) || runs(it->process))
+                living.insert(it.key());
+        }
+        for (qint64 group : std::as_const(others)) {
+            Run alone;
+            alone.ending = true;
+            alone.killed = kill;
+            if (apply(alone, look.found.value(group)))
+                living.insert(group);
+        }
+        reapStrays(look.strays);
+        return living;
+    };
+    const auto waitForDownloaders = [&running](const QDeadlineTimer &deadline) {
+        for (const QPointer<QProcess> &process : std::as_const(running)) {
+            if (runs(process))
+                process->waitForFinished(int(qMax<qint64>(deadline.remainingTime(), 1)));
+        }
+    };
 
     // A downloader that ignores the request, or a helper it started, must
     // not outlive the application: what is left after the grace time is killed.
     const QDeadlineTimer deadline(graceMs);
-    for (const QPointer<QProcess> &process : std::as_const(running)) {
-        if (process && process->state() != QProcess::NotRunning)
-            process->waitForFinished(int(qMax<qint64>(deadline.remainingTime(), 1)));
-    }
-    while (!liveGroups(groups).isEmpty() && !deadline.hasExpired())
+    lookAndEnd(false);
+    waitForDownloaders(deadline);
+    while (!lookAndEnd(false).isEmpty() && !deadline.hasExpired())
         QThread::msleep(20);
-    for (qint64 group : liveGroups(groups)) {
-        m_logger->warning(QStringLiteral("Killing process group %1, which ignored the request to end").arg(group));
-        ::kill(-static_cast<pid_t>(group), SIGKILL);
-    }
-    for (const QPointer<QProcess> &process : std::as_const(running)) {
-        if (process && process->state() != QProcess::NotRunning) {
-            process->kill();
-            process->waitForFinished(graceMs);
+    QSet<qint64> living = lookAndEnd(false);
+    if (!living.isEmpty()) {
+        for (qint64 group : std::as_const(living))
+            m_logger->warning(QStringLiteral("Killing process group %1, which ignored the request to end").arg(group));
+        for (const QPointer<QProcess> &process : std::as_const(running)) {
+            if (runs(process))
+                ::kill(-static_cast<pid_t>(process->processId()), SIGKILL);
         }
+        lookAndEnd(true);
     }
-    // A kill is delivered asynchronously: return once the groups are gone.
+    // A kill is delivered asynchronously: return once nothing is left.
     const QDeadlineTimer killed(graceMs);
-    while (!liveGroups(groups).isEmpty() && !killed.hasExpired())
+    waitForDownloaders(killed);
+    while (!(living = lookAndEnd(true)).isEmpty() && !killed.hasExpired())
         QThread::msleep(10);
-    return liveGroups(groups);
+    QList<qint64> stillLiving;
+    for (qint64 group : groups) {
+        if (living.contains(group))
+            stillLiving.append(group);
+    }
+    return stillLiving;
 }
 
 void ProcessGroupReaper::finishGone()
 {
-    const QList<qint64> stillLiving = liveGroups(m_endings.keys());
-    finish([&stillLiving](qint64 group, Ending &) { return !stillLiving.contains(group); });
-}
-
-QList<qint64> ProcessGroupReaper::liveGroups(const QList<qint64> &groups)
-{
-    QSet<qint64> asked;
-    for (qint64 group : groups) {
-        if (group > 0 && ::kill(-static_cast<pid_t>(group), 0) == 0)
-            asked.insert(group);
+    QList<Roots> roots;
+    for (auto it = m_runs.cbegin(); it != m_runs.cend(); ++it)
+        roots.append(rootsOf(it.key(), it.value()));
+    if (roots.isEmpty())
+        return;
+    const Look look = lookFor(roots);
+    QSet<qint64> living;
+    for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
+        if (apply(it.value(), look.found.value(it.key())) || runs(it->process))
+            living.insert(it.key());
     }
-    QList<qint64> live;
-    if (asked.isEmpty())
-        return live;
-    // Zombies still count as members until they are reaped: only a member
-    // that runs counts.
-    const QDir proc(QStringLiteral("/proc"));
-    if (!proc.exists())
-        return asked.values();
-    const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool isPid = false;
-        entry.toLongLong(&isPid);
-        if (!isPid)
-            continue;
-        QFile stat(proc.filePath(entry + QStringLiteral("/stat")));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        // "pid (name) state ppid pgrp ...": the name may hold anything but the last ')'.
-        const qsizetype close = text.lastIndexOf(')');
-        if (close < 0)
-            continue;
-        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        if (fields.size() <= 2 || fields.at(0) == "Z" || fields.at(0) == "X")
-            continue;
-        const qint64 group = fields.at(2).toLongLong();
-        if (asked.remove(group)) {
-            live.append(group);
-            if (asked.isEmpty())
-                break;
-        }
-    }
-    return live;
+    finish([&living](qint64 group, Run &) { return !living.contains(group); });
 }
 
 } // namespace cadmora

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -18,12 +19,17 @@ namespace cadmora {
 
 class Logger;
 
-// Ends the process groups of the downloaders, each with what its downloader
-// runs itself (FFmpeg, a decryption program). The group of a download ended
-// early (deleted or stopped) is watched until nothing of it runs: killed
-// once its grace is over, and looked for once its downloader has ended, on
-// the pool, at a pace that slows down while it lasts. At a quit, every group
-// is asked to end and what is left is killed. Used on one thread.
+// Ends what the downloaders start (FFmpeg, a decryption program), in their
+// process groups or out of them. While a download runs, what its downloader
+// has started is recorded from the process table, each process by its id and
+// start time; the downloader keeps the orphans of its own helpers while it
+// runs, and this program those of a downloader that has ended. Every end of a
+// run (finished, failed, stopped, deleted, quit) is watched until nothing of
+// the run is left: what is left is asked to end, killed once its grace is
+// over and reaped when it was adopted by this program. The process table is
+// read on the pool, at a pace that slows down while an end lasts. A process
+// is signalled only while it is known to be the one recorded, a group only
+// while its downloader is not reaped. Used on one thread.
 class ProcessGroupReaper : public QObject
 {
     Q_OBJECT
@@ -34,54 +40,101 @@ public:
     // to speak of, and none of it is on this thread.
     static constexpr int kFirstLookPauseMs = 100;
     static constexpr int kLongestLookPauseMs = 1600;
+    // The pace at which what a running download has started is recorded: a
+    // helper that leaves its group and outlives a downloader that ends less
+    // than this after starting it is not known to be the run's.
+    static constexpr int kFollowPauseMs = 500;
 
     explicit ProcessGroupReaper(std::shared_ptr<Logger> logger, QObject *parent = nullptr);
     ~ProcessGroupReaper() override;
 
-    // Watches `group`, of `task`'s `downloader` ended early, until nothing of
-    // it runs; killed after `graceMs` from now, or, with `fromDownloaderEnd`,
-    // from the end of its downloader. `over` runs once it has gone, before
-    // what whenGone was given.
+    // In the child of a downloader before its exec: the orphans of what it
+    // starts stay its own while it runs. Async-signal-safe.
+    static void keepOrphansInChild();
+    // From its start (its process id known): records what `downloader`
+    // starts, until its end is watched. While runs are there, this program
+    // is the subreaper of what its downloaders leave behind.
+    void follow(QProcess *downloader);
+
+    // Watches `group`, of `task`'s `downloader` that ended or is ended, until
+    // nothing of the run is left; killed after `graceMs` from now, or, with
+    // `fromDownloaderEnd`, from the end of its downloader. `over` runs once
+    // it has gone, before what whenGone was given.
     void watch(qint64 group, QProcess *downloader, const TaskPtr &task, int graceMs, bool fromDownloaderEnd,
                std::function<void()> over);
-    bool isWatched(qint64 group) const { return m_endings.contains(group); }
-    // Runs `then` once nothing of the group of `task` runs any more; at once
-    // when none of its is watched.
+    bool isWatched(qint64 group) const;
+    // Runs `then` once nothing of the run of `task` is left; at once when
+    // none of its is watched.
     void whenGone(const TaskPtr &task, std::function<void()> then);
     // The downloader of `group` has ended: a watched group is looked for at once.
     void downloaderEnded(qint64 group);
 
     // At a quit, with no event loop to tell of ends: asks the groups of the
-    // running `downloaders` and every other of `groups` to end, waits up to
+    // running downloaders (`downloaders` and those of the runs watched) and
+    // what every run, and every other of `groups`, left to end, waits up to
     // `graceMs` for them, kills what is left, and waits as long again for
-    // the kills to be delivered. The groups of `groups` still living then.
+    // the kills to be delivered. The groups of `groups` of which something
+    // still runs then.
     QList<qint64> endAtQuit(const QList<QProcess *> &downloaders, const QList<qint64> &groups, int graceMs);
-    // After that: the watches whose groups are gone are over.
+    // After that: the watches of which nothing is left are over.
     void finishGone();
 
     // Ends the downloader and everything it started (its process group).
     static void terminate(QProcess *downloader);
-    // Ends what is left of a finished downloader's group (helpers it started).
-    static void endGroup(qint64 group);
-    // Those of the groups of which a member still runs (zombies do not
-    // count): one pass over the processes for all. Any thread.
-    static QList<qint64> liveGroups(const QList<qint64> &groups);
 
 private:
-    // A task ended early (deleted or stopped), until its process group is gone.
-    struct Ending
+    // A process of a run, as one look saw it.
+    struct Seen
     {
-        TaskPtr task;
+        qint64 pid = 0;
+        qint64 start = 0;
+        bool adopted = false;
+        bool zombie = false;
+        bool inGroup = false;
+    };
+    // What a look starts from for one run: the downloader (its id 0 once it
+    // is reaped; its start time also then, as what came later) and what was
+    // recorded of the run.
+    struct Roots
+    {
+        // Of the run in m_runs.
+        qint64 key = 0;
+        // 0 once the id may be another group's.
+        qint64 group = 0;
+        qint64 downloader = 0;
+        qint64 downloaderStart = 0;
+        QHash<qint64, qint64> known;
+    };
+    // What one look found, by run; and zombies this program adopted that
+    // are no run's (programs it started detached).
+    struct Look
+    {
+        QHash<qint64, QList<Seen>> found;
+        QList<qint64> strays;
+    };
+
+    // A download, from its start until nothing of it is left.
+    struct Run
+    {
+        qint64 group = 0;
         QPointer<QProcess> process;
-        // Tells this ending from a later one of a group id handed out again.
+        // Tells the downloader from a later process of its id.
+        qint64 processStart = 0;
+        // What it started, by process id to start time, as the last look saw it.
+        QHash<qint64, qint64> started;
+        QSet<qint64> asked;
+        // Tells this run from a later one of a group id handed out again.
         quint64 number = 0;
-        // Until the group is killed; Forever until the downloader's end when
-        // the grace runs from there (graceFromEndMs).
-        QDeadlineTimer grace;
+        // Its end is watched: from watch() on.
+        bool ending = false;
+        TaskPtr task;
+        // Until what is left is killed; Forever until the downloader's end
+        // when the grace runs from there (graceFromEndMs).
+        QDeadlineTimer grace{QDeadlineTimer::Forever};
         int graceFromEndMs = -1;
         bool killed = false;
-        // Once the downloader has ended, the group is looked for at a pace
-        // that slows down while it lasts; not while a look is under way.
+        // Once the downloader has ended, the run is looked for at a pace that
+        // slows down while it lasts; not while a look is under way.
         QDeadlineTimer nextLook{QDeadlineTimer::Forever};
         int lookPauseMs = 0;
         bool looking = false;
@@ -89,24 +142,49 @@ private:
         QList<std::function<void()>> then;
     };
 
-    // Kills the groups past their grace and has those whose downloader has
-    // ended looked for, when their turn has come.
+    // Adopts the orphans of its children while there are runs, not after.
+    void adoptWhileRuns();
+    static bool runs(const QPointer<QProcess> &process);
+    // The run of `downloader` in `group`, made when there is none yet.
+    Run &runOf(qint64 group, QProcess *downloader);
+    Roots rootsOf(qint64 key, const Run &run) const;
+    // Reads the process table for those runs. Any thread.
+    static Look lookFor(const QList<Roots> &runs);
+    // The same for one run by a walk down its tree, quick enough for this
+    // thread; adopted processes of its group that left the tree are not seen.
+    static QList<Seen> walkTree(const Roots &roots);
+    // Walks down from the downloader, what is known of the run and `adopted`:
+    // `entryOf` gives a process's entry in the table, `childrenOf` its children.
+    template <typename EntryOf, typename ChildrenOf>
+    static QList<Seen> walk(const Roots &roots, const QList<qint64> &adopted, EntryOf entryOf, ChildrenOf childrenOf);
+    // Records what the look found of `run`, reaps what of it this program
+    // adopted and has ended, and asks the rest to end (or kills it) when its
+    // end is watched. Whether anything of it is left.
+    bool apply(Run &run, const QList<Seen> &found);
+    static void reapStrays(const QList<qint64> &strays);
+
+    // Kills the runs past their grace and has them looked for when their
+    // turn has come.
     void check();
-    // Finishes the endings of `looked` (by group, with the ending's number)
-    // whose group was not among the `live` ones; looks again later at the others.
-    void looked(const QList<QPair<qint64, quint64>> &looked, const QList<qint64> &live);
-    // Sets the check for the earliest turn of an ending: a look or a kill.
+    // Finishes the endings of `looked` (by group, with the run's number) of
+    // which nothing was left; looks again later at the others.
+    void looked(const QList<QPair<qint64, quint64>> &looked, const Look &look);
+    // Sets the check for the earliest turn of a run: a look or a kill.
     void schedule();
     // Takes out the endings `isOver` picks, then runs their work (which may
     // begin or end others).
-    void finish(const std::function<bool(qint64 group, Ending &ending)> &isOver);
+    void finish(const std::function<bool(qint64 group, Run &run)> &isOver);
 
     std::shared_ptr<Logger> m_logger;
-    // By process group; looked at while any is there.
-    QHash<qint64, Ending> m_endings;
-    quint64 m_endingNumber = 0;
+    // By process group; an end still watched when its group id is handed
+    // to a new downloader, by the negative of its number.
+    QHash<qint64, Run> m_runs;
+    quint64 m_runNumber = 0;
     // One look through the processes at a time, on the pool.
     bool m_lookUnderWay = false;
+    // This program is the subreaper of its children's orphans.
+    bool m_adopting = false;
+    bool m_adoptionRefused = false;
     QTimer *m_check;
 };
 

@@ -399,6 +399,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     process->setChildProcessModifier([parent] {
         restoreOpenFileLimitInChild();
         ::setpgid(0, 0);
+        ProcessGroupReaper::keepOrphansInChild();
 #ifdef Q_OS_LINUX
         if (::prctl(PR_SET_PDEATHSIG, SIGTERM) == 0 && ::getppid() != parent)
             ::_exit(1);
@@ -412,7 +413,10 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
             [this, process, task, taskLogger] { _onDownloadMessage(process, task, taskLogger); });
     connect(process, &QProcess::finished, this, [this, process, task](int code, QProcess::ExitStatus status) {
         const qint64 group = runOf(process)->group();
-        ProcessGroupReaper::endGroup(group);
+        // Whatever the run leaves is ended like that of a stopped one; its
+        // group is no longer its own to signal once the downloader is reaped.
+        if (!m_reaper->isWatched(group))
+            beginEnding(process, task, kEndGraceMs, false, true);
         if (m_endingAtQuit) {
             // Read now, as it ended: the quit decides what became of it.
             for (EndedByQuit &ended : *m_endingAtQuit) {
@@ -460,6 +464,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
 
     task->pid = process->processId();
     m_guard->watch(*task->pid);
+    m_reaper->follow(process);
     m_processMap.insert(*task->pid, process);
     run.started();
     emit downloadCreated(task);
@@ -629,7 +634,7 @@ void Z3I8ZEService::terminateTask(const TaskPtr &task)
     m_processMap.remove(*task->pid);
     // Deleted: nothing of it comes back at the next start.
     journal().forget(*task);
-    beginEnding(process, task, kTerminateGraceMs, true, false);
+    beginEnding(process, task, kEndGraceMs, true, false);
     ProcessGroupReaper::terminate(process);
 }
 
@@ -644,7 +649,7 @@ bool Z3I8ZEService::stopLiveTask(const TaskPtr &task)
     run->stop();
     // Not killed while it runs: it may still be writing the end of the
     // recorded video. A helper that ignores the request is, once it is done.
-    beginEnding(process, task, kStoppedHelpersGraceMs, false, true);
+    beginEnding(process, task, kEndGraceMs, false, true);
     ProcessGroupReaper::terminate(process);
     return true;
 }
@@ -667,8 +672,12 @@ void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int grac
     const qint64 group = task->pid.value_or(0);
     m_reaper->watch(group, process, task, graceMs, fromDownloaderEnd,
                     [this, group, process = QPointer<QProcess>(process), task, settle] {
-                        // Its downloader has been released already: nothing of the group runs.
-                        if (!process || !runOf(process))
+                        // Its downloader has been released already: nothing of the run is
+                        // left. The id may be a later downloader's group by now.
+                        const bool reused = std::any_of(m_runs.cbegin(), m_runs.cend(), [group](const auto &held) {
+                            return held.second->group() == group;
+                        });
+                        if ((!process || !runOf(process)) && !reused)
                             m_guard->release(group);
                         // A deleted task's run ends here: its folder ownership is settled.
                         if (settle && task)
@@ -700,7 +709,7 @@ void Z3I8ZEService::clearTasks()
         const QList<qint64> groups = m_guard->groups();
         m_endingAtQuit = &endedByQuit;
         const auto noMoreEnds = qScopeGuard([this] { m_endingAtQuit = nullptr; });
-        const QList<qint64> living = m_reaper->endAtQuit(running, groups, kClearTasksGraceMs);
+        const QList<qint64> living = m_reaper->endAtQuit(running, groups, kEndGraceMs);
         if (!groups.isEmpty()) {
             // Their ends may never be handled now that the program quits; a
             // group still living stays with the guard.

@@ -86,22 +86,18 @@ public:
     // from the end of its log; empty when the log holds none.
     static QString toldFailure(const Task &task);
 
-    // Time a downloader has to end after the request, at clearTasks.
-    static constexpr int kClearTasksGraceMs = 3000;
-    // Time a deleted download's process group has to end after the request
-    // before it is killed.
-    static constexpr int kTerminateGraceMs = 3000;
-    // Time the rest of a stopped recording's process group has to end once
-    // its downloader has ended (the downloader itself is waited for: its
-    // merge may be long) before it is killed.
-    static constexpr int kStoppedHelpersGraceMs = 3000;
+    // Time what is left of a run has to end once asked before it is killed,
+    // at every end: from the request for a deleted download and at a quit,
+    // from its downloader's end for one that ended by itself or was stopped
+    // (a stopped downloader itself is waited for: its merge may be long).
+    static constexpr int kEndGraceMs = 3000;
 
     // Also ends what the downloader started (its process group), killed when
-    // it is still there after kTerminateGraceMs.
+    // it is still there after kEndGraceMs.
     void terminateTask(const TaskPtr &task);
     // Its process group is asked to end: the downloader is left the time it
     // takes, what is left of the group once it has ended is killed after
-    // kStoppedHelpersGraceMs. The task's end is handled once its downloader
+    // kEndGraceMs. The task's end is handled once its downloader
     // has ended, its merge done: finished when it saved a video. False, and
     // nothing done, when it runs no more or is stopping already.
     bool stopLiveTask(const TaskPtr &task);
@@ -114,7 +110,7 @@ public:
     void whenEnded(const TaskPtr &task, std::function<void()> then);
     // At exit: asks every downloader's process group still watched (running,
     // or deleted or stopped and not ended yet) to end, waits up to
-    // kClearTasksGraceMs for all of them, kills the groups still living and
+    // kEndGraceMs for all of them, kills the groups still living and
     // empties the register. A recording ends as a stop does: finished, its
     // temporary folder removed, when its downloader ended within the wait
     // with a video saved. The other downloads that were running end as

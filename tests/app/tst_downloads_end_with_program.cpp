@@ -364,7 +364,7 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
 
     // Clearing gives the downloads their grace before it kills them.
-    const int endWithin = kEndWithinMs + (clears ? Z3I8ZEService::kClearTasksGraceMs : 0);
+    const int endWithin = kEndWithinMs + (clears ? Z3I8ZEService::kEndGraceMs : 0);
     const QList<qint64> mustEnd = guard || clears ? downloaders + helpers + guards : downloaders;
     QTRY_VERIFY2_WITH_TIMEOUT(stillRunning(mustEnd).isEmpty(),
                               qPrintable(QStringLiteral("still running: ") + describe(stillRunning(mustEnd))),

@@ -137,6 +137,8 @@ private slots:
     void refusedRecoveredRunIsTold();
     void helpersEndWithTheirDownloader_data();
     void helpersEndWithTheirDownloader();
+    void helpersOfEveryEndAreEnded_data();
+    void helpersOfEveryEndAreEnded();
     void stopLiveRecording();
     void stopLiveRecordingWithoutVideo();
     void stopWithoutRealTimeMerge_data();
@@ -668,6 +670,68 @@ void tst_Z3I8ZEService::helpersEndWithTheirDownloader()
         QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, task), 60000);
 }
 
+void tst_Z3I8ZEService::helpersOfEveryEndAreEnded_data()
+{
+    // How the run ends: "finished" (by itself), "deleted" or "stopped".
+    QTest::addColumn<QByteArray>("end");
+    // STANDIN_HELPER_LEAVES: how its helper leaves the downloader's group.
+    QTest::addColumn<QByteArray>("leaves");
+    QTest::addColumn<bool>("ignoresTerm");
+
+    QTest::newRow("finished, its helper ignores the request") << QByteArray("finished") << QByteArray() << true;
+    QTest::newRow("finished, its helper left the group") << QByteArray("finished") << QByteArray("group") << false;
+    QTest::newRow("finished, its helper left as an orphan in a session of its own, ignoring the request")
+        << QByteArray("finished") << QByteArray("orphan") << true;
+    QTest::newRow("deleted, its helper left the session, ignoring the request")
+        << QByteArray("deleted") << QByteArray("session") << true;
+    QTest::newRow("stopped, its helper left the group") << QByteArray("stopped") << QByteArray("group") << false;
+}
+
+// Whatever a run leaves behind, in its group or out of it, is ended within
+// the grace at every end, and reaped, before the run is said to be over.
+void tst_Z3I8ZEService::helpersOfEveryEndAreEnded()
+{
+    QFETCH(QByteArray, end);
+    QFETCH(QByteArray, leaves);
+    QFETCH(bool, ignoresTerm);
+
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(','));
+    const QString pidFile = m_work.filePath(QStringLiteral("left helper %1.pid").arg(tag));
+    QList<QPair<QByteArray, QByteArray>> settings{{"STANDIN_GRANDCHILD_PID_FILE", pidFile.toUtf8()},
+                                                  {"STANDIN_HELPER_LEAVES", leaves}};
+    if (ignoresTerm)
+        settings.append(qMakePair(QByteArray("STANDIN_HELPER_IGNORES_TERM"), QByteArray("1")));
+    // A stream that ends by itself, after about a second.
+    if (end == "finished")
+        settings.append(qMakePair(QByteArray("STANDIN_LIVE_LINES"), QByteArray("10")));
+    Scenario standin("live", settings);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    const TaskPtr task = startAndWait(liveOrOnDemand(true, "left helper " + tag), created);
+    QVERIFY(task);
+    QTRY_VERIFY_WITH_TIMEOUT(!readText(pidFile).trimmed().isEmpty(), 10000);
+    const qint64 helper = readText(pidFile).trimmed().toLongLong();
+    QVERIFY(processRuns(helper));
+
+    if (end == "finished") {
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+        QVERIFY(finished.at(0).at(1).toBool());
+    } else if (end == "deleted") {
+        downloadTaskService()->removeDownloadingTask(task, true);
+    } else {
+        downloadTaskService()->finishLiveRecordingTask(task);
+    }
+    bool ended = false;
+    bool helperThen = true;
+    m3u8Service()->whenEnded(task, [&] {
+        ended = true;
+        helperThen = testsupport::processExists(helper);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(ended, Z3I8ZEService::kEndGraceMs + 10000);
+    QVERIFY(!helperThen);
+    QVERIFY(!testsupport::processExists(helper));
+}
+
 void tst_Z3I8ZEService::stopLiveRecording()
 {
     const QString grandchild = m_work.filePath("live-grandchild.pid");
@@ -1025,7 +1089,7 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
         finishOther();
         QVERIFY(!QTest::currentTestFailed());
     }
-    QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), Z3I8ZEService::kTerminateGraceMs + 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), Z3I8ZEService::kEndGraceMs + 10000);
     QVERIFY(removalsDone());
     QStringList left = entriesNamedLike(saveDir(), name);
     left.sort();
@@ -1271,7 +1335,7 @@ void tst_Z3I8ZEService::filesGoOnceTheDownloaderHasEnded()
     // Nothing goes while the downloader may still write.
     QVERIFY(QFileInfo(folder).isDir());
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(pid) && !processRuns(grandchildPid),
-                             Z3I8ZEService::kTerminateGraceMs + 10000);
+                             Z3I8ZEService::kEndGraceMs + 10000);
     if (live)
         QTRY_COMPARE_WITH_TIMEOUT(task->status, TaskStatus::SUCCESS, 10000);
     QVERIFY(removalsDone());
@@ -1288,7 +1352,7 @@ void tst_Z3I8ZEService::stoppedRecordingsHelperIsEnded_data()
     QTest::addColumn<int>("writesOnMs");
     QTest::newRow("its helper ignores the request") << 0;
     QTest::newRow("its downloader merges past the grace, its helper ignores the request")
-        << Z3I8ZEService::kStoppedHelpersGraceMs + 1000;
+        << Z3I8ZEService::kEndGraceMs + 1000;
 }
 
 // A stopped recording's downloader is waited for as long as it writes, but a
@@ -1320,7 +1384,7 @@ void tst_Z3I8ZEService::stoppedRecordingsHelperIsEnded()
     QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
     qint64 endedAfter = -1;
     m3u8Service()->whenEnded(task, [&] { endedAfter = elapsed.elapsed(); });
-    const int within = writesOnMs + Z3I8ZEService::kStoppedHelpersGraceMs;
+    const int within = writesOnMs + Z3I8ZEService::kEndGraceMs;
     QTRY_VERIFY_WITH_TIMEOUT(endedAfter >= 0, within + 10000);
     QCOMPARE(task->status, TaskStatus::SUCCESS);
     QVERIFY(!processRuns(downloader));
@@ -2246,12 +2310,16 @@ void tst_Z3I8ZEService::clearTasks_data()
     QTest::addColumn<bool>("live");
     // The downloader merges what it has into the video as it is ended.
     QTest::addColumn<bool>("merges");
-    QTest::newRow("downloaders that end when asked") << false << false << false;
+    // STANDIN_HELPER_LEAVES of the helper, which then ignores SIGTERM itself.
+    QTest::addColumn<QByteArray>("helperLeaves");
+    QTest::newRow("downloaders that end when asked") << false << false << false << QByteArray();
     // Killed after the grace time, with the helper it started.
-    QTest::newRow("a downloader that ignores SIGTERM") << true << false << false;
-    QTest::newRow("downloaders that merge as they end") << false << false << true;
+    QTest::newRow("a downloader that ignores SIGTERM") << true << false << false << QByteArray();
+    QTest::newRow("downloaders that merge as they end") << false << false << true << QByteArray();
     // Its video is written as it records.
-    QTest::newRow("recordings") << false << true << false;
+    QTest::newRow("recordings") << false << true << false << QByteArray();
+    QTest::newRow("a helper that left its session and ignores SIGTERM") << false << false << false
+                                                                        << QByteArray("session");
 }
 
 // At the quit every download is ended, and kept for the next start as a
@@ -2263,6 +2331,7 @@ void tst_Z3I8ZEService::clearTasks()
     QFETCH(bool, ignoresTerm);
     QFETCH(bool, live);
     QFETCH(bool, merges);
+    QFETCH(QByteArray, helperLeaves);
 
     const QString grandchild = m_work.filePath(QStringLiteral("clear-grandchild-%1.pid").arg(QTest::currentDataTag()));
     QList<QPair<QByteArray, QByteArray>> env{{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()}};
@@ -2270,6 +2339,10 @@ void tst_Z3I8ZEService::clearTasks()
         env.append(qMakePair(QByteArrayLiteral("STANDIN_IGNORE_TERM"), QByteArrayLiteral("1")));
     if (merges)
         env.append(qMakePair(QByteArrayLiteral("STANDIN_MERGE_ON_TERM"), QByteArrayLiteral("1")));
+    if (!helperLeaves.isEmpty()) {
+        env.append(qMakePair(QByteArrayLiteral("STANDIN_HELPER_LEAVES"), helperLeaves));
+        env.append(qMakePair(QByteArrayLiteral("STANDIN_HELPER_IGNORES_TERM"), QByteArrayLiteral("1")));
+    }
     Scenario standin(live ? "live" : "hold", env);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
@@ -2297,12 +2370,15 @@ void tst_Z3I8ZEService::clearTasks()
     elapsed.start();
     m3u8Service()->clearTasks();
     QVERIFY(m3u8Service()->processMap().isEmpty());
+    // Out of the group, it is still ended, killed after the grace, and reaped.
+    if (!helperLeaves.isEmpty())
+        QVERIFY(!testsupport::processExists(grandchildPid));
     if (ignoresTerm) {
         // Gone when clearTasks returns, after about the grace time.
         QVERIFY(!processRuns(firstPid));
         QVERIFY(!processRuns(grandchildPid));
-        QVERIFY2(elapsed.elapsed() >= Z3I8ZEService::kClearTasksGraceMs - 200, qPrintable(QString::number(elapsed.elapsed())));
-        QVERIFY2(elapsed.elapsed() < Z3I8ZEService::kClearTasksGraceMs + 5000, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY2(elapsed.elapsed() >= Z3I8ZEService::kEndGraceMs - 200, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY2(elapsed.elapsed() < Z3I8ZEService::kEndGraceMs + 5000, qPrintable(QString::number(elapsed.elapsed())));
     }
     QTRY_VERIFY_WITH_TIMEOUT(a.isNull() && b.isNull(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(grandchildPid), 10000);

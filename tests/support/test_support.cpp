@@ -27,6 +27,11 @@ bool processRuns(qint64 pid)
     return state != 'Z' && state != 'X';
 }
 
+bool processExists(qint64 pid)
+{
+    return pid > 0 && QFileInfo::exists(QStringLiteral("/proc/%1/stat").arg(pid));
+}
+
 bool ignoresSignal(qint64 pid, int signal)
 {
     const QStringList status = readText(QStringLiteral("/proc/%1/status").arg(pid)).split(QLatin1Char('\n'));

@@ -15,6 +15,8 @@ namespace testsupport {
 
 // Whether the process runs: false once it is gone or a zombie.
 bool processRuns(qint64 pid);
+// Whether the process has not been reaped yet: it runs or is a zombie.
+bool processExists(qint64 pid);
 
 // Whether the process ignores `signal`, from its status in /proc.
 bool ignoresSignal(qint64 pid, int signal);

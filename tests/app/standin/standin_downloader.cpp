@@ -19,6 +19,10 @@
 //   STANDIN_IGNORE_TERM  ignore SIGTERM (so does the grandchild)
 //   STANDIN_HELPER_IGNORES_TERM  only the grandchild ignores SIGTERM, as a
 //                      helper that traps it does
+//   STANDIN_HELPER_LEAVES  the grandchild leaves the stand-in's process group:
+//                      "group" (a group of its own), "session" (a session of
+//                      its own) or "orphan" (a session of its own, through a
+//                      parent that ends at once, as a daemon does)
 //   STANDIN_LIVE_LINES (live) end by itself after that many progress lines, as
 //                      a stream that ends does, with STANDIN_EXIT_CODE
 //   STANDIN_SUBTITLES  (vod) also write these subtitle tracks (languages, by
@@ -180,20 +184,31 @@ void startMerger(const std::string &pidFile)
 
 void spawnGrandchild(const std::string &pidFile)
 {
+    const std::string leaves = env("STANDIN_HELPER_LEAVES");
+    const bool orphan = leaves == "orphan";
     const pid_t pid = ::fork();
     if (pid == 0) {
         dropPipes(false);
+        if (leaves == "group")
+            ::setpgid(0, 0);
+        else if (leaves == "session" || orphan)
+            ::setsid();
+        if (orphan && ::fork() != 0)
+            ::_exit(0);
         // Only the stand-in itself writes on after the request to end.
         if (!env("STANDIN_HELPER_IGNORES_TERM").empty())
             std::signal(SIGTERM, SIG_IGN);
         else if (env("STANDIN_IGNORE_TERM").empty())
             std::signal(SIGTERM, SIG_DFL);
+        // Told once it is set up: a request to end that comes then finds it so.
+        writePidFile(pidFile, ::getpid());
         // Ends by itself at last, so that a failed test leaves nothing behind.
         ::alarm(120);
         for (;;)
             ::pause();
     }
-    writePidFile(pidFile, pid);
+    if (orphan)
+        ::waitpid(pid, nullptr, 0);
 }
 
 int removeEntry(const char *path, const struct stat *, int, struct FTW *)

@@ -1,0 +1,229 @@
+// The reaper on its own, by the phases of a run's end: a group that ends at
+// once, one whose helper ignores SIGTERM, one whose helper left the group or
+// its session, and a quit. The downloader is the stand-in, started as the
+// download service starts it; what is left is checked from outside: gone
+// and reaped, not a zombie.
+#include "app/common/detached_process.h"
+#include "app/common/logger.h"
+#include "app/service/process_group_reaper.h"
+
+#include "support/test_support.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace cadmora;
+using testsupport::processExists;
+using testsupport::processRuns;
+using testsupport::readText;
+
+namespace {
+
+enum class End { Finished, Deleted, Stopped, Quit };
+
+// Short, so that the table runs fast; what it means is the same at any length.
+constexpr int kGraceMs = 400;
+// What the stand-in exits with when it ends by itself.
+constexpr int kExitCode = 3;
+
+// A stand-in downloader in a group of its own that keeps the orphans of
+// what it starts, with a helper when asked for.
+class Downloader
+{
+public:
+    Downloader(const QString &folder, bool endsByItself, const QByteArray &helperLeaves, bool helperIgnoresTerm,
+               bool withHelper)
+        : m_helperFile(QDir(folder).filePath(QStringLiteral("helper.pid")))
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("STANDIN_SCENARIO"), QStringLiteral("live"));
+        environment.insert(QStringLiteral("STANDIN_EXIT_CODE"), QString::number(kExitCode));
+        // About a second: past the reaper's first look at what it runs.
+        if (endsByItself)
+            environment.insert(QStringLiteral("STANDIN_LIVE_LINES"), QStringLiteral("10"));
+        if (withHelper)
+            environment.insert(QStringLiteral("STANDIN_GRANDCHILD_PID_FILE"), m_helperFile);
+        if (!helperLeaves.isEmpty())
+            environment.insert(QStringLiteral("STANDIN_HELPER_LEAVES"), QString::fromLatin1(helperLeaves));
+        if (helperIgnoresTerm)
+            environment.insert(QStringLiteral("STANDIN_HELPER_IGNORES_TERM"), QStringLiteral("1"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setChildProcessModifier([] {
+            ::setpgid(0, 0);
+            ProcessGroupReaper::keepOrphansInChild();
+        });
+    }
+    ~Downloader()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            ::kill(-pid_t(process.processId()), SIGKILL);
+            process.waitForFinished(10000);
+        }
+        if (processRuns(helper))
+            ::kill(pid_t(helper), SIGKILL);
+    }
+
+    bool start()
+    {
+        process.start(QStringLiteral(CADMORA_STANDIN_DOWNLOADER), {QStringLiteral("placeholder")});
+        return process.waitForStarted(10000);
+    }
+    bool hasHelper()
+    {
+        helper = readText(m_helperFile).trimmed().toLongLong();
+        return helper > 0;
+    }
+
+    QProcess process;
+    qint64 helper = 0;
+
+private:
+    QString m_helperFile;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(End)
+
+class tst_ProcessGroupReaper : public QObject
+{
+    Q_OBJECT
+private slots:
+    void phases_data();
+    void phases();
+    void leavesWhatNoRunStarted();
+};
+
+void tst_ProcessGroupReaper::phases_data()
+{
+    QTest::addColumn<End>("end");
+    QTest::addColumn<bool>("withHelper");
+    // STANDIN_HELPER_LEAVES: "group", "session", "orphan" (through a parent that ends at once).
+    QTest::addColumn<QByteArray>("leaves");
+    QTest::addColumn<bool>("ignoresTerm");
+
+    QTest::newRow("a group that ends at once") << End::Finished << false << QByteArray() << false;
+    QTest::newRow("finished, its helper ignores SIGTERM") << End::Finished << true << QByteArray() << true;
+    QTest::newRow("finished, its helper left the group") << End::Finished << true << QByteArray("group") << false;
+    QTest::newRow("finished, an orphan in a session of its own ignores SIGTERM")
+        << End::Finished << true << QByteArray("orphan") << true;
+    QTest::newRow("deleted, its helper left the session and ignores SIGTERM")
+        << End::Deleted << true << QByteArray("session") << true;
+    QTest::newRow("stopped, its helper left the group") << End::Stopped << true << QByteArray("group") << false;
+    QTest::newRow("a quit, its helper ignores SIGTERM") << End::Quit << true << QByteArray() << true;
+    QTest::newRow("a quit, its helper left the session and ignores SIGTERM")
+        << End::Quit << true << QByteArray("session") << true;
+}
+
+void tst_ProcessGroupReaper::phases()
+{
+    QFETCH(End, end);
+    QFETCH(bool, withHelper);
+    QFETCH(QByteArray, leaves);
+    QFETCH(bool, ignoresTerm);
+
+    ProcessGroupReaper reaper(Logger::get(QStringLiteral("reaper"), false));
+    testsupport::ScopedWorkDir work;
+    Downloader downloader(work.path(), end == End::Finished, leaves, ignoresTerm, withHelper);
+    QVERIFY(downloader.start());
+    const qint64 group = downloader.process.processId();
+    reaper.follow(&downloader.process);
+    if (withHelper)
+        QTRY_VERIFY_WITH_TIMEOUT(downloader.hasHelper(), 10000);
+    const qint64 helper = downloader.helper;
+    QVERIFY(!withHelper || processRuns(helper));
+
+    const TaskPtr task = std::make_shared<Task>();
+    int overs = 0;
+    bool helperAtOver = true;
+    qint64 overAfter = -1;
+    QElapsedTimer elapsed;
+    const auto over = [&] {
+        ++overs;
+        overAfter = elapsed.elapsed();
+        helperAtOver = processExists(helper);
+    };
+    bool gone = false;
+    switch (end) {
+    case End::Finished:
+        QObject::connect(&downloader.process, &QProcess::finished, &reaper, [&] {
+            elapsed.start();
+            reaper.watch(group, &downloader.process, task, kGraceMs, true, over);
+            reaper.downloaderEnded(group);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(elapsed.isValid(), 30000);
+        // Its exit status is still its own: nothing of Qt's was reaped.
+        QCOMPARE(downloader.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(downloader.process.exitCode(), kExitCode);
+        break;
+    case End::Deleted:
+    case End::Stopped:
+        elapsed.start();
+        reaper.watch(group, &downloader.process, task, kGraceMs, end == End::Stopped, over);
+        ProcessGroupReaper::terminate(&downloader.process);
+        break;
+    case End::Quit:
+        elapsed.start();
+        QVERIFY(reaper.endAtQuit({&downloader.process}, {group}, kGraceMs).isEmpty());
+        // Gone when it returns, without an event loop.
+        QVERIFY(!processExists(helper));
+        QCOMPARE(downloader.process.state(), QProcess::NotRunning);
+        return;
+    }
+    reaper.whenGone(task, [&] { gone = true; });
+
+    QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
+    QCOMPARE(overs, 1);
+    QVERIFY(!helperAtOver);
+    QVERIFY(!processExists(helper));
+    QVERIFY(!reaper.isWatched(group));
+    // A helper that ignores the request has its grace before it is killed.
+    if (ignoresTerm)
+        QVERIFY2(overAfter >= kGraceMs - 50, qPrintable(QString::number(overAfter)));
+}
+
+// A program this one starts detached is adopted while runs are there, but it
+// is no run's: it outlives a run's end, and is reaped once it has ended.
+void tst_ProcessGroupReaper::leavesWhatNoRunStarted()
+{
+    ProcessGroupReaper reaper(Logger::get(QStringLiteral("reaper"), false));
+    testsupport::ScopedWorkDir work;
+    Downloader ended(work.path(), false, QByteArray("session"), true, true);
+    QVERIFY(QDir(work.path()).mkdir(QStringLiteral("lasting")));
+    Downloader lasting(work.filePath(QStringLiteral("lasting")), false, QByteArray(), false, false);
+    QVERIFY(ended.start() && lasting.start());
+    reaper.follow(&ended.process);
+    reaper.follow(&lasting.process);
+    QTRY_VERIFY_WITH_TIMEOUT(ended.hasHelper(), 10000);
+
+    const QString pidFile = work.filePath(QStringLiteral("detached.pid"));
+    QVERIFY(startDetachedProcess(QStringLiteral("/bin/sh"),
+                                 {QStringLiteral("-c"), QStringLiteral("echo $$ > '%1'; exec sleep 300").arg(pidFile)},
+                                 work.path()));
+    QTRY_VERIFY_WITH_TIMEOUT(readText(pidFile).trimmed().toLongLong() > 0, 10000);
+    const qint64 detached = readText(pidFile).trimmed().toLongLong();
+    // Its parent has ended: it is this program's now.
+    QTRY_COMPARE_WITH_TIMEOUT(readText(QStringLiteral("/proc/%1/stat").arg(detached)).section(QLatin1Char(' '), 3, 3),
+                              QString::number(::getpid()), 10000);
+
+    bool gone = false;
+    const TaskPtr task = std::make_shared<Task>();
+    reaper.watch(ended.process.processId(), &ended.process, task, kGraceMs, false, {});
+    ProcessGroupReaper::terminate(&ended.process);
+    reaper.whenGone(task, [&] { gone = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
+    QVERIFY(!processExists(ended.helper));
+    QVERIFY(processRuns(detached));
+
+    QCOMPARE(::kill(pid_t(detached), SIGTERM), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!processExists(detached), 10000);
+}
+
+QTEST_GUILESS_MAIN(tst_ProcessGroupReaper)
+#include "tst_process_group_reaper.moc"
