@@ -78,7 +78,8 @@ QString DurableFile::replace(const QString &path, const QByteArray &bytes, FileD
     // link points to. mkostemp makes the file the owner's alone (it may hold
     // keys and cookies) from before it holds anything.
     QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    // One handed on is written at its end whatever was cut from it since.
+    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC | (written ? O_APPEND : 0)));
     if (!fd.isOpen())
         return said(errno);
     const auto failed = [&](const QString &why) {

@@ -53,7 +53,8 @@ public:
     // system takes for it.
     static QString writeAll(int fd, const QByteArray &bytes);
     // `bytes` in place of what is at `path`. With `written`, the descriptor
-    // of the new file is handed on, placed at its end, for more to follow.
+    // of the new file is handed on, appending, for more to follow, once the
+    // file has the name (also when the folder could not be synced).
     static QString replace(const QString &path, const QByteArray &bytes, FileDescriptor *written = nullptr);
     // No file at `path` (none there is no failure); a link goes as a link.
     static QString remove(const QString &path);

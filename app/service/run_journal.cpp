@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -131,6 +132,8 @@ Replay replay(int fd)
     }
     QHash<QString, TaskPtr> runs;
     QStringList order;
+    // The runs whose last record was read only in part.
+    QSet<QString> inPart;
     const QList<QByteArray> lines = replayed.bytes.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray &line = lines.at(i);
@@ -138,22 +141,26 @@ Replay replay(int fd)
             continue;
         QJsonParseError error;
         QJsonDocument document = QJsonDocument::fromJson(line, &error);
-        bool inPart = false;
+        bool repaired = false;
         if (document.isNull() && error.error == QJsonParseError::IllegalUTF8String) {
             // What the rest of the record says is kept.
             document = QJsonDocument::fromJson(QString::fromUtf8(line).toUtf8());
-            inPart = !document.isNull();
+            repaired = !document.isNull();
         }
         const QJsonObject entry = document.object();
         if (entry.contains(kJournalKey))
             continue;
         if (const QJsonValue forgotten = entry.value(kForgetKey); forgotten.isString()) {
             runs.remove(forgotten.toString());
+            inPart.remove(forgotten.toString());
         } else if (const TaskPtr task = recordTask(entry.value(kRunKey).toObject())) {
             if (!runs.contains(task->id))
                 order << task->id;
             runs.insert(task->id, task);
-            replayed.inPart += inPart ? 1 : 0;
+            if (repaired)
+                inPart.insert(task->id);
+            else
+                inPart.remove(task->id);
         } else if (i == 0 || i + 1 < lines.size() || !line.startsWith("{\"")) {
             // Only a last line after others, a record a kill cut short,
             // tells nothing and was meant to.
@@ -164,9 +171,42 @@ Replay replay(int fd)
         if (const TaskPtr task = runs.value(id))
             replayed.tasks << task;
     }
+    replayed.inPart = int(inPart.size());
     std::stable_sort(replayed.tasks.begin(), replayed.tasks.end(),
                      [](const TaskPtr &a, const TaskPtr &b) { return a->createTime < b->createTime; });
     return replayed;
+}
+
+// A file that cannot be read, in whole or in part, goes under a name no
+// start reads again, never deleted: the runs it told of may be found in it
+// by hand. Read in part, a copy of it as it was goes there, and what could
+// be read is written anew in its place, `file` then the new one's.
+RunJournal::SetAside setAsideUnreadable(const QString &runs, const Replay &replayed, FileDescriptor &file)
+{
+    RunJournal::SetAside told{runs, replayed.why(), QString(), !replayed.tasks.isEmpty()};
+    // Not opened: it stays where it is, read again at the next start.
+    if (!file.isOpen())
+        return told;
+    const QString stem =
+        runs + kAsideEnding + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString notMoved;
+    if (replayed.tasks.isEmpty()) {
+        file.close();
+        told.aside = DurableFile::moveAside(runs, stem, &notMoved);
+    } else {
+        told.aside = DurableFile::writeAside(stem, replayed.bytes, &notMoved);
+        QByteArray readable = kHeader;
+        for (const TaskPtr &task : replayed.tasks)
+            readable += runLine(*task);
+        FileDescriptor rewritten;
+        if (!told.aside.isEmpty())
+            DurableFile::replace(runs, readable, &rewritten);
+        if (rewritten.isOpen())
+            file = std::move(rewritten);
+    }
+    if (told.aside.isEmpty())
+        told.why = QCoreApplication::translate("RunJournal", "%1; it could not be set aside: %2").arg(told.why, notMoved);
+    return told;
 }
 
 // The file goes first, its lock last, while it is held.
@@ -277,7 +317,10 @@ void RunJournal::append(const QByteArray &lines)
             live += runLine(run.record);
         live += lines;
         FileDescriptor fresh;
-        if (DurableFile::replace(m_path + kRunsEnding, live, &fresh).isEmpty()) {
+        const QString why = DurableFile::replace(m_path + kRunsEnding, live, &fresh);
+        if (!why.isEmpty())
+            note(m_path + kRunsEnding + QStringLiteral(": ") + why);
+        if (fresh.isOpen()) {
             m_file = std::move(fresh);
             m_size = live.size();
             return;
@@ -407,8 +450,7 @@ std::vector<std::unique_ptr<RunJournal::TakenOver>> RunJournal::takeOver(const Q
         const QString runs = path + kRunsEnding;
         FileDescriptor file(::open(encoded(runs).constData(), O_RDWR | O_APPEND | O_CLOEXEC));
         Replay replayed;
-        const bool opened = file.isOpen();
-        if (!opened) {
+        if (!file.isOpen()) {
             // Never made: its program recorded nothing.
             if (errno == ENOENT) {
                 removeFileAndLock(path, lock);
@@ -424,37 +466,14 @@ std::vector<std::unique_ptr<RunJournal::TakenOver>> RunJournal::takeOver(const Q
             continue;
         }
         if (!replayed.isWhole()) {
-            SetAside told{runs, replayed.why(), QString(), !replayed.tasks.isEmpty()};
-            // Under a name no start reads again, never deleted: the runs it
-            // told of may be found in it by hand.
-            const QString stem = runs + kAsideEnding
-                + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-            QString notMoved;
-            if (!opened) {
-                // It stays where it is, read again at the next start.
-            } else if (replayed.tasks.isEmpty()) {
-                file.close();
-                told.aside = DurableFile::moveAside(runs, stem, &notMoved);
-                if (!told.aside.isEmpty())
-                    removeFileAndLock(path, lock);
-            } else {
-                // A copy as it was goes aside; what could be read is
-                // written anew in its place, to be stored.
-                told.aside = DurableFile::writeAside(stem, replayed.bytes, &notMoved);
-                QByteArray readable = kHeader;
-                for (const TaskPtr &task : std::as_const(replayed.tasks))
-                    readable += runLine(*task);
-                FileDescriptor rewritten;
-                if (!told.aside.isEmpty() && DurableFile::replace(runs, readable, &rewritten).isEmpty())
-                    file = std::move(rewritten);
-            }
-            if (opened && told.aside.isEmpty())
-                told.why = QCoreApplication::translate("RunJournal", "%1; it could not be set aside: %2")
-                               .arg(told.why, notMoved);
+            const SetAside told = setAsideUnreadable(runs, replayed, file);
             if (setAside)
                 *setAside << told;
-            if (replayed.tasks.isEmpty())
+            if (replayed.tasks.isEmpty()) {
+                if (!told.aside.isEmpty())
+                    removeFileAndLock(path, lock);
                 continue;
+            }
         }
         taken.push_back(std::unique_ptr<TakenOver>(
             new TakenOver(path, std::move(lock), std::move(file), std::move(replayed.tasks))));

@@ -320,6 +320,8 @@ void tst_RunJournal::rewriteKeepsWhatIsAppended_data()
     QTest::newRow("the quit's records") << "quit";
     QTest::newRow("a run's end") << "ended";
     QTest::newRow("a run begun") << "begun";
+    // The file, with nothing left to tell, starts over from its first line.
+    QTest::newRow("all stored after it") << "stored";
 }
 
 // A file past its size is written anew with what is left: the records being
@@ -361,14 +363,26 @@ void tst_RunJournal::rewriteKeepsWhatIsAppended()
         journal.begun(*late);
         journal.begun(*late);
     }
+    if (recorded == "stored") {
+        for (const TaskPtr &task : {big, other, late})
+            journal.forget(*task);
+        journal.begun(*other);
+    }
     // Written anew.
     QVERIFY2(QFileInfo(file).size() < longest / 2, qPrintable(QString::number(QFileInfo(file).size())));
     const QStringList seen = byKind(events.take());
     journal.close();
 
-    std::vector<std::unique_ptr<RunJournal::TakenOver>> over = RunJournal::takeOver(runs());
+    QList<RunJournal::SetAside> told;
+    std::vector<std::unique_ptr<RunJournal::TakenOver>> over = RunJournal::takeOver(runs(), &told);
+    QCOMPARE(told.size(), 0);
     QCOMPARE(over.size(), size_t(1));
     const QList<TaskPtr> &tasks = over.front()->tasks();
+    if (recorded == "stored") {
+        QCOMPARE(tasks.size(), 1);
+        QCOMPARE(tasks.first()->fileName, other->fileName);
+        return;
+    }
     if (recorded == "begun") {
         QCOMPARE(tasks.size(), 3);
         QCOMPARE(tasks.last()->fileName, late->fileName);
