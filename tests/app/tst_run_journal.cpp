@@ -31,6 +31,8 @@ private:
     QString runs() const { return m_work.filePath(QStringLiteral("Runs")); }
     QString save() const { return m_work.filePath(QStringLiteral("save")); }
     TaskPtr makeTask(const QString &name) const;
+    // "first" and "second", made in that order.
+    std::pair<TaskPtr, TaskPtr> twoRuns() const;
     // The files and folders in the folder of runs, by name.
     QStringList leftInRuns() const;
     // The one file of runs there is.
@@ -64,6 +66,14 @@ TaskPtr tst_RunJournal::makeTask(const QString &name) const
     task->ownsTmpFolder = true;
     task->logFile = m_work.filePath(name + QStringLiteral(".log"));
     return task;
+}
+
+std::pair<TaskPtr, TaskPtr> tst_RunJournal::twoRuns() const
+{
+    const TaskPtr first = makeTask(QStringLiteral("first"));
+    const TaskPtr second = makeTask(QStringLiteral("second"));
+    second->createTime = first->createTime.addSecs(1);
+    return {first, second};
 }
 
 QStringList tst_RunJournal::leftInRuns() const
@@ -134,9 +144,7 @@ void tst_RunJournal::takeOver()
 {
     QFETCH(QString, became);
     QFETCH(int, taken);
-    const TaskPtr first = makeTask(QStringLiteral("first"));
-    const TaskPtr second = makeTask(QStringLiteral("second"));
-    second->createTime = first->createTime.addSecs(1);
+    const auto [first, second] = twoRuns();
     auto journal = std::make_unique<RunJournal>(runs());
     journal->begun(*first);
     journal->begun(*second);
@@ -249,9 +257,7 @@ void tst_RunJournal::unreadableFileIsSetAside()
 {
     QFETCH(QString, damage);
     QFETCH(QStringList, taken);
-    const TaskPtr first = makeTask(QStringLiteral("first"));
-    const TaskPtr second = makeTask(QStringLiteral("second"));
-    second->createTime = first->createTime.addSecs(1);
+    const auto [first, second] = twoRuns();
     {
         RunJournal journal(runs());
         journal.begun(*first);
