@@ -636,14 +636,18 @@ void tst_Z3I8ZEService::unreadableRunRecordIsTold()
     auto task = std::make_shared<Task>();
     task->fileName = QStringLiteral("unreadable record");
     task->saveFolder = saveDir();
+    // Beside those of the service's own runs.
+    const auto files = [&folder] { return QDir(folder).entryList({QStringLiteral("*.runs")}, QDir::Files); };
+    const QStringList before = files();
     {
         RunJournal journal(folder);
         journal.begun(*task);
         journal.close();
     }
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.runs")}, QDir::Files);
-    QCOMPARE(files.size(), 1);
-    const QString file = QDir(folder).filePath(files.first());
+    QStringList made = files();
+    made.removeIf([&before](const QString &name) { return before.contains(name); });
+    QCOMPARE(made.size(), 1);
+    const QString file = QDir(folder).filePath(made.first());
     QFile damaged(file);
     QVERIFY(damaged.open(damage == "empty" ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append));
     if (damage == "garbage")
