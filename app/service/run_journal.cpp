@@ -1,20 +1,24 @@
 #include "run_journal.h"
 
 #include "app/common/database/utils/uuid_utils.h"
+#include "app/common/durable_file.h"
 #include "app/common/logger.h"
 #include "app/service/task_files.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace cadmora {
@@ -26,6 +30,11 @@ const QString kRunsEnding = QStringLiteral(".runs");
 const QString kPartEnding = QStringLiteral(".part");
 const QString kRunKey = QStringLiteral("run");
 const QString kForgetKey = QStringLiteral("forget");
+const QString kJournalKey = QStringLiteral("journal");
+const QString kAsideEnding = QStringLiteral(".unreadable-");
+// The first line of every file: one with nothing left to tell is never
+// empty, and an empty one (a power cut) is told apart from it.
+const QByteArray kHeader = QByteArrayLiteral("{\"journal\":1}\n");
 // A run's marks are looked for this often while it lacks one.
 constexpr int kMarkLookMs = 1000;
 // A file grown past this while runs go on is written anew with what is left.
@@ -79,73 +88,138 @@ QByteArray forgetLine(const QString &taskId)
     return QJsonDocument(QJsonObject{{kForgetKey, taskId}}).toJson(QJsonDocument::Compact) + '\n';
 }
 
-// The whole of `bytes` in one write where the system allows; why it could
-// not, empty once done.
-QString writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return qt_error_string(n < 0 ? errno : ENOSPC);
-        written += n;
-    }
-    return QString();
-}
-
-// The runs a file tells of, the last record of each that it did not
-// forget, oldest first. A line cut short by a kill is the last, and tells
-// nothing.
-QList<TaskPtr> replay(int fd)
+// What a file tells: the runs, the last record of each that it did not
+// forget, oldest first, and what of it could not be read.
+struct Replay
 {
     QByteArray bytes;
+    QList<TaskPtr> tasks;
+    // Why the file could not be read; then nothing of it is.
+    QString failure;
+    // Lines that tell nothing, and records read only in part (text in them
+    // that is not UTF-8 read as the sign for a character not known).
+    int unreadable = 0;
+    int inPart = 0;
+
+    bool isWhole() const { return failure.isEmpty() && !bytes.isEmpty() && unreadable == 0 && inPart == 0; }
+    // Why it is not, as the user reads it.
+    QString why() const
+    {
+        if (!failure.isEmpty())
+            return failure;
+        if (bytes.isEmpty())
+            return QCoreApplication::translate("RunJournal", "it is empty");
+        QStringList why;
+        if (unreadable > 0)
+            why << QCoreApplication::translate("RunJournal", "%n of its lines cannot be read", nullptr, unreadable);
+        if (inPart > 0)
+            why << QCoreApplication::translate("RunJournal", "%n of its records could be read only in part", nullptr,
+                                               inPart);
+        return why.join(QStringLiteral("; "));
+    }
+};
+
+Replay replay(int fd)
+{
+    Replay replayed;
     char buffer[65536];
-    for (ssize_t n; (n = ::pread(fd, buffer, sizeof buffer, bytes.size())) > 0;)
-        bytes.append(buffer, n);
+    ssize_t n;
+    while ((n = ::pread(fd, buffer, sizeof buffer, replayed.bytes.size())) > 0)
+        replayed.bytes.append(buffer, n);
+    if (n < 0) {
+        replayed.failure = QString::fromLocal8Bit(std::strerror(errno));
+        return replayed;
+    }
     QHash<QString, TaskPtr> runs;
     QStringList order;
-    for (const QByteArray &line : bytes.split('\n')) {
-        const QJsonObject entry = QJsonDocument::fromJson(line).object();
-        if (entry.contains(kForgetKey)) {
-            runs.remove(entry.value(kForgetKey).toString());
+    // The runs whose last record was read only in part.
+    QSet<QString> inPart;
+    const QList<QByteArray> lines = replayed.bytes.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines.at(i);
+        if (line.isEmpty())
+            continue;
+        QJsonParseError error;
+        QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        bool repaired = false;
+        if (document.isNull() && error.error == QJsonParseError::IllegalUTF8String) {
+            // What the rest of the record says is kept.
+            document = QJsonDocument::fromJson(QString::fromUtf8(line).toUtf8());
+            repaired = !document.isNull();
+        }
+        const QJsonObject entry = document.object();
+        if (entry.contains(kJournalKey))
+            continue;
+        if (const QJsonValue forgotten = entry.value(kForgetKey); forgotten.isString()) {
+            runs.remove(forgotten.toString());
+            inPart.remove(forgotten.toString());
         } else if (const TaskPtr task = recordTask(entry.value(kRunKey).toObject())) {
             if (!runs.contains(task->id))
                 order << task->id;
             runs.insert(task->id, task);
+            if (repaired)
+                inPart.insert(task->id);
+            else
+                inPart.remove(task->id);
+        } else if (i == 0 || i + 1 < lines.size() || !line.startsWith("{\"")) {
+            // Only a last line after others, a record a kill cut short,
+            // tells nothing and was meant to.
+            ++replayed.unreadable;
         }
     }
-    QList<TaskPtr> tasks;
     for (const QString &id : std::as_const(order)) {
         if (const TaskPtr task = runs.value(id))
-            tasks << task;
+            replayed.tasks << task;
     }
-    std::stable_sort(tasks.begin(), tasks.end(),
+    replayed.inPart = int(inPart.size());
+    std::stable_sort(replayed.tasks.begin(), replayed.tasks.end(),
                      [](const TaskPtr &a, const TaskPtr &b) { return a->createTime < b->createTime; });
-    return tasks;
+    return replayed;
 }
 
-// The lock of a program's file of runs when no program holds it, else none.
-FileDescriptor takeLock(const QString &path)
+// A file that cannot be read, in whole or in part, goes under a name no
+// start reads again, never deleted: the runs it told of may be found in it
+// by hand. Read in part, a copy of it as it was goes there, and what could
+// be read is written anew in its place, `file` then the new one's.
+RunJournal::SetAside setAsideUnreadable(const QString &runs, const Replay &replayed, FileDescriptor &file)
 {
-    FileDescriptor fd(::open(encoded(path).constData(), O_RDWR | O_CLOEXEC));
-    if (!fd.isOpen() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
-        return FileDescriptor();
-    return fd;
+    RunJournal::SetAside told{runs, replayed.why(), QString(), !replayed.tasks.isEmpty()};
+    // Not opened: it stays where it is, read again at the next start.
+    if (!file.isOpen())
+        return told;
+    const QString stem =
+        runs + kAsideEnding + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString notMoved;
+    if (replayed.tasks.isEmpty()) {
+        file.close();
+        told.aside = DurableFile::moveAside(runs, stem, &notMoved);
+    } else {
+        told.aside = DurableFile::writeAside(stem, replayed.bytes, &notMoved);
+        QByteArray readable = kHeader;
+        for (const TaskPtr &task : replayed.tasks)
+            readable += runLine(*task);
+        FileDescriptor rewritten;
+        if (!told.aside.isEmpty())
+            DurableFile::replace(runs, readable, &rewritten);
+        if (rewritten.isOpen())
+            file = std::move(rewritten);
+    }
+    if (told.aside.isEmpty())
+        told.why = QCoreApplication::translate("RunJournal", "%1; it could not be set aside: %2").arg(told.why, notMoved);
+    return told;
 }
 
 // The file goes first, its lock last, while it is held.
-void removeFileAndLock(const QString &path, FileDescriptor &lock)
+void removeFileAndLock(const QString &path, DurableFile::Lock &lock)
 {
-    ::unlink(encoded(path + kRunsEnding).constData());
-    ::unlink(encoded(path + kLockEnding).constData());
-    lock.close();
+    DurableFile::remove(path + kRunsEnding);
+    DurableFile::remove(path + kLockEnding);
+    lock.release();
 }
 
 } // namespace
 
-RunJournal::TakenOver::TakenOver(QString path, FileDescriptor lock, FileDescriptor file, QList<TaskPtr> tasks)
+RunJournal::TakenOver::TakenOver(QString path, DurableFile::Lock lock, FileDescriptor file, QList<TaskPtr> tasks)
     : m_path(std::move(path))
     , m_lock(std::move(lock))
     , m_file(std::move(file))
@@ -158,14 +232,14 @@ RunJournal::TakenOver::~TakenOver()
 {
     // What is not stored yet stays for the start after.
     m_file.close();
-    m_lock.close();
+    m_lock.release();
 }
 
 void RunJournal::TakenOver::rewrite(const Task &task)
 {
     // On a line of its own, after one its program may have cut short.
     if (m_file.isOpen())
-        writeAll(m_file.get(), '\n' + runLine(task));
+        DurableFile::writeAll(m_file.get(), '\n' + runLine(task));
 }
 
 void RunJournal::TakenOver::stored(const QString &taskId)
@@ -173,7 +247,7 @@ void RunJournal::TakenOver::stored(const QString &taskId)
     if (!m_file.isOpen())
         return;
     if (--m_left > 0) {
-        writeAll(m_file.get(), '\n' + forgetLine(taskId));
+        DurableFile::writeAll(m_file.get(), '\n' + forgetLine(taskId));
         return;
     }
     m_file.close();
@@ -202,26 +276,33 @@ bool RunJournal::open()
     // a file whose program is still making it.
     const QString path = QDir(m_folder).filePath(UUIDUtils::getUUID());
     const QString part = path + kLockEnding + kPartEnding;
-    FileDescriptor lock(::open(encoded(part).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    FileDescriptor file(!lock.isOpen() || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0
+    DurableFile::Lock lock(part, DurableFile::Lock::Open::New);
+    FileDescriptor file(!lock.isHeld()
         ? -1
         : ::open(encoded(path + kRunsEnding).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600));
-    if (!file.isOpen() || ::rename(encoded(part).constData(), encoded(path + kLockEnding).constData()) != 0) {
-        note(path + QStringLiteral(": ") + qt_error_string(errno));
+    QString why = lock.isHeld() ? QString() : lock.why();
+    if (why.isEmpty() && !file.isOpen())
+        why = qt_error_string(errno);
+    if (why.isEmpty())
+        why = DurableFile::writeAll(file.get(), kHeader);
+    if (why.isEmpty() && ::rename(encoded(part).constData(), encoded(path + kLockEnding).constData()) != 0)
+        why = qt_error_string(errno);
+    if (!why.isEmpty()) {
+        note(path + QStringLiteral(": ") + why);
         if (file.isOpen()) {
             file.close();
             ::unlink(encoded(path + kRunsEnding).constData());
         }
-        if (lock.isOpen()) {
+        if (lock.isHeld()) {
             ::unlink(encoded(part).constData());
-            lock.close();
+            lock.release();
         }
         return false;
     }
     m_path = path;
     m_lock = std::move(lock);
     m_file = std::move(file);
-    m_size = 0;
+    m_size = kHeader.size();
     return true;
 }
 
@@ -230,23 +311,22 @@ void RunJournal::append(const QByteArray &lines)
     if (!open())
         return;
     if (m_size + lines.size() > kLongestFileBytes) {
-        // What is left, written anew beside it and put in its place.
-        QByteArray live;
+        // What is left, with what comes now, written anew in its place.
+        QByteArray live = kHeader;
         for (const Run &run : std::as_const(m_runs))
             live += runLine(run.record);
-        const QString part = m_path + kRunsEnding + kPartEnding;
-        FileDescriptor fresh(
-            ::open(encoded(part).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600));
-        if (fresh.isOpen() && writeAll(fresh.get(), live).isEmpty()
-            && ::rename(encoded(part).constData(), encoded(m_path + kRunsEnding).constData()) == 0) {
+        live += lines;
+        FileDescriptor fresh;
+        const QString why = DurableFile::replace(m_path + kRunsEnding, live, &fresh);
+        if (!why.isEmpty())
+            note(m_path + kRunsEnding + QStringLiteral(": ") + why);
+        if (fresh.isOpen()) {
             m_file = std::move(fresh);
             m_size = live.size();
             return;
         }
-        fresh.close();
-        ::unlink(encoded(part).constData());
     }
-    const QString why = writeAll(m_file.get(), lines);
+    const QString why = DurableFile::writeAll(m_file.get(), lines);
     if (!why.isEmpty())
         note(m_path + kRunsEnding + QStringLiteral(": ") + why);
     m_size += lines.size();
@@ -318,8 +398,8 @@ void RunJournal::forget(const Task &task)
     if (m_runs.remove(task.id) == 0 || !m_file.isOpen())
         return;
     // With nothing left to tell, the file starts over.
-    if (m_runs.isEmpty() && ::ftruncate(m_file.get(), 0) == 0) {
-        m_size = 0;
+    if (m_runs.isEmpty() && ::ftruncate(m_file.get(), kHeader.size()) == 0) {
+        m_size = kHeader.size();
         return;
     }
     append(forgetLine(task.id));
@@ -341,12 +421,13 @@ void RunJournal::close(const QList<TaskPtr> &endedByQuit)
     if (m_runs.isEmpty())
         removeFileAndLock(m_path, m_lock);
     else
-        m_lock.close();
+        m_lock.release();
     m_path.clear();
     m_runs.clear();
 }
 
-std::vector<std::unique_ptr<RunJournal::TakenOver>> RunJournal::takeOver(const QString &folder)
+std::vector<std::unique_ptr<RunJournal::TakenOver>> RunJournal::takeOver(const QString &folder,
+                                                                       QList<SetAside> *setAside)
 {
     std::vector<std::unique_ptr<TakenOver>> taken;
     const QDir dir(folder);
@@ -354,27 +435,48 @@ std::vector<std::unique_ptr<RunJournal::TakenOver>> RunJournal::takeOver(const Q
         return taken;
     // The lock of a program killed while it made its file.
     for (const QString &part : dir.entryList({QLatin1Char('*') + kLockEnding + kPartEnding}, QDir::Files)) {
-        FileDescriptor lock = takeLock(dir.filePath(part));
-        if (!lock.isOpen())
+        DurableFile::Lock lock(dir.filePath(part), DurableFile::Lock::Open::Existing);
+        if (!lock.isHeld())
             continue;
         const QString path = dir.filePath(part.chopped(kLockEnding.size() + kPartEnding.size()));
-        ::unlink(encoded(path + kRunsEnding).constData());
-        ::unlink(encoded(dir.filePath(part)).constData());
-        lock.close();
+        DurableFile::remove(path + kRunsEnding);
+        DurableFile::remove(dir.filePath(part));
     }
     for (const QString &name : dir.entryList({QLatin1Char('*') + kLockEnding}, QDir::Files, QDir::Name)) {
-        FileDescriptor lock = takeLock(dir.filePath(name));
-        if (!lock.isOpen())
+        DurableFile::Lock lock(dir.filePath(name), DurableFile::Lock::Open::Existing);
+        if (!lock.isHeld())
             continue; // its program lives
         const QString path = dir.filePath(name.chopped(kLockEnding.size()));
-        FileDescriptor file(::open(encoded(path + kRunsEnding).constData(), O_RDWR | O_APPEND | O_CLOEXEC));
-        QList<TaskPtr> tasks = file.isOpen() ? replay(file.get()) : QList<TaskPtr>();
-        if (tasks.isEmpty()) {
+        const QString runs = path + kRunsEnding;
+        FileDescriptor file(::open(encoded(runs).constData(), O_RDWR | O_APPEND | O_CLOEXEC));
+        Replay replayed;
+        if (!file.isOpen()) {
+            // Never made: its program recorded nothing.
+            if (errno == ENOENT) {
+                removeFileAndLock(path, lock);
+                continue;
+            }
+            replayed.failure = qt_error_string(errno);
+        } else {
+            replayed = replay(file.get());
+        }
+        if (replayed.isWhole() && replayed.tasks.isEmpty()) {
             file.close();
             removeFileAndLock(path, lock);
             continue;
         }
-        taken.push_back(std::unique_ptr<TakenOver>(new TakenOver(path, std::move(lock), std::move(file), std::move(tasks))));
+        if (!replayed.isWhole()) {
+            const SetAside told = setAsideUnreadable(runs, replayed, file);
+            if (setAside)
+                *setAside << told;
+            if (replayed.tasks.isEmpty()) {
+                if (!told.aside.isEmpty())
+                    removeFileAndLock(path, lock);
+                continue;
+            }
+        }
+        taken.push_back(std::unique_ptr<TakenOver>(
+            new TakenOver(path, std::move(lock), std::move(file), std::move(replayed.tasks))));
     }
     return taken;
 }

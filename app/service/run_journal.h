@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/database/entity/task.h"
+#include "app/common/durable_file.h"
 #include "app/common/file_descriptor.h"
 
 #include <QDeadlineTimer>
@@ -21,10 +22,13 @@ namespace cadmora {
 // program holds a lock beside the file for as long as it lives. A kill or a
 // crash lets the lock go with it, and a later start that can take the lock
 // takes the runs over (takeOver) and stores them. Another copy of the
-// program on the same data folder, alive, keeps its own. Not synced: a kill
-// or a crash of this program keeps what the system was given, and a batch of
-// hundreds of downloads would wait for the disk at each change. Used on one
-// thread.
+// program on the same data folder, alive, keeps its own. A file that cannot
+// be read, in whole or in part (a power cut), is set aside under a name no
+// start reads again and told, never deleted; what can be read of it is
+// taken over. The lines are not synced: a kill or a crash of this program
+// keeps what the system was given, and a batch of hundreds of downloads
+// would wait for the disk at each change; a file written anew or removed
+// is (DurableFile). Used on one thread.
 class RunJournal
 {
 public:
@@ -46,10 +50,10 @@ public:
 
     private:
         friend class RunJournal;
-        TakenOver(QString path, FileDescriptor lock, FileDescriptor file, QList<TaskPtr> tasks);
+        TakenOver(QString path, DurableFile::Lock lock, FileDescriptor file, QList<TaskPtr> tasks);
 
         QString m_path;
-        FileDescriptor m_lock;
+        DurableFile::Lock m_lock;
         FileDescriptor m_file;
         QList<TaskPtr> m_tasks;
         int m_left;
@@ -76,9 +80,24 @@ public:
     // begun after it opens a file of its own again.
     void close(const QList<TaskPtr> &endedByQuit = {});
 
+    // A file of runs that could not be read, in whole or in part.
+    struct SetAside
+    {
+        QString path;
+        // Why, as the user reads it; also why it could not be set aside.
+        QString why;
+        // Where it went (in part: a copy of it as it was); empty when it
+        // could not, and it stays to be read again at the next start.
+        QString aside;
+        // What could be read of it is taken over.
+        bool inPart = false;
+    };
+
     // The runs of every program whose file no program holds any more
-    // (killed, crashed, quit before they were stored), one object each.
-    static std::vector<std::unique_ptr<TakenOver>> takeOver(const QString &folder);
+    // (killed, crashed, quit before they were stored), one object each;
+    // the files that could not be read in `setAside`.
+    static std::vector<std::unique_ptr<TakenOver>> takeOver(const QString &folder,
+                                                            QList<SetAside> *setAside = nullptr);
 
 private:
     struct Run
@@ -95,7 +114,7 @@ private:
 
     QString m_folder;
     QString m_path;
-    FileDescriptor m_lock;
+    DurableFile::Lock m_lock;
     FileDescriptor m_file;
     qint64 m_size = 0;
     QHash<QString, Run> m_runs;

@@ -776,7 +776,8 @@ void Z3I8ZEService::recoverRuns()
 {
     const QString reason =
         QCoreApplication::translate("Z3I8ZEService", "the program ended while the download ran");
-    for (std::unique_ptr<RunJournal::TakenOver> &taken : RunJournal::takeOver(runsFolder())) {
+    QList<RunJournal::SetAside> unreadable;
+    for (std::unique_ptr<RunJournal::TakenOver> &taken : RunJournal::takeOver(runsFolder(), &unreadable)) {
         const std::shared_ptr<RunJournal::TakenOver> held(std::move(taken));
         for (const TaskPtr &task : held->tasks()) {
             if (task->isRunning()) {
@@ -807,6 +808,14 @@ void Z3I8ZEService::recoverRuns()
                 },
                 {{QStringLiteral("task"), QVariant::fromValue(task)}});
         }
+    }
+    for (const RunJournal::SetAside &file : std::as_const(unreadable)) {
+        m_logger->error(QStringLiteral("The record of the downloads of a program that ended in %1 could not be read "
+                                       "(%2); %3")
+                            .arg(file.path, file.why,
+                                 file.aside.isEmpty() ? QStringLiteral("it stays where it is")
+                                                      : QStringLiteral("it was set aside at ") + file.aside));
+        emit runRecordUnreadable(file.path, file.why, file.aside, file.inPart);
     }
 }
 

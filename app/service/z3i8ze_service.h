@@ -174,6 +174,12 @@ signals:
     // (recoverRuns) was refused for good, for `reason`: it stays kept for
     // the next start.
     void recoveredTaskNotStored(const cadmora::TaskPtr &task, const QString &reason);
+    // A file of the runs of a program that ended could not be read, in
+    // whole or in part (recoverRuns), for `why`: it was set aside at
+    // `aside`, never deleted (in part: a copy of it as it was, and what
+    // could be read of it is stored), or it could not be, with `aside`
+    // empty, and stays to be read again at the next start.
+    void runRecordUnreadable(const QString &path, const QString &why, const QString &aside, bool inPart);
 
 private:
     bool downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,

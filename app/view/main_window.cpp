@@ -14,6 +14,7 @@
 #include "app/components/store_refusal_bar.h"
 #include "app/components/system_tray_icon.h"
 #include "app/components/task_failure_bar.h"
+#include "app/components/unreadable_runs_bar.h"
 #include "app/service/download_task_service.h"
 #include "app/service/version_service.h"
 #include "app/service/z3i8ze_service.h"
@@ -184,6 +185,8 @@ void MainWindow::initDatabase()
     };
     connect(databaseThread, &DatabaseThread::keptTaskRefused, m_keptRefusals, keptRefused);
     connect(m3u8Service(), &Z3I8ZEService::recoveredTaskNotStored, m_keptRefusals, keptRefused);
+    connect(m3u8Service(), &Z3I8ZEService::runRecordUnreadable, new UnreadableRunsBar(m_storeBars),
+            &UnreadableRunsBar::tell);
     connect(databaseThread, &DatabaseThread::keptWritesUnreadable, this, &MainWindow::onKeptWritesUnreadable);
     // A delete kept with its removals is carried out by whichever start stores it.
     connect(databaseThread, &DatabaseThread::keptWriteStored, downloadTaskService(),

@@ -1,5 +1,6 @@
 #include "app/common/database/connection_settings.h"
 #include "app/common/database/database.h"
+#include "app/common/database/kept_writes_ledger.h"
 #include "app/common/database/pending_writes.h"
 #include "app/common/database/store_reader.h"
 #include "app/common/logger.h"
@@ -269,6 +270,7 @@ private slots:
     void keptWritesStoredAtTheNextStart();
     void unreadableKeptFileIsSetAside();
     void keptFileLockedAtTheStart();
+    void keptFileWaitIsSaidOnce();
     void keptFileDamagedMeanwhileSaysWhy();
     void keptTaskRefusedAgainIsTold();
     void laterKeptWritesStayBehindARefusedOne();
@@ -991,6 +993,44 @@ void tst_Database::keptFileLockedAtTheStart()
     QTRY_VERIFY(!QFileInfo::exists(pending));
     QCOMPARE(unreadable.size(), 0);
     QVERIFY(!QFileInfo::exists(aside));
+}
+
+// The log says once that the kept file waits for another copy's lock, not
+// at each read again while it waits; a wait after it has been read is said
+// again.
+void tst_Database::keptFileWaitIsSaidOnce()
+{
+    const QString pending = pendingPath();
+    const auto removeFile = qScopeGuard([&] { QFile::remove(pending); });
+    QVERIFY(PendingWrites(pending).keep({addOf(makeTask("kept", 1))}).isEmpty());
+    QMutex mutex;
+    KeptWritesLedger ledger(mutex);
+    ledger.setPath(pending);
+    MessageRecorder recorder;
+    const auto waitsSaid = [] { return MessageRecorder::said().filter(QStringLiteral("wait to be read")).size(); };
+    // Read again when due, as the worker does.
+    const auto due = [&] {
+        QMutexLocker locker(&mutex);
+        return ledger.readDue() && ledger.readDue()->hasExpired();
+    };
+    {
+        testsupport::KeptFileLock held(pending);
+        QVERIFY(held.taken());
+        for (int read = 0; read < 3; ++read) {
+            QVERIFY(!ledger.read());
+            QTRY_VERIFY_WITH_TIMEOUT(due(), 5000);
+            QMutexLocker locker(&mutex);
+            QVERIFY(ledger.takeDueRead());
+        }
+        QCOMPARE(waitsSaid(), 1);
+    }
+    const std::optional<QList<KeptWrite>> writes = ledger.read();
+    QVERIFY(writes);
+    QCOMPARE(writes->size(), 1);
+    testsupport::KeptFileLock held(pending);
+    QVERIFY(held.taken());
+    QVERIFY(!ledger.read());
+    QCOMPARE(waitsSaid(), 2);
 }
 
 // A kept file found damaged while writes wait is moved aside, told with why

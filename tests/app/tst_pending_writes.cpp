@@ -2,6 +2,7 @@
 // whole or not at all, and nothing else is taken for it.
 #include "app/common/database/pending_writes.h"
 
+#include "support/folder_events.h"
 #include "support/store_lock.h"
 #include "support/test_support.h"
 
@@ -68,6 +69,8 @@ private slots:
     void lockedFileIsNotUnreadable();
     void carriedDataGoesWithItsWrite_data();
     void carriedDataGoesWithItsWrite();
+    void changesOutliveAPowerCut_data();
+    void changesOutliveAPowerCut();
 
 private:
     QString path() const { return m_dir.filePath(QStringLiteral("pending_writes.json")); }
@@ -467,6 +470,46 @@ void tst_PendingWrites::carriedDataGoesWithItsWrite()
     QCOMPARE(*tasks.first(), *task);
     QCOMPARE(tasks.first()->videoMark, task->videoMark);
     QCOMPARE(tasks.first()->tmpFolderMark, task->tmpFolderMark);
+}
+
+void tst_PendingWrites::changesOutliveAPowerCut_data()
+{
+    QTest::addColumn<QString>("change");
+    // The folder's entries as they are once the change is said to be done.
+    QTest::addColumn<QStringList>("last");
+    QTest::newRow("kept") << "keep" << QStringList{"+pending_writes.json", "synced"};
+    QTest::newRow("emptied") << "empty" << QStringList{"-pending_writes.json", "synced"};
+    QTest::newRow("set aside") << "set aside"
+                               << QStringList{"-pending_writes.json", "+pending_writes.json.unreadable", "synced"};
+}
+
+// A change said to be done is on the disk with the folder's entry for it: a
+// power cut after it brings back neither the file as it was nor no file.
+void tst_PendingWrites::changesOutliveAPowerCut()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, last);
+    const PendingWrites pending(path());
+    const SqlRequest kept = write(QStringLiteral("add"), {{QStringLiteral("task"), QVariant::fromValue(fullTask("a"))}});
+    if (change != "keep")
+        QVERIFY(pending.keep({kept}).isEmpty());
+    testsupport::FolderEvents events(m_dir.path());
+    QVERIFY(events.isValid());
+    if (change == "keep") {
+        QVERIFY(pending.keep({kept}).isEmpty());
+    } else if (change == "empty") {
+        QList<PendingWrites::Entry> entries;
+        QCOMPARE(pending.load(&entries), PendingWrites::Load::Loaded);
+        QVERIFY(pending.update({}, {entries.first().key}).isEmpty());
+        QVERIFY(!QFileInfo::exists(path()));
+    } else {
+        QVERIFY(!pending.setAside().isEmpty());
+    }
+    // The lock beside it and a file written whole before it takes the name
+    // come and go too; what counts is the order at the end.
+    QStringList said = events.take().filter(QRegularExpression(QStringLiteral("^(synced|.pending_writes\\.json(\\.unreadable)?)$")));
+    QVERIFY2(said.size() >= last.size(), qPrintable(said.join(' ')));
+    QCOMPARE(said.mid(said.size() - last.size()), last);
 }
 
 QTEST_GUILESS_MAIN(tst_PendingWrites)

@@ -2,6 +2,7 @@
 #include "app/service/run_journal.h"
 #include "app/service/task_files.h"
 
+#include "support/folder_events.h"
 #include "support/test_support.h"
 
 #include <QtTest>
@@ -21,13 +22,21 @@ private slots:
     void takeOver_data();
     void takeOver();
     void marksOfWhatTheRunMade();
+    void unreadableFileIsSetAside_data();
+    void unreadableFileIsSetAside();
+    void rewriteKeepsWhatIsAppended_data();
+    void rewriteKeepsWhatIsAppended();
 
 private:
     QString runs() const { return m_work.filePath(QStringLiteral("Runs")); }
     QString save() const { return m_work.filePath(QStringLiteral("save")); }
     TaskPtr makeTask(const QString &name) const;
+    // "first" and "second", made in that order.
+    std::pair<TaskPtr, TaskPtr> twoRuns() const;
     // The files and folders in the folder of runs, by name.
     QStringList leftInRuns() const;
+    // The one file of runs there is.
+    QString runsFile() const;
 
     testsupport::ScopedWorkDir m_work;
 };
@@ -59,6 +68,14 @@ TaskPtr tst_RunJournal::makeTask(const QString &name) const
     return task;
 }
 
+std::pair<TaskPtr, TaskPtr> tst_RunJournal::twoRuns() const
+{
+    const TaskPtr first = makeTask(QStringLiteral("first"));
+    const TaskPtr second = makeTask(QStringLiteral("second"));
+    second->createTime = first->createTime.addSecs(1);
+    return {first, second};
+}
+
 QStringList tst_RunJournal::leftInRuns() const
 {
     QStringList left;
@@ -67,6 +84,41 @@ QStringList tst_RunJournal::leftInRuns() const
         left << QDir(runs()).relativeFilePath(it.next());
     return left;
 }
+
+QString tst_RunJournal::runsFile() const
+{
+    const QStringList files = QDir(runs()).entryList({QStringLiteral("*.runs")}, QDir::Files);
+    return files.size() == 1 ? QDir(runs()).filePath(files.first()) : QString();
+}
+
+namespace {
+
+// What the folder saw, each file by its kind ("+runs", "-lock", "+aside"),
+// the files written beside before they take a name left out.
+QStringList byKind(const QStringList &events)
+{
+    static const QRegularExpression kind(QStringLiteral("^([+-])[0-9a-f]+\\.(runs|lock|runs\\.unreadable-.*)$"));
+    QStringList kinds;
+    for (const QString &event : events) {
+        const QRegularExpressionMatch match = kind.match(event);
+        if (event == QLatin1String("synced"))
+            kinds << event;
+        else if (match.hasMatch())
+            kinds << match.captured(1) + (match.captured(2).startsWith(QLatin1String("runs.")) ? QStringLiteral("aside")
+                                                                                              : match.captured(2));
+    }
+    return kinds;
+}
+
+// Whether the folder was synced after the last `event`: a power cut after
+// that keeps it.
+bool syncedAfter(const QStringList &kinds, const QString &event)
+{
+    const qsizetype at = kinds.lastIndexOf(event);
+    return at >= 0 && kinds.indexOf(QStringLiteral("synced"), at) > at;
+}
+
+} // namespace
 
 void tst_RunJournal::takeOver_data()
 {
@@ -92,9 +144,7 @@ void tst_RunJournal::takeOver()
 {
     QFETCH(QString, became);
     QFETCH(int, taken);
-    const TaskPtr first = makeTask(QStringLiteral("first"));
-    const TaskPtr second = makeTask(QStringLiteral("second"));
-    second->createTime = first->createTime.addSecs(1);
+    const auto [first, second] = twoRuns();
     auto journal = std::make_unique<RunJournal>(runs());
     journal->begun(*first);
     journal->begun(*second);
@@ -145,8 +195,11 @@ void tst_RunJournal::takeOver()
         QCOMPARE(*tasks.first(), *first);
     // Held while a start stores them: no other start takes them too.
     QCOMPARE(RunJournal::takeOver(runs()).size(), size_t(0));
+    testsupport::FolderEvents events(runs());
     for (const TaskPtr &task : tasks)
         over.front()->stored(task->id);
+    // Gone for good, also after a power cut.
+    QVERIFY2(syncedAfter(byKind(events.take()), QStringLiteral("-lock")), "the folder was not synced");
     QCOMPARE(leftInRuns(), QStringList());
 }
 
@@ -179,6 +232,178 @@ void tst_RunJournal::marksOfWhatTheRunMade()
     QCOMPARE(over.front()->tasks().first()->videoMark, videoMark);
     // The task itself still runs: its own marks are taken at its end.
     QVERIFY(task->tmpFolderMark.isEmpty());
+}
+
+void tst_RunJournal::unreadableFileIsSetAside_data()
+{
+    // What becomes of the file the program wrote for two runs.
+    QTest::addColumn<QString>("damage");
+    // Of each run taken over, the file name read.
+    QTest::addColumn<QStringList>("taken");
+    const QStringList none;
+    const QStringList both{"first", "second"};
+    QTest::newRow("zero bytes (a power cut)") << "empty" << none;
+    QTest::newRow("all garbage") << "garbage" << none;
+    QTest::newRow("a record with invalid UTF-8") << "invalid UTF-8" << QStringList{"fir\uFFFDt", "second"};
+    QTest::newRow("garbage among the records") << "garbage between" << both;
+    QTest::newRow("a power cut's zeros after the records") << "zeros after" << both;
+}
+
+// A file that cannot be read, in whole or in part, is never deleted: it is
+// set aside under a name no start reads again, and told with why; what can
+// be read of it is taken over, and comes back at the start after should the
+// tasks not be stored by then.
+void tst_RunJournal::unreadableFileIsSetAside()
+{
+    QFETCH(QString, damage);
+    QFETCH(QStringList, taken);
+    const auto [first, second] = twoRuns();
+    {
+        RunJournal journal(runs());
+        journal.begun(*first);
+        journal.begun(*second);
+        journal.close();
+    }
+    const QString file = runsFile();
+    QVERIFY(!file.isEmpty());
+    QByteArray bytes = testsupport::readText(file).toUtf8();
+    if (damage == "empty") {
+        bytes.clear();
+    } else if (damage == "garbage") {
+        bytes = QByteArray("\x00\x13\x9c garbage\xff\n\x00\x00", 15);
+    } else if (damage == "invalid UTF-8") {
+        const qsizetype at = bytes.indexOf("\"first\"");
+        QVERIFY(at > 0);
+        bytes[at + 4] = char(0xff);
+    } else if (damage == "garbage between") {
+        bytes.insert(bytes.indexOf("{\"run\""), "\x01garbage}\n");
+    } else {
+        bytes.append(QByteArray(4096, '\0'));
+    }
+    QVERIFY(testsupport::writeFile(file, bytes));
+
+    testsupport::FolderEvents events(runs());
+    QList<RunJournal::SetAside> told;
+    std::vector<std::unique_ptr<RunJournal::TakenOver>> over = RunJournal::takeOver(runs(), &told);
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().path, file);
+    QVERIFY2(!told.first().why.isEmpty(), "no reason told");
+    QCOMPARE(told.first().inPart, !taken.isEmpty());
+    const QString aside = told.first().aside;
+    QVERIFY2(aside.startsWith(file + QStringLiteral(".unreadable-")), qPrintable(aside));
+    QFile set(aside);
+    QVERIFY(set.open(QIODevice::ReadOnly));
+    QCOMPARE(set.readAll(), bytes);
+    QVERIFY2(syncedAfter(byKind(events.take()), QStringLiteral("+aside")), "the folder was not synced");
+
+    QStringList names;
+    for (const auto &one : over) {
+        for (const TaskPtr &task : one->tasks())
+            names << task->fileName;
+    }
+    QCOMPARE(names, taken);
+    if (taken.isEmpty()) {
+        QCOMPARE(leftInRuns(), QStringList{QFileInfo(aside).fileName()});
+        return;
+    }
+    // The start after, should this one end before they are stored, takes
+    // them again, and is told nothing more.
+    over.clear();
+    told.clear();
+    over = RunJournal::takeOver(runs(), &told);
+    QCOMPARE(told.size(), 0);
+    QCOMPARE(over.size(), size_t(1));
+    QCOMPARE(over.front()->tasks().size(), taken.size());
+    for (const TaskPtr &task : over.front()->tasks())
+        over.front()->stored(task->id);
+    QCOMPARE(leftInRuns(), QStringList{QFileInfo(aside).fileName()});
+}
+
+void tst_RunJournal::rewriteKeepsWhatIsAppended_data()
+{
+    // What is recorded as the file outgrows its size.
+    QTest::addColumn<QString>("recorded");
+    QTest::newRow("the quit's records") << "quit";
+    QTest::newRow("a run's end") << "ended";
+    QTest::newRow("a run begun") << "begun";
+    // The file, with nothing left to tell, starts over from its first line.
+    QTest::newRow("all stored after it") << "stored";
+}
+
+// A file past its size is written anew with what is left: the records being
+// written as it outgrows it are in it too.
+void tst_RunJournal::rewriteKeepsWhatIsAppended()
+{
+    QFETCH(QString, recorded);
+    // Long records: a few hundred of them fill the file.
+    const TaskPtr big = makeTask(QStringLiteral("big"));
+    big->command += QString(16 * 1024, QLatin1Char('x'));
+    const TaskPtr other = makeTask(QStringLiteral("other"));
+    other->createTime = big->createTime.addSecs(1);
+    const TaskPtr late = makeTask(QStringLiteral("late"));
+    late->createTime = big->createTime.addSecs(2);
+    late->command = big->command;
+    RunJournal journal(runs());
+    journal.begun(*big);
+    journal.begun(*other);
+    const QString file = runsFile();
+    const qint64 longest = 4 * 1024 * 1024;
+    const qint64 before = QFileInfo(file).size();
+    journal.ended(*big);
+    // Each record of the big one as long; the next outgrows the file.
+    const qint64 line = QFileInfo(file).size() - before;
+    while (QFileInfo(file).size() + line <= longest)
+        journal.ended(*big);
+    testsupport::FolderEvents events(runs());
+    for (const TaskPtr &task : {big, other}) {
+        task->status = TaskStatus::FAILED;
+        task->videoMark = QStringLiteral("12:34:%1").arg(task->fileName);
+    }
+    if (recorded == "quit") {
+        journal.close({big, other});
+    } else if (recorded == "ended") {
+        journal.ended(*big);
+        journal.ended(*other);
+        journal.ended(*big);
+    } else {
+        journal.begun(*late);
+        journal.begun(*late);
+    }
+    if (recorded == "stored") {
+        for (const TaskPtr &task : {big, other, late})
+            journal.forget(*task);
+        journal.begun(*other);
+    }
+    // Written anew.
+    QVERIFY2(QFileInfo(file).size() < longest / 2, qPrintable(QString::number(QFileInfo(file).size())));
+    const QStringList seen = byKind(events.take());
+    journal.close();
+
+    QList<RunJournal::SetAside> told;
+    std::vector<std::unique_ptr<RunJournal::TakenOver>> over = RunJournal::takeOver(runs(), &told);
+    QCOMPARE(told.size(), 0);
+    QCOMPARE(over.size(), size_t(1));
+    const QList<TaskPtr> &tasks = over.front()->tasks();
+    if (recorded == "stored") {
+        QCOMPARE(tasks.size(), 1);
+        QCOMPARE(tasks.first()->fileName, other->fileName);
+        return;
+    }
+    if (recorded == "begun") {
+        QCOMPARE(tasks.size(), 3);
+        QCOMPARE(tasks.last()->fileName, late->fileName);
+        QVERIFY2(syncedAfter(seen, QStringLiteral("+runs")), "the folder was not synced");
+        return;
+    }
+    QCOMPARE(tasks.size(), 2);
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        const TaskPtr &expected = i == 0 ? big : other;
+        QCOMPARE(tasks.at(i)->fileName, expected->fileName);
+        QCOMPARE(tasks.at(i)->status, TaskStatus::FAILED);
+        QCOMPARE(tasks.at(i)->videoMark, expected->videoMark);
+    }
+    // Kept whole through a power cut.
+    QVERIFY2(syncedAfter(seen, QStringLiteral("+runs")), "the folder was not synced");
 }
 
 QTEST_GUILESS_MAIN(tst_RunJournal)

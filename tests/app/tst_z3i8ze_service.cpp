@@ -9,6 +9,7 @@
 #include "app/common/setting.h"
 #include "app/service/download_task_service.h"
 #include "app/service/process_guard.h"
+#include "app/service/run_journal.h"
 #include "app/service/task_file_remover.h"
 #include "app/service/task_files.h"
 #include "app/service/z3i8ze_command.h"
@@ -135,6 +136,8 @@ private slots:
     void refusedRowIsReported_data();
     void refusedRowIsReported();
     void refusedRecoveredRunIsTold();
+    void unreadableRunRecordIsTold_data();
+    void unreadableRunRecordIsTold();
     void helpersEndWithTheirDownloader_data();
     void helpersEndWithTheirDownloader();
     void helpersOfEveryEndAreEnded_data();
@@ -623,6 +626,56 @@ void tst_Z3I8ZEService::refusedRecoveredRunIsTold()
     QCOMPARE(notStored.count(), 1);
     // Told once in its log, however often it was tried.
     QCOMPARE(readText(task->logFile).count(QStringLiteral("the program was closed while the download ran")), 1);
+}
+
+void tst_Z3I8ZEService::unreadableRunRecordIsTold_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("zero bytes (a power cut)") << "empty";
+    QTest::newRow("garbage after a record") << "garbage";
+}
+
+// A file of runs that a start cannot read is told with where it was set
+// aside; what can be read of it is stored.
+void tst_Z3I8ZEService::unreadableRunRecordIsTold()
+{
+    QFETCH(QString, damage);
+    const QString folder = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("Runs"));
+    auto task = std::make_shared<Task>();
+    task->fileName = QStringLiteral("unreadable record");
+    task->saveFolder = saveDir();
+    // Beside those of the service's own runs.
+    const auto files = [&folder] { return QDir(folder).entryList({QStringLiteral("*.runs")}, QDir::Files); };
+    const QStringList before = files();
+    {
+        RunJournal journal(folder);
+        journal.begun(*task);
+        journal.close();
+    }
+    QStringList made = files();
+    made.removeIf([&before](const QString &name) { return before.contains(name); });
+    QCOMPARE(made.size(), 1);
+    const QString file = QDir(folder).filePath(made.first());
+    QFile damaged(file);
+    QVERIFY(damaged.open(damage == "empty" ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append));
+    if (damage == "garbage")
+        QVERIFY(damaged.write(QByteArray("\x00\x00garbage\n", 10)) == 10);
+    damaged.close();
+
+    QSignalSpy told(m3u8Service(), &Z3I8ZEService::runRecordUnreadable);
+    m3u8Service()->recoverRuns();
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().at(0).toString(), file);
+    QVERIFY(!told.first().at(1).toString().isEmpty());
+    const QString aside = told.first().at(2).toString();
+    QVERIFY2(QFileInfo(aside).isFile(), qPrintable(aside));
+    QCOMPARE(told.first().at(3).toBool(), damage != "empty");
+    if (damage == "garbage")
+        QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
+    // Set aside, it is not read again.
+    m3u8Service()->recoverRuns();
+    QCOMPARE(told.size(), 1);
+    QVERIFY(QFile::remove(aside));
 }
 
 // A trigger stands in for a store that refuses for good (a full disk).

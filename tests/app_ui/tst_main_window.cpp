@@ -27,6 +27,7 @@
 #include "toolkit/components/navigation/segmented_widget.h"
 #include "toolkit/window/stacked_widget.h"
 #include "toolkit/components/settings/setting_card.h"
+#include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/window/splash_screen.h"
@@ -849,6 +850,56 @@ private slots:
         QCOMPARE(shown().first()->content, content);
         QTRY_COMPARE(shown().first()->y(), belowTitle(m_window->homeInterface));
         shown().first()->close();
+        QTRY_VERIFY(shown().isEmpty());
+    }
+
+    void unreadableRunRecordIsTold_data()
+    {
+        QTest::addColumn<QString>("aside");
+        QTest::addColumn<bool>("inPart");
+        QTest::addColumn<QString>("content");
+        const QString file = QStringLiteral("/data/Runs/1a2b.runs");
+        QTest::newRow("set aside")
+            << file + ".unreadable-20270102-051000" << false
+            << "The record of the downloads that ran when the program last ended, " + file
+                + ", could not be read (it is empty): they are missing from the lists. The file was moved to " + file
+                + ".unreadable-20270102-051000.";
+        QTest::newRow("read in part")
+            << file + ".unreadable-20270102-051000" << true
+            << "Part of the record of the downloads that ran when the program last ended, " + file
+                + ", could not be read (it is empty). The downloads it could be read for were kept; the file as it "
+                  "was is kept at " + file + ".unreadable-20270102-051000.";
+        QTest::newRow("left where it is")
+            << QString() << false
+            << "The record of the downloads that ran when the program last ended, " + file
+                + ", could not be read (it is empty). It stays as it is and is read again at the next start.";
+    }
+
+    // A file of runs that a start could not read is told where the user
+    // looks, with the path to copy, and stays told until closed.
+    void unreadableRunRecordIsTold()
+    {
+        QFETCH(QString, aside);
+        QFETCH(bool, inPart);
+        QFETCH(QString, content);
+        const QString file = QStringLiteral("/data/Runs/1a2b.runs");
+        const auto shown = [this] {
+            return shownBarsTitled(m_window.get(), QStringLiteral("Record of downloads unreadable"));
+        };
+        emit m3u8Service()->runRecordUnreadable(file, QStringLiteral("it is empty"), aside, inPart);
+        QTRY_COMPARE(shown().size(), 1);
+        InfoBar *bar = shown().first();
+        QCOMPARE(bar->content, content);
+        QTRY_COMPARE(bar->y(), belowTitle(m_window->homeInterface));
+        PushButton *copy = nullptr;
+        for (PushButton *button : bar->findChildren<PushButton *>()) {
+            if (button->text() == QLatin1String("Copy path"))
+                copy = button;
+        }
+        QVERIFY(copy);
+        copy->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), aside.isEmpty() ? file : aside);
+        bar->close();
         QTRY_VERIFY(shown().isEmpty());
     }
 

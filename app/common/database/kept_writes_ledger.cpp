@@ -36,15 +36,18 @@ std::optional<QList<KeptWrite>> KeptWritesLedger::read()
     QString why;
     QString aside;
     QString notMoved;
-    switch (pending.loadOrSetAside(&writes, &why, &aside, &notMoved, kKeptFileLockWaitMs)) {
+    const PendingWrites::Load loaded = pending.loadOrSetAside(&writes, &why, &aside, &notMoved, kKeptFileLockWaitMs);
+    // Said once while the other copy holds it, not at each read again.
+    const bool waitTold = std::exchange(m_waitTold, loaded == PendingWrites::Load::Locked);
+    switch (loaded) {
     case PendingWrites::Load::Absent:
         return std::nullopt;
     case PendingWrites::Load::Locked: {
         // Nothing says the file is not whole: it stays, and is read once
         // the other copy lets go; the requests go on meanwhile.
-        QMutexLocker locker(&m_lock);
-        if (!m_readDue)
+        if (!waitTold)
             qInfo().noquote() << QStringLiteral("The writes kept in %1 wait to be read: %2").arg(m_path, why);
+        QMutexLocker locker(&m_lock);
         m_readDue = QDeadlineTimer(kKeptFileRetryMs);
         return std::nullopt;
     }

@@ -105,6 +105,9 @@ private:
     // Writes that wait are not in the file: keptFileTrouble said so.
     bool m_troubleTold = false;
     std::optional<QDeadlineTimer> m_readDue;
+    // The last read found the file held by another copy, and said so; read
+    // by the worker alone.
+    bool m_waitTold = false;
 };
 
 } // namespace cadmora

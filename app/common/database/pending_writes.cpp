@@ -3,27 +3,19 @@
 #include "app/common/database/entity/task.h"
 #include "app/common/database/store_writes.h"
 #include "app/common/database/utils/errors.h"
-#include "app/common/file_descriptor.h"
+#include "app/common/durable_file.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QThread>
 #include <QUuid>
 
-#include <cerrno>
-#include <cstring>
-#include <cstdlib>
-#include <fcntl.h>
 #include <optional>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace cadmora {
 
@@ -35,43 +27,22 @@ constexpr int VERSION = 2;
 constexpr int KEYLESS_VERSION = 1;
 constexpr QDataStream::Version STREAM_VERSION = QDataStream::Qt_6_4;
 
-// The lock of a kept file: an advisory lock on a file beside it, which stays
-// (the kept file itself is replaced by a rename at every change). The system
-// lets go of it when its holder dies, killed or not.
-class FileLock
+// The lock of a kept file: on a file beside it, which stays (the kept file
+// itself is replaced by a rename at every change).
+DurableFile::Lock keptFileLock(const QString &keptPath, int waitMs)
 {
-public:
-    FileLock(const QString &keptPath, int waitMs)
-    {
-        const QByteArray path = QFile::encodeName(keptPath + QStringLiteral(".lock"));
-        m_fd = FileDescriptor(::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-        if (!m_fd.isOpen()) {
-            m_why = QString::fromLocal8Bit(std::strerror(errno));
-            return;
-        }
-        const QDeadlineTimer deadline(qMax(0, waitMs));
-        while (::flock(m_fd.get(), LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EINTR)
-                continue;
-            if (errno != EWOULDBLOCK || deadline.hasExpired()) {
-                m_why = errno == EWOULDBLOCK ? QCoreApplication::translate("PendingWrites", "another copy of the program holds its lock")
-                                             : QString::fromLocal8Bit(std::strerror(errno));
-                m_fd.close();
-                return;
-            }
-            QThread::msleep(5);
-        }
-    }
-    FileLock(const FileLock &) = delete;
-    FileLock &operator=(const FileLock &) = delete;
+    return DurableFile::Lock(keptPath + QStringLiteral(".lock"), DurableFile::Lock::Open::Made, waitMs);
+}
 
-    // Empty once held.
-    const QString &why() const { return m_why; }
-
-private:
-    FileDescriptor m_fd;
-    QString m_why;
-};
+// Why the lock was not had, empty once held.
+QString notLocked(const DurableFile::Lock &lock)
+{
+    if (lock.isHeld())
+        return QString();
+    return QCoreApplication::translate("PendingWrites", "its lock could not be taken (%1)")
+        .arg(lock.heldElsewhere() ? QCoreApplication::translate("PendingWrites", "another copy of the program holds its lock")
+                                  : lock.why());
+}
 
 // A plain value: its type's name and its text, which gives the same value
 // back; a type without such a text goes in Qt's stream form.
@@ -310,9 +281,9 @@ QString PendingWrites::newKey()
 QString PendingWrites::update(const QList<Entry> &put, const QSet<QString> &takeOut, QString *setAsideTo,
                               QString *setAsideWhy, int lockWaitMs) const
 {
-    const FileLock lock(m_path, lockWaitMs);
-    if (!lock.why().isEmpty())
-        return QCoreApplication::translate("PendingWrites", "its lock could not be taken (%1)").arg(lock.why());
+    const DurableFile::Lock lock = keptFileLock(m_path, lockWaitMs);
+    if (!lock.isHeld())
+        return notLocked(lock);
     QList<Entry> entries;
     QString unreadable;
     if (read(&entries, &unreadable) == Load::Unreadable) {
@@ -373,10 +344,10 @@ PendingWrites::Load PendingWrites::load(QList<SqlRequest> *requests, QString *wh
 PendingWrites::Load PendingWrites::loadOrSetAside(QList<Entry> *entries, QString *why, QString *movedTo,
                                                   QString *notMoved, int lockWaitMs) const
 {
-    const FileLock lock(m_path, lockWaitMs);
-    if (!lock.why().isEmpty()) {
+    const DurableFile::Lock lock = keptFileLock(m_path, lockWaitMs);
+    if (!lock.isHeld()) {
         if (why)
-            *why = QCoreApplication::translate("PendingWrites", "its lock could not be taken (%1)").arg(lock.why());
+            *why = notLocked(lock);
         return Load::Locked;
     }
     const Load loaded = read(entries, why);
@@ -391,10 +362,10 @@ PendingWrites::Load PendingWrites::loadOrSetAside(QList<Entry> *entries, QString
 
 QString PendingWrites::setAside(QString *why) const
 {
-    const FileLock lock(m_path, kLockWaitMs);
-    if (!lock.why().isEmpty()) {
+    const DurableFile::Lock lock = keptFileLock(m_path, kLockWaitMs);
+    if (!lock.isHeld()) {
         if (why)
-            *why = QCoreApplication::translate("PendingWrites", "its lock could not be taken (%1)").arg(lock.why());
+            *why = notLocked(lock);
         return QString();
     }
     return moveAside(why);
@@ -402,12 +373,8 @@ QString PendingWrites::setAside(QString *why) const
 
 QString PendingWrites::write(const QList<Entry> &entries) const
 {
-    if (entries.isEmpty()) {
-        // A link goes as a link: what it points to is not ours.
-        if (::unlink(QFile::encodeName(m_path).constData()) == 0 || errno == ENOENT)
-            return QString();
-        return QString::fromLocal8Bit(std::strerror(errno));
-    }
+    if (entries.isEmpty())
+        return DurableFile::remove(m_path);
     QJsonArray writes;
     for (const Entry &entry : entries) {
         std::optional<QJsonObject> write = encodeRequest(entry.request);
@@ -421,41 +388,7 @@ QString PendingWrites::write(const QList<Entry> &entries) const
                                                        {QStringLiteral("version"), VERSION},
                                                        {QStringLiteral("writes"), writes}})
                                  .toJson();
-    // Not QSaveFile: it writes through a link at the path, over whatever the
-    // link points to. A file of its own beside, whole and synced, then takes
-    // the name: the entry at the path is replaced, never followed. mkstemp
-    // makes it the owner's alone (the tasks' commands may hold keys and
-    // cookies) from before it holds anything.
-    QByteArray temporary = QFile::encodeName(m_path) + ".XXXXXX";
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (!fd.isOpen())
-        return QString::fromLocal8Bit(std::strerror(errno));
-    const auto failed = [&](int error) {
-        fd.close();
-        ::unlink(temporary.constData());
-        return QString::fromLocal8Bit(std::strerror(error));
-    };
-    for (qsizetype written = 0; written < bytes.size();) {
-        const ssize_t n = ::write(fd.get(), bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return failed(n < 0 ? errno : ENOSPC);
-        written += n;
-    }
-    if (::fsync(fd.get()) != 0)
-        return failed(errno);
-    if (!fd.close()) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
-    if (::rename(temporary.constData(), QFile::encodeName(m_path).constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
-    return QString();
+    return DurableFile::replace(m_path, bytes);
 }
 
 PendingWrites::Load PendingWrites::read(QList<Entry> *entries, QString *why) const
@@ -506,22 +439,7 @@ PendingWrites::Load PendingWrites::read(QList<Entry> *entries, QString *why) con
 
 QString PendingWrites::moveAside(QString *why) const
 {
-    // QFile::rename never replaces a file that is there.
-    for (int attempt = 1; attempt <= 1000; ++attempt) {
-        const QString aside = m_path + QStringLiteral(".unreadable")
-            + (attempt > 1 ? QStringLiteral("-%1").arg(attempt) : QString());
-        if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink())
-            continue;
-        QFile file(m_path);
-        if (file.rename(aside))
-            return aside;
-        if (why)
-            *why = file.errorString();
-        return QString();
-    }
-    if (why)
-        *why = QCoreApplication::translate("PendingWrites", "every name beside it is taken");
-    return QString();
+    return DurableFile::moveAside(m_path, m_path + QStringLiteral(".unreadable"), why);
 }
 
 } // namespace cadmora

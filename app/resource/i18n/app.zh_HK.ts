@@ -409,6 +409,13 @@
     </message>
 </context>
 <context>
+    <name>DurableFile</name>
+    <message>
+        <source>every name beside it is taken</source>
+        <translation>它旁邊的所有備用名稱都已被佔用</translation>
+    </message>
+</context>
+<context>
     <name>FailedTaskCard</name>
     <message>
         <source>Restart</source>
@@ -967,10 +974,6 @@
         <source>write %1 of it cannot be read</source>
         <translation>其中第 %1 條寫入無法讀取</translation>
     </message>
-    <message>
-        <source>every name beside it is taken</source>
-        <translation>它旁邊的所有備用名稱都已被佔用</translation>
-    </message>
 </context>
 <context>
     <name>ProxyConfigCard</name>
@@ -993,6 +996,29 @@
     <message>
         <source>Set the http request proxy to be used</source>
         <translation>設置自定義的代理地址</translation>
+    </message>
+</context>
+<context>
+    <name>RunJournal</name>
+    <message>
+        <source>it is empty</source>
+        <translation>它是空的</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of its lines cannot be read</source>
+        <translation>
+            <numerusform>其中 %n 行無法讀取</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of its records could be read only in part</source>
+        <translation>
+            <numerusform>其中 %n 條記錄只能讀取一部分</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1; it could not be set aside: %2</source>
+        <translation>%1；也無法將它移到一旁：%2</translation>
     </message>
 </context>
 <context>
@@ -1325,6 +1351,25 @@
     <message>
         <source>A file of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
         <translation>保存目錄中已有同名檔案：影片儲存為&quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>UnreadableRunsBar</name>
+    <message>
+        <source>Record of downloads unreadable</source>
+        <translation>下載記錄無法讀取</translation>
+    </message>
+    <message>
+        <source>The record of the downloads that ran when the program last ended, %1, could not be read (%2). It stays as it is and is read again at the next start.</source>
+        <translation>程式上次結束時正在執行的下載的記錄 %1 無法讀取（%2）。它保持原樣，下次啟動時將再次讀取。</translation>
+    </message>
+    <message>
+        <source>Part of the record of the downloads that ran when the program last ended, %1, could not be read (%2). The downloads it could be read for were kept; the file as it was is kept at %3.</source>
+        <translation>程式上次結束時正在執行的下載的記錄 %1 有一部分無法讀取（%2）。能讀取到的下載已保留；檔案的原樣副本保存在 %3。</translation>
+    </message>
+    <message>
+        <source>The record of the downloads that ran when the program last ended, %1, could not be read (%2): they are missing from the lists. The file was moved to %3.</source>
+        <translation>程式上次結束時正在執行的下載的記錄 %1 無法讀取（%2）：這些下載未出現在列表中。該檔案已移至 %3。</translation>
     </message>
 </context>
 <context>
