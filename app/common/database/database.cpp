@@ -444,8 +444,9 @@ void DatabaseThread::handReadsAhead()
     if (!m_serving || m_serving->connection || m_tasks.isEmpty())
         return;
     // Called for every request: the writes are looked at only when a list read waits.
-    if (std::none_of(m_tasks.cbegin(), m_tasks.cend(),
-                     [](const Job &job) { return !job.connection && StoreReader::isListRead(job.request); }))
+    if (std::none_of(m_tasks.cbegin(), m_tasks.cend(), [](const Job &job) {
+            return !job.connection && (StoreReader::isListRead(job.request) || StoreReader::isIdRead(job.request));
+        }))
         return;
     WritesAhead ahead;
     if (!StoreWrites::isWrite(m_serving->request) || !ahead.add(m_serving->request))
@@ -457,7 +458,7 @@ void DatabaseThread::handReadsAhead()
         if (!blocked) {
             if (job.connection) {
                 blocked = true;
-            } else if (StoreReader::isListRead(job.request)) {
+            } else if (StoreReader::goesAheadOf(job.request, ahead)) {
                 m_reader->read(StoreReader::Read{std::move(job.request), ahead, m_connection});
                 continue;
             } else if (!ahead.add(job.request)) {

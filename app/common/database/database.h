@@ -79,7 +79,8 @@ class StoreReader;
 // so refused answers no rows, and the next request has the connection
 // opened anew, as while the file cannot be opened), but for an add of tasks
 // that another copy of the program stored meanwhile: stored. Only the
-// lists' reads ("listSummaries") do not wait behind a write that is being
+// lists' reads ("listSummaries") and the reads of a task by its id ("findBy",
+// what a card's button needs) do not wait behind a write that is being
 // served: a reader of its own (StoreReader) answers them at once, as they
 // would have been answered in their turn (WritesAhead), so their answers may
 // come before those of the writes. The GUI thread never waits for the
@@ -252,9 +253,11 @@ private:
     // How long a change of the kept file may wait for another copy's lock
     // now, on the calling thread: never on the requester's.
     int keptFileLockWaitMs();
-    // While a write is served: the lists' reads queued behind it (and behind
-    // the writes after it, up to one whose effect on the lists is not known,
-    // or a change of connection) go to the reader, ahead of them. Under m_mutex.
+    // While a write is served: the reads queued behind it that the reader
+    // serves (and behind the writes after it, up to one whose effect on the
+    // lists is not known, or a change of connection) go to the reader, ahead
+    // of them; a task's read waits its turn behind a change of a field of
+    // that task. Under m_mutex.
     void handReadsAhead();
     // Counts the reads that wait for the store; storeReadWaiting on a change.
     void noteReadWait(bool waiting);
@@ -285,7 +288,7 @@ private:
     bool m_quitKeeps = false;
     // The kept file has been read once: what a later read brings is late.
     bool m_keptReadTried = false;
-    // Serves the lists' reads ahead of writes; started with the first.
+    // Serves the reads ahead of writes; started with the first.
     std::unique_ptr<StoreReader> m_reader;
     // The database the worker's connection is to now.
     std::shared_ptr<const DatabaseConnectionSettings> m_connection;
