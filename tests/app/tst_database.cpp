@@ -286,6 +286,8 @@ private slots:
     void writeStoredByBothCopiesIsNoRefusal();
     void deleteByAnotherCopyIsFinal_data();
     void deleteByAnotherCopyIsFinal();
+    void deleteByAnotherCopyIsTold_data();
+    void deleteByAnotherCopyIsTold();
     void listReadsGoAheadOfWaitingWrites_data();
     void listReadsGoAheadOfWaitingWrites();
     void taskReadsGoAheadOfWaitingWrites_data();
@@ -1541,6 +1543,75 @@ void tst_Database::deleteByAnotherCopyIsFinal()
         m_thread.reset();
     }
     QCOMPARE(storedNames(), QStringList());
+}
+
+void tst_Database::deleteByAnotherCopyIsTold_data()
+{
+    // When the other copy's delete is stored: while the store is held
+    // again at once, so that the write still waits; before the write goes
+    // through; or after, while that copy's delete still waits in the kept
+    // file.
+    QTest::addColumn<QString>("when");
+    QTest::newRow("the store held again after the delete") << "held again";
+    QTest::newRow("the write goes through after the delete") << "before";
+    QTest::newRow("the delete stored after the write went through") << "after";
+}
+
+// Two finished tasks wait for the store, which another copy of the program
+// holds; that copy read them from the kept file and deletes one of them. Once
+// its delete is stored, that task is told as deleted (the lists drop it), is
+// no longer counted as waiting, and stays deleted.
+void tst_Database::deleteByAnotherCopyIsTold()
+{
+    QFETCH(QString, when);
+
+    const QString pending = pendingPath();
+    const TaskPtr deleted = makeTask("deleted", TaskStatus::SUCCESS);
+    const TaskPtr kept = makeTask("kept", TaskStatus::SUCCESS);
+    auto copy = otherCopy(QSqlDatabase::database(DBInitializer::CONNECTION_NAME), pending);
+    QVERIFY(readThrough(*copy));
+    connect(copy.get(), &DatabaseThread::storeLockWaiting, m_relay.get(), &Relay::lockWaiting);
+    connect(copy.get(), &DatabaseThread::storeLockEnded, m_relay.get(), &Relay::lockEnded);
+    QSignalSpy waitTold(m_relay.get(), &Relay::lockWaiting);
+    QSignalSpy waitEnded(m_relay.get(), &Relay::lockEnded);
+    QStringList told;
+    connect(copy.get(), &DatabaseThread::tasksDeletedElsewhere, m_receiver.get(),
+            [&told](const QStringList &ids) { told << ids; });
+    // That copy's delete waits in the kept file until it is stored.
+    const KeptWrite otherDelete{PendingWrites::newKey(),
+                                SqlRequest("taskService", "removeBatch", {}, {{"ids", QStringList{deleted->id}}})};
+    const auto storeOtherDelete = [&](testsupport::StoreWriter &other, bool holdAgain) {
+        return TaskDao(QSqlDatabase::database(other.connectionName())).deleteWithFolderOwnership({deleted->id})
+            && other.commit(holdAgain) && PendingWrites(pending).update({}, {otherDelete.key}).isEmpty();
+    };
+    std::optional<testsupport::StoreWriter> other;
+    other.emplace(DB_PATH());
+    QVERIFY(other->taken());
+    QVERIFY(PendingWrites(pending).update({otherDelete}).isEmpty());
+    copy->onFetchData(SqlRequest("taskService", "addBatch", {},
+                                 {{"users", QVariant::fromValue(QList<TaskPtr>{deleted, kept})}}));
+    QTRY_COMPARE_WITH_TIMEOUT(waitTold.size(), 1, 30000);
+    QCOMPARE(waitTold.last().first().toInt(), 2);
+
+    if (when == "after") {
+        other->release();
+        QTRY_COMPARE_WITH_TIMEOUT(waitEnded.size(), 1, 30000);
+        QCOMPARE(storedNames(), (QStringList{"deleted", "kept"}));
+        other.emplace(DB_PATH());
+        QVERIFY(other->taken());
+    }
+    QVERIFY(storeOtherDelete(*other, when == "held again"));
+    if (when == "held again") {
+        QTRY_COMPARE_WITH_TIMEOUT(waitTold.last().first().toInt(), 1, 30000);
+        QCOMPARE(storedRows(), 0);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(told, QStringList{deleted->id}, 30000);
+    other.reset();
+    QVERIFY(readThrough(*copy));
+    QCOMPARE(storedNames(), QStringList{"kept"});
+    QCOMPARE(told, QStringList{deleted->id});
+    copy.reset();
+    QVERIFY(!QFileInfo::exists(pending));
 }
 
 void tst_Database::listReadsGoAheadOfWaitingWrites_data()
