@@ -818,18 +818,19 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
     const QDeadlineTimer pause(retry.pauseMs(m_stopping));
     const bool wasStopping = m_stopping;
     QDeadlineTimer lookAt(kStoreProbeMs);
-    // The deletes of the waiting tasks are looked for at once, then as often
-    // as the lock's end: what another copy deleted is not told as waiting.
-    QDeadlineTimer deletesAt(0);
+    // The deletes of the waiting tasks are looked for as often as the
+    // lock's end: what another copy deleted is not told as waiting.
+    QDeadlineTimer deletesAt(kStoreProbeMs);
     for (;;) {
+        // Each request that comes wakes the pause: the number told may change.
+        noteLockWait(request, waited, locker);
         if (deletesAt.hasExpired()) {
             locker.unlock();
             lookForDeletesElsewhere(db, busyWaitMs);
             locker.relock();
             deletesAt = QDeadlineTimer(kStoreProbeMs);
+            noteLockWait(request, waited, locker);
         }
-        // Each request that comes wakes the pause: the number told may change.
-        noteLockWait(request, waited, locker);
         if (pause.hasExpired() || m_stopping != wasStopping || (m_stopping && m_deadline.hasExpired()))
             break;
         if (probe && lookAt.hasExpired()) {
