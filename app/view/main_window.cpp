@@ -76,6 +76,7 @@ MainWindow::MainWindow()
     connect(databaseThread, &DatabaseThread::storeReadWaiting, taskInterface, &TaskInterface::setHistoryWaiting);
     connect(databaseThread, &DatabaseThread::keptTasksStoredLater, taskInterface, &TaskInterface::showStoredLater);
     connect(databaseThread, &DatabaseThread::keptTasksDeletedLater, taskInterface, &TaskInterface::dropDeletedLater);
+    connect(databaseThread, &DatabaseThread::tasksDeletedElsewhere, taskInterface, &TaskInterface::dropDeletedLater);
     settingInterface = new SettingInterface(this);
     systemTrayIcon = new SystemTrayIcon(this);
     m_failures = new TaskFailureBar(m_storeBars);

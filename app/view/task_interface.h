@@ -64,7 +64,7 @@ public:
     void setHistoryWaiting(bool waiting);
     // Tasks the store took after the lists were read (writes another copy
     // held in the kept file): each shows in its own list as if it had been
-    // stored at the start; deleted ones leave the lists.
+    // stored at the start; deleted ones (also by another copy) leave the lists.
     void showStoredLater(const QList<cadmora::TaskPtr> &tasks);
     void dropDeletedLater(const QStringList &ids);
 

@@ -288,8 +288,12 @@ private slots:
     void writeStoredByBothCopiesIsNoRefusal();
     void deleteByAnotherCopyIsFinal_data();
     void deleteByAnotherCopyIsFinal();
+    void deleteByAnotherCopyIsTold_data();
+    void deleteByAnotherCopyIsTold();
     void listReadsGoAheadOfWaitingWrites_data();
     void listReadsGoAheadOfWaitingWrites();
+    void taskReadsGoAheadOfWaitingWrites_data();
+    void taskReadsGoAheadOfWaitingWrites();
     void readThatWaitsIsTold_data();
     void readThatWaitsIsTold();
     void listReadThatFailsSaysWhy_data();
@@ -1581,6 +1585,75 @@ void tst_Database::deleteByAnotherCopyIsFinal()
     QCOMPARE(storedNames(), QStringList());
 }
 
+void tst_Database::deleteByAnotherCopyIsTold_data()
+{
+    // When the other copy's delete is stored: while the store is held
+    // again at once, so that the write still waits; before the write goes
+    // through; or after, while that copy's delete still waits in the kept
+    // file.
+    QTest::addColumn<QString>("when");
+    QTest::newRow("the store held again after the delete") << "held again";
+    QTest::newRow("the write goes through after the delete") << "before";
+    QTest::newRow("the delete stored after the write went through") << "after";
+}
+
+// Two finished tasks wait for the store, which another copy of the program
+// holds; that copy read them from the kept file and deletes one of them. Once
+// its delete is stored, that task is told as deleted (the lists drop it), is
+// no longer counted as waiting, and stays deleted.
+void tst_Database::deleteByAnotherCopyIsTold()
+{
+    QFETCH(QString, when);
+
+    const QString pending = pendingPath();
+    const TaskPtr deleted = makeTask("deleted", TaskStatus::SUCCESS);
+    const TaskPtr kept = makeTask("kept", TaskStatus::SUCCESS);
+    auto copy = otherCopy(QSqlDatabase::database(DBInitializer::CONNECTION_NAME), pending);
+    QVERIFY(readThrough(*copy));
+    connect(copy.get(), &DatabaseThread::storeLockWaiting, m_relay.get(), &Relay::lockWaiting);
+    connect(copy.get(), &DatabaseThread::storeLockEnded, m_relay.get(), &Relay::lockEnded);
+    QSignalSpy waitTold(m_relay.get(), &Relay::lockWaiting);
+    QSignalSpy waitEnded(m_relay.get(), &Relay::lockEnded);
+    QStringList told;
+    connect(copy.get(), &DatabaseThread::tasksDeletedElsewhere, m_receiver.get(),
+            [&told](const QStringList &ids) { told << ids; });
+    // That copy's delete waits in the kept file until it is stored.
+    const KeptWrite otherDelete{PendingWrites::newKey(),
+                                SqlRequest("taskService", "removeBatch", {}, {{"ids", QStringList{deleted->id}}})};
+    const auto storeOtherDelete = [&](testsupport::StoreWriter &other, bool holdAgain) {
+        return TaskDao(QSqlDatabase::database(other.connectionName())).deleteWithFolderOwnership({deleted->id})
+            && other.commit(holdAgain) && PendingWrites(pending).update({}, {otherDelete.key}).isEmpty();
+    };
+    std::optional<testsupport::StoreWriter> other;
+    other.emplace(DB_PATH());
+    QVERIFY(other->taken());
+    QVERIFY(PendingWrites(pending).update({otherDelete}).isEmpty());
+    copy->onFetchData(SqlRequest("taskService", "addBatch", {},
+                                 {{"users", QVariant::fromValue(QList<TaskPtr>{deleted, kept})}}));
+    QTRY_COMPARE_WITH_TIMEOUT(waitTold.size(), 1, 30000);
+    QCOMPARE(waitTold.last().first().toInt(), 2);
+
+    if (when == "after") {
+        other->release();
+        QTRY_COMPARE_WITH_TIMEOUT(waitEnded.size(), 1, 30000);
+        QCOMPARE(storedNames(), (QStringList{"deleted", "kept"}));
+        other.emplace(DB_PATH());
+        QVERIFY(other->taken());
+    }
+    QVERIFY(storeOtherDelete(*other, when == "held again"));
+    if (when == "held again") {
+        QTRY_COMPARE_WITH_TIMEOUT(waitTold.last().first().toInt(), 1, 30000);
+        QCOMPARE(storedRows(), 0);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(told, QStringList{deleted->id}, 30000);
+    other.reset();
+    QVERIFY(readThrough(*copy));
+    QCOMPARE(storedNames(), QStringList{"kept"});
+    QCOMPARE(told, QStringList{deleted->id});
+    copy.reset();
+    QVERIFY(!QFileInfo::exists(pending));
+}
+
 void tst_Database::listReadsGoAheadOfWaitingWrites_data()
 {
     // Each write: "add NAME MINUTES-AGO", "remove NAME" or "clear".
@@ -1636,11 +1709,77 @@ void tst_Database::listReadsGoAheadOfWaitingWrites()
     QCOMPARE(ahead, pagedNames(TaskStatus::SUCCESS, limit));
 }
 
+void tst_Database::taskReadsGoAheadOfWaitingWrites_data()
+{
+    // The write after the finished task's that waits, and the task read.
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("read");
+    // The name the read answers ("none": no task), and whether it comes
+    // while the lock is held.
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("ahead");
+    QTest::newRow("a stored task") << "" << "stored" << "stored" << true;
+    QTest::newRow("the waiting task") << "" << "waits" << "waits" << true;
+    QTest::newRow("a stored task deleted") << "remove stored" << "stored" << "none" << true;
+    QTest::newRow("the waiting task deleted") << "remove waits" << "waits" << "none" << true;
+    QTest::newRow("a stored task whose folder is given up, in its turn")
+        << "release stored" << "stored" << "stored" << false;
+}
+
+// A card's read of its task by id (its log, a restart) does not wait behind
+// writes that another program's lock holds up, and answers as it would have
+// in its turn; behind a change it cannot tell it keeps its turn.
+void tst_Database::taskReadsGoAheadOfWaitingWrites()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, read);
+    QFETCH(QString, answer);
+    QFETCH(bool, ahead);
+
+    QHash<QString, TaskPtr> tasks{{"stored", makeTask("stored", TaskStatus::FAILED)},
+                                  {"waits", makeTask("waits", TaskStatus::SUCCESS)}};
+    QVERIFY(TaskService(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)).add(tasks.value("stored")));
+    QSignalSpy waitTold(m_relay.get(), &Relay::lockWaiting);
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(tasks.value("waits"))}});
+    const QStringList words = write.split(QLatin1Char(' '));
+    if (words.first() == "remove")
+        sqlRequest("taskService", "removeBatch", nullptr, {{"ids", QStringList{tasks.value(words.at(1))->id}}});
+    else if (words.first() == "release")
+        sqlRequest("taskService", "modify", nullptr,
+                   {{"id", tasks.value(words.at(1))->id}, {"field", "ownsTmpFolder"}, {"value", false}});
+    std::optional<QString> told;
+    QObject context;
+    sqlRequest(&context, "taskService", "findBy",
+               [&told](const QVariant &data) {
+                   const TaskPtr task = data.value<TaskPtr>();
+                   told = task ? task->fileName : QStringLiteral("none");
+               },
+               {{"id", tasks.value(read)->id}});
+    if (ahead) {
+        QTRY_VERIFY_WITH_TIMEOUT(told, 10000);
+        QCOMPARE(storedRows(), 1);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!waitTold.isEmpty(), 30000);
+        QVERIFY(!told);
+    }
+    lock.release();
+    QTRY_VERIFY_WITH_TIMEOUT(told, 30000);
+    QCOMPARE(*told, answer);
+}
+
 void tst_Database::readThatWaitsIsTold_data()
 {
     QTest::addColumn<bool>("behindAWrite");
-    QTest::newRow("read in its turn") << false;
-    QTest::newRow("read ahead of a write") << true;
+    // A list's read, or a task's by id (a card's button).
+    QTest::addColumn<bool>("taskRead");
+    // The program quits while it waits.
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("read in its turn") << false << false << false;
+    QTest::newRow("read ahead of a write") << true << false << false;
+    QTest::newRow("a task's read ahead of a write") << true << true << false;
+    QTest::newRow("a task's read ahead of a write, given up at a quit") << true << true << true;
 }
 
 // A store that keeps no write-ahead log (WAL cannot work on every file
@@ -1649,17 +1788,20 @@ void tst_Database::readThatWaitsIsTold_data()
 void tst_Database::readThatWaitsIsTold()
 {
     QFETCH(bool, behindAWrite);
+    QFETCH(bool, taskRead);
+    QFETCH(bool, quit);
 
     const QString path = QDir(m_workDir->path()).filePath(QStringLiteral("rollback.db"));
     QFile::remove(path);
     const QString name = QStringLiteral("rollback");
+    const TaskPtr stored = makeTask("stored", TaskStatus::SUCCESS, QDateTime::currentDateTime().addSecs(-60));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         QVERIFY(db.open());
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
         QVERIFY(TaskService(db).createTable());
-        QVERIFY(TaskService(db).add(makeTask("stored", TaskStatus::SUCCESS, QDateTime::currentDateTime().addSecs(-60))));
+        QVERIFY(TaskService(db).add(stored));
     }
     const auto dropConnection = qScopeGuard([&name] { QSqlDatabase::removeDatabase(name); });
     auto thread = otherCopy(QSqlDatabase::database(name), QString());
@@ -1676,21 +1818,46 @@ void tst_Database::readThatWaitsIsTold()
     bool answered = false;
     if (behindAWrite)
         thread->onFetchData(addOf(makeTask("waits", TaskStatus::SUCCESS)));
-    thread->onFetchData(SqlRequest(
-        "taskService", "listSummaries",
-        [&](const QVariant &data) {
-            for (const TaskSummary &summary : data.value<QList<TaskSummary>>())
-                names << summary.fileName;
-            answered = true;
-        },
-        {{"status", TaskStatus::SUCCESS}, {"limit", 100}, {"after", QVariant()}}));
+    if (taskRead) {
+        thread->onFetchData(SqlRequest(
+            "taskService", "findBy",
+            [&](const QVariant &data) {
+                if (const TaskPtr task = data.value<TaskPtr>())
+                    names << task->fileName;
+                answered = true;
+            },
+            {{"id", stored->id}}));
+    } else {
+        thread->onFetchData(SqlRequest(
+            "taskService", "listSummaries",
+            [&](const QVariant &data) {
+                for (const TaskSummary &summary : data.value<QList<TaskSummary>>())
+                    names << summary.fileName;
+                answered = true;
+            },
+            {{"status", TaskStatus::SUCCESS}, {"limit", 100}, {"after", QVariant()}}));
+    }
     QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 1, 30000);
     QCOMPARE(waiting.first().first().toBool(), true);
     QVERIFY(!answered);
 
+    if (quit) {
+        // Nothing a button asked goes without a word.
+        MessageRecorder recorder;
+        QVERIFY(!thread->shutdown(300));
+        QVERIFY2(MessageRecorder::said().contains(
+                     QStringLiteral("Database request dropped at quit: `taskService.findBy` of task id %1, the quit "
+                                    "came before the store let it be read")
+                         .arg(stored->id)),
+                 qPrintable(MessageRecorder::said().join('\n')));
+        QCoreApplication::processEvents();
+        QVERIFY(!answered);
+        thread.reset();
+        return;
+    }
     lock.release();
     QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
-    QCOMPARE(names, behindAWrite ? (QStringList{"waits", "stored"}) : QStringList{"stored"});
+    QCOMPARE(names, behindAWrite && !taskRead ? (QStringList{"waits", "stored"}) : QStringList{"stored"});
     QTRY_COMPARE(waiting.size(), 2);
     QCOMPARE(waiting.last().first().toBool(), false);
     thread.reset();

@@ -776,6 +776,20 @@ private slots:
         m_window->switchTo(m_window->homeInterface);
     }
 
+    // A finished task that another copy of the program deleted while its
+    // write waited leaves the list once the store says so.
+    void taskDeletedElsewhereLeavesTheList()
+    {
+        TaskCardView *finished = m_window->taskInterface->successTaskView;
+        const int listed = finished->count();
+        const TaskPtr task = taskNamed(QStringLiteral("deleted elsewhere"));
+        emit m3u8Service()->downloadFinished(task, true, QString());
+        QCOMPARE(finished->count(), listed + 1);
+        emit m_window->databaseThread->tasksDeletedElsewhere({task->id});
+        QTRY_COMPARE(finished->count(), listed);
+        QVERIFY(!finished->rows.find(task->id));
+    }
+
     void keptFileTroubleIsTold_data()
     {
         // Before the wait is told, or while it is.

@@ -7,6 +7,8 @@
 #include "app/components/task_card.h"
 #include "app/service/task_files.h"
 
+#include "support/store_lock.h"
+
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/style_sheet.h"
@@ -143,6 +145,8 @@ private slots:
     void openLog();
     void failedCardTellsWhy_data();
     void failedCardTellsWhy();
+    void storedFailedCardWhileStoreHeld_data();
+    void storedFailedCardWhileStoreHeld();
     void endedRemoval_data();
     void endedRemoval();
     void restartAsksOnce_data();
@@ -944,6 +948,64 @@ void tst_TaskCard::failedCardTellsWhy()
     QCOMPARE(card->fileNameLabel->toolTip(), QString());
     QCoreApplication::sendEvent(card, &enter);
     QCOMPARE(card->fileNameLabel->toolTip(), QString());
+}
+
+void tst_TaskCard::storedFailedCardWhileStoreHeld_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("View log") << "log";
+    QTest::newRow("why it failed, on its name") << "why";
+}
+
+// A failed task read from the store, as a list shows it, while another
+// program holds the store and a finished task's write waits for it: its log
+// opens and its failure shows, read ahead of that write.
+void tst_TaskCard::storedFailedCardWhileStoreHeld()
+{
+    QFETCH(QString, asked);
+    const TaskPtr task = m_fixture.makeTask(QStringLiteral("held"), TaskStatus::FAILED);
+    task->url = QStringLiteral("https://media.example.org/held/index.m3u8");
+    task->command = QStringLiteral("--save-name held");
+    const QString why = QStringLiteral("\"held\"download failed: the downloader ended with status 1");
+    {
+        const std::shared_ptr<Logger> log = Logger::get(QStringLiteral("Tasks/held_") + QTest::currentDataTag(), false);
+        task->logFile = log->logFile();
+        log->error(why);
+    }
+    QVERIFY(taskpage::Fixture::store({task}));
+    TaskPtr summary;
+    for (const TaskSummary &row : taskpage::Fixture::ask(QStringLiteral("listSummaries"),
+                                                        {{QStringLiteral("status"), TaskStatus::FAILED},
+                                                         {QStringLiteral("limit"), 1000},
+                                                         {QStringLiteral("after"), QVariant()}})
+                                      .value<QList<TaskSummary>>()) {
+        if (row.id == task->id)
+            summary = row.toTask();
+    }
+    QVERIFY(summary && TaskSummary::isSummaryOf(*summary));
+    m_fixture.catcher->urls.clear();
+
+    Host host;
+    auto *card = new FailedTaskCard(summary, &host);
+    host.show();
+    const TaskPtr waiting = m_fixture.makeTask(QStringLiteral("waits"), TaskStatus::SUCCESS);
+    {
+        testsupport::StoreLock lock(DB_PATH());
+        QVERIFY(lock.taken());
+        sqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), nullptr,
+                   {{QStringLiteral("task"), QVariant::fromValue(waiting)}});
+        if (asked == "log") {
+            card->logButton->click();
+            QTRY_COMPARE(m_fixture.openedFiles(), QStringList{task->logFile});
+        } else {
+            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(card->mapToGlobal(QPoint(5, 5))));
+            QCoreApplication::sendEvent(card, &enter);
+            QTRY_COMPARE(card->fileNameLabel->toolTip(), why);
+        }
+        QVERIFY(host.findChildren<InfoBar *>().isEmpty());
+    }
+    taskpage::Fixture::ask(QStringLiteral("removeBatch"),
+                           {{QStringLiteral("ids"), QVariantList{task->id, waiting->id}}});
 }
 
 void tst_TaskCard::endedRemoval_data()

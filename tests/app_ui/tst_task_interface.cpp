@@ -104,6 +104,8 @@ public:
         QObject::connect(thread.get(), &DatabaseThread::keptTasksStoredLater, page, &TaskInterface::showStoredLater);
         QObject::connect(thread.get(), &DatabaseThread::keptTasksDeletedLater, page,
                          &TaskInterface::dropDeletedLater);
+        QObject::connect(thread.get(), &DatabaseThread::tasksDeletedElsewhere, page,
+                         &TaskInterface::dropDeletedLater);
     }
     // The quit of that start: what waits is kept for the next.
     void quit()
@@ -197,6 +199,7 @@ private slots:
     void pageGoesWhileItsDeleteTakesRowsIn();
     void keptWritesReadLaterShowInTheLists_data();
     void keptWritesReadLaterShowInTheLists();
+    void deleteByAnotherCopyLeavesTheList();
     void keptDeleteRemovesItsFilesWhereStored_data();
     void keptDeleteRemovesItsFilesWhereStored();
 
@@ -2135,6 +2138,35 @@ void tst_TaskInterface::keptWritesReadLaterShowInTheLists()
     QTRY_COMPARE(names(finishedList), finished);
     QTRY_COMPARE(names(failedList), failed);
     QCOMPARE(finishedList->count(), finished.size());
+}
+
+// A task that finished in this session waits for the store, which another
+// copy of the program holds; that copy read it from the kept file and its
+// delete of it is stored: the row leaves the Finished list there and then,
+// not at the next start.
+void tst_TaskInterface::deleteByAnotherCopyLeavesTheList()
+{
+    OwnStart start(m_fixture.database(), m_fixture.filePath(QStringLiteral("deleted elsewhere.json")));
+    reopenPage();
+    start.follow(m_page);
+    SuccessTaskView *finishedList = m_page->successTaskView;
+    QTRY_VERIFY(!finishedList->hasUnreadRows());
+    const TaskPtr task = m_fixture.makeTask("elsewhere", TaskStatus::SUCCESS);
+    bool told = false;
+    QObject context;
+    connect(start.thread.get(), &DatabaseThread::storeLockWaiting, &context, [&told] { told = true; });
+    {
+        testsupport::StoreWriter other(DB_PATH());
+        QVERIFY(other.taken());
+        finishedList->addTask(task);
+        sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(task)}});
+        QTRY_VERIFY_WITH_TIMEOUT(told, 30000);
+        QVERIFY(names(finishedList).contains("elsewhere"));
+        QVERIFY(TaskDao(QSqlDatabase::database(other.connectionName())).deleteWithFolderOwnership({task->id}));
+        QVERIFY(other.commit(false));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!names(finishedList).contains("elsewhere"), 30000);
+    QCOMPARE(taskpage::Fixture::storedStatus(task->id), -1);
 }
 
 void tst_TaskInterface::keptDeleteRemovesItsFilesWhereStored_data()

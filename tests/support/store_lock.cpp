@@ -48,6 +48,38 @@ void StoreLock::hold()
     QSqlDatabase::removeDatabase(name);
 }
 
+StoreWriter::StoreWriter(const QString &path)
+    : m_name(QStringLiteral("another copy %1").arg(quintptr(this), 0, 16))
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(path);
+    m_held = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+StoreWriter::~StoreWriter()
+{
+    release();
+    QSqlDatabase::database(m_name, false).close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool StoreWriter::commit(bool holdAgain)
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    m_held = false;
+    if (!QSqlQuery(db).exec(QStringLiteral("COMMIT")))
+        return false;
+    m_held = holdAgain && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    return m_held == holdAgain;
+}
+
+void StoreWriter::release()
+{
+    if (m_held)
+        QSqlQuery(QSqlDatabase::database(m_name, false)).exec(QStringLiteral("ROLLBACK"));
+    m_held = false;
+}
+
 KeptFileLock::KeptFileLock(const QString &keptPath)
 {
     const QByteArray path = QFile::encodeName(keptPath + QStringLiteral(".lock"));

@@ -38,6 +38,31 @@ private:
     std::thread m_thread;
 };
 
+// Holds the write lock of the SQLite file at `path` from a connection of the
+// calling thread, as another copy of the program does while it writes there:
+// what is written meanwhile on the connection of connectionName() is stored
+// at commit(), which lets go of the lock or takes it again at once.
+class StoreWriter
+{
+public:
+    explicit StoreWriter(const QString &path);
+    ~StoreWriter();
+    StoreWriter(const StoreWriter &) = delete;
+    StoreWriter &operator=(const StoreWriter &) = delete;
+
+    bool taken() const { return m_held; }
+    const QString &connectionName() const { return m_name; }
+    // `holdAgain`: the lock is taken again at once; false when the commit or
+    // that failed.
+    bool commit(bool holdAgain);
+    // Lets go, dropping what was written since the last commit.
+    void release();
+
+private:
+    QString m_name;
+    bool m_held = false;
+};
+
 // Holds the lock of the kept writes' file at `keptPath` (its ".lock" beside
 // it), as another copy of the program does while it changes the file, until
 // released or gone.

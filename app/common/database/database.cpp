@@ -2,6 +2,7 @@
 
 #include "app/common/database/connection_settings.h"
 #include "app/common/database/dao/sql_query.h"
+#include "app/common/database/dao/task_dao.h"
 #include "app/common/database/kept_writes_ledger.h"
 #include "app/common/database/pending_writes.h"
 #include "app/common/database/store_reader.h"
@@ -9,6 +10,7 @@
 #include "app/common/database/worker_connection.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
@@ -86,9 +88,12 @@ void logDropped(const SqlRequest &request, const QString &why)
     qCritical().noquote() << QStringLiteral("Database request dropped at quit: %1, %2").arg(describe(request), why);
 }
 
-int finishedTasksOf(const SqlRequest &request)
+// The finished tasks a write stores, but those `deleted` names.
+int finishedTasksOf(const SqlRequest &request, const QSet<QString> &deleted)
 {
-    return int(StoreWrites::storedTasks(request).size());
+    const QList<TaskPtr> tasks = StoreWrites::storedTasks(request);
+    return int(std::count_if(tasks.cbegin(), tasks.cend(),
+                             [&deleted](const TaskPtr &task) { return !task || !deleted.contains(task->id); }));
 }
 
 // The records a delete removes, as they are now; none for a clear, and no
@@ -138,6 +143,35 @@ bool isWritable(const QSqlDatabase &db, int busyWaitMs)
     look.finish();
     setBusyWait(db, busyWaitMs);
     return writable;
+}
+
+// Which of `ids` the record of deleted ids notes: a look, as isWritable's,
+// not logged and without SQLite's wait, which is `busyWaitMs` again after; no
+// value when it could not be read (a lock that holds readers too).
+std::optional<QSet<QString>> deletedAmong(const QSqlDatabase &db, const QStringList &ids, int busyWaitMs)
+{
+    // Well below the least number of bound values SQLite builds accept.
+    constexpr qsizetype kIdsPerLook = 500;
+    QSet<QString> deleted;
+    if (ids.isEmpty())
+        return deleted;
+    setBusyWait(db, 0);
+    const auto restoreWait = qScopeGuard([&] { setBusyWait(db, busyWaitMs); });
+    QSqlQuery look(db);
+    for (qsizetype from = 0; from < ids.size(); from += kIdsPerLook) {
+        const QStringList chunk = ids.mid(from, kIdsPerLook);
+        if (!look.prepare(QStringLiteral("SELECT id FROM %1 WHERE id IN (%2)")
+                              .arg(TaskDao::DELETED_TABLE, QStringList(chunk.size(), QStringLiteral("?")).join(','))))
+            return std::nullopt;
+        for (const QString &id : chunk)
+            look.addBindValue(id);
+        if (!look.exec())
+            return std::nullopt;
+        while (look.next())
+            deleted.insert(look.value(0).toString());
+    }
+    look.finish();
+    return deleted;
 }
 
 } // namespace
@@ -444,8 +478,9 @@ void DatabaseThread::handReadsAhead()
     if (!m_serving || m_serving->connection || m_tasks.isEmpty())
         return;
     // Called for every request: the writes are looked at only when a list read waits.
-    if (std::none_of(m_tasks.cbegin(), m_tasks.cend(),
-                     [](const Job &job) { return !job.connection && StoreReader::isListRead(job.request); }))
+    if (std::none_of(m_tasks.cbegin(), m_tasks.cend(), [](const Job &job) {
+            return !job.connection && (StoreReader::isListRead(job.request) || StoreReader::isIdRead(job.request));
+        }))
         return;
     WritesAhead ahead;
     if (!StoreWrites::isWrite(m_serving->request) || !ahead.add(m_serving->request))
@@ -457,7 +492,7 @@ void DatabaseThread::handReadsAhead()
         if (!blocked) {
             if (job.connection) {
                 blocked = true;
-            } else if (StoreReader::isListRead(job.request)) {
+            } else if (StoreReader::goesAheadOf(job.request, ahead)) {
                 m_reader->read(StoreReader::Read{std::move(job.request), ahead, m_connection});
                 continue;
             } else if (!ahead.add(job.request)) {
@@ -535,6 +570,10 @@ void DatabaseThread::run()
                 loadKeptWrites();
                 continue;
             }
+            if (job.lookDeletes) {
+                lookAtWatched(db);
+                continue;
+            }
             if (job.connection) {
                 // The old connection's queries go with the re-pointing, before it closes.
                 connection.switchTo(job.connection.get(),
@@ -580,9 +619,17 @@ bool DatabaseThread::takeNext(Job &job)
         // of what waits; a quit leaves it for the next start.
         if (!m_stopping && m_ledger->takeDueRead())
             m_tasks.prepend(Job::keptFileRead());
+        // Behind the requests: it only tells.
+        if (!m_stopping && m_watchDue && m_watchDue->hasExpired()) {
+            m_watchDue.reset();
+            m_tasks.enqueue(Job::deletesLook());
+        }
         if (!m_tasks.isEmpty() || m_stopping)
             break;
-        if (const std::optional<QDeadlineTimer> &due = m_ledger->readDue())
+        std::optional<QDeadlineTimer> due = m_ledger->readDue();
+        if (m_watchDue && (!due || *m_watchDue < *due))
+            due = m_watchDue;
+        if (due)
             m_wakeUp.wait(&m_mutex, *due);
         else
             m_wakeUp.wait(&m_mutex);
@@ -590,7 +637,7 @@ bool DatabaseThread::takeNext(Job &job)
     if (m_stopping && m_deadline.hasExpired()) {
         for (const Job &given : std::as_const(m_tasks)) {
             // Not a request: the file stays for the next start.
-            if (given.loadKept)
+            if (given.loadKept || given.lookDeletes)
                 continue;
             ++m_dropped;
             m_givenUp << qMakePair(given, QStringLiteral("the quit's time was up before its turn"));
@@ -686,7 +733,14 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
     int busyWaitMs = retry.busyWaitMs();
     QElapsedTimer waited;
     waited.start();
+    bool waitedForLock = false;
     const auto restoreBusyWait = qScopeGuard([&] {
+        // Its tasks may have been deleted meanwhile by another copy that read
+        // them from the kept file: then it stored nothing of them.
+        if (waitedForLock) {
+            lookForDeletesElsewhere(db, busyWaitMs);
+            watchForDeletes(request);
+        }
         if (busyWaitMs != retry.busyWaitMs())
             setBusyWait(db, retry.busyWaitMs());
         endLockWait();
@@ -737,6 +791,7 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         // is in the kept file from this refusal on: a kill from now on loses
         // none of it; the user is told only once the wait has lasted.
         keepWhatWaits();
+        waitedForLock = true;
         bool byLook = false;
         const int nextWaitMs = pauseBeforeRetry(retry, request, waited, db, busyWaitMs, &byLook);
         if (nextWaitMs <= 0) {
@@ -763,9 +818,19 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
     const QDeadlineTimer pause(retry.pauseMs(m_stopping));
     const bool wasStopping = m_stopping;
     QDeadlineTimer lookAt(kStoreProbeMs);
+    // The deletes of the waiting tasks are looked for as often as the
+    // lock's end: what another copy deleted is not told as waiting.
+    QDeadlineTimer deletesAt(kStoreProbeMs);
     for (;;) {
         // Each request that comes wakes the pause: the number told may change.
         noteLockWait(request, waited, locker);
+        if (deletesAt.hasExpired()) {
+            locker.unlock();
+            lookForDeletesElsewhere(db, busyWaitMs);
+            locker.relock();
+            deletesAt = QDeadlineTimer(kStoreProbeMs);
+            noteLockWait(request, waited, locker);
+        }
         if (pause.hasExpired() || m_stopping != wasStopping || (m_stopping && m_deadline.hasExpired()))
             break;
         if (probe && lookAt.hasExpired()) {
@@ -779,6 +844,8 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
         QDeadlineTimer until = pause;
         if (probe && lookAt < until)
             until = lookAt;
+        if (deletesAt < until)
+            until = deletesAt;
         if (m_stopping && m_deadline < until)
             until = m_deadline;
         // What could not be put in the kept file (another copy held its
@@ -799,6 +866,73 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
     return retry.busyWaitWithin(m_stopping ? m_deadline : QDeadlineTimer(QDeadlineTimer::Forever));
 }
 
+void DatabaseThread::lookForDeletesElsewhere(const QSqlDatabase &db, int busyWaitMs)
+{
+    QStringList ids;
+    {
+        QMutexLocker locker(&m_mutex);
+        const auto gather = [&](const SqlRequest &request) {
+            for (const TaskPtr &task : StoreWrites::storedTasks(request)) {
+                if (task && !m_deletedElsewhere.contains(task->id))
+                    ids << task->id;
+            }
+        };
+        if (m_serving)
+            gather(m_serving->request);
+        for (const Job &job : std::as_const(m_tasks))
+            gather(job.request);
+    }
+    const std::optional<QSet<QString>> deleted = deletedAmong(db, ids, busyWaitMs);
+    if (!deleted || deleted->isEmpty())
+        return;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_deletedElsewhere.unite(*deleted);
+    }
+    emit tasksDeletedElsewhere(QStringList(deleted->cbegin(), deleted->cend()));
+}
+
+void DatabaseThread::watchForDeletes(const SqlRequest &request)
+{
+    if (!m_ledger->isOn())
+        return;
+    QMutexLocker locker(&m_mutex);
+    for (const TaskPtr &task : StoreWrites::storedTasks(request)) {
+        if (task && !m_deletedElsewhere.contains(task->id))
+            m_watched.insert(task->id);
+    }
+    if (!m_watched.isEmpty() && !m_watchDue)
+        m_watchDue = QDeadlineTimer(kKeptFileRetryMs);
+}
+
+void DatabaseThread::lookAtWatched(const QSqlDatabase &db)
+{
+    QStringList ids;
+    {
+        QMutexLocker locker(&m_mutex);
+        ids = QStringList(m_watched.cbegin(), m_watched.cend());
+    }
+    const std::optional<QSet<QString>> deleted = deletedAmong(db, ids, BusyRetry::forWrites().busyWaitMs());
+    // Another copy's writes wait in the kept file while it is there; a look
+    // after it has gone sees what they stored.
+    const bool goOn = QFileInfo::exists(m_ledger->path());
+    {
+        QMutexLocker locker(&m_mutex);
+        if (deleted) {
+            for (const QString &id : *deleted)
+                m_watched.remove(id);
+        }
+        if (goOn && !m_watched.isEmpty()) {
+            if (!m_watchDue)
+                m_watchDue = QDeadlineTimer(kKeptFileRetryMs);
+        } else {
+            m_watched.clear();
+        }
+    }
+    if (deleted && !deleted->isEmpty())
+        emit tasksDeletedElsewhere(QStringList(deleted->cbegin(), deleted->cend()));
+}
+
 void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer &waited,
                                   QMutexLocker<QMutex> &locker)
 {
@@ -816,9 +950,9 @@ void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer
         noteReadWait(true);
         locker.relock();
     }
-    int tasks = finishedTasksOf(request);
+    int tasks = finishedTasksOf(request, m_deletedElsewhere);
     for (const Job &job : std::as_const(m_tasks))
-        tasks += finishedTasksOf(job.request);
+        tasks += finishedTasksOf(job.request, m_deletedElsewhere);
     if (tasks == m_lockTold)
         return;
     m_lockTold = tasks;
@@ -847,6 +981,7 @@ void DatabaseThread::endLockWait()
         troubleTold = m_ledger->forgetTrouble();
         lockTold = m_lockTold >= 0;
         m_lockTold = -1;
+        m_deletedElsewhere.clear();
     }
     if (troubleTold)
         emit keptFileTrouble(m_ledger->path(), QString());

@@ -13,12 +13,14 @@
 #include <QMutex>
 #include <QObject>
 #include <QQueue>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QThread>
 #include <QWaitCondition>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace cadmora {
 
@@ -79,7 +81,8 @@ class StoreReader;
 // so refused answers no rows, and the next request has the connection
 // opened anew, as while the file cannot be opened), but for an add of tasks
 // that another copy of the program stored meanwhile: stored. Only the
-// lists' reads ("listSummaries") do not wait behind a write that is being
+// lists' reads ("listSummaries") and the reads of a task by its id ("findBy",
+// what a card's button needs) do not wait behind a write that is being
 // served: a reader of its own (StoreReader) answers them at once, as they
 // would have been answered in their turn (WritesAhead), so their answers may
 // come before those of the writes. The GUI thread never waits for the
@@ -162,6 +165,11 @@ signals:
     // they stored, as stored now, and the ids of the tasks they deleted.
     void keptTasksStoredLater(const QList<cadmora::TaskPtr> &tasks);
     void keptTasksDeletedLater(const QStringList &ids);
+    // Tasks whose writes waited for a lock are deleted in the store, by
+    // another copy of the program that read them from the kept file: their
+    // writes store nothing, the wait no longer counts them, and they leave
+    // the lists. Looked for while they wait and once their write is through.
+    void tasksDeletedElsewhere(const QStringList &ids);
 
 protected:
     void run() override;
@@ -186,11 +194,21 @@ private:
             job.keepable = 0;
             return job;
         }
+        // A look for the deletes of the watched tasks: as little.
+        static Job deletesLook()
+        {
+            Job job;
+            job.lookDeletes = true;
+            job.keepable = 0;
+            return job;
+        }
 
         SqlRequest request;
         std::shared_ptr<const DatabaseConnectionSettings> connection;
         // Reads the kept file (keepPendingWritesIn): no request.
         bool loadKept = false;
+        // Looks for the deletes of the watched tasks: no request.
+        bool lookDeletes = false;
         bool kept = false;
         // Read from the file after the start: the lists may have been read.
         bool late = false;
@@ -239,6 +257,15 @@ private:
     void noteLockWait(const SqlRequest &request, const QElapsedTimer &waited, QMutexLocker<QMutex> &locker);
     // After a request that waited for the lock: storeLockEnded, if told of.
     void endLockWait();
+    // Looks on the worker's connection `db` (SQLite's wait `busyWaitMs`)
+    // whether tasks of the waiting writes are noted as deleted:
+    // tasksDeletedElsewhere for those found now.
+    void lookForDeletesElsewhere(const QSqlDatabase &db, int busyWaitMs);
+    // A write that waited is through: its tasks are watched, since another
+    // copy that read them from the kept file may store its delete of them
+    // after; looked at every kKeptFileRetryMs while the kept file is there.
+    void watchForDeletes(const SqlRequest &request);
+    void lookAtWatched(const QSqlDatabase &db);
     // What this program wants in the kept file now, in its order: the writes
     // read from it that have not gone through, those refused again, those
     // in it that a quit gave up, and the waiting writes once they are kept
@@ -252,9 +279,11 @@ private:
     // How long a change of the kept file may wait for another copy's lock
     // now, on the calling thread: never on the requester's.
     int keptFileLockWaitMs();
-    // While a write is served: the lists' reads queued behind it (and behind
-    // the writes after it, up to one whose effect on the lists is not known,
-    // or a change of connection) go to the reader, ahead of them. Under m_mutex.
+    // While a write is served: the reads queued behind it that the reader
+    // serves (and behind the writes after it, up to one whose effect on the
+    // lists is not known, or a change of connection) go to the reader, ahead
+    // of them; a task's read waits its turn behind a change of a field of
+    // that task. Under m_mutex.
     void handReadsAhead();
     // Counts the reads that wait for the store; storeReadWaiting on a change.
     void noteReadWait(bool waiting);
@@ -285,7 +314,7 @@ private:
     bool m_quitKeeps = false;
     // The kept file has been read once: what a later read brings is late.
     bool m_keptReadTried = false;
-    // Serves the lists' reads ahead of writes; started with the first.
+    // Serves the reads ahead of writes; started with the first.
     std::unique_ptr<StoreReader> m_reader;
     // The database the worker's connection is to now.
     std::shared_ptr<const DatabaseConnectionSettings> m_connection;
@@ -295,6 +324,11 @@ private:
     bool m_readTold = false;
     // The number of waiting tasks last told of; -1 while nothing was told.
     int m_lockTold = -1;
+    // Waiting tasks found deleted during this wait: not counted.
+    QSet<QString> m_deletedElsewhere;
+    // Tasks whose deletes are looked for after their wait, and when next.
+    QSet<QString> m_watched;
+    std::optional<QDeadlineTimer> m_watchDue;
 };
 
 } // namespace cadmora

@@ -27,6 +27,29 @@ bool StoreReader::isListRead(const SqlRequest &request)
     return request.service == QLatin1String("taskService") && request.method == QLatin1String("listSummaries");
 }
 
+bool StoreReader::isIdRead(const SqlRequest &request)
+{
+    return request.service == QLatin1String("taskService") && request.method == QLatin1String("findBy")
+        && request.params.size() == 1 && request.params.contains(QStringLiteral("id"));
+}
+
+bool StoreReader::goesAheadOf(const SqlRequest &request, const WritesAhead &ahead)
+{
+    if (isListRead(request))
+        return true;
+    return isIdRead(request)
+        && ahead.rowOf(request.params.value(QStringLiteral("id")).toString()) != WritesAhead::Row::NotKnown;
+}
+
+void StoreReader::logDropped(const Read &read)
+{
+    if (isIdRead(read.request))
+        qCritical().noquote() << QStringLiteral("Database request dropped at quit: `%1.%2` of task id %3, the quit "
+                                                "came before the store let it be read")
+                                     .arg(read.request.service, read.request.method,
+                                          read.request.params.value(QStringLiteral("id")).toString());
+}
+
 void StoreReader::read(Read read)
 {
     QMutexLocker locker(&m_mutex);
@@ -45,6 +68,8 @@ void StoreReader::stop()
     {
         QMutexLocker locker(&m_mutex);
         m_stopping = true;
+        for (const Read &dropped : std::as_const(m_reads))
+            logDropped(dropped);
         m_reads.clear();
         m_wakeUp.wakeAll();
     }
@@ -79,8 +104,10 @@ void StoreReader::run()
             connection.switchTo(opened.get(),
                                 [&reader](const QSqlDatabase &db) { reader = std::make_unique<Database>(db); });
         }
-        if (!serve(*reader, read))
+        if (!serve(*reader, read)) {
+            logDropped(read);
             break;
+        }
         const QSqlError refusal = reader->taskService()->storeError();
         failed = refusal.isValid() && !SqlQuery::isBusy(refusal);
     }
@@ -91,9 +118,11 @@ bool StoreReader::serve(Database &reader, const Read &read)
 {
     TaskService *service = reader.taskService();
     const SqlRequest &request = read.request;
+    const bool listRead = isListRead(request);
     const int limit = request.params.value(QStringLiteral("limit")).toInt();
     NamedParams params = request.params;
-    params.insert(QStringLiteral("limit"), limit + read.ahead.extraRows());
+    if (listRead)
+        params.insert(QStringLiteral("limit"), limit + read.ahead.extraRows());
     BusyRetry retry = BusyRetry::forReads();
     bool told = false;
     const auto endWait = [&] {
@@ -137,12 +166,19 @@ bool StoreReader::serve(Database &reader, const Read &read)
             // A read that failed is answered as failed, with nothing of the
             // writes ahead either: the page would look whole.
             const QString reason = SqlQuery::reasonOf(refusal);
-            const QList<TaskSummary> page = !reason.isEmpty()
-                ? QList<TaskSummary>()
-                : read.ahead.apply(result.value<QList<TaskSummary>>(),
-                                   request.params.value(QStringLiteral("status")).toInt(), limit,
-                                   TaskService::summaryCursor(request.params.value(QStringLiteral("after"))));
-            emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant::fromValue(page), reason));
+            QVariant answer;
+            if (!listRead) {
+                if (reason.isEmpty())
+                    answer = taskAhead(*service, read, result);
+            } else {
+                answer = QVariant::fromValue(
+                    !reason.isEmpty()
+                        ? QList<TaskSummary>()
+                        : read.ahead.apply(result.value<QList<TaskSummary>>(),
+                                           request.params.value(QStringLiteral("status")).toInt(), limit,
+                                           TaskService::summaryCursor(request.params.value(QStringLiteral("after")))));
+            }
+            emit sqlSignalBus()->dataFetched(SqlResponse::to(request, answer, reason));
             endWait();
             return true;
         }
@@ -151,6 +187,25 @@ bool StoreReader::serve(Database &reader, const Read &read)
             return false;
         }
     }
+}
+
+QVariant StoreReader::taskAhead(TaskService &service, const Read &read, const QVariant &stored)
+{
+    const QString id = read.request.params.value(QStringLiteral("id")).toString();
+    switch (read.ahead.rowOf(id)) {
+    case WritesAhead::Row::Removed:
+        return QVariant();
+    case WritesAhead::Row::Written:
+        // A task stored already keeps its row: its add would store nothing,
+        // as it would after the task's delete.
+        if (stored.value<TaskPtr>() || service.taskDao()->isDeleted(id).value_or(false))
+            return stored;
+        return QVariant::fromValue(std::static_pointer_cast<Task>(read.ahead.written(id)->copy()));
+    case WritesAhead::Row::AsStored:
+    case WritesAhead::Row::NotKnown:
+        break;
+    }
+    return stored;
 }
 
 bool StoreReader::pause(int pauseMs)

@@ -44,10 +44,14 @@ bool WritesAhead::add(const SqlRequest &request)
         m_cleared = true;
         m_removed.clear();
         m_added.clear();
+        m_fieldChanged.clear();
         return true;
     case StoreWrite::Effect::ChangeField:
-        // The folder ownership is no part of a summary.
-        return !TaskSummary::columns().contains(request.params.value(QStringLiteral("field")).toString());
+        // The folder ownership is no part of a summary, but of the record.
+        if (TaskSummary::columns().contains(request.params.value(QStringLiteral("field")).toString()))
+            return false;
+        m_fieldChanged.insert(request.params.value(QStringLiteral("id")).toString());
+        return true;
     case StoreWrite::Effect::Change:
         break;
     }
@@ -59,6 +63,18 @@ void WritesAhead::remove(const QString &id)
     m_added.remove(id);
     if (!m_cleared)
         m_removed.insert(id);
+}
+
+WritesAhead::Row WritesAhead::rowOf(const QString &id) const
+{
+    // An add after its task's delete stores nothing.
+    if (m_removed.contains(id))
+        return Row::Removed;
+    if (m_fieldChanged.contains(id))
+        return Row::NotKnown;
+    if (m_added.contains(id))
+        return Row::Written;
+    return m_cleared ? Row::Removed : Row::AsStored;
 }
 
 int WritesAhead::extraRows() const
