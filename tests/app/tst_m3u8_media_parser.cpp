@@ -219,7 +219,7 @@ void tst_M3U8MediaParser::failures_data()
     QTest::newRow("endless body") << m_server.url("/endless.m3u8").toString() << "NetworkError"
                                   << "The answer is too large to be read";
     QTest::newRow("refused connection") << "http://127.0.0.1:1/index.m3u8" << "NetworkError"
-                                        << "No answer from the server";
+                                        << "The server refused the connection";
     QTest::newRow("unknown scheme") << "gopher://127.0.0.1/index.m3u8" << "NetworkError"
                                     << "The connection to the server failed";
     QTest::newRow("missing file") << m_streams.filePath("nowhere/index.m3u8") << "FileReadError"

@@ -818,7 +818,7 @@ void tst_HomeInterface::unreadableStreamList_data()
     QTest::newRow("HTML page") << at("/login/index.m3u8") << "This is not a playlist";
     QTest::newRow("not UTF-8") << at("/latin1/index.m3u8") << "The playlist is not UTF-8 text";
     QTest::newRow("no streams") << at("/bare/index.m3u8") << "No streams found";
-    QTest::newRow("nothing listens") << "http://127.0.0.1:1/live/index.m3u8" << "No answer from the server";
+    QTest::newRow("nothing listens") << "http://127.0.0.1:1/live/index.m3u8" << "The server refused the connection";
     QTest::newRow("manifest: 404") << at("/gone/manifest.mpd") << "The address answered 404";
     QTest::newRow("manifest: HTML page") << at("/login/manifest.mpd") << "This is not a DASH manifest";
     QTest::newRow("manifest: no streams") << at("/bare/manifest.mpd") << "No streams found";

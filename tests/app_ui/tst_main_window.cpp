@@ -403,10 +403,10 @@ private slots:
         QTest::newRow("404, asked for") << "/gone" << false << prefix + "The address answered 404.";
         QTest::newRow("not release information, asked for")
             << "/page" << false << prefix + "The answer is not release information.";
-        QTest::newRow("no answer, asked for") << "http://127.0.0.1:1/latest" << false
-                                             << prefix + "No answer from the server.";
+        QTest::newRow("refused, asked for") << "http://127.0.0.1:1/latest" << false
+                                            << prefix + "The server refused the connection.";
         QTest::newRow("404, at start-up: silence") << "/gone" << true << QString();
-        QTest::newRow("no answer, at start-up: silence") << "http://127.0.0.1:1/latest" << true << QString();
+        QTest::newRow("refused, at start-up: silence") << "http://127.0.0.1:1/latest" << true << QString();
     }
 
     void releaseCheckFailures()

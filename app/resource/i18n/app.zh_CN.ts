@@ -657,6 +657,10 @@
         <source>An unexpected error occurred</source>
         <translation>发生了意外错误</translation>
     </message>
+    <message>
+        <source>The server refused the connection</source>
+        <translation>服务器拒绝了连接</translation>
+    </message>
 </context>
 <context>
     <name>M3U8GroupHeaderCardWidget</name>

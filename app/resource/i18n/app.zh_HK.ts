@@ -657,6 +657,10 @@
         <source>An unexpected error occurred</source>
         <translation>發生了意外錯誤</translation>
     </message>
+    <message>
+        <source>The server refused the connection</source>
+        <translation>伺服器拒絕了連線</translation>
+    </message>
 </context>
 <context>
     <name>M3U8GroupHeaderCardWidget</name>
