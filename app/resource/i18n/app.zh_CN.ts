@@ -418,6 +418,10 @@
         <source>View log</source>
         <translation>查看日志</translation>
     </message>
+    <message>
+        <source>Remove task</source>
+        <translation>删除任务</translation>
+    </message>
 </context>
 <context>
     <name>HomeInterface</name>

@@ -418,6 +418,10 @@
         <source>View log</source>
         <translation>查看日誌</translation>
     </message>
+    <message>
+        <source>Remove task</source>
+        <translation>刪除任務</translation>
+    </message>
 </context>
 <context>
     <name>HomeInterface</name>
