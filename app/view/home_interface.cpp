@@ -58,16 +58,20 @@ QString withSkippedLines(const QString &content, const BatchSkips &skips)
         QStringList lines;
         for (int line : skips.tooLong)
             lines << QString::number(line);
+        // Numbers of lines, never read as how many.
+        const QString named = lines.size() == 1
+            ? QCoreApplication::translate("HomeInterface", "line %1").arg(lines.first())
+            : QCoreApplication::translate("HomeInterface", "lines %1").arg(listed(lines, kListedLines));
         const bool bytes = skips.limit.unit() == SaveNameLimit::Unit::Bytes;
         text += QLatin1Char('\n')
             + (bytes ? QCoreApplication::translate(
-                           "HomeInterface", "Lines skipped for a file name too long for the save folder (at most %1 "
+                           "HomeInterface", "Skipped for a file name too long for the save folder (at most %1 "
                                             "bytes): %2")
                      : QCoreApplication::translate(
-                           "HomeInterface", "Lines skipped for a file name too long for the save folder (at most %1 "
+                           "HomeInterface", "Skipped for a file name too long for the save folder (at most %1 "
                                             "characters): %2"))
                   .arg(skips.limit.maxNewName())
-                  .arg(listed(lines, kListedLines));
+                  .arg(named);
     }
     return text;
 }

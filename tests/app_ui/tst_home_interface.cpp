@@ -512,11 +512,20 @@ void tst_HomeInterface::skippedLinesAreSaid_data()
         << "Task failed / No available tasks found, please check the format of txt" + skipped.arg(3);
     // The disk would refuse the name once the task was made.
     const QByteArray tooLong(SaveNameLimit::of(saveDir()).maxNewName() + 1, 'n');
+    // Numbers of lines, not a count of them.
+    const QString tooLongSkipped = QStringLiteral("\nSkipped for a file name too long for the save folder (at most %1 "
+                                                  "bytes): %2")
+                                       .arg(tooLong.size() - 1);
     QTest::newRow("names too long for the save folder")
         << QByteArray("a,%A\n" + tooLong + ",%A\n.,%A\n" + tooLong + ",%A\n") << QString() << 1
-        << "Task created / Please check the download task" + skipped.arg(1)
-               + QStringLiteral("\nLines skipped for a file name too long for the save folder (at most %1 bytes): 2, 4")
-                     .arg(tooLong.size() - 1);
+        << "Task created / Please check the download task" + skipped.arg(1) + tooLongSkipped.arg("lines 2, 4");
+    QTest::newRow("one name too long for the save folder")
+        << QByteArray("a,%A\n" + tooLong + ",%A\n") << QString() << 1
+        << "Task created / Please check the download task" + tooLongSkipped.arg("line 2");
+    QTest::newRow("one name too long, simplified Chinese")
+        << QByteArray("a,%A\n" + tooLong + ",%A\n") << "zh_CN" << 1
+        << QString::fromUtf8("任务已创建 / 请查看下载任务\n因文件名超出保存目录的长度上限（最多 %1 字节）而跳过：第 2 行")
+               .arg(tooLong.size() - 1);
     QTest::newRow("simplified Chinese") << QByteArray("a,%A\n..,%A\n") << "zh_CN" << 1
                                         << QString::fromUtf8("任务已创建 / 请查看下载任务\n"
                                                              "因没有可用的文件名或地址而跳过的行数：1");

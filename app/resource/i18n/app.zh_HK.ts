@@ -460,12 +460,12 @@
         <translation>儲存時文件名已改為&quot;%1&quot;</translation>
     </message>
     <message>
-        <source>Lines skipped for a file name too long for the save folder (at most %1 bytes): %2</source>
-        <translation>因文件名超出保存目錄的長度上限（最多 %1 位元組）而跳過的行：%2</translation>
+        <source>Skipped for a file name too long for the save folder (at most %1 bytes): %2</source>
+        <translation>因文件名超出保存目錄的長度上限（最多 %1 位元組）而跳過：%2</translation>
     </message>
     <message>
-        <source>Lines skipped for a file name too long for the save folder (at most %1 characters): %2</source>
-        <translation>因文件名超出保存目錄的長度上限（最多 %1 個字元）而跳過的行：%2</translation>
+        <source>Skipped for a file name too long for the save folder (at most %1 characters): %2</source>
+        <translation>因文件名超出保存目錄的長度上限（最多 %1 個字元）而跳過：%2</translation>
     </message>
     <message>
         <source>A file of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
@@ -476,6 +476,14 @@
         <translation>
             <numerusform>保存目錄中已有同名檔案：其中 %n 個影片儲存為 %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>第 %1 行</translation>
+    </message>
+    <message>
+        <source>lines %1</source>
+        <translation>第 %1 行</translation>
     </message>
 </context>
 <context>
