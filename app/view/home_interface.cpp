@@ -30,6 +30,8 @@ namespace {
 
 // A refused batch file is told once however often Download is pressed.
 const QString kBatchRefusedKey = QStringLiteral("batch-refused");
+// One notice while any press still starts its tasks.
+const QString kStartingKey = QStringLiteral("download-starting");
 // Of a long list, the bar names so many.
 constexpr int kListedLines = 10;
 constexpr int kListedNames = 3;
@@ -217,6 +219,15 @@ void HomeInterface::_onDownloadButtonClicked()
     const bool batch = !m3u8Service()->isSupport(url.trimmed());
     const QPointer<HomeInterface> guard(this);
     m_starting.append(tasks);
+    // Each start may wait seconds for its stream's live probe: the press is
+    // answered now, not at the end of that wait.
+    InfoBar::info(QCoreApplication::translate("HomeInterface", "Starting the download"),
+                  QCoreApplication::translate("HomeInterface", "The task is shown once it has started"),
+                  lumetta::InfoBarOptions()
+                      .setDuration(kStayingBarDuration)
+                      .setPosition(InfoBar::Position::BOTTOM)
+                      .setParent(this)
+                      .setKey(kStartingKey));
     bool success = true;
     // The names the clash rule chose at the start in place of those asked for.
     QStringList clashNames;
@@ -235,6 +246,8 @@ void HomeInterface::_onDownloadButtonClicked()
         success = started && success;
     }
     m_starting.removeOne(tasks);
+    if (m_starting.isEmpty())
+        InfoBar::closeKeyed(this, kStartingKey);
     const QString names = namesTold(changedName, clashNames, batch);
 
     auto button = std::make_unique<PushButton>(QCoreApplication::translate("HomeInterface", "Check"));

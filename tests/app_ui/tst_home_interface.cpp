@@ -2,6 +2,7 @@
 #include "app/common/config.h"
 #include "app/common/database/database.h"
 #include "app/common/logger.h"
+#include "app/common/m3u8_media_parser.h"
 #include "app/common/media_parser.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
@@ -27,6 +28,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QThreadPool>
 #include <QTimer>
@@ -115,6 +117,7 @@ private slots:
     void unreadableStreamList_data();
     void unreadableStreamList();
     void clickDuringLiveProbe();
+    void silentServerPressIsAnswered();
     void addressTypedDuringBatch_data();
     void addressTypedDuringBatch();
     void secondClickOnTheSameBatch();
@@ -906,6 +909,45 @@ void tst_HomeInterface::clickDuringLiveProbe()
                                                     "Task created / Please check the download task"}));
     QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
     m_server.setDelay(QStringLiteral("/slow/one.m3u8"), 0);
+}
+
+// A server that takes the connection and never answers: the press is
+// answered at once, and the live probe does not wait again for the address
+// whose stream list has just waited for it.
+void tst_HomeInterface::silentServerPressIsAnswered()
+{
+    const QString path = QStringLiteral("/silent/index.m3u8");
+    m_server.setStall(path);
+    // The stand-in fails at once rather than wait on the silent server.
+    qputenv("STANDIN_SCENARIO", "fail");
+    const auto restore = qScopeGuard([] { qunsetenv("STANDIN_SCENARIO"); });
+
+    HomeInterface page;
+    page.setDownloadLink(m_server.url(path).toString());
+    page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("silent"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.hits(path), 1, 5000);
+
+    QElapsedTimer clock;
+    qint64 toldAfter = -1;
+    QStringList told;
+    QTimer::singleShot(0, &page, [&] {
+        toldAfter = clock.elapsed();
+        told = hometest::barTexts(page);
+    });
+    clock.start();
+    page.basicSettingCard->downloadButton->click();
+    const qint64 pressed = clock.elapsed();
+
+    QCOMPARE(told, QStringList{"Starting the download / The task is shown once it has started"});
+    QVERIFY2(toldAfter >= 0 && toldAfter < 1000, qPrintable(QString::number(toldAfter)));
+    // One time-out at most, that of the stream list already under way.
+    QVERIFY2(pressed < M3U8MediaParser::kFetchTimeoutMs + 1500, qPrintable(QString::number(pressed)));
+    QCOMPARE(m_server.hits(path), 1);
+    // The notice gives way to what came of the press.
+    const QStringList after = hometest::barTexts(page);
+    QCOMPARE(after.size(), 1);
+    QVERIFY2(!after.first().startsWith(QStringLiteral("Starting the download")), qPrintable(after.first()));
+    QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
 }
 
 void tst_HomeInterface::addressTypedDuringBatch_data()

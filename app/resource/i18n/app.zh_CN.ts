@@ -485,6 +485,14 @@
         <source>lines %1</source>
         <translation>第 %1 行</translation>
     </message>
+    <message>
+        <source>Starting the download</source>
+        <translation>正在开始下载</translation>
+    </message>
+    <message>
+        <source>The task is shown once it has started</source>
+        <translation>任务开始后即会显示</translation>
+    </message>
 </context>
 <context>
     <name>KeptVideosBar</name>

@@ -485,6 +485,14 @@
         <source>lines %1</source>
         <translation>第 %1 行</translation>
     </message>
+    <message>
+        <source>Starting the download</source>
+        <translation>正在開始下載</translation>
+    </message>
+    <message>
+        <source>The task is shown once it has started</source>
+        <translation>任務開始後即會顯示</translation>
+    </message>
 </context>
 <context>
     <name>KeptVideosBar</name>
