@@ -187,6 +187,7 @@ void HomeInterface::_onDownloadButtonClicked()
         showDownloaderMissing(this);
         return;
     }
+    tellDownloaderUsable();
 
     // Locals only: a download may wait in a nested loop, in which another
     // click runs this handler to its end before this one goes on.

@@ -406,6 +406,19 @@ void tst_HomeInterface::downloaderMissing()
     QVERIFY(!QFile::exists(m_argsFile));
     QVERIFY(!m_settings.saved());
     QCOMPARE(cfg().get(cfg().customProxy).toString(), QString());
+
+    // Mended, as the user would: the next press starts the download, and the
+    // bar that told of the fault goes with it.
+    if (downloader == "missing")
+        QVERIFY(QFile::copy(kStandin, path));
+    else if (downloader == "norunbit")
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    else
+        cfg().set(cfg().z3i8zePath, kStandin, false);
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(hometest::barTexts(page), QStringList{"Task created / Please check the download task"});
+    QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
 }
 
 void tst_HomeInterface::noTaskFound_data()
