@@ -225,7 +225,7 @@ void HomeInterface::_onDownloadButtonClicked()
     InfoBar::info(QCoreApplication::translate("HomeInterface", "Starting the download"),
                   QCoreApplication::translate("HomeInterface", "The task is shown once it has started"),
                   lumetta::InfoBarOptions()
-                      .setDuration(kStayingBarDuration)
+                      .setDuration(kStartingNoticeDuration)
                       .setPosition(InfoBar::Position::BOTTOM)
                       .setParent(this)
                       .setKey(kStartingKey));
