@@ -214,14 +214,16 @@ void SettingInterface::showEvent(QShowEvent *e)
 
 void SettingInterface::_tellDownloaderPath()
 {
-    m_downloaderWarning = tellDownloaderChoice(cfg().get(cfg().z3i8zePath).toString(), this, m_downloaderWarning);
-    if (InfoBar *bar = m_downloaderWarning) {
-        // Closed by the user, it is told again at the next showing.
-        connect(bar, &InfoBar::closedSignal, this, [this, bar] {
-            if (m_downloaderWarning == bar)
-                m_downloaderWarning = nullptr;
-        }, Qt::UniqueConnection);
-    }
+    InfoBar *const before = m_downloaderWarning;
+    m_downloaderWarning = tellDownloaderChoice(cfg().get(cfg().z3i8zePath).toString(), this, before);
+    InfoBar *const bar = m_downloaderWarning;
+    if (!bar || bar == before)
+        return;
+    // Closed by the user, it is told again at the next showing.
+    connect(bar, &InfoBar::closedSignal, this, [this, bar] {
+        if (m_downloaderWarning == bar)
+            m_downloaderWarning = nullptr;
+    });
 }
 
 void SettingInterface::_onFFmpegPathCardClicked()
