@@ -27,6 +27,8 @@ QString LoadFailure::text() const
     switch (kind) {
     case Kind::NoAnswer:
         return QCoreApplication::translate("LoadFailure", "No answer from the server");
+    case Kind::Refused:
+        return QCoreApplication::translate("LoadFailure", "The server refused the connection");
     case Kind::HttpStatus:
         return QCoreApplication::translate("LoadFailure", "The address answered %1").arg(httpStatus);
     case Kind::ConnectionFailed:

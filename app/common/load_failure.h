@@ -14,8 +14,10 @@ struct LoadFailure
 {
     enum class Kind {
         Unexpected,
-        // Refused, unresolved, silent past the time-out, or closed early.
+        // Unresolved, silent past the time-out, or closed early.
         NoAnswer,
+        // Nothing listens at the server's port (its host said so at once).
+        Refused,
         // An answer with a status from 400 to 599 (`httpStatus`).
         HttpStatus,
         // A connection that failed in any other way (TLS, an unknown scheme).

@@ -5,6 +5,7 @@
 
 #include "app/common/exception_handler.h"
 #include "app/common/logger.h"
+#include "app/common/network_fetch.h"
 
 #include <QMutex>
 #include <QUrl>
@@ -89,6 +90,24 @@ MediaParser::~MediaParser() = default;
 void MediaParser::_parse()
 {
     throw NotImplementedError("MediaParser::_parse");
+}
+
+void MediaParser::loadLocked()
+{
+    if (m_silentSince.isValid() && !m_silentSince.hasExpired(kSilenceKeptMs))
+        throw NetworkError(QStringLiteral("`%1` gave no answer %2 ms ago; not asked again yet")
+                               .arg(m_url)
+                               .arg(m_silentSince.elapsed())
+                               .toStdString(),
+                           {LoadFailure::Kind::NoAnswer});
+    m_silentSince.invalidate();
+    try {
+        _parse();
+    } catch (const MediaLoadError &e) {
+        if (e.failure().kind == LoadFailure::Kind::NoAnswer)
+            m_silentSince.start();
+        throw;
+    }
 }
 
 QList<StreamInfo> MediaParser::getStreamInfos()

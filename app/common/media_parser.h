@@ -2,6 +2,7 @@
 
 #include "app/common/load_failure.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMetaType>
 #include <QMutex>
@@ -112,6 +113,9 @@ private:
 class MediaParser
 {
 public:
+    // How long a load that had no answer stands for the next one.
+    static constexpr int kSilenceKeptMs = 30000;
+
     explicit MediaParser(QString url);
     virtual ~MediaParser();
     MediaParser(const MediaParser &) = delete;
@@ -164,7 +168,7 @@ protected:
     {
         QMutexLocker lock(&m_loadMutex);
         if (!source)
-            _parse();
+            loadLocked();
         return source;
     }
     template<typename Source>
@@ -175,8 +179,15 @@ protected:
     }
 
 private:
+    // _parse(), unless the address gave no answer a moment ago: the live
+    // probe of a download comes right after the stream list's fetch, and
+    // would wait the whole time-out again for the same silence.
+    void loadLocked();
+
     QString m_url;
     mutable QMutex m_loadMutex;
+    // Since the last load that had no answer; invalid after any other end.
+    QElapsedTimer m_silentSince;
 };
 
 } // namespace cadmora

@@ -111,7 +111,9 @@ NetworkError tooLarge(const QString &address, qint64 maxBytes)
 LoadFailure transportFailure(QNetworkReply::NetworkError error)
 {
     switch (error) {
+    // Someone answered, with a no: nothing to wait for.
     case QNetworkReply::ConnectionRefusedError:
+        return {LoadFailure::Kind::Refused};
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::TimeoutError:

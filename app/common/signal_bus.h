@@ -25,6 +25,9 @@ signals:
     void switchToTaskInterfaceSig();
     // Shows the settings page where the downloader is chosen.
     void switchToDownloaderSettingSig();
+    // The downloader chosen now can be run: what any page told of it that
+    // could not be run is no longer true.
+    void downloaderUsable();
     void redownloadTask(const cadmora::TaskPtr &task);
     // An address a link handed to the desktop by itself (no caller waits for
     // the answer) could not be opened, now or when its opener ended.

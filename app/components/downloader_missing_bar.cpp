@@ -31,6 +31,13 @@ QString faultContent(DownloaderFault fault, const QString &path, bool onSettings
     return downloaderFaultText(fault, path) + QLatin1Char('\n') + nextStep(fault, onSettingsPage);
 }
 
+// What the bar tells stops being true on whichever page it stands.
+void closeWhenUsable(InfoBar *bar, QWidget *page)
+{
+    QObject::connect(signalBus(), &SignalBus::downloaderUsable, bar,
+                     [page] { InfoBar::closeKeyed(page, kDownloaderKey); });
+}
+
 } // namespace
 
 QString downloaderMissingTitle()
@@ -74,23 +81,36 @@ InfoBar *showDownloaderMissing(QWidget *page)
     QObject::connect(button, &QAbstractButton::clicked, signalBus(), &SignalBus::switchToDownloaderSettingSig);
     bar->widgetLayout->insertSpacing(0, 10);
     bar->addWidget(button);
+    closeWhenUsable(bar, page);
     return bar;
 }
 
-InfoBar *tellDownloaderChoice(const QString &path, QWidget *page)
+void tellDownloaderUsable()
+{
+    emit signalBus()->downloaderUsable();
+}
+
+InfoBar *tellDownloaderChoice(const QString &path, QWidget *page, InfoBar *shown)
 {
     const DownloaderFault fault = Z3I8ZEService::downloaderFault(path);
     if (fault == DownloaderFault::None) {
         // What was said of the file chosen before is no longer true.
-        InfoBar::closeKeyed(page, kDownloaderKey);
+        tellDownloaderUsable();
         return nullptr;
     }
-    return InfoBar::warning(QCoreApplication::translate("DownloaderMissing", "N_z3i8ZE-RE cannot be run"), faultContent(fault, path, true),
-                            lumetta::InfoBarOptions()
-                                .setDuration(-1)
-                                .setPosition(lumetta::InfoBarPosition::BOTTOM)
-                                .setParent(page)
-                                .setKey(kDownloaderKey));
+    const QString title = QCoreApplication::translate("DownloaderMissing", "N_z3i8ZE-RE cannot be run");
+    const QString content = faultContent(fault, path, true);
+    // Told again each time the page shows: the bar on show stays in its place.
+    if (shown && shown->parentWidget() == page && shown->title == title && shown->content == content)
+        return shown;
+    InfoBar *bar = InfoBar::warning(title, content,
+                                    lumetta::InfoBarOptions()
+                                        .setDuration(-1)
+                                        .setPosition(lumetta::InfoBarPosition::BOTTOM)
+                                        .setParent(page)
+                                        .setKey(kDownloaderKey));
+    closeWhenUsable(bar, page);
+    return bar;
 }
 
 } // namespace cadmora

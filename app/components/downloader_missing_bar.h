@@ -21,11 +21,18 @@ QString downloaderFaultText(DownloaderFault fault, const QString &path);
 
 // Shows that refusal at the foot of `page` until it is closed, with a button
 // that opens the settings page at the downloader's path. One bar however
-// often it is asked for: the newest replaces the one on show.
+// often it is asked for: the newest replaces the one on show. It closes when
+// the downloader is found usable (tellDownloaderUsable).
 InfoBar *showDownloaderMissing(QWidget *page);
 
-// Tells on the settings page that the file chosen as the downloader cannot
-// be run, and why; for one that can, closes what was told of the one before.
-InfoBar *tellDownloaderChoice(const QString &path, QWidget *page);
+// Closes, on every page, the bars that told of a downloader that could not
+// be run: the one chosen now can.
+void tellDownloaderUsable();
+
+// Tells on the settings page that the file at `path`, the downloader's,
+// cannot be run, and why, until it can; `shown` (the bar that told of it
+// before, if any) stays when it tells the same. For a file that can be run,
+// tellDownloaderUsable, and null.
+InfoBar *tellDownloaderChoice(const QString &path, QWidget *page, InfoBar *shown = nullptr);
 
 } // namespace cadmora

@@ -868,6 +868,7 @@ void FailedTaskCard::_initWidget()
     _showFileIcon(imageLabel);
     _initCommonWidgets(QCoreApplication::translate("FailedTaskCard", "Restart"));
     _setToolTip(logButton, QCoreApplication::translate("FailedTaskCard", "View log"));
+    _setToolTip(deleteButton, QCoreApplication::translate("FailedTaskCard", "Remove task"));
     // The name has a tooltip of its own, for a name cut short: the reason is its note.
     _setToolTip(imageLabel, QString());
     _initLayout(logButton);

@@ -30,6 +30,8 @@ namespace {
 
 // A refused batch file is told once however often Download is pressed.
 const QString kBatchRefusedKey = QStringLiteral("batch-refused");
+// One notice while any press still starts its tasks.
+const QString kStartingKey = QStringLiteral("download-starting");
 // Of a long list, the bar names so many.
 constexpr int kListedLines = 10;
 constexpr int kListedNames = 3;
@@ -58,16 +60,20 @@ QString withSkippedLines(const QString &content, const BatchSkips &skips)
         QStringList lines;
         for (int line : skips.tooLong)
             lines << QString::number(line);
+        // Numbers of lines, never read as how many.
+        const QString named = lines.size() == 1
+            ? QCoreApplication::translate("HomeInterface", "line %1").arg(lines.first())
+            : QCoreApplication::translate("HomeInterface", "lines %1").arg(listed(lines, kListedLines));
         const bool bytes = skips.limit.unit() == SaveNameLimit::Unit::Bytes;
         text += QLatin1Char('\n')
             + (bytes ? QCoreApplication::translate(
-                           "HomeInterface", "Lines skipped for a file name too long for the save folder (at most %1 "
+                           "HomeInterface", "Skipped for a file name too long for the save folder (at most %1 "
                                             "bytes): %2")
                      : QCoreApplication::translate(
-                           "HomeInterface", "Lines skipped for a file name too long for the save folder (at most %1 "
+                           "HomeInterface", "Skipped for a file name too long for the save folder (at most %1 "
                                             "characters): %2"))
                   .arg(skips.limit.maxNewName())
-                  .arg(listed(lines, kListedLines));
+                  .arg(named);
     }
     return text;
 }
@@ -177,6 +183,7 @@ void HomeInterface::_onDownloadButtonClicked()
         showDownloaderMissing(this);
         return;
     }
+    tellDownloaderUsable();
 
     // Locals only: a download may wait in a nested loop, in which another
     // click runs this handler to its end before this one goes on.
@@ -209,6 +216,15 @@ void HomeInterface::_onDownloadButtonClicked()
     const bool batch = !m3u8Service()->isSupport(url.trimmed());
     const QPointer<HomeInterface> guard(this);
     m_starting.append(tasks);
+    // Each start may wait seconds for its stream's live probe: the press is
+    // answered now, not at the end of that wait.
+    InfoBar::info(QCoreApplication::translate("HomeInterface", "Starting the download"),
+                  QCoreApplication::translate("HomeInterface", "The task is shown once it has started"),
+                  lumetta::InfoBarOptions()
+                      .setDuration(kStartingNoticeDuration)
+                      .setPosition(InfoBar::Position::BOTTOM)
+                      .setParent(this)
+                      .setKey(kStartingKey));
     bool success = true;
     // The names the clash rule chose at the start in place of those asked for.
     QStringList clashNames;
@@ -227,6 +243,8 @@ void HomeInterface::_onDownloadButtonClicked()
         success = started && success;
     }
     m_starting.removeOne(tasks);
+    if (m_starting.isEmpty())
+        InfoBar::closeKeyed(this, kStartingKey);
     const QString names = namesTold(changedName, clashNames, batch);
 
     auto button = std::make_unique<PushButton>(QCoreApplication::translate("HomeInterface", "Check"));

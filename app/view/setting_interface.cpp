@@ -201,9 +201,29 @@ void SettingInterface::_onZ3I8ZEPathCardClicked()
                 z3i8zePathCard);
     // Kept as chosen (its run bit may be set next), but told here rather
     // than at the next download.
-    const QString chosen = cfg().get(cfg().z3i8zePath).toString();
-    if (chosen != before)
-        tellDownloaderChoice(chosen, this);
+    if (cfg().get(cfg().z3i8zePath).toString() != before)
+        _tellDownloaderPath();
+}
+
+void SettingInterface::showEvent(QShowEvent *e)
+{
+    ScrollArea::showEvent(e);
+    // Also the path kept from an earlier run, and a file changed meanwhile.
+    _tellDownloaderPath();
+}
+
+void SettingInterface::_tellDownloaderPath()
+{
+    InfoBar *const before = m_downloaderWarning;
+    m_downloaderWarning = tellDownloaderChoice(cfg().get(cfg().z3i8zePath).toString(), this, before);
+    InfoBar *const bar = m_downloaderWarning;
+    if (!bar || bar == before)
+        return;
+    // Closed by the user, it is told again at the next showing.
+    connect(bar, &InfoBar::closedSignal, this, [this, bar] {
+        if (m_downloaderWarning == bar)
+            m_downloaderWarning = nullptr;
+    });
 }
 
 void SettingInterface::_onFFmpegPathCardClicked()

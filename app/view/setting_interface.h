@@ -5,11 +5,13 @@
 #include "toolkit/components/widgets/scroll_area.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
 class ComboBoxSettingCard;
 class HyperlinkCard;
+class InfoBar;
 class PrimaryPushSettingCard;
 class PushSettingCard;
 class SwitchSettingCard;
@@ -83,6 +85,9 @@ public:
     PrimaryPushSettingCard *feedbackCard;
     PrimaryPushSettingCard *aboutCard;
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
     void _initWidget();
     void _initLayout();
@@ -91,12 +96,15 @@ private:
 
     void _showRestartTooltip();
     void _onZ3I8ZEPathCardClicked();
+    // Warns while the downloader's path on show cannot be run.
+    void _tellDownloaderPath();
     void _onFFmpegPathCardClicked();
     void _onAccentColorChanged();
     // Asks for a file; a cancel or the path already stored changes nothing.
     void _choosePath(const QString &caption, lumetta::ConfigItem &item, PushSettingCard *card);
 
     PathChooser _fileChooser;
+    QPointer<InfoBar> m_downloaderWarning;
 };
 
 } // namespace cadmora

@@ -393,9 +393,16 @@ void TaskCardView::_placesChanged()
     _realize(kAllCards);
 }
 
+int TaskCardView::_footRoom() const
+{
+    if (!isSelectionMode || !commandView || count() == 0)
+        return 0;
+    return commandView->sizeHint().height() + kTaskCommandBottomMargin;
+}
+
 QSize TaskCardView::sizeHint() const
 {
-    return QSize(minimumSizeHint().width(), _contentHeight());
+    return QSize(minimumSizeHint().width(), _contentHeight() + _footRoom());
 }
 
 QSize TaskCardView::minimumSizeHint() const
@@ -421,7 +428,7 @@ int TaskCardView::heightForWidth(int width) const
     // has been sized answers the height it has.
     if (m_sizedWidth < 0)
         const_cast<TaskCardView *>(this)->_layoutRowsFor(_cardWidthIn(width));
-    return _contentHeight();
+    return _contentHeight() + _footRoom();
 }
 
 // ---------------------------------------------------------------- cards for the rows in view

@@ -172,6 +172,9 @@ private:
     // The card width the rows are sized for, else the list's own.
     int _sizingWidth() const { return m_sizedWidth >= 0 ? m_sizedWidth : _cardWidth(); }
     int _contentHeight() const;
+    // What the list asks below its last card: in selection mode, room for
+    // the floating bar, so that the last card scrolls out from under it.
+    int _footRoom() const;
     int _rowAt(int y) const;
     // Binds cards to the rows that can be seen or are about to be, frees the
     // others; makes at most `budget` new cards, and the others later.

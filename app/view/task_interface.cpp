@@ -422,7 +422,9 @@ void TaskInterface::_onCoverSaved(const TaskPtr &task)
 
 void TaskInterface::_redownload(const TaskPtr &task)
 {
-    if (!m_restarts->add(task) && !_isBarShown(downloaderMissingTitle(), downloaderMissingContent()))
+    if (m_restarts->add(task))
+        tellDownloaderUsable();
+    else if (!_isBarShown(downloaderMissingTitle(), downloaderMissingContent()))
         showDownloaderMissing(this);
 }
 

@@ -235,7 +235,7 @@ void tst_M3U8MediaParser::failures_data()
     QTest::newRow("endless body") << m_server.url("/endless.m3u8").toString() << "NetworkError"
                                   << "The answer is too large to be read";
     QTest::newRow("refused connection") << "http://127.0.0.1:1/index.m3u8" << "NetworkError"
-                                        << "No answer from the server";
+                                        << "The server refused the connection";
     QTest::newRow("unknown scheme") << "gopher://127.0.0.1/index.m3u8" << "NetworkError"
                                     << "The connection to the server failed";
     QTest::newRow("missing file") << m_streams.filePath("nowhere/index.m3u8") << "FileReadError"
@@ -341,17 +341,18 @@ void tst_M3U8MediaParser::stalledServer()
     timer.start();
     QCOMPARE(parser.getStreamInfos(), QList<StreamInfo>());
     const qint64 first = timer.restart();
+    QVERIFY2(first >= M3U8MediaParser::kFetchTimeoutMs - 100, qPrintable(QString::number(first)));
+    QVERIFY2(first < M3U8MediaParser::kFetchTimeoutMs + 2000, qPrintable(QString::number(first)));
+    // The live probe of a download comes right after: the same silence is
+    // not waited for twice, and the server is not asked again.
     QCOMPARE(liveText(parser.isLive()), liveText(false));
     const qint64 second = timer.elapsed();
-
-    for (qint64 elapsed : {first, second}) {
-        QVERIFY2(elapsed >= M3U8MediaParser::kFetchTimeoutMs - 100, qPrintable(QString::number(elapsed)));
-        QVERIFY2(elapsed < M3U8MediaParser::kFetchTimeoutMs + 2000, qPrintable(QString::number(elapsed)));
-    }
-    QCOMPARE(m_server.hits(QStringLiteral("/silent.m3u8")), 2);
+    QVERIFY2(second < M3U8MediaParser::kFetchTimeoutMs / 3, qPrintable(QString::number(second)));
+    QCOMPARE(m_server.hits(QStringLiteral("/silent.m3u8")), 1);
     const QStringList errors = log.entries(QStringLiteral("ERROR"));
     QCOMPARE(errors.size(), 2);
-    QVERIFY(errors.first().startsWith(QStringLiteral("NetworkError: ")));
+    for (const QString &error : errors)
+        QVERIFY2(error.startsWith(QStringLiteral("NetworkError: ")), qPrintable(error));
 
     // A server that takes the connection and says nothing has not answered.
     const StreamList list = parser.streamList();

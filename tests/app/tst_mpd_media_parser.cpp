@@ -233,7 +233,7 @@ void tst_MPDMediaParser::failures_data()
     QTest::newRow("missing file") << m_streams.filePath("nowhere.mpd") << false << "FileReadError"
                                   << "The file does not exist";
     QTest::newRow("refused connection") << "http://127.0.0.1:1/manifest.mpd" << false << "NetworkError"
-                                        << "No answer from the server";
+                                        << "The server refused the connection";
 
     const struct
     {

@@ -152,23 +152,25 @@ void tst_VersionService::answers()
     QCOMPARE(log.entries(QStringLiteral("ERROR")).size(), failure.isEmpty() ? 0 : 3);
 }
 
-// Nothing listens, or the name leads nowhere: no answer at all.
+// Nothing listens (the host says so), or the name leads nowhere (no answer at all).
 void tst_VersionService::noAnswer_data()
 {
     QTest::addColumn<QString>("endpoint");
-    QTest::newRow("refused") << "http://127.0.0.1:1/latest";
-    QTest::newRow("unknown host") << "http://releases.invalid/latest";
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("refused") << "http://127.0.0.1:1/latest" << "The server refused the connection";
+    QTest::newRow("unknown host") << "http://releases.invalid/latest" << "No answer from the server";
 }
 
 void tst_VersionService::noAnswer()
 {
     QFETCH(QString, endpoint);
+    QFETCH(QString, failure);
 
     VersionService service;
     service.setReleaseApiUrl(QUrl(endpoint));
     const ReleaseCheck check = service.checkRelease();
     QVERIFY(check.failure);
-    QCOMPARE(check.failure->text(), QStringLiteral("No answer from the server"));
+    QCOMPARE(check.failure->text(), failure);
     QCOMPARE(check.hasNewVersion, false);
     QCOMPARE(check.latestVersion, VERSION);
 }
@@ -225,7 +227,7 @@ void tst_VersionService::proxy_data()
 
     QTest::newRow("through the proxy") << "server" << "0.12.0" << QString();
     QTest::newRow("proxy without scheme") << "server-bare" << "0.12.0" << QString();
-    QTest::newRow("proxy that refuses") << "http://127.0.0.1:1" << VERSION << "No answer from the server";
+    QTest::newRow("proxy that refuses") << "http://127.0.0.1:1" << VERSION << "The server refused the connection";
     QTest::newRow("proxy without host") << "http://:8080" << VERSION << "The proxy address cannot be used";
 }
 

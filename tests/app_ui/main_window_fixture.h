@@ -34,6 +34,16 @@ public:
         QJsonObject update = settings.value(QStringLiteral("Update")).toObject();
         update.insert(QStringLiteral("CheckUpdateAtStartUp"), false);
         settings.insert(QStringLiteral("Update"), update);
+        // A downloader that runs, as an installed program has, unless the
+        // case names its own: the settings page warns of one that cannot.
+        QJsonObject download = settings.value(QStringLiteral("Download")).toObject();
+        if (!download.contains(QStringLiteral("Z3I8ZEPath"))) {
+            const QString downloader = m_work.filePath(QStringLiteral("N_z3i8ZE-RE"));
+            if (!testsupport::writeProgram(downloader))
+                return false;
+            download.insert(QStringLiteral("Z3I8ZEPath"), downloader);
+            settings.insert(QStringLiteral("Download"), download);
+        }
         return testsupport::writeFile(cadmora::CONFIG_FILE(), QJsonDocument(settings).toJson())
             && cadmora::initialize();
     }

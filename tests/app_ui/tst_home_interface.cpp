@@ -2,6 +2,7 @@
 #include "app/common/config.h"
 #include "app/common/database/database.h"
 #include "app/common/logger.h"
+#include "app/common/m3u8_media_parser.h"
 #include "app/common/media_parser.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
@@ -27,6 +28,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QThreadPool>
 #include <QTimer>
@@ -115,6 +117,7 @@ private slots:
     void unreadableStreamList_data();
     void unreadableStreamList();
     void clickDuringLiveProbe();
+    void silentServerPressIsAnswered();
     void addressTypedDuringBatch_data();
     void addressTypedDuringBatch();
     void secondClickOnTheSameBatch();
@@ -403,6 +406,19 @@ void tst_HomeInterface::downloaderMissing()
     QVERIFY(!QFile::exists(m_argsFile));
     QVERIFY(!m_settings.saved());
     QCOMPARE(cfg().get(cfg().customProxy).toString(), QString());
+
+    // Mended, as the user would: the next press starts the download, and the
+    // bar that told of the fault goes with it.
+    if (downloader == "missing")
+        QVERIFY(QFile::copy(kStandin, path));
+    else if (downloader == "norunbit")
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    else
+        cfg().set(cfg().z3i8zePath, kStandin, false);
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(hometest::barTexts(page), QStringList{"Task created / Please check the download task"});
+    QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
 }
 
 void tst_HomeInterface::noTaskFound_data()
@@ -512,11 +528,20 @@ void tst_HomeInterface::skippedLinesAreSaid_data()
         << "Task failed / No available tasks found, please check the format of txt" + skipped.arg(3);
     // The disk would refuse the name once the task was made.
     const QByteArray tooLong(SaveNameLimit::of(saveDir()).maxNewName() + 1, 'n');
+    // Numbers of lines, not a count of them.
+    const QString tooLongSkipped = QStringLiteral("\nSkipped for a file name too long for the save folder (at most %1 "
+                                                  "bytes): %2")
+                                       .arg(tooLong.size() - 1);
     QTest::newRow("names too long for the save folder")
         << QByteArray("a,%A\n" + tooLong + ",%A\n.,%A\n" + tooLong + ",%A\n") << QString() << 1
-        << "Task created / Please check the download task" + skipped.arg(1)
-               + QStringLiteral("\nLines skipped for a file name too long for the save folder (at most %1 bytes): 2, 4")
-                     .arg(tooLong.size() - 1);
+        << "Task created / Please check the download task" + skipped.arg(1) + tooLongSkipped.arg("lines 2, 4");
+    QTest::newRow("one name too long for the save folder")
+        << QByteArray("a,%A\n" + tooLong + ",%A\n") << QString() << 1
+        << "Task created / Please check the download task" + tooLongSkipped.arg("line 2");
+    QTest::newRow("one name too long, simplified Chinese")
+        << QByteArray("a,%A\n" + tooLong + ",%A\n") << "zh_CN" << 1
+        << QString::fromUtf8("任务已创建 / 请查看下载任务\n因文件名超出保存目录的长度上限（最多 %1 字节）而跳过：第 2 行")
+               .arg(tooLong.size() - 1);
     QTest::newRow("simplified Chinese") << QByteArray("a,%A\n..,%A\n") << "zh_CN" << 1
                                         << QString::fromUtf8("任务已创建 / 请查看下载任务\n"
                                                              "因没有可用的文件名或地址而跳过的行数：1");
@@ -818,7 +843,7 @@ void tst_HomeInterface::unreadableStreamList_data()
     QTest::newRow("HTML page") << at("/login/index.m3u8") << "This is not a playlist";
     QTest::newRow("not UTF-8") << at("/latin1/index.m3u8") << "The playlist is not UTF-8 text";
     QTest::newRow("no streams") << at("/bare/index.m3u8") << "No streams found";
-    QTest::newRow("nothing listens") << "http://127.0.0.1:1/live/index.m3u8" << "No answer from the server";
+    QTest::newRow("nothing listens") << "http://127.0.0.1:1/live/index.m3u8" << "The server refused the connection";
     QTest::newRow("manifest: 404") << at("/gone/manifest.mpd") << "The address answered 404";
     QTest::newRow("manifest: HTML page") << at("/login/manifest.mpd") << "This is not a DASH manifest";
     QTest::newRow("manifest: no streams") << at("/bare/manifest.mpd") << "No streams found";
@@ -897,6 +922,45 @@ void tst_HomeInterface::clickDuringLiveProbe()
                                                     "Task created / Please check the download task"}));
     QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
     m_server.setDelay(QStringLiteral("/slow/one.m3u8"), 0);
+}
+
+// A server that takes the connection and never answers: the press is
+// answered at once, and the live probe does not wait again for the address
+// whose stream list has just waited for it.
+void tst_HomeInterface::silentServerPressIsAnswered()
+{
+    const QString path = QStringLiteral("/silent/index.m3u8");
+    m_server.setStall(path);
+    // The stand-in fails at once rather than wait on the silent server.
+    qputenv("STANDIN_SCENARIO", "fail");
+    const auto restore = qScopeGuard([] { qunsetenv("STANDIN_SCENARIO"); });
+
+    HomeInterface page;
+    page.setDownloadLink(m_server.url(path).toString());
+    page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("silent"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.hits(path), 1, 5000);
+
+    QElapsedTimer clock;
+    qint64 toldAfter = -1;
+    QStringList told;
+    QTimer::singleShot(0, &page, [&] {
+        toldAfter = clock.elapsed();
+        told = hometest::barTexts(page);
+    });
+    clock.start();
+    page.basicSettingCard->downloadButton->click();
+    const qint64 pressed = clock.elapsed();
+
+    QCOMPARE(told, QStringList{"Starting the download / The task is shown once it has started"});
+    QVERIFY2(toldAfter >= 0 && toldAfter < 1000, qPrintable(QString::number(toldAfter)));
+    // One time-out at most, that of the stream list already under way.
+    QVERIFY2(pressed < M3U8MediaParser::kFetchTimeoutMs + 1500, qPrintable(QString::number(pressed)));
+    QCOMPARE(m_server.hits(path), 1);
+    // The notice gives way to what came of the press.
+    const QStringList after = hometest::barTexts(page);
+    QCOMPARE(after.size(), 1);
+    QVERIFY2(!after.first().startsWith(QStringLiteral("Starting the download")), qPrintable(after.first()));
+    QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
 }
 
 void tst_HomeInterface::addressTypedDuringBatch_data()

@@ -47,6 +47,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 #include <functional>
@@ -404,10 +405,10 @@ private slots:
         QTest::newRow("404, asked for") << "/gone" << false << prefix + "The address answered 404.";
         QTest::newRow("not release information, asked for")
             << "/page" << false << prefix + "The answer is not release information.";
-        QTest::newRow("no answer, asked for") << "http://127.0.0.1:1/latest" << false
-                                             << prefix + "No answer from the server.";
+        QTest::newRow("refused, asked for") << "http://127.0.0.1:1/latest" << false
+                                            << prefix + "The server refused the connection.";
         QTest::newRow("404, at start-up: silence") << "/gone" << true << QString();
-        QTest::newRow("no answer, at start-up: silence") << "http://127.0.0.1:1/latest" << true << QString();
+        QTest::newRow("refused, at start-up: silence") << "http://127.0.0.1:1/latest" << true << QString();
     }
 
     void releaseCheckFailures()
@@ -963,6 +964,50 @@ private slots:
         QTRY_COMPARE(m_window->homeInterface->pos(), QPoint(0, 0));
         if (QWidget *focused = m_window->focusWidget())
             focused->clearFocus();
+    }
+
+    // What a bar tells stops being true: it goes on every page. The home
+    // page's refusal of a downloader that is a folder, and the settings
+    // page's warning of it, go once a program is chosen there.
+    void downloaderChoiceClosesBarsOnEveryPage()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString program = dir.filePath(QStringLiteral("N_z3i8ZE-RE"));
+        QVERIFY(testsupport::writeProgram(program));
+        SettingInterface *settings = m_window->settingInterface;
+        const QString before = cfg().get(cfg().z3i8zePath).toString();
+        const auto restore = qScopeGuard([&] {
+            settings->setFileChooser([](QWidget *, const QString &, const QString &) { return QString(); });
+            cfg().set(cfg().z3i8zePath, before, false);
+        });
+        cfg().set(cfg().z3i8zePath, dir.path(), false);
+        const QString refused = QStringLiteral("%1 is a folder, not the N_z3i8ZE-RE program").arg(dir.path());
+        const auto told = [&](QWidget *page) {
+            QStringList texts;
+            for (InfoBar *bar : page->findChildren<InfoBar *>(Qt::FindDirectChildrenOnly)) {
+                if (!bar->isHidden() && bar->content.startsWith(refused))
+                    texts << bar->title;
+            }
+            return texts;
+        };
+
+        HomeInterface *home = m_window->homeInterface;
+        home->setDownloadLink(m_server.url(QStringLiteral("/folder/index.m3u8")).toString());
+        home->basicSettingCard->fileNameLineEdit->setText(QStringLiteral("folder"));
+        home->basicSettingCard->downloadButton->click();
+        QCOMPARE(told(home), QStringList{"Task failed"});
+        emit signalBus()->switchToDownloaderSettingSig();
+        QTRY_COMPARE(m_window->stackedWidget->currentWidget(), settings);
+        QCOMPARE(told(settings), QStringList{"N_z3i8ZE-RE cannot be run"});
+
+        settings->setFileChooser([&](QWidget *, const QString &, const QString &) { return program; });
+        settings->z3i8zePathCard->button->click();
+        QCOMPARE(cfg().get(cfg().z3i8zePath).toString(), program);
+        QCOMPARE(told(settings), QStringList());
+        QCOMPARE(told(home), QStringList());
+        home->setDownloadLink(QString());
+        home->basicSettingCard->fileNameLineEdit->clear();
     }
 
     void sponsorPageByLanguage_data()

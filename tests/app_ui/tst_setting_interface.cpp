@@ -93,6 +93,8 @@ private slots:
     void pathPicker();
     void downloaderChoiceTold_data();
     void downloaderChoiceTold();
+    void unusablePathWarnedAtShow_data();
+    void unusablePathWarnedAtShow();
     void aboutButtons();
     void translated_data();
     void translated();
@@ -105,12 +107,15 @@ private:
     std::unique_ptr<testsupport::PrivateBus> m_bus;
     QTemporaryDir m_dir;
     QString m_file;
+    QString m_program;
     std::unique_ptr<testsupport::FileWriteCounter> m_saves;
 };
 
 void tst_SettingInterface::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    m_program = m_dir.filePath(QStringLiteral("N_z3i8ZE-RE"));
+    QVERIFY(testsupport::writeProgram(m_program));
     m_bus = std::make_unique<testsupport::PrivateBus>();
     QVERIFY2(m_bus->isValid(), qPrintable(m_bus->errorString()));
     // Read when the session bus is first asked for, which nothing has done yet.
@@ -125,6 +130,8 @@ void tst_SettingInterface::init()
     m_file = m_dir.filePath(QStringLiteral("config.json"));
     QVERIFY(testsupport::writeFile(m_file, "{\n    \"Lumetta\": {\n        \"ThemeMode\": \"Light\"\n    }\n}"));
     lumetta::qconfig().load(m_file, &cfg());
+    // One that runs: the page warns of a downloader that cannot.
+    cfg().set(cfg().z3i8zePath, m_program, false);
     QVERIFY(lumetta::setTheme(Theme::LIGHT));
     m_saves = std::make_unique<testsupport::FileWriteCounter>(m_file);
     QVERIFY(m_saves->isValid());
@@ -598,6 +605,79 @@ void tst_SettingInterface::downloaderChoiceTold()
     const QStringList expected = bar.isEmpty() ? QStringList() : QStringList{QString(bar).replace('@', answer)};
     QCOMPARE(shown, expected);
     QCOMPARE(told(), expected);
+}
+
+void tst_SettingInterface::unusablePathWarnedAtShow_data()
+{
+    // The path kept from an earlier run: "program", "norunbit", "folder",
+    // "gone" or "none"; the bar the page shows with it, "" for none.
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("bar"); // @: the path
+    const QString title = QStringLiteral("N_z3i8ZE-RE cannot be run / ");
+    const QString choose = QStringLiteral("\nChoose the program file");
+    QTest::newRow("a program") << "program" << QString();
+    QTest::newRow("a file without its run bit")
+        << "norunbit"
+        << title + "N_z3i8ZE-RE at @ is not allowed to run\n"
+                   "Allow it to run as a program in its file properties, or choose another file";
+    QTest::newRow("a folder") << "folder" << title + "@ is a folder, not the N_z3i8ZE-RE program" + choose;
+    QTest::newRow("a file gone") << "gone" << title + "N_z3i8ZE-RE is not found at @" + choose;
+    QTest::newRow("none chosen") << "none" << title + "No N_z3i8ZE-RE program is chosen" + choose;
+}
+
+// After a restart the page shows the path kept: one that cannot be run is
+// warned of whenever the page shows it, one bar while it stays on show.
+void tst_SettingInterface::unusablePathWarnedAtShow()
+{
+    QFETCH(QString, kept);
+    QFETCH(QString, bar);
+    QTemporaryDir dir;
+    const QString noRunBit = dir.filePath(QStringLiteral("N_z3i8ZE-RE"));
+    QVERIFY(testsupport::writeFile(noRunBit, "#!/bin/sh\n"));
+    QVERIFY(QFile::setPermissions(noRunBit, QFile::ReadOwner | QFile::WriteOwner));
+    const QHash<QString, QString> paths{{"program", m_program},
+                                        {"norunbit", noRunBit},
+                                        {"folder", dir.path()},
+                                        {"gone", dir.filePath(QStringLiteral("gone"))},
+                                        {"none", QString()}};
+    const QString path = paths.value(kept);
+    cfg().set(cfg().z3i8zePath, path, false);
+    const QStringList expected = bar.isEmpty() ? QStringList() : QStringList{QString(bar).replace('@', path)};
+    const auto shown = [](const SettingInterface &page) {
+        QStringList texts;
+        for (const InfoBar *info : hometest::bars(page))
+            texts << info->title + QStringLiteral(" / ") + info->content;
+        return texts;
+    };
+
+    QWidget window;
+    window.resize(1000, 800);
+    auto *page = new SettingInterface(&window);
+    page->resize(window.size());
+    auto *other = new QWidget(&window);
+    other->hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(shown(*page), expected);
+    const QPointer<InfoBar> first = expected.isEmpty() ? nullptr : hometest::bars(*page).first();
+
+    // Another page, then this one again: the bar on show stays as it was.
+    page->hide();
+    other->show();
+    other->hide();
+    page->show();
+    QCOMPARE(shown(*page), expected);
+    if (expected.isEmpty())
+        return;
+    QCOMPARE(hometest::bars(*page).first(), first.data());
+
+    // Closed by the user, it is told again at the next showing.
+    first->close();
+    QTRY_VERIFY(!first);
+    QCOMPARE(shown(*page), QStringList());
+    page->hide();
+    page->show();
+    QCOMPARE(shown(*page), expected);
 }
 
 void tst_SettingInterface::aboutButtons()

@@ -752,7 +752,7 @@ void tst_TaskCard::toolTips_data()
     QTest::newRow("on-demand") << Kind::Vod << QStringList{"Show in folder", "Remove task"};
     QTest::newRow("live") << Kind::Live << QStringList{"Show in folder", "Stop recording", "Remove task"};
     QTest::newRow("finished") << Kind::Success << QStringList{"Restart", "Show in folder", "Remove task"};
-    QTest::newRow("failed") << Kind::Failed << QStringList{"Restart", "View log", ""};
+    QTest::newRow("failed") << Kind::Failed << QStringList{"Restart", "View log", "Remove task"};
 }
 
 void tst_TaskCard::toolTips()

@@ -143,6 +143,8 @@ private slots:
     void followsTheService_data();
     void followsTheService();
     void switchingListsEndsSelection();
+    void selectionBarLeavesTheLastCardInSight_data();
+    void selectionBarLeavesTheLastCardInSight();
     void scrollRangeFollowsShownList();
     void openFailedOnThePage();
 
@@ -468,6 +470,48 @@ void tst_TaskInterface::followsTheService()
         QCOMPARE(m_page->stackedWidget->currentIndex(), 0);
         QVERIFY(!m_page->emptyStatusWidget->isVisible());
     }
+}
+
+void tst_TaskInterface::selectionBarLeavesTheLastCardInSight_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("finished") << int(TaskStatus::SUCCESS);
+    QTest::newRow("failed") << int(TaskStatus::FAILED);
+}
+
+// Scrolled to the end in selection mode, the last card's date stands above
+// the floating bar, not under it; out of selection mode the room goes again.
+void tst_TaskInterface::selectionBarLeavesTheLastCardInSight()
+{
+    QFETCH(int, status);
+    const bool failed = status == int(TaskStatus::FAILED);
+    StoredTaskCardView *list = failed ? static_cast<StoredTaskCardView *>(m_page->failedTaskView)
+                                      : static_cast<StoredTaskCardView *>(m_page->successTaskView);
+    for (int i = 0; i < 20; ++i)
+        list->addTask(m_fixture.makeTask(QStringLiteral("foot %1").arg(i), status));
+    m_page->stackedWidget->setCurrentIndex(failed ? 2 : 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int before = list->height();
+
+    topCard<TaskCardBase>(m_page, list)->setChecked(true);
+    QVERIFY(list->commandView->isVisible());
+    // The page's height follows in a later turn: scrolled to its end each time.
+    QScrollBar *bar = m_page->verticalScrollBar();
+    QRect date;
+    const QRect floating = list->commandView->geometry();
+    const auto dateAboveBar = [&] {
+        bar->setValue(bar->maximum());
+        auto *last = qobject_cast<EndedTaskCardBase *>(list->findCard(list->taskAt(list->count() - 1)));
+        if (!last || !isOnScreen(last))
+            return false;
+        date = QRect(last->createTimeLabel->mapTo(m_window.get(), QPoint(0, 0)), last->createTimeLabel->size());
+        return date.bottom() < floating.top();
+    };
+    QTRY_VERIFY2(dateAboveBar(),
+                 qPrintable(QDebug::toString(date) + QStringLiteral(" under ") + QDebug::toString(floating)));
+
+    list->setSelectionMode(false);
+    QTRY_COMPARE(list->height(), before);
 }
 
 void tst_TaskInterface::switchingListsEndsSelection()

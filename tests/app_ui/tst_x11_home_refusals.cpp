@@ -9,6 +9,7 @@
 #include "app/view/setting_interface.h"
 #include "config_card_fixture.h"
 #include "home_fixture.h"
+#include "support/http_test_server.h"
 #include "toolkit/components/settings/setting_card.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/icon_widget.h"
@@ -23,7 +24,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QTimer>
 
 using namespace cadmora;
 
@@ -67,6 +70,8 @@ private slots:
     void nameTooLongHint();
     void downloaderChoice_data() { shot::themeRows(); }
     void downloaderChoice();
+    void startingNotice_data() { shot::themeRows(); }
+    void startingNotice();
 
 private:
     QString shotPath(const QString &name) const
@@ -234,6 +239,47 @@ void tst_X11HomeRefusals::downloaderChoice()
     checkBar(bar, page);
     QVERIFY(reachedTheScreen(bar));
     QVERIFY(!shot::grabSaved(&window, shotPath("refusals_downloader_choice"), dark).isNull());
+}
+
+// A press whose stream is slow to answer: the page says at once that the
+// download is starting, in its bar area, until the start is told.
+void tst_X11HomeRefusals::startingNotice()
+{
+    QFETCH(bool, dark);
+    testsupport::HttpTestServer server;
+    QVERIFY(server.start());
+    const QString path = QStringLiteral("/slow/index.m3u8");
+    server.setBody(path, "#EXTM3U\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
+    server.setDelay(path, 2500);
+    // The stand-in does not go to the server.
+    qputenv("STANDIN_SCENARIO", "fail");
+    const auto restore = qScopeGuard([] { qunsetenv("STANDIN_SCENARIO"); });
+    QWidget window;
+    auto *home = hostedPage<HomeInterface>(window, dark);
+    QVERIFY(home);
+    BasicConfigCard *card = home->basicSettingCard;
+    home->setDownloadLink(server.url(path).toString());
+    card->fileNameLineEdit->setText(QStringLiteral("Episode 12"));
+
+    const QPoint button = card->downloadButton->mapToGlobal(QPoint());
+    bool shot = false;
+    QTimer::singleShot(0, home, [&] {
+        const QList<InfoBar *> shown = hometest::bars(*home);
+        if (shown.size() != 1 || shown.first()->title != QStringLiteral("Starting the download"))
+            return;
+        // Over the page's foot: nothing of the page moves from under the pointer.
+        InfoBar *bar = shown.first();
+        if (!QTest::qWaitFor(
+                [&] { return bar->y() == home->height() - bar->height() - lumetta::InfoBarManager::MARGIN; }))
+            return;
+        checkBar(bar, home);
+        if (card->downloadButton->mapToGlobal(QPoint()) != button || !reachedTheScreen(bar))
+            return;
+        shot = !shot::grabSaved(&window, shotPath("refusals_home_starting"), dark).isNull();
+    });
+    QTest::mouseClick(card->downloadButton, Qt::LeftButton);
+    QVERIFY(shot);
+    QTRY_COMPARE(m3u8Service()->processMap().size(), 0);
 }
 
 // Once per zoom, each run a program of its own.

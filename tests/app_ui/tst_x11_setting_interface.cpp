@@ -8,6 +8,7 @@
 #include "toolkit/x11_shot.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTranslator>
@@ -61,7 +62,10 @@ void tst_X11SettingInterface::page()
         QCoreApplication::installTranslator(&translator);
     }
     const QString shotName = locale.isEmpty() ? QString() : QLatin1Char('_') + locale;
-    cfg().set(cfg().z3i8zePath, QStringLiteral("/opt/cadmora/tools/N_z3i8ZE-RE"), false);
+    // One that runs, as an installed program has: the page warns of one that cannot.
+    const QString downloader = m_settings.filePath(QStringLiteral("tools/N_z3i8ZE-RE"));
+    QVERIFY(QDir().mkpath(QFileInfo(downloader).absolutePath()) && testsupport::writeProgram(downloader));
+    cfg().set(cfg().z3i8zePath, downloader, false);
     cfg().set(cfg().ffmpegPath, QStringLiteral("/opt/cadmora/tools/ffmpeg"), false);
 
     QWidget window;

@@ -117,6 +117,8 @@ private slots:
     void downloading();
     void ended_data() { shot::themeRows(); }
     void ended();
+    void selectionAtTheEnd_data() { shot::themeRows(); }
+    void selectionAtTheEnd();
     void deleteQuestion_data() { shot::themeRows(); }
     void deleteQuestion();
     void keyboard_data() { shot::themeRows(); }
@@ -260,6 +262,47 @@ void tst_X11TaskPage::ended()
     };
     QTRY_VERIFY(slidIn());
     QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_log_missing", dark).isNull());
+}
+
+// Scrolled to its end in selection mode, the last card stands whole above
+// the floating bar.
+void tst_X11TaskPage::selectionAtTheEnd()
+{
+    QFETCH(bool, dark);
+    PageWindow shown;
+    QVERIFY(shown.prepare(dark));
+    SuccessTaskView *list = shown.page->successTaskView;
+    for (int i = 0; i < 8; ++i) {
+        auto task = m_fixture.makeTask(QStringLiteral("Evening news, part %1").arg(i + 1), TaskStatus::SUCCESS);
+        task->size = QStringLiteral("120.00MB");
+        task->createTime = QDateTime(QDate(2025, 3, 5), QTime(18, i, 0));
+        list->addTask(task);
+    }
+    shown.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    shown.page->pivot->setCurrentItem(QStringLiteral("finished"));
+    QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
+
+    TaskCardBase *first = list->findCard(list->taskAt(0));
+    QVERIFY(first);
+    first->setChecked(true);
+    TaskCommandBarView *bar = list->commandView;
+    QTRY_VERIFY(bar->isVisible());
+    QScrollBar *scroll = shown.page->verticalScrollBar();
+    const auto lastAboveBar = [&] {
+        scroll->setValue(scroll->maximum());
+        auto *last = qobject_cast<EndedTaskCardBase *>(list->findCard(list->taskAt(list->count() - 1)));
+        return last && last->isVisible()
+            && last->mapTo(&shown.window, QPoint(0, last->height())).y() <= bar->geometry().top();
+    };
+    QTRY_VERIFY(lastAboveBar());
+    // Once the scrolled page has reached the screen: the last card's date
+    // there as the window paints it now.
+    auto *last = qobject_cast<EndedTaskCardBase *>(list->findCard(list->taskAt(list->count() - 1)));
+    const QRect date(last->createTimeLabel->mapTo(&shown.window, QPoint(0, 0)), last->createTimeLabel->size());
+    QTRY_VERIFY(shown.window.screen()->grabWindow(shown.window.winId()).toImage().copy(date)
+                == shown.window.grab().toImage().copy(date));
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_selection_end", dark).isNull());
 }
 
 void tst_X11TaskPage::deleteQuestion()

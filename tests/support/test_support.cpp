@@ -84,6 +84,12 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
+bool writeProgram(const QString &path)
+{
+    return writeFile(path, "#!/bin/sh\n")
+        && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 std::optional<qint64> birthTimeOf(const QString &path)
 {
     struct statx st = {};

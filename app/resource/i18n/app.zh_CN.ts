@@ -425,6 +425,10 @@
         <source>View log</source>
         <translation>查看日志</translation>
     </message>
+    <message>
+        <source>Remove task</source>
+        <translation>删除任务</translation>
+    </message>
 </context>
 <context>
     <name>HomeInterface</name>
@@ -463,12 +467,12 @@
         <translation>保存时文件名已改为&quot;%1&quot;</translation>
     </message>
     <message>
-        <source>Lines skipped for a file name too long for the save folder (at most %1 bytes): %2</source>
-        <translation>因文件名超出保存目录的长度上限（最多 %1 字节）而跳过的行：%2</translation>
+        <source>Skipped for a file name too long for the save folder (at most %1 bytes): %2</source>
+        <translation>因文件名超出保存目录的长度上限（最多 %1 字节）而跳过：%2</translation>
     </message>
     <message>
-        <source>Lines skipped for a file name too long for the save folder (at most %1 characters): %2</source>
-        <translation>因文件名超出保存目录的长度上限（最多 %1 个字符）而跳过的行：%2</translation>
+        <source>Skipped for a file name too long for the save folder (at most %1 characters): %2</source>
+        <translation>因文件名超出保存目录的长度上限（最多 %1 个字符）而跳过：%2</translation>
     </message>
     <message>
         <source>A file of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
@@ -479,6 +483,22 @@
         <translation>
             <numerusform>保存目录中已有同名文件：其中 %n 个视频保存为 %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>第 %1 行</translation>
+    </message>
+    <message>
+        <source>lines %1</source>
+        <translation>第 %1 行</translation>
+    </message>
+    <message>
+        <source>Starting the download</source>
+        <translation>正在开始下载</translation>
+    </message>
+    <message>
+        <source>The task is shown once it has started</source>
+        <translation>任务开始后即会显示</translation>
     </message>
 </context>
 <context>
@@ -685,6 +705,10 @@
     <message>
         <source>An unexpected error occurred</source>
         <translation>发生了意外错误</translation>
+    </message>
+    <message>
+        <source>The server refused the connection</source>
+        <translation>服务器拒绝了连接</translation>
     </message>
 </context>
 <context>

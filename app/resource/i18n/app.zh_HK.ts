@@ -425,6 +425,10 @@
         <source>View log</source>
         <translation>查看日誌</translation>
     </message>
+    <message>
+        <source>Remove task</source>
+        <translation>刪除任務</translation>
+    </message>
 </context>
 <context>
     <name>HomeInterface</name>
@@ -463,12 +467,12 @@
         <translation>儲存時文件名已改為&quot;%1&quot;</translation>
     </message>
     <message>
-        <source>Lines skipped for a file name too long for the save folder (at most %1 bytes): %2</source>
-        <translation>因文件名超出保存目錄的長度上限（最多 %1 位元組）而跳過的行：%2</translation>
+        <source>Skipped for a file name too long for the save folder (at most %1 bytes): %2</source>
+        <translation>因文件名超出保存目錄的長度上限（最多 %1 位元組）而跳過：%2</translation>
     </message>
     <message>
-        <source>Lines skipped for a file name too long for the save folder (at most %1 characters): %2</source>
-        <translation>因文件名超出保存目錄的長度上限（最多 %1 個字元）而跳過的行：%2</translation>
+        <source>Skipped for a file name too long for the save folder (at most %1 characters): %2</source>
+        <translation>因文件名超出保存目錄的長度上限（最多 %1 個字元）而跳過：%2</translation>
     </message>
     <message>
         <source>A file of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
@@ -479,6 +483,22 @@
         <translation>
             <numerusform>保存目錄中已有同名檔案：其中 %n 個影片儲存為 %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>第 %1 行</translation>
+    </message>
+    <message>
+        <source>lines %1</source>
+        <translation>第 %1 行</translation>
+    </message>
+    <message>
+        <source>Starting the download</source>
+        <translation>正在開始下載</translation>
+    </message>
+    <message>
+        <source>The task is shown once it has started</source>
+        <translation>任務開始後即會顯示</translation>
     </message>
 </context>
 <context>
@@ -685,6 +705,10 @@
     <message>
         <source>An unexpected error occurred</source>
         <translation>發生了意外錯誤</translation>
+    </message>
+    <message>
+        <source>The server refused the connection</source>
+        <translation>伺服器拒絕了連線</translation>
     </message>
 </context>
 <context>
