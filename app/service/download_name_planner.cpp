@@ -149,7 +149,7 @@ bool DownloadNamePlanner::takeOver(const Task &earlier, const Task &task, const 
     // A finished task's video is never written over: it was told saved.
     const QString video = task.videoPath();
     const bool ownVideo = earlier.status == TaskStatus::FAILED && !earlier.videoMark.isEmpty()
-        && earlier.videoPath() == video && fileMark(video) == earlier.videoMark;
+        && earlier.videoPath() == video && isFileOfMark(video, earlier.videoMark);
     // Whatever else is named like it (the other ending's video, a track) is
     // not the run's by any mark.
     const QString videoName = QFileInfo(video).fileName();

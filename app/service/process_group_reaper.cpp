@@ -213,7 +213,7 @@ void ProcessGroupReaper::whenGone(const TaskPtr &task, std::function<void()> the
 }
 
 void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const TaskPtr &task, int graceMs,
-                               bool fromDownloaderEnd, std::function<void()> over)
+                               bool fromDownloaderEnd, std::function<void()> over, int downloaderLimitMs)
 {
     if (group <= 0)
         return;
@@ -222,7 +222,7 @@ void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const TaskPtr
     run.ending = true;
     run.task = task;
     run.graceFromEndMs = fromDownloaderEnd ? graceMs : -1;
-    run.grace = fromDownloaderEnd ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(graceMs);
+    run.grace = QDeadlineTimer(fromDownloaderEnd ? downloaderLimitMs : graceMs);
     run.over = std::move(over);
     if (runs(run.process)) {
         // Seen before the downloader can end: its orphans then come to this
@@ -233,7 +233,7 @@ void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const TaskPtr
             if (seen.inGroup)
                 run.asked.insert(seen.pid);
         }
-        apply(run, found);
+        apply(run, found, true);
     }
     run.nextLook = QDeadlineTimer(0);
     check();
@@ -369,8 +369,12 @@ ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const QList<Roots> &runs)
     return look;
 }
 
-bool ProcessGroupReaper::apply(Run &run, const QList<Seen> &found)
+bool ProcessGroupReaper::apply(Run &run, const QList<Seen> &found, bool askAll)
 {
+    // While the downloader works on its end, what it starts since it was
+    // asked is its own end's work (the merge of a stopped recording): that
+    // is asked to end once the downloader has ended, or killed at the grace.
+    const bool asks = askAll || !runs(run.process);
     run.started.clear();
     bool left = false;
     for (const Seen &seen : found) {
@@ -386,7 +390,7 @@ bool ProcessGroupReaper::apply(Run &run, const QList<Seen> &found)
             continue;
         if (run.killed) {
             signalProcess(seen.pid, seen.start, SIGKILL);
-        } else if (!run.asked.contains(seen.pid)) {
+        } else if (asks && !run.asked.contains(seen.pid)) {
             run.asked.insert(seen.pid);
             signalProcess(seen.pid, seen.start, SIGTERM);
         }
@@ -429,8 +433,9 @@ void ProcessGroupReaper::check()
         // The downloader's end is told by its process; only then is the rest
         // of the run looked for at its own pace, and its grace may begin.
         if (run.ending && !running && run.lookPauseMs == 0) {
-            if (run.graceFromEndMs >= 0 && run.grace.isForever())
+            if (run.graceFromEndMs >= 0 && !run.killed)
                 run.grace = QDeadlineTimer(run.graceFromEndMs);
+            run.graceFromEndMs = -1;
             run.nextLook = QDeadlineTimer(0);
             run.lookPauseMs = kFirstLookPauseMs;
         }

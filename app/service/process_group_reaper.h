@@ -44,6 +44,11 @@ public:
     // helper that leaves its group and outlives a downloader that ends less
     // than this after starting it is not known to be the run's.
     static constexpr int kFollowPauseMs = 500;
+    // How long a downloader whose grace runs from its end (a stopped
+    // recording that merges what it recorded) may take to end before it is
+    // killed with the rest of its run: a merge of hours of video takes a
+    // minute or two on a slow disk, one that hangs never ends.
+    static constexpr int kDownloaderEndLimitMs = 10 * 60 * 1000;
 
     explicit ProcessGroupReaper(std::shared_ptr<Logger> logger, QObject *parent = nullptr);
     ~ProcessGroupReaper() override;
@@ -58,10 +63,11 @@ public:
 
     // Watches `group`, of `task`'s `downloader` that ended or is ended, until
     // nothing of the run is left; killed after `graceMs` from now, or, with
-    // `fromDownloaderEnd`, from the end of its downloader. `over` runs once
-    // it has gone, before what whenGone was given.
+    // `fromDownloaderEnd`, from the end of its downloader, which is killed
+    // with the rest when it has not ended `downloaderLimitMs` from now.
+    // `over` runs once it has gone, before what whenGone was given.
     void watch(qint64 group, QProcess *downloader, const TaskPtr &task, int graceMs, bool fromDownloaderEnd,
-               std::function<void()> over);
+               std::function<void()> over, int downloaderLimitMs = kDownloaderEndLimitMs);
     bool isWatched(qint64 group) const;
     // Runs `then` once nothing of the run of `task` is left; at once when
     // none of its is watched.
@@ -128,8 +134,9 @@ private:
         // Its end is watched: from watch() on.
         bool ending = false;
         TaskPtr task;
-        // Until what is left is killed; Forever until the downloader's end
-        // when the grace runs from there (graceFromEndMs).
+        // Until what is left is killed; until the downloader's end is seen
+        // the limit of its own end when the grace runs from there
+        // (graceFromEndMs, -1 once it runs).
         QDeadlineTimer grace{QDeadlineTimer::Forever};
         int graceFromEndMs = -1;
         bool killed = false;
@@ -159,8 +166,10 @@ private:
     static QList<Seen> walk(const Roots &roots, const QList<qint64> &adopted, EntryOf entryOf, ChildrenOf childrenOf);
     // Records what the look found of `run`, reaps what of it this program
     // adopted and has ended, and asks the rest to end (or kills it) when its
-    // end is watched. Whether anything of it is left.
-    bool apply(Run &run, const QList<Seen> &found);
+    // end is watched: while its downloader runs, only with `askAll` (at the
+    // request), since what it starts after is its end's own work. Whether
+    // anything of it is left.
+    bool apply(Run &run, const QList<Seen> &found, bool askAll = false);
     static void reapStrays(const QList<qint64> &strays);
 
     // Kills the runs past their grace and has them looked for when their

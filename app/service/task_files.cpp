@@ -246,6 +246,17 @@ std::optional<qint64> fileBirthNs(const QString &path)
 #endif
 }
 
+bool isFileOfMark(const QString &path, const QString &mark)
+{
+    const QStringList parts = settledFileMark(path).split(QLatin1Char(':'));
+    if (parts.size() != kIdentityParts + kContentParts)
+        return false;
+    EntryFacts facts;
+    facts.mark = parts.mid(0, kIdentityParts).join(QLatin1Char(':'));
+    facts.content = parts.mid(kIdentityParts).join(QLatin1Char(':'));
+    return isFileOfMark(facts, mark);
+}
+
 bool isFileOfMark(const EntryFacts &facts, const QString &mark)
 {
     if (facts.isFolder || facts.mark.isEmpty() || mark.isEmpty())

@@ -64,6 +64,8 @@ enum class Removal { Absent, Removed, Kept, Failed };
 // Whether the entry read is the file of `mark` (fileMark or settledFileMark),
 // unchanged since when the mark holds its content.
 bool isFileOfMark(const EntryFacts &facts, const QString &mark);
+// The same for the regular file at `path`, not followed when it is a link.
+bool isFileOfMark(const QString &path, const QString &mark);
 
 // Removes the entry `name` directly inside `folder` when `isOwn` takes it:
 // a regular file, or a folder with everything beneath it that lies on the

@@ -36,10 +36,12 @@ class Downloader
 {
 public:
     Downloader(const QString &folder, bool endsByItself, const QByteArray &helperLeaves, bool helperIgnoresTerm,
-               bool withHelper)
+               bool withHelper, bool ignoresTerm = false)
         : m_helperFile(QDir(folder).filePath(QStringLiteral("helper.pid")))
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (ignoresTerm)
+            environment.insert(QStringLiteral("STANDIN_IGNORE_TERM"), QStringLiteral("1"));
         environment.insert(QStringLiteral("STANDIN_SCENARIO"), QStringLiteral("live"));
         environment.insert(QStringLiteral("STANDIN_EXIT_CODE"), QString::number(kExitCode));
         // About a second: past the reaper's first look at what it runs.
@@ -98,6 +100,7 @@ private slots:
     void phases_data();
     void phases();
     void leavesWhatNoRunStarted();
+    void stoppedDownloaderHasItsLimit();
 };
 
 void tst_ProcessGroupReaper::phases_data()
@@ -223,6 +226,34 @@ void tst_ProcessGroupReaper::leavesWhatNoRunStarted()
 
     QCOMPARE(::kill(pid_t(detached), SIGTERM), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!processExists(detached), 10000);
+}
+
+// A stopped recorder is left the time its merge takes, but not for ever: one
+// that never ends is killed at its limit, with what it started.
+void tst_ProcessGroupReaper::stoppedDownloaderHasItsLimit()
+{
+    constexpr int kLimitMs = 3 * kGraceMs;
+    ProcessGroupReaper reaper(Logger::get(QStringLiteral("reaper"), false));
+    testsupport::ScopedWorkDir work;
+    Downloader downloader(work.path(), false, QByteArray(), true, true, true);
+    QVERIFY(downloader.start());
+    const qint64 group = downloader.process.processId();
+    reaper.follow(&downloader.process);
+    QTRY_VERIFY_WITH_TIMEOUT(downloader.hasHelper(), 10000);
+
+    const TaskPtr task = std::make_shared<Task>();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    qint64 goneAfter = -1;
+    reaper.watch(group, &downloader.process, task, kGraceMs, true, {}, kLimitMs);
+    ProcessGroupReaper::terminate(&downloader.process);
+    reaper.whenGone(task, [&] { goneAfter = elapsed.elapsed(); });
+    QTRY_VERIFY_WITH_TIMEOUT(goneAfter >= 0, kLimitMs + 10000);
+    QVERIFY2(goneAfter >= kLimitMs - 50, qPrintable(QString::number(goneAfter)));
+    QCOMPARE(downloader.process.state(), QProcess::NotRunning);
+    QCOMPARE(downloader.process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(downloader.process.exitCode(), int(SIGKILL));
+    QVERIFY(!processExists(downloader.helper));
 }
 
 QTEST_GUILESS_MAIN(tst_ProcessGroupReaper)

@@ -39,9 +39,9 @@
 //                      a downloader that is stopped does, then end
 //   STANDIN_MERGE_AT_END_MS  (live, without real-time merge) write no video
 //                      while recording: once asked to end (SIGTERM) or at the
-//                      stream's end, merge the video, taking that many
-//                      milliseconds first, as a downloader without real-time
-//                      merging does
+//                      stream's end, merge the video in a helper it starts
+//                      then, taking that many milliseconds first, as a
+//                      downloader without real-time merging does
 //   STANDIN_OPEN_TRACKS  (hold) write these subtitle tracks (languages, by
 //                      commas) beside the video from the start, holding them
 //                      open while it runs
@@ -49,6 +49,7 @@
 // an existing file; otherwise a placeholder file is written. It works in
 // <tmp-dir>/<save-name>/ and, with --del-after-done=True, removes that folder
 // and all it holds once the video is made, as the downloader does.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <ftw.h>
@@ -403,9 +404,21 @@ int main(int argc, char **argv)
     if (scenario == "live") {
         const bool mergesAtEnd = !realTimeMerge && mergeAtEndMs >= 0;
         // Without real-time merging the segments become the video only at the end.
+        // The merge is a helper it starts once asked to end, as a downloader
+        // runs its muxer then: one that a SIGTERM ends, which only the end's
+        // own grace may kill.
         const auto mergeAtEnd = [&] {
-            pauseMs(mergeAtEndMs);
-            makeVideo(address, video, true);
+            const pid_t merger = ::fork();
+            if (merger == 0) {
+                std::signal(SIGTERM, SIG_DFL);
+                pauseMs(mergeAtEndMs);
+                makeVideo(address, video, true);
+                ::_exit(0);
+            }
+            int status = 0;
+            if (merger > 0)
+                while (::waitpid(merger, &status, 0) < 0 && errno == EINTR) {
+                }
         };
         if (!mergesAtEnd)
             makeVideo(address, video, true);
