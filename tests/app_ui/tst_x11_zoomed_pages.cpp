@@ -477,6 +477,9 @@ void ZoomedPages::barsClearOfFocus()
     // the overlay scroll bars; the bars' own buttons among them.
     QSet<QWidget *> reached;
     int barStops = 0;
+    // From the window's first stop, whatever a row before left focused.
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
     for (int i = 0; i < 80; ++i) {
         QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
         QWidget *focus = QApplication::focusWidget();
@@ -529,7 +532,8 @@ void ZoomedPages::barsClearOfFocus()
     area->setScrollValue(0);
     QWidget *first = area->shownBars().first();
     QVERIFY(first->isVisible());
-    const QPoint over = first->mapFrom(shown, area->barsRect().center());
+    const QRect firstSeen = QRect(first->mapTo(shown, QPoint(0, 0)), first->size()).intersected(area->barsRect());
+    const QPoint over = first->mapFrom(shown, firstSeen.center());
     QWheelEvent wheel(over, first->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     // As the window system's: only such a turn goes on to the parents (and
