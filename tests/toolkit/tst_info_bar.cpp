@@ -914,9 +914,9 @@ void tst_InfoBar::areaKeepsFocus_data()
 {
     QTest::addColumn<int>("hostHeight");
     QTest::addColumn<bool>("keyboard");
-    QTest::newRow("a click, room for one") << 400 << false;
+    QTest::newRow("a click, room for one") << 300 << false;
     QTest::newRow("a click, all fit") << 1200 << false;
-    QTest::newRow("Tab, room for one") << 400 << true;
+    QTest::newRow("Tab, room for one") << 300 << true;
 }
 
 // A bar that comes never takes the focus: a control clicked stays focused,
