@@ -20,6 +20,7 @@
 #include "app/view/task_interface.h"
 #include "app/service/version_service.h"
 #include "main_window_fixture.h"
+#include "support/seen_rect.h"
 #include "zoom_starts.h"
 #include "widget_reach.h"
 #include "toolkit/common/style_sheet.h"
@@ -62,20 +63,7 @@ using namespace widgetreach;
 
 namespace {
 
-// The part of the widget seen in its window: cut by every parent, and by the
-// mask a parent or the widget itself is clipped to.
-QRect seenRect(const QWidget *widget)
-{
-    const QWidget *window = widget->window();
-    QRect seen(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    for (const QWidget *part = widget; part && part != window; part = part->parentWidget()) {
-        QRect whole(part->mapTo(window, QPoint(0, 0)), part->size());
-        if (!part->mask().isEmpty())
-            whole = part->mask().boundingRect().translated(whole.topLeft());
-        seen &= whole;
-    }
-    return seen;
-}
+using testsupport::seenRect;
 
 // A row for each page of the window, in each theme.
 void pageRows()

@@ -1,4 +1,5 @@
 #include "button_probe.h"
+#include "support/seen_rect.h"
 
 #include "toolkit/common/color.h"
 #include "toolkit/common/keyboard_focus.h"
@@ -735,19 +736,6 @@ QStringList titles(const QList<InfoBar *> &bars)
     return found;
 }
 
-// What the band shows of a widget, in the host's frame: its rectangle cut by its mask.
-QRect seenInHost(const QWidget *widget, const QWidget *host)
-{
-    QRect seen(widget->mapTo(host, QPoint(0, 0)), widget->size());
-    for (const QWidget *part = widget; part && part != host; part = part->parentWidget()) {
-        QRect whole(part->mapTo(host, QPoint(0, 0)), part->size());
-        if (!part->mask().isEmpty())
-            whole = part->mask().boundingRect().translated(whole.topLeft());
-        seen &= whole;
-    }
-    return seen;
-}
-
 } // namespace
 
 void tst_InfoBar::areaFolds_data()
@@ -825,7 +813,7 @@ void tst_InfoBar::areaFolds()
             if (bar->geometry() != QRect(24, y, area->barWidth(), bar->height()))
                 faults << when + bar->title + QStringLiteral(" at ") + QDebug::toString(bar->geometry());
             // Scrolled wholly past, a bar keeps a single pixel of its corner.
-            const QRect seen = seenInHost(bar, &host);
+            const QRect seen = testsupport::seenRect(bar, &host);
             if (seen.width() * seen.height() > 1 && !area->barsRect().contains(seen))
                 faults << when + bar->title + QStringLiteral(" seen out of the band");
             if (bar->height() < bar->minimumSizeHint().height())
@@ -889,7 +877,7 @@ void tst_InfoBar::areaScrollsToFocus()
         QTRY_VERIFY(control->hasFocus());
         const QRect rect(control->mapTo(&host, QPoint(0, 0)), control->size());
         QVERIFY2(area->barsRect().contains(rect), qPrintable(QDebug::toString(rect)));
-        QCOMPARE(seenInHost(control, &host), rect);
+        QCOMPARE(testsupport::seenRect(control, &host), rect);
     }
     if (!scrolls)
         return;
@@ -903,7 +891,7 @@ void tst_InfoBar::areaScrollsToFocus()
     }
     QCOMPARE(area->scrollValue(), area->scrollMaximum());
     // What it scrolled past is out of sight, and the pointer there reaches what lies beneath.
-    QVERIFY(area->barsRect().contains(seenInHost(bar, &host)));
+    QVERIFY(area->barsRect().contains(testsupport::seenRect(bar, &host)));
     const QPoint above(area->barsRect().left() + 40, area->barsRect().top() - 1);
     QVERIFY(bar->geometry().contains(above));
     QVERIFY(host.childAt(above) == nullptr || !bar->isAncestorOf(host.childAt(above)));
