@@ -3,6 +3,7 @@
 
 #include "toolkit/common/color.h"
 #include "toolkit/common/keyboard_focus.h"
+#include "toolkit/common/translator.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
 
@@ -95,6 +96,8 @@ private slots:
     void sameKeyReplaces();
     void areaFolds_data();
     void areaFolds();
+    void areaFoldLineTranslated_data();
+    void areaFoldLineTranslated();
     void areaScrollsToFocus_data();
     void areaScrollsToFocus();
     void areaKeepsFocus_data();
@@ -843,6 +846,41 @@ void tst_InfoBar::areaFolds()
     QCOMPARE(area->bars().size(), 0);
     QCOMPARE(area->height(), 0);
     QVERIFY(!area->foldButton()->isVisible());
+}
+
+void tst_InfoBar::areaFoldLineTranslated_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("line");
+    // Two failures and five notices folded: each catalogue's word for each,
+    // in the number's form.
+    QTest::newRow("en_US") << "en_US" << "7 more: 2 failures, 5 notices";
+    QTest::newRow("zh_CN") << "zh_CN" << "还有 7 条：2 条失败，5 条通知";
+    QTest::newRow("zh_TW") << "zh_TW" << "還有 7 則：2 則失敗，5 則通知";
+    QTest::newRow("ru_RU") << "ru_RU" << "Ещё 7: 2 сбоя, 5 уведомлений";
+}
+
+void tst_InfoBar::areaFoldLineTranslated()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, line);
+    lumetta::SorvelTranslator translator{QLocale(locale)};
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const auto remove = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+    QWidget host;
+    host.resize(2000, 300);
+    auto *area = new lumetta::InfoBarArea(&host);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    // The first shown, the rest folded after it.
+    lastingBar(&host, QStringLiteral("Shown"), QString(), lumetta::InfoBarIcon::WARNING);
+    for (int i = 0; i < 7; ++i)
+        lastingBar(&host, QString::number(i), QString(),
+                   i < 2 ? lumetta::InfoBarIcon::ERROR : lumetta::InfoBarIcon::INFORMATION);
+    for (int press = 0; press < 8 && area->shownBars().first()->title != QLatin1String("Shown"); ++press)
+        area->foldButton()->click();
+    QCOMPARE(titles(area->shownBars()), QStringList{"Shown"});
+    QCOMPARE(area->foldButton()->text(), line);
 }
 
 void tst_InfoBar::areaScrollsToFocus_data()
