@@ -830,6 +830,10 @@ void tst_InfoBar::areaFolds()
     for (qsizetype i = 0; i < presses.size(); ++i) {
         area->foldButton()->click();
         check(presses.at(i), lines.at(i), QStringLiteral("press %1: ").arg(i + 1));
+        // The bar a press brings in is seen from its top, below a pinned one too.
+        const InfoBar *brought = area->shownBars().last();
+        if (!area->barsRect().contains(QRect(brought->geometry().topLeft(), QSize(brought->width(), 1))))
+            faults << QStringLiteral("press %1: %2 brought in out of sight").arg(i + 1).arg(brought->title);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 

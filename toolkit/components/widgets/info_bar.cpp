@@ -591,6 +591,13 @@ void InfoBarArea::showNext()
     m_newest = nullptr;
     m_scroll = 0;
     place();
+    // Below a pinned bar, the bar brought in is scrolled into the band's sight.
+    for (InfoBar *bar : window()) {
+        if (!bar->isPinned()) {
+            ensureVisible(bar);
+            break;
+        }
+    }
 }
 
 void InfoBarArea::setTop(int top)
