@@ -39,9 +39,8 @@ void Interface::_initWidget()
     lumetta::setFont(titleLabel, kInterfaceTitleFontSize, QFont::DemiBold);
 
     enableTransparentBackground();
-    // The page's lasting messages stand between its header and its view,
-    // in line with what it shows.
-    enableInfoBarArea()->setMargins(QMargins(kInterfaceSideMargin, 0, kInterfaceSideMargin, kInterfaceBarGap));
+    // The page's lasting messages stand below its view, in line with what it shows.
+    enableInfoBarArea()->setMargins(QMargins(kInterfaceSideMargin, kInterfaceBarGap, kInterfaceSideMargin, 0));
     setFocusKeptInSight(true);
 }
 

@@ -10,12 +10,12 @@ namespace cadmora {
 inline constexpr QSize kInterfaceInitialSize{1000, 800};
 inline constexpr int kInterfaceTitleFontSize = 23;
 inline constexpr int kInterfaceSideMargin = 30;
-// Between the page's bars and its view.
+// Between the page's view and its bars.
 inline constexpr int kInterfaceBarGap = 10;
 
 // A titled scrolling page: the title and any widget added to vBoxLayout stay
 // fixed in the header, while view scrolls below them, and the page's lasting
-// bars stand between the two. A subclass gives the viewport a top margin
+// bars stand at its foot, below the view. A subclass gives the viewport a top margin
 // that clears the header.
 class Interface : public ScrollArea
 {

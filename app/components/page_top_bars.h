@@ -12,7 +12,7 @@ namespace cadmora {
 // Keeps the window's own lasting bars (what is told over every page: the
 // database's lock, failures without a tray) in the bar area of the page on
 // show, oldest first among that page's bars: they go along from page to page,
-// below the page's header and above what it scrolls, never over either. The
+// at the page's foot below what it scrolls, never over it. The
 // bars are made on `pages` with no place of their own
 // (InfoBarPosition::NONE) and a negative duration.
 class PageTopBars : public QObject

@@ -87,6 +87,8 @@ void StoreLockBar::show()
     // The title above the text: beside it, a long text would leave the page.
     m_bar = InfoBar::warning(title(), text, Qt::Vertical, true, -1, lumetta::InfoBarPosition::NONE,
                              m_bars->pages());
+    // What waits to be stored stays in sight however many bars come after.
+    m_bar->setPinned(true);
     m_bars->add(m_bar);
     connect(m_bar, &InfoBar::closedSignal, this, [this] {
         m_bar = nullptr;

@@ -150,9 +150,9 @@ void HomeInterface::_initWidget()
     resize(kHomeInitialSize);
     setObjectName(QStringLiteral("packageInterface"));
     enableTransparentBackground();
-    // The page's lasting messages stand above its cards, in line with them
+    // The page's lasting messages stand below its cards, in line with them
     // at both sides (the scroll bar runs beside the cards only).
-    enableInfoBarArea()->setMargins(QMargins(0, 0, kHomeCardRightMargin, kHomeCardSpacing));
+    enableInfoBarArea()->setMargins(QMargins(0, kHomeCardSpacing, kHomeCardRightMargin, kHomeCardSpacing));
     setFocusKeptInSight(true);
     _initKeyboardFocus();
     _connectSignalToSlot();

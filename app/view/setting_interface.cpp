@@ -129,8 +129,8 @@ void SettingInterface::_initWidget()
     lumetta::setFont(settingLabel, kSettingTitleFontSize, QFont::DemiBold);
     // After setWidget, so the content widget is made transparent too.
     enableTransparentBackground();
-    // The page's lasting messages stand below its title, in line with its cards.
-    enableInfoBarArea()->setMargins(QMargins(kSettingSideMargin, 0, kSettingSideMargin, kSettingTopMargin));
+    // The page's lasting messages stand at its foot, in line with its cards.
+    enableInfoBarArea()->setMargins(QMargins(kSettingSideMargin, kSettingTopMargin, kSettingSideMargin, 0));
     setFocusKeptInSight(true);
 
     _initLayout();

@@ -3,6 +3,7 @@
 #include "app/components/task_card.h"
 
 #include "toolkit/common/config.h"
+#include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/label.h"
 
 #include <QAbstractScrollArea>
@@ -605,12 +606,28 @@ void TaskCardView::resizeEvent(QResizeEvent *e)
     _realize();
     if (_contentHeight() != before)
         updateGeometry();
+    placeCommandView();
+}
+
+void TaskCardView::placeCommandView()
+{
     if (!commandView)
         return;
     // Placed in the coordinates of the window it floats in.
     const QWidget *host = commandView->parentWidget() ? commandView->parentWidget() : window();
     const int x = lumetta::floorHalf(host->width()) - lumetta::floorHalf(commandView->width());
-    const int y = host->height() - commandView->sizeHint().height() - kTaskCommandBottomMargin;
+    const int height = commandView->sizeHint().height() + kTaskCommandBottomMargin;
+    int y = host->height() - height;
+    for (const QWidget *page = parentWidget(); page; page = page->parentWidget()) {
+        const lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(page);
+        if (!band)
+            continue;
+        if (band->height() > 0) {
+            const QPoint top = page->mapTo(window(), QPoint(0, band->geometry().top()));
+            y = std::min(y, host->mapFrom(window(), top).y() - height);
+        }
+        break;
+    }
     commandView->move(x, y);
 }
 

@@ -95,6 +95,8 @@ public:
     bool isSelectionMode = false;
     // A child of the main window, which owns it; released with the list.
     QPointer<TaskCommandBarView> commandView;
+    // Floats it at the window's foot, above the band of bars of the page.
+    void placeCommandView();
 
 signals:
     void cardCountChanged(int count);

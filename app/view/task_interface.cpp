@@ -176,8 +176,15 @@ void TaskInterface::_connectSignalToSlot()
     connect(service, &Z3I8ZEService::downloadFinished, this, &TaskInterface::_onDownloadFinished);
     connect(service, &Z3I8ZEService::coverSaved, this, &TaskInterface::_onCoverSaved);
     connect(downloadTaskService(), &DownloadTaskService::videosKept, keptVideosBar, &KeptVideosBar::tell);
-    // The view moves down as bars come: the empty list's card with it.
+    // The view changes its height as bars come: the empty list's card goes
+    // with it, and the selection's command bar stays above them.
     connect(infoBarArea(), &lumetta::InfoBarArea::heightChanged, m_listStatus, &TaskListStatus::place);
+    connect(infoBarArea(), &lumetta::InfoBarArea::heightChanged, this, [this] {
+        for (TaskCardView *list : {static_cast<TaskCardView *>(downloadingTaskView),
+                                   static_cast<TaskCardView *>(successTaskView),
+                                   static_cast<TaskCardView *>(failedTaskView)})
+            list->placeCommandView();
+    });
 }
 
 TaskCardView *TaskInterface::_currentView() const

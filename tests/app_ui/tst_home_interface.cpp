@@ -13,6 +13,7 @@
 #include "app/view/home_interface.h"
 #include "config_card_fixture.h"
 #include "home_fixture.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "support/http_test_server.h"
 #include "support/url_catcher.h"
 #include "toolkit/components/widgets/button.h"
@@ -101,6 +102,8 @@ private slots:
     void downloaderMissing();
     void noTaskFound_data();
     void noTaskFound();
+    void secondPressLandsOnDownload_data();
+    void secondPressLandsOnDownload();
     void batchWithRefusedLine();
     void skippedLinesAreSaid_data();
     void skippedLinesAreSaid();
@@ -464,6 +467,63 @@ void tst_HomeInterface::noTaskFound()
     QCOMPARE(hometest::bars(page).first()->duration, kStayingBarDuration);
     QVERIFY(!hometest::checkButton(hometest::bars(page).first()));
     QCOMPARE(created.count(), 0);
+}
+
+void tst_HomeInterface::secondPressLandsOnDownload_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("scrolled");
+    QTest::newRow("downloader missing") << "missing" << false;
+    QTest::newRow("downloader missing, page scrolled") << "missing" << true;
+    QTest::newRow("no task in the batch") << "batch" << false;
+    QTest::newRow("no task in the batch, page scrolled") << "batch" << true;
+}
+
+// Download pressed twice at one point, with the bar its first press brings in
+// between: the bar takes its room at the page's foot, so that Download and
+// the cards stay where they were and the second press lands on Download too,
+// which keeps the focus, unmarked.
+void tst_HomeInterface::secondPressLandsOnDownload()
+{
+    QFETCH(QString, cause);
+    QFETCH(bool, scrolled);
+    if (cause == "missing")
+        cfg().set(cfg().z3i8zePath, m_settings.filePath(QStringLiteral("no-such-downloader")), false);
+    HomeInterface page;
+    page.setDownloadLink(cause == "batch" ? writeBatch(QStringLiteral("broken.txt"), "no comma here\n")
+                                          : localPlaylist(QStringLiteral("show.m3u8")));
+    page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("show"));
+    page.resize(1000, 900);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QApplication::setActiveWindow(&page);
+    PushButton *download = page.basicSettingCard->downloadButton;
+    if (scrolled) {
+        page.verticalScrollBar()->setValue(download->mapTo(page.view, QPoint(0, 0)).y() - 120);
+        QVERIFY(page.verticalScrollBar()->value() > 0);
+    }
+    const int value = page.verticalScrollBar()->value();
+    const QPoint at = download->mapTo(&page, download->rect().center());
+    QCOMPARE(page.childAt(at), download);
+    QSignalSpy pressed(download, &QAbstractButton::clicked);
+
+    QTest::mouseClick(download, Qt::LeftButton, Qt::NoModifier, download->mapFrom(&page, at));
+    QCOMPARE(hometest::bars(page).size(), 1);
+    QVERIFY(page.infoBarArea()->holds(hometest::bars(page).first()));
+    // Nothing moved: not the view, not Download under the pointer.
+    QCOMPARE(page.verticalScrollBar()->value(), value);
+    QCOMPARE(download->mapTo(&page, download->rect().center()), at);
+    QWidget *under = page.childAt(at);
+    QCOMPARE(under, download);
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(&page, at));
+    QCOMPARE(pressed.count(), 2);
+    QCOMPARE(QApplication::focusWidget(), download);
+    QVERIFY(!lumetta::FocusMark::of(download)->isShown());
+
+    // Closed, the bar leaves everything where it was too.
+    hometest::bars(page).first()->closeButton->click();
+    QCOMPARE(page.verticalScrollBar()->value(), value);
+    QCOMPARE(page.childAt(at), download);
 }
 
 void tst_HomeInterface::batchWithRefusedLine()

@@ -121,11 +121,10 @@ QList<InfoBar *> shownBarsTitled(const QWidget *window, const QString &title)
 }
 
 // Where the window's bars begin in the bar area of `page`, in its frame:
-// below its fixed header (title, list switch), or at its top without one.
-int belowTitle(ScrollArea *page)
+// at its foot, below what it scrolls.
+int bandTop(ScrollArea *page)
 {
-    const lumetta::InfoBarArea *area = page->infoBarArea();
-    return area->top() + area->margins().top();
+    return page->infoBarArea()->barsRect().top();
 }
 
 // Where a bar of the page's area ends at the right, in its frame.
@@ -562,7 +561,7 @@ private slots:
         QCOMPARE(bar->content, content);
         QCOMPARE(bar->duration, -1);
         QVERIFY(m_window->stackedWidget->isAncestorOf(bar));
-        QTRY_COMPARE(bar->y(), belowTitle(m_window->homeInterface));
+        QTRY_COMPARE(bar->y(), bandTop(m_window->homeInterface));
 
         // Its button shows the failed list.
         const QList<QPushButton *> buttons = bar->findChildren<QPushButton *>();
@@ -676,14 +675,14 @@ private slots:
         // Re-fitted to its new text, it still rests at the top right, below
         // the page's title, whichever page shows.
         QTRY_COMPARE(bar->geometry().right() + 1, barRight(m_window->homeInterface));
-        QCOMPARE(bar->y(), belowTitle(m_window->homeInterface));
+        QCOMPARE(bar->y(), bandTop(m_window->homeInterface));
         m_window->switchTo(m_window->taskInterface);
-        QTRY_COMPARE(bar->y(), belowTitle(m_window->taskInterface));
+        QTRY_COMPARE(bar->y(), bandTop(m_window->taskInterface));
         // Neither the title nor the switch of the lists is covered.
         QVERIFY(bar->y() > m_window->taskInterface->titleLabel->geometry().bottom());
         QVERIFY(bar->y() > m_window->taskInterface->pivot->geometry().bottom());
         m_window->switchTo(m_window->homeInterface);
-        QTRY_COMPARE(bar->y(), belowTitle(m_window->homeInterface));
+        QTRY_COMPARE(bar->y(), bandTop(m_window->homeInterface));
         QVERIFY(m_window->stackedWidget->isAncestorOf(bar));
         QCOMPARE(bar->content, content);
         // Those tasks stay on their list for this session.
@@ -742,7 +741,7 @@ private slots:
         InfoBar *bar = shown().first();
         QCOMPARE(bar->content, content);
         QTRY_COMPARE(bar->geometry().right() + 1, barRight(m_window->taskInterface));
-        QTRY_COMPARE(bar->y(), belowTitle(m_window->taskInterface));
+        QTRY_COMPARE(bar->y(), bandTop(m_window->taskInterface));
 
         // A refusal meanwhile stands below it.
         emit m3u8Service()->taskNotStored(taskNamed("refused"), QStringLiteral("database or disk is full"));
@@ -757,7 +756,7 @@ private slots:
         QPointer<InfoBar> guard(bar);
         emit m_window->databaseThread->storeLockEnded();
         QTRY_VERIFY(!guard);
-        QTRY_COMPARE(refusal->y(), belowTitle(m_window->taskInterface));
+        QTRY_COMPARE(refusal->y(), bandTop(m_window->taskInterface));
         refusal->close();
         QTRY_VERIFY(shown().isEmpty());
 
@@ -863,7 +862,7 @@ private slots:
                                                             QStringLiteral("illegal value"), aside);
         QTRY_COMPARE(shown().size(), 1);
         QCOMPARE(shown().first()->content, content);
-        QTRY_COMPARE(shown().first()->y(), belowTitle(m_window->homeInterface));
+        QTRY_COMPARE(shown().first()->y(), bandTop(m_window->homeInterface));
         shown().first()->close();
         QTRY_VERIFY(shown().isEmpty());
     }

@@ -336,12 +336,12 @@ void tst_SettingInterface::restartNotice()
         QVERIFY(bar->position == InfoBar::Position::BOTTOM);
         QCOMPARE(bar->orient, Qt::Horizontal);
         QVERIFY(bar->isClosable);
-        // In the page's bar area, below its title, the view below it.
+        // In the page's bar area at its foot, below its title and its view.
         QVERIFY(bar->isVisible());
         QVERIFY(page.infoBarArea()->holds(bar));
-        QCOMPARE(bar->y(), page.infoBarArea()->top());
+        QCOMPARE(bar->y(), page.infoBarArea()->barsRect().top());
         QVERIFY(bar->y() > page.settingLabel->geometry().bottom());
-        QVERIFY(page.viewport()->geometry().top() > bar->geometry().bottom());
+        QVERIFY(page.viewport()->geometry().bottom() < bar->y());
     }
 }
 

@@ -145,6 +145,7 @@ private slots:
     void switchingListsEndsSelection();
     void selectionBarLeavesTheLastCardInSight_data();
     void selectionBarLeavesTheLastCardInSight();
+    void commandBarAboveTheBand();
     void scrollRangeFollowsShownList();
     void openFailedOnThePage();
 
@@ -512,6 +513,30 @@ void tst_TaskInterface::selectionBarLeavesTheLastCardInSight()
 
     list->setSelectionMode(false);
     QTRY_COMPARE(list->height(), before);
+}
+
+// The selection's command bar floats above the page's band at its foot, as
+// bars come and go there.
+void tst_TaskInterface::commandBarAboveTheBand()
+{
+    m_page->successTaskView->addTask(m_fixture.makeTask("f1", TaskStatus::SUCCESS));
+    m_page->stackedWidget->setCurrentIndex(1);
+    topCard<TaskCardBase>(m_page, m_page->successTaskView)->setChecked(true);
+    TaskCommandBarView *bar = m_page->successTaskView->commandView;
+    QVERIFY(bar->isVisible());
+    const auto bottomIn = [&](const QWidget *widget) {
+        return widget->mapTo(m_page->window(), QPoint(0, widget->height())).y();
+    };
+    const int alone = bottomIn(bar);
+    QPointer<InfoBar> lasting = InfoBar::error(QStringLiteral("Cannot open the log"), QStringLiteral("/videos/a.log"),
+                                               Qt::Vertical, true, -1, lumetta::InfoBarPosition::BOTTOM, m_page);
+    lumetta::InfoBarArea *band = m_page->infoBarArea();
+    QVERIFY(band->holds(lasting));
+    const int bandTop = m_page->mapTo(m_page->window(), band->geometry().topLeft()).y();
+    QVERIFY2(bottomIn(bar) <= bandTop, qPrintable(QStringLiteral("%1 below %2").arg(bottomIn(bar)).arg(bandTop)));
+    lasting->close();
+    QCOMPARE(bottomIn(bar), alone);
+    m_page->successTaskView->setSelectionMode(false);
 }
 
 void tst_TaskInterface::switchingListsEndsSelection()

@@ -90,13 +90,13 @@ void tst_X11HomeInterface::page()
     InfoBar *bar = home->findChild<InfoBar *>();
     QVERIFY(bar);
     QTRY_VERIFY(bar->isVisible());
-    // It stays until closed: in the page's bar area, above the cards and as wide as they are.
+    // It stays until closed: in the page's bar area at its foot, below the cards and as wide as they are.
     QVERIFY(home->infoBarArea()->holds(bar));
-    QCOMPARE(bar->pos(), QPoint(0, 0));
+    QCOMPARE(bar->pos(), QPoint(0, home->infoBarArea()->barsRect().top()));
     const QWidget *card = home->basicSettingCard;
     QCOMPARE(bar->mapTo(home, QPoint(bar->width() - 1, 0)).x(), card->mapTo(home, QPoint(card->width() - 1, 0)).x());
-    QVERIFY(home->viewport()->geometry().top() > bar->geometry().bottom());
-    // On the screen, the cards moved down below it.
+    QVERIFY(home->viewport()->geometry().bottom() < bar->geometry().top());
+    // On the screen, below the cards, which stayed where they were.
     QVERIFY(!shot::settledImage(&window, before, QRect(bar->mapTo(&window, QPoint()), bar->size())).isNull());
 
     // Top to bottom, nothing overlapping, nothing wider than the page.

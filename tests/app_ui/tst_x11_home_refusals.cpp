@@ -103,7 +103,10 @@ void tst_X11HomeRefusals::checkBar(const InfoBar *bar, const QWidget *page)
 {
     QVERIFY(bar);
     QVERIFY2(bar->x() >= 0 && bar->geometry().right() < page->width(), qPrintable(bar->content));
-    QVERIFY(bar->y() >= 0 && bar->geometry().bottom() < page->height());
+    // Within the page, or, taller than its band's share, seen in the band as it scrolls.
+    const lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(page);
+    const bool scrolls = band && band->holds(bar) && band->scrollMaximum() > 0;
+    QVERIFY(bar->y() >= 0 && (bar->geometry().bottom() < page->height() || scrolls));
     const QLabel *content = bar->contentLabel;
     // Wrapped by the bar to its width: the same words.
     const QRegularExpression blanks(QStringLiteral("\\s+"));
@@ -123,7 +126,10 @@ InfoBar *tst_X11HomeRefusals::bandBar(const QWidget *page)
     InfoBar *bar = band->bars().first();
     if (!band->shownBars().contains(bar))
         band->foldButton()->click();
-    if (!band->shownBars().contains(bar) || !band->geometry().contains(bar->geometry()))
+    // Whole in the band, or taller than its share and seen from its top, the band scrolling.
+    const bool whole = band->geometry().contains(bar->geometry());
+    const bool scrolls = band->scrollMaximum() > 0 && bar->y() == band->barsRect().top();
+    if (!band->shownBars().contains(bar) || !(whole || scrolls))
         return nullptr;
     return bar;
 }

@@ -105,7 +105,8 @@ QImage grab(const QString &window)
 bool barShownIn(const QString &window, const QColor &barColour)
 {
     const QImage shot = grab(window);
-    for (int y = 40; y < shot.height() / 2; y += 4) {
+    // The page's band stands at its foot.
+    for (int y = 40; y < shot.height(); y += 4) {
         if (closeTo(shot.pixelColor(shot.width() - 120, y), barColour, 4))
             return true;
     }
@@ -500,7 +501,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(barShown(), 30000);
         const QString shot = QStringLiteral("main_window_task_not_saved_%1_%2.png").arg(tasks).arg(theme.toLower());
         QVERIFY(stillImage(window).save(shot));
-        // On the task page it stands below the page's title.
+        // On the task page it stands at the page's foot.
         click(window, kTaskItem);
         xdotool({"mousemove", "0", "0"});
         QTRY_VERIFY_WITH_TIMEOUT(barShown(), 10000);

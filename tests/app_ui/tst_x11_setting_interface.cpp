@@ -93,16 +93,17 @@ void tst_X11SettingInterface::page()
     QCOMPARE(page->autoResetLinkCard->switchButton->label->text(), off);
 
     // A restart notice in the page's bar area, as a zoom change shows it:
-    // below the title, above the cards.
+    // at the page's foot, below the cards.
     const QImage before = window.screen()->grabWindow(window.winId()).toImage();
     page->zoomCard->comboBox->setCurrentIndex(1);
     InfoBar *bar = page->findChild<InfoBar *>();
     QVERIFY(bar);
     QVERIFY(bar->isVisible());
     QVERIFY(page->infoBarArea()->holds(bar));
-    QCOMPARE(bar->pos(), QPoint(kSettingSideMargin, kSettingTitleBand));
+    QCOMPARE(bar->pos(), QPoint(kSettingSideMargin, page->infoBarArea()->barsRect().top()));
+    QCOMPARE(bar->geometry().bottom(), page->height() - kSettingBottomMargin - 1);
     QCOMPARE(bar->geometry().right(), page->width() - kSettingSideMargin - 1);
-    QVERIFY(page->viewport()->geometry().top() > bar->geometry().bottom());
+    QVERIFY(page->viewport()->geometry().bottom() < bar->geometry().top());
     QVERIFY(!shot::settledImage(&window, before, QRect(bar->mapTo(&window, QPoint()), bar->size())).isNull());
     // Painted there: its tint just inside its foot, the page just above it.
     const QPoint inside = bar->mapTo(&window, QPoint(bar->width() / 2, bar->height() - 4));

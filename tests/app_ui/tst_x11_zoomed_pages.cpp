@@ -10,6 +10,7 @@
 #include "app/components/config_card.h"
 #include "app/components/empty_status_widget.h"
 #include "app/components/open_failure_bar.h"
+#include "app/components/store_lock_bar.h"
 #include "app/components/task_card.h"
 #include "app/components/task_name_label.h"
 #include "app/service/z3i8ze_service.h"
@@ -19,6 +20,7 @@
 #include "app/view/task_interface.h"
 #include "app/service/version_service.h"
 #include "main_window_fixture.h"
+#include "support/seen_rect.h"
 #include "zoom_starts.h"
 #include "widget_reach.h"
 #include "toolkit/common/style_sheet.h"
@@ -61,20 +63,7 @@ using namespace widgetreach;
 
 namespace {
 
-// The part of the widget seen in its window: cut by every parent, and by the
-// mask a parent or the widget itself is clipped to.
-QRect seenRect(const QWidget *widget)
-{
-    const QWidget *window = widget->window();
-    QRect seen(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    for (const QWidget *part = widget; part && part != window; part = part->parentWidget()) {
-        QRect whole(part->mapTo(window, QPoint(0, 0)), part->size());
-        if (!part->mask().isEmpty())
-            whole = part->mask().boundingRect().translated(whole.topLeft());
-        seen &= whole;
-    }
-    return seen;
-}
+using testsupport::seenRect;
 
 // A row for each page of the window, in each theme.
 void pageRows()
@@ -98,6 +87,14 @@ QString cutBy(const QWidget *widget)
             return QStringLiteral(", cut by %1 at %2").arg(describe(part), QDebug::toString(at));
     }
     return QString();
+}
+
+QStringList titles(const QList<InfoBar *> &bars)
+{
+    QStringList found;
+    for (const InfoBar *bar : bars)
+        found << bar->title;
+    return found;
 }
 
 bool isInBar(const QWidget *widget)
@@ -423,19 +420,27 @@ void ZoomedPages::barsClearOfFocus()
         return QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size());
     };
     // What the area shows now: its bars and its fold line clear of one
-    // another, of the header and of the view, within its share.
+    // another, of the header and of the view, within its share; a bar taller
+    // than the band is seen only inside the band, which scrolls.
     const auto checkArea = [&](const QString &when) {
         QList<const QWidget *> parts;
         for (const InfoBar *bar : area->shownBars())
             parts << bar;
         if (area->foldButton()->isVisible())
             parts << area->foldButton();
+        const QRect inBand(shown->mapTo(m_window.get(), area->barsRect().topLeft()), area->barsRect().size());
         for (int i = 0; i < parts.size(); ++i) {
-            const QRect part = inWindow(parts.at(i));
-            if (seenRect(parts.at(i)) != part)
+            QRect part = seenRect(parts.at(i));
+            // Scrolled wholly past, a bar keeps a single pixel of its corner.
+            if (part.width() * part.height() <= 1)
+                continue;
+            if (parts.at(i) == area->foldButton() ? part != inWindow(parts.at(i)) : !inBand.contains(part))
                 faults << when + describe(parts.at(i)) + QStringLiteral(" is cut at ") + QDebug::toString(part);
+            if (parts.at(i) == area->shownBars().value(0) && area->scrollValue() == 0
+                && inWindow(parts.at(i)).height() <= inBand.height() && part != inWindow(parts.at(i)))
+                faults << when + QStringLiteral("the bar on top is not whole");
             for (int j = i + 1; j < parts.size(); ++j) {
-                if (part.intersects(inWindow(parts.at(j))))
+                if (part.intersects(seenRect(parts.at(j))))
                     faults << when + describe(parts.at(i)) + QStringLiteral(" lies over ") + describe(parts.at(j));
             }
             for (const QWidget *title : std::as_const(header)) {
@@ -445,11 +450,13 @@ void ZoomedPages::barsClearOfFocus()
             if (part.intersects(inWindow(shown->viewport())))
                 faults << when + describe(parts.at(i)) + QStringLiteral(" lies over the page's view");
         }
-        // Beyond its share only while the user has opened it.
-        if (area->height() > area->maximumHeight() && !area->isOpen())
+        if (area->height() > area->maximumHeight())
             faults << when + QStringLiteral("the bar area takes %1 of %2 px").arg(area->height()).arg(shown->height());
         if (area->shownBars().size() + area->foldedCount() != bars().size())
             faults << when + QStringLiteral("a bar is neither shown nor folded");
+        // The database's lock is never folded behind another bar.
+        if (!titles(area->shownBars()).contains(StoreLockBar::title()))
+            faults << when + QStringLiteral("the lock's bar is folded");
     };
     checkArea(QString());
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("top"), dark)));
@@ -458,6 +465,9 @@ void ZoomedPages::barsClearOfFocus()
     // the overlay scroll bars; the bars' own buttons among them.
     QSet<QWidget *> reached;
     int barStops = 0;
+    // From the window's first stop, whatever a row before left focused.
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
     for (int i = 0; i < 80; ++i) {
         QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
         QWidget *focus = QApplication::focusWidget();
@@ -475,7 +485,7 @@ void ZoomedPages::barsClearOfFocus()
         if (seen != inWindow(focus))
             faults << describe(focus) + QStringLiteral(" is out of sight at ") + QDebug::toString(inWindow(focus));
         for (const InfoBar *bar : area->shownBars()) {
-            if (!bar->isAncestorOf(focus) && inWindow(bar).intersects(seen))
+            if (!bar->isAncestorOf(focus) && seenRect(bar).intersects(seen))
                 faults << QStringLiteral("%1 is under the bar \"%2\"").arg(describe(focus), bar->title);
         }
         for (const ScrollBar *bar : shown->findChildren<ScrollBar *>(Qt::FindDirectChildrenOnly)) {
@@ -505,18 +515,22 @@ void ZoomedPages::barsClearOfFocus()
     if (seenBars.size() != bars().size())
         faults << QStringLiteral("%1 of %2 bars were ever shown").arg(seenBars.size()).arg(bars().size());
 
-    // The wheel over a bar (or the fold line of a band folded whole) scrolls the page.
+    // The wheel over a bar scrolls the band where it scrolls, else the page.
     shown->verticalScrollBar()->setValue(0);
-    QWidget *first = area->shownBars().isEmpty() ? static_cast<QWidget *>(area->foldButton()) : area->shownBars().first();
+    area->setScrollValue(0);
+    QWidget *first = area->shownBars().first();
     QVERIFY(first->isVisible());
-    const QPoint over = first->rect().center();
+    const QRect firstSeen = QRect(first->mapTo(shown, QPoint(0, 0)), first->size()).intersected(area->barsRect());
+    const QPoint over = first->mapFrom(shown, firstSeen.center());
     QWheelEvent wheel(over, first->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     // As the window system's: only such a turn goes on to the parents (and
     // sendEvent would take that mark off).
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     qApp->notify(first, &wheel);
-    if (shown->verticalScrollBar()->maximum() > 0)
+    if (area->scrollMaximum() > 0)
+        QVERIFY2(area->scrollValue() > 0, "the wheel over a bar did not scroll the band");
+    else if (shown->verticalScrollBar()->maximum() > 0)
         QTRY_VERIFY2(shown->verticalScrollBar()->value() > 0, "the wheel over a bar did not scroll the page");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
@@ -783,7 +797,8 @@ void ZoomedPages::scrollBarBesideView()
     lumetta::InfoBarArea *area = shown->infoBarArea();
     QVERIFY(area);
     QTRY_VERIFY(area->height() > 0);
-    QTRY_COMPARE(shown->viewport()->geometry().top(), shown->ownViewportMargins().top() + area->height());
+    QTRY_COMPARE(shown->viewport()->geometry().bottom() + 1,
+                 shown->height() - shown->ownViewportMargins().bottom() - area->height());
 
     ScrollBar *bar = shown->scrollDelagate->vScrollBar;
     QStringList faults;

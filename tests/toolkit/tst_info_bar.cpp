@@ -1,6 +1,9 @@
 #include "button_probe.h"
+#include "support/seen_rect.h"
 
 #include "toolkit/common/color.h"
+#include "toolkit/common/keyboard_focus.h"
+#include "toolkit/common/translator.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
 
@@ -93,6 +96,12 @@ private slots:
     void sameKeyReplaces();
     void areaFolds_data();
     void areaFolds();
+    void areaFoldLineTranslated_data();
+    void areaFoldLineTranslated();
+    void areaScrollsToFocus_data();
+    void areaScrollsToFocus();
+    void areaKeepsFocus_data();
+    void areaKeepsFocus();
     void areaTakesOnlyLastingBars();
 };
 
@@ -711,11 +720,15 @@ void tst_InfoBar::sameKeyReplaces()
 
 namespace {
 
-// A bar that stays until closed, on the host.
-InfoBar *lastingBar(QWidget *host, const QString &title, const QString &key = QString())
+// A bar that stays until closed, on the host, of the given severity, with a
+// button below its texts as the open failures' Copy.
+InfoBar *lastingBar(QWidget *host, const QString &title, const QString &key = QString(),
+                    const lumetta::InfoBarIcon &icon = lumetta::InfoBarIcon::WARNING)
 {
-    return InfoBar::warning(title, QStringLiteral("Another program is holding the task database."),
-                            lumetta::InfoBarOptions().setOrient(Qt::Vertical).setDuration(-1).setParent(host).setKey(key));
+    InfoBar *bar = InfoBar::new_(icon, title, QStringLiteral("Another program is holding the task database."),
+                                 lumetta::InfoBarOptions().setOrient(Qt::Vertical).setDuration(-1).setParent(host).setKey(key));
+    bar->addWidget(new PushButton(QStringLiteral("Copy")));
+    return bar;
 }
 
 QStringList titles(const QList<InfoBar *> &bars)
@@ -731,67 +744,98 @@ QStringList titles(const QList<InfoBar *> &bars)
 void tst_InfoBar::areaFolds_data()
 {
     QTest::addColumn<int>("hostHeight");
+    // The first bar is the database's lock, which no other folds away.
+    QTest::addColumn<bool>("pinned");
     QTest::addColumn<QStringList>("shown");
-    // The fold button's presses, and what shows after each.
+    QTest::addColumn<QString>("line");
+    // The fold line's presses: what shows after each, and what the line says then.
     QTest::addColumn<QList<QStringList>>("presses");
+    QTest::addColumn<QStringList>("lines");
     using L = QList<QStringList>;
-    QTest::newRow("all fit") << 1200 << QStringList{"A", "B", "C"} << L{};
-    // The newest is seen at once; the older ones come in turn.
-    QTest::newRow("one fits") << 360 << QStringList{"C"} << L{{"A"}, {"B"}, {"C"}};
-    // Folded whole: the line names the newest; opened, each bar once, then
-    // folded back.
-    QTest::newRow("none fits") << 200 << QStringList{} << L{{"C"}, {"A"}, {"B"}, {}};
+    QTest::newRow("all fit") << 1200 << false << QStringList{"A", "B", "C"} << QString() << L{} << QStringList{};
+    // The newest is seen at once; the line names what comes next or, past
+    // the last, what comes back, and how many of each kind.
+    const QStringList turns{"2 more: 1 warning, 1 notice", "1 more: 1 notice", "2 earlier: 1 failure, 1 warning"};
+    QTest::newRow("one fits") << 400 << false << QStringList{"C"} << QStringLiteral("2 earlier: 1 failure, 1 warning")
+                              << L{{"A"}, {"B"}, {"C"}} << turns;
+    // Taller than its share, the bar on show is whole all the same: the band
+    // scrolls inside itself.
+    QTest::newRow("none fits") << 200 << false << QStringList{"C"} << QStringLiteral("2 earlier: 1 failure, 1 warning")
+                               << L{{"A"}, {"B"}, {"C"}} << turns;
+    // The lock stays whatever else comes; the others page below it.
+    QTest::newRow("pinned, one fits") << 700 << true << QStringList{"A", "C"} << QStringLiteral("1 earlier: 1 warning")
+                                      << L{{"A", "B"}, {"A", "C"}} << QStringList{"1 more: 1 notice", "1 earlier: 1 warning"};
+    QTest::newRow("pinned, none fits") << 200 << true << QStringList{"A"} << QStringLiteral("2 more: 1 warning, 1 notice")
+                                       << L{{"A", "C"}, {"A"}, {"A", "B"}}
+                                       << QStringList{"1 earlier: 1 warning", "2 more: 1 warning, 1 notice", "1 more: 1 notice"};
 }
 
-// The band shows the bars that fit its share, oldest first, the newest seen
-// at once; what does not fit folds into one line whose button brings each in
-// turn. A bar closed or replaced by its key frees its room for a folded one.
+// The band at the host's foot shows the bars that fit its share, pinned
+// ones first, the newest seen at once and at least one whole, scrolling
+// inside the band when taller than its share; what does not fit folds into
+// one line that names how many and of what kind and changes at each press.
+// A bar closed or replaced by its key frees its room for a folded one.
 void tst_InfoBar::areaFolds()
 {
     QFETCH(int, hostHeight);
+    QFETCH(bool, pinned);
     QFETCH(QStringList, shown);
+    QFETCH(QString, line);
     QFETCH(QList<QStringList>, presses);
+    QFETCH(QStringList, lines);
     QWidget host;
     host.resize(600, hostHeight);
     auto *area = new lumetta::InfoBarArea(&host);
     QCOMPARE(lumetta::InfoBarArea::of(&host), area);
-    area->setMargins(QMargins(24, 0, 24, 8));
+    area->setMargins(QMargins(24, 8, 24, 0));
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     QSignalSpy heights(area, &lumetta::InfoBarArea::heightChanged);
-    for (const char *title : {"A", "B", "C"})
-        lastingBar(&host, QString::fromLatin1(title), QStringLiteral("key ") + QLatin1String(title));
+    lastingBar(&host, QStringLiteral("A"), QStringLiteral("key A"), lumetta::InfoBarIcon::ERROR)->setPinned(pinned);
+    lastingBar(&host, QStringLiteral("B"), QStringLiteral("key B"), lumetta::InfoBarIcon::WARNING);
+    lastingBar(&host, QStringLiteral("C"), QStringLiteral("key C"), lumetta::InfoBarIcon::INFORMATION);
     QCOMPARE(titles(area->bars()), (QStringList{"A", "B", "C"}));
-    QCOMPARE(titles(area->shownBars()), shown);
-    QCOMPARE(area->foldedCount(), 3 - shown.size());
-    QCOMPARE(area->foldButton()->isVisible(), shown.size() < 3);
     QVERIFY(!heights.isEmpty());
     QCOMPARE(heights.last().first().toInt(), area->height());
-    if (shown.isEmpty())
-        QCOMPARE(area->foldButton()->text(), QStringLiteral("C \u00b7 2 more"));
-    else if (shown.size() < 3)
-        QCOMPARE(area->foldButton()->text(), QStringLiteral("%1 more").arg(3 - shown.size()));
-    if (!area->isOpen())
-        QVERIFY(area->height() <= area->maximumHeight());
-    // Shown bars one under another, as wide as the band, none over another.
-    const auto laidOut = [&] {
-        int y = area->top() + area->margins().top();
-        for (const InfoBar *bar : area->shownBars()) {
+
+    QStringList faults;
+    const auto check = [&](const QStringList &expected, const QString &text, const QString &when) {
+        if (titles(area->shownBars()) != expected)
+            faults << when + QStringLiteral("shown ") + titles(area->shownBars()).join(' ');
+        if (area->foldedCount() != 3 - expected.size())
+            faults << when + QStringLiteral("%1 folded").arg(area->foldedCount());
+        if (area->foldButton()->isVisible() != !text.isEmpty() || (!text.isEmpty() && area->foldButton()->text() != text))
+            faults << when + QStringLiteral("the line says \"%1\"").arg(area->foldButton()->text());
+        // At the foot, within its share, the bars within it whole and in sight
+        // once scrolled to, one under another, none over another.
+        const QRect band = area->geometry();
+        if (band.bottom() + 1 != host.height() || area->height() > area->maximumHeight())
+            faults << when + QStringLiteral("the band stands at ") + QDebug::toString(band);
+        int y = area->barsRect().top() - area->scrollValue();
+        for (InfoBar *bar : area->shownBars()) {
             if (bar->geometry() != QRect(24, y, area->barWidth(), bar->height()))
-                return false;
+                faults << when + bar->title + QStringLiteral(" at ") + QDebug::toString(bar->geometry());
+            // Scrolled wholly past, a bar keeps a single pixel of its corner.
+            const QRect seen = testsupport::seenRect(bar, &host);
+            if (seen.width() * seen.height() > 1 && !area->barsRect().contains(seen))
+                faults << when + bar->title + QStringLiteral(" seen out of the band");
+            if (bar->height() < bar->minimumSizeHint().height())
+                faults << when + bar->title + QStringLiteral(" is cut");
             y += bar->height() + lumetta::InfoBarArea::SPACING;
         }
-        return true;
+        if (area->foldButton()->isVisible() && area->foldButton()->geometry().top() <= area->barsRect().bottom())
+            faults << when + QStringLiteral("the line lies over the bars");
     };
-    QVERIFY(laidOut());
-
-    for (const QStringList &after : std::as_const(presses)) {
+    check(shown, line, QString());
+    for (qsizetype i = 0; i < presses.size(); ++i) {
         area->foldButton()->click();
-        QCOMPARE(titles(area->shownBars()), after);
-        QVERIFY(laidOut());
-        if (!area->isOpen())
-            QVERIFY(area->height() <= area->maximumHeight());
+        check(presses.at(i), lines.at(i), QStringLiteral("press %1: ").arg(i + 1));
+        // The bar a press brings in is seen from its top, below a pinned one too.
+        const InfoBar *brought = area->shownBars().last();
+        if (!area->barsRect().contains(QRect(brought->geometry().topLeft(), QSize(brought->width(), 1))))
+            faults << QStringLiteral("press %1: %2 brought in out of sight").arg(i + 1).arg(brought->title);
     }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 
     // A keyed bar replaces the one of its key, folded or not; closed, a bar
     // gives its room to the others.
@@ -799,16 +843,159 @@ void tst_InfoBar::areaFolds()
     lastingBar(&host, QStringLiteral("A again"), QStringLiteral("key A"));
     QTRY_VERIFY(!replaced);
     QCOMPARE(titles(area->bars()), (QStringList{"B", "C", "A again"}));
-    // The newest told at once: shown, or named by the line of a band folded whole.
-    if (shown.isEmpty())
-        QVERIFY(area->foldButton()->text().startsWith(QStringLiteral("A again")));
-    else
-        QVERIFY(area->shownBars().contains(area->bars().last()));
+    // The newest told at once.
+    QVERIFY(area->shownBars().contains(area->bars().last()));
     for (InfoBar *bar : area->bars())
         bar->close();
     QCOMPARE(area->bars().size(), 0);
     QCOMPARE(area->height(), 0);
     QVERIFY(!area->foldButton()->isVisible());
+}
+
+void tst_InfoBar::areaFoldLineTranslated_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("line");
+    // Two failures and five notices folded: each catalogue's word for each,
+    // in the number's form.
+    QTest::newRow("en_US") << "en_US" << "7 more: 2 failures, 5 notices";
+    QTest::newRow("zh_CN") << "zh_CN" << "还有 7 条：2 条失败，5 条通知";
+    QTest::newRow("zh_TW") << "zh_TW" << "還有 7 則：2 則失敗，5 則通知";
+    QTest::newRow("ru_RU") << "ru_RU" << "Ещё 7: 2 сбоя, 5 уведомлений";
+}
+
+void tst_InfoBar::areaFoldLineTranslated()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, line);
+    lumetta::SorvelTranslator translator{QLocale(locale)};
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const auto remove = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+    QWidget host;
+    host.resize(2000, 300);
+    auto *area = new lumetta::InfoBarArea(&host);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    // The first shown, the rest folded after it.
+    lastingBar(&host, QStringLiteral("Shown"), QString(), lumetta::InfoBarIcon::WARNING);
+    for (int i = 0; i < 7; ++i)
+        lastingBar(&host, QString::number(i), QString(),
+                   i < 2 ? lumetta::InfoBarIcon::ERROR : lumetta::InfoBarIcon::INFORMATION);
+    for (int press = 0; press < 8 && area->shownBars().first()->title != QLatin1String("Shown"); ++press)
+        area->foldButton()->click();
+    QCOMPARE(titles(area->shownBars()), QStringList{"Shown"});
+    QCOMPARE(area->foldButton()->text(), line);
+}
+
+void tst_InfoBar::areaScrollsToFocus_data()
+{
+    QTest::addColumn<int>("hostHeight");
+    QTest::newRow("taller than its share") << 200;
+    QTest::newRow("in its share") << 800;
+}
+
+// A bar taller than the band's share scrolls inside the band: Tab to its
+// buttons brings each wholly into the band's sight, the wheel over it
+// scrolls it, and what it scrolled past neither shows nor takes the pointer.
+void tst_InfoBar::areaScrollsToFocus()
+{
+    QFETCH(int, hostHeight);
+    QWidget host;
+    host.resize(600, hostHeight);
+    auto *area = new lumetta::InfoBarArea(&host);
+    area->setMargins(QMargins(24, 8, 24, 0));
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QApplication::setActiveWindow(&host);
+    InfoBar *bar = lastingBar(&host, QStringLiteral("Cannot open the log"));
+    auto *copy = bar->findChild<PushButton *>();
+    QVERIFY(copy);
+    const bool scrolls = bar->height() > area->barsRect().height();
+    QCOMPARE(area->scrollMaximum() > 0, scrolls);
+    QVERIFY(area->height() <= area->maximumHeight() || !scrolls);
+
+    for (QWidget *control : {static_cast<QWidget *>(copy), static_cast<QWidget *>(bar->closeButton)}) {
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        const QRect rect(control->mapTo(&host, QPoint(0, 0)), control->size());
+        QVERIFY2(area->barsRect().contains(rect), qPrintable(QDebug::toString(rect)));
+        QCOMPARE(testsupport::seenRect(control, &host), rect);
+    }
+    if (!scrolls)
+        return;
+    // Back at the top, then the wheel: down to the end of the band, no further.
+    area->setScrollValue(0);
+    const QPoint at = area->barsRect().center();
+    for (int turn = 0; turn < 20; ++turn) {
+        QWheelEvent wheel(at, host.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&host, &wheel);
+    }
+    QCOMPARE(area->scrollValue(), area->scrollMaximum());
+    // What it scrolled past is out of sight, and the pointer there reaches what lies beneath.
+    QVERIFY(area->barsRect().contains(testsupport::seenRect(bar, &host)));
+    const QPoint above(area->barsRect().left() + 40, area->barsRect().top() - 1);
+    QVERIFY(bar->geometry().contains(above));
+    QVERIFY(host.childAt(above) == nullptr || !bar->isAncestorOf(host.childAt(above)));
+    bar->close();
+}
+
+void tst_InfoBar::areaKeepsFocus_data()
+{
+    QTest::addColumn<int>("hostHeight");
+    QTest::addColumn<bool>("keyboard");
+    QTest::newRow("a click, room for one") << 300 << false;
+    QTest::newRow("a click, all fit") << 1200 << false;
+    QTest::newRow("Tab, room for one") << 300 << true;
+}
+
+// A bar that comes never takes the focus: a control clicked stays focused,
+// unmarked, and one in a bar the new one folds away hands it to the fold
+// line, marked only where a key had brought it there.
+void tst_InfoBar::areaKeepsFocus()
+{
+    QFETCH(int, hostHeight);
+    QFETCH(bool, keyboard);
+    QWidget host;
+    host.resize(600, hostHeight);
+    auto *area = new lumetta::InfoBarArea(&host);
+    area->setMargins(QMargins(24, 8, 24, 0));
+    auto *field = new PushButton(QStringLiteral("Download"), &host);
+    field->setGeometry(24, 10, 120, 32);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QApplication::setActiveWindow(&host);
+    QTRY_VERIFY(host.isActiveWindow());
+
+    QPointer<InfoBar> first = lastingBar(&host, QStringLiteral("Cannot open the web page"));
+    auto *copy = first->findChild<PushButton *>();
+    if (keyboard)
+        copy->setFocus(Qt::TabFocusReason);
+    else
+        QTest::mouseClick(copy, Qt::LeftButton);
+    QTRY_VERIFY(copy->hasFocus());
+    QCOMPARE(lumetta::FocusMark::of(copy)->isShown(), keyboard);
+
+    lastingBar(&host, QStringLiteral("Task failed"), QString(), lumetta::InfoBarIcon::ERROR);
+    QWidget *focus = QApplication::focusWidget();
+    if (area->shownBars().contains(first)) {
+        QCOMPARE(focus, copy);
+    } else {
+        QCOMPARE(focus, area->foldButton());
+    }
+    const lumetta::FocusMark *mark = lumetta::FocusMark::of(focus);
+    QVERIFY(mark);
+    QCOMPARE(mark->isShown(), keyboard);
+
+    // Clicked elsewhere, the focus stays there as bars come and go.
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTRY_VERIFY(field->hasFocus());
+    lastingBar(&host, QStringLiteral("Task failed again"), QString(), lumetta::InfoBarIcon::ERROR);
+    first->close();
+    QCOMPARE(QApplication::focusWidget(), field);
+    QVERIFY(!lumetta::FocusMark::of(field)->isShown());
+    for (InfoBar *bar : area->bars())
+        bar->close();
 }
 
 // A bar that closes by itself floats as before; a lasting bar of another

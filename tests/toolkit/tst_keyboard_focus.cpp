@@ -215,6 +215,8 @@ private slots:
     void ringFollowsKeyboard();
     void clickGivesNoRing_data();
     void clickGivesNoRing();
+    void focusHandedOnByHide_data();
+    void focusHandedOnByHide();
     void keysPress_data();
     void keysPress();
     void spinBoxLetsTabPass_data();
@@ -302,6 +304,56 @@ void tst_KeyboardFocus::clickGivesNoRing()
     const bool takesClick = host.made.control->focusPolicy() & Qt::ClickFocus;
     QCOMPARE(host.made.control->hasFocus(), takesClick);
     QVERIFY(!ringDrawn(host));
+}
+
+void tst_KeyboardFocus::focusHandedOnByHide_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<bool>("viaDialog");
+    QTest::newRow("clicked, then hidden") << false << false;
+    QTest::newRow("reached by Tab, then hidden") << true << false;
+    // As a dialog's end, or a bar's that a new one folds away: what held the
+    // focus goes with what holds it.
+    QTest::newRow("clicked, its panel hidden") << false << true;
+    QTest::newRow("reached by Tab, its panel hidden") << true << true;
+}
+
+// Qt hands the focus on from a control it hides as Tab would, with no key
+// pressed: the control that takes it shows the ring only where the one left
+// behind showed it, that is where a key had moved the focus.
+void tst_KeyboardFocus::focusHandedOnByHide()
+{
+    QFETCH(bool, byKey);
+    QFETCH(bool, viaDialog);
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *panel = new QWidget;
+    auto *panelLayout = new QHBoxLayout(panel);
+    auto *first = new PushButton(QStringLiteral("OK"));
+    panelLayout->addWidget(first);
+    auto *next = new PushButton(QStringLiteral("Close"));
+    layout->addWidget(panel);
+    layout->addWidget(next);
+    QVERIFY(focusprobe::showUp(&window));
+    if (byKey) {
+        next->setFocus();
+        focusprobe::press(&window, Qt::Key_Tab);
+    } else {
+        QTest::mouseClick(first, Qt::LeftButton);
+    }
+    QCOMPARE(QApplication::focusWidget(), first);
+    QCOMPARE(lumetta::FocusMark::of(first)->isShown(), byKey);
+
+    (viaDialog ? static_cast<QWidget *>(panel) : first)->hide();
+    QCOMPARE(QApplication::focusWidget(), next);
+    QCOMPARE(lumetta::FocusMark::of(next)->isShown(), byKey);
+    // A key that moves the focus afterwards marks it as ever.
+    if (!byKey) {
+        (viaDialog ? static_cast<QWidget *>(panel) : first)->show();
+        focusprobe::press(&window, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != next);
+        QVERIFY(lumetta::FocusMark::of(QApplication::focusWidget())->isShown());
+    }
 }
 
 void tst_KeyboardFocus::keysPress_data()

@@ -61,6 +61,8 @@ private slots:
     void transparentBackground();
     void barArea_data();
     void barArea();
+    void barMovesNothing_data();
+    void barMovesNothing();
     void wheelOverBar_data();
     void wheelOverBar();
     void controlReachedByTab_data();
@@ -381,11 +383,11 @@ void tst_ScrollArea::barArea_data()
     QTest::newRow("none") << 600 << 90 << 0 << false;
 }
 
-// The lasting bars stand one under another between the header and the view,
-// which starts below them: no bar over another, over the header or over the
-// view, and in a short page at most its share of the height, the rest folded
-// into one line. A bar that lasts a moment floats at the foot as before. Once
-// the bars are gone the view has its own margins back.
+// The lasting bars stand one under another at the page's foot, the view
+// ending above them: no bar over another, over the header or over the view,
+// and in a short page at most its share of the height, the rest folded into
+// one line. A bar that lasts a moment floats at the foot, above the band.
+// Once the bars are gone the view has its own margins back.
 void tst_ScrollArea::barArea()
 {
     QFETCH(int, height);
@@ -406,7 +408,9 @@ void tst_ScrollArea::barArea()
 
     // In place at once: no turn of the event loop.
     const auto viewTop = [&] { return page.area.viewport()->geometry().top() - page.area.frameWidth(); };
-    QCOMPARE(viewTop(), header + area->height());
+    const auto viewFoot = [&] { return page.area.viewport()->geometry().bottom() + 1 + page.area.frameWidth(); };
+    QCOMPARE(viewTop(), header);
+    QCOMPARE(viewFoot(), page.area.height() - area->height());
     QCOMPARE(area->bars().size(), lasting);
     QVERIFY(!area->holds(moment));
     QVERIFY(lumetta::InfoBarManager::find(lumetta::InfoBarPosition::BOTTOM)->infoBars(&page.area).contains(moment));
@@ -425,7 +429,8 @@ void tst_ScrollArea::barArea()
             parts << area->foldButton();
         for (int i = 0; i < parts.size(); ++i) {
             const QRect part = parts.at(i)->geometry();
-            if (part.top() < header || part.bottom() >= viewTop() || part.left() < 0 || part.right() >= page.area.width())
+            if (part.top() < viewFoot() || part.bottom() >= page.area.height() || part.left() < 0
+                || part.right() >= page.area.width())
                 faults << QStringLiteral("a part out of the band at ") + QDebug::toString(part);
             if (page.title && part.intersects(page.title->geometry()))
                 faults << QStringLiteral("a part over the title");
@@ -445,8 +450,11 @@ void tst_ScrollArea::barArea()
         for (InfoBar *bar : area->shownBars())
             seen << bar;
         check();
-        QCOMPARE(viewTop(), header + area->height());
+        QCOMPARE(viewFoot(), page.area.height() - area->height());
     }
+    // The bar of a moment stands above the band.
+    if (area->height() > 0)
+        QVERIFY(moment->geometry().bottom() < viewFoot());
     QCOMPARE(seen.size(), lasting);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 
@@ -455,9 +463,75 @@ void tst_ScrollArea::barArea()
     QCOMPARE(area->bars().size(), 0);
     QCOMPARE(area->height(), 0);
     QCOMPARE(viewTop(), header);
+    QCOMPARE(viewFoot(), page.area.height());
     QVERIFY(!area->foldButton()->isVisible());
     QTRY_VERIFY(std::none_of(bars.cbegin(), bars.cend(), [](const QPointer<InfoBar> &bar) { return bool(bar); }));
     moment->close();
+}
+
+void tst_ScrollArea::barMovesNothing_data()
+{
+    QTest::addColumn<int>("header");
+    // Where the view is scrolled to: the top, the middle or, -1, the end.
+    QTest::addColumn<int>("scroll");
+    // The card with the focus, clicked there; -1 for none.
+    QTest::addColumn<int>("focused");
+    QTest::newRow("at the top") << 90 << 0 << 1;
+    QTest::newRow("no header") << 0 << 0 << 0;
+    QTest::newRow("scrolled") << 90 << 200 << 4;
+    // The focus scrolled away from stays where it is.
+    QTest::newRow("focus scrolled away") << 90 << -1 << 0;
+    QTest::newRow("at the end") << 90 << -1 << -1;
+    // Under the band that comes, it is brought back into sight.
+    QTest::newRow("focus at the foot") << 90 << 0 << 4;
+}
+
+// A lasting bar that comes, and one that goes, moves nothing the view shows:
+// the cards stay under the pointer (and the one with the focus stays where it
+// is, or comes wholly back into sight where the band covers it).
+void tst_ScrollArea::barMovesNothing()
+{
+    QFETCH(int, header);
+    QFETCH(int, scroll);
+    QFETCH(int, focused);
+    Page page(400, header);
+    page.area.enableInfoBarArea();
+    page.area.setFocusKeptInSight(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&page.area));
+    QApplication::setActiveWindow(&page.area);
+    QScrollBar *bar = page.area.verticalScrollBar();
+    QPushButton *focus = focused >= 0 ? page.cards.at(focused) : nullptr;
+    if (focus) {
+        QTest::mouseClick(focus, Qt::LeftButton);
+        QTRY_VERIFY(focus->hasFocus());
+    }
+    bar->setValue(scroll < 0 ? bar->maximum() : scroll);
+    const auto places = [&] {
+        QList<QPoint> at;
+        for (const QPushButton *card : std::as_const(page.cards))
+            at << card->mapTo(&page.area, QPoint(0, 0));
+        return at;
+    };
+    const QList<QPoint> before = places();
+    const bool covered = focus && inArea(page.area, focus).bottom() >= page.area.height() - 120;
+
+    QPointer<InfoBar> lasting = page.lasting(0);
+    QVERIFY(page.area.infoBarArea()->height() > 0);
+    if (covered) {
+        const QRect rect = inArea(page.area, focus);
+        QVERIFY2(page.area.viewport()->geometry().contains(rect), qPrintable(QDebug::toString(rect)));
+    } else {
+        QCOMPARE(places(), before);
+        if (focus)
+            QCOMPARE(QApplication::focusWidget(), focus);
+    }
+    const QList<QPoint> shown = places();
+    lasting->close();
+    QCOMPARE(page.area.infoBarArea()->height(), 0);
+    // At the end of its range the view has less to show once the band has
+    // gone: there alone what is seen comes down.
+    if (scroll >= 0)
+        QCOMPARE(places(), shown);
 }
 
 void tst_ScrollArea::wheelOverBar_data()

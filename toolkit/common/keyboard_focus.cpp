@@ -130,6 +130,21 @@ bool FocusMark::eventFilter(QObject *obj, QEvent *e)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
         if (!keepsOrigin(reason))
             m_fromKeyboard = isKeyboardReason(reason);
+        // Qt hands the focus on from a control it hides (a dialog's button,
+        // a bar's) as Tab would: no key moved it, and the mark stays as the
+        // control left behind had it. Qt names that control just after.
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            connect(
+                qApp, &QApplication::focusChanged, this,
+                [this](QWidget *old, QWidget *now) {
+                    if (now != m_control || !old || old->isVisible())
+                        return;
+                    const FocusMark *left = of(old);
+                    m_fromKeyboard = left && left->m_fromKeyboard;
+                    _update();
+                },
+                Qt::SingleShotConnection);
+        }
         _update();
         break;
     }

@@ -1,6 +1,7 @@
 #include "toolkit/components/widgets/info_bar.h"
 
 #include "toolkit/common/auto_wrap.h"
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/color.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/button.h"
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <map>
@@ -308,7 +310,10 @@ std::optional<InfoBarManager::Slot> InfoBarManager::slotOf(InfoBar *infoBar, con
             continue;
         if (held.bar == infoBar) {
             const QSize size = parentSize.value_or(parent->size());
-            return Slot{size.width(), size.height(), infoBar->width(), infoBar->height(), above};
+            // Over the parent's band at its foot, where it has one.
+            const InfoBarArea *band = InfoBarArea::of(parent);
+            const int foot = band && band->height() > 0 ? band->height() + band->bottom() : 0;
+            return Slot{size.width(), size.height() - foot, infoBar->width(), infoBar->height(), above};
         }
         above += held.bar->height() + spacing;
     }
@@ -414,6 +419,38 @@ QPoint BottomInfoBarManager::slideStartPos(InfoBar *infoBar) const
 
 // ---------------------------------------------------------------- bar area
 
+namespace {
+
+// The most the band moves for one notch of the wheel.
+constexpr int kBandWheelStep = 48;
+// Room kept between a control and the band's edges when it is scrolled into sight.
+constexpr int kBandSightMargin = 4;
+
+enum class BarKind { Failure, Warning, Notice };
+
+// "%n failure(s)" in the catalogue's words; without a catalogue that has it,
+// in plain English.
+QString counted(const char *source, const char *one, const char *many, int n)
+{
+    const QString text = QCoreApplication::translate("InfoBarArea", source, nullptr, n);
+    if (text != QString::fromLatin1(source).replace(QLatin1String("%n"), QString::number(n)))
+        return text;
+    return QString::fromLatin1(n == 1 ? one : many).arg(n);
+}
+
+BarKind kindOf(const InfoBar *bar)
+{
+    if (bar->icon.isThemed()) {
+        if (bar->icon.sorvelIcon() == &InfoBarIcon::ERROR)
+            return BarKind::Failure;
+        if (bar->icon.sorvelIcon() == &InfoBarIcon::WARNING)
+            return BarKind::Warning;
+    }
+    return BarKind::Notice;
+}
+
+} // namespace
+
 InfoBarArea::InfoBarArea(QWidget *host)
     : QObject(host)
     , m_host(host)
@@ -423,6 +460,8 @@ InfoBarArea::InfoBarArea(QWidget *host)
     m_foldButton->setIcon(SorvelIcon::CHEVRON_DOWN_MED);
     m_foldButton->hide();
     connect(m_foldButton, &QAbstractButton::clicked, this, &InfoBarArea::showNext);
+    // A control of a bar reached by Tab is scrolled into the band's sight.
+    connect(qApp, &QApplication::focusChanged, this, &InfoBarArea::keepFocusInSight);
     host->installEventFilter(this);
 }
 
@@ -463,26 +502,27 @@ void InfoBarArea::add(InfoBar *bar)
     bar->hBoxLayout->setAlignment(bar->closeButton, Qt::AlignTop | Qt::AlignRight);
     // Fitted to the band rather than to the host.
     bar->adjustText();
-    // A new bar is seen at once, whatever was folded before.
-    if (!window().contains(int(m_bars.size()) - 1))
-        m_first = int(m_bars.size()) - 1;
+    // A new bar is seen at once, whatever was folded before (or named by the
+    // fold line, where a pinned one takes the room), also as it grows by
+    // what is added to it after its show.
+    m_newest = bar;
+    m_scroll = 0;
     place();
 }
 
 void InfoBarArea::release(InfoBar *bar)
 {
-    const int index = int(m_bars.indexOf(bar));
-    if (index < 0)
+    if (!m_bars.contains(bar))
         return;
-    m_bars.removeAt(index);
+    const int index = int(unpinned().indexOf(bar));
+    m_bars.removeAll(bar);
     bar->removeEventFilter(this);
     disconnect(bar, nullptr, this, nullptr);
     if (bar->m_area == this)
         bar->m_area = nullptr;
-    if (index < m_first)
+    bar->clearMask();
+    if (index >= 0 && index < m_first)
         --m_first;
-    if (m_first >= m_bars.size())
-        m_first = 0;
     // A closed bar stays until it is deleted: out of sight at once, as the
     // bars below it take its place.
     if (bar->m_closed)
@@ -492,9 +532,20 @@ void InfoBarArea::release(InfoBar *bar)
 
 QList<InfoBar *> InfoBarArea::bars() const
 {
-    QList<InfoBar *> result;
+    QList<InfoBar *> pinned;
+    QList<InfoBar *> others;
     for (const QPointer<InfoBar> &bar : m_bars) {
         if (bar)
+            (bar->isPinned() ? pinned : others) << bar;
+    }
+    return pinned + others;
+}
+
+QList<InfoBar *> InfoBarArea::unpinned() const
+{
+    QList<InfoBar *> result;
+    for (const QPointer<InfoBar> &bar : m_bars) {
+        if (bar && !bar->isPinned())
             result << bar;
     }
     return result;
@@ -522,25 +573,31 @@ QAbstractButton *InfoBarArea::foldButton() const
 
 void InfoBarArea::showNext()
 {
-    m_bars.removeAll(nullptr);
-    const int count = int(m_bars.size());
-    if (count == 0)
+    const QList<InfoBar *> others = unpinned();
+    if (others.isEmpty())
         return;
-    const int shown = int(window().size());
-    // Folded whole: opened, the first of them shows, whatever room it takes.
-    if (shown == 0) {
-        m_open = true;
-        m_passed = 0;
-        place();
-        return;
+    int run = 0;
+    for (InfoBar *bar : window())
+        run += bar->isPinned() ? 0 : 1;
+    if (run == 0) {
+        // The pinned ones took the room: one of the others shows below them.
+        m_paged = true;
+    } else {
+        m_first += run;
+        m_paged = m_first < others.size();
+        if (!m_paged)
+            m_first = 0;
     }
-    m_first = (m_first + shown) % count;
-    // Each bar seen once, the band folds back to what fits.
-    if (m_open) {
-        m_passed += shown;
-        m_open = m_passed < count;
-    }
+    m_newest = nullptr;
+    m_scroll = 0;
     place();
+    // Below a pinned bar, the bar brought in is scrolled into the band's sight.
+    for (InfoBar *bar : window()) {
+        if (!bar->isPinned()) {
+            ensureVisible(bar);
+            break;
+        }
+    }
 }
 
 void InfoBarArea::setTop(int top)
@@ -548,6 +605,14 @@ void InfoBarArea::setTop(int top)
     if (top == m_top)
         return;
     m_top = top;
+    place();
+}
+
+void InfoBarArea::setBottom(int bottom)
+{
+    if (bottom == m_bottom)
+        return;
+    m_bottom = bottom;
     place();
 }
 
@@ -563,7 +628,7 @@ void InfoBarArea::setMargins(const QMargins &margins)
 
 int InfoBarArea::maximumHeight() const
 {
-    return int((m_host->height() - m_top) * MAXIMUM_SHARE);
+    return int((m_host->height() - m_top - m_bottom) * MAXIMUM_SHARE);
 }
 
 int InfoBarArea::barWidth() const
@@ -573,7 +638,56 @@ int InfoBarArea::barWidth() const
 
 QRect InfoBarArea::geometry() const
 {
-    return QRect(m_margins.left(), m_top, barWidth(), m_height);
+    return QRect(m_margins.left(), m_host->height() - m_bottom - m_height, barWidth(), m_height);
+}
+
+QRect InfoBarArea::barsRect() const
+{
+    return m_barsRect;
+}
+
+int InfoBarArea::scrollMaximum() const
+{
+    return std::max(0, m_content - m_barsRect.height());
+}
+
+void InfoBarArea::setScrollValue(int value)
+{
+    value = std::clamp(value, 0, scrollMaximum());
+    if (value == m_scroll)
+        return;
+    m_scroll = value;
+    place();
+}
+
+void InfoBarArea::ensureVisible(const QWidget *control)
+{
+    if (!control || m_barsRect.isEmpty())
+        return;
+    const QRect rect(control->mapTo(m_host, QPoint(0, 0)), control->size());
+    // Where the control lies in the bars' whole run.
+    const int top = rect.top() - m_barsRect.top() + m_scroll;
+    const int bottom = top + rect.height();
+    const int view = m_barsRect.height();
+    int value = m_scroll;
+    if (bottom > value + view)
+        value = bottom - view + std::min(kBandSightMargin, std::max(0, view - rect.height()));
+    if (top < value)
+        value = top - std::min(kBandSightMargin, std::max(0, view - rect.height()));
+    setScrollValue(value);
+}
+
+void InfoBarArea::keepFocusInSight()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus->window() != m_host->window())
+        return;
+    for (const InfoBar *bar : shownBars()) {
+        if (bar->isAncestorOf(focus)) {
+            ensureVisible(focus);
+            return;
+        }
+    }
 }
 
 int InfoBarArea::barHeight(const InfoBar *bar) const
@@ -583,33 +697,37 @@ int InfoBarArea::barHeight(const InfoBar *bar) const
     return std::max(bar->sizeHint().height(), bar->minimumSizeHint().height());
 }
 
-QList<int> InfoBarArea::window(bool open) const
+int InfoBarArea::barsRoom(bool folded) const
 {
-    QList<int> shown;
-    const int count = int(m_bars.size());
-    const int room = maximumHeight() - m_margins.top() - m_margins.bottom();
-    const int fold = m_foldButton->sizeHint().height();
+    const int fold = folded ? SPACING + m_foldButton->sizeHint().height() : 0;
+    return maximumHeight() - m_margins.top() - m_margins.bottom() - fold;
+}
+
+QList<InfoBar *> InfoBarArea::window() const
+{
+    QList<InfoBar *> shown;
     int used = 0;
-    for (int k = 0; k < count; ++k) {
-        const int index = (m_first + k) % count;
-        const InfoBar *bar = m_bars.at(index);
-        if (!bar)
-            continue;
-        const int height = barHeight(bar) + (k > 0 ? SPACING : 0);
-        const bool more = k + 1 < count;
-        const bool fits = used + height + (more || open ? SPACING + fold : 0) <= room;
-        // Opened by the user, the band shows one bar whatever room it takes.
-        if (!fits && !(k == 0 && open))
+    for (InfoBar *bar : bars()) {
+        if (!bar->isPinned())
             break;
-        shown << index;
+        used += barHeight(bar) + (shown.isEmpty() ? 0 : SPACING);
+        shown << bar;
+    }
+    const bool pinned = !shown.isEmpty();
+    const QList<InfoBar *> others = unpinned();
+    const int first = std::clamp(m_first, 0, std::max(0, int(others.size()) - 1));
+    for (int i = first; i < others.size(); ++i) {
+        const int height = barHeight(others.at(i)) + (shown.isEmpty() ? 0 : SPACING);
+        const bool more = first > 0 || i + 1 < others.size();
+        // The first of the run shows whole whatever room it takes (the band
+        // scrolls), unless a pinned bar stands before it and no one asked for it.
+        const bool forced = i == first && (!pinned || m_paged);
+        if (used + height > barsRoom(more) && !forced)
+            break;
+        shown << others.at(i);
         used += height;
     }
     return shown;
-}
-
-QList<int> InfoBarArea::window() const
-{
-    return window(m_open);
 }
 
 void InfoBarArea::place()
@@ -619,75 +737,143 @@ void InfoBarArea::place()
         return;
     QScopedValueRollback<bool> placing(m_placing, true);
     m_bars.removeAll(nullptr);
-    if (m_first >= m_bars.size())
+    const QList<InfoBar *> all = bars();
+    const int others = int(unpinned().size());
+    if (m_first >= others) {
         m_first = 0;
-    // Where all of them fit, there is nothing left to open.
-    if (m_open && window(false).size() == m_bars.size())
-        m_open = false;
-    const QList<int> shown = window();
+        m_paged = false;
+    }
+    if (m_newest && !m_newest->isPinned() && !window().contains(m_newest))
+        m_first = int(unpinned().indexOf(m_newest));
+    const QList<InfoBar *> shown = window();
+    const bool folded = shown.size() < all.size();
     const int width = barWidth();
-    int y = m_top + m_margins.top();
-    for (qsizetype k = 0; k < shown.size(); ++k) {
-        InfoBar *bar = m_bars.at(shown.at(k));
-        if (k > 0)
-            y += SPACING;
+
+    int content = 0;
+    for (const InfoBar *bar : shown)
+        content += (content > 0 ? SPACING : 0) + barHeight(bar);
+    m_content = content;
+    const int foldHeight = m_foldButton->sizeHint().height();
+    // However little the share, the band shows a line of what it holds.
+    const int view = std::min(content, std::max(barsRoom(folded), std::min(content, foldHeight)));
+    const int height = all.isEmpty() ? 0
+                                     : m_margins.top() + view + (folded ? SPACING + foldHeight : 0) + m_margins.bottom();
+    const int barsTop = m_host->height() - m_bottom - height + m_margins.top();
+    m_barsRect = all.isEmpty() ? QRect() : QRect(m_margins.left(), barsTop, width, view);
+    m_scroll = std::clamp(m_scroll, 0, scrollMaximum());
+
+    int y = barsTop - m_scroll;
+    for (InfoBar *bar : shown) {
         // Shown first: its show fits its texts anew, and its size with them.
         if (bar->isHidden())
             bar->show();
         const QRect to(m_margins.left(), y, width, barHeight(bar));
         if (bar->geometry() != to)
             bar->setGeometry(to);
+        // Seen only within the band's part for the bars: scrolled past, it
+        // neither shows nor takes the pointer over the page.
+        const QRect seen = m_barsRect.intersected(to).translated(-to.topLeft());
+        if (seen.size() == to.size())
+            bar->clearMask();
+        else
+            bar->setMask(seen.isEmpty() ? QRegion(0, 0, 1, 1) : QRegion(seen));
         bar->raise();
-        y += to.height();
+        y += to.height() + SPACING;
     }
-    for (int i = 0; i < m_bars.size(); ++i) {
-        if (!shown.contains(i) && !m_bars.at(i)->isHidden())
-            m_bars.at(i)->hide();
-    }
-    const int folded = int(m_bars.size() - shown.size());
-    if (folded > 0 || m_open) {
-        if (!shown.isEmpty())
-            y += SPACING;
-        m_foldButton->setText(foldText(shown.isEmpty(), folded, width));
+
+    if (folded) {
+        m_foldButton->setText(foldText(shown, width));
         const QSize size = m_foldButton->sizeHint();
-        m_foldButton->setGeometry(m_margins.left(), y, std::min(size.width(), width), size.height());
+        m_foldButton->setGeometry(m_margins.left(), m_barsRect.bottom() + 1 + SPACING, std::min(size.width(), width),
+                                  size.height());
         m_foldButton->show();
         m_foldButton->raise();
-        y += size.height();
-    } else if (!m_foldButton->isHidden()) {
-        m_foldButton->hide();
     }
-    const int height = m_bars.isEmpty() ? 0 : y + m_margins.bottom() - m_top;
-    if (height == m_height)
-        return;
-    m_height = height;
-    emit heightChanged(height);
+    const QWidget *focus = QApplication::focusWidget();
+    for (InfoBar *bar : all) {
+        if (shown.contains(bar) || bar->isHidden())
+            continue;
+        // Folded away, it leaves the focus with the line it went behind, not
+        // with whatever Qt would hand it on to.
+        if (focus && bar->isAncestorOf(focus) && folded)
+            m_foldButton->setFocus(followingFocusReason(focus));
+        bar->hide();
+    }
+    if (!folded && !m_foldButton->isHidden())
+        m_foldButton->hide();
+
+    if (height != m_height) {
+        m_height = height;
+        emit heightChanged(height);
+        // The bars that float at the host's foot stand above the band.
+        for (const InfoBarPosition position :
+             {InfoBarPosition::BOTTOM, InfoBarPosition::BOTTOM_LEFT, InfoBarPosition::BOTTOM_RIGHT}) {
+            if (InfoBarManager *manager = InfoBarManager::find(position))
+                manager->placeBars(m_host);
+        }
+    }
 }
 
-QString InfoBarArea::foldText(bool none, int folded, int width) const
+QString InfoBarArea::kinds(const QList<InfoBar *> &bars)
 {
-    if (folded == 0)
-        return QCoreApplication::translate("InfoBarArea", "Show less");
-    const QString more = QCoreApplication::translate("InfoBarArea", "%1 more").arg(folded);
-    if (!none)
-        return more;
-    // Folded whole: the line names what comes first, cut to the band.
-    const QString title = m_bars.at(m_first)->title;
-    const QString tail = folded > 1
-        ? QStringLiteral(" \u00b7 ") + QCoreApplication::translate("InfoBarArea", "%1 more").arg(folded - 1)
-        : QString();
+    int counts[3] = {0, 0, 0};
+    for (const InfoBar *bar : bars)
+        ++counts[int(kindOf(bar))];
+    QStringList parts;
+    if (const int n = counts[int(BarKind::Failure)])
+        parts << counted(QT_TRANSLATE_NOOP("InfoBarArea", "%n failure(s)"), "%1 failure", "%1 failures", n);
+    if (const int n = counts[int(BarKind::Warning)])
+        parts << counted(QT_TRANSLATE_NOOP("InfoBarArea", "%n warning(s)"), "%1 warning", "%1 warnings", n);
+    if (const int n = counts[int(BarKind::Notice)])
+        parts << counted(QT_TRANSLATE_NOOP("InfoBarArea", "%n notice(s)"), "%1 notice", "%1 notices", n);
+    QString text = parts.value(0);
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        text = QCoreApplication::translate("InfoBarArea", "%1, %2").arg(text, parts.at(i));
+    return text;
+}
+
+QString InfoBarArea::foldText(const QList<InfoBar *> &shown, int width) const
+{
+    const QList<InfoBar *> others = unpinned();
+    int last = -1;
+    for (InfoBar *bar : shown)
+        last = std::max(last, int(others.indexOf(bar)));
+    const int first = std::clamp(m_first, 0, std::max(0, int(others.size()) - 1));
+    // Those the press brings next, or, past the last, those it brings back;
+    // all of them while a pinned bar takes the room.
+    const QList<InfoBar *> after = last < 0 ? others : others.mid(std::max(last + 1, first));
+    const bool ahead = !after.isEmpty();
+    const QList<InfoBar *> named = ahead ? after : others.mid(0, first);
+    const QString text = (ahead ? QCoreApplication::translate("InfoBarArea", "%1 more: %2")
+                                : QCoreApplication::translate("InfoBarArea", "%1 earlier: %2"))
+                             .arg(named.size())
+                             .arg(kinds(named));
     const QFontMetrics metrics(m_foldButton->font());
     // The button's icon and padding take the rest.
-    const int room = width - m_foldButton->sizeHint().width() + metrics.horizontalAdvance(m_foldButton->text())
-        - metrics.horizontalAdvance(tail);
-    return metrics.elidedText(title, Qt::ElideRight, std::max(room, 0)) + tail;
+    const int room = width - m_foldButton->sizeHint().width() + metrics.horizontalAdvance(m_foldButton->text());
+    return metrics.elidedText(text, Qt::ElideRight, std::max(room, 0));
 }
 
 bool InfoBarArea::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == m_host) {
-        if (e->type() == QEvent::Resize)
+        if (e->type() == QEvent::Resize) {
             place();
+        } else if (e->type() == QEvent::Wheel && scrollMaximum() > 0) {
+            // Over the bars of a band that scrolls, the wheel scrolls the
+            // band until its end, then the page.
+            auto *wheel = static_cast<QWheelEvent *>(e);
+            if (m_barsRect.contains(wheel->position().toPoint())) {
+                const int delta = !wheel->pixelDelta().isNull() ? wheel->pixelDelta().y()
+                                                                : wheel->angleDelta().y() * kBandWheelStep / 120;
+                const int before = m_scroll;
+                setScrollValue(m_scroll - delta);
+                if (m_scroll != before) {
+                    e->accept();
+                    return true;
+                }
+            }
+        }
         return false;
     }
     auto *bar = qobject_cast<InfoBar *>(watched);
@@ -959,6 +1145,15 @@ void InfoBar::closeKeyed(QWidget *parent, const QString &key, const InfoBar *exc
         other->hide();
         other->close();
     }
+}
+
+void InfoBar::setPinned(bool pinned)
+{
+    if (pinned == m_pinned)
+        return;
+    m_pinned = pinned;
+    if (m_area)
+        m_area->place();
 }
 
 void InfoBar::setCustomBackgroundColor(const QColor &light, const QColor &dark)

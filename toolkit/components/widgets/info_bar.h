@@ -243,19 +243,24 @@ public:
 
 
 // The band of a widget (its host, a page) that holds the host's lasting bars,
-// those that stay until closed, one under another, oldest first, each as wide
-// as the band: no bar lies over another or over the host's other parts, and
-// the host keeps the band out of what it scrolls. The band takes at most a
-// share of the host's height; the bars that do not fit fold into one line,
-// a button that shows them in place of those on show (a new bar is shown at
-// once). A bar held here is placed by the band instead of its position's
-// manager. The host makes the room for the band: heightChanged says how much.
+// those that stay until closed, one under another, each as wide as the band,
+// at the host's foot: what the host shows above it never moves when a bar
+// comes or goes. No bar lies over another or over the host's other parts,
+// and the host keeps the band out of what it scrolls. The band takes at most
+// a share of the host's height and scrolls inside itself beyond it, keeping
+// the control with the focus in sight. Pinned bars stand first and are never
+// folded; the others show from the first of a run on, at least one of them
+// whole unless a pinned bar takes the room, and the rest fold into one line
+// that names how many and of what kind, a button that pages through them (a
+// new bar is shown at once). A bar held here is placed by the band instead of
+// its position's manager. The host makes the room for the band: heightChanged
+// says how much.
 class InfoBarArea : public QObject
 {
     Q_OBJECT
 public:
-    // Of the host's height below the band's top, the most the band takes
-    // unless the user opens its fold.
+    // Of the host's height between the band's top limit and its foot, the
+    // most the band takes.
     static constexpr double MAXIMUM_SHARE = 0.5;
     static constexpr int SPACING = 8;
 
@@ -271,23 +276,24 @@ public:
     // Holds a child of the host until it closes; a bar held already stays where it is.
     void add(InfoBar *bar);
     bool holds(const InfoBar *bar) const;
-    // The bars held, oldest first; those of them on show now; how many are folded.
+    // The bars held, pinned first, then oldest first; those of them on show
+    // now; how many are folded.
     QList<InfoBar *> bars() const;
     QList<InfoBar *> shownBars() const;
     int foldedCount() const;
     QAbstractButton *foldButton() const;
     // The fold button's press: the folded bars that come next take the place
-    // of those on show; folded whole, the first of them shows (the band then
-    // takes what it needs), and once each has been shown the band folds back
-    // to what fits.
+    // of those on show; after the last, the first ones come back.
     void showNext();
-    bool isOpen() const { return m_open; }
 
-    // Where the band stands in the host: its top, and its insets (left and
-    // right from the host's edges, top above the first bar, bottom below the
-    // last line).
+    // Where the band stands in the host: the top of what the host keeps for
+    // its view (the share is counted from there), the band's foot above the
+    // host's bottom edge, and its insets (left and right from the host's
+    // edges, top above the first bar, bottom below the last line).
     void setTop(int top);
     int top() const { return m_top; }
+    void setBottom(int bottom);
+    int bottom() const { return m_bottom; }
     void setMargins(const QMargins &margins);
     QMargins margins() const { return m_margins; }
     // What the band takes of the host's height now, its insets included; 0 without bars.
@@ -296,6 +302,14 @@ public:
     // The width of each bar, and where the band stands in the host.
     int barWidth() const;
     QRect geometry() const;
+    // The part of the band the bars are seen in, which scrolls.
+    QRect barsRect() const;
+    int scrollValue() const { return m_scroll; }
+    int scrollMaximum() const;
+    void setScrollValue(int value);
+    // Scrolls the band the least that shows the whole of a control of its
+    // bars (or as much as the band has room for).
+    void ensureVisible(const QWidget *control);
 
     // Lays the band out now, for the host's size and the bars' of this moment.
     void place();
@@ -309,23 +323,33 @@ protected:
 private:
     void release(InfoBar *bar);
     int barHeight(const InfoBar *bar) const;
-    // The bars shown from m_first on that fit the band, by index; opened,
-    // at least one.
-    QList<int> window(bool open) const;
-    QList<int> window() const;
-    // "2 more"; folded whole, the title of the first folded bar before it.
-    QString foldText(bool none, int folded, int width) const;
+    // The bars that page, oldest first.
+    QList<InfoBar *> unpinned() const;
+    // The bars on show: the pinned ones, then a run of the others from
+    // m_first on, as many as fit the room.
+    QList<InfoBar *> window() const;
+    // Room for the bars' part, with a fold line below it or not.
+    int barsRoom(bool folded) const;
+    QString foldText(const QList<InfoBar *> &shown, int width) const;
+    // "1 failure, 2 notices"
+    static QString kinds(const QList<InfoBar *> &bars);
+    void keepFocusInSight();
 
     QWidget *m_host;
     QList<QPointer<InfoBar>> m_bars;
     TransparentPushButton *m_foldButton;
+    // The first of the unpinned bars on show; paged: one shows however little room the pinned ones leave.
     int m_first = 0;
-    // The user opened a band folded whole, and has been shown that many bars since.
-    bool m_open = false;
-    int m_passed = 0;
+    bool m_paged = false;
+    // The bar added last, kept on show until the user pages.
+    QPointer<InfoBar> m_newest;
     int m_top = 0;
+    int m_bottom = 0;
     QMargins m_margins;
     int m_height = 0;
+    QRect m_barsRect;
+    int m_content = 0;
+    int m_scroll = 0;
     bool m_placing = false;
 };
 
@@ -429,6 +453,11 @@ public:
     // that carry `key`, but `except`; an empty key closes none.
     static void closeKeyed(QWidget *parent, const QString &key, const InfoBar *except = nullptr);
 
+    // A pinned bar stands first in its band and is never folded behind the
+    // others (what must stay in sight while it lasts).
+    void setPinned(bool pinned);
+    bool isPinned() const { return m_pinned; }
+
     QString title;
     QString content;
     Qt::Orientation orient;
@@ -478,6 +507,7 @@ private:
     void initLayout();
 
     QString m_key;
+    bool m_pinned = false;
     // The band that holds the bar, if one does.
     QPointer<lumetta::InfoBarArea> m_area;
     bool m_closed = false;

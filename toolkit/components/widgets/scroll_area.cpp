@@ -78,8 +78,10 @@ void ScrollArea::setViewportMargins(int left, int top, int right, int bottom)
 void ScrollArea::setViewportMargins(const QMargins &margins)
 {
     m_ownMargins = margins;
-    if (m_barArea)
+    if (m_barArea) {
         m_barArea->setTop(margins.top());
+        m_barArea->setBottom(margins.bottom());
+    }
     applyViewportMargins();
 }
 
@@ -89,8 +91,9 @@ lumetta::InfoBarArea *ScrollArea::enableInfoBarArea()
         return m_barArea;
     m_barArea = new lumetta::InfoBarArea(this);
     constexpr int side = lumetta::InfoBarManager::MARGIN;
-    m_barArea->setMargins(QMargins(side, 0, side, lumetta::InfoBarArea::SPACING));
+    m_barArea->setMargins(QMargins(side, lumetta::InfoBarArea::SPACING, side, 0));
     m_barArea->setTop(m_ownMargins.top());
+    m_barArea->setBottom(m_ownMargins.bottom());
     connect(m_barArea, &lumetta::InfoBarArea::heightChanged, this, &ScrollArea::applyViewportMargins);
     return m_barArea;
 }
@@ -129,13 +132,20 @@ bool ScrollArea::event(QEvent *e)
 void ScrollArea::applyViewportMargins()
 {
     QMargins margins = m_ownMargins;
+    // The band takes its room at the foot: what the view shows above it stays where it is.
     if (m_barArea)
-        margins.setTop(margins.top() + m_barArea->height());
+        margins.setBottom(margins.bottom() + m_barArea->height());
     if (margins == viewportMargins())
         return;
+    // Only a control the user sees (some of) is kept in sight: one scrolled
+    // away from does not pull the view back to it.
+    QWidget *focus = QApplication::focusWidget();
+    const bool seen = m_keepFocus && focus && widget() && widget()->isAncestorOf(focus)
+        && viewport()->geometry().intersects(rectIn(this, focus));
     // The view and the content take their new sizes here and now.
     QScrollArea::setViewportMargins(margins);
-    keepFocusInSight();
+    if (seen)
+        keepFocusInSight();
 }
 
 void ScrollArea::keepFocusInSight()

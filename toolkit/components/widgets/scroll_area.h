@@ -37,10 +37,11 @@ public:
     void setViewportMargins(const QMargins &margins);
     QMargins ownViewportMargins() const { return m_ownMargins; }
 
-    // A band for the area's lasting bars (lumetta::InfoBarArea) between its
-    // own top margin and the view, which starts below it: no bar lies over
-    // what the view shows, and none scrolls away. Made at the first call;
-    // bars shown before it stay with their managers.
+    // A band for the area's lasting bars (lumetta::InfoBarArea) between the
+    // view and its own bottom margin, the view ending above it: no bar lies
+    // over what the view shows, none scrolls away, and a bar that comes or
+    // goes moves nothing the view shows. Made at the first call; bars shown
+    // before it stay with their managers.
     lumetta::InfoBarArea *enableInfoBarArea();
     // Null until enabled.
     lumetta::InfoBarArea *infoBarArea() const { return m_barArea; }

@@ -290,12 +290,49 @@
 <context>
     <name>InfoBarArea</name>
     <message>
-        <source>%1 more</source>
-        <translation>%1 أخرى</translation>
+        <source>%1 more: %2</source>
+        <translation>%1 أخرى: %2</translation>
     </message>
     <message>
-        <source>Show less</source>
-        <translation>عرض أقل</translation>
+        <source>%1 earlier: %2</source>
+        <translation>%1 سابقة: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failure(s)</source>
+        <translation>
+            <numerusform>%n إخفاقات</numerusform>
+            <numerusform>%n إخفاق</numerusform>
+            <numerusform>%n إخفاقان</numerusform>
+            <numerusform>%n إخفاقات</numerusform>
+            <numerusform>%n إخفاقًا</numerusform>
+            <numerusform>%n إخفاق</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n warning(s)</source>
+        <translation>
+            <numerusform>%n تحذيرات</numerusform>
+            <numerusform>%n تحذير</numerusform>
+            <numerusform>%n تحذيران</numerusform>
+            <numerusform>%n تحذيرات</numerusform>
+            <numerusform>%n تحذيرًا</numerusform>
+            <numerusform>%n تحذير</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n notice(s)</source>
+        <translation>
+            <numerusform>%n إشعارات</numerusform>
+            <numerusform>%n إشعار</numerusform>
+            <numerusform>%n إشعاران</numerusform>
+            <numerusform>%n إشعارات</numerusform>
+            <numerusform>%n إشعارًا</numerusform>
+            <numerusform>%n إشعار</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1، %2</translation>
     </message>
 </context>
 </TS>

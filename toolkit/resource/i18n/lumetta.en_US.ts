@@ -290,12 +290,37 @@
 <context>
     <name>InfoBarArea</name>
     <message>
-        <source>%1 more</source>
-        <translation>%1 more</translation>
+        <source>%1 more: %2</source>
+        <translation>%1 more: %2</translation>
     </message>
     <message>
-        <source>Show less</source>
-        <translation>Show less</translation>
+        <source>%1 earlier: %2</source>
+        <translation>%1 earlier: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failure(s)</source>
+        <translation>
+            <numerusform>%n failure</numerusform>
+            <numerusform>%n failures</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n warning(s)</source>
+        <translation>
+            <numerusform>%n warning</numerusform>
+            <numerusform>%n warnings</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n notice(s)</source>
+        <translation>
+            <numerusform>%n notice</numerusform>
+            <numerusform>%n notices</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
     </message>
 </context>
 </TS>

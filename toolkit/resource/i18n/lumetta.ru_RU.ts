@@ -523,12 +523,40 @@
 <context>
     <name>InfoBarArea</name>
     <message>
-        <source>%1 more</source>
-        <translation>Ещё %1</translation>
+        <source>%1 more: %2</source>
+        <translation>Ещё %1: %2</translation>
     </message>
     <message>
-        <source>Show less</source>
-        <translation>Свернуть</translation>
+        <source>%1 earlier: %2</source>
+        <translation>Предыдущие %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failure(s)</source>
+        <translation>
+            <numerusform>%n сбой</numerusform>
+            <numerusform>%n сбоя</numerusform>
+            <numerusform>%n сбоев</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n warning(s)</source>
+        <translation>
+            <numerusform>%n предупреждение</numerusform>
+            <numerusform>%n предупреждения</numerusform>
+            <numerusform>%n предупреждений</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n notice(s)</source>
+        <translation>
+            <numerusform>%n уведомление</numerusform>
+            <numerusform>%n уведомления</numerusform>
+            <numerusform>%n уведомлений</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
     </message>
 </context>
 </TS>

@@ -523,12 +523,34 @@
 <context>
     <name>InfoBarArea</name>
     <message>
-        <source>%1 more</source>
-        <translation>還有 %1 則</translation>
+        <source>%1 more: %2</source>
+        <translation>還有 %1 則：%2</translation>
     </message>
     <message>
-        <source>Show less</source>
-        <translation>收合</translation>
+        <source>%1 earlier: %2</source>
+        <translation>前面 %1 則：%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failure(s)</source>
+        <translation>
+            <numerusform>%n 則失敗</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n warning(s)</source>
+        <translation>
+            <numerusform>%n 則警告</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n notice(s)</source>
+        <translation>
+            <numerusform>%n 則通知</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1，%2</translation>
     </message>
 </context>
 </TS>
