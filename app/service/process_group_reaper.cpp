@@ -121,7 +121,7 @@ void ProcessGroupReaper::adoptWhileRuns()
     // init, so that it can still be ended and is reaped. Only while runs
     // are there: what else this program starts and leaves (the desktop's
     // opener) goes to init as ever.
-    const bool wanted = !m_runs.isEmpty();
+    const bool wanted = !m_runs.isEmpty() || m_starting > 0;
     if (wanted == m_adopting)
         return;
     if (::prctl(PR_SET_CHILD_SUBREAPER, wanted ? 1 : 0) == 0) {
@@ -132,6 +132,19 @@ void ProcessGroupReaper::adoptWhileRuns()
                               .arg(QString::fromLocal8Bit(std::strerror(errno))));
     }
 #endif
+}
+
+ProcessGroupReaper::Starting::Starting(ProcessGroupReaper &reaper)
+    : m_reaper(reaper)
+{
+    ++m_reaper.m_starting;
+    m_reaper.adoptWhileRuns();
+}
+
+ProcessGroupReaper::Starting::~Starting()
+{
+    --m_reaper.m_starting;
+    m_reaper.adoptWhileRuns();
 }
 
 void ProcessGroupReaper::keepOrphansInChild()
@@ -380,8 +393,12 @@ bool ProcessGroupReaper::apply(Run &run, const QList<Seen> &found, bool askAll)
     for (const Seen &seen : found) {
         if (seen.zombie) {
             // Adopted by this program, and no child of Qt's: ours to reap.
+            // One that is not ours yet is its parent's to reap, or comes to
+            // this program as that parent ends: till then it is still there.
             if (seen.adopted)
                 reap(seen.pid);
+            else
+                left = true;
             continue;
         }
         run.started.insert(seen.pid, seen.start);

@@ -56,6 +56,21 @@ public:
     // In the child of a downloader before its exec: the orphans of what it
     // starts stay its own while it runs. Async-signal-safe.
     static void keepOrphansInChild();
+    // While it lives, from before a downloader's start until follow() is
+    // given it (or the start failed): a downloader that ends at once leaves
+    // what it started to this program too, not to init.
+    class Starting
+    {
+    public:
+        explicit Starting(ProcessGroupReaper &reaper);
+        ~Starting();
+        Starting(const Starting &) = delete;
+        Starting &operator=(const Starting &) = delete;
+
+    private:
+        ProcessGroupReaper &m_reaper;
+    };
+
     // From its start (its process id known): records what `downloader`
     // starts, until its end is watched. While runs are there, this program
     // is the subreaper of what its downloaders leave behind.
@@ -193,6 +208,8 @@ private:
     bool m_lookUnderWay = false;
     // This program is the subreaper of its children's orphans.
     bool m_adopting = false;
+    // Downloaders about to start (Starting).
+    int m_starting = 0;
     bool m_adoptionRefused = false;
     QTimer *m_check;
 };

@@ -439,6 +439,8 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     if (takenFrom)
         disownTmpFolder(takenFrom);
     run.begin(*m_remover, heldTasks());
+    // A downloader that ends before it is followed leaves its helpers here too.
+    const ProcessGroupReaper::Starting starting(*m_reaper);
     process->start(downloaderPath(), toProcessArguments(options));
     if (process->state() == QProcess::NotRunning || process->processId() <= 0) {
         // Refused before a child existed: there is no process id to register.

@@ -487,8 +487,9 @@ void tst_HomeInterface::secondPressLandsOnDownload()
 {
     QFETCH(QString, cause);
     QFETCH(bool, scrolled);
+    // Not the path the missing downloader's case makes good.
     if (cause == "missing")
-        cfg().set(cfg().z3i8zePath, m_settings.filePath(QStringLiteral("no-such-downloader")), false);
+        cfg().set(cfg().z3i8zePath, m_settings.filePath(QStringLiteral("never-made-downloader")), false);
     HomeInterface page;
     page.setDownloadLink(cause == "batch" ? writeBatch(QStringLiteral("broken.txt"), "no comma here\n")
                                           : localPlaylist(QStringLiteral("show.m3u8")));
