@@ -19,8 +19,9 @@ bool isTabReachable(const QWidget *w, const QWidget *window)
 
 } // namespace
 
-TaskCardFocus::TaskCardFocus(TaskCardView *list)
+TaskCardFocus::TaskCardFocus(TaskCardView *list, Places &places)
     : m_list(list)
+    , m_places(places)
 {
 }
 
@@ -43,16 +44,16 @@ TaskCardBase *TaskCardFocus::focusedCard() const
     while (w->parentWidget() != m_list)
         w = w->parentWidget();
     auto *card = qobject_cast<TaskCardBase *>(w);
-    return card && m_list->_rowOf(card) ? card : nullptr;
+    return card && m_places.boundRow(card) ? card : nullptr;
 }
 
 TaskCardFocus::Handover TaskCardFocus::takeFrom(const std::function<bool(const TaskRow &)> &removed)
 {
     Handover handover;
     TaskCardBase *focused = focusedCard();
-    if (!focused || !removed(*m_list->_rowOf(focused)))
+    if (!focused || !removed(*m_places.boundRow(focused)))
         return handover;
-    handover.index = m_list->_indexOfCard(focused);
+    handover.index = m_places.indexOfCard(focused);
     QWidget *focus = QApplication::focusWidget();
     handover.control = qMax(0, int(focused->keyboardStops().indexOf(focus)));
     handover.reason = lumetta::followingFocusReason(focus);
@@ -77,10 +78,10 @@ bool TaskCardFocus::focusRow(int index, int control, Qt::FocusReason reason)
 {
     if (index < 0 || index >= m_list->count())
         return false;
-    m_list->_showRow(index);
+    m_places.showRow(index);
     // The row's card now, not in a later turn.
-    m_list->_realize(TaskCardView::kAllCards);
-    TaskCardBase *card = m_list->_cardOf(m_list->rows.at(index));
+    m_places.bindShownRows();
+    TaskCardBase *card = m_places.boundCard(m_list->rows.at(index));
     if (!card)
         return false;
     const QList<QWidget *> stops = card->keyboardStops();
@@ -94,7 +95,7 @@ bool TaskCardFocus::focusRow(int index, int control, Qt::FocusReason reason)
 
 void TaskCardFocus::focusIntoRows(Qt::FocusReason reason)
 {
-    if (!focusRow(m_list->_rowInView(reason == Qt::BacktabFocusReason), reason == Qt::BacktabFocusReason ? -1 : 0,
+    if (!focusRow(m_places.rowInView(reason == Qt::BacktabFocusReason), reason == Qt::BacktabFocusReason ? -1 : 0,
                   reason)
         && m_list->count() == 0)
         emit m_list->focusLeftEmptyList(reason);
@@ -128,7 +129,7 @@ bool TaskCardFocus::focusNextPrevChild(bool next)
     if (!card || !m_list->isVisible())
         return false;
     const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
-    const int index = m_list->_indexOfCard(card);
+    const int index = m_places.indexOfCard(card);
     // The next control of the card in reading order; the focus may be on one
     // just hidden (the check box as selection mode ends).
     const QList<QWidget *> &controls = card->controls();
@@ -138,7 +139,7 @@ bool TaskCardFocus::focusNextPrevChild(bool next)
     for (qsizetype i = from; i >= 0 && i < controls.size(); i += step) {
         QWidget *control = controls.at(i);
         if (control->isVisibleTo(card) && control->isEnabled()) {
-            m_list->_showRow(index);
+            m_places.showRow(index);
             control->setFocus(reason);
             return true;
         }
@@ -151,7 +152,7 @@ bool TaskCardFocus::focusNextPrevChild(bool next)
 bool TaskCardFocus::isFocusedCardShown() const
 {
     const TaskCardBase *card = focusedCard();
-    return card && m_list->_shownRect().intersects(card->geometry());
+    return card && m_places.shownRect().intersects(card->geometry());
 }
 
 void TaskCardFocus::focusRowInView(bool last)
@@ -161,7 +162,7 @@ void TaskCardFocus::focusRowInView(bool last)
         return;
     QWidget *focus = QApplication::focusWidget();
     const int control = qMax(0, int(card->keyboardStops().indexOf(focus)));
-    focusRow(m_list->_rowInView(last), control, lumetta::followingFocusReason(focus));
+    focusRow(m_places.rowInView(last), control, lumetta::followingFocusReason(focus));
 }
 
 void TaskCardFocus::onFocusOutlivedTask(TaskCardBase *card, const TaskPtr &asked, int control, Qt::FocusReason reason)

@@ -15,8 +15,10 @@
 
 namespace cadmora {
 
-TaskCardSelection::TaskCardSelection(TaskCardView *list)
+TaskCardSelection::TaskCardSelection(TaskCardView *list, Rows &rows, TaskCardFocus &focus)
     : m_list(list)
+    , m_rows(rows)
+    , m_focus(focus)
 {
 }
 
@@ -30,7 +32,7 @@ void TaskCardSelection::setMode(bool enter)
         for (const auto &row : m_list->rows)
             row->checked = false;
     }
-    for (TaskCardBase *card : m_list->_boundCards())
+    for (TaskCardBase *card : m_rows.boundCards())
         card->setSelectionMode(enter);
     TaskCommandBarView *bar = m_list->commandView;
     if (enter) {
@@ -41,13 +43,13 @@ void TaskCardSelection::setMode(bool enter)
         // rows, before Qt takes it from the hiding bar to wherever.
         QWidget *focus = QApplication::focusWidget();
         if (focus && bar->isAncestorOf(focus))
-            m_list->m_focus.focusIntoRows(lumetta::followingFocusReason(focus));
+            m_focus.focusIntoRows(lumetta::followingFocusReason(focus));
         bar->hide();
         m_list->selectionCount = 0;
         m_allSelected = false;
     }
     // The check boxes take room from the names.
-    m_list->_placesChanged();
+    m_rows.placesChanged();
 }
 
 void TaskCardSelection::selectAll()
@@ -62,7 +64,7 @@ void TaskCardSelection::selectAll()
     }
     if (any) {
         setMode(true);
-        for (TaskCardBase *card : m_list->_boundCards())
+        for (TaskCardBase *card : m_rows.boundCards())
             card->setChecked(true);
     }
     m_allSelected = m_list->isSelectionMode;
@@ -70,7 +72,7 @@ void TaskCardSelection::selectAll()
 
 void TaskCardSelection::onCardChecked(TaskCardBase *card, bool checked)
 {
-    if (TaskRow *row = m_list->_rowOf(card))
+    if (TaskRow *row = m_rows.boundRow(card))
         setRowChecked(row, checked);
 }
 
@@ -79,7 +81,7 @@ void TaskCardSelection::setRowChecked(TaskRow *row, bool checked)
     if (row->checked == checked)
         return;
     row->checked = checked;
-    if (TaskCardBase *card = m_list->_cardOf(row))
+    if (TaskCardBase *card = m_rows.boundCard(row))
         card->setChecked(checked);
     onRowCheckedChanged(checked);
 }
@@ -120,7 +122,7 @@ void TaskCardSelection::removeSelectedTasks()
     // Collected now: downloads that ended while the question was open have
     // taken their rows away already. Where those went decides what becomes
     // of them, as for one card's question.
-    m_list->_removeCheckedRows(deleteFile);
+    m_rows.removeChecked(deleteFile);
     for (const TaskPtr &task : std::as_const(running)) {
         if (!self)
             return;
@@ -150,7 +152,7 @@ void TaskCardSelection::removeCheckedRows(bool deleteFile)
             return;
         TaskRow *row = self->rows.find(task->id);
         if (row && row->checked)
-            self->_actingCard(row)->removeTask(deleteFile);
+            m_rows.actingCard(row)->removeTask(deleteFile);
     }
 }
 
@@ -163,7 +165,7 @@ void TaskCardSelection::restartSelectedTasks()
         if (!self)
             return;
         if (TaskRow *row = self->rows.find(task->id))
-            self->_actingCard(row)->redownload();
+            m_rows.actingCard(row)->redownload();
     }
 }
 

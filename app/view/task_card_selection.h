@@ -7,6 +7,7 @@
 namespace cadmora {
 
 class TaskCardBase;
+class TaskCardFocus;
 class TaskCardView;
 struct TaskRow;
 
@@ -17,7 +18,30 @@ struct TaskRow;
 class TaskCardSelection
 {
 public:
-    explicit TaskCardSelection(TaskCardView *list);
+    // What the selection needs of its list beyond its widget, its rows and
+    // its mode's public state: the cards bound to rows, and the moves on the
+    // rows that only the list makes.
+    class Rows
+    {
+    public:
+        // The card bound to the row, the row bound to the card; null for none.
+        virtual TaskCardBase *boundCard(const TaskRow *row) const = 0;
+        virtual TaskRow *boundRow(TaskCardBase *card) const = 0;
+        virtual QList<TaskCardBase *> boundCards() const = 0;
+        // The card showing the row, or one bound to it until the next use.
+        virtual TaskCardBase *actingCard(TaskRow *row) = 0;
+        // The rows' heights or places changed (the check boxes take room).
+        virtual void placesChanged() = 0;
+        // What a confirmed Delete does to the checked rows, as the list does it.
+        virtual void removeChecked(bool deleteFile) = 0;
+
+    protected:
+        ~Rows() = default;
+    };
+
+    // The focus goes back to the rows through `focus` when the bar's command
+    // ends selection mode.
+    TaskCardSelection(TaskCardView *list, Rows &rows, TaskCardFocus &focus);
 
     void setMode(bool enter);
     // Checks every row; see TaskCardView::selectAll.
@@ -43,6 +67,8 @@ private:
     void setRowChecked(TaskRow *row, bool checked);
 
     TaskCardView *const m_list;
+    Rows &m_rows;
+    TaskCardFocus &m_focus;
     bool m_allSelected = false;
 };
 

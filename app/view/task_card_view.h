@@ -44,7 +44,7 @@ inline constexpr int kTaskCardsMadeAhead = 1;
 // states in the rows and shows a floating command bar in the main window.
 // From the keyboard the list is one stop of its window's Tab chain, which
 // takes the focus through the rows (TaskCardFocus).
-class TaskCardView : public QWidget
+class TaskCardView : public QWidget, private TaskCardFocus::Places, private TaskCardSelection::Rows
 {
     Q_OBJECT
 public:
@@ -151,11 +151,21 @@ protected:
     virtual void _connectCard(TaskCardBase *card);
 
 private:
-    // The keyboard and the selection work on the rows' cards and places
-    // through the private part below.
-    friend class TaskCardFocus;
-    friend class TaskCardSelection;
     struct KindMetrics;
+
+    // What the keyboard and the selection reach of the list's rows' cards and
+    // places, and nothing else of its private part.
+    TaskCardBase *boundCard(const TaskRow *row) const override { return _cardOf(row); }
+    TaskRow *boundRow(TaskCardBase *card) const override { return _rowOf(card); }
+    QList<TaskCardBase *> boundCards() const override { return _boundCards(); }
+    int indexOfCard(const TaskCardBase *card) const override { return _indexOfCard(card); }
+    void showRow(int index) override { _showRow(index); }
+    void bindShownRows() override { _realize(kAllCards); }
+    int rowInView(bool last) override { return _rowInView(last); }
+    QRect shownRect() const override { return _shownRect(); }
+    TaskCardBase *actingCard(TaskRow *row) override { return _actingCard(row); }
+    void placesChanged() override { _placesChanged(); }
+    void removeChecked(bool deleteFile) override { _removeCheckedRows(deleteFile); }
 
     void _connectSignalToSlot();
     // Every row sized for that card width and the mode of this moment.
@@ -221,8 +231,8 @@ private:
     QTimer m_remeasureLater;
     bool m_painted = false;
     bool m_waitingForPaint = false;
-    TaskCardFocus m_focus{this};
-    TaskCardSelection m_selection{this};
+    TaskCardFocus m_focus{this, *this};
+    TaskCardSelection m_selection{this, *this, m_focus};
 };
 
 } // namespace cadmora
