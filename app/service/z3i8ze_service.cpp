@@ -142,31 +142,6 @@ OpenResult Z3I8ZEService::showDownloadLog(OpenFailureHandler failed) const
     return openUrl(m_logger->logFile(), std::move(failed));
 }
 
-QString Z3I8ZEService::failureMessage(const QString &fileName, const QString &error)
-{
-    return RunOutcome::failureMessage(fileName, error);
-}
-
-QString Z3I8ZEService::endedWithoutVideo(int exitCode, const QString &errorLine)
-{
-    return RunOutcome::endedWithoutVideo(exitCode, errorLine);
-}
-
-QString Z3I8ZEService::endedBySignal(int signal)
-{
-    return RunOutcome::endedBySignal(signal);
-}
-
-QString Z3I8ZEService::finishedWithStatus(const QString &fileName, int exitCode)
-{
-    return RunOutcome::finishedWithStatus(fileName, exitCode);
-}
-
-QString Z3I8ZEService::toldFailure(const Task &task)
-{
-    return RunOutcome::toldFailure(task);
-}
-
 QStringList &Z3I8ZEService::generateCommand(QStringList &options) const
 {
     // A re-run's stored command holds them already: given twice, an option
@@ -488,7 +463,7 @@ void Z3I8ZEService::reportFailure(const std::shared_ptr<Logger> &taskLog, const 
     // Without it the log would end with the command or the downloader's
     // last words ("Done"), and only a tray, if there is one, would tell why.
     if (taskLog)
-        taskLog->error(failureMessage(task->fileName, error));
+        taskLog->error(RunOutcome::failureMessage(task->fileName, error));
     emit downloadFinished(task, false, error);
     task->error();
 }
@@ -755,7 +730,7 @@ QList<TaskPtr> Z3I8ZEService::keepEndedByQuit(const QList<EndedByQuit> &ended)
             recorded << task;
         } else {
             if (taskLog)
-                taskLog->error(failureMessage(task->fileName, reason));
+                taskLog->error(RunOutcome::failureMessage(task->fileName, reason));
             task->error();
         }
         tasks << task;
@@ -786,7 +761,7 @@ void Z3I8ZEService::recoverRuns()
                 task->ownsTmpFolder = task->ownsTmpFolder && !task->tmpFolderMark.isEmpty();
                 if (!task->ownsTmpFolder)
                     task->tmpFolderMark.clear();
-                appendToTaskLog(task->logFile, failureMessage(task->fileName, reason));
+                appendToTaskLog(task->logFile, RunOutcome::failureMessage(task->fileName, reason));
                 task->error();
                 // Told once, also should this start end before it is stored.
                 held->rewrite(*task);

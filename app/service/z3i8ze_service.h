@@ -70,21 +70,6 @@ public:
     // Opens the downloader's log; an opener that fails later calls `failed`.
     OpenResult showDownloadLog(OpenFailureHandler failed = {}) const;
     QStringList &generateCommand(QStringList &options) const;
-    // How a failed task's end is told, in its own log and in the tray alike:
-    // the file name in quotes, "download failed" and the reason, if any.
-    static QString failureMessage(const QString &fileName, const QString &error);
-    // Why a run that ended by itself left no video: its exit status and the
-    // reason of the downloader's last error line, if it printed one.
-    static QString endedWithoutVideo(int exitCode, const QString &errorLine);
-    // Why a downloader that crashed, or was killed from outside, ended: by
-    // which signal, by its number and name.
-    static QString endedBySignal(int signal);
-    // The last words of the log of a task that finished while its downloader
-    // ended with a status other than 0: which status.
-    static QString finishedWithStatus(const QString &fileName, int exitCode);
-    // The words a failed task's end was told in (failureMessage), read back
-    // from the end of its log; empty when the log holds none.
-    static QString toldFailure(const Task &task);
 
     // Time what is left of a run has to end once asked before it is killed,
     // at every end: from the request for a deleted download and at a quit,
