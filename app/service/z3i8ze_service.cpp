@@ -271,7 +271,7 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
         rerunOf->videoMark.clear();
     }
 
-    const std::shared_ptr<Logger> taskLogger = openTaskLogger(timeStamp);
+    const std::shared_ptr<Logger> taskLogger = m_taskLogNames.open(timeStamp);
     task->logFile = taskLogger->logFile();
 
     // Keys, credentials and cookies stay out of the logs; the stored command keeps them.
@@ -301,21 +301,6 @@ bool Z3I8ZEService::probeLive(const TaskPtr &task, const std::shared_ptr<MediaPa
                                wait.loop());
         },
         {});
-}
-
-std::shared_ptr<Logger> Z3I8ZEService::openTaskLogger(const QString &timeStamp)
-{
-    // A batch starts many downloads within one second: each gets a log of its
-    // own ("_2", "_3"...), also beside one whose task has ended already.
-    if (timeStamp != m_taskLogStamp) {
-        m_taskLogStamp = timeStamp;
-        m_taskLogNumber = 1;
-    }
-    const QString base = QStringLiteral("Tasks/") + timeStamp;
-    QString name = m_taskLogNumber > 1 ? base + QLatin1Char('_') + QString::number(m_taskLogNumber) : base;
-    while (QFileInfo::exists(Logger::fileOf(name)))
-        name = base + QLatin1Char('_') + QString::number(++m_taskLogNumber);
-    return Logger::get(name, false);
 }
 
 bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const

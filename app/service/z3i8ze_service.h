@@ -5,6 +5,7 @@
 #include "app/service/download_name_planner.h"
 #include "app/service/download_progress_info.h"
 #include "app/service/run_outcome.h"
+#include "app/service/task_log_names.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_command_line_parser.h"
 
@@ -35,9 +36,9 @@ enum class DownloaderFault { None, NotChosen, NotFound, Folder, NotRunnable };
 
 // Starts the outside downloader, one child process per task, reads its output
 // into progress records and reports each task's end. It puts the pieces
-// together: a start's name comes from the DownloadNamePlanner, each running
-// download is a DownloadRun, what it made is its RunOutcome, and the
-// ProcessGroupReaper ends what a run leaves behind.
+// together: a start's name comes from the DownloadNamePlanner and its log's
+// from TaskLogNames, each running download is a DownloadRun, what it made is
+// its RunOutcome, and the ProcessGroupReaper ends what a run leaves behind.
 class Z3I8ZEService : public QObject
 {
     Q_OBJECT
@@ -171,8 +172,6 @@ private:
                       QString *refusal);
     // False when the wait ended without an answer (the application is quitting).
     bool probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
-    // The log of a task created at that time stamp, of its own.
-    std::shared_ptr<Logger> openTaskLogger(const QString &timeStamp);
     // `takenFrom`: the earlier run whose folder the task carries on in.
     void startProcess(const QStringList &options, const TaskPtr &task, const std::shared_ptr<Logger> &taskLogger,
                       const TaskPtr &takenFrom);
@@ -233,9 +232,7 @@ private:
     // process id can be reused by a later download once the earlier process
     // has ended.
     std::unordered_map<QProcess *, std::unique_ptr<DownloadRun>> m_runs;
-    // The task log name given last: where the search for a free one goes on.
-    QString m_taskLogStamp;
-    int m_taskLogNumber = 1;
+    TaskLogNames m_taskLogNames;
 };
 
 Z3I8ZEService *m3u8Service();
