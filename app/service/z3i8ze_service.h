@@ -28,7 +28,7 @@ class Logger;
 class MediaParser;
 class ProcessGroupReaper;
 class ProcessGuard;
-class RunJournal;
+class RunRecord;
 class TaskFileRemover;
 
 // Why a downloader path cannot be run; None for one that can.
@@ -38,7 +38,8 @@ enum class DownloaderFault { None, NotChosen, NotFound, Folder, NotRunnable };
 // into progress records and reports each task's end. It puts the pieces
 // together: a start's name comes from the DownloadNamePlanner and its log's
 // from TaskLogNames, each running download is a DownloadRun, what it made is
-// its RunOutcome, and the ProcessGroupReaper ends what a run leaves behind.
+// its RunOutcome, what is written of it to the journal and the store is the
+// RunRecord's, and the ProcessGroupReaper ends what a run leaves behind.
 class Z3I8ZEService : public QObject
 {
     Q_OBJECT
@@ -188,10 +189,6 @@ private:
     // for that reason, owning what their runs made. The tasks, for the
     // record of the next start.
     QList<TaskPtr> keepEndedByQuit(const QList<EndedByQuit> &ended);
-    // Where each run is recorded until its task is stored (RunJournal).
-    static QString runsFolder();
-    // The record of the runs, made at its first use.
-    RunJournal &journal();
     // Has the reaper watch the group of a task ended early until nothing of
     // it runs; killed after `graceMs` from now, or, with `fromDownloaderEnd`,
     // from the end of its downloader. With `settle`, its folder ownership is
@@ -203,7 +200,6 @@ private:
     void reportFailure(const std::shared_ptr<Logger> &taskLog, const TaskPtr &task, const QString &error);
     // Forgets a process whose end has been handled and deletes it later.
     void releaseProcess(QProcess *process);
-    void storeTask(const TaskPtr &task);
     // The task's own process while it is registered, else nullptr.
     QProcess *registeredProcess(const TaskPtr &task) const;
     // The run of that process until its end has been handled, else nullptr.
@@ -221,11 +217,12 @@ private:
     TaskFileRemover *m_remover;
     // The name each start is given, beside this program's other downloads.
     DownloadNamePlanner m_namePlanner;
-    std::unique_ptr<RunJournal> m_journal;
     // While a quit waits for the downloaders: how each of them ended.
     QList<EndedByQuit> *m_endingAtQuit = nullptr;
     // Ends the groups of the downloaders: at a delete, a stop and a quit.
     ProcessGroupReaper *m_reaper;
+    // What is written of each run, to the journal and the store.
+    RunRecord *m_record;
     // The registered downloaders, until each has ended or was ended early.
     QHash<qint64, QProcess *> m_processMap;
     // Each run by its process object, until its end has been handled: a
