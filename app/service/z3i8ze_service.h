@@ -140,13 +140,6 @@ public:
     TaskFileRemover *fileRemover() const { return m_remover; }
     const Z3I8ZECommandLineParser *cmdParser() const { return m_cmdParser; }
 
-    // Handlers; public so that the end of a download can be driven directly.
-    void _setupEnv(QProcess *process) const;
-    // `isLive`: none when the check could not tell.
-    void _onLiveInfoFetched(std::optional<bool> isLive, const TaskPtr &task, QEventLoop *eventLoop);
-    void _onDownloadMessage(QProcess *process, const TaskPtr &task, const std::shared_ptr<Logger> &logger);
-    void _onDownloadFinished(QProcess *process, const TaskPtr &task, int code, QProcess::ExitStatus status);
-
 signals:
     void downloadCreated(const cadmora::TaskPtr &task);
     void downloadProcessChanged(const cadmora::TaskPtr &task, const cadmora::VODDownloadProgressInfo &info);
@@ -169,6 +162,12 @@ signals:
     void runRecordUnreadable(const QString &path, const QString &why, const QString &aside, bool inPart);
 
 private:
+    void _setupEnv(QProcess *process) const;
+    // `isLive`: none when the check could not tell.
+    void _onLiveInfoFetched(std::optional<bool> isLive, const TaskPtr &task, QEventLoop *eventLoop);
+    void _onDownloadMessage(QProcess *process, const TaskPtr &task, const std::shared_ptr<Logger> &logger);
+    // Only the process that is registered for the task may end it.
+    void _onDownloadFinished(QProcess *process, const TaskPtr &task, int code, QProcess::ExitStatus status);
     bool downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,
                       QString *refusal);
     // False when the wait ended without an answer (the application is quitting).

@@ -2338,22 +2338,30 @@ void tst_Z3I8ZEService::splitCharacterStaysWhole()
     QVERIFY(!log.contains(QChar(QChar::ReplacementCharacter)));
 }
 
+// Only the process registered for a task ends it: the downloader of a
+// deleted download that ends later tells no end, neither of its own task
+// nor of the download that runs beside it.
 void tst_Z3I8ZEService::lateFinishOfAnotherProcessIsIgnored()
 {
     Scenario standin("hold");
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    const TaskPtr task = startAndWait(baseOptions(m_localVideo, "reused"), created);
-    QVERIFY(task);
+    const TaskPtr deleted = startAndWait(baseOptions(m_localVideo, "reused"), created);
+    QVERIFY(deleted);
+    const TaskPtr beside = startAndWait(baseOptions(m_localVideo, "reused beside"), created);
+    QVERIFY(beside);
 
-    // An earlier process object whose id the system has handed out again.
-    QProcess earlier;
-    m3u8Service()->_onDownloadFinished(&earlier, task, 0, QProcess::NormalExit);
+    QPointer<QProcess> process = m3u8Service()->processMap().value(*deleted->pid);
+    QVERIFY(process);
+    m3u8Service()->terminateTask(deleted);
+    QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
     QCOMPARE(finished.count(), 0);
-    QVERIFY(m3u8Service()->processMap().contains(*task->pid));
+    QCOMPARE(deleted->status, TaskStatus::RUNNING);
+    QVERIFY(m3u8Service()->processMap().contains(*beside->pid));
+    QVERIFY(beside->isRunning());
 
-    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
-    m3u8Service()->terminateTask(task);
+    process = m3u8Service()->processMap().value(*beside->pid);
+    m3u8Service()->terminateTask(beside);
     QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
     QCOMPARE(finished.count(), 0);
 }
