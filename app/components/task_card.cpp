@@ -5,6 +5,7 @@
 #include "app/common/signal_bus.h"
 #include "app/common/utils.h"
 #include "app/service/download_task_service.h"
+#include "app/service/run_outcome.h"
 #include "app/service/task_files.h"
 #include "app/service/z3i8ze_service.h"
 
@@ -903,7 +904,7 @@ void FailedTaskCard::_readFailure()
     downloadTaskService()->readStoredTask(task, this, [this, id](const TaskPtr &stored) {
         if (!task || task->id != id)
             return; // the card shows another task by now
-        const QString told = inLines(Z3I8ZEService::toldFailure(*stored));
+        const QString told = inLines(RunOutcome::toldFailure(*stored));
         fileNameLabel->setToolTipNote(told);
         imageLabel->setToolTip(told);
         for (QWidget *shown : {static_cast<QWidget *>(fileNameLabel), static_cast<QWidget *>(imageLabel)}) {

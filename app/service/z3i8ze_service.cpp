@@ -15,15 +15,14 @@
 #include "app/service/nested_wait.h"
 #include "app/service/process_group_reaper.h"
 #include "app/service/process_guard.h"
-#include "app/service/run_journal.h"
 #include "app/service/run_outcome.h"
+#include "app/service/run_record.h"
 #include "app/service/save_folder_rule.h"
 #include "app/service/save_name_limit.h"
 #include "app/service/task_file_remover.h"
 #include "app/service/task_files.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
@@ -45,22 +44,6 @@ namespace {
 
 const QString kDownloadLog = QStringLiteral("download");
 const QString kTimeStampFormat = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
-
-// Ends the log of a task of an earlier session with `message`, at error
-// level, as its own run would have; a log outside the log folder is left.
-void appendToTaskLog(const QString &logFile, const QString &message)
-{
-    const QString folder = QDir(LOG_FOLDER()).absolutePath() + QLatin1Char('/');
-    const QString path = QFileInfo(logFile).absoluteFilePath();
-    const QString ending = QStringLiteral(".log");
-    if (logFile.isEmpty() || !path.startsWith(folder) || !path.endsWith(ending))
-        return;
-    try {
-        Logger::get(path.mid(folder.size()).chopped(ending.size()), false)->error(message);
-    } catch (const std::runtime_error &) {
-        // A log that cannot be opened any more tells nothing either way.
-    }
-}
 
 bool beginsWithAddress(const QStringList &options)
 {
@@ -90,22 +73,14 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
           [this](const TaskPtr &task) { return namesInUse(task->saveFolder, task->fileName, task); }, this))
     , m_namePlanner([this](const NameQuestion &question) { return isWorkedOn(question); }, m_remover)
     , m_reaper(new ProcessGroupReaper(m_logger, this))
+    , m_record(new RunRecord(m_logger, this))
 {
+    connect(m_record, &RunRecord::taskNotStored, this, &Z3I8ZEService::taskNotStored);
+    connect(m_record, &RunRecord::recoveredTaskNotStored, this, &Z3I8ZEService::recoveredTaskNotStored);
+    connect(m_record, &RunRecord::runRecordUnreadable, this, &Z3I8ZEService::runRecordUnreadable);
 }
 
 Z3I8ZEService::~Z3I8ZEService() = default;
-
-QString Z3I8ZEService::runsFolder()
-{
-    return QDir(CONFIG_FOLDER()).filePath(QStringLiteral("Runs"));
-}
-
-RunJournal &Z3I8ZEService::journal()
-{
-    if (!m_journal)
-        m_journal = std::make_unique<RunJournal>(runsFolder());
-    return *m_journal;
-}
 
 QString Z3I8ZEService::downloaderPath() const
 {
@@ -140,31 +115,6 @@ bool Z3I8ZEService::isSupport(const QString &url) const
 OpenResult Z3I8ZEService::showDownloadLog(OpenFailureHandler failed) const
 {
     return openUrl(m_logger->logFile(), std::move(failed));
-}
-
-QString Z3I8ZEService::failureMessage(const QString &fileName, const QString &error)
-{
-    return RunOutcome::failureMessage(fileName, error);
-}
-
-QString Z3I8ZEService::endedWithoutVideo(int exitCode, const QString &errorLine)
-{
-    return RunOutcome::endedWithoutVideo(exitCode, errorLine);
-}
-
-QString Z3I8ZEService::endedBySignal(int signal)
-{
-    return RunOutcome::endedBySignal(signal);
-}
-
-QString Z3I8ZEService::finishedWithStatus(const QString &fileName, int exitCode)
-{
-    return RunOutcome::finishedWithStatus(fileName, exitCode);
-}
-
-QString Z3I8ZEService::toldFailure(const Task &task)
-{
-    return RunOutcome::toldFailure(task);
 }
 
 QStringList &Z3I8ZEService::generateCommand(QStringList &options) const
@@ -296,7 +246,7 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
         rerunOf->videoMark.clear();
     }
 
-    const std::shared_ptr<Logger> taskLogger = openTaskLogger(timeStamp);
+    const std::shared_ptr<Logger> taskLogger = m_taskLogNames.open(timeStamp);
     task->logFile = taskLogger->logFile();
 
     // Keys, credentials and cookies stay out of the logs; the stored command keeps them.
@@ -326,21 +276,6 @@ bool Z3I8ZEService::probeLive(const TaskPtr &task, const std::shared_ptr<MediaPa
                                wait.loop());
         },
         {});
-}
-
-std::shared_ptr<Logger> Z3I8ZEService::openTaskLogger(const QString &timeStamp)
-{
-    // A batch starts many downloads within one second: each gets a log of its
-    // own ("_2", "_3"...), also beside one whose task has ended already.
-    if (timeStamp != m_taskLogStamp) {
-        m_taskLogStamp = timeStamp;
-        m_taskLogNumber = 1;
-    }
-    const QString base = QStringLiteral("Tasks/") + timeStamp;
-    QString name = m_taskLogNumber > 1 ? base + QLatin1Char('_') + QString::number(m_taskLogNumber) : base;
-    while (QFileInfo::exists(Logger::fileOf(name)))
-        name = base + QLatin1Char('_') + QString::number(++m_taskLogNumber);
-    return Logger::get(name, false);
 }
 
 bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const
@@ -406,8 +341,8 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
 #endif
     });
 
-    DownloadRun &run =
-        *m_runs.emplace(process, std::make_unique<DownloadRun>(task, process, taskLogger, journal())).first->second;
+    auto held = std::make_unique<DownloadRun>(task, process, taskLogger, m_record->journal());
+    DownloadRun &run = *m_runs.emplace(process, std::move(held)).first->second;
 
     connect(process, &QProcess::readyRead, this,
             [this, process, task, taskLogger] { _onDownloadMessage(process, task, taskLogger); });
@@ -482,7 +417,7 @@ void Z3I8ZEService::failStart(QProcess *process, const TaskPtr &task)
 
     // Shown like any other task that ended in failure, with the reason.
     reportFailure(taskLog, task, error);
-    storeTask(task);
+    m_record->ended(task);
 }
 
 void Z3I8ZEService::reportFailure(const std::shared_ptr<Logger> &taskLog, const TaskPtr &task, const QString &error)
@@ -490,7 +425,7 @@ void Z3I8ZEService::reportFailure(const std::shared_ptr<Logger> &taskLog, const 
     // Without it the log would end with the command or the downloader's
     // last words ("Done"), and only a tray, if there is one, would tell why.
     if (taskLog)
-        taskLog->error(failureMessage(task->fileName, error));
+        taskLog->error(RunOutcome::failureMessage(task->fileName, error));
     emit downloadFinished(task, false, error);
     task->error();
 }
@@ -581,27 +516,7 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
         }
         reportFailure(run.taskLog(), task, outcome.error());
     }
-    storeTask(task);
-}
-
-void Z3I8ZEService::storeTask(const TaskPtr &task)
-{
-    // As it ended, till the store answers: a kill meanwhile loses it not.
-    journal().ended(*task);
-    // Only the answer tells of a row the database refused; without a word
-    // the task would be missing at the next start.
-    sqlRequestWithError(
-        this, QStringLiteral("taskService"), QStringLiteral("add"),
-        [this, task](const QVariant &stored, const QString &reason) {
-            // Refused for good, it is told as missing at the next start.
-            journal().forget(*task);
-            if (stored.toBool())
-                return;
-            m_logger->error(
-                QStringLiteral("Task `%1` could not be stored in the database: %2").arg(task->fileName, reason));
-            emit taskNotStored(task, reason);
-        },
-        {{QStringLiteral("task"), QVariant::fromValue(task)}});
+    m_record->ended(task);
 }
 
 QProcess *Z3I8ZEService::registeredProcess(const TaskPtr &task) const
@@ -634,8 +549,7 @@ void Z3I8ZEService::terminateTask(const TaskPtr &task)
     if (!process)
         return;
     m_processMap.remove(*task->pid);
-    // Deleted: nothing of it comes back at the next start.
-    journal().forget(*task);
+    m_record->deleted(*task);
     beginEnding(process, task, kEndGraceMs, true, false);
     ProcessGroupReaper::terminate(process);
 }
@@ -725,10 +639,7 @@ void Z3I8ZEService::clearTasks()
         }
         const QList<TaskPtr> kept = keepEndedByQuit(endedByQuit);
         m_remover->finish();
-        // Stored by the next start: a write to the store now would have the
-        // quit wait for it, or keep it in the file of waiting writes, as long
-        // as a batch of hundreds takes.
-        journal().close(kept);
+        m_record->quit(kept);
     } catch (...) {
         logCurrentException();
     }
@@ -757,7 +668,7 @@ QList<TaskPtr> Z3I8ZEService::keepEndedByQuit(const QList<EndedByQuit> &ended)
             recorded << task;
         } else {
             if (taskLog)
-                taskLog->error(failureMessage(task->fileName, reason));
+                taskLog->error(RunOutcome::failureMessage(task->fileName, reason));
             task->error();
         }
         tasks << task;
@@ -776,49 +687,7 @@ QList<TaskPtr> Z3I8ZEService::keepEndedByQuit(const QList<EndedByQuit> &ended)
 
 void Z3I8ZEService::recoverRuns()
 {
-    const QString reason =
-        QCoreApplication::translate("Z3I8ZEService", "the program ended while the download ran");
-    QList<RunJournal::SetAside> unreadable;
-    for (std::unique_ptr<RunJournal::TakenOver> &taken : RunJournal::takeOver(runsFolder(), &unreadable)) {
-        const std::shared_ptr<RunJournal::TakenOver> held(std::move(taken));
-        for (const TaskPtr &task : held->tasks()) {
-            if (task->isRunning()) {
-                // Its folder is its own only by the mark recorded while it
-                // ran: it was killed before one was seen otherwise.
-                task->ownsTmpFolder = task->ownsTmpFolder && !task->tmpFolderMark.isEmpty();
-                if (!task->ownsTmpFolder)
-                    task->tmpFolderMark.clear();
-                appendToTaskLog(task->logFile, failureMessage(task->fileName, reason));
-                task->error();
-                // Told once, also should this start end before it is stored.
-                held->rewrite(*task);
-            }
-            // One at a time: one of them may be stored already (from the
-            // file of waiting writes), which answers as stored.
-            sqlRequestWithError(
-                this, QStringLiteral("taskService"), QStringLiteral("add"),
-                [this, task, held](const QVariant &stored, const QString &why) {
-                    if (stored.toBool()) {
-                        held->stored(task->id);
-                        return;
-                    }
-                    // Kept for the start after, as a refused kept write is.
-                    m_logger->error(QStringLiteral("Task `%1` of a program that ended could not be stored in the "
-                                                   "database, and is kept for the next start: %2")
-                                        .arg(task->fileName, why));
-                    emit recoveredTaskNotStored(task, why);
-                },
-                {{QStringLiteral("task"), QVariant::fromValue(task)}});
-        }
-    }
-    for (const RunJournal::SetAside &file : std::as_const(unreadable)) {
-        m_logger->error(QStringLiteral("The record of the downloads of a program that ended in %1 could not be read "
-                                       "(%2); %3")
-                            .arg(file.path, file.why,
-                                 file.aside.isEmpty() ? QStringLiteral("it stays where it is")
-                                                      : QStringLiteral("it was set aside at ") + file.aside));
-        emit runRecordUnreadable(file.path, file.why, file.aside, file.inPart);
-    }
+    m_record->recover();
 }
 
 Z3I8ZEService *m3u8Service()

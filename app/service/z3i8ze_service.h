@@ -5,6 +5,7 @@
 #include "app/service/download_name_planner.h"
 #include "app/service/download_progress_info.h"
 #include "app/service/run_outcome.h"
+#include "app/service/task_log_names.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_command_line_parser.h"
 
@@ -27,7 +28,7 @@ class Logger;
 class MediaParser;
 class ProcessGroupReaper;
 class ProcessGuard;
-class RunJournal;
+class RunRecord;
 class TaskFileRemover;
 
 // Why a downloader path cannot be run; None for one that can.
@@ -35,9 +36,10 @@ enum class DownloaderFault { None, NotChosen, NotFound, Folder, NotRunnable };
 
 // Starts the outside downloader, one child process per task, reads its output
 // into progress records and reports each task's end. It puts the pieces
-// together: a start's name comes from the DownloadNamePlanner, each running
-// download is a DownloadRun, what it made is its RunOutcome, and the
-// ProcessGroupReaper ends what a run leaves behind.
+// together: a start's name comes from the DownloadNamePlanner and its log's
+// from TaskLogNames, each running download is a DownloadRun, what it made is
+// its RunOutcome, what is written of it to the journal and the store is the
+// RunRecord's, and the ProcessGroupReaper ends what a run leaves behind.
 class Z3I8ZEService : public QObject
 {
     Q_OBJECT
@@ -70,21 +72,6 @@ public:
     // Opens the downloader's log; an opener that fails later calls `failed`.
     OpenResult showDownloadLog(OpenFailureHandler failed = {}) const;
     QStringList &generateCommand(QStringList &options) const;
-    // How a failed task's end is told, in its own log and in the tray alike:
-    // the file name in quotes, "download failed" and the reason, if any.
-    static QString failureMessage(const QString &fileName, const QString &error);
-    // Why a run that ended by itself left no video: its exit status and the
-    // reason of the downloader's last error line, if it printed one.
-    static QString endedWithoutVideo(int exitCode, const QString &errorLine);
-    // Why a downloader that crashed, or was killed from outside, ended: by
-    // which signal, by its number and name.
-    static QString endedBySignal(int signal);
-    // The last words of the log of a task that finished while its downloader
-    // ended with a status other than 0: which status.
-    static QString finishedWithStatus(const QString &fileName, int exitCode);
-    // The words a failed task's end was told in (failureMessage), read back
-    // from the end of its log; empty when the log holds none.
-    static QString toldFailure(const Task &task);
 
     // Time what is left of a run has to end once asked before it is killed,
     // at every end: from the request for a deleted download and at a quit,
@@ -153,13 +140,6 @@ public:
     TaskFileRemover *fileRemover() const { return m_remover; }
     const Z3I8ZECommandLineParser *cmdParser() const { return m_cmdParser; }
 
-    // Handlers; public so that the end of a download can be driven directly.
-    void _setupEnv(QProcess *process) const;
-    // `isLive`: none when the check could not tell.
-    void _onLiveInfoFetched(std::optional<bool> isLive, const TaskPtr &task, QEventLoop *eventLoop);
-    void _onDownloadMessage(QProcess *process, const TaskPtr &task, const std::shared_ptr<Logger> &logger);
-    void _onDownloadFinished(QProcess *process, const TaskPtr &task, int code, QProcess::ExitStatus status);
-
 signals:
     void downloadCreated(const cadmora::TaskPtr &task);
     void downloadProcessChanged(const cadmora::TaskPtr &task, const cadmora::VODDownloadProgressInfo &info);
@@ -182,12 +162,16 @@ signals:
     void runRecordUnreadable(const QString &path, const QString &why, const QString &aside, bool inPart);
 
 private:
+    void _setupEnv(QProcess *process) const;
+    // `isLive`: none when the check could not tell.
+    void _onLiveInfoFetched(std::optional<bool> isLive, const TaskPtr &task, QEventLoop *eventLoop);
+    void _onDownloadMessage(QProcess *process, const TaskPtr &task, const std::shared_ptr<Logger> &logger);
+    // Only the process that is registered for the task may end it.
+    void _onDownloadFinished(QProcess *process, const TaskPtr &task, int code, QProcess::ExitStatus status);
     bool downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,
                       QString *refusal);
     // False when the wait ended without an answer (the application is quitting).
     bool probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
-    // The log of a task created at that time stamp, of its own.
-    std::shared_ptr<Logger> openTaskLogger(const QString &timeStamp);
     // `takenFrom`: the earlier run whose folder the task carries on in.
     void startProcess(const QStringList &options, const TaskPtr &task, const std::shared_ptr<Logger> &taskLogger,
                       const TaskPtr &takenFrom);
@@ -204,10 +188,6 @@ private:
     // for that reason, owning what their runs made. The tasks, for the
     // record of the next start.
     QList<TaskPtr> keepEndedByQuit(const QList<EndedByQuit> &ended);
-    // Where each run is recorded until its task is stored (RunJournal).
-    static QString runsFolder();
-    // The record of the runs, made at its first use.
-    RunJournal &journal();
     // Has the reaper watch the group of a task ended early until nothing of
     // it runs; killed after `graceMs` from now, or, with `fromDownloaderEnd`,
     // from the end of its downloader. With `settle`, its folder ownership is
@@ -219,7 +199,6 @@ private:
     void reportFailure(const std::shared_ptr<Logger> &taskLog, const TaskPtr &task, const QString &error);
     // Forgets a process whose end has been handled and deletes it later.
     void releaseProcess(QProcess *process);
-    void storeTask(const TaskPtr &task);
     // The task's own process while it is registered, else nullptr.
     QProcess *registeredProcess(const TaskPtr &task) const;
     // The run of that process until its end has been handled, else nullptr.
@@ -237,20 +216,19 @@ private:
     TaskFileRemover *m_remover;
     // The name each start is given, beside this program's other downloads.
     DownloadNamePlanner m_namePlanner;
-    std::unique_ptr<RunJournal> m_journal;
     // While a quit waits for the downloaders: how each of them ended.
     QList<EndedByQuit> *m_endingAtQuit = nullptr;
     // Ends the groups of the downloaders: at a delete, a stop and a quit.
     ProcessGroupReaper *m_reaper;
+    // What is written of each run, to the journal and the store.
+    RunRecord *m_record;
     // The registered downloaders, until each has ended or was ended early.
     QHash<qint64, QProcess *> m_processMap;
     // Each run by its process object, until its end has been handled: a
     // process id can be reused by a later download once the earlier process
     // has ended.
     std::unordered_map<QProcess *, std::unique_ptr<DownloadRun>> m_runs;
-    // The task log name given last: where the search for a free one goes on.
-    QString m_taskLogStamp;
-    int m_taskLogNumber = 1;
+    TaskLogNames m_taskLogNames;
 };
 
 Z3I8ZEService *m3u8Service();

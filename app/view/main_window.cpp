@@ -16,6 +16,7 @@
 #include "app/components/task_failure_bar.h"
 #include "app/components/unreadable_runs_bar.h"
 #include "app/service/download_task_service.h"
+#include "app/service/run_outcome.h"
 #include "app/service/version_service.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
@@ -311,7 +312,7 @@ void MainWindow::onDownloadFinished(const TaskPtr &task, bool success, const QSt
     // Told nowhere else: the failed list does not draw the eye.
     if (!m_isTrayAvailable() || !m_trayShowsMessages()) {
         if (!success)
-            m_failures->add(Z3I8ZEService::failureMessage(task->fileName, errorMsg));
+            m_failures->add(RunOutcome::failureMessage(task->fileName, errorMsg));
         return;
     }
     const QString name = QLatin1Char('"') + task->fileName + QLatin1Char('"');
@@ -323,7 +324,7 @@ void MainWindow::onDownloadFinished(const TaskPtr &task, bool success, const QSt
     }
     // The words the task's own log ends with.
     systemTrayIcon->showMessage(QCoreApplication::translate("MainWindow", "Task failed"),
-                                Z3I8ZEService::failureMessage(task->fileName, errorMsg),
+                                RunOutcome::failureMessage(task->fileName, errorMsg),
                                 lumetta::InfoBarIcon::ERROR.icon());
 }
 

@@ -9,6 +9,7 @@
 #include "app/common/database/database.h"
 #include "app/common/setting.h"
 #include "app/service/process_guard.h"
+#include "app/service/run_outcome.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 
@@ -185,7 +186,7 @@ int runRecovery(int argc, char **argv)
         task.fileName = query.value(0).toString();
         task.logFile = query.value(2).toString();
         say(QStringLiteral("task %1|%2|%3|%4|%5")
-                .arg(task.fileName, query.value(1).toString(), Z3I8ZEService::toldFailure(task),
+                .arg(task.fileName, query.value(1).toString(), RunOutcome::toldFailure(task),
                      query.value(3).toString(), query.value(4).toString().isEmpty() ? "0" : "1"));
         ++rows;
     }
@@ -389,7 +390,7 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
                                    : QStringLiteral("task %1|%2|%3|1|1\n")
                                          .arg(name)
                                          .arg(TaskStatus::FAILED)
-                                         .arg(Z3I8ZEService::failureMessage(name, reason));
+                                         .arg(RunOutcome::failureMessage(name, reason));
         QVERIFY2(stored.contains(line), qPrintable(stored));
         const QString folder = QDir(work.path()).filePath(QStringLiteral("videos/") + name);
         QCOMPARE(QFileInfo::exists(folder), !saved);

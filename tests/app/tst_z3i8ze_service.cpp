@@ -10,6 +10,7 @@
 #include "app/service/download_task_service.h"
 #include "app/service/process_guard.h"
 #include "app/service/run_journal.h"
+#include "app/service/run_outcome.h"
 #include "app/service/task_file_remover.h"
 #include "app/service/task_files.h"
 #include "app/service/z3i8ze_command.h"
@@ -886,7 +887,7 @@ void tst_Z3I8ZEService::stopLiveRecordingWithoutVideo()
     QVERIFY(QFileInfo::exists(QDir(tmpFolder).filePath("segment_0.part")));
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
     // What the recorder still writes after its stop does not hide why.
-    QCOMPARE(Z3I8ZEService::toldFailure(*task), Z3I8ZEService::failureMessage(task->fileName, error));
+    QCOMPARE(RunOutcome::toldFailure(*task), RunOutcome::failureMessage(task->fileName, error));
 }
 
 void tst_Z3I8ZEService::stopWithoutRealTimeMerge_data()
@@ -2248,14 +2249,14 @@ void tst_Z3I8ZEService::failureEndsItsOwnLog()
     QCOMPARE(error.isEmpty(), reason.isEmpty());
 
     const QString told = '"' + name + '"' + QStringLiteral("download failed") + (error.isEmpty() ? "" : ": " + error);
-    QCOMPARE(Z3I8ZEService::failureMessage(task->fileName, error), told);
+    QCOMPARE(RunOutcome::failureMessage(task->fileName, error), told);
     const QStringList entries = log.entries();
     QVERIFY(!entries.isEmpty());
     QCOMPARE(entries.last(), told);
     QCOMPARE(log.entries(QStringLiteral("ERROR")), QStringList{told});
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
     // Where a failed card reads it back, also after a restart.
-    QCOMPARE(Z3I8ZEService::toldFailure(*task), told);
+    QCOMPARE(RunOutcome::toldFailure(*task), told);
 }
 
 void tst_Z3I8ZEService::finishedLogEndsWithItsStatus_data()
@@ -2285,7 +2286,7 @@ void tst_Z3I8ZEService::finishedLogEndsWithItsStatus()
     QCOMPARE(task->status, TaskStatus::SUCCESS);
     const QStringList entries = log.entries();
     QVERIFY(!entries.isEmpty());
-    const QString told = Z3I8ZEService::finishedWithStatus(name, exitCode);
+    const QString told = RunOutcome::finishedWithStatus(name, exitCode);
     QCOMPARE(told, '"' + name + QStringLiteral("\" finished, though the downloader ended with status ")
                        + QString::number(exitCode));
     if (exitCode == 0) {
@@ -2295,7 +2296,7 @@ void tst_Z3I8ZEService::finishedLogEndsWithItsStatus()
         QCOMPARE(log.entries(QStringLiteral("WARNING")).last(), told);
     }
     // Nothing of it is a failure that a card would read.
-    QCOMPARE(Z3I8ZEService::toldFailure(*task), QString());
+    QCOMPARE(RunOutcome::toldFailure(*task), QString());
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
 }
 
@@ -2337,22 +2338,30 @@ void tst_Z3I8ZEService::splitCharacterStaysWhole()
     QVERIFY(!log.contains(QChar(QChar::ReplacementCharacter)));
 }
 
+// Only the process registered for a task ends it: the downloader of a
+// deleted download that ends later tells no end, neither of its own task
+// nor of the download that runs beside it.
 void tst_Z3I8ZEService::lateFinishOfAnotherProcessIsIgnored()
 {
     Scenario standin("hold");
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    const TaskPtr task = startAndWait(baseOptions(m_localVideo, "reused"), created);
-    QVERIFY(task);
+    const TaskPtr deleted = startAndWait(baseOptions(m_localVideo, "reused"), created);
+    QVERIFY(deleted);
+    const TaskPtr beside = startAndWait(baseOptions(m_localVideo, "reused beside"), created);
+    QVERIFY(beside);
 
-    // An earlier process object whose id the system has handed out again.
-    QProcess earlier;
-    m3u8Service()->_onDownloadFinished(&earlier, task, 0, QProcess::NormalExit);
+    QPointer<QProcess> process = m3u8Service()->processMap().value(*deleted->pid);
+    QVERIFY(process);
+    m3u8Service()->terminateTask(deleted);
+    QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
     QCOMPARE(finished.count(), 0);
-    QVERIFY(m3u8Service()->processMap().contains(*task->pid));
+    QCOMPARE(deleted->status, TaskStatus::RUNNING);
+    QVERIFY(m3u8Service()->processMap().contains(*beside->pid));
+    QVERIFY(beside->isRunning());
 
-    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
-    m3u8Service()->terminateTask(task);
+    process = m3u8Service()->processMap().value(*beside->pid);
+    m3u8Service()->terminateTask(beside);
     QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
     QCOMPARE(finished.count(), 0);
 }
@@ -2440,16 +2449,16 @@ void tst_Z3I8ZEService::clearTasks()
     QCOMPARE(finished.count(), 0);
     QCOMPARE(storedStatus(first->id), -1);
     m3u8Service()->recoverRuns();
-    const QString told = Z3I8ZEService::failureMessage(
+    const QString told = RunOutcome::failureMessage(
         first->fileName, QStringLiteral("the program was closed while the download ran"));
     const bool withVideo = live || merges;
     for (const TaskPtr &task : {first, second}) {
         const int status = live ? TaskStatus::SUCCESS : TaskStatus::FAILED;
         QCOMPARE(task->status, status);
         QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), status, 10000);
-        QCOMPARE(Z3I8ZEService::toldFailure(*task),
+        QCOMPARE(RunOutcome::toldFailure(*task),
                  live ? QString()
-                      : Z3I8ZEService::failureMessage(task->fileName,
+                      : RunOutcome::failureMessage(task->fileName,
                                                       QStringLiteral("the program was closed while the download ran")));
         // A finished recording's folder went, as at a stop.
         QCOMPARE(task->ownsTmpFolder, !live);
@@ -2461,7 +2470,7 @@ void tst_Z3I8ZEService::clearTasks()
             QCOMPARE(task->videoMark, settledFileMark(task->videoPath()));
     }
     if (!live)
-        QCOMPARE(Z3I8ZEService::toldFailure(*first), told);
+        QCOMPARE(RunOutcome::toldFailure(*first), told);
 
     // Restart carries on in its folder, under its own name, also over the
     // video its run merged; a finished recording's video stays, so that

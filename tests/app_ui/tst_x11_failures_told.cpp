@@ -14,6 +14,7 @@
 #include "app/components/open_failure_bar.h"
 #include "app/components/task_card.h"
 #include "app/components/task_name_label.h"
+#include "app/service/run_outcome.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/task_interface.h"
 
@@ -98,8 +99,8 @@ void tst_X11FailuresTold::failedCardToolTips()
         const std::shared_ptr<Logger> log = Logger::get(QStringLiteral("Tasks/long failed"), false);
         failed->logFile = log->logFile();
         log->info(QStringLiteral("ERROR: The remote server returned an error: (404) Not Found."));
-        log->error(Z3I8ZEService::failureMessage(
-            failed->fileName, Z3I8ZEService::endedWithoutVideo(
+        log->error(RunOutcome::failureMessage(
+            failed->fileName, RunOutcome::endedWithoutVideo(
                                   1, QStringLiteral("The remote server returned an error: (404) Not Found."))));
     }
     page->failedTaskView->addTask(failed);

@@ -5,6 +5,7 @@
 #include "app/common/logger.h"
 #include "app/components/empty_status_widget.h"
 #include "app/components/task_card.h"
+#include "app/service/run_outcome.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/task_interface.h"
 
@@ -228,8 +229,8 @@ void tst_X11TaskPage::ended()
         const std::shared_ptr<Logger> log = Logger::get(QStringLiteral("Tasks/broken stream"), false);
         failed->logFile = log->logFile();
         log->info(QStringLiteral("ERROR: The remote server returned an error: (404) Not Found."));
-        log->error(Z3I8ZEService::failureMessage(
-            failed->fileName, Z3I8ZEService::endedWithoutVideo(1, QStringLiteral("The remote server returned an "
+        log->error(RunOutcome::failureMessage(
+            failed->fileName, RunOutcome::endedWithoutVideo(1, QStringLiteral("The remote server returned an "
                                                                                   "error: (404) Not Found."))));
     }
     QTest::mouseMove(&shown.window, failedCard->fileNameLabel->mapTo(&shown.window, QPoint(4, 4)));

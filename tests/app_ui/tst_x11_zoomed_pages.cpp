@@ -13,6 +13,7 @@
 #include "app/components/store_lock_bar.h"
 #include "app/components/task_card.h"
 #include "app/components/task_name_label.h"
+#include "app/service/run_outcome.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
 #include "app/view/main_window.h"
@@ -224,7 +225,7 @@ void ZoomedPages::pageIsUsable()
         task->fileName = QStringLiteral("Episode 12");
         emit m3u8Service()->downloadFinished(
             task, false,
-            Z3I8ZEService::endedWithoutVideo(1, QStringLiteral("The remote server returned an error: (404) Not Found.")));
+            RunOutcome::endedWithoutVideo(1, QStringLiteral("The remote server returned an error: (404) Not Found.")));
         for (InfoBar *bar : m_window->findChildren<InfoBar *>()) {
             if (bar->isVisible())
                 failureBar = bar;
@@ -391,7 +392,7 @@ void ZoomedPages::barsClearOfFocus()
     auto task = std::make_shared<Task>();
     task->fileName = QStringLiteral("Episode 12");
     emit m3u8Service()->downloadFinished(
-        task, false, Z3I8ZEService::endedWithoutVideo(1, QStringLiteral("The remote server returned an error: (404) Not Found.")));
+        task, false, RunOutcome::endedWithoutVideo(1, QStringLiteral("The remote server returned an error: (404) Not Found.")));
     m_window->onStoreLockWaiting(2);
     const QString folder = m_program->filePath(QStringLiteral("videos/Evening news"));
     for (int i = 0; i < 4; ++i)

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/common/database/entity/task.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace cadmora {
+
+class Logger;
+class RunJournal;
+
+// The record of this program's runs: what is written of each download, and
+// where, so that none the user started vanishes. While it runs, and once it
+// has ended until the store has answered, it is in the run journal; an
+// ended run's task goes to the store; at a quit the runs it ended stay in
+// the journal for the next start, which stores them (recover), also those of
+// a program that was killed. Told here when the store refuses a task for good
+// or a journal cannot be read.
+class RunRecord : public QObject
+{
+    Q_OBJECT
+public:
+    // `logger`: where a refusal is logged beside the signal that tells it.
+    explicit RunRecord(std::shared_ptr<Logger> logger, QObject *parent = nullptr);
+    ~RunRecord() override;
+
+    // Where each run is recorded as it goes, made at its first use.
+    RunJournal &journal();
+    // The run ended: its task is stored, and kept in the journal as it ended
+    // until the store has answered.
+    void ended(const TaskPtr &task);
+    // Deleted: nothing of it comes back at the next start.
+    void deleted(const Task &task);
+    // At the quit: the tasks of the runs it ended are kept as they are now,
+    // for the next start to store; nothing more goes to the store.
+    void quit(const QList<TaskPtr> &endedByQuit);
+    // At a start: stores the runs of the programs of this data folder that
+    // ended without storing them (Z3I8ZEService::recoverRuns).
+    void recover();
+
+signals:
+    // As Z3I8ZEService's signals of those names.
+    void taskNotStored(const cadmora::TaskPtr &task, const QString &reason);
+    void recoveredTaskNotStored(const cadmora::TaskPtr &task, const QString &reason);
+    void runRecordUnreadable(const QString &path, const QString &why, const QString &aside, bool inPart);
+
+private:
+    // Has the store add the task, and tells `answered` whether it did. Only
+    // the answer tells of a row refused for good (a busy or locked store is
+    // waited for); such a task is logged and told, as `recovered` from an
+    // earlier program or as one of this one's.
+    void add(const TaskPtr &task, bool recovered, std::function<void(bool stored)> answered);
+
+    std::shared_ptr<Logger> m_logger;
+    std::unique_ptr<RunJournal> m_journal;
+};
+
+} // namespace cadmora
