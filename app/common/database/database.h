@@ -30,8 +30,8 @@ inline constexpr int kStoreLockNoticeMs = 2000;
 // without a shutdown() of its own.
 inline constexpr int kStoreEndLimitMs = 5000;
 
-// A write kept in the file of waiting writes (PendingWrites), with the key it
-// is known by there, the same however often and by whichever copy of the
+// An entry of the file of kept writes (KeptWritesFile): a write with the key
+// it is known by there, the same however often and by whichever copy of the
 // program the file is written.
 struct KeptWrite
 {
@@ -64,7 +64,7 @@ private:
 };
 
 struct DatabaseConnectionSettings;
-class KeptWritesLedger;
+class KeptWritesSync;
 class TouchedTasks;
 class StoreReader;
 
@@ -112,7 +112,7 @@ public:
     bool shutdown(int timeoutMs);
 
     // Keeps the writes that wait for another program's lock in the file at
-    // `path` (PendingWrites), shared with other copies of the program, from
+    // `path` (KeptWritesFile), shared with other copies of the program, from
     // the first refusal for a lock on; and stores those kept there, before
     // the requests to come, in their order; a task whose id is stored
     // already is not stored again. Their entries leave the file once stored;
@@ -121,7 +121,7 @@ public:
     // file stays as it is and is read again (kKeptFileRetryMs) until it can
     // be, meanwhile the requests are served. One that cannot be read is
     // moved aside (keptWritesUnreadable), never removed.
-    void keepPendingWritesIn(const QString &path);
+    void keepWritesIn(const QString &path);
 
     // At the start of a quit: every write still waiting, and each that comes
     // after, is put in the kept file at once, so that a kill during the rest
@@ -205,7 +205,7 @@ private:
 
         SqlRequest request;
         std::shared_ptr<const DatabaseConnectionSettings> connection;
-        // Reads the kept file (keepPendingWritesIn): no request.
+        // Reads the kept file (keepWritesIn): no request.
         bool loadKept = false;
         // Looks for the deletes of the watched tasks: no request.
         bool lookDeletes = false;
@@ -305,7 +305,7 @@ private:
     // Those requests, with why, for the end to keep or name.
     QList<QPair<Job, QString>> m_givenUp;
     // What this program has in the kept file, and its changes.
-    std::unique_ptr<KeptWritesLedger> m_ledger;
+    std::unique_ptr<KeptWritesSync> m_keptSync;
     // The job the worker serves, or null.
     Job *m_serving = nullptr;
     // The waiting writes go in the file: the wait has been told.
