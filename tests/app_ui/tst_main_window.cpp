@@ -904,7 +904,7 @@ private slots:
         QTRY_COMPARE(shown().size(), 1);
         InfoBar *bar = shown().first();
         QCOMPARE(bar->content, content);
-        QTRY_COMPARE(bar->y(), belowTitle(m_window->homeInterface));
+        QTRY_COMPARE(bar->y(), bandTop(m_window->homeInterface));
         PushButton *copy = nullptr;
         for (PushButton *button : bar->findChildren<PushButton *>()) {
             if (button->text() == QLatin1String("Copy path"))
