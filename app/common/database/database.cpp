@@ -201,6 +201,7 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
     : QThread(parent)
     , m_database(new Database(db, this))
     , m_source(db)
+    , m_lockNotices(std::make_unique<StoreLockNotices>())
     , m_reader(std::make_unique<StoreReader>())
 {
     m_keptSync = std::make_unique<KeptWritesSync>(m_mutex);
@@ -213,7 +214,14 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
         QSqlDatabase::database(m_source.isValid() ? m_source.connectionName()
                                                   : QString::fromLatin1(QSqlDatabase::defaultConnection),
                                false));
-    connect(m_reader.get(), &StoreReader::readWaiting, this, &DatabaseThread::noteReadWait, Qt::DirectConnection);
+    connect(m_lockNotices.get(), &StoreLockNotices::storeLockWaiting, this, &DatabaseThread::storeLockWaiting,
+            Qt::DirectConnection);
+    connect(m_lockNotices.get(), &StoreLockNotices::storeLockEnded, this, &DatabaseThread::storeLockEnded,
+            Qt::DirectConnection);
+    connect(m_lockNotices.get(), &StoreLockNotices::storeReadWaiting, this, &DatabaseThread::storeReadWaiting,
+            Qt::DirectConnection);
+    connect(m_reader.get(), &StoreReader::readWaiting, m_lockNotices.get(), &StoreLockNotices::noteReadWait,
+            Qt::DirectConnection);
     connect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, this, &DatabaseThread::onFetchData,
             Qt::DirectConnection);
     // The worker serves through a registry of its own: a change of connection
@@ -502,17 +510,6 @@ void DatabaseThread::handReadsAhead()
         behind.enqueue(std::move(job));
     }
     m_tasks.swap(behind);
-}
-
-void DatabaseThread::noteReadWait(bool waiting)
-{
-    // Said in the order of the changes, whichever thread makes them; nobody
-    // who is told takes this lock.
-    QMutexLocker locker(&m_readMutex);
-    const bool before = m_readsWaiting > 0;
-    m_readsWaiting = qMax(0, m_readsWaiting + (waiting ? 1 : -1));
-    if ((m_readsWaiting > 0) != before)
-        emit storeReadWaiting(m_readsWaiting > 0);
 }
 
 void DatabaseThread::enqueue(Job job)
@@ -856,11 +853,8 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
             if (again < until)
                 until = again;
         }
-        if (m_lockTold < 0) {
-            const QDeadlineTimer notice(qMax(qint64(0), kStoreLockNoticeMs - waited.elapsed()));
-            if (notice < until)
-                until = notice;
-        }
+        if (const std::optional<QDeadlineTimer> notice = m_lockNotices->firstDue(waited); notice && *notice < until)
+            until = *notice;
         m_wakeUp.wait(&m_mutex, until);
     }
     return retry.busyWaitWithin(m_stopping ? m_deadline : QDeadlineTimer(QDeadlineTimer::Forever));
@@ -942,51 +936,35 @@ void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer
         syncKeptFile(false);
         locker.relock();
     }
-    if (m_lockTold < 0 && waited.elapsed() < kStoreLockNoticeMs)
+    if (!m_lockNotices->isDue(waited))
         return;
-    if (StoreReader::isListRead(request) && !m_readTold) {
-        m_readTold = true;
-        locker.unlock();
-        noteReadWait(true);
-        locker.relock();
-    }
     int tasks = finishedTasksOf(request, m_deletedElsewhere);
     for (const Job &job : std::as_const(m_tasks))
         tasks += finishedTasksOf(job.request, m_deletedElsewhere);
-    if (tasks == m_lockTold)
+    const bool listRead = StoreReader::isListRead(request);
+    if (!m_lockNotices->changes(listRead, tasks))
         return;
-    m_lockTold = tasks;
     // Not under the lock: a receiver on this thread may make a request.
     locker.unlock();
-    emit storeLockWaiting(tasks);
+    m_lockNotices->told(listRead, tasks);
     locker.relock();
 }
 
 void DatabaseThread::endLockWait()
 {
-    bool readTold = false;
-    {
-        QMutexLocker locker(&m_mutex);
-        std::swap(readTold, m_readTold);
-    }
-    if (readTold)
-        noteReadWait(false);
+    m_lockNotices->readEnded();
     bool troubleTold = false;
-    bool lockTold = false;
     {
         QMutexLocker locker(&m_mutex);
         m_keepWaiting = false;
         // Nothing of this write is at risk any more; one behind it that is
         // refused in its turn is told of again.
         troubleTold = m_keptSync->forgetTrouble();
-        lockTold = m_lockTold >= 0;
-        m_lockTold = -1;
         m_deletedElsewhere.clear();
     }
     if (troubleTold)
         emit keptFileTrouble(m_keptSync->path(), QString());
-    if (lockTold)
-        emit storeLockEnded();
+    m_lockNotices->ended();
 }
 
 } // namespace cadmora

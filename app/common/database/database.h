@@ -5,6 +5,7 @@
 #include "app/common/database/busy_retry.h"
 #include "app/common/database/db_initializer.h"
 #include "app/common/database/request_bus.h"
+#include "app/common/database/store_lock_notices.h"
 #include "app/common/database/service/task_service.h"
 #include "app/common/database/utils/named_params.h"
 
@@ -24,8 +25,6 @@
 
 namespace cadmora {
 
-// How long a write waits for another program's lock before the user is told.
-inline constexpr int kStoreLockNoticeMs = 2000;
 // How long the queued requests may still take when the thread object goes
 // without a shutdown() of its own.
 inline constexpr int kStoreEndLimitMs = 5000;
@@ -252,10 +251,11 @@ private:
     // lasted (`waited`).
     int pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &request, const QElapsedTimer &waited,
                          const QSqlDatabase &db, int busyWaitMs, bool *byProbe);
-    // Says storeLockWaiting when it is due or its number changed, once what
-    // waits is in the kept file; locked on entry and on return.
+    // Puts what came since in the kept file, and has the wait told once it
+    // is due or its number changed (StoreLockNotices); locked on entry and
+    // on return.
     void noteLockWait(const SqlRequest &request, const QElapsedTimer &waited, QMutexLocker<QMutex> &locker);
-    // After a request that waited for the lock: storeLockEnded, if told of.
+    // After a request that waited for the lock: its end told, if the wait was.
     void endLockWait();
     // Looks on the worker's connection `db` (SQLite's wait `busyWaitMs`)
     // whether tasks of the waiting writes are noted as deleted:
@@ -285,8 +285,6 @@ private:
     // of them; a task's read waits its turn behind a change of a field of
     // that task. Under m_mutex.
     void handReadsAhead();
-    // Counts the reads that wait for the store; storeReadWaiting on a change.
-    void noteReadWait(bool waiting);
     // At the end, on the requester's thread: what was given up is kept in
     // the file, or named in the log.
     void keepOrNameGivenUp();
@@ -314,16 +312,13 @@ private:
     bool m_quitKeeps = false;
     // The kept file has been read once: what a later read brings is late.
     bool m_keptReadTried = false;
+    // What the user is told of the waits for another program's lock; it
+    // outlives the reader, which tells it of the reads that wait.
+    std::unique_ptr<StoreLockNotices> m_lockNotices;
     // Serves the reads ahead of writes; started with the first.
     std::unique_ptr<StoreReader> m_reader;
     // The database the worker's connection is to now.
     std::shared_ptr<const DatabaseConnectionSettings> m_connection;
-    QMutex m_readMutex;
-    int m_readsWaiting = 0;
-    // The worker tells of a list read it serves that waits.
-    bool m_readTold = false;
-    // The number of waiting tasks last told of; -1 while nothing was told.
-    int m_lockTold = -1;
     // Waiting tasks found deleted during this wait: not counted.
     QSet<QString> m_deletedElsewhere;
     // Tasks whose deletes are looked for after their wait, and when next.
