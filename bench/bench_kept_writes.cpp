@@ -1,4 +1,4 @@
-// The file of waiting writes while another program holds the task store: a
+// The file of kept writes while another program holds the task store: a
 // first finished task waits until the wait is told, then N more finish one
 // after the other (one every few milliseconds, as a batch's downloads end):
 //   - the time from the first task's end until it is in the file, and until

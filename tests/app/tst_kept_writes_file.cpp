@@ -1,4 +1,4 @@
-// The file of writes a quit left waiting: what it keeps comes back the same,
+// The file of kept writes, those a quit left waiting: what it keeps comes back the same,
 // whole or not at all, and nothing else is taken for it.
 #include "app/common/database/kept_writes_file.h"
 
