@@ -1,4 +1,4 @@
-// The file of waiting writes while another program holds the task store: a
+// The file of kept writes while another program holds the task store: a
 // first finished task waits until the wait is told, then N more finish one
 // after the other (one every few milliseconds, as a batch's downloads end):
 //   - the time from the first task's end until it is in the file, and until
@@ -11,7 +11,7 @@
 // file's lock: the time the window's thread spends on it, and the store's end.
 //   bench_kept_writes [N...]   (default: 100 300)
 #include "app/common/database/database.h"
-#include "app/common/database/pending_writes.h"
+#include "app/common/database/kept_writes_file.h"
 #include "app/common/setting.h"
 
 #include "support/file_write_counter.h"
@@ -64,14 +64,14 @@ int storedRows()
 int keptEntries(const QString &path)
 {
     QList<SqlRequest> kept;
-    return PendingWrites(path).load(&kept) == PendingWrites::Load::Loaded ? int(kept.size()) : 0;
+    return KeptWritesFile(path).load(&kept) == KeptWritesFile::Load::Loaded ? int(kept.size()) : 0;
 }
 
 bool runOnce(int tasks)
 {
     QSqlQuery(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)).exec(QStringLiteral("DELETE FROM tbl_task"));
-    const QString pending = PENDING_WRITES_PATH();
-    QFile::remove(pending);
+    const QString keptPath = KEPT_WRITES_PATH();
+    QFile::remove(keptPath);
     QEventLoop loop;
     const auto runUntil = [&loop](const std::function<bool()> &done) {
         QElapsedTimer waited;
@@ -89,7 +89,7 @@ bool runOnce(int tasks)
     if (!lock.taken())
         return false;
     DatabaseThread thread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
-    thread.keepPendingWritesIn(pending);
+    thread.keepWritesIn(keptPath);
     QObject answers;
     QObject::connect(sqlSignalBus(), &SqlSignalBus::dataFetched, &answers,
                      [](const SqlResponse &response) { response.invoke(); });
@@ -101,14 +101,14 @@ bool runOnce(int tasks)
     QElapsedTimer sinceFirst;
     sinceFirst.start();
     store(0);
-    if (!runUntil([&] { return keptEntries(pending) == 1 || told; }))
+    if (!runUntil([&] { return keptEntries(keptPath) == 1 || told; }))
         return false;
-    const qint64 firstKeptMs = keptEntries(pending) == 1 ? sinceFirst.elapsed() : -1;
+    const qint64 firstKeptMs = keptEntries(keptPath) == 1 ? sinceFirst.elapsed() : -1;
     if (!runUntil([&] { return told; }))
         return false;
     const qint64 toldMs = sinceFirst.elapsed();
 
-    testsupport::FileWriteCounter saves(pending);
+    testsupport::FileWriteCounter saves(keptPath);
     double longestHandOverMs = 0;
     int sent = 0;
     QTimer pace;
@@ -126,16 +126,16 @@ bool runOnce(int tasks)
         return false;
     QElapsedTimer sinceLast;
     sinceLast.start();
-    if (!runUntil([&] { return keptEntries(pending) == tasks + 1; }))
+    if (!runUntil([&] { return keptEntries(keptPath) == tasks + 1; }))
         return false;
     const qint64 keptMs = sinceLast.elapsed();
     const int saved = saves.count();
-    const qint64 fileBytes = QFileInfo(pending).size();
+    const qint64 fileBytes = QFileInfo(keptPath).size();
 
     QElapsedTimer sinceRelease;
     sinceRelease.start();
     lock.release();
-    if (!runUntil([&] { return storedRows() == tasks + 1 && !QFileInfo::exists(pending); }))
+    if (!runUntil([&] { return storedRows() == tasks + 1 && !QFileInfo::exists(keptPath); }))
         return false;
     const qint64 storedMs = sinceRelease.elapsed();
 
@@ -156,22 +156,22 @@ bool runOnce(int tasks)
 bool runQuit(int tasks)
 {
     QSqlQuery(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)).exec(QStringLiteral("DELETE FROM tbl_task"));
-    const QString pending = PENDING_WRITES_PATH();
-    QFile::remove(pending);
+    const QString keptPath = KEPT_WRITES_PATH();
+    QFile::remove(keptPath);
     testsupport::StoreLock lock(DB_PATH());
     if (!lock.taken())
         return false;
     auto thread = std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
-    thread->keepPendingWritesIn(pending);
+    thread->keepWritesIn(keptPath);
     sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(finishedTask(0))}});
     QElapsedTimer waited;
     waited.start();
-    while (keptEntries(pending) != 1) {
+    while (keptEntries(keptPath) != 1) {
         if (waited.elapsed() > kGiveUpMs)
             return false;
         QThread::msleep(5);
     }
-    testsupport::KeptFileLock held(pending);
+    testsupport::KeptFileLock held(keptPath);
     if (!held.taken())
         return false;
     // One more refused meanwhile: the worker is at the file when the quit begins.
@@ -195,7 +195,7 @@ bool runQuit(int tasks)
     std::printf("A quit ending %d downloads while the store and the kept file's lock are held:\n", tasks);
     std::printf("  the window's thread kept what waits and handed them over in %.1f ms\n", handOverMs);
     std::printf("  the store ended in %.0f ms of its %d ms limit\n", endMs, kLimitMs);
-    QFile::remove(pending);
+    QFile::remove(keptPath);
     return true;
 }
 

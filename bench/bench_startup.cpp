@@ -7,7 +7,7 @@
 // a temporary folder, with its own runtime folder so that no running
 // instance is met, and without the release check.
 #include "app/common/database/database.h"
-#include "app/common/database/pending_writes.h"
+#include "app/common/database/kept_writes_file.h"
 #include "app/common/setting.h"
 
 #include "bench_event_loop.h"
@@ -130,17 +130,17 @@ QString prepare(QTemporaryDir &dir, const QString &program, const QString &seed)
 // file; answers the lock's descriptor, -1 when it could not be had.
 int keepTaskLocked(const QTemporaryDir &dir)
 {
-    const QString pending = dir.filePath(QStringLiteral("AppData/pending_writes.json"));
+    const QString keptPath = dir.filePath(QStringLiteral("AppData/pending_writes.json"));
     auto task = std::make_shared<Task>();
     task->fileName = QStringLiteral("kept from the last session");
     task->saveFolder = QStringLiteral("/videos");
     task->status = TaskStatus::SUCCESS;
-    if (!PendingWrites(pending)
+    if (!KeptWritesFile(keptPath)
              .keep({SqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), {},
                                {{QStringLiteral("task"), QVariant::fromValue(task)}})})
              .isEmpty())
         return -1;
-    const int fd = ::open(QFile::encodeName(pending + QStringLiteral(".lock")).constData(),
+    const int fd = ::open(QFile::encodeName(keptPath + QStringLiteral(".lock")).constData(),
                           O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);

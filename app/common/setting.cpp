@@ -47,7 +47,7 @@ QString DB_PATH()
     return dataFolder() + QStringLiteral("/database.db");
 }
 
-QString PENDING_WRITES_PATH()
+QString KEPT_WRITES_PATH()
 {
     return dataFolder() + QStringLiteral("/pending_writes.json");
 }

@@ -35,7 +35,7 @@ QString CONFIG_FOLDER();
 QString CONFIG_FILE();
 QString DB_PATH();
 // Writes a quit left waiting for the task store, stored at the next start.
-QString PENDING_WRITES_PATH();
+QString KEPT_WRITES_PATH();
 QString COVER_FOLDER();
 
 // What keeps the data folder from being used: the folder that could not be

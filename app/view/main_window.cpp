@@ -195,7 +195,7 @@ void MainWindow::initDatabase()
             &DownloadTaskService::removeKeptDeleteFiles);
     // What the last quit left waiting is stored before the lists ask for theirs,
     // and so are the downloads that a program that ended left running.
-    databaseThread->keepPendingWritesIn(PENDING_WRITES_PATH());
+    databaseThread->keepWritesIn(KEPT_WRITES_PATH());
     m3u8Service()->recoverRuns();
 }
 

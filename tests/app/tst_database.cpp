@@ -1,7 +1,7 @@
 #include "app/common/database/connection_settings.h"
 #include "app/common/database/database.h"
-#include "app/common/database/kept_writes_ledger.h"
-#include "app/common/database/pending_writes.h"
+#include "app/common/database/kept_writes_sync.h"
+#include "app/common/database/kept_writes_file.h"
 #include "app/common/database/store_reader.h"
 #include "app/common/logger.h"
 #include "app/common/setting.h"
@@ -86,7 +86,7 @@ QStringList storedNames()
     return names;
 }
 
-QString pendingPath()
+QString keptFilePath()
 {
     return QDir(CONFIG_FOLDER()).filePath(QStringLiteral("pending_writes.json"));
 }
@@ -95,7 +95,7 @@ QString pendingPath()
 QStringList keptWrites(const QString &path)
 {
     QList<SqlRequest> kept;
-    if (PendingWrites(path).load(&kept) != PendingWrites::Load::Loaded)
+    if (KeptWritesFile(path).load(&kept) != KeptWritesFile::Load::Loaded)
         return {};
     QStringList writes;
     for (const SqlRequest &request : std::as_const(kept)) {
@@ -108,11 +108,11 @@ QStringList keptWrites(const QString &path)
 
 // A copy of the program of its own: the requests it is given, not those of
 // this process's one channel.
-std::unique_ptr<DatabaseThread> otherCopy(const QSqlDatabase &db, const QString &pending)
+std::unique_ptr<DatabaseThread> otherCopy(const QSqlDatabase &db, const QString &keptPath)
 {
     auto thread = std::make_unique<DatabaseThread>(db);
     QObject::disconnect(sqlSignalBus(), nullptr, thread.get(), nullptr);
-    thread->keepPendingWritesIn(pending);
+    thread->keepWritesIn(keptPath);
     return thread;
 }
 
@@ -301,7 +301,7 @@ private slots:
 
 private:
     // A thread as the program makes it: answers relayed, quits kept in `path`.
-    void startThread(const QString &pendingPath);
+    void startThread(const QString &keptFilePath);
 
     std::unique_ptr<testsupport::ScopedWorkDir> m_workDir;
     std::unique_ptr<DatabaseThread> m_thread;
@@ -776,12 +776,12 @@ void tst_Database::setDatabaseReachesTheWorker()
     QSqlDatabase::removeDatabase(otherName);
 }
 
-void tst_Database::startThread(const QString &pendingPath)
+void tst_Database::startThread(const QString &keptFilePath)
 {
     m_thread = std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
     connect(m_thread.get(), &DatabaseThread::errorOccurred, m_relay.get(), &Relay::refused);
     connect(m_thread.get(), &DatabaseThread::storeLockWaiting, m_relay.get(), &Relay::lockWaiting);
-    m_thread->keepPendingWritesIn(pendingPath);
+    m_thread->keepWritesIn(keptFilePath);
 }
 
 void tst_Database::everyEndHasALimit_data()
@@ -864,8 +864,8 @@ void tst_Database::keptWritesStoredAtTheNextStart()
 {
     QFETCH(bool, storedMeanwhile);
 
-    const QString pending = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("pending_writes.json"));
-    startThread(pending);
+    const QString keptPath = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("pending_writes.json"));
+    startThread(keptPath);
     const TaskPtr removedLater = makeTask("removed while it waited", 1);
     const TaskPtr finished = makeTask("finished", 1);
     const TaskPtr failed = makeTask("failed", 2);
@@ -894,8 +894,8 @@ void tst_Database::keptWritesStoredAtTheNextStart()
         QVERIFY(!m_thread->shutdown(300));
         m_thread.reset();
     }
-    QVERIFY(QFileInfo::exists(pending));
-    QCOMPARE(QFile::permissions(pending) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+    QVERIFY(QFileInfo::exists(keptPath));
+    QCOMPARE(QFile::permissions(keptPath) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
              QFileDevice::Permissions());
     QCOMPARE(storedNames(), QStringList{"stored before"});
     if (storedMeanwhile)
@@ -903,7 +903,7 @@ void tst_Database::keptWritesStoredAtTheNextStart()
 
     // The next start: the kept writes go first, the list's read after them.
     testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
-    startThread(pending);
+    startThread(keptPath);
     QList<TaskPtr> listed;
     bool loaded = false;
     sqlRequest("taskService", "listBy",
@@ -916,12 +916,12 @@ void tst_Database::keptWritesStoredAtTheNextStart()
     QCOMPARE(listed.size(), 2);
     QCOMPARE(*listed.at(0), *failed);
     QCOMPARE(*listed.at(1), *finished);
-    QVERIFY(!QFileInfo::exists(pending));
+    QVERIFY(!QFileInfo::exists(keptPath));
     QCOMPARE(cache.entries(QStringLiteral("ERROR")), QStringList());
 
     // Once: a later start finds nothing to store again.
     m_thread.reset();
-    startThread(pending);
+    startThread(keptPath);
     m_thread.reset();
     QCOMPARE(storedNames(), (QStringList{"failed", "finished"}));
 }
@@ -930,24 +930,24 @@ void tst_Database::keptWritesStoredAtTheNextStart()
 // and the next quit keeps its writes in a file of its own.
 void tst_Database::unreadableKeptFileIsSetAside()
 {
-    const QString pending = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("pending_writes.json"));
-    const QString aside = pending + QStringLiteral(".unreadable");
+    const QString keptPath = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("pending_writes.json"));
+    const QString aside = keptPath + QStringLiteral(".unreadable");
     QFile::remove(aside);
     const QByteArray damaged = R"({"kind": "cadmora-pending-writes", "version": 1, "wri)";
-    QVERIFY(testsupport::writeFile(pending, damaged));
+    QVERIFY(testsupport::writeFile(keptPath, damaged));
     QTest::ignoreMessage(QtCriticalMsg,
                          QRegularExpression(QStringLiteral("The writes kept at the last quit in %1 cannot be read "
                                                            "\\(.+\\): the file was moved to %2$")
-                                                .arg(QRegularExpression::escape(pending),
+                                                .arg(QRegularExpression::escape(keptPath),
                                                      QRegularExpression::escape(aside))));
     m_thread = std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
     QSignalSpy told(m_thread.get(), &DatabaseThread::keptWritesUnreadable);
-    m_thread->keepPendingWritesIn(pending);
+    m_thread->keepWritesIn(keptPath);
     // Told where the user looks, too.
     QTRY_COMPARE(told.size(), 1);
-    QVERIFY(!QFileInfo::exists(pending));
+    QVERIFY(!QFileInfo::exists(keptPath));
     QCOMPARE(testsupport::readText(aside).toUtf8(), damaged);
-    QCOMPARE(told.first().at(0).toString(), pending);
+    QCOMPARE(told.first().at(0).toString(), keptPath);
     QVERIFY(!told.first().at(1).toString().isEmpty());
     QCOMPARE(told.first().at(2).toString(), aside);
 
@@ -960,11 +960,11 @@ void tst_Database::unreadableKeptFileIsSetAside()
     QVERIFY(!m_thread->shutdown(300));
     lock.release();
     QList<SqlRequest> kept;
-    QCOMPARE(PendingWrites(pending).load(&kept), PendingWrites::Load::Loaded);
+    QCOMPARE(KeptWritesFile(keptPath).load(&kept), KeptWritesFile::Load::Loaded);
     QCOMPARE(kept.size(), 1);
     QCOMPARE(testsupport::readText(aside).toUtf8(), damaged);
     QVERIFY(QFile::remove(aside));
-    QVERIFY(QFile::remove(pending));
+    QVERIFY(QFile::remove(keptPath));
 }
 
 // A start that finds another copy holding the kept file's lock neither waits
@@ -973,28 +973,28 @@ void tst_Database::unreadableKeptFileIsSetAside()
 // run.
 void tst_Database::keptFileLockedAtTheStart()
 {
-    const QString pending = pendingPath();
-    const QString aside = pending + QStringLiteral(".unreadable");
+    const QString keptPath = keptFilePath();
+    const QString aside = keptPath + QStringLiteral(".unreadable");
     QFile::remove(aside);
-    QVERIFY(PendingWrites(pending).keep({addOf(makeTask("kept", 1))}).isEmpty());
-    const QString before = testsupport::readText(pending);
-    testsupport::KeptFileLock held(pending);
+    QVERIFY(KeptWritesFile(keptPath).keep({addOf(makeTask("kept", 1))}).isEmpty());
+    const QString before = testsupport::readText(keptPath);
+    testsupport::KeptFileLock held(keptPath);
     QVERIFY(held.taken());
 
     QElapsedTimer elapsed;
     elapsed.start();
     m_thread = std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
     QSignalSpy unreadable(m_thread.get(), &DatabaseThread::keptWritesUnreadable);
-    m_thread->keepPendingWritesIn(pending);
+    m_thread->keepWritesIn(keptPath);
     QVERIFY2(elapsed.elapsed() < 500, qPrintable(QString::number(elapsed.elapsed())));
     // Served meanwhile; the file waits, whole, where it is.
     QVERIFY(readThrough(*m_thread));
     QCOMPARE(storedNames(), QStringList());
-    QCOMPARE(testsupport::readText(pending), before);
+    QCOMPARE(testsupport::readText(keptPath), before);
 
     held.release();
     QTRY_COMPARE_WITH_TIMEOUT(storedNames(), QStringList{"kept"}, 30000);
-    QTRY_VERIFY(!QFileInfo::exists(pending));
+    QTRY_VERIFY(!QFileInfo::exists(keptPath));
     QCOMPARE(unreadable.size(), 0);
     QVERIFY(!QFileInfo::exists(aside));
 }
@@ -1004,36 +1004,36 @@ void tst_Database::keptFileLockedAtTheStart()
 // again.
 void tst_Database::keptFileWaitIsSaidOnce()
 {
-    const QString pending = pendingPath();
-    const auto removeFile = qScopeGuard([&] { QFile::remove(pending); });
-    QVERIFY(PendingWrites(pending).keep({addOf(makeTask("kept", 1))}).isEmpty());
+    const QString keptPath = keptFilePath();
+    const auto removeFile = qScopeGuard([&] { QFile::remove(keptPath); });
+    QVERIFY(KeptWritesFile(keptPath).keep({addOf(makeTask("kept", 1))}).isEmpty());
     QMutex mutex;
-    KeptWritesLedger ledger(mutex);
-    ledger.setPath(pending);
+    KeptWritesSync sync(mutex);
+    sync.setPath(keptPath);
     MessageRecorder recorder;
     const auto waitsSaid = [] { return MessageRecorder::said().filter(QStringLiteral("wait to be read")).size(); };
     // Read again when due, as the worker does.
     const auto due = [&] {
         QMutexLocker locker(&mutex);
-        return ledger.readDue() && ledger.readDue()->hasExpired();
+        return sync.readDue() && sync.readDue()->hasExpired();
     };
     {
-        testsupport::KeptFileLock held(pending);
+        testsupport::KeptFileLock held(keptPath);
         QVERIFY(held.taken());
         for (int read = 0; read < 3; ++read) {
-            QVERIFY(!ledger.read());
+            QVERIFY(!sync.read());
             QTRY_VERIFY_WITH_TIMEOUT(due(), 5000);
             QMutexLocker locker(&mutex);
-            QVERIFY(ledger.takeDueRead());
+            QVERIFY(sync.takeDueRead());
         }
         QCOMPARE(waitsSaid(), 1);
     }
-    const std::optional<QList<KeptWrite>> writes = ledger.read();
+    const std::optional<QList<KeptWrite>> writes = sync.read();
     QVERIFY(writes);
     QCOMPARE(writes->size(), 1);
-    testsupport::KeptFileLock held(pending);
+    testsupport::KeptFileLock held(keptPath);
     QVERIFY(held.taken());
-    QVERIFY(!ledger.read());
+    QVERIFY(!sync.read());
     QCOMPARE(waitsSaid(), 2);
 }
 
@@ -1041,14 +1041,14 @@ void tst_Database::keptFileWaitIsSaidOnce()
 // it could not be read, and the waiting writes are kept in a new one.
 void tst_Database::keptFileDamagedMeanwhileSaysWhy()
 {
-    const QString pending = pendingPath();
-    const QString aside = pending + QStringLiteral(".unreadable");
+    const QString keptPath = keptFilePath();
+    const QString aside = keptPath + QStringLiteral(".unreadable");
     const auto removeFiles = qScopeGuard([&] {
         m_thread.reset();
-        QFile::remove(pending);
+        QFile::remove(keptPath);
         QFile::remove(aside);
     });
-    startThread(pending);
+    startThread(keptPath);
     QStringList told;
     connect(m_thread.get(), &DatabaseThread::keptWritesUnreadable, m_receiver.get(),
             [&told](const QString &, const QString &why, const QString &movedTo) { told << why << movedTo; });
@@ -1057,29 +1057,29 @@ void tst_Database::keptFileDamagedMeanwhileSaysWhy()
     QVERIFY(lock.taken());
     sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("first", 1))}});
     QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 1, 30000);
-    QCOMPARE(keptWrites(pending), QStringList{"add first"});
+    QCOMPARE(keptWrites(keptPath), QStringList{"add first"});
 
     const QByteArray damaged = R"({"kind": "cadmora-pending-writes", "version": 2, "wri)";
-    QVERIFY(testsupport::writeFile(pending, damaged));
+    QVERIFY(testsupport::writeFile(keptPath, damaged));
     QString why;
-    QCOMPARE(PendingWrites(pending).load(static_cast<QList<SqlRequest> *>(nullptr), &why),
-             PendingWrites::Load::Unreadable);
+    QCOMPARE(KeptWritesFile(keptPath).load(static_cast<QList<SqlRequest> *>(nullptr), &why),
+             KeptWritesFile::Load::Unreadable);
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("could not be read")));
     sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("second", 1))}});
     QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, 30000);
     QCOMPARE(told, (QStringList{why, aside}));
     QCOMPARE(testsupport::readText(aside).toUtf8(), damaged);
-    QTRY_COMPARE(keptWrites(pending), (QStringList{"add first", "add second"}));
+    QTRY_COMPARE(keptWrites(keptPath), (QStringList{"add first", "add second"}));
 }
 
 // A task kept at the last quit that the store refuses again for good (a full
 // disk) is told, and stays kept for the start after.
 void tst_Database::keptTaskRefusedAgainIsTold()
 {
-    const QString pending = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("pending_writes.json"));
+    const QString keptPath = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("pending_writes.json"));
     const TaskPtr refused = makeTask("refused again", 1);
     const TaskPtr stored = makeTask("stored now", 1);
-    QVERIFY(PendingWrites(pending)
+    QVERIFY(KeptWritesFile(keptPath)
                 .keep({SqlRequest("taskService", "add", {}, {{"task", QVariant::fromValue(refused)}}),
                        SqlRequest("taskService", "add", {}, {{"task", QVariant::fromValue(stored)}})})
                 .isEmpty());
@@ -1092,7 +1092,7 @@ void tst_Database::keptTaskRefusedAgainIsTold()
     m_thread = std::make_unique<DatabaseThread>(db);
     QSignalSpy told(m_thread.get(), &DatabaseThread::keptTaskRefused);
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("A write kept at the last quit was refused again")));
-    m_thread->keepPendingWritesIn(pending);
+    m_thread->keepWritesIn(keptPath);
     QTRY_COMPARE(told.count(), 1);
     QCOMPARE(told.at(0).at(0).value<TaskPtr>()->id, refused->id);
     QVERIFY(told.at(0).at(1).toString().contains(QStringLiteral("database or disk is full")));
@@ -1100,10 +1100,10 @@ void tst_Database::keptTaskRefusedAgainIsTold()
     m_thread.reset();
 
     QList<SqlRequest> kept;
-    QCOMPARE(PendingWrites(pending).load(&kept), PendingWrites::Load::Loaded);
+    QCOMPARE(KeptWritesFile(keptPath).load(&kept), KeptWritesFile::Load::Loaded);
     QCOMPARE(kept.size(), 1);
     QCOMPARE(kept.first().params.value(QStringLiteral("task")).value<TaskPtr>()->id, refused->id);
-    QVERIFY(QFile::remove(pending));
+    QVERIFY(QFile::remove(keptPath));
 }
 
 // A task finished and then deleted while another program held the store:
@@ -1111,10 +1111,10 @@ void tst_Database::keptTaskRefusedAgainIsTold()
 // removal stays kept behind it, so that the task does not come back.
 void tst_Database::laterKeptWritesStayBehindARefusedOne()
 {
-    const QString pending = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("pending_writes.json"));
+    const QString keptPath = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("pending_writes.json"));
     const TaskPtr deleted = makeTask("deleted meanwhile", 1);
     const TaskPtr other = makeTask("another one", 1);
-    QVERIFY(PendingWrites(pending)
+    QVERIFY(KeptWritesFile(keptPath)
                 .keep({SqlRequest("taskService", "add", {}, {{"task", QVariant::fromValue(deleted)}}),
                        SqlRequest("taskService", "add", {}, {{"task", QVariant::fromValue(other)}}),
                        SqlRequest("taskService", "removeById", {}, {{"id", deleted->id}})})
@@ -1127,19 +1127,19 @@ void tst_Database::laterKeptWritesStayBehindARefusedOne()
         const auto dropTrigger = qScopeGuard([&db] { QSqlQuery(db).exec(QStringLiteral("DROP TRIGGER refuse")); });
         QTest::ignoreMessage(QtCriticalMsg,
                              QRegularExpression(QStringLiteral("A write kept at the last quit was refused again")));
-        startThread(pending);
+        startThread(keptPath);
         QTRY_COMPARE(storedNames(), QStringList{"another one"});
         m_thread.reset();
     }
     QList<SqlRequest> kept;
-    QCOMPARE(PendingWrites(pending).load(&kept), PendingWrites::Load::Loaded);
+    QCOMPARE(KeptWritesFile(keptPath).load(&kept), KeptWritesFile::Load::Loaded);
     QCOMPARE(kept.size(), 2);
     QCOMPARE(kept.at(0).method, QStringLiteral("add"));
     QCOMPARE(kept.at(1).method, QStringLiteral("removeById"));
 
     // The store takes it now: stored, then removed, in their order.
-    startThread(pending);
-    QTRY_VERIFY(!QFileInfo::exists(pending));
+    startThread(keptPath);
+    QTRY_VERIFY(!QFileInfo::exists(keptPath));
     m_thread.reset();
     QCOMPARE(storedNames(), QStringList{"another one"});
 }
@@ -1159,11 +1159,11 @@ void tst_Database::waitingWritesAreKeptAtOnce()
 {
     QFETCH(bool, atAQuit);
 
-    const QString pending = pendingPath();
-    startThread(pending);
+    const QString keptPath = keptFilePath();
+    startThread(keptPath);
     QSignalSpy waiting(m_relay.get(), &Relay::lockWaiting);
     QStringList keptWhenTold;
-    connect(m_relay.get(), &Relay::lockWaiting, m_receiver.get(), [&] { keptWhenTold = keptWrites(pending); });
+    connect(m_relay.get(), &Relay::lockWaiting, m_receiver.get(), [&] { keptWhenTold = keptWrites(keptPath); });
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
     const TaskPtr finished = makeTask("finished", 1);
@@ -1173,7 +1173,7 @@ void tst_Database::waitingWritesAreKeptAtOnce()
     if (atAQuit) {
         m_thread->keepWaitingWrites();
         QVERIFY(waiting.isEmpty());
-        QCOMPARE(keptWrites(pending), expected);
+        QCOMPARE(keptWrites(keptPath), expected);
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 1, 30000);
         QCOMPARE(keptWhenTold, expected);
@@ -1190,7 +1190,7 @@ void tst_Database::waitingWritesAreKeptAtOnce()
         const QString name = QStringLiteral("later %1").arg(i);
         sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask(name, 1))}});
         later << name;
-        QTRY_VERIFY2_WITH_TIMEOUT(keptWrites(pending).contains("add " + name), qPrintable(keptWrites(pending).join(", ")), kKeptWithinMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(keptWrites(keptPath).contains("add " + name), qPrintable(keptWrites(keptPath).join(", ")), kKeptWithinMs);
         // Paced, so that the next one comes in another phase of the tries
         // and their pauses.
         QTest::qWait(kSpanMs / 15);
@@ -1200,7 +1200,7 @@ void tst_Database::waitingWritesAreKeptAtOnce()
     QStringList stored = QStringList{"finished"} + later;
     stored.sort();
     QTRY_COMPARE_WITH_TIMEOUT(storedNames(), stored, 30000);
-    QTRY_VERIFY(!QFileInfo::exists(pending));
+    QTRY_VERIFY(!QFileInfo::exists(keptPath));
 }
 
 void tst_Database::refusedWriteIsKeptAtOnce_data()
@@ -1219,8 +1219,8 @@ void tst_Database::refusedWriteIsKeptAtOnce()
 {
     QFETCH(QString, method);
 
-    const QString pending = pendingPath();
-    startThread(pending);
+    const QString keptPath = keptFilePath();
+    startThread(keptPath);
     QSignalSpy waiting(m_relay.get(), &Relay::lockWaiting);
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
@@ -1237,16 +1237,16 @@ void tst_Database::refusedWriteIsKeptAtOnce()
     QElapsedTimer elapsed;
     elapsed.start();
     sqlRequest("taskService", method, nullptr, params);
-    QTRY_VERIFY_WITH_TIMEOUT(keptWrites(pending).size() == 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(keptWrites(keptPath).size() == 1, 30000);
     const qint64 keptAfter = elapsed.elapsed();
     QVERIFY2(keptAfter < 1000, qPrintable(QString::number(keptAfter)));
-    QVERIFY(keptWrites(pending).first().startsWith(method + QLatin1Char(' ')));
+    QVERIFY(keptWrites(keptPath).first().startsWith(method + QLatin1Char(' ')));
     QCOMPARE(waiting.size(), 0);
 
     QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 1, 30000);
     QVERIFY2(elapsed.elapsed() >= kStoreLockNoticeMs, qPrintable(QString::number(elapsed.elapsed())));
     lock.release();
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(keptPath), 30000);
 }
 
 void tst_Database::keptFileTroubleIsTold_data()
@@ -1266,14 +1266,14 @@ void tst_Database::keptFileTroubleIsTold()
     QFETCH(QString, trouble);
     QFETCH(QString, why);
 
-    const QString pending = pendingPath();
-    const QString lockPath = pending + QStringLiteral(".lock");
+    const QString keptPath = keptFilePath();
+    const QString lockPath = keptPath + QStringLiteral(".lock");
     std::optional<testsupport::KeptFileLock> held;
     if (trouble == "folder") {
         QFile::remove(lockPath);
         QVERIFY(QDir().mkpath(lockPath));
     } else {
-        held.emplace(pending);
+        held.emplace(keptPath);
         QVERIFY(held->taken());
     }
     const auto mend = [&] {
@@ -1282,24 +1282,24 @@ void tst_Database::keptFileTroubleIsTold()
         held.reset();
     };
     const auto mendAtTheEnd = qScopeGuard(mend);
-    startThread(pending);
+    startThread(keptPath);
     connect(m_thread.get(), &DatabaseThread::keptFileTrouble, m_relay.get(), &Relay::keptFileTrouble);
     QSignalSpy told(m_relay.get(), &Relay::keptFileTrouble);
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
-    QTest::ignoreMessage(QtCriticalMsg, qPrintable("The waiting writes could not be kept in " + pending + ": " + why));
+    QTest::ignoreMessage(QtCriticalMsg, qPrintable("The waiting writes could not be kept in " + keptPath + ": " + why));
     sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("finished", 1))}});
     QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 30000);
-    QCOMPARE(told.first().at(0).toString(), pending);
+    QCOMPARE(told.first().at(0).toString(), keptPath);
     QCOMPARE(told.first().at(1).toString(), why);
-    QVERIFY(!QFileInfo::exists(pending));
+    QVERIFY(!QFileInfo::exists(keptPath));
 
     mend();
     QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, 30000);
     QCOMPARE(told.last().at(1).toString(), QString());
-    QCOMPARE(keptWrites(pending), QStringList{"add finished"});
+    QCOMPARE(keptWrites(keptPath), QStringList{"add finished"});
     lock.release();
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(keptPath), 30000);
     QCOMPARE(storedNames(), QStringList{"finished"});
 }
 
@@ -1318,10 +1318,10 @@ void tst_Database::givenUpWritesStayKept()
 {
     QFETCH(QString, keptWhen);
 
-    const QString pending = pendingPath();
+    const QString keptPath = keptFilePath();
     const auto removeKept = qScopeGuard([&] {
         m_thread.reset();
-        QFile::remove(pending);
+        QFile::remove(keptPath);
     });
     const TaskPtr finished = makeTask("finished", 1);
     testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
@@ -1329,10 +1329,10 @@ void tst_Database::givenUpWritesStayKept()
     QVERIFY(lock.taken());
     QSignalSpy waiting(m_relay.get(), &Relay::lockWaiting);
     if (keptWhen == "last quit") {
-        QVERIFY(PendingWrites(pending).keep({addOf(finished)}).isEmpty());
-        startThread(pending);
+        QVERIFY(KeptWritesFile(keptPath).keep({addOf(finished)}).isEmpty());
+        startThread(keptPath);
     } else {
-        startThread(pending);
+        startThread(keptPath);
         sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(finished)}});
     }
     // The write is being tried.
@@ -1341,20 +1341,20 @@ void tst_Database::givenUpWritesStayKept()
         QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 1, 30000);
     else if (keptWhen == "quit")
         m_thread->keepWaitingWrites();
-    QCOMPARE(keptWrites(pending), QStringList{"add finished"});
+    QCOMPARE(keptWrites(keptPath), QStringList{"add finished"});
 
-    testsupport::FileWriteCounter removals(pending, IN_DELETE | IN_MOVED_FROM);
+    testsupport::FileWriteCounter removals(keptPath, IN_DELETE | IN_MOVED_FROM);
     QVERIFY(removals.isValid());
     QTest::ignoreMessage(QtCriticalMsg, "The database closed with 1 requests unserved");
     QVERIFY(!m_thread->shutdown(300));
     QCOMPARE(removals.count(), 0);
-    QCOMPARE(keptWrites(pending), QStringList{"add finished"});
+    QCOMPARE(keptWrites(keptPath), QStringList{"add finished"});
     m_thread.reset();
 
     lock.release();
-    startThread(pending);
+    startThread(keptPath);
     QTRY_COMPARE(storedNames(), QStringList{"finished"});
-    QTRY_VERIFY(!QFileInfo::exists(pending));
+    QTRY_VERIFY(!QFileInfo::exists(keptPath));
 }
 
 void tst_Database::quitNeverWaitsForTheKeptFilesLock_data()
@@ -1371,21 +1371,21 @@ void tst_Database::quitNeverWaitsForTheKeptFilesLock_data()
 void tst_Database::quitNeverWaitsForTheKeptFilesLock()
 {
     QFETCH(bool, lockGoes);
-    const QString pending = pendingPath();
+    const QString keptPath = keptFilePath();
     const auto removeKept = qScopeGuard([&] {
         m_thread.reset();
-        QFile::remove(pending);
+        QFile::remove(keptPath);
     });
-    startThread(pending);
+    startThread(keptPath);
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
     sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("first", 1))}});
-    QTRY_COMPARE_WITH_TIMEOUT(keptWrites(pending), QStringList{"add first"}, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(keptWrites(keptPath), QStringList{"add first"}, 30000);
 
-    std::optional<testsupport::KeptFileLock> held(std::in_place, pending);
+    std::optional<testsupport::KeptFileLock> held(std::in_place, keptPath);
     QVERIFY(held->taken());
     const QString why = QStringLiteral("its lock could not be taken (another copy of the program holds its lock)");
-    QTest::ignoreMessage(QtCriticalMsg, qPrintable("The waiting writes could not be kept in " + pending + ": " + why));
+    QTest::ignoreMessage(QtCriticalMsg, qPrintable("The waiting writes could not be kept in " + keptPath + ": " + why));
     QStringList names{"second"};
     sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("second", 1))}});
     QElapsedTimer quit;
@@ -1403,7 +1403,7 @@ void tst_Database::quitNeverWaitsForTheKeptFilesLock()
         held.reset();
         for (const QString &name : std::as_const(names))
             expected << "add " + name;
-        QTRY_COMPARE_WITH_TIMEOUT(keptWrites(pending), expected, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(keptWrites(keptPath), expected, 2000);
     } else {
         for (const QString &name : std::as_const(names)) {
             QTest::ignoreMessage(QtCriticalMsg,
@@ -1411,7 +1411,7 @@ void tst_Database::quitNeverWaitsForTheKeptFilesLock()
                                                                    "`taskService.add` of task `%1` .*; it could not "
                                                                    "be kept in %2 \\(%3\\)$")
                                                         .arg(QRegularExpression::escape(name),
-                                                             QRegularExpression::escape(pending),
+                                                             QRegularExpression::escape(keptPath),
                                                              QRegularExpression::escape(why))));
         }
     }
@@ -1430,7 +1430,7 @@ void tst_Database::quitNeverWaitsForTheKeptFilesLock()
     }
     m_thread.reset();
     held.reset();
-    QCOMPARE(keptWrites(pending), expected);
+    QCOMPARE(keptWrites(keptPath), expected);
 }
 
 // Two copies of the program on one data folder (two sessions) keep their
@@ -1438,7 +1438,7 @@ void tst_Database::quitNeverWaitsForTheKeptFilesLock()
 // out only what it read, and every write is stored once.
 void tst_Database::twoCopiesKeepTheirWrites()
 {
-    const QString pending = pendingPath();
+    const QString keptPath = keptFilePath();
     const QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
     const TaskPtr first = makeTask("first copy's", 1);
     const TaskPtr second = makeTask("second copy's", 1);
@@ -1446,8 +1446,8 @@ void tst_Database::twoCopiesKeepTheirWrites()
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
     {
-        auto one = otherCopy(db, pending);
-        auto other = otherCopy(db, pending);
+        auto one = otherCopy(db, keptPath);
+        auto other = otherCopy(db, keptPath);
         // Both have read the file, with nothing in it, before either keeps.
         QVERIFY(readThrough(*one));
         QVERIFY(readThrough(*other));
@@ -1459,18 +1459,18 @@ void tst_Database::twoCopiesKeepTheirWrites()
         QVERIFY(!other->shutdown(300));
     }
     // Each kept its own as it was refused, in whichever order.
-    QStringList keptByBoth = keptWrites(pending);
+    QStringList keptByBoth = keptWrites(keptPath);
     keptByBoth.sort();
     QCOMPARE(keptByBoth, (QStringList{"add first copy's", "add second copy's"}));
 
     // A start reads both; another copy keeps one more before they are stored.
     testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
-    auto start = otherCopy(db, pending);
+    auto start = otherCopy(db, keptPath);
     // It has read them once it tries to store them.
     QTRY_VERIFY_WITH_TIMEOUT(lockedEntries(cache, QStringLiteral("INSERT INTO tbl_task ")) >= 1, 30000);
     {
         // Its start reads the two as well, and keeps them on as it quits.
-        auto other = otherCopy(db, pending);
+        auto other = otherCopy(db, keptPath);
         other->onFetchData(addOf(later));
         QTest::ignoreMessage(QtCriticalMsg, "The database closed with 3 requests unserved");
         QVERIFY(!other->shutdown(300));
@@ -1478,11 +1478,11 @@ void tst_Database::twoCopiesKeepTheirWrites()
     lock.release();
     QTRY_COMPARE_WITH_TIMEOUT(storedNames(), (QStringList{"first copy's", "second copy's"}), 30000);
     start.reset();
-    QCOMPARE(keptWrites(pending), QStringList{"add kept meanwhile"});
+    QCOMPARE(keptWrites(keptPath), QStringList{"add kept meanwhile"});
 
-    startThread(pending);
+    startThread(keptPath);
     QTRY_COMPARE(storedNames(), (QStringList{"first copy's", "kept meanwhile", "second copy's"}));
-    QTRY_VERIFY(!QFileInfo::exists(pending));
+    QTRY_VERIFY(!QFileInfo::exists(keptPath));
 }
 
 // A copy that starts while another's finished task waits for the lock reads
@@ -1490,13 +1490,13 @@ void tst_Database::twoCopiesKeepTheirWrites()
 // whichever comes second finds it stored, and neither tells of a refusal.
 void tst_Database::writeStoredByBothCopiesIsNoRefusal()
 {
-    const QString pending = pendingPath();
+    const QString keptPath = keptFilePath();
     const QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
     const TaskPtr finished = makeTask("finished", 1);
     QStringList told;
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
-    auto waiting = otherCopy(db, pending);
+    auto waiting = otherCopy(db, keptPath);
     connect(waiting.get(), &DatabaseThread::storeLockWaiting, m_relay.get(), &Relay::lockWaiting);
     QSignalSpy waitTold(m_relay.get(), &Relay::lockWaiting);
     SqlRequest request = addOf(finished);
@@ -1507,9 +1507,9 @@ void tst_Database::writeStoredByBothCopiesIsNoRefusal()
     };
     waiting->onFetchData(request);
     QTRY_COMPARE_WITH_TIMEOUT(waitTold.size(), 1, 30000);
-    QCOMPARE(keptWrites(pending), QStringList{"add finished"});
+    QCOMPARE(keptWrites(keptPath), QStringList{"add finished"});
 
-    auto started = otherCopy(db, pending);
+    auto started = otherCopy(db, keptPath);
     connect(started.get(), &DatabaseThread::storeLockWaiting, m_relay.get(), &Relay::lockWaiting);
     connect(started.get(), &DatabaseThread::keptTaskRefused, m_receiver.get(),
             [&told](const TaskPtr &, const QString &why) { told << "kept task refused " + why; });
@@ -1522,7 +1522,7 @@ void tst_Database::writeStoredByBothCopiesIsNoRefusal()
     // What the copies said before they ended is on its way to this thread.
     QCoreApplication::processEvents();
     QCOMPARE(told, QStringList{"answered stored"});
-    QVERIFY(!QFileInfo::exists(pending));
+    QVERIFY(!QFileInfo::exists(keptPath));
 }
 
 void tst_Database::deleteByAnotherCopyIsFinal_data()
@@ -1542,28 +1542,28 @@ void tst_Database::deleteByAnotherCopyIsFinal()
 {
     QFETCH(QString, after);
 
-    const QString pending = pendingPath();
+    const QString keptPath = keptFilePath();
     const QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
     const TaskPtr deleted = makeTask("dx", TaskStatus::SUCCESS);
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
-    auto a = otherCopy(db, pending);
+    auto a = otherCopy(db, keptPath);
     QVERIFY(readThrough(*a));
     a->onFetchData(addOf(deleted));
-    QTRY_COMPARE_WITH_TIMEOUT(keptWrites(pending), QStringList{"add dx"}, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(keptWrites(keptPath), QStringList{"add dx"}, 30000);
 
-    auto b = otherCopy(db, pending);
+    auto b = otherCopy(db, keptPath);
     QCOMPARE(pagedNames(TaskStatus::SUCCESS, 100, [&b](const SqlRequest &read) { b->onFetchData(read); }),
              QStringList{"dx"});
     b->onFetchData(SqlRequest("taskService", "removeBatch", {}, {{"ids", QStringList{deleted->id}}}));
-    QTRY_COMPARE_WITH_TIMEOUT(keptWrites(pending), (QStringList{"add dx", "removeBatch "}), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(keptWrites(keptPath), (QStringList{"add dx", "removeBatch "}), 30000);
     // A goes on trying only when the case says so.
     QTest::ignoreMessage(QtCriticalMsg, "The database closed with 1 requests unserved");
     QVERIFY(!a->shutdown(300));
     a.reset();
 
     lock.release();
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(keptPath), 30000);
     QCOMPARE(storedNames(), QStringList());
     b.reset();
 
@@ -1577,9 +1577,9 @@ void tst_Database::deleteByAnotherCopyIsFinal()
         // Nothing to tell the user of: the task is where they put it.
         QCOMPARE(answer, QVariant(true));
     } else {
-        QVERIFY(PendingWrites(pending).keep({addOf(deleted)}).isEmpty());
-        startThread(pending);
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 30000);
+        QVERIFY(KeptWritesFile(keptPath).keep({addOf(deleted)}).isEmpty());
+        startThread(keptPath);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(keptPath), 30000);
         m_thread.reset();
     }
     QCOMPARE(storedNames(), QStringList());
@@ -1605,10 +1605,10 @@ void tst_Database::deleteByAnotherCopyIsTold()
 {
     QFETCH(QString, when);
 
-    const QString pending = pendingPath();
+    const QString keptPath = keptFilePath();
     const TaskPtr deleted = makeTask("deleted", TaskStatus::SUCCESS);
     const TaskPtr kept = makeTask("kept", TaskStatus::SUCCESS);
-    auto copy = otherCopy(QSqlDatabase::database(DBInitializer::CONNECTION_NAME), pending);
+    auto copy = otherCopy(QSqlDatabase::database(DBInitializer::CONNECTION_NAME), keptPath);
     QVERIFY(readThrough(*copy));
     connect(copy.get(), &DatabaseThread::storeLockWaiting, m_relay.get(), &Relay::lockWaiting);
     connect(copy.get(), &DatabaseThread::storeLockEnded, m_relay.get(), &Relay::lockEnded);
@@ -1618,16 +1618,16 @@ void tst_Database::deleteByAnotherCopyIsTold()
     connect(copy.get(), &DatabaseThread::tasksDeletedElsewhere, m_receiver.get(),
             [&told](const QStringList &ids) { told << ids; });
     // That copy's delete waits in the kept file until it is stored.
-    const KeptWrite otherDelete{PendingWrites::newKey(),
+    const KeptWrite otherDelete{KeptWritesFile::newKey(),
                                 SqlRequest("taskService", "removeBatch", {}, {{"ids", QStringList{deleted->id}}})};
     const auto storeOtherDelete = [&](testsupport::StoreWriter &other, bool holdAgain) {
         return TaskDao(QSqlDatabase::database(other.connectionName())).deleteWithFolderOwnership({deleted->id})
-            && other.commit(holdAgain) && PendingWrites(pending).update({}, {otherDelete.key}).isEmpty();
+            && other.commit(holdAgain) && KeptWritesFile(keptPath).update({}, {otherDelete.key}).isEmpty();
     };
     std::optional<testsupport::StoreWriter> other;
     other.emplace(DB_PATH());
     QVERIFY(other->taken());
-    QVERIFY(PendingWrites(pending).update({otherDelete}).isEmpty());
+    QVERIFY(KeptWritesFile(keptPath).update({otherDelete}).isEmpty());
     copy->onFetchData(SqlRequest("taskService", "addBatch", {},
                                  {{"users", QVariant::fromValue(QList<TaskPtr>{deleted, kept})}}));
     QTRY_COMPARE_WITH_TIMEOUT(waitTold.size(), 1, 30000);
@@ -1651,7 +1651,7 @@ void tst_Database::deleteByAnotherCopyIsTold()
     QCOMPARE(storedNames(), QStringList{"kept"});
     QCOMPARE(told, QStringList{deleted->id});
     copy.reset();
-    QVERIFY(!QFileInfo::exists(pending));
+    QVERIFY(!QFileInfo::exists(keptPath));
 }
 
 void tst_Database::listReadsGoAheadOfWaitingWrites_data()

@@ -1,4 +1,4 @@
-#include "app/common/database/pending_writes.h"
+#include "app/common/database/kept_writes_file.h"
 #include "app/common/database/service/service.h"
 #include "app/common/database/store_writes.h"
 #include "app/common/database/utils/errors.h"
@@ -259,7 +259,7 @@ void tst_TaskService::writesAreWhatTheTableSays()
         params.insert(QStringLiteral("value"), QStringLiteral("renamed"));
     }
     const SqlRequest request(QStringLiteral("taskService"), method, {}, params);
-    QVERIFY(PendingWrites::canKeep(request));
+    QVERIFY(KeptWritesFile::canKeep(request));
     QCOMPARE(m_service->call(method, params), QVariant(true));
     QVERIFY(!m_service->storeError().isValid());
 

@@ -63,7 +63,7 @@ int runLockedChild(int argc, char **argv, int killAfterMs)
     if (!initializeDataFolder() || !DBInitializer::init())
         return 3;
     auto *thread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME), &app);
-    thread->keepPendingWritesIn(PENDING_WRITES_PATH());
+    thread->keepWritesIn(KEPT_WRITES_PATH());
     std::printf("ready\n");
     std::fflush(stdout);
     char go[8] = {};
@@ -168,7 +168,7 @@ void tst_TaskStoreCrash::finishedUnderALockSurvivesAKill()
         {
             DatabaseThread next(db);
             QObject::disconnect(sqlSignalBus(), nullptr, &next, nullptr);
-            next.keepPendingWritesIn(work.filePath(QStringLiteral("AppData/pending_writes.json")));
+            next.keepWritesIn(work.filePath(QStringLiteral("AppData/pending_writes.json")));
             QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(work.filePath(QStringLiteral("AppData/pending_writes.json"))),
                                      30000);
         }

@@ -2,7 +2,7 @@
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/config.h"
 #include "app/common/database/database.h"
-#include "app/common/database/pending_writes.h"
+#include "app/common/database/kept_writes_file.h"
 #include "app/common/desktop_launcher.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
@@ -1454,7 +1454,7 @@ private slots:
             QSignalSpy running(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
                                                   &Z3I8ZEService::downloadProcessChanged));
             qputenv("STANDIN_SCENARIO", "hold");
-            qputenv("STANDIN_TERM_LOOK_AT", PENDING_WRITES_PATH().toLocal8Bit());
+            qputenv("STANDIN_TERM_LOOK_AT", KEPT_WRITES_PATH().toLocal8Bit());
             qputenv("STANDIN_TERM_RECORD", record.toLocal8Bit());
             const bool started = start(QStringLiteral("stubborn"));
             for (const char *name : {"STANDIN_SCENARIO", "STANDIN_TERM_LOOK_AT", "STANDIN_TERM_RECORD"})
@@ -1470,13 +1470,13 @@ private slots:
         QCOMPARE(clip->fileName, QStringLiteral("clip"));
         QVERIFY(finished.first().at(1).toBool());
         // Its write waits for the lock, not yet long enough to be kept.
-        QVERIFY(!QFileInfo::exists(PENDING_WRITES_PATH()));
+        QVERIFY(!QFileInfo::exists(KEPT_WRITES_PATH()));
 
         window->onExit();
         QVERIFY(QFileInfo::exists(record));
         QVERIFY2(QFileInfo(record).size() > 0, "No kept file when the downloads were asked to end");
         QList<SqlRequest> kept;
-        QCOMPARE(PendingWrites(record).load(&kept), PendingWrites::Load::Loaded);
+        QCOMPARE(KeptWritesFile(record).load(&kept), KeptWritesFile::Load::Loaded);
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept.first().method, QStringLiteral("add"));
         QCOMPARE(kept.first().params.value(QStringLiteral("task")).value<TaskPtr>()->id, clip->id);

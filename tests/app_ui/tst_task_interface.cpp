@@ -11,7 +11,7 @@
 #include "app/service/z3i8ze_service.h"
 #include "app/view/task_interface.h"
 
-#include "app/common/database/pending_writes.h"
+#include "app/common/database/kept_writes_file.h"
 
 #include "support/http_test_server.h"
 #include "support/log_tail.h"
@@ -77,16 +77,16 @@ Card *topCard(TaskInterface *page, TaskCardView *list)
 
 // A start of the program of its own on the fixture's store: its database
 // thread serves the requests in the fixture's place, keeps its waiting writes
-// in `pending`, and is followed as the main window follows it.
+// in `keptPath`, and is followed as the main window follows it.
 class OwnStart
 {
 public:
-    OwnStart(DatabaseThread *fixtureStore, const QString &pending)
+    OwnStart(DatabaseThread *fixtureStore, const QString &keptPath)
         : m_fixtureStore(fixtureStore)
     {
         QObject::disconnect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, fixtureStore, nullptr);
         thread = std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
-        thread->keepPendingWritesIn(pending);
+        thread->keepWritesIn(keptPath);
         QObject::connect(thread.get(), &DatabaseThread::keptWriteStored, downloadTaskService(),
                          &DownloadTaskService::removeKeptDeleteFiles);
     }
@@ -2169,7 +2169,7 @@ void tst_TaskInterface::keptWritesReadLaterShowInTheLists()
     QFETCH(QString, kept);
     QFETCH(QStringList, finished);
     QFETCH(QStringList, failed);
-    const QString pending = m_fixture.filePath(QStringLiteral("kept later.json"));
+    const QString keptPath = m_fixture.filePath(QStringLiteral("kept later.json"));
     const QDateTime now = QDateTime::currentDateTime();
     const auto made = [&](const char *name, int status, int hoursAgo) {
         TaskPtr task = m_fixture.makeTask(name, status);
@@ -2188,11 +2188,11 @@ void tst_TaskInterface::keptWritesReadLaterShowInTheLists()
         write = SqlRequest("taskService", "removeById", {}, {{"id", s1->id}});
     else
         write = SqlRequest("taskService", "add", {}, {{"task", QVariant::fromValue(s0)}});
-    QCOMPARE(PendingWrites(pending).keep({write}), QString());
-    testsupport::KeptFileLock held(pending);
+    QCOMPARE(KeptWritesFile(keptPath).keep({write}), QString());
+    testsupport::KeptFileLock held(keptPath);
     QVERIFY(held.taken());
 
-    OwnStart start(m_fixture.database(), pending);
+    OwnStart start(m_fixture.database(), keptPath);
     reopenPage();
     start.follow(m_page);
     SuccessTaskView *finishedList = m_page->successTaskView;
@@ -2203,7 +2203,7 @@ void tst_TaskInterface::keptWritesReadLaterShowInTheLists()
     QCOMPARE(names(failedList), QStringList{"f0"});
 
     held.release();
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(keptPath), 30000);
     QTRY_COMPARE(names(finishedList), finished);
     QTRY_COMPARE(names(failedList), failed);
     QCOMPARE(finishedList->count(), finished.size());
@@ -2265,17 +2265,17 @@ void tst_TaskInterface::keptDeleteRemovesItsFilesWhereStored()
     QFETCH(bool, replaced);
     QFETCH(bool, heldAtTheNextStart);
     QFETCH(QStringList, bars);
-    const QString pending = m_fixture.filePath(QStringLiteral("kept delete.json"));
+    const QString keptPath = m_fixture.filePath(QStringLiteral("kept delete.json"));
     const QString video = QDir(m_fixture.saveFolder()).filePath("kd.mp4");
     QList<TaskPtr> made;
     {
-        OwnStart first(m_fixture.database(), pending);
+        OwnStart first(m_fixture.database(), keptPath);
         made = showVideos({"kd:own"}, {}, stored);
         QCOMPARE(made.size(), 1);
         testsupport::StoreLock lock(DB_PATH());
         QVERIFY(lock.taken());
         QVERIFY(m_page->successTaskView->deleteTask(made.first(), true));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(pending), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(keptPath), 30000);
         QTest::ignoreMessage(QtCriticalMsg, "The database closed with 1 requests unserved");
         first.quit();
     }
@@ -2292,7 +2292,7 @@ void tst_TaskInterface::keptDeleteRemovesItsFilesWhereStored()
         held.emplace(DB_PATH());
         QVERIFY(held->taken());
     }
-    OwnStart next(m_fixture.database(), pending);
+    OwnStart next(m_fixture.database(), keptPath);
     if (held) {
         // Tried meanwhile: the delete does not go through, nor its removals.
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -2300,7 +2300,7 @@ void tst_TaskInterface::keptDeleteRemovesItsFilesWhereStored()
         QVERIFY(QFileInfo::exists(video));
         held.reset();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(keptPath), 30000);
     QCOMPARE(taskpage::Fixture::storedStatus(made.first()->id), -1);
     QVERIFY(taskpage::filesRemoved());
     QTRY_COMPARE(QFileInfo::exists(video), replaced);

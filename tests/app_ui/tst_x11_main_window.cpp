@@ -11,7 +11,7 @@
 #include "store_lock.h"
 #include "test_support.h"
 
-#include "app/common/database/pending_writes.h"
+#include "app/common/database/kept_writes_file.h"
 #include "app/common/database/service/task_service.h"
 
 #include <QtTest>
@@ -394,7 +394,7 @@ private slots:
         QVERIFY(testsupport::processRuns(downloaders.first()) && testsupport::processRuns(helper));
 
         const QString database = installation.filePath("app/AppData/database.db");
-        const QString pending = installation.filePath("app/AppData/pending_writes.json");
+        const QString keptPath = installation.filePath("app/AppData/pending_writes.json");
         auto lock = std::make_unique<testsupport::StoreLock>(database);
         if (locked)
             QVERIFY(lock->taken());
@@ -418,10 +418,10 @@ private slots:
             QVERIFY(!next.waitForWindow().isEmpty());
             if (locked) {
                 // Kept once the wait has lasted, stored once the lock goes.
-                QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(pending), 20000);
+                QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(keptPath), 20000);
                 QCOMPARE(storedRows(database), 0);
                 lock.reset();
-                QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 30000);
+                QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(keptPath), 30000);
             }
             QTRY_COMPARE_WITH_TIMEOUT(storedRows(database), 1, 20000);
             ::kill(pid_t(next.pid()), SIGTERM);
@@ -533,7 +533,7 @@ private slots:
         QTemporaryDir videos;
         Installation installation(downloaderSettings(videos.path(), theme));
         const QString database = installation.filePath("app/AppData/database.db");
-        const QString pending = installation.filePath("app/AppData/pending_writes.json");
+        const QString keptPath = installation.filePath("app/AppData/pending_writes.json");
         {
             Start start(installation, m_server.url("/latest"));
             const QString window = start.waitForWindow();
@@ -560,14 +560,14 @@ private slots:
                 ::kill(pid_t(start.pid()), SIGTERM);
                 QVERIFY(start.endedWith(0));
             }
-            QVERIFY(QFileInfo::exists(pending));
+            QVERIFY(QFileInfo::exists(keptPath));
             QCOMPARE(storedRows(database), 0);
             lock.release();
         }
         for (int round = 1; round <= 2; ++round) {
             Start start(installation, m_server.url("/latest"));
             QVERIFY(!start.waitForWindow().isEmpty());
-            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(keptPath), 20000);
             ::kill(pid_t(start.pid()), SIGTERM);
             QVERIFY(start.endedWith(0));
             QCOMPARE(storedRows(database), 1);
@@ -626,14 +626,14 @@ private slots:
         Installation installation("{\"Lumetta\": {\"ThemeMode\": \"" + theme.toUtf8()
                                   + "\"}, \"Update\": {\"CheckUpdateAtStartUp\": false}}");
         const QString database = installation.filePath("app/AppData/database.db");
-        const QString pending = installation.filePath("app/AppData/pending_writes.json");
+        const QString keptPath = installation.filePath("app/AppData/pending_writes.json");
         constexpr int stored = 20;
         QVERIFY(storeHistory(installation, stored));
         auto kept = std::make_shared<cadmora::Task>();
         kept->fileName = QStringLiteral("kept from the last session");
         kept->saveFolder = QStringLiteral("/home/user/Videos");
         kept->status = cadmora::TaskStatus::SUCCESS;
-        QVERIFY(cadmora::PendingWrites(pending)
+        QVERIFY(cadmora::KeptWritesFile(keptPath)
                     .keep({cadmora::SqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), {},
                                                {{QStringLiteral("task"), QVariant::fromValue(kept)}})})
                     .isEmpty());
@@ -657,11 +657,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((click(window, kFinishedSegment), coverRowShown(grab(window), kNewestCover)), 30000);
         xdotool({"mousemove", "0", "0"});
         QVERIFY(stillImage(window).save(QStringLiteral("main_window_history_while_locked_%1.png").arg(theme.toLower())));
-        QVERIFY(QFileInfo::exists(pending));
+        QVERIFY(QFileInfo::exists(keptPath));
         QCOMPARE(storedRows(database), stored);
 
         lock.release();
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(pending), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(keptPath), 30000);
         ::kill(pid_t(start.pid()), SIGTERM);
         QVERIFY(start.endedWith(0));
         QCOMPARE(storedRows(database), stored + 1);

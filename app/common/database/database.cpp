@@ -3,8 +3,8 @@
 #include "app/common/database/connection_settings.h"
 #include "app/common/database/dao/sql_query.h"
 #include "app/common/database/dao/task_dao.h"
-#include "app/common/database/kept_writes_ledger.h"
-#include "app/common/database/pending_writes.h"
+#include "app/common/database/kept_writes_sync.h"
+#include "app/common/database/kept_writes_file.h"
 #include "app/common/database/store_reader.h"
 #include "app/common/database/store_writes.h"
 #include "app/common/database/worker_connection.h"
@@ -201,19 +201,27 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
     : QThread(parent)
     , m_database(new Database(db, this))
     , m_source(db)
+    , m_lockNotices(std::make_unique<StoreLockNotices>())
     , m_reader(std::make_unique<StoreReader>())
 {
-    m_ledger = std::make_unique<KeptWritesLedger>(m_mutex);
-    connect(m_ledger.get(), &KeptWritesLedger::keptWritesUnreadable, this, &DatabaseThread::keptWritesUnreadable,
+    m_keptSync = std::make_unique<KeptWritesSync>(m_mutex);
+    connect(m_keptSync.get(), &KeptWritesSync::keptWritesUnreadable, this, &DatabaseThread::keptWritesUnreadable,
             Qt::DirectConnection);
-    connect(m_ledger.get(), &KeptWritesLedger::keptFileTrouble, this, &DatabaseThread::keptFileTrouble,
+    connect(m_keptSync.get(), &KeptWritesSync::keptFileTrouble, this, &DatabaseThread::keptFileTrouble,
             Qt::DirectConnection);
     // The connection the worker clones, as the reader opens it.
     m_connection = std::make_shared<const DatabaseConnectionSettings>(
         QSqlDatabase::database(m_source.isValid() ? m_source.connectionName()
                                                   : QString::fromLatin1(QSqlDatabase::defaultConnection),
                                false));
-    connect(m_reader.get(), &StoreReader::readWaiting, this, &DatabaseThread::noteReadWait, Qt::DirectConnection);
+    connect(m_lockNotices.get(), &StoreLockNotices::storeLockWaiting, this, &DatabaseThread::storeLockWaiting,
+            Qt::DirectConnection);
+    connect(m_lockNotices.get(), &StoreLockNotices::storeLockEnded, this, &DatabaseThread::storeLockEnded,
+            Qt::DirectConnection);
+    connect(m_lockNotices.get(), &StoreLockNotices::storeReadWaiting, this, &DatabaseThread::storeReadWaiting,
+            Qt::DirectConnection);
+    connect(m_reader.get(), &StoreReader::readWaiting, m_lockNotices.get(), &StoreLockNotices::noteReadWait,
+            Qt::DirectConnection);
     connect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, this, &DatabaseThread::onFetchData,
             Qt::DirectConnection);
     // The worker serves through a registry of its own: a change of connection
@@ -314,20 +322,20 @@ void DatabaseThread::keepOrNameGivenUp()
         QMutexLocker locker(&m_mutex);
         // What is left of the quit's time, if any: a lock held beyond it is
         // not waited for, and what it keeps out is named below.
-        lockWaitMs = int(qBound(qint64(0), m_deadline.remainingTime(), qint64(PendingWrites::kLockWaitMs)));
+        lockWaitMs = int(qBound(qint64(0), m_deadline.remainingTime(), qint64(KeptWritesFile::kLockWaitMs)));
     }
-    const bool changed = m_ledger->settle(
+    const bool changed = m_keptSync->settle(
         [&] {
             QList<KeptWrite> keep;
             for (auto &[job, givenUpBecause] : givenUp) {
-                if (m_ledger->isOn() && isKeepable(job)) {
+                if (m_keptSync->isOn() && isKeepable(job)) {
                     if (job.key.isEmpty())
-                        job.key = PendingWrites::newKey();
+                        job.key = KeptWritesFile::newKey();
                     keep << KeptWrite{job.key, job.request};
                     // Those read from the file were kept already.
                     if (job.kept)
                         continue;
-                    (m_ledger->holds(job.key) ? keptBefore : kept) << qMakePair(job.request, givenUpBecause);
+                    (m_keptSync->holds(job.key) ? keptBefore : kept) << qMakePair(job.request, givenUpBecause);
                 } else {
                     lost << qMakePair(job.request, givenUpBecause);
                 }
@@ -336,7 +344,7 @@ void DatabaseThread::keepOrNameGivenUp()
         },
         &why, lockWaitMs);
     if (changed || !keptBefore.isEmpty()) {
-        const QString &path = m_ledger->path();
+        const QString &path = m_keptSync->path();
         const auto tellKept = [&path](const SqlRequest &request, const QString &givenUpBecause) {
             qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
                                         .arg(path, describe(request), givenUpBecause);
@@ -358,9 +366,9 @@ void DatabaseThread::keepOrNameGivenUp()
         logDropped(request, givenUpBecause);
 }
 
-void DatabaseThread::keepPendingWritesIn(const QString &path)
+void DatabaseThread::keepWritesIn(const QString &path)
 {
-    m_ledger->setPath(path);
+    m_keptSync->setPath(path);
     if (path.isEmpty())
         return;
     // Read by the worker, first of all: another copy may hold the file's
@@ -371,11 +379,11 @@ void DatabaseThread::keepPendingWritesIn(const QString &path)
 void DatabaseThread::loadKeptWrites()
 {
     const bool late = std::exchange(m_keptReadTried, true);
-    const std::optional<QList<KeptWrite>> writes = m_ledger->read();
+    const std::optional<QList<KeptWrite>> writes = m_keptSync->read();
     if (!writes)
         return;
     QMutexLocker locker(&m_mutex);
-    m_ledger->taken(*writes);
+    m_keptSync->taken(*writes);
     // Before the requests that came meanwhile, in their order.
     for (auto it = writes->crbegin(); it != writes->crend(); ++it) {
         Job job(it->request);
@@ -410,23 +418,23 @@ void DatabaseThread::keepWhatWaits()
 bool DatabaseThread::isKeepable(Job &job)
 {
     if (job.keepable < 0)
-        job.keepable = !job.connection && StoreWrites::isWrite(job.request) && PendingWrites::canKeep(job.request);
+        job.keepable = !job.connection && StoreWrites::isWrite(job.request) && KeptWritesFile::canKeep(job.request);
     return job.keepable > 0;
 }
 
 QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
 {
-    QList<KeptWrite> wanted = m_ledger->keptAgain();
+    QList<KeptWrite> wanted = m_keptSync->keptAgain();
     QSet<QString> keys;
     for (const KeptWrite &write : std::as_const(wanted))
         keys.insert(write.key);
     const auto consider = [&](Job &job) {
-        if (!job.kept && !(all || m_keepWaiting || m_quitKeeps || m_ledger->holds(job.key)))
+        if (!job.kept && !(all || m_keepWaiting || m_quitKeeps || m_keptSync->holds(job.key)))
             return;
         if (!isKeepable(job))
             return;
         if (job.key.isEmpty())
-            job.key = PendingWrites::newKey();
+            job.key = KeptWritesFile::newKey();
         if (!keys.contains(job.key)) {
             keys.insert(job.key);
             wanted << KeptWrite{job.key, job.request};
@@ -436,7 +444,7 @@ QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
     // until then they stay where they are.
     for (const auto &given : std::as_const(m_givenUp)) {
         const Job &job = given.first;
-        if (m_ledger->holds(job.key) && !keys.contains(job.key)) {
+        if (m_keptSync->holds(job.key) && !keys.contains(job.key)) {
             keys.insert(job.key);
             wanted << KeptWrite{job.key, job.request};
         }
@@ -450,14 +458,14 @@ QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
 
 bool DatabaseThread::keptFileDue()
 {
-    if (!m_ledger->isOn() || (!m_ledger->holdsAny() && !m_keepWaiting && !m_quitKeeps))
+    if (!m_keptSync->isOn() || (!m_keptSync->holdsAny() && !m_keepWaiting && !m_quitKeeps))
         return false;
-    return m_ledger->holdsOtherThan(wantedInFile(false));
+    return m_keptSync->holdsOtherThan(wantedInFile(false));
 }
 
 void DatabaseThread::syncKeptFile(bool all)
 {
-    m_ledger->bringUpToDate([this, all] { return wantedInFile(all); }, keptFileLockWaitMs());
+    m_keptSync->bringUpToDate([this, all] { return wantedInFile(all); }, keptFileLockWaitMs());
 }
 
 int DatabaseThread::keptFileLockWaitMs()
@@ -502,17 +510,6 @@ void DatabaseThread::handReadsAhead()
         behind.enqueue(std::move(job));
     }
     m_tasks.swap(behind);
-}
-
-void DatabaseThread::noteReadWait(bool waiting)
-{
-    // Said in the order of the changes, whichever thread makes them; nobody
-    // who is told takes this lock.
-    QMutexLocker locker(&m_readMutex);
-    const bool before = m_readsWaiting > 0;
-    m_readsWaiting = qMax(0, m_readsWaiting + (waiting ? 1 : -1));
-    if ((m_readsWaiting > 0) != before)
-        emit storeReadWaiting(m_readsWaiting > 0);
 }
 
 void DatabaseThread::enqueue(Job job)
@@ -617,7 +614,7 @@ bool DatabaseThread::takeNext(Job &job)
     for (;;) {
         // The kept file another copy held is read again in its time, ahead
         // of what waits; a quit leaves it for the next start.
-        if (!m_stopping && m_ledger->takeDueRead())
+        if (!m_stopping && m_keptSync->takeDueRead())
             m_tasks.prepend(Job::keptFileRead());
         // Behind the requests: it only tells.
         if (!m_stopping && m_watchDue && m_watchDue->hasExpired()) {
@@ -626,7 +623,7 @@ bool DatabaseThread::takeNext(Job &job)
         }
         if (!m_tasks.isEmpty() || m_stopping)
             break;
-        std::optional<QDeadlineTimer> due = m_ledger->readDue();
+        std::optional<QDeadlineTimer> due = m_keptSync->readDue();
         if (m_watchDue && (!due || *m_watchDue < *due))
             due = m_watchDue;
         if (due)
@@ -661,7 +658,7 @@ void DatabaseThread::doneServing()
         // The entries of writes through leave the file together, once the
         // next request is not one of them.
         const bool nextInFile
-            = !m_tasks.isEmpty() && (m_tasks.head().kept || m_ledger->holds(m_tasks.head().key));
+            = !m_tasks.isEmpty() && (m_tasks.head().kept || m_keptSync->holds(m_tasks.head().key));
         due = !nextInFile && keptFileDue();
     }
     if (due)
@@ -675,7 +672,7 @@ void DatabaseThread::serveKept(Database &worker, const QSqlDatabase &db, const J
     // order: served now, the removal of a task the user deleted would find
     // nothing, and the task would be stored at the start after.
     if (refusedAgain.touches(request)) {
-        m_ledger->keepAgain(KeptWrite{job.key, job.request});
+        m_keptSync->keepAgain(KeptWrite{job.key, job.request});
         return;
     }
     // What a delete that carries its requester's data removes is read
@@ -691,7 +688,7 @@ void DatabaseThread::serveKept(Database &worker, const QSqlDatabase &db, const J
     const std::optional<SqlRequest> rest = withoutStoredTasks(*worker.taskService(), request);
     bool through = !rest;
     if (rest && serve(worker, db, *rest, true, &through, readRemoved)) {
-        m_ledger->keepAgain(KeptWrite{job.key, job.request});
+        m_keptSync->keepAgain(KeptWrite{job.key, job.request});
         refusedAgain.add(*rest);
         return;
     }
@@ -775,7 +772,7 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             if (kept && refused) {
                 qCritical().noquote() << QStringLiteral("A write kept at the last quit was refused again, and is "
                                                         "kept on in %1: %2, %3")
-                                             .arg(m_ledger->path(), describe(request), SqlQuery::reasonOf(refusal));
+                                             .arg(m_keptSync->path(), describe(request), SqlQuery::reasonOf(refusal));
                 for (const TaskPtr &task : StoreWrites::storedTasks(request))
                     emit keptTaskRefused(task, SqlQuery::reasonOf(refusal));
                 emit sqlSignalBus()->dataFetched(SqlResponse::to(request, result, SqlQuery::reasonOf(refusal)));
@@ -856,11 +853,8 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
             if (again < until)
                 until = again;
         }
-        if (m_lockTold < 0) {
-            const QDeadlineTimer notice(qMax(qint64(0), kStoreLockNoticeMs - waited.elapsed()));
-            if (notice < until)
-                until = notice;
-        }
+        if (const std::optional<QDeadlineTimer> notice = m_lockNotices->firstDue(waited); notice && *notice < until)
+            until = *notice;
         m_wakeUp.wait(&m_mutex, until);
     }
     return retry.busyWaitWithin(m_stopping ? m_deadline : QDeadlineTimer(QDeadlineTimer::Forever));
@@ -894,7 +888,7 @@ void DatabaseThread::lookForDeletesElsewhere(const QSqlDatabase &db, int busyWai
 
 void DatabaseThread::watchForDeletes(const SqlRequest &request)
 {
-    if (!m_ledger->isOn())
+    if (!m_keptSync->isOn())
         return;
     QMutexLocker locker(&m_mutex);
     for (const TaskPtr &task : StoreWrites::storedTasks(request)) {
@@ -915,7 +909,7 @@ void DatabaseThread::lookAtWatched(const QSqlDatabase &db)
     const std::optional<QSet<QString>> deleted = deletedAmong(db, ids, BusyRetry::forWrites().busyWaitMs());
     // Another copy's writes wait in the kept file while it is there; a look
     // after it has gone sees what they stored.
-    const bool goOn = QFileInfo::exists(m_ledger->path());
+    const bool goOn = QFileInfo::exists(m_keptSync->path());
     {
         QMutexLocker locker(&m_mutex);
         if (deleted) {
@@ -942,51 +936,35 @@ void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer
         syncKeptFile(false);
         locker.relock();
     }
-    if (m_lockTold < 0 && waited.elapsed() < kStoreLockNoticeMs)
+    if (!m_lockNotices->isDue(waited))
         return;
-    if (StoreReader::isListRead(request) && !m_readTold) {
-        m_readTold = true;
-        locker.unlock();
-        noteReadWait(true);
-        locker.relock();
-    }
     int tasks = finishedTasksOf(request, m_deletedElsewhere);
     for (const Job &job : std::as_const(m_tasks))
         tasks += finishedTasksOf(job.request, m_deletedElsewhere);
-    if (tasks == m_lockTold)
+    const bool listRead = StoreReader::isListRead(request);
+    if (!m_lockNotices->changes(listRead, tasks))
         return;
-    m_lockTold = tasks;
     // Not under the lock: a receiver on this thread may make a request.
     locker.unlock();
-    emit storeLockWaiting(tasks);
+    m_lockNotices->told(listRead, tasks);
     locker.relock();
 }
 
 void DatabaseThread::endLockWait()
 {
-    bool readTold = false;
-    {
-        QMutexLocker locker(&m_mutex);
-        std::swap(readTold, m_readTold);
-    }
-    if (readTold)
-        noteReadWait(false);
+    m_lockNotices->readEnded();
     bool troubleTold = false;
-    bool lockTold = false;
     {
         QMutexLocker locker(&m_mutex);
         m_keepWaiting = false;
         // Nothing of this write is at risk any more; one behind it that is
         // refused in its turn is told of again.
-        troubleTold = m_ledger->forgetTrouble();
-        lockTold = m_lockTold >= 0;
-        m_lockTold = -1;
+        troubleTold = m_keptSync->forgetTrouble();
         m_deletedElsewhere.clear();
     }
     if (troubleTold)
-        emit keptFileTrouble(m_ledger->path(), QString());
-    if (lockTold)
-        emit storeLockEnded();
+        emit keptFileTrouble(m_keptSync->path(), QString());
+    m_lockNotices->ended();
 }
 
 } // namespace cadmora

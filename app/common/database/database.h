@@ -5,6 +5,7 @@
 #include "app/common/database/busy_retry.h"
 #include "app/common/database/db_initializer.h"
 #include "app/common/database/request_bus.h"
+#include "app/common/database/store_lock_notices.h"
 #include "app/common/database/service/task_service.h"
 #include "app/common/database/utils/named_params.h"
 
@@ -24,14 +25,12 @@
 
 namespace cadmora {
 
-// How long a write waits for another program's lock before the user is told.
-inline constexpr int kStoreLockNoticeMs = 2000;
 // How long the queued requests may still take when the thread object goes
 // without a shutdown() of its own.
 inline constexpr int kStoreEndLimitMs = 5000;
 
-// A write kept in the file of waiting writes (PendingWrites), with the key it
-// is known by there, the same however often and by whichever copy of the
+// An entry of the file of kept writes (KeptWritesFile): a write with the key
+// it is known by there, the same however often and by whichever copy of the
 // program the file is written.
 struct KeptWrite
 {
@@ -64,7 +63,7 @@ private:
 };
 
 struct DatabaseConnectionSettings;
-class KeptWritesLedger;
+class KeptWritesSync;
 class TouchedTasks;
 class StoreReader;
 
@@ -112,7 +111,7 @@ public:
     bool shutdown(int timeoutMs);
 
     // Keeps the writes that wait for another program's lock in the file at
-    // `path` (PendingWrites), shared with other copies of the program, from
+    // `path` (KeptWritesFile), shared with other copies of the program, from
     // the first refusal for a lock on; and stores those kept there, before
     // the requests to come, in their order; a task whose id is stored
     // already is not stored again. Their entries leave the file once stored;
@@ -121,7 +120,7 @@ public:
     // file stays as it is and is read again (kKeptFileRetryMs) until it can
     // be, meanwhile the requests are served. One that cannot be read is
     // moved aside (keptWritesUnreadable), never removed.
-    void keepPendingWritesIn(const QString &path);
+    void keepWritesIn(const QString &path);
 
     // At the start of a quit: every write still waiting, and each that comes
     // after, is put in the kept file at once, so that a kill during the rest
@@ -205,7 +204,7 @@ private:
 
         SqlRequest request;
         std::shared_ptr<const DatabaseConnectionSettings> connection;
-        // Reads the kept file (keepPendingWritesIn): no request.
+        // Reads the kept file (keepWritesIn): no request.
         bool loadKept = false;
         // Looks for the deletes of the watched tasks: no request.
         bool lookDeletes = false;
@@ -252,10 +251,11 @@ private:
     // lasted (`waited`).
     int pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &request, const QElapsedTimer &waited,
                          const QSqlDatabase &db, int busyWaitMs, bool *byProbe);
-    // Says storeLockWaiting when it is due or its number changed, once what
-    // waits is in the kept file; locked on entry and on return.
+    // Puts what came since in the kept file, and has the wait told once it
+    // is due or its number changed (StoreLockNotices); locked on entry and
+    // on return.
     void noteLockWait(const SqlRequest &request, const QElapsedTimer &waited, QMutexLocker<QMutex> &locker);
-    // After a request that waited for the lock: storeLockEnded, if told of.
+    // After a request that waited for the lock: its end told, if the wait was.
     void endLockWait();
     // Looks on the worker's connection `db` (SQLite's wait `busyWaitMs`)
     // whether tasks of the waiting writes are noted as deleted:
@@ -285,8 +285,6 @@ private:
     // of them; a task's read waits its turn behind a change of a field of
     // that task. Under m_mutex.
     void handReadsAhead();
-    // Counts the reads that wait for the store; storeReadWaiting on a change.
-    void noteReadWait(bool waiting);
     // At the end, on the requester's thread: what was given up is kept in
     // the file, or named in the log.
     void keepOrNameGivenUp();
@@ -305,7 +303,7 @@ private:
     // Those requests, with why, for the end to keep or name.
     QList<QPair<Job, QString>> m_givenUp;
     // What this program has in the kept file, and its changes.
-    std::unique_ptr<KeptWritesLedger> m_ledger;
+    std::unique_ptr<KeptWritesSync> m_keptSync;
     // The job the worker serves, or null.
     Job *m_serving = nullptr;
     // The waiting writes go in the file: the wait has been told.
@@ -314,16 +312,13 @@ private:
     bool m_quitKeeps = false;
     // The kept file has been read once: what a later read brings is late.
     bool m_keptReadTried = false;
+    // What the user is told of the waits for another program's lock; it
+    // outlives the reader, which tells it of the reads that wait.
+    std::unique_ptr<StoreLockNotices> m_lockNotices;
     // Serves the reads ahead of writes; started with the first.
     std::unique_ptr<StoreReader> m_reader;
     // The database the worker's connection is to now.
     std::shared_ptr<const DatabaseConnectionSettings> m_connection;
-    QMutex m_readMutex;
-    int m_readsWaiting = 0;
-    // The worker tells of a list read it serves that waits.
-    bool m_readTold = false;
-    // The number of waiting tasks last told of; -1 while nothing was told.
-    int m_lockTold = -1;
     // Waiting tasks found deleted during this wait: not counted.
     QSet<QString> m_deletedElsewhere;
     // Tasks whose deletes are looked for after their wait, and when next.

@@ -34,7 +34,7 @@ struct SqlRequest
     SqlReplySlot reply;
     NamedParams params;
     // What the requester keeps with a write for whoever stores it from the
-    // kept file (PendingWrites), at a later start or in another copy: kept
+    // kept file (KeptWritesFile), at a later start or in another copy: kept
     // and handed back whole (DatabaseThread::keptWriteStored), never read by
     // the store. Records go as the parameters' do.
     NamedParams carried;

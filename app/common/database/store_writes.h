@@ -45,7 +45,7 @@ struct StoreWrite
 
 // The table of the task store's writes: a new write of the task service is
 // named here alone. Which requests are writes, what a kept entry holds
-// (PendingWrites), what a list read served ahead of writes must see
+// (KeptWritesFile), what a list read served ahead of writes must see
 // (WritesAhead) and which tasks a waiting write stores or touches (the
 // store's thread) are all read from it.
 class StoreWrites

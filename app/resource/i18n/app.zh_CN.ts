@@ -969,7 +969,7 @@
     </message>
 </context>
 <context>
-    <name>PendingWrites</name>
+    <name>KeptWritesFile</name>
     <message>
         <source>another copy of the program holds its lock</source>
         <translation>另一个正在运行的本程序持有其文件锁</translation>

@@ -969,7 +969,7 @@
     </message>
 </context>
 <context>
-    <name>PendingWrites</name>
+    <name>KeptWritesFile</name>
     <message>
         <source>another copy of the program holds its lock</source>
         <translation>另一個正在執行的本程式持有其檔案鎖</translation>

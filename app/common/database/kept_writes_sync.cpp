@@ -1,6 +1,6 @@
-#include "kept_writes_ledger.h"
+#include "kept_writes_sync.h"
 
-#include "app/common/database/pending_writes.h"
+#include "app/common/database/kept_writes_file.h"
 
 #include <QDebug>
 
@@ -9,13 +9,13 @@
 
 namespace cadmora {
 
-KeptWritesLedger::KeptWritesLedger(QMutex &lock, QObject *parent)
+KeptWritesSync::KeptWritesSync(QMutex &lock, QObject *parent)
     : QObject(parent)
     , m_lock(lock)
 {
 }
 
-bool KeptWritesLedger::holdsOtherThan(const QList<KeptWrite> &wanted) const
+bool KeptWritesSync::holdsOtherThan(const QList<KeptWrite> &wanted) const
 {
     if (wanted.size() != m_inFile.size())
         return true;
@@ -23,26 +23,26 @@ bool KeptWritesLedger::holdsOtherThan(const QList<KeptWrite> &wanted) const
                        [this](const KeptWrite &write) { return !m_inFile.contains(write.key); });
 }
 
-void KeptWritesLedger::keepAgain(const KeptWrite &write)
+void KeptWritesSync::keepAgain(const KeptWrite &write)
 {
     QMutexLocker locker(&m_lock);
     m_keptAgain << write;
 }
 
-std::optional<QList<KeptWrite>> KeptWritesLedger::read()
+std::optional<QList<KeptWrite>> KeptWritesSync::read()
 {
-    const PendingWrites pending(m_path);
+    const KeptWritesFile keptFile(m_path);
     QList<KeptWrite> writes;
     QString why;
     QString aside;
     QString notMoved;
-    const PendingWrites::Load loaded = pending.loadOrSetAside(&writes, &why, &aside, &notMoved, kKeptFileLockWaitMs);
+    const KeptWritesFile::Load loaded = keptFile.loadOrSetAside(&writes, &why, &aside, &notMoved, kKeptFileLockWaitMs);
     // Said once while the other copy holds it, not at each read again.
-    const bool waitTold = std::exchange(m_waitTold, loaded == PendingWrites::Load::Locked);
+    const bool waitTold = std::exchange(m_waitTold, loaded == KeptWritesFile::Load::Locked);
     switch (loaded) {
-    case PendingWrites::Load::Absent:
+    case KeptWritesFile::Load::Absent:
         return std::nullopt;
-    case PendingWrites::Load::Locked: {
+    case KeptWritesFile::Load::Locked: {
         // Nothing says the file is not whole: it stays, and is read once
         // the other copy lets go; the requests go on meanwhile.
         if (!waitTold)
@@ -51,7 +51,7 @@ std::optional<QList<KeptWrite>> KeptWritesLedger::read()
         m_readDue = QDeadlineTimer(kKeptFileRetryMs);
         return std::nullopt;
     }
-    case PendingWrites::Load::Unreadable:
+    case KeptWritesFile::Load::Unreadable:
         if (!aside.isEmpty()) {
             qCritical().noquote() << QStringLiteral("The writes kept at the last quit in %1 cannot be read (%2): "
                                                     "the file was moved to %3")
@@ -64,21 +64,21 @@ std::optional<QList<KeptWrite>> KeptWritesLedger::read()
         }
         emit keptWritesUnreadable(m_path, why, aside);
         return std::nullopt;
-    case PendingWrites::Load::Loaded:
+    case KeptWritesFile::Load::Loaded:
         break;
     }
     qInfo().noquote() << QStringLiteral("Storing the %1 writes kept at the last quit in %2").arg(writes.size()).arg(m_path);
     return writes;
 }
 
-void KeptWritesLedger::taken(const QList<KeptWrite> &writes)
+void KeptWritesSync::taken(const QList<KeptWrite> &writes)
 {
     m_readDue.reset();
     for (const KeptWrite &write : writes)
         m_inFile.insert(write.key);
 }
 
-bool KeptWritesLedger::takeDueRead()
+bool KeptWritesSync::takeDueRead()
 {
     if (!m_readDue || !m_readDue->hasExpired())
         return false;
@@ -86,7 +86,7 @@ bool KeptWritesLedger::takeDueRead()
     return true;
 }
 
-void KeptWritesLedger::bringUpToDate(const std::function<QList<KeptWrite>()> &wanted, int lockWaitMs)
+void KeptWritesSync::bringUpToDate(const std::function<QList<KeptWrite>()> &wanted, int lockWaitMs)
 {
     if (m_path.isEmpty())
         return;
@@ -109,7 +109,7 @@ void KeptWritesLedger::bringUpToDate(const std::function<QList<KeptWrite>()> &wa
     }
     QString aside;
     QString unreadable;
-    const QString why = PendingWrites(m_path).update(put, takeOut, &aside, &unreadable, lockWaitMs);
+    const QString why = KeptWritesFile(m_path).update(put, takeOut, &aside, &unreadable, lockWaitMs);
     if (!aside.isEmpty()) {
         qCritical().noquote() << QStringLiteral("The kept writes in %1 could not be read (%2): the file was moved to %3")
                                      .arg(m_path, unreadable, aside);
@@ -137,7 +137,7 @@ void KeptWritesLedger::bringUpToDate(const std::function<QList<KeptWrite>()> &wa
         emit keptFileTrouble(m_path, why);
 }
 
-bool KeptWritesLedger::settle(const std::function<QList<KeptWrite>()> &alsoKeep, QString *why, int lockWaitMs)
+bool KeptWritesSync::settle(const std::function<QList<KeptWrite>()> &alsoKeep, QString *why, int lockWaitMs)
 {
     QMutexLocker fileLocker(&m_fileMutex);
     QList<KeptWrite> keep;
@@ -153,7 +153,7 @@ bool KeptWritesLedger::settle(const std::function<QList<KeptWrite>()> &alsoKeep,
         return false;
     QString aside;
     QString unreadable;
-    *why = PendingWrites(m_path).update(keep, takeOut, &aside, &unreadable, lockWaitMs);
+    *why = KeptWritesFile(m_path).update(keep, takeOut, &aside, &unreadable, lockWaitMs);
     if (!aside.isEmpty())
         emit keptWritesUnreadable(m_path, unreadable, aside);
     return true;

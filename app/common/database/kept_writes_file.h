@@ -18,7 +18,7 @@ namespace cadmora {
 // carries with a write (SqlRequest::carried) goes with it in the same form;
 // an entry without it is as it was before there was any. Only writes are
 // kept: an answer to a read would reach nobody.
-class PendingWrites
+class KeptWritesFile
 {
 public:
     // Locked: another copy holds the file's lock (or the lock cannot be
@@ -30,7 +30,7 @@ public:
 
     using Entry = KeptWrite;
 
-    explicit PendingWrites(QString path);
+    explicit KeptWritesFile(QString path);
 
     const QString &path() const { return m_path; }
 

@@ -1,6 +1,6 @@
-// The file of writes a quit left waiting: what it keeps comes back the same,
+// The file of kept writes, those a quit left waiting: what it keeps comes back the same,
 // whole or not at all, and nothing else is taken for it.
-#include "app/common/database/pending_writes.h"
+#include "app/common/database/kept_writes_file.h"
 
 #include "support/folder_events.h"
 #include "support/store_lock.h"
@@ -44,7 +44,7 @@ SqlRequest write(const QString &method, NamedParams params)
 
 } // namespace
 
-class tst_PendingWrites : public QObject
+class tst_KeptWritesFile : public QObject
 {
     Q_OBJECT
 
@@ -79,7 +79,7 @@ private:
 
 // Every field of a record comes back with its value and type, a field
 // without a value as none, and the writes keep their order.
-void tst_PendingWrites::keptWritesComeBackTheSame()
+void tst_KeptWritesFile::keptWritesComeBackTheSame()
 {
     const TaskPtr finished = fullTask("first");
     const TaskPtr failed = fullTask("second");
@@ -92,11 +92,11 @@ void tst_PendingWrites::keptWritesComeBackTheSame()
         write("addBatch", {{"users", QVariant::fromValue(QList<TaskPtr>{failed})}}),
         write("removeBatch", {{"ids", QVariantList{finished->id, failed->id}}}),
     };
-    const PendingWrites pending(path());
-    QCOMPARE(pending.keep(writes), QString());
+    const KeptWritesFile keptFile(path());
+    QCOMPARE(keptFile.keep(writes), QString());
 
     QList<SqlRequest> loaded;
-    QCOMPARE(pending.load(&loaded), PendingWrites::Load::Loaded);
+    QCOMPARE(keptFile.load(&loaded), KeptWritesFile::Load::Loaded);
     QCOMPARE(loaded.size(), writes.size());
     for (int i = 0; i < writes.size(); ++i) {
         QCOMPARE(loaded.at(i).service, writes.at(i).service);
@@ -117,30 +117,30 @@ void tst_PendingWrites::keptWritesComeBackTheSame()
     QCOMPARE(loaded.at(3).params.value("ids").toList(), (QVariantList{finished->id, failed->id}));
 
     // Taken out but one, the file holds that one; taken out whole, it goes.
-    QList<PendingWrites::Entry> entries;
-    QCOMPARE(pending.load(&entries), PendingWrites::Load::Loaded);
+    QList<KeptWritesFile::Entry> entries;
+    QCOMPARE(keptFile.load(&entries), KeptWritesFile::Load::Loaded);
     QSet<QString> keys;
-    for (const PendingWrites::Entry &entry : std::as_const(entries))
+    for (const KeptWritesFile::Entry &entry : std::as_const(entries))
         keys.insert(entry.key);
     QCOMPARE(keys.size(), writes.size());
     keys.remove(entries.at(3).key);
-    QCOMPARE(pending.update({}, keys), QString());
-    QCOMPARE(pending.load(&loaded), PendingWrites::Load::Loaded);
+    QCOMPARE(keptFile.update({}, keys), QString());
+    QCOMPARE(keptFile.load(&loaded), KeptWritesFile::Load::Loaded);
     QCOMPARE(loaded.size(), 1);
     QCOMPARE(loaded.first().method, QStringLiteral("removeBatch"));
-    QCOMPARE(pending.update({}, {entries.at(3).key}), QString());
-    QCOMPARE(pending.load(&loaded), PendingWrites::Load::Absent);
-    QCOMPARE(pending.update({}, {entries.at(3).key}), QString());
+    QCOMPARE(keptFile.update({}, {entries.at(3).key}), QString());
+    QCOMPARE(keptFile.load(&loaded), KeptWritesFile::Load::Absent);
+    QCOMPARE(keptFile.update({}, {entries.at(3).key}), QString());
 }
 
 // The commands may hold cookies and keys: nobody but the owner reads the file,
 // also where the file was there before with looser rights.
-void tst_PendingWrites::fileIsTheOwnersAlone()
+void tst_KeptWritesFile::fileIsTheOwnersAlone()
 {
     QVERIFY(testsupport::writeFile(path(), R"({"kind": "cadmora-pending-writes", "version": 2, "writes": []})"));
     QVERIFY(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                               | QFileDevice::ReadOther));
-    QCOMPARE(PendingWrites(path()).keep({write("add", {{"task", QVariant::fromValue(fullTask("clip"))}})}),
+    QCOMPARE(KeptWritesFile(path()).keep({write("add", {{"task", QVariant::fromValue(fullTask("clip"))}})}),
              QString());
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -148,7 +148,7 @@ void tst_PendingWrites::fileIsTheOwnersAlone()
     QVERIFY(QFile::permissions(path()) & QFileDevice::ReadOwner);
 }
 
-void tst_PendingWrites::onlyWritesAreKept_data()
+void tst_KeptWritesFile::onlyWritesAreKept_data()
 {
     QTest::addColumn<QString>("service");
     QTest::addColumn<QString>("method");
@@ -165,21 +165,21 @@ void tst_PendingWrites::onlyWritesAreKept_data()
         << "taskService" << "add" << NamedParams{{"task", QVariant::fromValue(EntityPtr(fullTask("x")))}} << false;
 }
 
-void tst_PendingWrites::onlyWritesAreKept()
+void tst_KeptWritesFile::onlyWritesAreKept()
 {
     QFETCH(QString, service);
     QFETCH(QString, method);
     QFETCH(NamedParams, params);
     QFETCH(bool, kept);
     const SqlRequest request(service, method, {}, params);
-    QCOMPARE(PendingWrites::canKeep(request), kept);
-    const QString why = PendingWrites(path()).keep({request});
+    QCOMPARE(KeptWritesFile::canKeep(request), kept);
+    const QString why = KeptWritesFile(path()).keep({request});
     QCOMPARE(why.isEmpty(), kept);
     // Refused, an earlier file stays as it was.
     QCOMPARE(QFileInfo::exists(path()), kept);
 }
 
-void tst_PendingWrites::unreadableFilesGiveNothing_data()
+void tst_KeptWritesFile::unreadableFilesGiveNothing_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("cut short") << QByteArray(R"({"kind": "cadmora-pending-writes", "version": 1, "writes": [{"ser)");
@@ -199,7 +199,7 @@ void tst_PendingWrites::unreadableFilesGiveNothing_data()
     QTest::newRow("a folder in its place") << QByteArray();
 }
 
-void tst_PendingWrites::unreadableFilesGiveNothing()
+void tst_KeptWritesFile::unreadableFilesGiveNothing()
 {
     QFETCH(QByteArray, content);
     if (content.isEmpty())
@@ -208,12 +208,12 @@ void tst_PendingWrites::unreadableFilesGiveNothing()
         QVERIFY(testsupport::writeFile(path(), content));
     QList<SqlRequest> loaded{write("clearTable", {})};
     QString why;
-    QCOMPARE(PendingWrites(path()).load(&loaded, &why), PendingWrites::Load::Unreadable);
+    QCOMPARE(KeptWritesFile(path()).load(&loaded, &why), KeptWritesFile::Load::Unreadable);
     QVERIFY(!why.isEmpty());
     QCOMPARE(loaded.size(), 1); // untouched
 }
 
-void tst_PendingWrites::reasonsAreInTheUsersLanguage_data()
+void tst_KeptWritesFile::reasonsAreInTheUsersLanguage_data()
 {
     QTest::addColumn<QString>("locale");
     // Empty: a folder in the file's place; "locked": another copy holds its lock.
@@ -232,7 +232,7 @@ void tst_PendingWrites::reasonsAreInTheUsersLanguage_data()
 
 // What is said of the file reaches the user's bars inside their own
 // language's sentence.
-void tst_PendingWrites::reasonsAreInTheUsersLanguage()
+void tst_KeptWritesFile::reasonsAreInTheUsersLanguage()
 {
     QFETCH(QString, locale);
     QFETCH(QByteArray, content);
@@ -243,7 +243,7 @@ void tst_PendingWrites::reasonsAreInTheUsersLanguage()
 
     std::optional<testsupport::KeptFileLock> held;
     if (content == "locked") {
-        QCOMPARE(PendingWrites(path()).keep({write("removeById", {{"id", "kept"}})}), QString());
+        QCOMPARE(KeptWritesFile(path()).keep({write("removeById", {{"id", "kept"}})}), QString());
         held.emplace(path());
         QVERIFY(held->taken());
     } else if (content.isEmpty()) {
@@ -251,21 +251,21 @@ void tst_PendingWrites::reasonsAreInTheUsersLanguage()
     } else {
         QVERIFY(testsupport::writeFile(path(), content));
     }
-    QList<PendingWrites::Entry> entries;
+    QList<KeptWritesFile::Entry> entries;
     QString told;
-    PendingWrites(path()).loadOrSetAside(&entries, &told, nullptr, nullptr, 0);
+    KeptWritesFile(path()).loadOrSetAside(&entries, &told, nullptr, nullptr, 0);
     QCOMPARE(told, why);
 }
 
 // An unreadable file is moved, never removed nor put over another one.
-void tst_PendingWrites::setAsideNeverReplacesAFile()
+void tst_KeptWritesFile::setAsideNeverReplacesAFile()
 {
-    const PendingWrites pending(path());
+    const KeptWritesFile keptFile(path());
     QStringList asides;
     for (int i = 0; i < 3; ++i) {
         const QByteArray content = "damaged " + QByteArray::number(i);
         QVERIFY(testsupport::writeFile(path(), content));
-        const QString aside = pending.setAside();
+        const QString aside = keptFile.setAside();
         QVERIFY(!aside.isEmpty());
         QVERIFY(!asides.contains(aside));
         asides << aside;
@@ -277,17 +277,17 @@ void tst_PendingWrites::setAsideNeverReplacesAFile()
 
 // Copies of the program keeping their writes at the same moment: each change
 // is made on what the file holds, so none replaces another's.
-void tst_PendingWrites::writersAtOnceLoseNothing()
+void tst_KeptWritesFile::writersAtOnceLoseNothing()
 {
     constexpr int writers = 4;
     constexpr int writesEach = 25;
     QList<QThread *> threads;
     for (int w = 0; w < writers; ++w) {
         threads << QThread::create([this, w] {
-            const PendingWrites pending(path());
+            const KeptWritesFile keptFile(path());
             for (int i = 0; i < writesEach; ++i) {
                 const QString id = QStringLiteral("%1-%2").arg(w).arg(i);
-                if (!pending.keep({write("removeById", {{"id", id}})}).isEmpty())
+                if (!keptFile.keep({write("removeById", {{"id", id}})}).isEmpty())
                     return;
             }
         });
@@ -299,7 +299,7 @@ void tst_PendingWrites::writersAtOnceLoseNothing()
         delete thread;
     }
     QList<SqlRequest> loaded;
-    QCOMPARE(PendingWrites(path()).load(&loaded), PendingWrites::Load::Loaded);
+    QCOMPARE(KeptWritesFile(path()).load(&loaded), KeptWritesFile::Load::Loaded);
     QSet<QString> ids;
     for (const SqlRequest &request : std::as_const(loaded))
         ids.insert(request.params.value("id").toString());
@@ -307,7 +307,7 @@ void tst_PendingWrites::writersAtOnceLoseNothing()
     QCOMPARE(loaded.size(), writers * writesEach);
 }
 
-void tst_PendingWrites::changesKeepOthersEntries_data()
+void tst_KeptWritesFile::changesKeepOthersEntries_data()
 {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<bool>("setAside");
@@ -323,42 +323,42 @@ void tst_PendingWrites::changesKeepOthersEntries_data()
 }
 
 // A change takes out only the entries it names and leaves the others where they are.
-void tst_PendingWrites::changesKeepOthersEntries()
+void tst_KeptWritesFile::changesKeepOthersEntries()
 {
     QFETCH(QByteArray, before);
     QFETCH(bool, setAside);
-    const PendingWrites pending(path());
+    const KeptWritesFile keptFile(path());
     if (before.isEmpty())
-        QCOMPARE(pending.keep({write("removeById", {{"id", "old"}})}), QString());
+        QCOMPARE(keptFile.keep({write("removeById", {{"id", "old"}})}), QString());
     else
         QVERIFY(testsupport::writeFile(path(), before));
-    QList<PendingWrites::Entry> read;
-    QCOMPARE(pending.load(&read), setAside ? PendingWrites::Load::Unreadable : PendingWrites::Load::Loaded);
-    QList<PendingWrites::Entry> again;
+    QList<KeptWritesFile::Entry> read;
+    QCOMPARE(keptFile.load(&read), setAside ? KeptWritesFile::Load::Unreadable : KeptWritesFile::Load::Loaded);
+    QList<KeptWritesFile::Entry> again;
     if (!setAside) {
-        QCOMPARE(pending.load(&again), PendingWrites::Load::Loaded);
+        QCOMPARE(keptFile.load(&again), KeptWritesFile::Load::Loaded);
         QCOMPARE(again.first().key, read.first().key);
     }
 
     // Another copy keeps one of its own meanwhile; this one takes out what it read.
     QString aside;
-    QCOMPARE(pending.update({{PendingWrites::newKey(), write("removeById", {{"id", "other"}})}}, {}, &aside),
+    QCOMPARE(keptFile.update({{KeptWritesFile::newKey(), write("removeById", {{"id", "other"}})}}, {}, &aside),
              QString());
     QCOMPARE(aside.isEmpty(), !setAside);
     if (setAside)
         QCOMPARE(testsupport::readText(aside).toUtf8(), before);
     QSet<QString> readKeys;
-    for (const PendingWrites::Entry &entry : std::as_const(read))
+    for (const KeptWritesFile::Entry &entry : std::as_const(read))
         readKeys.insert(entry.key);
-    QCOMPARE(pending.update({}, readKeys), QString());
+    QCOMPARE(keptFile.update({}, readKeys), QString());
 
     QList<SqlRequest> left;
-    QCOMPARE(pending.load(&left), PendingWrites::Load::Loaded);
+    QCOMPARE(keptFile.load(&left), KeptWritesFile::Load::Loaded);
     QCOMPARE(left.size(), 1);
     QCOMPARE(left.first().params.value("id").toString(), QStringLiteral("other"));
 }
 
-void tst_PendingWrites::linkAtThePathIsNotFollowed_data()
+void tst_KeptWritesFile::linkAtThePathIsNotFollowed_data()
 {
     QTest::addColumn<QByteArray>("target"); // empty: the link leads nowhere
     QTest::newRow("a link to kept writes elsewhere")
@@ -370,26 +370,26 @@ void tst_PendingWrites::linkAtThePathIsNotFollowed_data()
 // A link at the file's place is not the program's: what it leads to is
 // neither read nor written (nor made), the link is set aside as it is, and
 // the writes are kept in a file of their own.
-void tst_PendingWrites::linkAtThePathIsNotFollowed()
+void tst_KeptWritesFile::linkAtThePathIsNotFollowed()
 {
     QFETCH(QByteArray, target);
     const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere.json"));
     if (!target.isEmpty())
         QVERIFY(testsupport::writeFile(elsewhere, target));
     QVERIFY(QFile::link(elsewhere, path()));
-    const PendingWrites pending(path());
+    const KeptWritesFile keptFile(path());
     QList<SqlRequest> loaded;
     QString why;
-    QCOMPARE(pending.load(&loaded, &why), PendingWrites::Load::Unreadable);
+    QCOMPARE(keptFile.load(&loaded, &why), KeptWritesFile::Load::Unreadable);
     QVERIFY(!why.isEmpty());
 
     QString aside;
-    QCOMPARE(pending.update({{PendingWrites::newKey(), write("removeById", {{"id", "kept"}})}}, {}, &aside),
+    QCOMPARE(keptFile.update({{KeptWritesFile::newKey(), write("removeById", {{"id", "kept"}})}}, {}, &aside),
              QString());
     QVERIFY(QFileInfo(aside).isSymLink());
     QCOMPARE(QFileInfo(aside).symLinkTarget(), elsewhere);
     QVERIFY(!QFileInfo(path()).isSymLink());
-    QCOMPARE(pending.load(&loaded), PendingWrites::Load::Loaded);
+    QCOMPARE(keptFile.load(&loaded), KeptWritesFile::Load::Loaded);
     QCOMPARE(loaded.size(), 1);
     if (target.isEmpty())
         QVERIFY(!QFileInfo::exists(elsewhere));
@@ -399,32 +399,32 @@ void tst_PendingWrites::linkAtThePathIsNotFollowed()
 
 // Another copy holding the lock says nothing against the file: it is not
 // read, not taken for unreadable, and stays as it is.
-void tst_PendingWrites::lockedFileIsNotUnreadable()
+void tst_KeptWritesFile::lockedFileIsNotUnreadable()
 {
-    const PendingWrites pending(path());
-    QCOMPARE(pending.keep({write("removeById", {{"id", "kept"}})}), QString());
+    const KeptWritesFile keptFile(path());
+    QCOMPARE(keptFile.keep({write("removeById", {{"id", "kept"}})}), QString());
     const QString before = testsupport::readText(path());
     testsupport::KeptFileLock held(path());
     QVERIFY(held.taken());
-    QList<PendingWrites::Entry> entries;
+    QList<KeptWritesFile::Entry> entries;
     QString why;
     QString movedTo;
     QElapsedTimer elapsed;
     elapsed.start();
-    QCOMPARE(pending.loadOrSetAside(&entries, &why, &movedTo, nullptr, 50), PendingWrites::Load::Locked);
+    QCOMPARE(keptFile.loadOrSetAside(&entries, &why, &movedTo, nullptr, 50), KeptWritesFile::Load::Locked);
     QVERIFY2(elapsed.elapsed() < 1000, qPrintable(QString::number(elapsed.elapsed())));
     QCOMPARE(why, QStringLiteral("its lock could not be taken (another copy of the program holds its lock)"));
     QVERIFY(entries.isEmpty());
     QVERIFY(movedTo.isEmpty());
     QCOMPARE(testsupport::readText(path()), before);
-    QVERIFY(!pending.update({}, {}, nullptr, nullptr, 50).isEmpty());
+    QVERIFY(!keptFile.update({}, {}, nullptr, nullptr, 50).isEmpty());
 
     held.release();
-    QCOMPARE(pending.loadOrSetAside(&entries, &why, &movedTo, nullptr, 50), PendingWrites::Load::Loaded);
+    QCOMPARE(keptFile.loadOrSetAside(&entries, &why, &movedTo, nullptr, 50), KeptWritesFile::Load::Loaded);
     QCOMPARE(entries.size(), 1);
 }
 
-void tst_PendingWrites::carriedDataGoesWithItsWrite_data()
+void tst_KeptWritesFile::carriedDataGoesWithItsWrite_data()
 {
     QTest::addColumn<QByteArray>("file"); // empty: kept by keep()
     QTest::addColumn<bool>("carries");
@@ -440,7 +440,7 @@ void tst_PendingWrites::carriedDataGoesWithItsWrite_data()
 
 // What a write carries for whoever stores it later comes back with it, its
 // records whole with their marks; an entry without it stays readable.
-void tst_PendingWrites::carriedDataGoesWithItsWrite()
+void tst_KeptWritesFile::carriedDataGoesWithItsWrite()
 {
     QFETCH(QByteArray, file);
     QFETCH(bool, carries);
@@ -450,14 +450,14 @@ void tst_PendingWrites::carriedDataGoesWithItsWrite()
     SqlRequest removal = write("removeById", {{"id", QStringLiteral("gone")}});
     if (carries)
         removal.carried = {{"parts", 3}, {"tasks", QVariant::fromValue(QList<TaskPtr>{task})}};
-    const PendingWrites pending(path());
+    const KeptWritesFile keptFile(path());
     if (file.isEmpty())
-        QCOMPARE(pending.keep({removal}), QString());
+        QCOMPARE(keptFile.keep({removal}), QString());
     else
         QVERIFY(testsupport::writeFile(path(), file));
 
     QList<SqlRequest> loaded;
-    QCOMPARE(pending.load(&loaded), PendingWrites::Load::Loaded);
+    QCOMPARE(keptFile.load(&loaded), KeptWritesFile::Load::Loaded);
     QCOMPARE(loaded.size(), 1);
     QCOMPARE(loaded.first().method, QStringLiteral("removeById"));
     QCOMPARE(loaded.first().params.value("id").toString(), QStringLiteral("gone"));
@@ -472,7 +472,7 @@ void tst_PendingWrites::carriedDataGoesWithItsWrite()
     QCOMPARE(tasks.first()->tmpFolderMark, task->tmpFolderMark);
 }
 
-void tst_PendingWrites::changesOutliveAPowerCut_data()
+void tst_KeptWritesFile::changesOutliveAPowerCut_data()
 {
     QTest::addColumn<QString>("change");
     // The folder's entries as they are once the change is said to be done.
@@ -485,25 +485,25 @@ void tst_PendingWrites::changesOutliveAPowerCut_data()
 
 // A change said to be done is on the disk with the folder's entry for it: a
 // power cut after it brings back neither the file as it was nor no file.
-void tst_PendingWrites::changesOutliveAPowerCut()
+void tst_KeptWritesFile::changesOutliveAPowerCut()
 {
     QFETCH(QString, change);
     QFETCH(QStringList, last);
-    const PendingWrites pending(path());
+    const KeptWritesFile keptFile(path());
     const SqlRequest kept = write(QStringLiteral("add"), {{QStringLiteral("task"), QVariant::fromValue(fullTask("a"))}});
     if (change != "keep")
-        QVERIFY(pending.keep({kept}).isEmpty());
+        QVERIFY(keptFile.keep({kept}).isEmpty());
     testsupport::FolderEvents events(m_dir.path());
     QVERIFY(events.isValid());
     if (change == "keep") {
-        QVERIFY(pending.keep({kept}).isEmpty());
+        QVERIFY(keptFile.keep({kept}).isEmpty());
     } else if (change == "empty") {
-        QList<PendingWrites::Entry> entries;
-        QCOMPARE(pending.load(&entries), PendingWrites::Load::Loaded);
-        QVERIFY(pending.update({}, {entries.first().key}).isEmpty());
+        QList<KeptWritesFile::Entry> entries;
+        QCOMPARE(keptFile.load(&entries), KeptWritesFile::Load::Loaded);
+        QVERIFY(keptFile.update({}, {entries.first().key}).isEmpty());
         QVERIFY(!QFileInfo::exists(path()));
     } else {
-        QVERIFY(!pending.setAside().isEmpty());
+        QVERIFY(!keptFile.setAside().isEmpty());
     }
     // The lock beside it and a file written whole before it takes the name
     // come and go too; what counts is the order at the end.
@@ -512,5 +512,5 @@ void tst_PendingWrites::changesOutliveAPowerCut()
     QCOMPARE(said.mid(said.size() - last.size()), last);
 }
 
-QTEST_GUILESS_MAIN(tst_PendingWrites)
-#include "tst_pending_writes.moc"
+QTEST_GUILESS_MAIN(tst_KeptWritesFile)
+#include "tst_kept_writes_file.moc"

@@ -1,4 +1,4 @@
-#include "pending_writes.h"
+#include "kept_writes_file.h"
 
 #include "app/common/database/entity/task.h"
 #include "app/common/database/store_writes.h"
@@ -39,8 +39,8 @@ QString notLocked(const DurableFile::Lock &lock)
 {
     if (lock.isHeld())
         return QString();
-    return QCoreApplication::translate("PendingWrites", "its lock could not be taken (%1)")
-        .arg(lock.heldElsewhere() ? QCoreApplication::translate("PendingWrites", "another copy of the program holds its lock")
+    return QCoreApplication::translate("KeptWritesFile", "its lock could not be taken (%1)")
+        .arg(lock.heldElsewhere() ? QCoreApplication::translate("KeptWritesFile", "another copy of the program holds its lock")
                                   : lock.why());
 }
 
@@ -263,22 +263,22 @@ std::optional<SqlRequest> decodeRequest(const QJsonObject &object)
 
 } // namespace
 
-PendingWrites::PendingWrites(QString path)
+KeptWritesFile::KeptWritesFile(QString path)
     : m_path(std::move(path))
 {
 }
 
-bool PendingWrites::canKeep(const SqlRequest &request)
+bool KeptWritesFile::canKeep(const SqlRequest &request)
 {
     return encodeRequest(request).has_value();
 }
 
-QString PendingWrites::newKey()
+QString KeptWritesFile::newKey()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-QString PendingWrites::update(const QList<Entry> &put, const QSet<QString> &takeOut, QString *setAsideTo,
+QString KeptWritesFile::update(const QList<Entry> &put, const QSet<QString> &takeOut, QString *setAsideTo,
                               QString *setAsideWhy, int lockWaitMs) const
 {
     const DurableFile::Lock lock = keptFileLock(m_path, lockWaitMs);
@@ -291,7 +291,7 @@ QString PendingWrites::update(const QList<Entry> &put, const QSet<QString> &take
         QString notMoved;
         const QString aside = moveAside(&notMoved);
         if (aside.isEmpty())
-            return QCoreApplication::translate("PendingWrites", "it cannot be read (%1), nor moved aside (%2)").arg(unreadable, notMoved);
+            return QCoreApplication::translate("KeptWritesFile", "it cannot be read (%1), nor moved aside (%2)").arg(unreadable, notMoved);
         if (setAsideTo)
             *setAsideTo = aside;
         if (setAsideWhy)
@@ -316,7 +316,7 @@ QString PendingWrites::update(const QList<Entry> &put, const QSet<QString> &take
     return write(entries);
 }
 
-QString PendingWrites::keep(const QList<SqlRequest> &requests, QString *setAsideTo) const
+QString KeptWritesFile::keep(const QList<SqlRequest> &requests, QString *setAsideTo) const
 {
     QList<Entry> entries;
     for (const SqlRequest &request : requests)
@@ -324,12 +324,12 @@ QString PendingWrites::keep(const QList<SqlRequest> &requests, QString *setAside
     return update(entries, {}, setAsideTo);
 }
 
-PendingWrites::Load PendingWrites::load(QList<Entry> *entries, QString *why, int lockWaitMs) const
+KeptWritesFile::Load KeptWritesFile::load(QList<Entry> *entries, QString *why, int lockWaitMs) const
 {
     return loadOrSetAside(entries, why, nullptr, nullptr, lockWaitMs);
 }
 
-PendingWrites::Load PendingWrites::load(QList<SqlRequest> *requests, QString *why) const
+KeptWritesFile::Load KeptWritesFile::load(QList<SqlRequest> *requests, QString *why) const
 {
     QList<Entry> entries;
     const Load loaded = load(&entries, why);
@@ -341,7 +341,7 @@ PendingWrites::Load PendingWrites::load(QList<SqlRequest> *requests, QString *wh
     return loaded;
 }
 
-PendingWrites::Load PendingWrites::loadOrSetAside(QList<Entry> *entries, QString *why, QString *movedTo,
+KeptWritesFile::Load KeptWritesFile::loadOrSetAside(QList<Entry> *entries, QString *why, QString *movedTo,
                                                   QString *notMoved, int lockWaitMs) const
 {
     const DurableFile::Lock lock = keptFileLock(m_path, lockWaitMs);
@@ -360,7 +360,7 @@ PendingWrites::Load PendingWrites::loadOrSetAside(QList<Entry> *entries, QString
     return loaded;
 }
 
-QString PendingWrites::setAside(QString *why) const
+QString KeptWritesFile::setAside(QString *why) const
 {
     const DurableFile::Lock lock = keptFileLock(m_path, kLockWaitMs);
     if (!lock.isHeld()) {
@@ -371,7 +371,7 @@ QString PendingWrites::setAside(QString *why) const
     return moveAside(why);
 }
 
-QString PendingWrites::write(const QList<Entry> &entries) const
+QString KeptWritesFile::write(const QList<Entry> &entries) const
 {
     if (entries.isEmpty())
         return DurableFile::remove(m_path);
@@ -391,7 +391,7 @@ QString PendingWrites::write(const QList<Entry> &entries) const
     return DurableFile::replace(m_path, bytes);
 }
 
-PendingWrites::Load PendingWrites::read(QList<Entry> *entries, QString *why) const
+KeptWritesFile::Load KeptWritesFile::read(QList<Entry> *entries, QString *why) const
 {
     const auto unreadable = [why](const QString &reason) {
         if (why)
@@ -403,10 +403,10 @@ PendingWrites::Load PendingWrites::read(QList<Entry> *entries, QString *why) con
         return Load::Absent;
     // What a link leads to was not written here.
     if (info.isSymLink())
-        return unreadable(QCoreApplication::translate("PendingWrites", "it is a link, not a file"));
+        return unreadable(QCoreApplication::translate("KeptWritesFile", "it is a link, not a file"));
     QFile file(m_path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return unreadable(info.isFile() ? file.errorString() : QCoreApplication::translate("PendingWrites", "it is not a file"));
+        return unreadable(info.isFile() ? file.errorString() : QCoreApplication::translate("KeptWritesFile", "it is not a file"));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (document.isNull())
@@ -415,7 +415,7 @@ PendingWrites::Load PendingWrites::read(QList<Entry> *entries, QString *why) con
     const int version = root.value(QStringLiteral("version")).toInt();
     if (root.value(QStringLiteral("kind")).toString() != KIND || (version != VERSION && version != KEYLESS_VERSION)
         || !root.value(QStringLiteral("writes")).isArray())
-        return unreadable(QCoreApplication::translate("PendingWrites", "it is not a file of kept writes"));
+        return unreadable(QCoreApplication::translate("KeptWritesFile", "it is not a file of kept writes"));
     QList<Entry> loaded;
     for (const QJsonValue &each : root.value(QStringLiteral("writes")).toArray()) {
         QJsonObject object = each.toObject();
@@ -429,7 +429,7 @@ PendingWrites::Load PendingWrites::read(QList<Entry> *entries, QString *why) con
         }
         const std::optional<SqlRequest> request = decodeRequest(object);
         if (!request || key.isEmpty())
-            return unreadable(QCoreApplication::translate("PendingWrites", "write %1 of it cannot be read").arg(loaded.size() + 1));
+            return unreadable(QCoreApplication::translate("KeptWritesFile", "write %1 of it cannot be read").arg(loaded.size() + 1));
         loaded << Entry{key, *request};
     }
     if (entries)
@@ -437,7 +437,7 @@ PendingWrites::Load PendingWrites::read(QList<Entry> *entries, QString *why) con
     return Load::Loaded;
 }
 
-QString PendingWrites::moveAside(QString *why) const
+QString KeptWritesFile::moveAside(QString *why) const
 {
     return DurableFile::moveAside(m_path, m_path + QStringLiteral(".unreadable"), why);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/common/database/database.h"
-#include "app/common/database/pending_writes.h"
+#include "app/common/database/kept_writes_file.h"
 
 #include <QDeadlineTimer>
 #include <QList>
@@ -22,7 +22,7 @@ namespace cadmora {
 inline constexpr int kKeptFileLockWaitMs = 100;
 inline constexpr int kKeptFileRetryMs = 500;
 
-// This program's part of the file of waiting writes (PendingWrites), which
+// This program's part of the file of kept writes (KeptWritesFile), which
 // other copies of the program share: which of its entries are in the file,
 // the kept writes the store refused again (kept on for the start after), the
 // read of the file at the start and again while another copy holds its lock,
@@ -32,12 +32,12 @@ inline constexpr int kKeptFileRetryMs = 500;
 // the queue and must agree with what the file holds when it is written: the
 // functions said to be "under the lock" are called with it held, the others
 // take it themselves where they must.
-class KeptWritesLedger : public QObject
+class KeptWritesSync : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit KeptWritesLedger(QMutex &lock, QObject *parent = nullptr);
+    explicit KeptWritesSync(QMutex &lock, QObject *parent = nullptr);
 
     // Where the writes are kept; empty (at first): nowhere. Set before the
     // first request.
@@ -75,13 +75,13 @@ public:
     // are not in the file. With `lockWaitMs` 0 nothing waits, not even for
     // a change of this program under way (the caller has it done later).
     void bringUpToDate(const std::function<QList<KeptWrite>()> &wanted,
-                       int lockWaitMs = PendingWrites::kLockWaitMs);
+                       int lockWaitMs = KeptWritesFile::kLockWaitMs);
     // At the end: the file holds the writes kept again and `alsoKeep`, called
     // under the lock, and none other of this program's entries. False when
     // nothing was to change; else true, with why it could not in `why`
     // (empty once done).
     bool settle(const std::function<QList<KeptWrite>()> &alsoKeep, QString *why,
-                int lockWaitMs = PendingWrites::kLockWaitMs);
+                int lockWaitMs = KeptWritesFile::kLockWaitMs);
     // Under the lock: whether keptFileTrouble was said; from now on it is
     // not, until the file fails again.
     bool forgetTrouble() { return std::exchange(m_troubleTold, false); }
