@@ -404,7 +404,10 @@ void DatabaseThread::keepWaitingWrites()
         // this thread could not.
         m_wakeUp.wakeAll();
     }
-    syncKeptFile(true);
+    // What waits is in the file before the downloads are asked to end, also
+    // while the worker's own change of it is under way (which waits at most
+    // kKeptFileLockWaitMs for another copy): never for another copy itself.
+    m_keptSync->bringUpToDate([this] { return wantedInFile(true); }, 0, kQuitKeepsWithinMs);
 }
 
 void DatabaseThread::keepWhatWaits()

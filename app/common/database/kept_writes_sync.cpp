@@ -5,6 +5,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 namespace cadmora {
@@ -86,14 +87,15 @@ bool KeptWritesSync::takeDueRead()
     return true;
 }
 
-void KeptWritesSync::bringUpToDate(const std::function<QList<KeptWrite>()> &wanted, int lockWaitMs)
+void KeptWritesSync::bringUpToDate(const std::function<QList<KeptWrite>()> &wanted, int lockWaitMs,
+                                   int ownChangeWaitMs)
 {
     if (m_path.isEmpty())
         return;
     std::unique_lock<QMutex> fileLocker(m_fileMutex, std::defer_lock);
     if (lockWaitMs > 0)
         fileLocker.lock();
-    else if (!fileLocker.try_lock())
+    else if (!fileLocker.try_lock_for(std::chrono::milliseconds(ownChangeWaitMs)))
         return;
     QList<KeptWrite> put;
     QSet<QString> keys;

@@ -20,6 +20,10 @@ namespace cadmora {
 // reads or changes the file, and how soon it reads it again while that copy
 // holds it (a change is tried again at the next turn of a write's pause).
 inline constexpr int kKeptFileLockWaitMs = 100;
+// How long the quit's start waits for a change of the kept file that this
+// program's worker has under way: the worker's wait for another copy, and a
+// write.
+inline constexpr int kQuitKeepsWithinMs = kKeptFileLockWaitMs + 50;
 inline constexpr int kKeptFileRetryMs = 500;
 
 // This program's part of the file of kept writes (KeptWritesFile), which
@@ -72,10 +76,11 @@ public:
     // lock: a change only when the file holds other than that, waiting for
     // another copy's lock on the file up to `lockWaitMs`. One that fails is
     // said once in the log, and keptFileTrouble is said while waiting writes
-    // are not in the file. With `lockWaitMs` 0 nothing waits, not even for
-    // a change of this program under way (the caller has it done later).
+    // are not in the file. With `lockWaitMs` 0 another copy's lock is not
+    // waited for, and a change of this program under way only up to
+    // `ownChangeWaitMs` (else the caller has it done later).
     void bringUpToDate(const std::function<QList<KeptWrite>()> &wanted,
-                       int lockWaitMs = KeptWritesFile::kLockWaitMs);
+                       int lockWaitMs = KeptWritesFile::kLockWaitMs, int ownChangeWaitMs = 0);
     // At the end: the file holds the writes kept again and `alsoKeep`, called
     // under the lock, and none other of this program's entries. False when
     // nothing was to change; else true, with why it could not in `why`
