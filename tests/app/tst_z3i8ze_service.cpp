@@ -424,7 +424,7 @@ void tst_Z3I8ZEService::endToEnd()
     // The downloader saw the bare value, without the rendered quotes.
     QVERIFY(receivedArguments().contains("--save-dir=" + saveDir()));
 
-    QVERIFY(covered.wait(60000));
+    QTRY_VERIFY_WITH_TIMEOUT(!covered.isEmpty(), 60000);
     QCOMPARE(covered.at(0).at(0).value<TaskPtr>(), task);
     QVERIFY(isJpeg(task->coverPath()));
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
@@ -839,7 +839,8 @@ void tst_Z3I8ZEService::stopLiveRecording()
     // The folder goes on the pool; the task hears of it after.
     QTRY_VERIFY_WITH_TIMEOUT(!task->ownsTmpFolder, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(task->id), 0, 10000);
-    QVERIFY(covered.wait(60000));
+    // Its cover may have come while the rest was waited for.
+    QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, task), 60000);
 
     // A second stop does nothing.
     QVERIFY(!downloadTaskService()->finishLiveRecordingTask(task));
@@ -2741,7 +2742,7 @@ void tst_Z3I8ZEService::removeStoredTasks()
     QVERIFY(finished.wait(30000));
     const bool success = finished.at(0).at(1).toBool();
     if (success)
-        QVERIFY(covered.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(!covered.isEmpty(), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
     const QString video = QDir(saveDir()).filePath(name + ".mp4");
     const QString tmpFolder = QDir(saveDir()).filePath(name);
