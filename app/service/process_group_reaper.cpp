@@ -2,6 +2,7 @@
 
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/logger.h"
+#include "app/service/process_tree.h"
 
 #include <QDir>
 #include <QFile>
@@ -312,22 +313,7 @@ QList<ProcessGroupReaper::Seen> ProcessGroupReaper::walkTree(const Roots &roots)
     // The kernel lists each thread's children: a walk down the tree reads a
     // few files per process of the run, not the whole table.
     bool listed = true;
-    const auto childrenOf = [&listed](qint64 pid) {
-        QList<qint64> children;
-        const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-        for (const QString &thread : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile file(tasks.filePath(thread + QStringLiteral("/children")));
-            if (!file.open(QIODevice::ReadOnly)) {
-                listed = listed && !file.exists() && !QFileInfo::exists(tasks.filePath(thread));
-                continue;
-            }
-            for (const QByteArray &child : file.readAll().split(' ')) {
-                if (const qint64 id = child.trimmed().toLongLong(); id > 0)
-                    children.append(id);
-            }
-        }
-        return children;
-    };
+    const auto childrenOf = [&listed](qint64 pid) { return childProcesses(pid, &listed); };
     const QList<Seen> found = walk(roots, {}, [](qint64 pid) { return readEntry(pid); }, childrenOf);
     // Where the kernel does not list children, the whole table is read.
     return listed ? found : lookFor({roots}).found.value(roots.key);

@@ -1,6 +1,7 @@
 #include "run_open_files.h"
 
 #include "app/common/database/entity/task.h"
+#include "app/service/process_tree.h"
 #include "app/service/save_folder_rule.h"
 #include "app/service/task_files.h"
 
@@ -19,18 +20,9 @@ QList<qint64> processTree(qint64 leader)
 {
     QList<qint64> tree{leader};
     for (qsizetype next = 0; next < tree.size(); ++next) {
-        const QString threads = QStringLiteral("/proc/%1/task").arg(tree.at(next));
-        const QStringList ids = QDir(threads).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString &thread : ids) {
-            QFile children(threads + QLatin1Char('/') + thread + QStringLiteral("/children"));
-            if (!children.open(QIODevice::ReadOnly))
-                continue;
-            for (const QByteArray &child : children.readAll().split(' ')) {
-                bool isId = false;
-                const qint64 id = child.trimmed().toLongLong(&isId);
-                if (isId && id > 0 && !tree.contains(id))
-                    tree << id;
-            }
+        for (const qint64 child : childProcesses(tree.at(next))) {
+            if (!tree.contains(child))
+                tree << child;
         }
     }
     return tree;
