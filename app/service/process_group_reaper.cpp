@@ -233,6 +233,7 @@ void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const TaskPtr
         return;
     Run &run = runOf(group, downloader);
     adoptWhileRuns();
+    ++run.round;
     run.ending = true;
     run.task = task;
     run.graceFromEndMs = fromDownloaderEnd ? graceMs : -1;
@@ -368,13 +369,15 @@ ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const QList<Roots> &runs)
     return look;
 }
 
-bool ProcessGroupReaper::apply(Run &run, const QList<Seen> &found, bool askAll)
+bool ProcessGroupReaper::apply(Run &run, const QList<Seen> &found, bool askAll, Found seen)
 {
     // While the downloader works on its end, what it starts since it was
     // asked is its own end's work (the merge of a stopped recording): that
     // is asked to end once the downloader has ended, or killed at the grace.
     const bool asks = askAll || !runs(run.process);
-    run.started.clear();
+    // What an older look did not see may have come since: it stays recorded.
+    if (seen == Found::All)
+        run.started.clear();
     bool left = false;
     for (const Seen &seen : found) {
         if (seen.zombie) {
@@ -436,6 +439,8 @@ void ProcessGroupReaper::check()
         // The downloader's end is told by its process; only then is the rest
         // of the run looked for at its own pace, and its grace may begin.
         if (run.ending && !running && run.lookPauseMs == 0) {
+            // A look begun while it ran does not see what it left to this program.
+            ++run.round;
             if (run.graceFromEndMs >= 0 && !run.killed)
                 run.grace = QDeadlineTimer(run.graceFromEndMs);
             run.graceFromEndMs = -1;
@@ -447,43 +452,49 @@ void ProcessGroupReaper::check()
     }
     if (due && !m_lookUnderWay) {
         // One pass over the process table serves every run.
-        QList<QPair<qint64, quint64>> toScan;
+        QList<Scan> toScan;
         QList<Roots> roots;
         for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
             if (it->looking)
                 continue;
             it->looking = true;
-            toScan.append({it.key(), it->number});
+            toScan.append({it.key(), it->number, it->round});
             roots.append(rootsOf(it.key(), it.value()));
         }
         m_lookUnderWay = true;
         const auto look = std::make_shared<Look>();
         FuturePtr future = TaskExecutor::runTask([roots, look] { *look = lookFor(roots); });
         future->then(
-            this, [this, toScan, look](const QVariant &) { looked(toScan, *look); },
+            this, [this, toScan, look](const QVariant &) { looked(toScan, look.get()); },
             [this, toScan](const FutureFailed &failure) {
-                // Looked for again, as if nothing had been seen.
+                // Looked for again: what was not seen may still be there.
                 m_logger->error(failure.toString());
-                Look none;
-                for (const auto &scanned : toScan)
-                    none.found.insert(scanned.first, {});
-                looked(toScan, none);
+                looked(toScan, nullptr);
             });
     }
     schedule();
 }
 
-void ProcessGroupReaper::looked(const QList<QPair<qint64, quint64>> &looked, const Look &look)
+void ProcessGroupReaper::looked(const QList<Scan> &looked, const Look *look)
 {
     m_lookUnderWay = false;
     QSet<qint64> over;
-    for (const auto &[group, number] : looked) {
+    for (const Scan &scan : looked) {
+        const qint64 group = scan.key;
         const auto it = m_runs.find(group);
-        if (it == m_runs.end() || it->number != number)
+        if (it == m_runs.end() || it->number != scan.number)
             continue; // finished meanwhile (at the quit), or another run by now
         Run &run = it.value();
         run.looking = false;
-        const bool left = apply(run, look.found.value(group));
+        if (!look || scan.round != run.round) {
+            // Not the last word: what it saw is recorded beside what was
+            // seen since, and the run is looked for again at once.
+            if (look)
+                apply(run, look->found.value(group), false, Found::Some);
+            run.nextLook = QDeadlineTimer(0);
+            continue;
+        }
+        const bool left = apply(run, look->found.value(group));
         const bool running = runs(run.process);
         if (run.ending && !running && !left && run.lookPauseMs > 0) {
             over.insert(group);
@@ -496,7 +507,8 @@ void ProcessGroupReaper::looked(const QList<QPair<qint64, quint64>> &looked, con
             run.lookPauseMs = qMin(run.lookPauseMs * 2, kLongestLookPauseMs);
         }
     }
-    reapStrays(look.strays);
+    if (look)
+        reapStrays(look->strays);
     if (!over.isEmpty())
         finish([&over](qint64 group, Run &) { return over.contains(group); });
     // Those that came due while the look was under way.
@@ -569,8 +581,10 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
     // Also those of downloads deleted or stopped that have not ended yet,
     // and of ends not handled yet, which nothing else ends when no guard
     // runs; and what is left in a group no run is known of any more.
-    for (Run &run : m_runs)
+    for (Run &run : m_runs) {
         run.ending = true;
+        ++run.round;
+    }
     QSet<qint64> others;
     for (qint64 group : groups) {
         if (!m_runs.contains(group))
@@ -651,6 +665,7 @@ void ProcessGroupReaper::finishGone()
     const Look look = lookFor(roots);
     QSet<qint64> living;
     for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
+        ++it->round;
         if (apply(it.value(), look.found.value(it.key())) || runs(it->process))
             living.insert(it.key());
     }

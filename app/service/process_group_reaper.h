@@ -160,6 +160,9 @@ private:
         QDeadlineTimer nextLook{QDeadlineTimer::Forever};
         int lookPauseMs = 0;
         bool looking = false;
+        // Counts what changed it outside a look (its end watched or seen, a
+        // look of its own): a look begun before is not the last word on it.
+        quint64 round = 0;
         std::function<void()> over;
         QList<std::function<void()>> then;
     };
@@ -179,20 +182,31 @@ private:
     // `entryOf` gives a process's entry in the table, `childrenOf` its children.
     template <typename EntryOf, typename ChildrenOf>
     static QList<Seen> walk(const Roots &roots, const QList<qint64> &adopted, EntryOf entryOf, ChildrenOf childrenOf);
+    // A look taken for the run of `key`, at its `round`.
+    struct Scan
+    {
+        qint64 key = 0;
+        quint64 number = 0;
+        quint64 round = 0;
+    };
+    // What a look found of a run: all that is left of it, or, for a look
+    // begun before the run changed, only some of it.
+    enum class Found { All, Some };
     // Records what the look found of `run`, reaps what of it this program
     // adopted and has ended, and asks the rest to end (or kills it) when its
     // end is watched: while its downloader runs, only with `askAll` (at the
     // request), since what it starts after is its end's own work. Whether
     // anything of it is left.
-    bool apply(Run &run, const QList<Seen> &found, bool askAll = false);
+    bool apply(Run &run, const QList<Seen> &found, bool askAll = false, Found seen = Found::All);
     static void reapStrays(const QList<qint64> &strays);
 
     // Kills the runs past their grace and has them looked for when their
     // turn has come.
     void check();
-    // Finishes the endings of `looked` (by group, with the run's number) of
-    // which nothing was left; looks again later at the others.
-    void looked(const QList<QPair<qint64, quint64>> &looked, const Look &look);
+    // Finishes the endings of `looked` of which nothing was left; looks again
+    // later at the others, at once at those changed since the look began.
+    // Without `look` (it failed), nothing is known of them.
+    void looked(const QList<Scan> &looked, const Look *look);
     // Sets the check for the earliest turn of a run: a look or a kill.
     void schedule();
     // Takes out the endings `isOver` picks, then runs their work (which may

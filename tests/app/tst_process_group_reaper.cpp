@@ -3,6 +3,7 @@
 // its session, and a quit. The downloader is the stand-in, started as the
 // download service starts it; what is left is checked from outside: gone
 // and reaped, not a zombie.
+#include "app/common/concurrent/task_manager.h"
 #include "app/common/detached_process.h"
 #include "app/common/logger.h"
 #include "app/service/process_group_reaper.h"
@@ -11,6 +12,10 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -101,6 +106,7 @@ private slots:
     void phases();
     void leavesWhatNoRunStarted();
     void stoppedDownloaderHasItsLimit();
+    void lookBegunBeforeTheStopForgetsNothing();
 };
 
 void tst_ProcessGroupReaper::phases_data()
@@ -253,6 +259,47 @@ void tst_ProcessGroupReaper::stoppedDownloaderHasItsLimit()
     QCOMPARE(downloader.process.state(), QProcess::NotRunning);
     QCOMPARE(downloader.process.exitStatus(), QProcess::CrashExit);
     QCOMPARE(downloader.process.exitCode(), int(SIGKILL));
+    QVERIFY(!processExists(downloader.helper));
+}
+
+// A look of the process table that was under way on a busy pool when the
+// run was stopped comes back once its downloader has ended: it saw nothing
+// of the helper that left the group, which the stop itself saw; the helper
+// is still ended before the run is over.
+void tst_ProcessGroupReaper::lookBegunBeforeTheStopForgetsNothing()
+{
+    ProcessGroupReaper reaper(Logger::get(QStringLiteral("reaper"), false));
+    testsupport::ScopedWorkDir work;
+    Downloader downloader(work.path(), false, QByteArray("group"), false, true);
+    QThreadPool *pool = TaskExecutor::instance()->threadPool();
+    QSemaphore busy;
+    const auto freePool = qScopeGuard([&] {
+        busy.release(pool->maxThreadCount());
+        pool->waitForDone();
+    });
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        pool->start([&busy] { busy.acquire(); });
+    QVERIFY(downloader.start());
+    const qint64 group = downloader.process.processId();
+    QTRY_VERIFY_WITH_TIMEOUT(downloader.hasHelper(), 10000);
+    reaper.follow(&downloader.process);
+    // Its first look is begun and waits for the pool: nothing else is due.
+    const auto *due = reaper.findChild<QTimer *>();
+    QVERIFY(due);
+    QTRY_VERIFY_WITH_TIMEOUT(!due->isActive(), 10000);
+
+    const TaskPtr task = std::make_shared<Task>();
+    bool helperAtOver = true;
+    bool gone = false;
+    reaper.watch(group, &downloader.process, task, kGraceMs, true,
+                 [&] { helperAtOver = processExists(downloader.helper); });
+    reaper.whenGone(task, [&] { gone = true; });
+    ProcessGroupReaper::terminate(&downloader.process);
+    QTRY_COMPARE_WITH_TIMEOUT(downloader.process.state(), QProcess::NotRunning, 10000);
+    busy.release(pool->maxThreadCount());
+
+    QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
+    QVERIFY(!helperAtOver);
     QVERIFY(!processExists(downloader.helper));
 }
 
