@@ -271,6 +271,7 @@ private slots:
     void unreadableKeptFileIsSetAside();
     void keptFileLockedAtTheStart();
     void keptFileWaitIsSaidOnce();
+    void keptReadDuringAChangeStays();
     void keptFileDamagedMeanwhileSaysWhy();
     void keptTaskRefusedAgainIsTold();
     void laterKeptWritesStayBehindARefusedOne();
@@ -1007,15 +1008,14 @@ void tst_Database::keptFileWaitIsSaidOnce()
     const QString keptPath = keptFilePath();
     const auto removeFile = qScopeGuard([&] { QFile::remove(keptPath); });
     QVERIFY(KeptWritesFile(keptPath).keep({addOf(makeTask("kept", 1))}).isEmpty());
-    QMutex mutex;
-    KeptWritesSync sync(mutex);
+    KeptWritesSync sync;
     sync.setPath(keptPath);
     MessageRecorder recorder;
     const auto waitsSaid = [] { return MessageRecorder::said().filter(QStringLiteral("wait to be read")).size(); };
     // Read again when due, as the worker does.
     const auto due = [&] {
-        QMutexLocker locker(&mutex);
-        return sync.readDue() && sync.readDue()->hasExpired();
+        const std::optional<QDeadlineTimer> readDue = sync.readDue();
+        return readDue && readDue->hasExpired();
     };
     {
         testsupport::KeptFileLock held(keptPath);
@@ -1023,7 +1023,6 @@ void tst_Database::keptFileWaitIsSaidOnce()
         for (int read = 0; read < 3; ++read) {
             QVERIFY(!sync.read());
             QTRY_VERIFY_WITH_TIMEOUT(due(), 5000);
-            QMutexLocker locker(&mutex);
             QVERIFY(sync.takeDueRead());
         }
         QCOMPARE(waitsSaid(), 1);
@@ -1035,6 +1034,30 @@ void tst_Database::keptFileWaitIsSaidOnce()
     QVERIFY(held.taken());
     QVERIFY(!sync.read());
     QCOMPARE(waitsSaid(), 2);
+}
+
+// The worker reads the kept file (another copy let go of it) while the
+// window's thread brings the file up to date at a quit's start: what was
+// read then was not among what that change wanted, and stays in the file.
+void tst_Database::keptReadDuringAChangeStays()
+{
+    const QString keptPath = keptFilePath();
+    const auto removeFile = qScopeGuard([&] { QFile::remove(keptPath); });
+    QVERIFY(KeptWritesFile(keptPath).keep({addOf(makeTask("read meanwhile", 1))}).isEmpty());
+    QList<KeptWrite> inFile;
+    QCOMPARE(KeptWritesFile(keptPath).load(&inFile), KeptWritesFile::Load::Loaded);
+    QCOMPARE(inFile.size(), 1);
+
+    KeptWritesSync sync;
+    sync.setPath(keptPath);
+    const KeptWrite waiting{KeptWritesFile::newKey(), addOf(makeTask("waiting", 1))};
+    sync.bringUpToDate([&] {
+        sync.taken(inFile);
+        return QList<KeptWrite>{waiting};
+    });
+    QCOMPARE(keptWrites(keptPath), (QStringList{"add read meanwhile", "add waiting"}));
+    QVERIFY(sync.holds(inFile.first().key));
+    QVERIFY(sync.holds(waiting.key));
 }
 
 // A kept file found damaged while writes wait is moved aside, told with why

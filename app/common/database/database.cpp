@@ -3,8 +3,9 @@
 #include "app/common/database/connection_settings.h"
 #include "app/common/database/dao/sql_query.h"
 #include "app/common/database/dao/task_dao.h"
-#include "app/common/database/kept_writes_sync.h"
 #include "app/common/database/kept_writes_file.h"
+#include "app/common/database/kept_writes_policy.h"
+#include "app/common/database/kept_writes_sync.h"
 #include "app/common/database/store_reader.h"
 #include "app/common/database/store_writes.h"
 #include "app/common/database/worker_connection.h"
@@ -65,27 +66,6 @@ NamedParams detachedParams(const NamedParams &params)
     for (const NamedParams::Entry &entry : params)
         copies.insert(entry.first, detachedRecords(entry.second));
     return copies;
-}
-
-// A request as the log names it: its operation and, for a task to store,
-// which task.
-QString describe(const SqlRequest &request)
-{
-    if (request.method.isEmpty())
-        return QStringLiteral("a change of connection");
-    QString text = QStringLiteral("`%1.%2`").arg(request.service, request.method);
-    const StoreWrite *write = StoreWrites::of(request);
-    if (write && write->effect == StoreWrite::Effect::Add && write->names == StoreWrite::Names::Task) {
-        for (const TaskPtr &task : StoreWrites::records(request))
-            text += QStringLiteral(" of task `%1` (id %2)").arg(task->fileName, task->id);
-    }
-    return text;
-}
-
-// What a quit gives up is lost: each is named, a finished task's row above all.
-void logDropped(const SqlRequest &request, const QString &why)
-{
-    qCritical().noquote() << QStringLiteral("Database request dropped at quit: %1, %2").arg(describe(request), why);
 }
 
 // The finished tasks a write stores, but those `deleted` names.
@@ -201,10 +181,11 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
     : QThread(parent)
     , m_database(new Database(db, this))
     , m_source(db)
+    , m_keptSync(std::make_unique<KeptWritesSync>())
+    , m_keptPolicy(std::make_unique<KeptWritesPolicy>(*m_keptSync))
     , m_lockNotices(std::make_unique<StoreLockNotices>())
     , m_reader(std::make_unique<StoreReader>())
 {
-    m_keptSync = std::make_unique<KeptWritesSync>(m_mutex);
     connect(m_keptSync.get(), &KeptWritesSync::keptWritesUnreadable, this, &DatabaseThread::keptWritesUnreadable,
             Qt::DirectConnection);
     connect(m_keptSync.get(), &KeptWritesSync::keptFileTrouble, this, &DatabaseThread::keptFileTrouble,
@@ -307,63 +288,18 @@ bool DatabaseThread::shutdown(int timeoutMs)
 
 void DatabaseThread::keepOrNameGivenUp()
 {
-    QList<QPair<Job, QString>> givenUp;
-    {
-        QMutexLocker locker(&m_mutex);
-        givenUp.swap(m_givenUp);
-    }
-    QList<QPair<SqlRequest, QString>> kept;
-    // In the file already: kept whatever becomes of the change.
-    QList<QPair<SqlRequest, QString>> keptBefore;
-    QList<QPair<SqlRequest, QString>> lost;
-    QString why;
+    QList<GivenUpWrite> givenUp;
     int lockWaitMs = 0;
     {
         QMutexLocker locker(&m_mutex);
+        for (auto &[job, why] : m_givenUp)
+            givenUp << GivenUpWrite{{job.key, job.request, job.kept}, why, isKeepable(job)};
+        m_givenUp.clear();
         // What is left of the quit's time, if any: a lock held beyond it is
-        // not waited for, and what it keeps out is named below.
+        // not waited for, and what it keeps out is named.
         lockWaitMs = int(qBound(qint64(0), m_deadline.remainingTime(), qint64(KeptWritesFile::kLockWaitMs)));
     }
-    const bool changed = m_keptSync->settle(
-        [&] {
-            QList<KeptWrite> keep;
-            for (auto &[job, givenUpBecause] : givenUp) {
-                if (m_keptSync->isOn() && isKeepable(job)) {
-                    if (job.key.isEmpty())
-                        job.key = KeptWritesFile::newKey();
-                    keep << KeptWrite{job.key, job.request};
-                    // Those read from the file were kept already.
-                    if (job.kept)
-                        continue;
-                    (m_keptSync->holds(job.key) ? keptBefore : kept) << qMakePair(job.request, givenUpBecause);
-                } else {
-                    lost << qMakePair(job.request, givenUpBecause);
-                }
-            }
-            return keep;
-        },
-        &why, lockWaitMs);
-    if (changed || !keptBefore.isEmpty()) {
-        const QString &path = m_keptSync->path();
-        const auto tellKept = [&path](const SqlRequest &request, const QString &givenUpBecause) {
-            qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
-                                        .arg(path, describe(request), givenUpBecause);
-        };
-        for (const auto &[request, givenUpBecause] : std::as_const(keptBefore))
-            tellKept(request, givenUpBecause);
-        for (const auto &[request, givenUpBecause] : std::as_const(kept)) {
-            if (why.isEmpty())
-                tellKept(request, givenUpBecause);
-            else
-                lost << qMakePair(request, QStringLiteral("%1; it could not be kept in %2 (%3)")
-                                               .arg(givenUpBecause, path, why));
-        }
-        if (!why.isEmpty() && kept.isEmpty())
-            qCritical().noquote()
-                << QStringLiteral("The kept writes in %1 could not be brought up to date: %2").arg(path, why);
-    }
-    for (const auto &[request, givenUpBecause] : std::as_const(lost))
-        logDropped(request, givenUpBecause);
+    m_keptPolicy->settleGivenUp(std::move(givenUp), lockWaitMs);
 }
 
 void DatabaseThread::keepWritesIn(const QString &path)
@@ -425,45 +361,42 @@ bool DatabaseThread::isKeepable(Job &job)
     return job.keepable > 0;
 }
 
-QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
+KeptWritesView DatabaseThread::viewOfQueue(bool all)
 {
-    QList<KeptWrite> wanted = m_keptSync->keptAgain();
-    QSet<QString> keys;
-    for (const KeptWrite &write : std::as_const(wanted))
-        keys.insert(write.key);
-    const auto consider = [&](Job &job) {
-        if (!job.kept && !(all || m_keepWaiting || m_quitKeeps || m_keptSync->holds(job.key)))
+    KeptWritesView view;
+    view.keepAll = all || m_keepWaiting || m_quitKeeps;
+    for (const auto &given : std::as_const(m_givenUp)) {
+        if (!given.first.key.isEmpty())
+            view.givenUp << QueuedWrite{given.first.key, given.first.request, given.first.kept};
+    }
+    const auto add = [&](Job &job) {
+        // Neither in the file nor wanted there: not worth asking whether it can be kept.
+        if (!job.kept && !view.keepAll && job.key.isEmpty())
             return;
         if (!isKeepable(job))
             return;
         if (job.key.isEmpty())
             job.key = KeptWritesFile::newKey();
-        if (!keys.contains(job.key)) {
-            keys.insert(job.key);
-            wanted << KeptWrite{job.key, job.request};
-        }
+        view.waiting << QueuedWrite{job.key, job.request, job.kept};
     };
-    // Given up at the quit's limit, they are kept once the worker has ended:
-    // until then they stay where they are.
-    for (const auto &given : std::as_const(m_givenUp)) {
-        const Job &job = given.first;
-        if (m_keptSync->holds(job.key) && !keys.contains(job.key)) {
-            keys.insert(job.key);
-            wanted << KeptWrite{job.key, job.request};
-        }
-    }
     if (m_serving)
-        consider(*m_serving);
+        add(*m_serving);
     for (Job &job : m_tasks)
-        consider(job);
-    return wanted;
+        add(job);
+    return view;
+}
+
+QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_keptPolicy->wanted(viewOfQueue(all));
 }
 
 bool DatabaseThread::keptFileDue()
 {
-    if (!m_keptSync->isOn() || (!m_keptSync->holdsAny() && !m_keepWaiting && !m_quitKeeps))
+    if (!m_keptPolicy->mayBeDue(m_keepWaiting || m_quitKeeps))
         return false;
-    return m_keptSync->holdsOtherThan(wantedInFile(false));
+    return m_keptPolicy->isDue(viewOfQueue(false));
 }
 
 void DatabaseThread::syncKeptFile(bool all)
@@ -520,7 +453,7 @@ void DatabaseThread::enqueue(Job job)
     QMutexLocker locker(&m_mutex);
     if (m_stopping) {
         locker.unlock();
-        report(QStringLiteral("Database request refused: the database is closing (%1)").arg(describe(job.request)));
+        report(QStringLiteral("Database request refused: the database is closing (%1)").arg(StoreWrites::describe(job.request)));
         return;
     }
     m_tasks.enqueue(std::move(job));
@@ -700,7 +633,7 @@ void DatabaseThread::serveKept(Database &worker, const QSqlDatabase &db, const J
     if (!removed)
         qCritical().noquote() << QStringLiteral("The rows of a kept delete could not be read before it went (%1): "
                                                 "the files of its tasks that it did not carry stay")
-                                     .arg(describe(request));
+                                     .arg(StoreWrites::describe(request));
     tellKeptStored(*worker.taskService(), job, removed.value_or(QList<TaskPtr>()));
 }
 
@@ -775,7 +708,7 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             if (kept && refused) {
                 qCritical().noquote() << QStringLiteral("A write kept at the last quit was refused again, and is "
                                                         "kept on in %1: %2, %3")
-                                             .arg(m_keptSync->path(), describe(request), SqlQuery::reasonOf(refusal));
+                                             .arg(m_keptSync->path(), StoreWrites::describe(request), SqlQuery::reasonOf(refusal));
                 for (const TaskPtr &task : StoreWrites::storedTasks(request))
                     emit keptTaskRefused(task, SqlQuery::reasonOf(refusal));
                 emit sqlSignalBus()->dataFetched(SqlResponse::to(request, result, SqlQuery::reasonOf(refusal)));

@@ -63,7 +63,9 @@ private:
 };
 
 struct DatabaseConnectionSettings;
+class KeptWritesPolicy;
 class KeptWritesSync;
+struct KeptWritesView;
 class TouchedTasks;
 class StoreReader;
 
@@ -266,10 +268,10 @@ private:
     // after; looked at every kKeptFileRetryMs while the kept file is there.
     void watchForDeletes(const SqlRequest &request);
     void lookAtWatched(const QSqlDatabase &db);
-    // What this program wants in the kept file now, in its order: the writes
-    // read from it that have not gone through, those refused again, those
-    // in it that a quit gave up, and the waiting writes once they are kept
-    // (`all`: every waiting write). Keys are given here. Under m_mutex.
+    // The queue as the kept file is decided from (KeptWritesPolicy), every
+    // waiting write wanted there with `all`; keys are given here. Under m_mutex.
+    KeptWritesView viewOfQueue(bool all);
+    // What this program wants in the kept file now, in its order.
     QList<KeptWrite> wantedInFile(bool all);
     bool isKeepable(Job &job);
     // Whether the kept file holds other than wantedInFile(false). Under m_mutex.
@@ -304,6 +306,8 @@ private:
     QList<QPair<Job, QString>> m_givenUp;
     // What this program has in the kept file, and its changes.
     std::unique_ptr<KeptWritesSync> m_keptSync;
+    // What it wants there.
+    std::unique_ptr<KeptWritesPolicy> m_keptPolicy;
     // The job the worker serves, or null.
     Job *m_serving = nullptr;
     // The waiting writes go in the file: the wait has been told.

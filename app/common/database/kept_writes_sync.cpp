@@ -10,24 +10,54 @@
 
 namespace cadmora {
 
-KeptWritesSync::KeptWritesSync(QMutex &lock, QObject *parent)
+KeptWritesSync::KeptWritesSync(QObject *parent)
     : QObject(parent)
-    , m_lock(lock)
 {
+}
+
+bool KeptWritesSync::holds(const QString &key) const
+{
+    QMutexLocker locker(&m_stateMutex);
+    return m_inFile.contains(key);
+}
+
+bool KeptWritesSync::holdsAny() const
+{
+    QMutexLocker locker(&m_stateMutex);
+    return !m_inFile.isEmpty();
 }
 
 bool KeptWritesSync::holdsOtherThan(const QList<KeptWrite> &wanted) const
 {
+    QMutexLocker locker(&m_stateMutex);
     if (wanted.size() != m_inFile.size())
         return true;
     return std::any_of(wanted.cbegin(), wanted.cend(),
                        [this](const KeptWrite &write) { return !m_inFile.contains(write.key); });
 }
 
+QList<KeptWrite> KeptWritesSync::keptAgain() const
+{
+    QMutexLocker locker(&m_stateMutex);
+    return m_keptAgain;
+}
+
 void KeptWritesSync::keepAgain(const KeptWrite &write)
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker locker(&m_stateMutex);
     m_keptAgain << write;
+}
+
+bool KeptWritesSync::forgetTrouble()
+{
+    QMutexLocker locker(&m_stateMutex);
+    return std::exchange(m_troubleTold, false);
+}
+
+void KeptWritesSync::changed(const QSet<QString> &put, const QSet<QString> &takenOut)
+{
+    m_inFile.subtract(takenOut);
+    m_inFile.unite(put);
 }
 
 std::optional<QList<KeptWrite>> KeptWritesSync::read()
@@ -48,7 +78,7 @@ std::optional<QList<KeptWrite>> KeptWritesSync::read()
         // the other copy lets go; the requests go on meanwhile.
         if (!waitTold)
             qInfo().noquote() << QStringLiteral("The writes kept in %1 wait to be read: %2").arg(m_path, why);
-        QMutexLocker locker(&m_lock);
+        QMutexLocker locker(&m_stateMutex);
         m_readDue = QDeadlineTimer(kKeptFileRetryMs);
         return std::nullopt;
     }
@@ -74,13 +104,23 @@ std::optional<QList<KeptWrite>> KeptWritesSync::read()
 
 void KeptWritesSync::taken(const QList<KeptWrite> &writes)
 {
+    QMutexLocker locker(&m_stateMutex);
     m_readDue.reset();
-    for (const KeptWrite &write : writes)
+    for (const KeptWrite &write : writes) {
         m_inFile.insert(write.key);
+        m_takenSince.insert(write.key);
+    }
+}
+
+std::optional<QDeadlineTimer> KeptWritesSync::readDue() const
+{
+    QMutexLocker locker(&m_stateMutex);
+    return m_readDue;
 }
 
 bool KeptWritesSync::takeDueRead()
 {
+    QMutexLocker locker(&m_stateMutex);
     if (!m_readDue || !m_readDue->hasExpired())
         return false;
     m_readDue.reset();
@@ -97,15 +137,18 @@ void KeptWritesSync::bringUpToDate(const std::function<QList<KeptWrite>()> &want
         fileLocker.lock();
     else if (!fileLocker.try_lock_for(std::chrono::milliseconds(ownChangeWaitMs)))
         return;
-    QList<KeptWrite> put;
+    {
+        QMutexLocker locker(&m_stateMutex);
+        m_takenSince.clear();
+    }
+    const QList<KeptWrite> put = wanted();
     QSet<QString> keys;
+    for (const KeptWrite &write : put)
+        keys.insert(write.key);
     QSet<QString> takeOut;
     {
-        QMutexLocker locker(&m_lock);
-        put = wanted();
-        for (const KeptWrite &write : std::as_const(put))
-            keys.insert(write.key);
-        takeOut = m_inFile - keys;
+        QMutexLocker locker(&m_stateMutex);
+        takeOut = m_inFile - keys - m_takenSince;
         if (takeOut.isEmpty() && m_inFile.contains(keys))
             return;
     }
@@ -121,9 +164,9 @@ void KeptWritesSync::bringUpToDate(const std::function<QList<KeptWrite>()> &want
     // finds its task stored at the next start.
     bool tell = false;
     {
-        QMutexLocker locker(&m_lock);
+        QMutexLocker locker(&m_stateMutex);
         if (why.isEmpty()) {
-            m_inFile = keys;
+            changed(keys, takeOut);
             m_fileTrouble.clear();
             tell = std::exchange(m_troubleTold, false);
         } else {
@@ -142,20 +185,28 @@ void KeptWritesSync::bringUpToDate(const std::function<QList<KeptWrite>()> &want
 bool KeptWritesSync::settle(const std::function<QList<KeptWrite>()> &alsoKeep, QString *why, int lockWaitMs)
 {
     QMutexLocker fileLocker(&m_fileMutex);
-    QList<KeptWrite> keep;
+    {
+        QMutexLocker locker(&m_stateMutex);
+        m_takenSince.clear();
+    }
+    const QList<KeptWrite> keep = keptAgain() + alsoKeep();
+    QSet<QString> keys;
+    for (const KeptWrite &write : keep)
+        keys.insert(write.key);
     QSet<QString> takeOut;
     {
-        QMutexLocker locker(&m_lock);
-        keep = m_keptAgain + alsoKeep();
-        takeOut = m_inFile;
-        for (const KeptWrite &write : std::as_const(keep))
-            takeOut.remove(write.key);
+        QMutexLocker locker(&m_stateMutex);
+        takeOut = m_inFile - keys - m_takenSince;
     }
     if (m_path.isEmpty() || (keep.isEmpty() && takeOut.isEmpty()))
         return false;
     QString aside;
     QString unreadable;
     *why = KeptWritesFile(m_path).update(keep, takeOut, &aside, &unreadable, lockWaitMs);
+    if (why->isEmpty()) {
+        QMutexLocker locker(&m_stateMutex);
+        changed(keys, takeOut);
+    }
     if (!aside.isEmpty())
         emit keptWritesUnreadable(m_path, unreadable, aside);
     return true;

@@ -31,17 +31,16 @@ inline constexpr int kKeptFileRetryMs = 500;
 // the kept writes the store refused again (kept on for the start after), the
 // read of the file at the start and again while another copy holds its lock,
 // and bringing the file up to date with what the program wants there, one
-// change at a time. What it knows of the file is guarded by the lock of the
-// requests' queue (given), since what the program wants there is read from
-// the queue and must agree with what the file holds when it is written: the
-// functions said to be "under the lock" are called with it held, the others
-// take it themselves where they must.
+// change at a time. Usable from any thread; what it knows is guarded by a
+// lock of its own, taken last (inside the lock of the requests' queue) and
+// never held while it calls out. An entry read from the file while a change
+// is under way stays in the file: what is wanted there was decided before.
 class KeptWritesSync : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit KeptWritesSync(QMutex &lock, QObject *parent = nullptr);
+    explicit KeptWritesSync(QObject *parent = nullptr);
 
     // Where the writes are kept; empty (at first): nowhere. Set before the
     // first request.
@@ -49,47 +48,47 @@ public:
     const QString &path() const { return m_path; }
     bool isOn() const { return !m_path.isEmpty(); }
 
-    // Under the lock: whether the entry of that key is in the file, whether
-    // any is, and whether the file holds other than `wanted`.
-    bool holds(const QString &key) const { return m_inFile.contains(key); }
-    bool holdsAny() const { return !m_inFile.isEmpty(); }
+    // Whether the entry of that key is in the file, whether any is, and
+    // whether the file holds other than `wanted`.
+    bool holds(const QString &key) const;
+    bool holdsAny() const;
     bool holdsOtherThan(const QList<KeptWrite> &wanted) const;
-    // Under the lock: the kept writes refused again, in their order.
-    const QList<KeptWrite> &keptAgain() const { return m_keptAgain; }
+    // The kept writes refused again, in their order.
+    QList<KeptWrite> keptAgain() const;
     // Keeps a kept write for the start after.
     void keepAgain(const KeptWrite &write);
 
     // Reads the file: the writes it holds, or nothing when there is none,
     // while another copy holds its lock (read again once readDue() is up) or
     // when it cannot be read (keptWritesUnreadable; moved aside if it can
-    // be). The caller queues the writes under the lock, with taken().
+    // be). The caller queues the writes, with taken().
     std::optional<QList<KeptWrite>> read();
-    // Under the lock: the writes read are this program's entries now.
+    // The writes read are this program's entries now.
     void taken(const QList<KeptWrite> &writes);
-    // Under the lock: when the file, held by another copy, is to be read
-    // again; nothing when it is not.
-    const std::optional<QDeadlineTimer> &readDue() const { return m_readDue; }
-    // Under the lock: whether that read is due now; it is then no longer.
+    // When the file, held by another copy, is to be read again; nothing
+    // when it is not.
+    std::optional<QDeadlineTimer> readDue() const;
+    // Whether that read is due now; it is then no longer.
     bool takeDueRead();
 
-    // Brings this program's entries in the file to `wanted`, called under the
-    // lock: a change only when the file holds other than that, waiting for
-    // another copy's lock on the file up to `lockWaitMs`. One that fails is
-    // said once in the log, and keptFileTrouble is said while waiting writes
-    // are not in the file. With `lockWaitMs` 0 another copy's lock is not
-    // waited for, and a change of this program under way only up to
-    // `ownChangeWaitMs` (else the caller has it done later).
+    // Brings this program's entries in the file to `wanted` (called without
+    // this object's lock): a change only when the file holds other than
+    // that, waiting for another copy's lock on the file up to `lockWaitMs`.
+    // One that fails is said once in the log, and keptFileTrouble is said
+    // while waiting writes are not in the file. With `lockWaitMs` 0 another
+    // copy's lock is not waited for, and a change of this program under way
+    // only up to `ownChangeWaitMs` (else the caller has it done later).
     void bringUpToDate(const std::function<QList<KeptWrite>()> &wanted,
                        int lockWaitMs = KeptWritesFile::kLockWaitMs, int ownChangeWaitMs = 0);
-    // At the end: the file holds the writes kept again and `alsoKeep`, called
-    // under the lock, and none other of this program's entries. False when
-    // nothing was to change; else true, with why it could not in `why`
-    // (empty once done).
+    // At the end: the file holds the writes kept again and `alsoKeep`
+    // (called without this object's lock), and none other of this
+    // program's entries. False when nothing was to change; else true, with
+    // why it could not in `why` (empty once done).
     bool settle(const std::function<QList<KeptWrite>()> &alsoKeep, QString *why,
                 int lockWaitMs = KeptWritesFile::kLockWaitMs);
-    // Under the lock: whether keptFileTrouble was said; from now on it is
-    // not, until the file fails again.
-    bool forgetTrouble() { return std::exchange(m_troubleTold, false); }
+    // Whether keptFileTrouble was said; from now on it is not, until the
+    // file fails again.
+    bool forgetTrouble();
 
 signals:
     // As DatabaseThread's signals of the same names.
@@ -97,12 +96,20 @@ signals:
     void keptFileTrouble(const QString &path, const QString &why);
 
 private:
-    QMutex &m_lock;
+    // Brings `m_inFile` to a change of the file that went through: what it
+    // took out goes, what it put is there. Under m_stateMutex.
+    void changed(const QSet<QString> &put, const QSet<QString> &takenOut);
+
     QString m_path;
-    // One change of the file at a time, outside the queue's lock.
+    // One change of the file at a time, taken before any other lock.
     QMutex m_fileMutex;
+    // Guards what follows.
+    mutable QMutex m_stateMutex;
     // The keys of this program's entries in the file.
     QSet<QString> m_inFile;
+    // Those read from the file since the change under way began: what it
+    // wants was decided before they came, and they stay.
+    QSet<QString> m_takenSince;
     // Writes read from the file that the store refused again: kept on.
     QList<KeptWrite> m_keptAgain;
     // Why the file could not be changed, last said in the log.

@@ -137,4 +137,17 @@ bool TouchedTasks::touches(const SqlRequest &request) const
     return !ids || ids->intersects(m_ids);
 }
 
+QString StoreWrites::describe(const SqlRequest &request)
+{
+    if (request.method.isEmpty())
+        return QStringLiteral("a change of connection");
+    QString text = QStringLiteral("`%1.%2`").arg(request.service, request.method);
+    const StoreWrite *write = of(request);
+    if (write && write->effect == StoreWrite::Effect::Add && write->names == StoreWrite::Names::Task) {
+        for (const TaskPtr &task : records(request))
+            text += QStringLiteral(" of task `%1` (id %2)").arg(task->fileName, task->id);
+    }
+    return text;
+}
+
 } // namespace cadmora

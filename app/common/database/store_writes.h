@@ -72,6 +72,9 @@ public:
     // value when none is left.
     static std::optional<SqlRequest> withoutTasks(SqlRequest request,
                                                   const std::function<bool(const TaskPtr &)> &isStored);
+    // A request as the log names it: its operation and, for a task to
+    // store, which task.
+    static QString describe(const SqlRequest &request);
 };
 
 // The tasks some writes are about: their ids, or every task (a clear).

@@ -1,0 +1,102 @@
+#include "kept_writes_policy.h"
+
+#include "app/common/database/kept_writes_file.h"
+#include "app/common/database/kept_writes_sync.h"
+#include "app/common/database/store_writes.h"
+
+#include <QDebug>
+#include <QSet>
+
+namespace cadmora {
+
+KeptWritesPolicy::KeptWritesPolicy(KeptWritesSync &sync)
+    : m_sync(sync)
+{
+}
+
+bool KeptWritesPolicy::mayBeDue(bool keepAll) const
+{
+    return m_sync.isOn() && (keepAll || m_sync.holdsAny());
+}
+
+QList<KeptWrite> KeptWritesPolicy::wanted(const KeptWritesView &view) const
+{
+    QList<KeptWrite> wanted = m_sync.keptAgain();
+    QSet<QString> keys;
+    for (const KeptWrite &write : std::as_const(wanted))
+        keys.insert(write.key);
+    const auto add = [&](const QueuedWrite &write) {
+        if (!keys.contains(write.key)) {
+            keys.insert(write.key);
+            wanted << KeptWrite{write.key, write.request};
+        }
+    };
+    for (const QueuedWrite &write : view.givenUp) {
+        if (m_sync.holds(write.key))
+            add(write);
+    }
+    for (const QueuedWrite &write : view.waiting) {
+        if (write.kept || view.keepAll || m_sync.holds(write.key))
+            add(write);
+    }
+    return wanted;
+}
+
+bool KeptWritesPolicy::isDue(const KeptWritesView &view) const
+{
+    return m_sync.holdsOtherThan(wanted(view));
+}
+
+void KeptWritesPolicy::settleGivenUp(QList<GivenUpWrite> givenUp, int lockWaitMs)
+{
+    QList<QPair<SqlRequest, QString>> kept;
+    // In the file already: kept whatever becomes of the change.
+    QList<QPair<SqlRequest, QString>> keptBefore;
+    QList<QPair<SqlRequest, QString>> lost;
+    QString why;
+    const bool changed = m_sync.settle(
+        [&] {
+            QList<KeptWrite> keep;
+            for (GivenUpWrite &given : givenUp) {
+                QueuedWrite &write = given.write;
+                if (m_sync.isOn() && given.keepable) {
+                    if (write.key.isEmpty())
+                        write.key = KeptWritesFile::newKey();
+                    keep << KeptWrite{write.key, write.request};
+                    // Those read from the file were kept already.
+                    if (write.kept)
+                        continue;
+                    (m_sync.holds(write.key) ? keptBefore : kept) << qMakePair(write.request, given.why);
+                } else {
+                    lost << qMakePair(write.request, given.why);
+                }
+            }
+            return keep;
+        },
+        &why, lockWaitMs);
+    if (changed || !keptBefore.isEmpty()) {
+        const QString &path = m_sync.path();
+        const auto tellKept = [&path](const SqlRequest &request, const QString &givenUpBecause) {
+            qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
+                                        .arg(path, StoreWrites::describe(request), givenUpBecause);
+        };
+        for (const auto &[request, givenUpBecause] : std::as_const(keptBefore))
+            tellKept(request, givenUpBecause);
+        for (const auto &[request, givenUpBecause] : std::as_const(kept)) {
+            if (why.isEmpty())
+                tellKept(request, givenUpBecause);
+            else
+                lost << qMakePair(request, QStringLiteral("%1; it could not be kept in %2 (%3)")
+                                               .arg(givenUpBecause, path, why));
+        }
+        if (!why.isEmpty() && kept.isEmpty())
+            qCritical().noquote()
+                << QStringLiteral("The kept writes in %1 could not be brought up to date: %2").arg(path, why);
+    }
+    // What a quit gives up is lost: each is named, a finished task's row above all.
+    for (const auto &[request, givenUpBecause] : std::as_const(lost))
+        qCritical().noquote() << QStringLiteral("Database request dropped at quit: %1, %2")
+                                     .arg(StoreWrites::describe(request), givenUpBecause);
+}
+
+} // namespace cadmora
