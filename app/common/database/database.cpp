@@ -3,6 +3,7 @@
 #include "app/common/database/connection_settings.h"
 #include "app/common/database/dao/sql_query.h"
 #include "app/common/database/dao/task_dao.h"
+#include "app/common/database/kept_write_replay.h"
 #include "app/common/database/kept_writes_file.h"
 #include "app/common/database/kept_writes_policy.h"
 #include "app/common/database/kept_writes_sync.h"
@@ -74,39 +75,6 @@ int finishedTasksOf(const SqlRequest &request, const QSet<QString> &deleted)
     const QList<TaskPtr> tasks = StoreWrites::storedTasks(request);
     return int(std::count_if(tasks.cbegin(), tasks.cend(),
                              [&deleted](const TaskPtr &task) { return !task || !deleted.contains(task->id); }));
-}
-
-// The records a delete removes, as they are now; none for a clear, and no
-// value when the store refused the read (it is busy).
-std::optional<QList<TaskPtr>> recordsDeletedBy(TaskService &service, const SqlRequest &request)
-{
-    const std::optional<QStringList> ids = StoreWrites::deletedIds(request);
-    if (!ids || ids->isEmpty())
-        return QList<TaskPtr>();
-    QVariantList wanted;
-    wanted.reserve(ids->size());
-    for (const QString &id : *ids)
-        wanted << id;
-    // A named call: the store's error is that of this read alone.
-    QVariant rows;
-    try {
-        rows = service.call(QStringLiteral("listByIds"), {{QStringLiteral("ids"), wanted}});
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-    if (service.storeError().isValid())
-        return std::nullopt;
-    return rows.value<QList<TaskPtr>>();
-}
-
-// A kept write without the tasks stored already (a start that stored them
-// ended before it could say so); nothing when none is left.
-std::optional<SqlRequest> withoutStoredTasks(TaskService &service, SqlRequest request)
-{
-    const auto isStored = [&service](const TaskPtr &task) {
-        return task && service.findBy({{QStringLiteral("id"), task->id}});
-    };
-    return StoreWrites::withoutTasks(std::move(request), isStored);
 }
 
 // Whether another program's write lock has gone: taken and given back at
@@ -183,6 +151,7 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
     , m_source(db)
     , m_keptSync(std::make_unique<KeptWritesSync>())
     , m_keptPolicy(std::make_unique<KeptWritesPolicy>(*m_keptSync))
+    , m_keptReplay(std::make_unique<KeptWriteReplay>(*m_keptSync))
     , m_lockNotices(std::make_unique<StoreLockNotices>())
     , m_reader(std::make_unique<StoreReader>())
 {
@@ -190,6 +159,12 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
             Qt::DirectConnection);
     connect(m_keptSync.get(), &KeptWritesSync::keptFileTrouble, this, &DatabaseThread::keptFileTrouble,
             Qt::DirectConnection);
+    connect(m_keptReplay.get(), &KeptWriteReplay::keptWriteStored, this, &DatabaseThread::keptWriteStored,
+            Qt::DirectConnection);
+    connect(m_keptReplay.get(), &KeptWriteReplay::keptTasksStoredLater, this, &DatabaseThread::keptTasksStoredLater,
+            Qt::DirectConnection);
+    connect(m_keptReplay.get(), &KeptWriteReplay::keptTasksDeletedLater, this,
+            &DatabaseThread::keptTasksDeletedLater, Qt::DirectConnection);
     // The connection the worker clones, as the reader opens it.
     m_connection = std::make_shared<const DatabaseConnectionSettings>(
         QSqlDatabase::database(m_source.isValid() ? m_source.connectionName()
@@ -453,7 +428,8 @@ void DatabaseThread::enqueue(Job job)
     QMutexLocker locker(&m_mutex);
     if (m_stopping) {
         locker.unlock();
-        report(QStringLiteral("Database request refused: the database is closing (%1)").arg(StoreWrites::describe(job.request)));
+        report(QStringLiteral("Database request refused: the database is closing (%1)")
+                   .arg(StoreWrites::describe(job.request)));
         return;
     }
     m_tasks.enqueue(std::move(job));
@@ -491,7 +467,6 @@ void DatabaseThread::run()
         if (madeSure)
             worker.taskService()->createTable();
         bool reopen = false;
-        TouchedTasks refusedAgain;
 
         for (;;) {
             Job job;
@@ -533,7 +508,10 @@ void DatabaseThread::run()
                 reopen = false;
             }
             if (job.kept) {
-                serveKept(worker, db, job, refusedAgain);
+                m_keptReplay->serve(*worker.taskService(), KeptWrite{job.key, request}, job.late,
+                                    [&](const SqlRequest &rest, bool *through, const std::function<void()> &beforeTry) {
+                                        return serve(worker, db, rest, true, through, beforeTry);
+                                    });
                 continue;
             }
             serve(worker, db, request, false);
@@ -601,63 +579,6 @@ void DatabaseThread::doneServing()
         syncKeptFile(false);
 }
 
-void DatabaseThread::serveKept(Database &worker, const QSqlDatabase &db, const Job &job, TouchedTasks &refusedAgain)
-{
-    const SqlRequest &request = job.request;
-    // A later kept write of a task refused again stays behind it, in its
-    // order: served now, the removal of a task the user deleted would find
-    // nothing, and the task would be stored at the start after.
-    if (refusedAgain.touches(request)) {
-        m_keptSync->keepAgain(KeptWrite{job.key, job.request});
-        return;
-    }
-    // What a delete that carries its requester's data removes is read
-    // before it goes, before each try while the store refuses the read:
-    // that requester is in another start.
-    std::optional<QList<TaskPtr>> removed;
-    if (request.carried.isEmpty())
-        removed.emplace();
-    const auto readRemoved = [&] {
-        if (!removed)
-            removed = recordsDeletedBy(*worker.taskService(), request);
-    };
-    const std::optional<SqlRequest> rest = withoutStoredTasks(*worker.taskService(), request);
-    bool through = !rest;
-    if (rest && serve(worker, db, *rest, true, &through, readRemoved)) {
-        m_keptSync->keepAgain(KeptWrite{job.key, job.request});
-        refusedAgain.add(*rest);
-        return;
-    }
-    if (!through)
-        return;
-    if (!removed)
-        qCritical().noquote() << QStringLiteral("The rows of a kept delete could not be read before it went (%1): "
-                                                "the files of its tasks that it did not carry stay")
-                                     .arg(StoreWrites::describe(request));
-    tellKeptStored(*worker.taskService(), job, removed.value_or(QList<TaskPtr>()));
-}
-
-void DatabaseThread::tellKeptStored(TaskService &service, const Job &job, const QList<TaskPtr> &removed)
-{
-    if (!job.request.carried.isEmpty())
-        emit keptWriteStored(job.request, removed);
-    if (!job.late)
-        return;
-    // As they are stored: an add of a task deleted meanwhile stores nothing.
-    QList<TaskPtr> stored;
-    for (const TaskPtr &task : StoreWrites::storedTasks(job.request)) {
-        if (!task)
-            continue;
-        if (TaskPtr row = std::dynamic_pointer_cast<Task>(service.findBy({{QStringLiteral("id"), task->id}})))
-            stored << row;
-    }
-    if (!stored.isEmpty())
-        emit keptTasksStoredLater(stored);
-    const std::optional<QStringList> deleted = StoreWrites::deletedIds(job.request);
-    if (deleted && !deleted->isEmpty())
-        emit keptTasksDeletedLater(*deleted);
-}
-
 bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept,
                            bool *through, const std::function<void()> &beforeTry)
 {
@@ -695,7 +616,7 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         const QSqlError refusal = service->storeError();
         const bool refused = result.metaType() == QMetaType::fromType<bool>() && !result.toBool();
         if (refused && !SqlQuery::isBusy(refusal) && !StoreWrites::storedTasks(request).isEmpty()
-            && !withoutStoredTasks(*worker.taskService(), request)) {
+            && !KeptWriteReplay::withoutStoredTasks(*worker.taskService(), request)) {
             // Each task has a new id: stored meanwhile by another copy of the
             // program that read it from the kept file, while this one waited.
             if (through)
@@ -708,7 +629,8 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             if (kept && refused) {
                 qCritical().noquote() << QStringLiteral("A write kept at the last quit was refused again, and is "
                                                         "kept on in %1: %2, %3")
-                                             .arg(m_keptSync->path(), StoreWrites::describe(request), SqlQuery::reasonOf(refusal));
+                                             .arg(m_keptSync->path(), StoreWrites::describe(request),
+                                                  SqlQuery::reasonOf(refusal));
                 for (const TaskPtr &task : StoreWrites::storedTasks(request))
                     emit keptTaskRefused(task, SqlQuery::reasonOf(refusal));
                 emit sqlSignalBus()->dataFetched(SqlResponse::to(request, result, SqlQuery::reasonOf(refusal)));

@@ -63,10 +63,10 @@ private:
 };
 
 struct DatabaseConnectionSettings;
+class KeptWriteReplay;
 class KeptWritesPolicy;
 class KeptWritesSync;
 struct KeptWritesView;
-class TouchedTasks;
 class StoreReader;
 
 // Runs the requested operations one at a time, in arrival order, on one
@@ -233,12 +233,6 @@ private:
     // `beforeTry` runs before each try.
     bool serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept,
                bool *through = nullptr, const std::function<void()> &beforeTry = {});
-    // Serves a write read from the kept file: behind a write of its tasks
-    // refused again it waits its turn again (`refusedAgain` learns of those
-    // refused now); once stored, tellKeptStored.
-    void serveKept(Database &worker, const QSqlDatabase &db, const Job &job, TouchedTasks &refusedAgain);
-    // A kept write is stored: tells those who follow what it did.
-    void tellKeptStored(TaskService &service, const Job &job, const QList<TaskPtr> &removed);
     // Reads the kept file and queues its writes first; tried again later
     // while another copy holds its lock.
     void loadKeptWrites();
@@ -308,6 +302,8 @@ private:
     std::unique_ptr<KeptWritesSync> m_keptSync;
     // What it wants there.
     std::unique_ptr<KeptWritesPolicy> m_keptPolicy;
+    // Serves what was read from there.
+    std::unique_ptr<KeptWriteReplay> m_keptReplay;
     // The job the worker serves, or null.
     Job *m_serving = nullptr;
     // The waiting writes go in the file: the wait has been told.
