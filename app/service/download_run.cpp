@@ -50,6 +50,11 @@ QString DownloadRun::readOutput()
     return chunk;
 }
 
+void DownloadRun::ended()
+{
+    m_openFiles.finish(*m_task);
+}
+
 RunOutcome DownloadRun::outcome(QProcess::ExitStatus status, int exitCode) const
 {
     // A stopped recorder that the request to end itself ended has left what

@@ -50,6 +50,9 @@ public:
     // made is decided once its downloader has ended, its merge done.
     void stop() { m_stopped = true; }
     bool isStopped() const { return m_stopped; }
+    // Its downloader has ended: what was seen of the files its processes
+    // held open is all on its task. Before outcome().
+    void ended();
     // What the run made, now that its downloader ended with `status` and
     // `exitCode`; where its live check could not tell, the task is settled
     // as live or not by the video it made.

@@ -1,14 +1,21 @@
 #include "run_open_files.h"
 
+#include "app/common/concurrent/task_manager.h"
 #include "app/common/database/entity/task.h"
 #include "app/service/process_tree.h"
 #include "app/service/save_folder_rule.h"
 #include "app/service/task_files.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSet>
+#include <QThreadPool>
+#include <QWaitCondition>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace cadmora {
 
@@ -28,37 +35,141 @@ QList<qint64> processTree(qint64 leader)
     return tree;
 }
 
+// The files `process` holds open, as the system names them (resolved
+// paths), read straight from its table of descriptors: nothing is looked
+// up but the links themselves.
+QList<QByteArray> openFiles(qint64 process)
+{
+    QList<QByteArray> files;
+    const QByteArray table = "/proc/" + QByteArray::number(process) + "/fd";
+    DIR *dir = ::opendir(table.constData());
+    if (!dir)
+        return files;
+    const int dirFd = ::dirfd(dir);
+    char target[4096];
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const ssize_t length = ::readlinkat(dirFd, entry->d_name, target, sizeof target);
+        // A path, not a pipe or socket; one cut short is no file of the folder.
+        if (length > 0 && length < ssize_t(sizeof target) && target[0] == '/')
+            files << QByteArray(target, length);
+    }
+    ::closedir(dir);
+    return files;
+}
+
 } // namespace
+
+struct RunOpenFiles::Look
+{
+    enum class State { Queued, Running, Done, TakenBack };
+
+    QMutex mutex;
+    QWaitCondition done;
+    State state = State::Queued;
+    QStringList marks;
+};
+
+RunOpenFiles::RunOpenFiles() = default;
+
+RunOpenFiles::~RunOpenFiles()
+{
+    // One not begun yet is not worth the pool's time any more.
+    if (m_look) {
+        QMutexLocker locker(&m_look->mutex);
+        if (m_look->state == Look::State::Queued)
+            m_look->state = Look::State::TakenBack;
+    }
+}
+
+QStringList RunOpenFiles::tracksHeldOpen(const Task &task, qint64 leader)
+{
+    QStringList marks;
+    if (leader <= 0 || !isSafeChildName(task.fileName))
+        return marks;
+    const QString folder = QFileInfo(task.saveFolder).canonicalFilePath();
+    if (folder.isEmpty())
+        return marks;
+    const QByteArray inFolder = QFile::encodeName(folder) + '/';
+    const QString video = QFileInfo(task.videoPath()).fileName();
+    const SaveFolderRule rule = SaveFolderRule::of(folder);
+    QSet<QByteArray> seen;
+    for (const qint64 process : processTree(leader)) {
+        for (const QByteArray &target : openFiles(process)) {
+            // Only what lies right in the folder: a segment in the run's
+            // temporary folder is no track.
+            if (!target.startsWith(inFolder) || target.indexOf('/', inFolder.size()) >= 0 || seen.contains(target))
+                continue;
+            seen.insert(target);
+            const QString path = QFile::decodeName(target);
+            const QString name = path.mid(folder.size() + 1);
+            // Its video goes by its own mark.
+            if (rule.isSameName(name, video) || !isRunOutputName(task, name, rule))
+                continue;
+            const QString mark = fileMark(path);
+            if (!mark.isEmpty() && !marks.contains(mark))
+                marks << mark;
+        }
+    }
+    return marks;
+}
+
+void RunOpenFiles::note(Task &task, const QStringList &marks)
+{
+    for (const QString &mark : marks) {
+        if (!task.tracksHeldOpen.contains(mark))
+            task.tracksHeldOpen << mark;
+    }
+}
 
 void RunOpenFiles::lookAt(Task &task, qint64 leader)
 {
-    if (leader <= 0 || !m_nextLook.hasExpired() || !isSafeChildName(task.fileName))
+    if (m_look) {
+        QMutexLocker locker(&m_look->mutex);
+        if (m_look->state != Look::State::Done)
+            return;
+        note(task, m_look->marks);
+        locker.unlock();
+        m_look.reset();
+    }
+    if (m_finished || leader <= 0 || !m_nextLook.hasExpired() || !isSafeChildName(task.fileName))
         return;
     m_nextLook = QDeadlineTimer(kLookMs);
-    const QString folder = QFileInfo(task.saveFolder).canonicalFilePath();
-    if (folder.isEmpty())
-        return;
-    const QString video = QFileInfo(task.videoPath()).fileName();
-    const SaveFolderRule rule = SaveFolderRule::of(folder);
-    QSet<QString> seen;
-    for (const qint64 process : processTree(leader)) {
-        const QDir fds(QStringLiteral("/proc/%1/fd").arg(process));
-        const QStringList entries = fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString &fd : entries) {
-            // The file as the system names it: its resolved path.
-            const QString target = QFile::symLinkTarget(fds.filePath(fd));
-            const QFileInfo file(target);
-            if (target.isEmpty() || seen.contains(target) || file.path() != folder)
-                continue;
-            seen.insert(target);
-            // Its video goes by its own mark.
-            if (rule.isSameName(file.fileName(), video) || !isRunOutputName(task, file.fileName(), rule))
-                continue;
-            const QString mark = fileMark(target);
-            if (!mark.isEmpty() && !task.tracksHeldOpen.contains(mark))
-                task.tracksHeldOpen << mark;
+    auto look = std::make_shared<Look>();
+    m_look = look;
+    // What the look reads of the task, as it is now: the task is this thread's.
+    std::shared_ptr<const Task> seen = std::static_pointer_cast<const Task>(task.copy());
+    TaskExecutor::instance()->threadPool()->start([look, seen = std::move(seen), leader] {
+        {
+            QMutexLocker locker(&look->mutex);
+            if (look->state != Look::State::Queued)
+                return;
+            look->state = Look::State::Running;
         }
+        QStringList marks = tracksHeldOpen(*seen, leader);
+        QMutexLocker locker(&look->mutex);
+        look->marks = std::move(marks);
+        look->state = Look::State::Done;
+        look->done.wakeAll();
+    });
+}
+
+void RunOpenFiles::finish(Task &task)
+{
+    m_finished = true;
+    if (!m_look)
+        return;
+    const std::shared_ptr<Look> look = std::exchange(m_look, nullptr);
+    QMutexLocker locker(&look->mutex);
+    // One the busy pool has not begun would find the processes gone.
+    if (look->state == Look::State::Queued) {
+        look->state = Look::State::TakenBack;
+        return;
     }
+    while (look->state == Look::State::Running)
+        look->done.wait(&look->mutex);
+    note(task, look->marks);
 }
 
 } // namespace cadmora

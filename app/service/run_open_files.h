@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <QStringList>
 #include <QtGlobal>
+
+#include <memory>
 
 namespace cadmora {
 
@@ -11,19 +14,43 @@ class Task;
 // processes hold open: the track files among them that lie beside its video
 // (isRunOutputName of task_files) are noted on its task by their marks
 // (Task::tracksHeldOpen), as written by the run. Seen, not told by a name:
-// a file of such a name the user makes meanwhile is not among them.
+// a file of such a name the user makes meanwhile is not among them. The
+// look reads the process table on the pool, one at a time; what it saw is
+// noted at the next look or at finish(). Used on one thread.
 class RunOpenFiles
 {
 public:
     // Between two looks: a downloader keeps a track open while it writes it.
     static constexpr int kLookMs = 500;
 
-    // Looks at the open files of the downloader `leader` and of the
-    // processes it started, unless it looked less than kLookMs ago.
+    RunOpenFiles();
+    ~RunOpenFiles();
+    RunOpenFiles(const RunOpenFiles &) = delete;
+    RunOpenFiles &operator=(const RunOpenFiles &) = delete;
+
+    // Notes on `task` what the last look saw, once it is done, and begins a
+    // look at the open files of the downloader `leader` and of the
+    // processes it started, unless one is under way or the last began less
+    // than kLookMs ago.
     void lookAt(Task &task, qint64 leader);
+    // The downloader has ended: what the look under way sees is noted on
+    // `task` before this returns; one the pool has not begun yet, which
+    // would find nothing, is taken back, and none begins after. Before what
+    // the run made is decided.
+    void finish(Task &task);
+
+    // The marks of the run's track files that the processes of `leader`
+    // hold open now. Any thread.
+    static QStringList tracksHeldOpen(const Task &task, qint64 leader);
 
 private:
+    struct Look;
+
+    static void note(Task &task, const QStringList &marks);
+
+    std::shared_ptr<Look> m_look;
     QDeadlineTimer m_nextLook{0};
+    bool m_finished = false;
 };
 
 } // namespace cadmora

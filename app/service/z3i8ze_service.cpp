@@ -347,6 +347,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     connect(process, &QProcess::readyRead, this,
             [this, process, task, taskLogger] { _onDownloadMessage(process, task, taskLogger); });
     connect(process, &QProcess::finished, this, [this, process, task](int code, QProcess::ExitStatus status) {
+        runOf(process)->ended();
         const qint64 group = runOf(process)->group();
         // Whatever the run leaves is ended like that of a stopped one; its
         // group is no longer its own to signal once the downloader is reaped.
