@@ -1,0 +1,166 @@
+// The look at a run's open files: which files its processes hold open count
+// as its tracks, and that what a look begun saw is on the task once the
+// downloader has ended, also when the busy pool had not begun it.
+#include "app/common/concurrent/task_manager.h"
+#include "app/common/database/entity/task.h"
+#include "app/service/run_open_files.h"
+#include "app/service/task_files.h"
+
+#include "support/test_support.h"
+
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace cadmora;
+
+namespace {
+
+// A downloader that holds `leaderFile` open, and a process it started that
+// holds `childFile`; either may be empty. Killed, with its child, at the end.
+class Holder
+{
+public:
+    Holder(const QString &leaderFile, const QString &childFile)
+    {
+        m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        const QString open = QStringLiteral("exec %1>\"$%2\"; ");
+        const QString script = QStringLiteral("(%1echo child; exec sleep 300) & %2echo leader; wait")
+                                   .arg(childFile.isEmpty() ? QString() : open.arg(5).arg(2),
+                                        leaderFile.isEmpty() ? QString() : open.arg(3).arg(1));
+        m_process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral("holder"),
+                                                    leaderFile, childFile});
+    }
+    ~Holder()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            ::kill(-pid_t(m_process.processId()), SIGKILL);
+            m_process.waitForFinished(10000);
+        }
+    }
+    // Both have opened their files.
+    bool ready()
+    {
+        QByteArray said;
+        while (!(said.contains("child") && said.contains("leader"))) {
+            if (!m_process.waitForReadyRead(10000))
+                return false;
+            said += m_process.readAllStandardOutput();
+        }
+        return true;
+    }
+    qint64 leader() const { return m_process.processId(); }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+class tst_RunOpenFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void whatCountsAsItsTrack_data();
+    void whatCountsAsItsTrack();
+    void finishNotesTheLookBegun();
+    void finishDoesNotWaitForABusyPool();
+
+private:
+    std::unique_ptr<testsupport::ScopedWorkDir> m_work;
+    Task m_task;
+};
+
+void tst_RunOpenFiles::init()
+{
+    m_work = std::make_unique<testsupport::ScopedWorkDir>();
+    QVERIFY(QDir(m_work->path()).mkdir(QStringLiteral("clip")));
+    m_task = Task();
+    m_task.fileName = QStringLiteral("clip");
+    m_task.saveFolder = m_work->path();
+}
+
+void tst_RunOpenFiles::whatCountsAsItsTrack_data()
+{
+    QTest::addColumn<QString>("name");
+    // "leader", "child" (a process the downloader started) or "none".
+    QTest::addColumn<QString>("heldBy");
+    QTest::addColumn<bool>("counts");
+
+    QTest::newRow("a track its downloader holds") << "clip.en.srt" << "leader" << true;
+    QTest::newRow("a track its muxer holds") << "clip.pt-BR.m4a" << "child" << true;
+    QTest::newRow("a track no process of it holds") << "clip.de.srt" << "none" << false;
+    QTest::newRow("its video, which goes by its own mark") << "clip.mp4" << "leader" << false;
+    QTest::newRow("a segment in its temporary folder") << "clip/clip.en.srt" << "leader" << false;
+    QTest::newRow("a track of another name") << "clip2.en.srt" << "leader" << false;
+    QTest::newRow("not a language") << "clip.notes.srt" << "leader" << false;
+}
+
+void tst_RunOpenFiles::whatCountsAsItsTrack()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, heldBy);
+    QFETCH(bool, counts);
+
+    const QString path = m_work->filePath(name);
+    QVERIFY(testsupport::writeFile(path, "track"));
+    Holder holder(heldBy == "leader" ? path : QString(), heldBy == "child" ? path : QString());
+    QVERIFY(holder.ready());
+    const QStringList marks = RunOpenFiles::tracksHeldOpen(m_task, holder.leader());
+    QCOMPARE(marks, counts ? QStringList{fileMark(path)} : QStringList());
+}
+
+// The downloader ended while a look was begun: what it saw is on the task
+// before the run's end is decided, without another look.
+void tst_RunOpenFiles::finishNotesTheLookBegun()
+{
+    const QString path = m_work->filePath(QStringLiteral("clip.en.srt"));
+    QVERIFY(testsupport::writeFile(path, "track"));
+    Holder holder(path, QString());
+    QVERIFY(holder.ready());
+    RunOpenFiles look;
+    look.lookAt(m_task, holder.leader());
+    look.finish(m_task, holder.leader());
+    QCOMPARE(m_task.tracksHeldOpen, QStringList{fileMark(path)});
+}
+
+// A look the busy pool has not begun when the downloader ends is taken
+// back and looked at once: the end does not wait for the pool, and nothing
+// looks after it.
+void tst_RunOpenFiles::finishDoesNotWaitForABusyPool()
+{
+    const QString path = m_work->filePath(QStringLiteral("clip.en.srt"));
+    const QString later = m_work->filePath(QStringLiteral("clip.fr.srt"));
+    QVERIFY(testsupport::writeFile(path, "track") && testsupport::writeFile(later, "track"));
+    Holder holder(path, QString());
+    Holder laterHolder(later, QString());
+    QVERIFY(holder.ready() && laterHolder.ready());
+    QThreadPool *pool = TaskExecutor::instance()->threadPool();
+    QSemaphore busy;
+    const auto freePool = qScopeGuard([&] {
+        busy.release(pool->maxThreadCount());
+        pool->waitForDone();
+    });
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        pool->start([&busy] { busy.acquire(); });
+
+    RunOpenFiles look;
+    look.lookAt(m_task, holder.leader());
+    look.finish(m_task, holder.leader());
+    QCOMPARE(m_task.tracksHeldOpen, QStringList{fileMark(path)});
+    busy.release(pool->maxThreadCount());
+    pool->waitForDone();
+    look.lookAt(m_task, laterHolder.leader());
+    pool->waitForDone();
+    look.finish(m_task, laterHolder.leader());
+    QCOMPARE(m_task.tracksHeldOpen, QStringList{fileMark(path)});
+}
+
+QTEST_GUILESS_MAIN(tst_RunOpenFiles)
+#include "tst_run_open_files.moc"
