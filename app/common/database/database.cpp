@@ -3,6 +3,7 @@
 #include "app/common/database/connection_settings.h"
 #include "app/common/database/dao/sql_query.h"
 #include "app/common/database/dao/task_dao.h"
+#include "app/common/database/deletes_elsewhere.h"
 #include "app/common/database/kept_write_replay.h"
 #include "app/common/database/kept_writes_file.h"
 #include "app/common/database/kept_writes_policy.h"
@@ -69,14 +70,6 @@ NamedParams detachedParams(const NamedParams &params)
     return copies;
 }
 
-// The finished tasks a write stores, but those `deleted` names.
-int finishedTasksOf(const SqlRequest &request, const QSet<QString> &deleted)
-{
-    const QList<TaskPtr> tasks = StoreWrites::storedTasks(request);
-    return int(std::count_if(tasks.cbegin(), tasks.cend(),
-                             [&deleted](const TaskPtr &task) { return !task || !deleted.contains(task->id); }));
-}
-
 // Whether another program's write lock has gone: taken and given back at
 // once, by a statement of its own, which unlike the operation's is not
 // logged when refused, and without SQLite's wait, so that a task finishing
@@ -91,35 +84,6 @@ bool isWritable(const QSqlDatabase &db, int busyWaitMs)
     look.finish();
     setBusyWait(db, busyWaitMs);
     return writable;
-}
-
-// Which of `ids` the record of deleted ids notes: a look, as isWritable's,
-// not logged and without SQLite's wait, which is `busyWaitMs` again after; no
-// value when it could not be read (a lock that holds readers too).
-std::optional<QSet<QString>> deletedAmong(const QSqlDatabase &db, const QStringList &ids, int busyWaitMs)
-{
-    // Well below the least number of bound values SQLite builds accept.
-    constexpr qsizetype kIdsPerLook = 500;
-    QSet<QString> deleted;
-    if (ids.isEmpty())
-        return deleted;
-    setBusyWait(db, 0);
-    const auto restoreWait = qScopeGuard([&] { setBusyWait(db, busyWaitMs); });
-    QSqlQuery look(db);
-    for (qsizetype from = 0; from < ids.size(); from += kIdsPerLook) {
-        const QStringList chunk = ids.mid(from, kIdsPerLook);
-        if (!look.prepare(QStringLiteral("SELECT id FROM %1 WHERE id IN (%2)")
-                              .arg(TaskDao::DELETED_TABLE, QStringList(chunk.size(), QStringLiteral("?")).join(','))))
-            return std::nullopt;
-        for (const QString &id : chunk)
-            look.addBindValue(id);
-        if (!look.exec())
-            return std::nullopt;
-        while (look.next())
-            deleted.insert(look.value(0).toString());
-    }
-    look.finish();
-    return deleted;
 }
 
 } // namespace
@@ -152,6 +116,7 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
     , m_keptSync(std::make_unique<KeptWritesSync>())
     , m_keptPolicy(std::make_unique<KeptWritesPolicy>(*m_keptSync))
     , m_keptReplay(std::make_unique<KeptWriteReplay>(*m_keptSync))
+    , m_deletesElsewhere(std::make_unique<DeletesElsewhere>())
     , m_lockNotices(std::make_unique<StoreLockNotices>())
     , m_reader(std::make_unique<StoreReader>())
 {
@@ -479,7 +444,9 @@ void DatabaseThread::run()
                 continue;
             }
             if (job.lookDeletes) {
-                lookAtWatched(db);
+                // Another copy's writes wait in the kept file while it is
+                // there; a look after it has gone sees what they stored.
+                tellDeletedElsewhere(m_deletesElsewhere->lookAtWatched(db, QFileInfo::exists(m_keptSync->path())));
                 continue;
             }
             if (job.connection) {
@@ -531,15 +498,14 @@ bool DatabaseThread::takeNext(Job &job)
         if (!m_stopping && m_keptSync->takeDueRead())
             m_tasks.prepend(Job::keptFileRead());
         // Behind the requests: it only tells.
-        if (!m_stopping && m_watchDue && m_watchDue->hasExpired()) {
-            m_watchDue.reset();
+        if (!m_stopping && m_deletesElsewhere->takeDueWatch())
             m_tasks.enqueue(Job::deletesLook());
-        }
         if (!m_tasks.isEmpty() || m_stopping)
             break;
         std::optional<QDeadlineTimer> due = m_keptSync->readDue();
-        if (m_watchDue && (!due || *m_watchDue < *due))
-            due = m_watchDue;
+        const std::optional<QDeadlineTimer> watchDue = m_deletesElsewhere->watchDue();
+        if (watchDue && (!due || *watchDue < *due))
+            due = watchDue;
         if (due)
             m_wakeUp.wait(&m_mutex, *due);
         else
@@ -593,7 +559,8 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         // them from the kept file: then it stored nothing of them.
         if (waitedForLock) {
             lookForDeletesElsewhere(db, busyWaitMs);
-            watchForDeletes(request);
+            if (m_keptSync->isOn())
+                m_deletesElsewhere->watch(request);
         }
         if (busyWaitMs != retry.busyWaitMs())
             setBusyWait(db, retry.busyWaitMs());
@@ -720,69 +687,21 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
 
 void DatabaseThread::lookForDeletesElsewhere(const QSqlDatabase &db, int busyWaitMs)
 {
-    QStringList ids;
+    QList<SqlRequest> waiting;
     {
         QMutexLocker locker(&m_mutex);
-        const auto gather = [&](const SqlRequest &request) {
-            for (const TaskPtr &task : StoreWrites::storedTasks(request)) {
-                if (task && !m_deletedElsewhere.contains(task->id))
-                    ids << task->id;
-            }
-        };
         if (m_serving)
-            gather(m_serving->request);
+            waiting << m_serving->request;
         for (const Job &job : std::as_const(m_tasks))
-            gather(job.request);
+            waiting << job.request;
     }
-    const std::optional<QSet<QString>> deleted = deletedAmong(db, ids, busyWaitMs);
-    if (!deleted || deleted->isEmpty())
-        return;
-    {
-        QMutexLocker locker(&m_mutex);
-        m_deletedElsewhere.unite(*deleted);
-    }
-    emit tasksDeletedElsewhere(QStringList(deleted->cbegin(), deleted->cend()));
+    tellDeletedElsewhere(m_deletesElsewhere->lookAmong(db, waiting, busyWaitMs));
 }
 
-void DatabaseThread::watchForDeletes(const SqlRequest &request)
+void DatabaseThread::tellDeletedElsewhere(const QStringList &ids)
 {
-    if (!m_keptSync->isOn())
-        return;
-    QMutexLocker locker(&m_mutex);
-    for (const TaskPtr &task : StoreWrites::storedTasks(request)) {
-        if (task && !m_deletedElsewhere.contains(task->id))
-            m_watched.insert(task->id);
-    }
-    if (!m_watched.isEmpty() && !m_watchDue)
-        m_watchDue = QDeadlineTimer(kKeptFileRetryMs);
-}
-
-void DatabaseThread::lookAtWatched(const QSqlDatabase &db)
-{
-    QStringList ids;
-    {
-        QMutexLocker locker(&m_mutex);
-        ids = QStringList(m_watched.cbegin(), m_watched.cend());
-    }
-    const std::optional<QSet<QString>> deleted = deletedAmong(db, ids, BusyRetry::forWrites().busyWaitMs());
-    // Another copy's writes wait in the kept file while it is there; a look
-    // after it has gone sees what they stored.
-    const bool goOn = QFileInfo::exists(m_keptSync->path());
-    {
-        QMutexLocker locker(&m_mutex);
-        if (deleted) {
-            for (const QString &id : *deleted)
-                m_watched.remove(id);
-        }
-        if (goOn && !m_watched.isEmpty()) {
-            if (!m_watchDue)
-                m_watchDue = QDeadlineTimer(kKeptFileRetryMs);
-        } else {
-            m_watched.clear();
-        }
-    }
-    if (deleted && !deleted->isEmpty())
-        emit tasksDeletedElsewhere(QStringList(deleted->cbegin(), deleted->cend()));
+    if (!ids.isEmpty())
+        emit tasksDeletedElsewhere(ids);
 }
 
 void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer &waited,
@@ -796,9 +715,9 @@ void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer
     }
     if (!m_lockNotices->isDue(waited))
         return;
-    int tasks = finishedTasksOf(request, m_deletedElsewhere);
+    int tasks = m_deletesElsewhere->finishedTasksOf(request);
     for (const Job &job : std::as_const(m_tasks))
-        tasks += finishedTasksOf(job.request, m_deletedElsewhere);
+        tasks += m_deletesElsewhere->finishedTasksOf(job.request);
     const bool listRead = StoreReader::isListRead(request);
     if (!m_lockNotices->changes(listRead, tasks))
         return;
@@ -818,7 +737,7 @@ void DatabaseThread::endLockWait()
         // Nothing of this write is at risk any more; one behind it that is
         // refused in its turn is told of again.
         troubleTold = m_keptSync->forgetTrouble();
-        m_deletedElsewhere.clear();
+        m_deletesElsewhere->waitEnded();
     }
     if (troubleTold)
         emit keptFileTrouble(m_keptSync->path(), QString());

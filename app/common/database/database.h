@@ -63,6 +63,7 @@ private:
 };
 
 struct DatabaseConnectionSettings;
+class DeletesElsewhere;
 class KeptWriteReplay;
 class KeptWritesPolicy;
 class KeptWritesSync;
@@ -257,11 +258,7 @@ private:
     // whether tasks of the waiting writes are noted as deleted:
     // tasksDeletedElsewhere for those found now.
     void lookForDeletesElsewhere(const QSqlDatabase &db, int busyWaitMs);
-    // A write that waited is through: its tasks are watched, since another
-    // copy that read them from the kept file may store its delete of them
-    // after; looked at every kKeptFileRetryMs while the kept file is there.
-    void watchForDeletes(const SqlRequest &request);
-    void lookAtWatched(const QSqlDatabase &db);
+    void tellDeletedElsewhere(const QStringList &ids);
     // The queue as the kept file is decided from (KeptWritesPolicy), every
     // waiting write wanted there with `all`; keys are given here. Under m_mutex.
     KeptWritesView viewOfQueue(bool all);
@@ -304,6 +301,8 @@ private:
     std::unique_ptr<KeptWritesPolicy> m_keptPolicy;
     // Serves what was read from there.
     std::unique_ptr<KeptWriteReplay> m_keptReplay;
+    // The waiting tasks another copy deleted.
+    std::unique_ptr<DeletesElsewhere> m_deletesElsewhere;
     // The job the worker serves, or null.
     Job *m_serving = nullptr;
     // The waiting writes go in the file: the wait has been told.
@@ -319,11 +318,6 @@ private:
     std::unique_ptr<StoreReader> m_reader;
     // The database the worker's connection is to now.
     std::shared_ptr<const DatabaseConnectionSettings> m_connection;
-    // Waiting tasks found deleted during this wait: not counted.
-    QSet<QString> m_deletedElsewhere;
-    // Tasks whose deletes are looked for after their wait, and when next.
-    QSet<QString> m_watched;
-    std::optional<QDeadlineTimer> m_watchDue;
 };
 
 } // namespace cadmora

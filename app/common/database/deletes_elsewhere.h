@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/common/database/database.h"
+
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QStringList>
+
+#include <optional>
+
+namespace cadmora {
+
+// The tasks whose writes waited for another program's lock, deleted in the
+// store meanwhile by another copy of this program that read them from the
+// kept file: their writes store nothing of them, and they leave the lists.
+// Looked for in the store's record of deleted ids while the writes wait,
+// and, once a write is through, at a pace of its own while the kept file is
+// there (that copy may store its delete after). Usable from any thread; its
+// lock is taken last and never held while it calls out.
+class DeletesElsewhere
+{
+public:
+    // Which of the tasks `requests` store the record on `db` notes as
+    // deleted and were not found so before in this wait (SQLite's wait
+    // `busyWaitMs` after the look).
+    QStringList lookAmong(const QSqlDatabase &db, const QList<SqlRequest> &requests, int busyWaitMs);
+    // The finished tasks `request` stores, but those found deleted in this wait.
+    int finishedTasksOf(const SqlRequest &request) const;
+    // The wait is over: what was found in it no longer counts.
+    void waitEnded();
+
+    // The write `request` that waited is through: its tasks are watched.
+    void watch(const SqlRequest &request);
+    // When the watched tasks are to be looked at; nothing when none is.
+    std::optional<QDeadlineTimer> watchDue() const;
+    // Whether that look is due now; it is then no longer.
+    bool takeDueWatch();
+    // Looks at them on `db`: those deleted now, no longer watched. They stay
+    // watched while `goOn` (the kept file is there).
+    QStringList lookAtWatched(const QSqlDatabase &db, bool goOn);
+
+private:
+    mutable QMutex m_mutex;
+    // Found deleted during this wait: not counted.
+    QSet<QString> m_found;
+    QSet<QString> m_watched;
+    std::optional<QDeadlineTimer> m_watchDue;
+};
+
+} // namespace cadmora
