@@ -488,10 +488,11 @@ void ProcessGroupReaper::looked(const QList<Scan> &looked, const Look *look)
         run.looking = false;
         if (!look || scan.round != run.round) {
             // Not the last word: what it saw is recorded beside what was
-            // seen since, and the run is looked for again at once.
+            // seen since, and the run is looked for again at once (after a
+            // pause when the look failed, so that a failing one is no loop).
             if (look)
                 apply(run, look->found.value(group), false, Found::Some);
-            run.nextLook = QDeadlineTimer(0);
+            run.nextLook = QDeadlineTimer(look ? 0 : kFirstLookPauseMs);
             continue;
         }
         const bool left = apply(run, look->found.value(group));
