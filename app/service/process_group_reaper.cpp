@@ -369,14 +369,14 @@ ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const QList<Roots> &runs)
     return look;
 }
 
-bool ProcessGroupReaper::apply(Run &run, const QList<Seen> &found, bool askAll, Found seen)
+bool ProcessGroupReaper::apply(Run &run, const QList<Seen> &found, bool askAll, Found scope)
 {
     // While the downloader works on its end, what it starts since it was
     // asked is its own end's work (the merge of a stopped recording): that
     // is asked to end once the downloader has ended, or killed at the grace.
     const bool asks = askAll || !runs(run.process);
     // What an older look did not see may have come since: it stays recorded.
-    if (seen == Found::All)
+    if (scope == Found::All)
         run.started.clear();
     bool left = false;
     for (const Seen &seen : found) {

@@ -197,7 +197,7 @@ private:
     // end is watched: while its downloader runs, only with `askAll` (at the
     // request), since what it starts after is its end's own work. Whether
     // anything of it is left.
-    bool apply(Run &run, const QList<Seen> &found, bool askAll = false, Found seen = Found::All);
+    bool apply(Run &run, const QList<Seen> &found, bool askAll = false, Found scope = Found::All);
     static void reapStrays(const QList<qint64> &strays);
 
     // Kills the runs past their grace and has them looked for when their

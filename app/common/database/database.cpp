@@ -233,7 +233,7 @@ void DatabaseThread::keepOrNameGivenUp()
     {
         QMutexLocker locker(&m_mutex);
         for (auto &[job, why] : m_givenUp)
-            givenUp << GivenUpWrite{{job.key, job.request, job.kept}, why, isKeepable(job)};
+            givenUp << GivenUpWrite{{job.key, job.request, job.kept}, why, m_keptSync->isOn() && isKeepable(job)};
         m_givenUp.clear();
         // What is left of the quit's time, if any: a lock held beyond it is
         // not waited for, and what it keeps out is named.
