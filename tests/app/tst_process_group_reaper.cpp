@@ -13,8 +13,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QSemaphore>
-#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
@@ -271,14 +269,7 @@ void tst_ProcessGroupReaper::lookBegunBeforeTheStopForgetsNothing()
     ProcessGroupReaper reaper(Logger::get(QStringLiteral("reaper"), false));
     testsupport::ScopedWorkDir work;
     Downloader downloader(work.path(), false, QByteArray("group"), false, true);
-    QThreadPool *pool = TaskExecutor::instance()->threadPool();
-    QSemaphore busy;
-    const auto freePool = qScopeGuard([&] {
-        busy.release(pool->maxThreadCount());
-        pool->waitForDone();
-    });
-    for (int i = 0; i < pool->maxThreadCount(); ++i)
-        pool->start([&busy] { busy.acquire(); });
+    testsupport::BusyPool busy(TaskExecutor::instance()->threadPool());
     QVERIFY(downloader.start());
     const qint64 group = downloader.process.processId();
     QTRY_VERIFY_WITH_TIMEOUT(downloader.hasHelper(), 10000);
@@ -296,7 +287,7 @@ void tst_ProcessGroupReaper::lookBegunBeforeTheStopForgetsNothing()
     reaper.whenGone(task, [&] { gone = true; });
     ProcessGroupReaper::terminate(&downloader.process);
     QTRY_COMPARE_WITH_TIMEOUT(downloader.process.state(), QProcess::NotRunning, 10000);
-    busy.release(pool->maxThreadCount());
+    busy.release();
 
     QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
     QVERIFY(!helperAtOver);

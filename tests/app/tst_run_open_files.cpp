@@ -9,8 +9,6 @@
 #include "support/test_support.h"
 
 #include <QProcess>
-#include <QScopeGuard>
-#include <QSemaphore>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -142,19 +140,13 @@ void tst_RunOpenFiles::finishDoesNotWaitForABusyPool()
     Holder laterHolder(later, QString());
     QVERIFY(holder.ready() && laterHolder.ready());
     QThreadPool *pool = TaskExecutor::instance()->threadPool();
-    QSemaphore busy;
-    const auto freePool = qScopeGuard([&] {
-        busy.release(pool->maxThreadCount());
-        pool->waitForDone();
-    });
-    for (int i = 0; i < pool->maxThreadCount(); ++i)
-        pool->start([&busy] { busy.acquire(); });
+    testsupport::BusyPool busy(pool);
 
     RunOpenFiles look;
     look.lookAt(m_task, holder.leader());
     look.finish(m_task, holder.leader());
     QCOMPARE(m_task.tracksHeldOpen, QStringList{fileMark(path)});
-    busy.release(pool->maxThreadCount());
+    busy.release();
     pool->waitForDone();
     look.lookAt(m_task, laterHolder.leader());
     pool->waitForDone();

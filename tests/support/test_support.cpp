@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTranslator>
+
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -156,6 +159,26 @@ bool installAppCatalogue(QTranslator &translator, const QString &locale)
         return false;
     QCoreApplication::installTranslator(&translator);
     return true;
+}
+
+BusyPool::BusyPool(QThreadPool *pool)
+    : m_pool(pool)
+    , m_threads(pool->maxThreadCount())
+{
+    for (int i = 0; i < m_threads; ++i)
+        m_pool->start([this] { m_hold.acquire(); });
+}
+
+BusyPool::~BusyPool()
+{
+    release();
+    m_pool->waitForDone();
+}
+
+void BusyPool::release()
+{
+    if (!std::exchange(m_released, true))
+        m_hold.release(m_threads);
 }
 
 } // namespace testsupport

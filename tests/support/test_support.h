@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSemaphore>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <optional>
 
+class QThreadPool;
 class QTranslator;
 
 class QObject;
@@ -80,6 +82,25 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_previous;
+};
+
+// Holds every thread of `pool` until release() or its end: what is started
+// on the pool meanwhile waits its turn. The end waits for the pool.
+class BusyPool
+{
+public:
+    explicit BusyPool(QThreadPool *pool);
+    ~BusyPool();
+    BusyPool(const BusyPool &) = delete;
+    BusyPool &operator=(const BusyPool &) = delete;
+
+    void release();
+
+private:
+    QThreadPool *m_pool;
+    QSemaphore m_hold;
+    int m_threads;
+    bool m_released = false;
 };
 
 } // namespace testsupport
