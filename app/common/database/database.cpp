@@ -2,7 +2,6 @@
 
 #include "app/common/database/connection_settings.h"
 #include "app/common/database/dao/sql_query.h"
-#include "app/common/database/dao/task_dao.h"
 #include "app/common/database/deletes_elsewhere.h"
 #include "app/common/database/kept_write_replay.h"
 #include "app/common/database/kept_writes_file.h"
@@ -15,7 +14,6 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 

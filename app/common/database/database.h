@@ -14,14 +14,12 @@
 #include <QMutex>
 #include <QObject>
 #include <QQueue>
-#include <QSet>
 #include <QSqlDatabase>
 #include <QThread>
 #include <QWaitCondition>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace cadmora {
 

@@ -3,7 +3,6 @@
 #include "app/common/database/database.h"
 
 #include <QDeadlineTimer>
-#include <QMutex>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -17,8 +16,8 @@ namespace cadmora {
 // kept file: their writes store nothing of them, and they leave the lists.
 // Looked for in the store's record of deleted ids while the writes wait,
 // and, once a write is through, at a pace of its own while the kept file is
-// there (that copy may store its delete after). Usable from any thread; its
-// lock is taken last and never held while it calls out.
+// there (that copy may store its delete after). Used by the store's worker
+// alone.
 class DeletesElsewhere
 {
 public:
@@ -42,7 +41,6 @@ public:
     QStringList lookAtWatched(const QSqlDatabase &db, bool goOn);
 
 private:
-    mutable QMutex m_mutex;
     // Found deleted during this wait: not counted.
     QSet<QString> m_found;
     QSet<QString> m_watched;

@@ -5,6 +5,7 @@
 #include "app/common/database/store_writes.h"
 
 #include <QDebug>
+#include <QPair>
 #include <QSet>
 
 namespace cadmora {
@@ -59,7 +60,7 @@ void KeptWritesPolicy::settleGivenUp(QList<GivenUpWrite> givenUp, int lockWaitMs
             QList<KeptWrite> keep;
             for (GivenUpWrite &given : givenUp) {
                 QueuedWrite &write = given.write;
-                if (m_sync.isOn() && given.keepable) {
+                if (given.keepable) {
                     if (write.key.isEmpty())
                         write.key = KeptWritesFile::newKey();
                     keep << KeptWrite{write.key, write.request};

@@ -3,7 +3,6 @@
 #include "app/common/database/database.h"
 
 #include <QList>
-#include <QPair>
 #include <QString>
 
 namespace cadmora {
@@ -37,7 +36,7 @@ struct GivenUpWrite
 {
     QueuedWrite write;
     QString why;
-    // Whether it can be kept in the file at all.
+    // Whether it can be kept: writes are kept in a file, and this one can be.
     bool keepable = false;
 };
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <utility>
 
 namespace cadmora {
 
@@ -54,10 +55,41 @@ bool KeptWritesSync::forgetTrouble()
     return std::exchange(m_troubleTold, false);
 }
 
-void KeptWritesSync::changed(const QSet<QString> &put, const QSet<QString> &takenOut)
+KeptWritesSync::Change KeptWritesSync::plan(const std::function<QList<KeptWrite>()> &wanted)
 {
-    m_inFile.subtract(takenOut);
-    m_inFile.unite(put);
+    // Only a change takes entries out, and none but this one runs now: what
+    // comes in meanwhile is read from the file, and stays.
+    QSet<QString> before;
+    {
+        QMutexLocker locker(&m_stateMutex);
+        before = m_inFile;
+    }
+    Change change;
+    change.put = wanted();
+    for (const KeptWrite &write : std::as_const(change.put))
+        change.keys.insert(write.key);
+    change.takeOut = before - change.keys;
+    QMutexLocker locker(&m_stateMutex);
+    change.allInFile = m_inFile.contains(change.keys);
+    return change;
+}
+
+QString KeptWritesSync::apply(const Change &change, int lockWaitMs)
+{
+    QString aside;
+    QString unreadable;
+    const QString why = KeptWritesFile(m_path).update(change.put, change.takeOut, &aside, &unreadable, lockWaitMs);
+    if (!aside.isEmpty()) {
+        qCritical().noquote() << QStringLiteral("The kept writes in %1 could not be read (%2): the file was moved to %3")
+                                     .arg(m_path, unreadable, aside);
+        emit keptWritesUnreadable(m_path, unreadable, aside);
+    }
+    if (why.isEmpty()) {
+        QMutexLocker locker(&m_stateMutex);
+        m_inFile.subtract(change.takeOut);
+        m_inFile.unite(change.keys);
+    }
+    return why;
 }
 
 std::optional<QList<KeptWrite>> KeptWritesSync::read()
@@ -106,10 +138,8 @@ void KeptWritesSync::taken(const QList<KeptWrite> &writes)
 {
     QMutexLocker locker(&m_stateMutex);
     m_readDue.reset();
-    for (const KeptWrite &write : writes) {
+    for (const KeptWrite &write : writes)
         m_inFile.insert(write.key);
-        m_takenSince.insert(write.key);
-    }
 }
 
 std::optional<QDeadlineTimer> KeptWritesSync::readDue() const
@@ -137,36 +167,16 @@ void KeptWritesSync::bringUpToDate(const std::function<QList<KeptWrite>()> &want
         fileLocker.lock();
     else if (!fileLocker.try_lock_for(std::chrono::milliseconds(ownChangeWaitMs)))
         return;
-    {
-        QMutexLocker locker(&m_stateMutex);
-        m_takenSince.clear();
-    }
-    const QList<KeptWrite> put = wanted();
-    QSet<QString> keys;
-    for (const KeptWrite &write : put)
-        keys.insert(write.key);
-    QSet<QString> takeOut;
-    {
-        QMutexLocker locker(&m_stateMutex);
-        takeOut = m_inFile - keys - m_takenSince;
-        if (takeOut.isEmpty() && m_inFile.contains(keys))
-            return;
-    }
-    QString aside;
-    QString unreadable;
-    const QString why = KeptWritesFile(m_path).update(put, takeOut, &aside, &unreadable, lockWaitMs);
-    if (!aside.isEmpty()) {
-        qCritical().noquote() << QStringLiteral("The kept writes in %1 could not be read (%2): the file was moved to %3")
-                                     .arg(m_path, unreadable, aside);
-        emit keptWritesUnreadable(m_path, unreadable, aside);
-    }
+    const Change change = plan(wanted);
+    if (change.takeOut.isEmpty() && change.allInFile)
+        return;
+    const QString why = apply(change, lockWaitMs);
     // Only a write not kept puts a task at risk; an entry not taken out
     // finds its task stored at the next start.
     bool tell = false;
     {
         QMutexLocker locker(&m_stateMutex);
         if (why.isEmpty()) {
-            changed(keys, takeOut);
             m_fileTrouble.clear();
             tell = std::exchange(m_troubleTold, false);
         } else {
@@ -175,7 +185,7 @@ void KeptWritesSync::bringUpToDate(const std::function<QList<KeptWrite>()> &want
                 m_fileTrouble = why;
                 qCritical().noquote() << QStringLiteral("The waiting writes could not be kept in %1: %2").arg(m_path, why);
             }
-            tell = !m_inFile.contains(keys) && !std::exchange(m_troubleTold, true);
+            tell = !m_inFile.contains(change.keys) && !std::exchange(m_troubleTold, true);
         }
     }
     if (tell)
@@ -185,30 +195,10 @@ void KeptWritesSync::bringUpToDate(const std::function<QList<KeptWrite>()> &want
 bool KeptWritesSync::settle(const std::function<QList<KeptWrite>()> &alsoKeep, QString *why, int lockWaitMs)
 {
     QMutexLocker fileLocker(&m_fileMutex);
-    {
-        QMutexLocker locker(&m_stateMutex);
-        m_takenSince.clear();
-    }
-    const QList<KeptWrite> keep = keptAgain() + alsoKeep();
-    QSet<QString> keys;
-    for (const KeptWrite &write : keep)
-        keys.insert(write.key);
-    QSet<QString> takeOut;
-    {
-        QMutexLocker locker(&m_stateMutex);
-        takeOut = m_inFile - keys - m_takenSince;
-    }
-    if (m_path.isEmpty() || (keep.isEmpty() && takeOut.isEmpty()))
+    const Change change = plan([&] { return keptAgain() + alsoKeep(); });
+    if (m_path.isEmpty() || (change.put.isEmpty() && change.takeOut.isEmpty()))
         return false;
-    QString aside;
-    QString unreadable;
-    *why = KeptWritesFile(m_path).update(keep, takeOut, &aside, &unreadable, lockWaitMs);
-    if (why->isEmpty()) {
-        QMutexLocker locker(&m_stateMutex);
-        changed(keys, takeOut);
-    }
-    if (!aside.isEmpty())
-        emit keptWritesUnreadable(m_path, unreadable, aside);
+    *why = apply(change, lockWaitMs);
     return true;
 }
 

@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
 
 namespace cadmora {
 
@@ -96,9 +95,25 @@ signals:
     void keptFileTrouble(const QString &path, const QString &why);
 
 private:
-    // Brings `m_inFile` to a change of the file that went through: what it
-    // took out goes, what it put is there. Under m_stateMutex.
-    void changed(const QSet<QString> &put, const QSet<QString> &takenOut);
+    // A change of the file: what it puts, by key, and the entries of this
+    // program it takes out.
+    struct Change
+    {
+        QList<KeptWrite> put;
+        QSet<QString> keys;
+        QSet<QString> takeOut;
+        // Every entry put is in the file already.
+        bool allInFile = false;
+    };
+    // The change that brings the file to `wanted` (called without this
+    // object's lock): what was read from the file while `wanted` decided is
+    // not taken out. Under m_fileMutex.
+    Change plan(const std::function<QList<KeptWrite>()> &wanted);
+    // Makes the change, waiting for another copy's lock up to `lockWaitMs`;
+    // a file that could not be read is told once set aside. Once through,
+    // what it took out is no longer this program's in the file, what it put
+    // is. Why it could not, empty once done. Under m_fileMutex.
+    QString apply(const Change &change, int lockWaitMs);
 
     QString m_path;
     // One change of the file at a time, taken before any other lock.
@@ -107,9 +122,6 @@ private:
     mutable QMutex m_stateMutex;
     // The keys of this program's entries in the file.
     QSet<QString> m_inFile;
-    // Those read from the file since the change under way began: what it
-    // wants was decided before they came, and they stay.
-    QSet<QString> m_takenSince;
     // Writes read from the file that the store refused again: kept on.
     QList<KeptWrite> m_keptAgain;
     // Why the file could not be changed, last said in the log.

@@ -16,9 +16,10 @@ inline constexpr int kStoreLockNoticeMs = 2000;
 // the number of finished tasks that wait, once a write has waited
 // kStoreLockNoticeMs, and again when it changes; the end of that wait; and
 // whether any read of the task lists waits, counted over the worker and the
-// reader. The write's wait is the worker's alone: those functions are called
-// on it, never under the queue's lock, since a receiver on that thread may
-// make a request; the reads' count has a lock of its own.
+// reader. The write's wait is the worker's alone; told(), ended() and
+// readEnded(), which emit, are called outside the queue's lock, since a
+// receiver on that thread may make a request; the reads' count has a lock of
+// its own.
 class StoreLockNotices : public QObject
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "task_dao.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace cadmora {
@@ -129,6 +130,25 @@ bool TaskDao::hasFolderTable()
     const bool found = !q.exec() || q.next();
     q.finish();
     return found;
+}
+
+std::optional<QSet<QString>> TaskDao::deletedAmong(const QSqlDatabase &db, const QStringList &ids)
+{
+    QSet<QString> deleted;
+    QSqlQuery look(db);
+    for (qsizetype from = 0; from < ids.size(); from += kValuesPerStatement) {
+        const QStringList chunk = ids.mid(from, kValuesPerStatement);
+        if (!look.prepare(QStringLiteral("SELECT id FROM %1 WHERE id IN (%2)")
+                              .arg(DELETED_TABLE, placeholders(chunk.size()))))
+            return std::nullopt;
+        for (const QString &id : chunk)
+            look.addBindValue(id);
+        if (!look.exec())
+            return std::nullopt;
+        while (look.next())
+            deleted.insert(look.value(0).toString());
+    }
+    return deleted;
 }
 
 void TaskDao::readFolderOwnership(const QList<EntityPtr> &tasks)

@@ -3,6 +3,11 @@
 #include "app/common/database/dao/dao_base.h"
 #include "app/common/database/entity/task_summary.h"
 
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+
 namespace cadmora {
 
 // Data access for the table "tbl_task", and for "tbl_task_folder" beside it,
@@ -66,6 +71,10 @@ public:
     // Whether the task of that id was deleted; no value when that could not
     // be read (storeError() says why: a lock to wait for).
     std::optional<bool> isDeleted(const QVariant &id);
+    // Which of `ids` the record of deleted ids notes, on `db`: a look of its
+    // own, not logged (a refusal for a lock is no failure to tell); no value
+    // when it could not be read.
+    static std::optional<QSet<QString>> deletedAmong(const QSqlDatabase &db, const QStringList &ids);
 
     // Up to `limit` summaries of the tasks of `status`, newest first (ties by
     // id, highest first; rows without a creation time last); with `after`
