@@ -98,7 +98,7 @@ int main(int argc, char **argv)
             clock.restart();
             look.lookAt(task, leader);
             beginNs += clock.nsecsElapsed();
-            look.finish(task, leader);
+            look.finish(task);
         }
         const double usPerBegin = beginNs / 1e3 / kRounds;
         const auto share = [](double us, int runs) { return 100.0 * runs * us / (RunOpenFiles::kLookMs * 1e3); };

@@ -52,7 +52,7 @@ QString DownloadRun::readOutput()
 
 void DownloadRun::ended()
 {
-    m_openFiles.finish(*m_task, m_group);
+    m_openFiles.finish(*m_task);
 }
 
 RunOutcome DownloadRun::outcome(QProcess::ExitStatus status, int exitCode) const

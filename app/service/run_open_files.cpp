@@ -155,18 +155,17 @@ void RunOpenFiles::lookAt(Task &task, qint64 leader)
     });
 }
 
-void RunOpenFiles::finish(Task &task, qint64 leader)
+void RunOpenFiles::finish(Task &task)
 {
     m_finished = true;
     if (!m_look)
         return;
     const std::shared_ptr<Look> look = std::exchange(m_look, nullptr);
     QMutexLocker locker(&look->mutex);
+    // One the busy pool has not begun would find the downloader reaped, or
+    // its id another process's by then.
     if (look->state == Look::State::Queued) {
-        // The pool is busy: this thread looks itself rather than wait for it.
         look->state = Look::State::TakenBack;
-        locker.unlock();
-        note(task, tracksHeldOpen(task, leader));
         return;
     }
     while (look->state == Look::State::Running)

@@ -33,11 +33,11 @@ public:
     // processes it started, unless one is under way or the last began less
     // than kLookMs ago.
     void lookAt(Task &task, qint64 leader);
-    // The downloader `leader` has ended: what the look under way sees is
-    // noted on `task` before this returns (one the busy pool has not begun
-    // is taken back and looked here), and none begins after. Before what the
-    // run made is decided.
-    void finish(Task &task, qint64 leader);
+    // The downloader has ended (and is reaped): what the look under way
+    // sees is noted on `task` before this returns; one the busy pool has not
+    // begun is taken back, and none begins after. Before what the run made
+    // is decided.
+    void finish(Task &task);
 
     // The marks of the run's track files that the processes of `leader`
     // hold open now. Any thread.

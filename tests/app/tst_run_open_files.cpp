@@ -1,6 +1,6 @@
 // The look at a run's open files: which files its processes hold open count
 // as its tracks, and that what a look begun saw is on the task once the
-// downloader has ended, also when the busy pool had not begun it.
+// downloader has ended, and a look the busy pool had not begun is none.
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/database/entity/task.h"
 #include "app/service/run_open_files.h"
@@ -67,7 +67,7 @@ private slots:
     void init();
     void whatCountsAsItsTrack_data();
     void whatCountsAsItsTrack();
-    void finishNotesTheLookBegun();
+    void finishNotesTheLookThatRan();
     void finishDoesNotWaitForABusyPool();
 
 private:
@@ -114,9 +114,9 @@ void tst_RunOpenFiles::whatCountsAsItsTrack()
     QCOMPARE(marks, counts ? QStringList{fileMark(path)} : QStringList());
 }
 
-// The downloader ended while a look was begun: what it saw is on the task
+// The downloader ended after a look had run: what it saw is on the task
 // before the run's end is decided, without another look.
-void tst_RunOpenFiles::finishNotesTheLookBegun()
+void tst_RunOpenFiles::finishNotesTheLookThatRan()
 {
     const QString path = m_work->filePath(QStringLiteral("clip.en.srt"));
     QVERIFY(testsupport::writeFile(path, "track"));
@@ -124,13 +124,16 @@ void tst_RunOpenFiles::finishNotesTheLookBegun()
     QVERIFY(holder.ready());
     RunOpenFiles look;
     look.lookAt(m_task, holder.leader());
-    look.finish(m_task, holder.leader());
+    // It has looked; no output came since to note what it saw.
+    TaskExecutor::instance()->threadPool()->waitForDone();
+    QCOMPARE(m_task.tracksHeldOpen, QStringList());
+    look.finish(m_task);
     QCOMPARE(m_task.tracksHeldOpen, QStringList{fileMark(path)});
 }
 
 // A look the busy pool has not begun when the downloader ends is taken
-// back and looked at once: the end does not wait for the pool, and nothing
-// looks after it.
+// back: the end does not wait for the pool, the look never reads the table
+// of what may be another process by then, and nothing looks after it.
 void tst_RunOpenFiles::finishDoesNotWaitForABusyPool()
 {
     const QString path = m_work->filePath(QStringLiteral("clip.en.srt"));
@@ -144,14 +147,14 @@ void tst_RunOpenFiles::finishDoesNotWaitForABusyPool()
 
     RunOpenFiles look;
     look.lookAt(m_task, holder.leader());
-    look.finish(m_task, holder.leader());
-    QCOMPARE(m_task.tracksHeldOpen, QStringList{fileMark(path)});
+    look.finish(m_task);
     busy.release();
     pool->waitForDone();
+    QCOMPARE(m_task.tracksHeldOpen, QStringList());
     look.lookAt(m_task, laterHolder.leader());
     pool->waitForDone();
-    look.finish(m_task, laterHolder.leader());
-    QCOMPARE(m_task.tracksHeldOpen, QStringList{fileMark(path)});
+    look.finish(m_task);
+    QCOMPARE(m_task.tracksHeldOpen, QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_RunOpenFiles)
