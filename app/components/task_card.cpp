@@ -663,8 +663,9 @@ void LiveDownloadingTaskCard::stopRecording()
     } catch (const std::invalid_argument &) {
         // No folder to name: the stop itself has been handled.
     }
-    // Its end moves the card, once the recorder has ended.
-    if (stopping) {
+    // Its end moves the card, once the recorder has ended; also of a stop
+    // under way already (confirmed twice), which did nothing now.
+    if (stopping || m3u8Service()->isStopping(stopped)) {
         _showRecording(false);
         return;
     }

@@ -1445,6 +1445,11 @@ void tst_TaskInterface::stopRecording()
     card->setInfo(recording);
     QCOMPARE(card->statusLabel->text(), QStringLiteral("Stopping"));
     QVERIFY(!card->stopButton->isEnabled());
+    // A stop confirmed again (its question was open twice) leaves the card
+    // of the recording that is stopping.
+    card->stopRecording();
+    QCOMPARE(m_page->downloadingTaskView->findCard(task), card);
+    QCOMPARE(card->statusLabel->text(), QStringLiteral("Stopping"));
     QTRY_COMPARE_WITH_TIMEOUT(m_page->downloadingTaskView->count(), 0, 30000);
     TaskCardView *ended = withVideo ? static_cast<TaskCardView *>(m_page->successTaskView)
                                     : static_cast<TaskCardView *>(m_page->failedTaskView);
