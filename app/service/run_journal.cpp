@@ -219,12 +219,14 @@ void removeFileAndLock(const QString &path, DurableFile::Lock &lock)
 
 } // namespace
 
-RunJournal::TakenOver::TakenOver(QString path, DurableFile::Lock lock, FileDescriptor file, QList<TaskPtr> tasks)
+RunJournal::TakenOver::TakenOver(QString path, DurableFile::Lock lock, FileDescriptor file, QList<TaskPtr> tasks,
+                                 bool keepsFile)
     : m_path(std::move(path))
     , m_lock(std::move(lock))
     , m_file(std::move(file))
     , m_tasks(std::move(tasks))
     , m_left(int(m_tasks.size()))
+    , m_keepsFile(keepsFile)
 {
 }
 
@@ -246,7 +248,8 @@ void RunJournal::TakenOver::stored(const QString &taskId)
 {
     if (!m_file.isOpen())
         return;
-    if (--m_left > 0) {
+    // A file whose unreadable lines are nowhere else stays, its runs forgotten.
+    if (--m_left > 0 || m_keepsFile) {
         DurableFile::writeAll(m_file.get(), '\n' + forgetLine(taskId));
         return;
     }
@@ -465,18 +468,20 @@ std::vector<std::unique_ptr<RunJournal::TakenOver>> RunJournal::takeOver(const Q
             removeFileAndLock(path, lock);
             continue;
         }
+        bool keepsFile = false;
         if (!replayed.isWhole()) {
             const SetAside told = setAsideUnreadable(runs, replayed, file);
             if (setAside)
                 *setAside << told;
+            keepsFile = told.aside.isEmpty();
             if (replayed.tasks.isEmpty()) {
-                if (!told.aside.isEmpty())
+                if (!keepsFile)
                     removeFileAndLock(path, lock);
                 continue;
             }
         }
         taken.push_back(std::unique_ptr<TakenOver>(
-            new TakenOver(path, std::move(lock), std::move(file), std::move(replayed.tasks))));
+            new TakenOver(path, std::move(lock), std::move(file), std::move(replayed.tasks), keepsFile)));
     }
     return taken;
 }

@@ -45,18 +45,20 @@ public:
         const QList<TaskPtr> &tasks() const { return m_tasks; }
         // Records the task again as it is now.
         void rewrite(const Task &task);
-        // The task is stored: its record goes; with the last, the file.
+        // The task is stored: its record goes; with the last, the file,
+        // unless it holds what could not be read and was not set aside.
         void stored(const QString &taskId);
 
     private:
         friend class RunJournal;
-        TakenOver(QString path, DurableFile::Lock lock, FileDescriptor file, QList<TaskPtr> tasks);
+        TakenOver(QString path, DurableFile::Lock lock, FileDescriptor file, QList<TaskPtr> tasks, bool keepsFile);
 
         QString m_path;
         DurableFile::Lock m_lock;
         FileDescriptor m_file;
         QList<TaskPtr> m_tasks;
         int m_left;
+        bool m_keepsFile;
     };
 
     // The folder that holds the programs' files of runs.

@@ -24,6 +24,7 @@ private slots:
     void marksOfWhatTheRunMade();
     void unreadableFileIsSetAside_data();
     void unreadableFileIsSetAside();
+    void unreadableFileNotSetAsideStays();
     void rewriteKeepsWhatIsAppended_data();
     void rewriteKeepsWhatIsAppended();
 
@@ -317,6 +318,46 @@ void tst_RunJournal::unreadableFileIsSetAside()
     for (const TaskPtr &task : over.front()->tasks())
         over.front()->stored(task->id);
     QCOMPARE(leftInRuns(), QStringList{QFileInfo(aside).fileName()});
+}
+
+// A file read only in part that cannot be set aside (every name beside it
+// taken) stays whole where it is, also once the runs read of it are stored:
+// its unreadable lines are not lost with it.
+void tst_RunJournal::unreadableFileNotSetAsideStays()
+{
+    const auto [first, second] = twoRuns();
+    {
+        RunJournal journal(runs());
+        journal.begun(*first);
+        journal.begun(*second);
+        journal.close();
+    }
+    const QString file = runsFile();
+    QVERIFY(!file.isEmpty());
+    QByteArray bytes = testsupport::readText(file).toUtf8();
+    bytes.insert(bytes.indexOf("{\"run\""), "\x01garbage}\n");
+    QVERIFY(testsupport::writeFile(file, bytes));
+    // Every name it could be set aside under, this second and the next two.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = 0; second < 3; ++second) {
+        const QString stem = file + QStringLiteral(".unreadable-")
+            + now.addSecs(second).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        for (int attempt = 1; attempt <= 1000; ++attempt)
+            QVERIFY(testsupport::writeFile(attempt > 1 ? QStringLiteral("%1-%2").arg(stem).arg(attempt) : stem, ""));
+    }
+
+    QList<RunJournal::SetAside> told;
+    std::vector<std::unique_ptr<RunJournal::TakenOver>> over = RunJournal::takeOver(runs(), &told);
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told.first().aside.isEmpty());
+    QVERIFY2(told.first().why.contains(QStringLiteral("could not be set aside")), qPrintable(told.first().why));
+    QCOMPARE(over.size(), size_t(1));
+    QCOMPARE(over.front()->tasks().size(), 2);
+    for (const TaskPtr &task : over.front()->tasks())
+        over.front()->stored(task->id);
+    over.clear();
+    QVERIFY(QFileInfo::exists(file));
+    QVERIFY(testsupport::readText(file).toUtf8().startsWith(bytes));
 }
 
 void tst_RunJournal::rewriteKeepsWhatIsAppended_data()
