@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -92,6 +91,14 @@ void signalProcess(qint64 pid, qint64 start, int signal)
     const std::optional<Entry> entry = readEntry(pid);
     if (entry && entry->start == start && entry->parent == ::getpid())
         ::kill(pid_t(pid), signal);
+}
+
+// What the log says of a group whose rest is killed; one of an ended run
+// whose id went to a later downloader is no group of its own any more.
+QString killNotice(qint64 group)
+{
+    return group > 0 ? QStringLiteral("Killing process group %1, which ignored the request to end").arg(group)
+                     : QStringLiteral("Killing what is left of an ended download, which ignored the request to end");
 }
 
 // A child that this program did not start itself, which no one else reaps.
@@ -423,8 +430,7 @@ void ProcessGroupReaper::check()
         }
         ++it;
         if (run.ending && !run.killed && run.grace.hasExpired()) {
-            m_logger->warning(
-                QStringLiteral("Killing process group %1, which ignored the request to end").arg(run.group));
+            m_logger->warning(killNotice(run.group));
             // Its downloader not reaped yet, the group is still its own.
             if (running)
                 ::kill(-static_cast<pid_t>(run.group), SIGKILL);
@@ -586,10 +592,15 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
         run.ending = true;
         ++run.round;
     }
-    QSet<qint64> others;
+    // Those groups as runs of their own for the quit: what was asked once
+    // is not asked again at each look.
+    QHash<qint64, Run> others;
     for (qint64 group : groups) {
-        if (!m_runs.contains(group))
-            others.insert(group);
+        if (!m_runs.contains(group) && !others.contains(group)) {
+            Run &alone = others[group];
+            alone.group = group;
+            alone.ending = true;
+        }
     }
     if (m_runs.isEmpty() && others.isEmpty())
         return {};
@@ -600,8 +611,8 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
         QList<Roots> roots;
         for (auto it = m_runs.cbegin(); it != m_runs.cend(); ++it)
             roots.append(rootsOf(it.key(), it.value()));
-        for (qint64 group : std::as_const(others))
-            roots.append({group, group, 0, 0, {}});
+        for (auto it = others.cbegin(); it != others.cend(); ++it)
+            roots.append(rootsOf(it.key(), it.value()));
         const Look look = lookFor(roots);
         QSet<qint64> living;
         for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
@@ -609,12 +620,10 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
             if (apply(it.value(), look.found.value(it.key())) || runs(it->process))
                 living.insert(it.key());
         }
-        for (qint64 group : std::as_const(others)) {
-            Run alone;
-            alone.ending = true;
-            alone.killed = kill;
-            if (apply(alone, look.found.value(group)))
-                living.insert(group);
+        for (auto it = others.begin(); it != others.end(); ++it) {
+            it->killed = kill;
+            if (apply(it.value(), look.found.value(it.key())))
+                living.insert(it.key());
         }
         reapStrays(look.strays);
         return living;
@@ -636,7 +645,7 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
     QSet<qint64> living = lookAndEnd(false);
     if (!living.isEmpty()) {
         for (qint64 group : std::as_const(living))
-            m_logger->warning(QStringLiteral("Killing process group %1, which ignored the request to end").arg(group));
+            m_logger->warning(killNotice(group));
         for (const QPointer<QProcess> &process : std::as_const(running)) {
             if (runs(process))
                 ::kill(-static_cast<pid_t>(process->processId()), SIGKILL);

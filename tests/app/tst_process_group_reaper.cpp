@@ -105,6 +105,7 @@ private slots:
     void leavesWhatNoRunStarted();
     void stoppedDownloaderHasItsLimit();
     void lookBegunBeforeTheStopForgetsNothing();
+    void quitAsksWhatIsLeftOnce();
 };
 
 void tst_ProcessGroupReaper::phases_data()
@@ -292,6 +293,32 @@ void tst_ProcessGroupReaper::lookBegunBeforeTheStopForgetsNothing()
     QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
     QVERIFY(!helperAtOver);
     QVERIFY(!processExists(downloader.helper));
+}
+
+// At a quit, what is left in a group no run is known of (its downloader
+// gone) is asked to end once, not at each look of the quit's grace, and
+// killed when the grace is over.
+void tst_ProcessGroupReaper::quitAsksWhatIsLeftOnce()
+{
+    ProcessGroupReaper reaper(Logger::get(QStringLiteral("reaper"), false));
+    testsupport::ScopedWorkDir work;
+    const QString terms = work.filePath(QStringLiteral("terms"));
+    qputenv("STANDIN_HELPER_TERMS_FILE", terms.toUtf8());
+    const auto unset = qScopeGuard([] { qunsetenv("STANDIN_HELPER_TERMS_FILE"); });
+    Downloader downloader(work.path(), false, QByteArray(), true, true);
+    // Its helper comes to this program once the downloader is gone.
+    const ProcessGroupReaper::Starting starting(reaper);
+    QVERIFY(downloader.start());
+    const qint64 group = downloader.process.processId();
+    QTRY_VERIFY_WITH_TIMEOUT(downloader.hasHelper(), 10000);
+    QCOMPARE(::kill(pid_t(group), SIGKILL), 0);
+    QVERIFY(downloader.process.waitForFinished(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(readText(QStringLiteral("/proc/%1/stat").arg(downloader.helper)).section(' ', 3, 3),
+                              QString::number(::getpid()), 10000);
+
+    QVERIFY(reaper.endAtQuit({}, {group}, kGraceMs).isEmpty());
+    QVERIFY(!processExists(downloader.helper));
+    QCOMPARE(readText(terms), QStringLiteral("TERM\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_ProcessGroupReaper)

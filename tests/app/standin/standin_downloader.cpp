@@ -19,6 +19,8 @@
 //   STANDIN_IGNORE_TERM  ignore SIGTERM (so does the grandchild)
 //   STANDIN_HELPER_IGNORES_TERM  only the grandchild ignores SIGTERM, as a
 //                      helper that traps it does
+//   STANDIN_HELPER_TERMS_FILE  with it, the grandchild notes there each
+//                      SIGTERM it gets, a line each
 //   STANDIN_HELPER_LEAVES  the grandchild leaves the stand-in's process group:
 //                      "group" (a group of its own), "session" (a session of
 //                      its own) or "orphan" (a session of its own, through a
@@ -183,6 +185,15 @@ void startMerger(const std::string &pidFile)
         writePidFile(pidFile, pid);
 }
 
+// Where the helper notes the requests to end it ignores; -1 for nowhere.
+int helperTerms = -1;
+
+void noteTerm(int)
+{
+    if (helperTerms >= 0)
+        (void)!::write(helperTerms, "TERM\n", 5);
+}
+
 void spawnGrandchild(const std::string &pidFile)
 {
     const std::string leaves = env("STANDIN_HELPER_LEAVES");
@@ -197,7 +208,13 @@ void spawnGrandchild(const std::string &pidFile)
         if (orphan && ::fork() != 0)
             ::_exit(0);
         // Only the stand-in itself writes on after the request to end.
-        if (!env("STANDIN_HELPER_IGNORES_TERM").empty())
+        if (!env("STANDIN_HELPER_IGNORES_TERM").empty() && !env("STANDIN_HELPER_TERMS_FILE").empty()) {
+            helperTerms = ::open(env("STANDIN_HELPER_TERMS_FILE").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
+                                 0644);
+            struct sigaction action = {};
+            action.sa_handler = noteTerm;
+            ::sigaction(SIGTERM, &action, nullptr);
+        } else if (!env("STANDIN_HELPER_IGNORES_TERM").empty())
             std::signal(SIGTERM, SIG_IGN);
         else if (env("STANDIN_IGNORE_TERM").empty())
             std::signal(SIGTERM, SIG_DFL);
