@@ -11,7 +11,7 @@ namespace cadmora {
 class PageTopBars;
 
 // Where the tray cannot show messages, tells the failed downloads in one bar
-// over the pages (below the title of the one on show): a single one in the
+// over the pages (in the band at the foot of the one on show): a single one in the
 // words its log ends with, several by their count and the last one's words,
 // updated in place as more fail. Its button shows the failed list. The bar
 // stays until closed, as the window may be out of sight meanwhile; the next

@@ -7,7 +7,7 @@ namespace cadmora {
 
 class PageTopBars;
 
-// Tells, in a bar over the pages (below the title of the one on show), of a
+// Tells, in a bar over the pages (in the band at the foot of the one on show), of a
 // file of the downloads a program that ended was running that could not be
 // read at this start (Z3I8ZEService::runRecordUnreadable): which file, why,
 // and where it was set aside, with a button that copies that path, so that

@@ -2,8 +2,6 @@
 
 #include "app/common/database/database.h"
 #include "app/common/utils.h"
-#include "app/common/database/dao/task_dao.h"
-#include "app/service/run_outcome.h"
 #include "app/service/task_file_remover.h"
 #include "app/service/task_files.h"
 #include "app/service/z3i8ze_command.h"

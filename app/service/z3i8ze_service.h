@@ -83,8 +83,8 @@ public:
     // it is still there after kEndGraceMs.
     void terminateTask(const TaskPtr &task);
     // Its process group is asked to end: the downloader is left the time it
-    // takes, what is left of the group once it has ended is killed after
-    // kEndGraceMs. The task's end is handled once its downloader
+    // takes, up to ProcessGroupReaper::kDownloaderEndLimitMs; what is left of
+    // the group once it has ended is killed after kEndGraceMs. The task's end is handled once its downloader
     // has ended, its merge done: finished when it saved a video. False, and
     // nothing done, when it runs no more or is stopping already.
     bool stopLiveTask(const TaskPtr &task);
@@ -188,8 +188,8 @@ private:
     // for that reason, owning what their runs made. The tasks, for the
     // record of the next start.
     QList<TaskPtr> keepEndedByQuit(const QList<EndedByQuit> &ended);
-    // Has the reaper watch the group of a task ended early until nothing of
-    // it runs; killed after `graceMs` from now, or, with `fromDownloaderEnd`,
+    // Has the reaper watch the group of a task's run, at any end, until
+    // nothing of it runs; killed after `graceMs` from now, or, with `fromDownloaderEnd`,
     // from the end of its downloader. With `settle`, its folder ownership is
     // settled then.
     void beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle, bool fromDownloaderEnd);

@@ -137,7 +137,7 @@ private:
     std::function<bool()> m_isTrayAvailable;
     std::function<bool()> m_trayShowsMessages;
     bool m_errorBoxOpen = false;
-    // Over the pages, whichever shows, below its title; not over the title band.
+    // Over the pages, whichever shows, in the band at its foot.
     PageTopBars *m_storeBars = nullptr;
     StoreRefusalBar *m_storeRefusals = nullptr;
     // Tasks kept at the last quit that the store refused again.

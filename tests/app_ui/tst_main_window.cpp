@@ -672,8 +672,8 @@ private slots:
         QCOMPARE(bar, first.data());
         QCOMPARE(bar->contentLabel->text().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
                  QString(content).remove(QLatin1Char(' ')));
-        // Re-fitted to its new text, it still rests at the top right, below
-        // the page's title, whichever page shows.
+        // Re-fitted to its new text, it still rests in the band at the
+        // page's foot, whichever page shows.
         QTRY_COMPARE(bar->geometry().right() + 1, barRight(m_window->homeInterface));
         QCOMPARE(bar->y(), bandTop(m_window->homeInterface));
         m_window->switchTo(m_window->taskInterface);
