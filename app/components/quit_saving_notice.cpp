@@ -21,11 +21,6 @@ QuitSavingNotice::~QuitSavingNotice()
     delete m_toast;
 }
 
-StateToolTip *QuitSavingNotice::toast() const
-{
-    return m_toast;
-}
-
 QString QuitSavingNotice::title()
 {
     return QCoreApplication::translate("QuitSavingNotice", "Saving recordings");

@@ -27,8 +27,6 @@ public:
     // `recordings` are still being saved.
     void show(int recordings);
 
-    StateToolTip *toast() const;
-
     static QString title();
     static QString content(int recordings);
 
