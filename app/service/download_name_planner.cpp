@@ -136,6 +136,11 @@ bool DownloadNamePlanner::isNameTaken(const QString &saveFolder, const QString &
 
 bool DownloadNamePlanner::takeOver(const Task &earlier, const Task &task, const FolderState &state, Plan &plan) const
 {
+    // What a recording's run left is what it recorded, which cannot be
+    // fetched again: its video, or the parts in its folder that were not
+    // saved as one. A re-run of it records under another name.
+    if (earlier.isLive)
+        return false;
     const FolderNames &names = state.names;
     const NameQuestion same(names.rule, task.fileName, NameQuestion::SameName);
     if (!same.matches(earlier.saveFolder, earlier.fileName) || touchesNameInUse(state, task.fileName)

@@ -20,7 +20,8 @@ class TaskFileRemover;
 // own and the start's time stamp ("_2", "_3"... for several of one second).
 // A re-run keeps its name where what is of that name is its earlier run's
 // own, by the marks taken at that run's end: it carries on in the folder
-// that run left, and writes again the video of a run that did not finish.
+// that run left, and writes again the video of a run that did not finish;
+// never a recording's, which records under another name.
 // Answered from the folder's state at the start: its index, or a listing on
 // the pool while the window goes on. Used on one thread.
 class DownloadNamePlanner

@@ -16,6 +16,9 @@ namespace {
 // A failed task's folder, and the video its run left when it was ended by a
 // quit, which it owns by its mark (removeOwnVideo).
 constexpr TaskFileRemover::Parts kFailedTaskFiles = TaskFileRemover::TmpFolder | TaskFileRemover::Video;
+// A finished task's video, and the folder a recording that the end of the
+// program cut short still owns.
+constexpr TaskFileRemover::Parts kFinishedTaskFiles = TaskFileRemover::Video | TaskFileRemover::RecordingFolder;
 
 } // namespace
 
@@ -110,7 +113,7 @@ std::unique_ptr<TaskDeletion> DownloadTaskService::deletion(bool finished, bool 
 {
     TaskFileRemover::Parts parts;
     if (deleteFile)
-        parts = finished ? TaskFileRemover::Parts(TaskFileRemover::Video) : kFailedTaskFiles;
+        parts = finished ? kFinishedTaskFiles : kFailedTaskFiles;
     return std::make_unique<TaskDeletion>(m3u8Service()->fileRemover(), parts, tellKept());
 }
 

@@ -44,8 +44,10 @@ public:
     bool finishLiveRecordingTask(const TaskPtr &task);
     // Files go on the pool for blocking work (Z3I8ZEService::fileRemover),
     // once the store has dropped the record (TaskDeletion): only the video
-    // the task saved (videosKept tells of one that is not).
-    // A stored row's summary has its row read first, for the video's mark.
+    // the task saved (videosKept tells of one that is not), and the folder of
+    // a recording that still owns it (one cut short keeps there what its
+    // video does not hold). A stored row's summary has its row read first,
+    // for the marks.
     void removedSuccessTask(const TaskPtr &task, bool deleteFile = true);
     // With `deleteFile`, the temporary folder goes when the task owns it, and
     // the video its run left when it carries that file's mark (a download

@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -99,6 +101,17 @@ QString killNotice(qint64 group)
 {
     return group > 0 ? QStringLiteral("Killing process group %1, which ignored the request to end").arg(group)
                      : QStringLiteral("Killing what is left of an ended download, which ignored the request to end");
+}
+
+// What the log says of a recording killed while the quit waited for it to
+// save what it recorded: not that it ignored the request, but that it was
+// still at work once the quit's limit was over.
+QString savingKillNotice(qint64 group, int limitMs)
+{
+    return QStringLiteral("Killing process group %1: its recording was still being saved when the quit had waited "
+                          "%2 s for it")
+        .arg(group)
+        .arg(limitMs / 1000);
 }
 
 // A child that this program did not start itself, which no one else reaps.
@@ -419,6 +432,10 @@ void ProcessGroupReaper::reapStrays(const QList<qint64> &strays)
 
 void ProcessGroupReaper::check()
 {
+    // The quit looks, kills and reaps itself (endAtQuit); the pace of the
+    // ends goes on once it is over (finishGone).
+    if (m_atQuit)
+        return;
     bool due = false;
     for (auto it = m_runs.begin(); it != m_runs.end();) {
         Run &run = it.value();
@@ -564,8 +581,12 @@ void ProcessGroupReaper::finish(const std::function<bool(qint64, Run &)> &isOver
 }
 
 QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders, const QList<qint64> &groups,
-                                            int graceMs)
+                                            int graceMs, const Saving &saving)
 {
+    // While recordings are saved the caller's events are handled: the
+    // program's own pace of looks and kills stays out of the quit's.
+    m_atQuit = true;
+    const auto quitOver = qScopeGuard([this] { m_atQuit = false; });
     // What the downloaders run is seen before they can end: their orphans
     // then come to this program, where nothing tells them from others.
     for (QProcess *downloader : downloaders) {
@@ -585,12 +606,21 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
             running.append(run.process);
         }
     }
+    const auto isSaving = [&saving](const QPointer<QProcess> &process) {
+        return runs(process) && saving.downloaders.contains(process.data());
+    };
     // Also those of downloads deleted or stopped that have not ended yet,
     // and of ends not handled yet, which nothing else ends when no guard
-    // runs; and what is left in a group no run is known of any more.
+    // runs; and what is left in a group no run is known of any more. A
+    // recording is left the time its merge takes, as at a stop, up to the
+    // limit of the quit's own; the rest of it has the grace from its
+    // downloader's end.
     for (Run &run : m_runs) {
         run.ending = true;
         ++run.round;
+        const bool saves = isSaving(run.process);
+        run.grace = QDeadlineTimer(saves ? saving.limitMs : graceMs);
+        run.graceFromEndMs = saves ? graceMs : -1;
     }
     // Those groups as runs of their own for the quit: what was asked once
     // is not asked again at each look.
@@ -600,14 +630,15 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
             Run &alone = others[group];
             alone.group = group;
             alone.ending = true;
+            alone.grace = QDeadlineTimer(graceMs);
         }
     }
     if (m_runs.isEmpty() && others.isEmpty())
         return {};
 
-    // Reads the table and asks (or makes) what is left end; the groups of
-    // which anything is left, a running downloader included.
-    const auto lookAndEnd = [this, &others](bool kill) {
+    // Reads the table and asks (or, once killed, makes) what is left end;
+    // the groups of which anything is left, a running downloader included.
+    const auto lookAndEnd = [this, &others] {
         QList<Roots> roots;
         for (auto it = m_runs.cbegin(); it != m_runs.cend(); ++it)
             roots.append(rootsOf(it.key(), it.value()));
@@ -616,47 +647,82 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
         const Look look = lookFor(roots);
         QSet<qint64> living;
         for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
-            it->killed = kill;
             if (apply(it.value(), look.found.value(it.key())) || runs(it->process))
                 living.insert(it.key());
         }
         for (auto it = others.begin(); it != others.end(); ++it) {
-            it->killed = kill;
             if (apply(it.value(), look.found.value(it.key())))
                 living.insert(it.key());
         }
         reapStrays(look.strays);
         return living;
     };
-    const auto waitForDownloaders = [&running](const QDeadlineTimer &deadline) {
-        for (const QPointer<QProcess> &process : std::as_const(running)) {
-            if (runs(process))
-                process->waitForFinished(int(qMax<qint64>(deadline.remainingTime(), 1)));
+    const auto runAt = [this, &others](qint64 key) -> Run * {
+        const auto it = m_runs.find(key);
+        if (it != m_runs.end())
+            return &it.value();
+        const auto alone = others.find(key);
+        return alone != others.end() ? &alone.value() : nullptr;
+    };
+    // A downloader that ignores the request, one whose merge outlasts the
+    // limit, or a helper it started, must not outlive the application: what
+    // is left past its grace is killed. True when anything was.
+    const auto killDue = [&](const QSet<qint64> &living) {
+        bool killed = false;
+        for (qint64 key : living) {
+            Run *run = runAt(key);
+            if (!run || run->killed)
+                continue;
+            const bool downloaderRuns = runs(run->process);
+            if (run->graceFromEndMs >= 0 && !downloaderRuns) {
+                run->grace = QDeadlineTimer(run->graceFromEndMs);
+                run->graceFromEndMs = -1;
+            }
+            if (!run->grace.hasExpired())
+                continue;
+            m_logger->warning(run->graceFromEndMs >= 0 ? savingKillNotice(key, saving.limitMs) : killNotice(key));
+            // Its downloader not reaped yet, the group is still its own.
+            if (downloaderRuns && run->group > 0)
+                ::kill(-static_cast<pid_t>(run->group), SIGKILL);
+            run->killed = true;
+            killed = true;
         }
+        return killed;
+    };
+    const auto allKilled = [&](const QSet<qint64> &living) {
+        return std::all_of(living.cbegin(), living.cend(), [&](qint64 key) {
+            const Run *run = runAt(key);
+            return !run || run->killed;
+        });
     };
 
-    // A downloader that ignores the request, or a helper it started, must
-    // not outlive the application: what is left after the grace time is killed.
-    const QDeadlineTimer deadline(graceMs);
-    lookAndEnd(false);
-    waitForDownloaders(deadline);
-    while (!lookAndEnd(false).isEmpty() && !deadline.hasExpired())
-        QThread::msleep(20);
-    QSet<qint64> living = lookAndEnd(false);
-    if (!living.isEmpty()) {
-        for (qint64 group : std::as_const(living))
-            m_logger->warning(killNotice(group));
-        for (const QPointer<QProcess> &process : std::as_const(running)) {
-            if (runs(process))
-                ::kill(-static_cast<pid_t>(process->processId()), SIGKILL);
+    QSet<qint64> living = lookAndEnd();
+    // A kill is delivered asynchronously: the quit returns once nothing is
+    // left, or the grace after the last kill (one made before the quit too).
+    QDeadlineTimer killsDelivered(graceMs);
+    while (!living.isEmpty()) {
+        if (killDue(living)) {
+            killsDelivered = QDeadlineTimer(graceMs);
+            living = lookAndEnd();
+            continue;
         }
-        lookAndEnd(true);
+        if (allKilled(living) && killsDelivered.hasExpired())
+            break;
+        const auto stillSaving = int(std::count_if(running.cbegin(), running.cend(), isSaving));
+        if (stillSaving > 0 && saving.whileWaiting)
+            saving.whileWaiting(stillSaving);
+        const QDeadlineTimer pause(kQuitLookPauseMs);
+        bool waited = false;
+        for (const QPointer<QProcess> &process : std::as_const(running)) {
+            if (runs(process)) {
+                process->waitForFinished(int(qMax<qint64>(pause.remainingTime(), 0)));
+                waited = true;
+            }
+        }
+        if (!waited)
+            QThread::msleep(kQuitLookPauseMs);
+        living = lookAndEnd();
     }
-    // A kill is delivered asynchronously: return once nothing is left.
-    const QDeadlineTimer killed(graceMs);
-    waitForDownloaders(killed);
-    while (!(living = lookAndEnd(true)).isEmpty() && !killed.hasExpired())
-        QThread::msleep(10);
     QList<qint64> stillLiving;
     for (qint64 group : groups) {
         if (living.contains(group))

@@ -90,13 +90,35 @@ public:
     // The downloader of `group` has ended: a watched group is looked for at once.
     void downloaderEnded(qint64 group);
 
+    // The pace at which a quit looks whether what it ended is gone.
+    static constexpr int kQuitLookPauseMs = 20;
+
+    // What a quit waits for longer: the recordings it stops, whose
+    // downloaders save what they recorded as they end (a merge).
+    struct Saving
+    {
+        QList<QProcess *> downloaders;
+        // How long each of them may take to end before it is killed with its
+        // run; what is left of its run once it has ended has the grace.
+        int limitMs = 0;
+        // Called at the quit's pace while any of them is still saving, with
+        // how many are: the caller's window goes on meanwhile.
+        std::function<void(int saving)> whileWaiting;
+    };
+
     // At a quit, with no event loop to tell of ends: asks the groups of the
     // running downloaders (`downloaders` and those of the runs watched) and
     // what every run, and every other of `groups`, left to end, waits up to
-    // `graceMs` for them, kills what is left, and waits as long again for
-    // the kills to be delivered. The groups of `groups` of which something
-    // still runs then.
-    QList<qint64> endAtQuit(const QList<QProcess *> &downloaders, const QList<qint64> &groups, int graceMs);
+    // `graceMs` for each (a downloader of `saving` for its merge, within its
+    // limit), kills what is left past that, and waits as long again for the
+    // kills to be delivered. The groups of `groups` of which something still
+    // runs then.
+    QList<qint64> endAtQuit(const QList<QProcess *> &downloaders, const QList<qint64> &groups, int graceMs,
+                            const Saving &saving);
+    QList<qint64> endAtQuit(const QList<QProcess *> &downloaders, const QList<qint64> &groups, int graceMs)
+    {
+        return endAtQuit(downloaders, groups, graceMs, Saving());
+    }
     // After that: the watches of which nothing is left are over.
     void finishGone();
 
@@ -225,6 +247,8 @@ private:
     // Downloaders about to start (Starting).
     int m_starting = 0;
     bool m_adoptionRefused = false;
+    // A quit ends the runs itself (endAtQuit).
+    bool m_atQuit = false;
     QTimer *m_check;
 };
 

@@ -130,6 +130,28 @@ QString RunOutcome::toldFailure(const Task &task)
     return lastLogMessage(task.logFile, LogLevel::Error, QLatin1Char('"') + task.fileName + QLatin1Char('"'));
 }
 
+bool RunOutcome::keepsCutRecording(const Task &task)
+{
+    if (!task.isLive || task.videoMark.isEmpty() || task.saveFolder.isEmpty() || !isSafeChildName(task.fileName))
+        return false;
+    const QString path = task.videoPath();
+    const Video video = Video::at(path);
+    return video.there && !video.empty && !video.link && isFileOfMark(path, task.videoMark);
+}
+
+QString RunOutcome::cutRecordingLine(const QString &fileName, bool closed)
+{
+    if (closed)
+        return QCoreApplication::translate("Z3I8ZEService",
+                                           "\"%1\" finished when the program was closed before the recording had "
+                                           "ended: its video holds what was recorded until then")
+            .arg(fileName);
+    return QCoreApplication::translate("Z3I8ZEService",
+                                       "\"%1\" finished when the program ended during the recording: its video "
+                                       "holds what was recorded until then")
+        .arg(fileName);
+}
+
 void RunOutcome::settleVideo(Task &task)
 {
     // Which file it is: only that one goes with the task, never a later one

@@ -74,6 +74,15 @@ public:
     // from the end of its log; empty when the log holds none.
     static QString toldFailure(const Task &task);
 
+    // A recording that its program's end cut short (a kill, or a quit past
+    // its wait) keeps what it recorded until then when its video is there,
+    // the very file its run wrote (Task::videoMark), and holds something: it
+    // is a finished task, as a stop would have left it.
+    static bool keepsCutRecording(const Task &task);
+    // The last words of such a task's log: how it ended, `closed` by a quit,
+    // else by the end of the program (a kill, a crash).
+    static QString cutRecordingLine(const QString &fileName, bool closed);
+
     // At the end of a run: the folder it made is its own only if it is there,
     // and only that very folder (its mark is taken).
     static void settleTmpFolder(Task &task);

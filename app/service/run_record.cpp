@@ -23,8 +23,9 @@ QString runsFolder()
 }
 
 // Ends the log of a task of an earlier session with `message`, at error
-// level, as its own run would have; a log outside the log folder is left.
-void appendToTaskLog(const QString &logFile, const QString &message)
+// level (a failure) or as a warning, as its own run would have; a log
+// outside the log folder is left.
+void appendToTaskLog(const QString &logFile, const QString &message, bool failure = true)
 {
     const QString folder = QDir(LOG_FOLDER()).absolutePath() + QLatin1Char('/');
     const QString path = QFileInfo(logFile).absoluteFilePath();
@@ -32,7 +33,11 @@ void appendToTaskLog(const QString &logFile, const QString &message)
     if (logFile.isEmpty() || !path.startsWith(folder) || !path.endsWith(ending))
         return;
     try {
-        Logger::get(path.mid(folder.size()).chopped(ending.size()), false)->error(message);
+        const std::shared_ptr<Logger> log = Logger::get(path.mid(folder.size()).chopped(ending.size()), false);
+        if (failure)
+            log->error(message);
+        else
+            log->warning(message);
     } catch (const std::runtime_error &) {
         // A log that cannot be opened any more tells nothing either way.
     }
@@ -76,12 +81,13 @@ void RunRecord::quit(const QList<TaskPtr> &endedByQuit)
     journal().close(endedByQuit);
 }
 
-void RunRecord::recover()
+QList<TaskPtr> RunRecord::recover()
 {
     // The service's words, in its catalogue.
     const QString reason =
         QCoreApplication::translate("Z3I8ZEService", "the program ended while the download ran");
     QList<RunJournal::SetAside> unreadable;
+    QList<TaskPtr> recovered;
     for (std::unique_ptr<RunJournal::TakenOver> &taken : RunJournal::takeOver(runsFolder(), &unreadable)) {
         const std::shared_ptr<RunJournal::TakenOver> held(std::move(taken));
         for (const TaskPtr &task : held->tasks()) {
@@ -91,11 +97,21 @@ void RunRecord::recover()
                 task->ownsTmpFolder = task->ownsTmpFolder && !task->tmpFolderMark.isEmpty();
                 if (!task->ownsTmpFolder)
                     task->tmpFolderMark.clear();
-                appendToTaskLog(task->logFile, RunOutcome::failureMessage(task->fileName, reason));
-                task->error();
+                // What a recording recorded until then is kept as a stop
+                // would have left it; its folder stays with it, holding what
+                // its downloader had not merged yet.
+                if (RunOutcome::keepsCutRecording(*task)) {
+                    RunOutcome::settleVideo(*task);
+                    appendToTaskLog(task->logFile, RunOutcome::cutRecordingLine(task->fileName, false), false);
+                    task->success();
+                } else {
+                    appendToTaskLog(task->logFile, RunOutcome::failureMessage(task->fileName, reason));
+                    task->error();
+                }
                 // Told once, also should this start end before it is stored.
                 held->rewrite(*task);
             }
+            recovered << task;
             // One at a time: one of them may be stored already (from the
             // file of waiting writes), which answers as stored. Refused, it
             // is kept for the start after, as a refused kept write is.
@@ -113,6 +129,7 @@ void RunRecord::recover()
                                                       : QStringLiteral("it was set aside at ") + file.aside));
         emit runRecordUnreadable(file.path, file.why, file.aside, file.inPart);
     }
+    return recovered;
 }
 
 void RunRecord::add(const TaskPtr &task, bool recovered, std::function<void(bool stored)> answered)

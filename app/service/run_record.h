@@ -38,8 +38,8 @@ public:
     // for the next start to store; nothing more goes to the store.
     void quit(const QList<TaskPtr> &endedByQuit);
     // At a start: stores the runs of the programs of this data folder that
-    // ended without storing them (Z3I8ZEService::recoverRuns).
-    void recover();
+    // ended without storing them (Z3I8ZEService::recoverRuns); their tasks.
+    QList<TaskPtr> recover();
 
 signals:
     // As Z3I8ZEService's signals of those names.

@@ -266,7 +266,8 @@ std::vector<TaskFileRemover::Job> TaskFileRemover::takeBatch(std::vector<Entry> 
             job.task = *task;
             job.namesInUse = m_namesInUse ? m_namesInUse(task) : QStringList();
             job.video = parts.testFlag(Video);
-            job.folder = parts.testFlag(TmpFolder) && task->ownsTmpFolder && !task->tmpFolderMark.isEmpty();
+            job.folder = (parts.testFlag(TmpFolder) || (parts.testFlag(RecordingFolder) && task->isLive))
+                && task->ownsTmpFolder && !task->tmpFolderMark.isEmpty();
             job.runFiles = parts.testFlag(RunFiles);
             if (job.runFiles)
                 job.begun = std::make_shared<BegunNames>(job.namesInUse);

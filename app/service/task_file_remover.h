@@ -32,7 +32,10 @@ public:
     // RunFiles: the entries named like the download that its run made (as
     // the video a downloader merges as it is stopped), for a download
     // deleted while it ran (removeRunEntries).
-    enum Part { Video = 0x1, TmpFolder = 0x2, RunFiles = 0x4 };
+    // RecordingFolder: the temporary folder of a recording only (as
+    // TmpFolder), which a finished one owns when the end of the program cut
+    // it short: what its video does not hold is there.
+    enum Part { Video = 0x1, TmpFolder = 0x2, RunFiles = 0x4, RecordingFolder = 0x8 };
     Q_DECLARE_FLAGS(Parts, Part)
 
     // What became of the files of one call's tasks, or of a delete's calls

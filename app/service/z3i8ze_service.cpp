@@ -489,16 +489,7 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
     const RunOutcome outcome = run.outcome(status, code);
     if (outcome.finished()) {
         RunOutcome::settleVideo(*task);
-        const QString video = task->videoPath();
-        const QString cover = task->coverPath();
-        // The setting is read here: the GUI thread may change it while the pool runs FFmpeg.
-        const QString program = ffmpegService()->path();
-        FuturePtr future = TaskExecutor::runTask([program, video, cover] {
-            FFmpegService::saveVideoCover(program, video, cover, FFmpegService::kCoverTimeoutMs);
-        });
-        future->then(
-            this, [this, task](const QVariant &) { emit coverSaved(task); },
-            [this](const FutureFailed &failure) { m_logger->error(failure.toString()); });
+        saveCover(task);
         if (const QString line = outcome.finishedLine(task->fileName); !line.isEmpty()) {
             if (run.taskLog())
                 run.taskLog()->warning(line);
@@ -518,6 +509,20 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
         reportFailure(run.taskLog(), task, outcome.error());
     }
     m_record->ended(task);
+}
+
+void Z3I8ZEService::saveCover(const TaskPtr &task)
+{
+    const QString video = task->videoPath();
+    const QString cover = task->coverPath();
+    // The setting is read here: the GUI thread may change it while the pool runs FFmpeg.
+    const QString program = ffmpegService()->path();
+    FuturePtr future = TaskExecutor::runTask([program, video, cover] {
+        FFmpegService::saveVideoCover(program, video, cover, FFmpegService::kCoverTimeoutMs);
+    });
+    future->then(
+        this, [this, task](const QVariant &) { emit coverSaved(task); },
+        [this](const FutureFailed &failure) { m_logger->error(failure.toString()); });
 }
 
 QProcess *Z3I8ZEService::registeredProcess(const TaskPtr &task) const
@@ -602,22 +607,28 @@ void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int grac
                     });
 }
 
-void Z3I8ZEService::clearTasks()
+void Z3I8ZEService::clearTasks(const SavingAtQuit &whileSaving, int saveLimitMs)
 {
     try {
         // Every download the quit ends is kept as a task: none the user
         // started vanishes.
         QList<EndedByQuit> endedByQuit;
         QList<QProcess *> running;
+        ProcessGroupReaper::Saving saving{{}, saveLimitMs, whileSaving};
         for (QProcess *process : std::as_const(m_processMap)) {
             DownloadRun *run = runOf(process);
+            const bool runs = process->state() != QProcess::NotRunning;
             if (run && run->task()->isRunning()) {
-                // A recording the quit ends is ended as a stop is.
-                if (run->task()->isLive)
+                // A recording the quit ends is ended as a stop is: it is
+                // left the time it takes to save what it recorded.
+                if (run->task()->isLive) {
                     run->stop();
+                    if (runs)
+                        saving.downloaders.append(process);
+                }
                 endedByQuit.append({run->task(), run->taskLog(), std::nullopt});
             }
-            if (process->state() != QProcess::NotRunning)
+            if (runs)
                 running.append(process);
         }
         m_processMap.clear();
@@ -626,7 +637,7 @@ void Z3I8ZEService::clearTasks()
         const QList<qint64> groups = m_guard->groups();
         m_endingAtQuit = &endedByQuit;
         const auto noMoreEnds = qScopeGuard([this] { m_endingAtQuit = nullptr; });
-        const QList<qint64> living = m_reaper->endAtQuit(running, groups, kEndGraceMs);
+        const QList<qint64> living = m_reaper->endAtQuit(running, groups, kEndGraceMs, saving);
         if (!groups.isEmpty()) {
             // Their ends may never be handled now that the program quits; a
             // group still living stays with the guard.
@@ -650,6 +661,8 @@ QList<TaskPtr> Z3I8ZEService::keepEndedByQuit(const QList<EndedByQuit> &ended)
 {
     const QString reason =
         QCoreApplication::translate("Z3I8ZEService", "the program was closed while the download ran");
+    const QString recordingReason = QCoreApplication::translate(
+        "Z3I8ZEService", "the program was closed before the recording was saved; what was recorded stays in its folder");
     QList<TaskPtr> tasks;
     QList<TaskPtr> recorded;
     for (const auto &[task, taskLog, outcome] : ended) {
@@ -667,9 +680,16 @@ QList<TaskPtr> Z3I8ZEService::keepEndedByQuit(const QList<EndedByQuit> &ended)
                 taskLog->warning(line);
             task->success();
             recorded << task;
-        } else {
+        } else if (RunOutcome::keepsCutRecording(*task)) {
+            // Cut short: its folder stays with it, holding what its
+            // downloader had not merged yet.
             if (taskLog)
-                taskLog->error(RunOutcome::failureMessage(task->fileName, reason));
+                taskLog->warning(RunOutcome::cutRecordingLine(task->fileName, true));
+            task->success();
+        } else {
+            const bool recordingKept = task->isLive && task->ownsTmpFolder;
+            if (taskLog)
+                taskLog->error(RunOutcome::failureMessage(task->fileName, recordingKept ? recordingReason : reason));
             task->error();
         }
         tasks << task;
@@ -688,7 +708,19 @@ QList<TaskPtr> Z3I8ZEService::keepEndedByQuit(const QList<EndedByQuit> &ended)
 
 void Z3I8ZEService::recoverRuns()
 {
-    m_record->recover();
+    QList<TaskPtr> cut;
+    for (const TaskPtr &task : m_record->recover()) {
+        if (!task->isLive || task->saveFolder.isEmpty() || !isSafeChildName(task->fileName))
+            continue;
+        // Saved by a quit, or kept from a recording a kill cut short.
+        if (task->status == TaskStatus::SUCCESS && !QFileInfo::exists(task->coverPath()))
+            saveCover(task);
+        // What its downloader had not saved in its video is there.
+        if (task->ownsTmpFolder && folderMark(taskTemporaryFolder(*task)) == task->tmpFolderMark)
+            cut << task;
+    }
+    if (!cut.isEmpty())
+        emit recordingsCut(cut);
 }
 
 Z3I8ZEService *m3u8Service()

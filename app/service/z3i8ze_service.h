@@ -78,6 +78,12 @@ public:
     // from its downloader's end for one that ended by itself or was stopped
     // (a stopped downloader itself is waited for: its merge may be long).
     static constexpr int kEndGraceMs = 3000;
+    // How long a quit waits for each recording it stops to save what it
+    // recorded (a merge of hours takes a minute or two on a slow disk)
+    // before it is killed: what is cut then stays in its temporary folder.
+    static constexpr int kQuitSaveLimitMs = 5 * 60 * 1000;
+    // Told while a quit waits for recordings to be saved: how many still are.
+    using SavingAtQuit = std::function<void(int recordings)>;
 
     // Also ends what the downloader started (its process group), killed when
     // it is still there after kEndGraceMs.
@@ -97,23 +103,29 @@ public:
     void whenEnded(const TaskPtr &task, std::function<void()> then);
     // At exit: asks every downloader's process group still watched (running,
     // or deleted or stopped and not ended yet) to end, waits up to
-    // kEndGraceMs for all of them, kills the groups still living and
-    // empties the register. A recording ends as a stop does: finished, its
-    // temporary folder removed, when its downloader ended within the wait
-    // with a video saved. The other downloads that were running end as
-    // failed, the quit their reason, owning their temporary folders and the
-    // videos their runs wrote (by their marks). All are recorded for the next
-    // start to store (recoverRuns): the quit writes nothing more to the
-    // store. Deleted tasks are not, and their files are removed before it
-    // returns.
-    void clearTasks();
+    // kEndGraceMs for each of them, kills the groups still living and
+    // empties the register. A recording ends as a stop does: its downloader
+    // is left the time its merge takes, up to `saveLimitMs`, during which
+    // `whileSaving` is told how many are still saved; it is finished, its
+    // temporary folder removed, when it saved a video. One that the limit
+    // (or its downloader's crash) cut short keeps its temporary folder, and
+    // is finished when its video holds what was recorded until then. The
+    // other downloads that were running end as failed, the quit their
+    // reason, owning their temporary folders and the videos their runs wrote
+    // (by their marks). All are recorded for the next start to store
+    // (recoverRuns): the quit writes nothing more to the store. Deleted tasks
+    // are not, and their files are removed before it returns.
+    void clearTasks(const SavingAtQuit &whileSaving = {}, int saveLimitMs = kQuitSaveLimitMs);
 
     // At a start: the downloads that a program of this data folder was
     // running when it ended without storing them (killed, crashed, quit) are
     // stored, as failed when they still ran (the program ended while they
     // ran, told in their logs), owning what their runs made by the marks
-    // recorded while they ran. Those of a copy of the program that still runs
-    // stay its own. Stored before the requests that come after it.
+    // recorded while they ran; a recording whose video holds what it recorded
+    // until then is finished (RunOutcome::keepsCutRecording). Those of a copy
+    // of the program that still runs stay its own. Stored before the requests
+    // that come after it. The finished recordings without a cover get one;
+    // those cut short are told (recordingsCut).
     void recoverRuns();
 
     // Whether a downloader of this program other than `except`'s still works
@@ -160,6 +172,11 @@ signals:
     // could be read of it is stored), or it could not be, with `aside`
     // empty, and stays to be read again at the next start.
     void runRecordUnreadable(const QString &path, const QString &why, const QString &aside, bool inPart);
+    // At a start (recoverRuns): recordings that the end of a program cut
+    // short (a kill, a crash, a quit past its wait), whose temporary folders
+    // are still there with their tasks, holding what was not saved in their
+    // videos; finished when a video holds what was recorded until then.
+    void recordingsCut(const QList<cadmora::TaskPtr> &tasks);
 
 private:
     void _setupEnv(QProcess *process) const;
@@ -194,6 +211,9 @@ private:
     // settled then.
     void beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle, bool fromDownloaderEnd);
     void failStart(QProcess *process, const TaskPtr &task);
+    // Cuts the cover of a finished task from its video on the pool;
+    // coverSaved tells when it is there.
+    void saveCover(const TaskPtr &task);
     // Ends the task as failed for `error`: its log ends with why, then it is
     // reported and marked failed (the caller stores it).
     void reportFailure(const std::shared_ptr<Logger> &taskLog, const TaskPtr &task, const QString &error);

@@ -7,9 +7,11 @@
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
 #include "app/common/utils.h"
+#include "app/components/cut_recordings_bar.h"
 #include "app/components/menu_bar.h"
 #include "app/components/open_failure_bar.h"
 #include "app/components/page_top_bars.h"
+#include "app/components/quit_saving_notice.h"
 #include "app/components/store_lock_bar.h"
 #include "app/components/store_refusal_bar.h"
 #include "app/components/system_tray_icon.h"
@@ -189,6 +191,7 @@ void MainWindow::initDatabase()
     connect(m3u8Service(), &Z3I8ZEService::recoveredTaskNotStored, m_keptRefusals, keptRefused);
     connect(m3u8Service(), &Z3I8ZEService::runRecordUnreadable, new UnreadableRunsBar(m_storeBars),
             &UnreadableRunsBar::tell);
+    connect(m3u8Service(), &Z3I8ZEService::recordingsCut, new CutRecordingsBar(m_storeBars), &CutRecordingsBar::tell);
     connect(databaseThread, &DatabaseThread::keptWritesUnreadable, this, &MainWindow::onKeptWritesUnreadable);
     // A delete kept with its removals is carried out by whichever start stores it.
     connect(databaseThread, &DatabaseThread::keptWriteStored, downloadTaskService(),
@@ -438,14 +441,24 @@ void MainWindow::onExit()
         return;
     m_exited = true;
 
-    systemTrayIcon->hide();
     // Ending the downloads may take seconds, and a session that ends kills
     // the program soon after asking: the writes still waiting are kept first.
     if (databaseThread)
         databaseThread->keepWaitingWrites();
-    // Running downloads are ended (a recording as a stop is), and recorded
-    // for the next start to store: the quit waits for no write of theirs.
-    m3u8Service()->clearTasks();
+    // Running downloads are ended (a recording as a stop is, its merge
+    // waited for), and recorded for the next start to store: the quit waits
+    // for no write of theirs. While recordings are saved the window and the
+    // tray say so; the tray's menu would run a loop of its own in the wait.
+    {
+        QuitSavingNotice notice(this, systemTrayIcon, m_isTrayAvailable() && m_trayShowsMessages());
+        const QSignalBlocker trayQuiet(systemTrayIcon);
+        m3u8Service()->clearTasks([&notice](int recordings) {
+            notice.show(recordings);
+            // Drawn, and kept drawn; nothing the user does is taken now.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    }
+    systemTrayIcon->hide();
     // Results already asked to be stored are written before the connection
     // goes; the thread holds copies of it, so it ends first.
     if (databaseThread) {

@@ -19,8 +19,20 @@ namespace {
 const QString kStamp = QStringLiteral("2024-01-31_23-59-59");
 
 // The earlier run's own: its folder, the video of a failed run (one a quit
-// ended), or of a finished one; or entries of its name made after it.
-enum class Rerun { None, OwnFolder, FolderMadeAgain, OwnVideo, OwnFolderAndVideo, FinishedVideo, VideoMadeAgain };
+// ended), or of a finished one; or entries of its name made after it. A
+// recording's, the same of a failed recording's run (one a kill ended).
+enum class Rerun {
+    None,
+    OwnFolder,
+    FolderMadeAgain,
+    OwnVideo,
+    OwnFolderAndVideo,
+    FinishedVideo,
+    VideoMadeAgain,
+    RecordingsFolder,
+    RecordingsVideo,
+    RecordingsFolderAndVideo
+};
 
 } // namespace
 
@@ -102,6 +114,14 @@ void tst_DownloadNamePlanner::plan_data()
         << QStringList{"trip.mp4", "trip.ts"} << none << Rerun::OwnVideo << trip << renamed << false << false;
     QTest::newRow("a re-run over its video, a track beside")
         << QStringList{"trip.mp4", "trip.en.srt"} << none << Rerun::OwnVideo << trip << renamed << false << false;
+    // What a recording recorded cannot be fetched again: it stays.
+    QTest::newRow("a recording's re-run beside its folder")
+        << QStringList{"trip/"} << none << Rerun::RecordingsFolder << trip << renamed << false << false;
+    QTest::newRow("a recording's re-run beside the video its failed run left")
+        << QStringList{"trip.mp4"} << none << Rerun::RecordingsVideo << trip << renamed << false << false;
+    QTest::newRow("a recording's re-run beside its folder and video")
+        << QStringList{"trip/", "trip.mp4"} << none << Rerun::RecordingsFolderAndVideo << trip << renamed << false
+        << false;
 }
 
 void tst_DownloadNamePlanner::plan()
@@ -131,8 +151,11 @@ void tst_DownloadNamePlanner::plan()
     task.saveFolder = folder;
     task.fileName = name;
     Task earlier = task;
+    earlier.isLive = rerun == Rerun::RecordingsFolder || rerun == Rerun::RecordingsVideo
+        || rerun == Rerun::RecordingsFolderAndVideo;
     const bool withFolder = rerun == Rerun::OwnFolder || rerun == Rerun::FolderMadeAgain
-        || rerun == Rerun::OwnFolderAndVideo;
+        || rerun == Rerun::OwnFolderAndVideo || rerun == Rerun::RecordingsFolder
+        || rerun == Rerun::RecordingsFolderAndVideo;
     if (withFolder) {
         earlier.ownsTmpFolder = true;
         const QString other = m_work.filePath(QStringLiteral("elsewhere"));
@@ -146,7 +169,7 @@ void tst_DownloadNamePlanner::plan()
         earlier.videoMark = fileMark(rerun == Rerun::VideoMadeAgain ? other : earlier.videoPath());
         QVERIFY(!earlier.videoMark.isEmpty());
     }
-    if (rerun == Rerun::OwnFolderAndVideo)
+    if (rerun == Rerun::OwnFolderAndVideo || rerun == Rerun::RecordingsFolderAndVideo)
         earlier.videoMark = fileMark(earlier.videoPath());
     earlier.status = rerun == Rerun::FinishedVideo ? TaskStatus::SUCCESS : TaskStatus::FAILED;
 

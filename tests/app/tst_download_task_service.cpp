@@ -116,6 +116,10 @@ void tst_DownloadTaskService::removeSuccessTask_data()
                                              << "";
     QTest::newRow("only an mp4, a recording saved")
         << QStringList{"v.mp4"} << "live real-time" << true << "" << QStringList{"v.mp4"} << "";
+    // A recording that the end of the program cut short owns its folder,
+    // which holds what its video does not.
+    QTest::newRow("a recording cut short, its folder")
+        << QStringList{"v.ts", "v/seg"} << "live real-time" << true << "" << QStringList{} << "";
     // Only the file the task saved goes, never a later one of its name.
     QTest::newRow("a later download's video of its name")
         << QStringList{"v.mp4"} << "" << true << "replaced" << QStringList{"v.mp4"} << "not own";

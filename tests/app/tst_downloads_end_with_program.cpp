@@ -3,10 +3,12 @@
 // recordings through the download service, each stand-in downloader with a
 // helper of its own and an FFmpeg beside it, and then ends the child. The
 // next start (a child with --recover on the same data folder) stores them as
-// failed, saying why, owning what their runs made; those that a quit ended
-// as a stop is ended, within its wait, as finished.
+// finished with the video each wrote as it recorded, saying how they ended,
+// their folders still theirs; those that a quit ended as a stop is ended,
+// within its wait, as finished, their folders gone.
 #include "app/common/config.h"
 #include "app/common/database/database.h"
+#include "app/common/logger.h"
 #include "app/common/setting.h"
 #include "app/service/process_guard.h"
 #include "app/service/run_outcome.h"
@@ -40,6 +42,8 @@ namespace {
 constexpr int kRecordings = 3;
 // From the program's end until nothing of its downloads runs.
 constexpr int kEndWithinMs = 3000;
+// How long the quit waits for each recording to save what it recorded.
+constexpr int kSaveLimitMs = 2000;
 
 void say(const QString &line)
 {
@@ -87,8 +91,10 @@ int runChild(int argc, char **argv)
     m3u8Service()->processGuard()->setProgram(guard);
 
     testsupport::quitOnQuitLine(&app);
+    // A recorder that ignores the request is waited for this long, as for a merge.
     if (clears)
-        QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { m3u8Service()->clearTasks(); });
+        QObject::connect(&app, &QCoreApplication::aboutToQuit,
+                         [] { m3u8Service()->clearTasks({}, kSaveLimitMs); });
     QList<TaskPtr> tasks;
     QObject::connect(m3u8Service(), &Z3I8ZEService::downloadCreated, &app, [&tasks](const TaskPtr &task) {
         tasks.append(task);
@@ -158,7 +164,7 @@ bool recordsHaveMarks(const QString &work, int count)
 
 // The next start: stores the runs the last one left, then says for each
 // stored task "task <name>|<status>|<reason told>|<owns its folder>|<has its
-// video's mark>" and "stored".
+// video's mark>|<its log's last warning of it>" and "stored".
 int runRecovery(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -185,9 +191,11 @@ int runRecovery(int argc, char **argv)
         Task task;
         task.fileName = query.value(0).toString();
         task.logFile = query.value(2).toString();
-        say(QStringLiteral("task %1|%2|%3|%4|%5")
+        const QString warned =
+            lastLogMessage(task.logFile, LogLevel::Warning, QLatin1Char('"') + task.fileName + QLatin1Char('"'));
+        say(QStringLiteral("task %1|%2|%3|%4|%5|%6")
                 .arg(task.fileName, query.value(1).toString(), RunOutcome::toldFailure(task),
-                     query.value(3).toString(), query.value(4).toString().isEmpty() ? "0" : "1"));
+                     query.value(3).toString(), query.value(4).toString().isEmpty() ? "0" : "1", warned));
         ++rows;
     }
     say(QStringLiteral("stored %1").arg(rows));
@@ -364,8 +372,9 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
     if (!killed)
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
 
-    // Clearing gives the downloads their grace before it kills them.
-    const int endWithin = kEndWithinMs + (clears ? Z3I8ZEService::kEndGraceMs : 0);
+    // Clearing gives the recordings the time to save what they recorded
+    // before it kills them.
+    const int endWithin = kEndWithinMs + (clears ? kSaveLimitMs : 0);
     const QList<qint64> mustEnd = guard || clears ? downloaders + helpers + guards : downloaders;
     QTRY_VERIFY2_WITH_TIMEOUT(stillRunning(mustEnd).isEmpty(),
                               qPrintable(QStringLiteral("still running: ") + describe(stillRunning(mustEnd))),
@@ -380,17 +389,17 @@ void tst_DownloadsEndWithProgram::downloadsEndWithProgram()
     const QString stored = QString::fromLocal8Bit(next.readAll());
     QCOMPARE(next.exitCode(), 0);
     QVERIFY2(stored.contains(QStringLiteral("stored %1\n").arg(left)), qPrintable(stored));
-    // Cleared at the quit, they were closed; otherwise the program ended.
-    const QString reason = clears ? QStringLiteral("the program was closed while the download ran")
-                                        : QStringLiteral("the program ended while the download ran");
+    // Each kept what it recorded: saved as a stop saves it, or cut short,
+    // its folder still its own (what it had not merged yet may be there).
     const bool saved = clears && !ignoresTerm;
     for (int i = deletesFirst ? 1 : 0; i < kRecordings; ++i) {
         const QString name = QStringLiteral("recording %1").arg(i);
-        const QString line = saved ? QStringLiteral("task %1|%2||0|1\n").arg(name).arg(TaskStatus::SUCCESS)
-                                   : QStringLiteral("task %1|%2|%3|1|1\n")
-                                         .arg(name)
-                                         .arg(TaskStatus::FAILED)
-                                         .arg(RunOutcome::failureMessage(name, reason));
+        // Its log says how it ended.
+        const QString line = QStringLiteral("task %1|%2||%3|1|%4\n")
+                                 .arg(name)
+                                 .arg(TaskStatus::SUCCESS)
+                                 .arg(saved ? 0 : 1)
+                                 .arg(saved ? QString() : RunOutcome::cutRecordingLine(name, clears));
         QVERIFY2(stored.contains(line), qPrintable(stored));
         const QString folder = QDir(work.path()).filePath(QStringLiteral("videos/") + name);
         QCOMPARE(QFileInfo::exists(folder), !saved);

@@ -89,14 +89,27 @@ private:
     Answer m_answer;
 };
 
-// Whether the spy on coverSaved has seen the task's cover.
-bool coverSavedFor(const QSignalSpy &covered, const TaskPtr &task)
+// Whether the spy on coverSaved has seen the task's cover (of that very
+// record, or with `byId` of any record of the task).
+bool coverSavedFor(const QSignalSpy &covered, const TaskPtr &task, bool byId = false)
 {
     for (const QList<QVariant> &call : covered) {
-        if (call.at(0).value<TaskPtr>() == task)
+        const TaskPtr saved = call.at(0).value<TaskPtr>();
+        if (saved == task || (byId && saved && saved->id == task->id))
             return true;
     }
     return false;
+}
+
+// The ids of the tasks the spy on recordingsCut was told of.
+QStringList cutIds(const QSignalSpy &cut)
+{
+    QStringList ids;
+    for (const QList<QVariant> &call : cut) {
+        for (const TaskPtr &task : call.at(0).value<QList<TaskPtr>>())
+            ids << task->id;
+    }
+    return ids;
 }
 
 // Whether this process holds the file open.
@@ -197,6 +210,10 @@ private slots:
     void lateFinishOfAnotherProcessIsIgnored();
     void clearTasks_data();
     void clearTasks();
+    void quitSavesRecordings_data();
+    void quitSavesRecordings();
+    void killedRecordingKeepsWhatItRecorded_data();
+    void killedRecordingKeepsWhatItRecorded();
     void secretsStayOutOfLogs();
     void givenParserDecidesLiveness_data();
     void givenParserDecidesLiveness();
@@ -2502,6 +2519,217 @@ void tst_Z3I8ZEService::clearTasks()
     QVERIFY(removalsDone());
     QCOMPARE(entriesNamedLike(saveDir(), first->fileName), QStringList());
     m3u8Service()->clearTasks(); // an empty register: nothing happens
+}
+
+void tst_Z3I8ZEService::quitSavesRecordings_data()
+{
+    QTest::addColumn<bool>("realTimeMerge");
+    // How long its merge takes once it has been asked to end (without
+    // real-time merge); -1: it ignores the request instead.
+    QTest::addColumn<int>("mergeMs");
+    QTest::addColumn<int>("saveLimitMs");
+    // What the task is kept as: finished, and with its folder (cut short).
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<bool>("cut");
+    // Longer than the grace every other download has.
+    QTest::newRow("its merge outlasts the grace")
+        << false << Z3I8ZEService::kEndGraceMs + 1500 << Z3I8ZEService::kQuitSaveLimitMs << true << false;
+    QTest::newRow("its merge outlasts the quit's limit") << false << 60000 << 1500 << false << true;
+    // What it wrote as it recorded is what it recorded until the kill.
+    QTest::newRow("a recorder that ignores the request, its video written as it records")
+        << true << -1 << 1500 << true << true;
+}
+
+// A quit ends a recording as a stop does: it waits for its merge, within a
+// limit of its own, and says so while it waits; the recording is saved,
+// with its cover at the next start. What the limit cuts stays with the task,
+// its folder and what it had written, and is told at the next start; its
+// Restart records under another name.
+void tst_Z3I8ZEService::quitSavesRecordings()
+{
+    QFETCH(bool, realTimeMerge);
+    QFETCH(int, mergeMs);
+    QFETCH(int, saveLimitMs);
+    QFETCH(bool, finished);
+    QFETCH(bool, cut);
+    QList<QPair<QByteArray, QByteArray>> settings;
+    if (mergeMs >= 0)
+        settings.append(qMakePair(QByteArray("STANDIN_MERGE_AT_END_MS"), QByteArray::number(mergeMs)));
+    else
+        settings.append(qMakePair(QByteArray("STANDIN_IGNORE_TERM"), QByteArray("1")));
+    Scenario standin("live", settings);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::downloadProcessChanged));
+    const QString name = QStringLiteral("saved at the quit ") + QTest::currentDataTag();
+    QStringList options = liveOrOnDemand(true, name);
+    if (!realTimeMerge)
+        options.replaceInStrings(Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true),
+                                 Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(false));
+    const TaskPtr task = startAndWait(options, created);
+    QVERIFY(task);
+    QVERIFY(records.wait(60000));
+    const QString video = task->videoPath();
+    const QString folder = QDir(saveDir()).filePath(name);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(folder).isDir(), 10000);
+    if (realTimeMerge)
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(video).size() > 0, 60000);
+    const QByteArray recorded = realTimeMerge ? testsupport::readText(video).toUtf8() : QByteArray();
+
+    testsupport::LogTail downloadLog(m3u8Service()->logger()->logFile());
+    QList<int> told;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    m3u8Service()->clearTasks([&told](int saving) { told << saving; }, saveLimitMs);
+    QVERIFY(m3u8Service()->processMap().isEmpty());
+    // Told while it waited, and only then.
+    QVERIFY(!told.isEmpty());
+    QVERIFY(std::all_of(told.cbegin(), told.cend(), [](int saving) { return saving == 1; }));
+    if (mergeMs > Z3I8ZEService::kEndGraceMs && !cut)
+        QVERIFY2(elapsed.elapsed() >= mergeMs - 500, qPrintable(QString::number(elapsed.elapsed())));
+    QCOMPARE(task->status, finished ? TaskStatus::SUCCESS : TaskStatus::FAILED);
+    QCOMPARE(QFileInfo::exists(video), finished);
+    if (realTimeMerge)
+        QCOMPARE(testsupport::readText(video).toUtf8(), recorded);
+    // A saved one's folder goes, as at a stop; a cut one's is the task's.
+    QCOMPARE(QFileInfo::exists(folder), cut);
+    QCOMPARE(task->ownsTmpFolder, cut);
+    const QStringList kills = downloadLog.entries(QStringLiteral("WARNING")).filter(QStringLiteral("Killing"));
+    if (cut) {
+        QCOMPARE(kills.size(), 1);
+        QVERIFY2(kills.first().contains(QStringLiteral("still being saved")), qPrintable(kills.first()));
+    } else {
+        QCOMPARE(kills, QStringList());
+    }
+    if (finished && cut) {
+        QCOMPARE(RunOutcome::toldFailure(*task), QString());
+        QVERIFY(readText(task->logFile).contains(RunOutcome::cutRecordingLine(task->fileName, true)));
+    } else if (!finished) {
+        QCOMPARE(RunOutcome::toldFailure(*task),
+                 RunOutcome::failureMessage(task->fileName,
+                                            QStringLiteral("the program was closed before the recording was saved; "
+                                                           "what was recorded stays in its folder")));
+    }
+
+    // The next start stores it, cuts the cover of a saved one and tells of
+    // a cut one.
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy cutTold(m3u8Service(), &Z3I8ZEService::recordingsCut);
+    m3u8Service()->recoverRuns();
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
+    QCOMPARE(storedOwnership(task->id), cut ? 1 : 0);
+    QCOMPARE(cutIds(cutTold), cut ? QStringList{task->id} : QStringList());
+    if (finished) {
+        QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, task, true), 60000);
+        QVERIFY(isJpeg(task->coverPath()));
+    }
+
+    // Its Restart records beside it, under another name.
+    Scenario hold("hold");
+    QSignalSpy restarted(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QString renamedTo;
+    QVERIFY(downloadTaskService()->redownload(task, nullptr, &renamedTo));
+    const TaskPtr again = restarted.takeLast().at(0).value<TaskPtr>();
+    QVERIFY(again->fileName != task->fileName);
+    QCOMPARE(renamedTo, again->fileName);
+    QVERIFY(removeDownloadingTasks({again}));
+    QCOMPARE(QFileInfo::exists(video), finished);
+    if (realTimeMerge)
+        QCOMPARE(testsupport::readText(video).toUtf8(), recorded);
+    QCOMPARE(QFileInfo::exists(folder), cut);
+
+    // "Remove file" takes what is the task's, its folder too.
+    if (finished)
+        downloadTaskService()->removedSuccessTask(task, true);
+    else
+        downloadTaskService()->removeFailedTask(task, true);
+    QVERIFY(removalsDone());
+    QCOMPARE(entriesNamedLike(saveDir(), task->fileName), QStringList());
+}
+
+void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded_data()
+{
+    // What the record of its run holds: the mark of the video it wrote as
+    // it recorded, of its folder; what the video holds at the next start.
+    QTest::addColumn<bool>("videoMarked");
+    QTest::addColumn<QByteArray>("videoHolds");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("its video holds what it recorded") << true << QByteArray("recorded until the kill") << true;
+    // Without real-time merge nothing is merged before its end.
+    QTest::newRow("no video, its parts in its folder") << false << QByteArray() << false;
+    QTest::newRow("its video is empty") << true << QByteArray("") << false;
+}
+
+// A recording that a kill of the program ended is kept at the next start
+// with what it recorded as a stop would have left it: finished with its
+// video, its log saying how it ended, its folder with it; without a video it
+// is failed, its folder kept. It is told of, and its Restart records under
+// another name, never over what it recorded.
+void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
+{
+    QFETCH(bool, videoMarked);
+    QFETCH(QByteArray, videoHolds);
+    QFETCH(bool, finished);
+    const QString name = QStringLiteral("killed recording ") + QTest::currentDataTag();
+    QStringList options = liveOrOnDemand(true, name);
+    m3u8Service()->generateCommand(options);
+    const TaskPtr task = m3u8Service()->cmdParser()->parse(options);
+    task->command = joinStoredCommand(options);
+    QVERIFY(task->isLiveRealTimeMerge);
+    task->isLive = true;
+    task->logFile = Logger::fileOf(QStringLiteral("Tasks/") + name);
+    Logger::get(QStringLiteral("Tasks/") + name, false)->info(QStringLiteral("Add download task"));
+    const QString folder = taskTemporaryFolder(*task);
+    QVERIFY(QDir().mkpath(folder));
+    const QString part = QDir(folder).filePath(QStringLiteral("00042.ts"));
+    QVERIFY(testsupport::writeFile(part, "not merged yet"));
+    task->ownsTmpFolder = true;
+    task->tmpFolderMark = folderMark(folder);
+    const QString video = task->videoPath();
+    if (videoMarked) {
+        QVERIFY(testsupport::writeFile(video, videoHolds));
+        task->videoMark = fileMark(video);
+    }
+    // As the program left it, killed while the run went on.
+    {
+        RunJournal journal(QDir(CONFIG_FOLDER()).filePath(QStringLiteral("Runs")));
+        journal.begun(*task);
+        journal.close();
+    }
+
+    QSignalSpy cutTold(m3u8Service(), &Z3I8ZEService::recordingsCut);
+    m3u8Service()->recoverRuns();
+    const int status = finished ? TaskStatus::SUCCESS : TaskStatus::FAILED;
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), status, 10000);
+    QCOMPARE(storedOwnership(task->id), 1);
+    QCOMPARE(cutIds(cutTold), QStringList{task->id});
+    const QString ended = readText(task->logFile);
+    if (finished) {
+        QVERIFY(ended.contains(RunOutcome::cutRecordingLine(name, false)));
+        QCOMPARE(RunOutcome::toldFailure(*task), QString());
+    } else {
+        QCOMPARE(RunOutcome::toldFailure(*task),
+                 RunOutcome::failureMessage(name, QStringLiteral("the program ended while the download ran")));
+    }
+
+    // The task as the lists read it, with its marks.
+    task->status = status;
+    if (finished)
+        task->videoMark = settledFileMark(video);
+    Scenario hold("hold");
+    QSignalSpy restarted(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QString renamedTo;
+    QVERIFY(downloadTaskService()->redownload(task, nullptr, &renamedTo));
+    const TaskPtr again = restarted.takeLast().at(0).value<TaskPtr>();
+    QVERIFY(again->fileName != name);
+    QCOMPARE(renamedTo, again->fileName);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(taskTemporaryFolder(*again)).isDir(), 10000);
+    QVERIFY(removeDownloadingTasks({again}));
+    QCOMPARE(readText(part), QStringLiteral("not merged yet"));
+    if (videoMarked)
+        QCOMPARE(readText(video).toUtf8(), videoHolds);
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile::remove(video);
 }
 
 void tst_Z3I8ZEService::secretsStayOutOfLogs()

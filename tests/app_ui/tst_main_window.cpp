@@ -4,6 +4,7 @@
 #include "app/common/database/database.h"
 #include "app/common/database/kept_writes_file.h"
 #include "app/common/desktop_launcher.h"
+#include "app/common/logger.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
 #include "app/components/config_card.h"
@@ -12,6 +13,7 @@
 #include "app/components/page_top_bars.h"
 #include "app/components/store_lock_bar.h"
 #include "app/components/system_tray_icon.h"
+#include "app/service/run_outcome.h"
 #include "app/service/task_deletion.h"
 #include "app/service/task_files.h"
 #include "app/service/version_service.h"
@@ -30,9 +32,11 @@
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/line_edit.h"
+#include "toolkit/components/widgets/state_tool_tip.h"
 #include "toolkit/window/splash_screen.h"
 
 #include "http_test_server.h"
+#include "log_tail.h"
 #include "store_lock.h"
 #include "test_support.h"
 #include "url_catcher.h"
@@ -168,6 +172,9 @@ private slots:
 
     void init()
     {
+        // The last cases make windows of their own.
+        if (!m_window)
+            return;
         m_window->show();
         m_window->switchTo(m_window->homeInterface);
         QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->homeInterface);
@@ -917,6 +924,57 @@ private slots:
         QTRY_VERIFY(shown().isEmpty());
     }
 
+    void cutRecordingsAreTold_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("one") << 1 << "Recording cut short"
+                             << "The recording \"show 1\" was cut short when the program last ended: what it "
+                                "recorded that is not in a video stays in its folder /data/videos/show 1, with its "
+                                "task.";
+        QTest::newRow("several") << 2 << "Recordings cut short"
+                                 << "2 recordings were cut short when the program last ended: what they recorded "
+                                    "that is not in a video stays in their folders in the save folder, with their "
+                                    "tasks.";
+    }
+
+    // Recordings that the end of the program cut short are told at the next
+    // start where the user looks, one by the folder that holds what it
+    // recorded, with its path to copy; told until closed.
+    void cutRecordingsAreTold()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, title);
+        QFETCH(QString, content);
+        QList<TaskPtr> tasks;
+        for (int i = 1; i <= count; ++i) {
+            auto task = std::make_shared<Task>();
+            task->fileName = QStringLiteral("show %1").arg(i);
+            task->saveFolder = QStringLiteral("/data/videos");
+            task->isLive = true;
+            tasks << task;
+        }
+        const auto shown = [this, &title] { return shownBarsTitled(m_window.get(), title); };
+        emit m3u8Service()->recordingsCut(tasks);
+        QTRY_COMPARE(shown().size(), 1);
+        InfoBar *bar = shown().first();
+        QCOMPARE(bar->content, content);
+        QTRY_COMPARE(bar->y(), bandTop(m_window->homeInterface));
+        PushButton *copy = nullptr;
+        for (PushButton *button : bar->findChildren<PushButton *>()) {
+            if (button->text() == QLatin1String("Copy path"))
+                copy = button;
+        }
+        QCOMPARE(bool(copy), count == 1);
+        if (copy) {
+            copy->click();
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/data/videos/show 1"));
+        }
+        bar->close();
+        QTRY_VERIFY(shown().isEmpty());
+    }
+
     // Whichever message was clicked, the finished list shows; a hidden window stays hidden.
     void trayMessageClick_data()
     {
@@ -1480,6 +1538,93 @@ private slots:
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept.first().method, QStringLiteral("add"));
         QCOMPARE(kept.first().params.value(QStringLiteral("task")).value<TaskPtr>()->id, clip->id);
+    }
+
+    void quitShowsRecordingsBeingSaved_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("window on screen") << false;
+        // No tray shows messages here: the window comes back to tell it.
+        QTest::newRow("window hidden") << true;
+    }
+
+    // After the window above, with one of its own. A quit waits for the
+    // recording it stops to save what it recorded, and says so meanwhile:
+    // the window goes on drawing, with a toast that tells how many are still
+    // being saved. Nothing is killed: the quit ends once the merge is done.
+    void quitShowsRecordingsBeingSaved()
+    {
+        QFETCH(bool, hidden);
+        m_window.reset();
+        QVERIFY(DBInitializer::init());
+        const auto window = std::make_unique<MainWindow>();
+        window->setTrayAvailable([] { return false; });
+        cfg().set(cfg().z3i8zePath, QStringLiteral(CADMORA_STANDIN_DOWNLOADER));
+        // A live playlist, no end tag in it; read from the disk, as the
+        // cases before have quit the application, which ends every fetch.
+        const QString playlist = m_work.filePath(QStringLiteral("live.m3u8"));
+        QVERIFY(testsupport::writeFile(playlist, "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n"
+                                                 "#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:2.0,\nseg0.ts\n"));
+        const QString folder = m_work.filePath(QStringLiteral("recordings %1").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        constexpr int kMergeMs = Z3I8ZEService::kEndGraceMs + 500;
+        QSignalSpy recording(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                                &Z3I8ZEService::downloadProcessChanged));
+        const QList<QByteArray> settings{"STANDIN_SCENARIO", "STANDIN_MERGE_AT_END_MS", "STANDIN_FFMPEG"};
+        qputenv("STANDIN_SCENARIO", "live");
+        qputenv("STANDIN_MERGE_AT_END_MS", QByteArray::number(kMergeMs));
+        // Its merge saves nothing here; how long it takes is what counts.
+        qputenv("STANDIN_FFMPEG", "false");
+        const bool started = m3u8Service()->download(
+            {playlist,
+             Z3I8ZECommand::SAVE_NAME.command(QStringLiteral("show")), Z3I8ZECommand::SAVE_DIR.command(folder),
+             Z3I8ZECommand::TMP_DIR.command(folder), Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(false)});
+        for (const QByteArray &name : settings)
+            qunsetenv(name.constData());
+        QVERIFY(started);
+        QVERIFY(recording.wait(20000));
+        const TaskPtr task = recording.first().first().value<TaskPtr>();
+        QVERIFY(task->isLive);
+        if (hidden)
+            window->hide();
+        else
+            window->show();
+
+        // Seen while the quit waits: only a window whose events go on sees it.
+        QString toldTitle;
+        QString toldContent;
+        bool shownWhileWaiting = false;
+        QImage drawn;
+        QTimer::singleShot(500, window.get(), [&] {
+            for (const StateToolTip *toast : window->findChildren<StateToolTip *>()) {
+                if (toast->isVisible()) {
+                    toldTitle = toast->title;
+                    toldContent = toast->content;
+                }
+            }
+            shownWhileWaiting = window->isVisible();
+            drawn = window->grab().toImage();
+        });
+        testsupport::LogTail downloadLog(m3u8Service()->logger()->logFile());
+        QElapsedTimer elapsed;
+        elapsed.start();
+        window->onExit();
+        QVERIFY2(elapsed.elapsed() >= kMergeMs - 500, qPrintable(QString::number(elapsed.elapsed())));
+        QCOMPARE(toldTitle, QStringLiteral("Saving recordings"));
+        QCOMPARE(toldContent, QStringLiteral("Still being saved: 1. Cadmora closes once they are."));
+        QVERIFY(shownWhileWaiting);
+        QVERIFY(!drawn.isNull());
+        if (qEnvironmentVariableIsSet("CADMORA_SAVE_SHOTS"))
+            drawn.save(QDir(qEnvironmentVariable("CADMORA_SAVE_SHOTS"))
+                           .filePath(QStringLiteral("quit-saving-%1.png").arg(QTest::currentDataTag())));
+        // Gone with the quit; nothing was killed.
+        QVERIFY(window->findChildren<StateToolTip *>().isEmpty());
+        QCOMPARE(downloadLog.entries(QStringLiteral("WARNING")).filter(QStringLiteral("Killing")), QStringList());
+        QCOMPARE(task->status, TaskStatus::FAILED);
+        QCOMPARE(RunOutcome::toldFailure(*task),
+                 RunOutcome::failureMessage(task->fileName,
+                                            QStringLiteral("the program was closed before the recording was saved; "
+                                                           "what was recorded stays in its folder")));
     }
 
 private:

@@ -1667,6 +1667,13 @@ void tst_TaskInterface::rerun_data()
         << "Please check the download task\nA file of this name is already in the save folder: the video is saved "
            "as \"#\""
         << kTaskCreatedDuration << true << "";
+    // A recording that a kill ended left its video, which cannot be
+    // fetched again: it stays, and the restart says which name it records under.
+    QTest::newRow("a recording's, its video kept")
+        << "recording" << "Task created"
+        << "Please check the download task\nA file of this name is already in the save folder: the video is saved "
+           "as \"#\""
+        << kTaskCreatedDuration << true << "";
     QTest::newRow("start refused") << "refused" << "Task failed" << "Please check the error log" << -1 << false
                                    << "";
     QTest::newRow("start refused, log deleted") << "refused" << "Task failed" << "Please check the error log" << -1
@@ -1692,14 +1699,26 @@ void tst_TaskInterface::rerun()
     Scenario standin("hold");
     const QString name = situation == "too long" ? QStringLiteral("long name ").repeated(23)
                                                  : QStringLiteral("rerun me ") + QTest::currentDataTag();
-    auto old = m_fixture.makeTask(name, TaskStatus::SUCCESS);
-    const QString video = QDir(m_fixture.saveFolder()).filePath(name + QStringLiteral(".mp4"));
+    const bool recording = situation == "recording";
+    auto old = m_fixture.makeTask(name, recording ? TaskStatus::FAILED : TaskStatus::SUCCESS, recording);
+    old->isLiveRealTimeMerge = recording;
+    const QString video = old->videoPath();
     if (situation == "renamed")
         touch(video, "saved");
+    // What its run wrote as it recorded, by its mark: the failed task owns it.
+    if (recording) {
+        touch(video, "recorded");
+        old->videoMark = fileMark(video);
+    }
     const auto removeVideo = qScopeGuard([&] { QFile::remove(video); });
-    QStringList stored = options(streamUrl(testsupport::StreamFixtures::hlsVod), name);
+    QStringList stored = options(
+        streamUrl(recording ? testsupport::StreamFixtures::hlsLive : testsupport::StreamFixtures::hlsVod), name);
+    if (recording)
+        stored << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
     old->command = situation == "refused" ? QString() : joinStoredCommand(m3u8Service()->generateCommand(stored));
-    m_page->successTaskView->addTask(old);
+    StoredTaskCardView *list = recording ? static_cast<StoredTaskCardView *>(m_page->failedTaskView)
+                                         : m_page->successTaskView;
+    list->addTask(old);
     const bool unusable = situation == "missing" || situation == "norunbit";
     if (situation == "missing") {
         cfg().set(cfg().z3i8zePath, m_fixture.filePath(QStringLiteral("no-such-downloader")));
@@ -1711,22 +1730,30 @@ void tst_TaskInterface::rerun()
     }
 
     QSignalSpy creations(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    auto *card = topCard<SuccessTaskCard>(m_page, m_page->successTaskView);
-    QVERIFY(card);
-    card->redownloadButton->click();
+    if (recording) {
+        auto *card = topCard<FailedTaskCard>(m_page, m_page->failedTaskView);
+        QVERIFY(card);
+        card->redownloadButton->click();
+    } else {
+        auto *card = topCard<SuccessTaskCard>(m_page, m_page->successTaskView);
+        QVERIFY(card);
+        card->redownloadButton->click();
+    }
 
     QCOMPARE(creations.count(), created ? 1 : 0);
     QCOMPARE(m_page->downloadingTaskView->count(), created ? 1 : 0);
     if (created)
         QVERIFY(m_page->downloadingTaskView->taskAt(0)->id != old->id);
-    QCOMPARE(names(m_page->successTaskView), QStringList{name});
+    QCOMPARE(names(list), QStringList{name});
+    if (recording)
+        QCOMPARE(testsupport::readText(video), QStringLiteral("recorded"));
 
     const QList<InfoBar *> bars = barsOf(m_page);
     QCOMPARE(bars.size(), 1);
     InfoBar *bar = bars.first();
     QCOMPARE(bar->title, title);
     const QString startedAs = created ? m_page->downloadingTaskView->taskAt(0)->fileName : QString();
-    QCOMPARE(startedAs == name, created && situation != "renamed");
+    QCOMPARE(startedAs == name, created && situation != "renamed" && !recording);
     QCOMPARE(bar->content,
              QString(content).replace('@', cfg().get(cfg().z3i8zePath).toString()).replace('#', startedAs));
     QCOMPARE(bar->duration, duration);

@@ -255,6 +255,27 @@
     </message>
 </context>
 <context>
+    <name>CutRecordingsBar</name>
+    <message>
+        <source>Recording cut short</source>
+        <translation>录制被中断</translation>
+    </message>
+    <message>
+        <source>Recordings cut short</source>
+        <translation>录制被中断</translation>
+    </message>
+    <message>
+        <source>The recording &quot;%1&quot; was cut short when the program last ended: what it recorded that is not in a video stays in its folder %2, with its task.</source>
+        <translation>录制“%1”在程序上次结束时被中断：尚未写入视频的录制内容保留在其文件夹 %2 中，与其任务一起。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n recordings were cut short when the program last ended: what they recorded that is not in a video stays in their folders in the save folder, with their tasks.</source>
+        <translation>
+            <numerusform>%n 个录制在程序上次结束时被中断：尚未写入视频的录制内容保留在保存文件夹中各自的文件夹里，与其任务一起。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>DBInitializer</name>
     <message>
         <source>it is not a valid database file</source>
@@ -1023,6 +1044,17 @@
     </message>
 </context>
 <context>
+    <name>QuitSavingNotice</name>
+    <message>
+        <source>Saving recordings</source>
+        <translation>正在保存录制</translation>
+    </message>
+    <message>
+        <source>Still being saved: %1. Cadmora closes once they are.</source>
+        <translation>仍在保存：%1。保存完成后 Cadmora 将关闭。</translation>
+    </message>
+</context>
+<context>
     <name>RunJournal</name>
     <message>
         <source>it is empty</source>
@@ -1479,6 +1511,18 @@
     <message>
         <source>the recording was stopped before any video was saved</source>
         <translation>录制在保存任何视频之前已停止</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; finished when the program was closed before the recording had ended: its video holds what was recorded until then</source>
+        <translation>&quot;%1&quot;已完成：录制结束前程序已关闭，视频中保存了此前录制的内容</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; finished when the program ended during the recording: its video holds what was recorded until then</source>
+        <translation>&quot;%1&quot;已完成：录制期间程序已结束，视频中保存了此前录制的内容</translation>
+    </message>
+    <message>
+        <source>the program was closed before the recording was saved; what was recorded stays in its folder</source>
+        <translation>录制保存完成前程序已关闭；已录制的内容保留在其文件夹中</translation>
     </message>
 </context>
 </TS>

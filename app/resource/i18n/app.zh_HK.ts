@@ -255,6 +255,27 @@
     </message>
 </context>
 <context>
+    <name>CutRecordingsBar</name>
+    <message>
+        <source>Recording cut short</source>
+        <translation>錄製被中斷</translation>
+    </message>
+    <message>
+        <source>Recordings cut short</source>
+        <translation>錄製被中斷</translation>
+    </message>
+    <message>
+        <source>The recording &quot;%1&quot; was cut short when the program last ended: what it recorded that is not in a video stays in its folder %2, with its task.</source>
+        <translation>錄製「%1」在程式上次結束時被中斷：尚未寫入影片的錄製內容保留在其資料夾 %2 中，與其任務一起。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n recordings were cut short when the program last ended: what they recorded that is not in a video stays in their folders in the save folder, with their tasks.</source>
+        <translation>
+            <numerusform>%n 個錄製在程式上次結束時被中斷：尚未寫入影片的錄製內容保留在儲存資料夾中各自的資料夾裡，與其任務一起。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>DBInitializer</name>
     <message>
         <source>it is not a valid database file</source>
@@ -1023,6 +1044,17 @@
     </message>
 </context>
 <context>
+    <name>QuitSavingNotice</name>
+    <message>
+        <source>Saving recordings</source>
+        <translation>正在儲存錄製</translation>
+    </message>
+    <message>
+        <source>Still being saved: %1. Cadmora closes once they are.</source>
+        <translation>仍在儲存：%1。儲存完成後 Cadmora 將關閉。</translation>
+    </message>
+</context>
+<context>
     <name>RunJournal</name>
     <message>
         <source>it is empty</source>
@@ -1479,6 +1511,18 @@
     <message>
         <source>the recording was stopped before any video was saved</source>
         <translation>錄影在儲存任何影片之前已停止</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; finished when the program was closed before the recording had ended: its video holds what was recorded until then</source>
+        <translation>&quot;%1&quot;已完成：錄製結束前程式已關閉，影片中保存了此前錄製的內容</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; finished when the program ended during the recording: its video holds what was recorded until then</source>
+        <translation>&quot;%1&quot;已完成：錄製期間程式已結束，影片中保存了此前錄製的內容</translation>
+    </message>
+    <message>
+        <source>the program was closed before the recording was saved; what was recorded stays in its folder</source>
+        <translation>錄製儲存完成前程式已關閉；已錄製的內容保留在其資料夾中</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,53 @@
+#include "app/components/cut_recordings_bar.h"
+
+#include "app/components/open_failure_bar.h"
+#include "app/components/page_top_bars.h"
+#include "app/service/task_files.h"
+#include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/window/stacked_widget.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace cadmora {
+
+CutRecordingsBar::CutRecordingsBar(PageTopBars *bars)
+    : QObject(bars)
+    , m_bars(bars)
+{
+}
+
+void CutRecordingsBar::tell(const QList<TaskPtr> &tasks)
+{
+    if (tasks.isEmpty())
+        return;
+    // Stays until closed: the window may be hidden in the tray meanwhile.
+    InfoBar *bar = InfoBar::warning(title(int(tasks.size())), content(tasks), Qt::Vertical, true, -1,
+                                    lumetta::InfoBarPosition::NONE, m_bars->pages());
+    if (tasks.size() == 1)
+        bar->addWidget(copyPathButton(QDir::toNativeSeparators(taskTemporaryFolder(*tasks.first()))));
+    m_bars->add(bar);
+}
+
+QString CutRecordingsBar::title(int count)
+{
+    return count == 1 ? QCoreApplication::translate("CutRecordingsBar", "Recording cut short")
+                      : QCoreApplication::translate("CutRecordingsBar", "Recordings cut short");
+}
+
+QString CutRecordingsBar::content(const QList<TaskPtr> &tasks)
+{
+    if (tasks.size() == 1)
+        return QCoreApplication::translate("CutRecordingsBar",
+                                           "The recording \"%1\" was cut short when the program last ended: what it "
+                                           "recorded that is not in a video stays in its folder %2, with its task.")
+            .arg(tasks.first()->fileName, QDir::toNativeSeparators(taskTemporaryFolder(*tasks.first())));
+    return QCoreApplication::translate("CutRecordingsBar",
+                                       "%n recordings were cut short when the program last ended: what they recorded "
+                                       "that is not in a video stays in their folders in the save folder, with their "
+                                       "tasks.",
+                                       nullptr, int(tasks.size()));
+}
+
+} // namespace cadmora
