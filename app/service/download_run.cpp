@@ -50,6 +50,14 @@ QString DownloadRun::readOutput()
     return chunk;
 }
 
+void DownloadRun::tellKind(bool live)
+{
+    m_task->isLive = live;
+    m_task->liveKnown = true;
+    // Should this program be killed now, the next start knows a recording.
+    m_journal.kindTold(*m_task);
+}
+
 void DownloadRun::ended()
 {
     m_openFiles.finish(*m_task);

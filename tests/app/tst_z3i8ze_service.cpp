@@ -202,6 +202,8 @@ private slots:
     void givenParserDecidesLiveness();
     void untoldLiveCheck_data();
     void untoldLiveCheck();
+    void kindToldByTheDownloader_data();
+    void kindToldByTheDownloader();
     void failedCoverIsLogged();
     void coverUsesProgramSetWhenDownloadEnds_data();
     void coverUsesProgramSetWhenDownloadEnds();
@@ -224,6 +226,8 @@ private:
     }
     // The number that the query on the task's id answers; -1 for none.
     int storedNumber(const QString &id, const QString &select);
+    // The text that the query on the task's id answers; null for none.
+    QString storedText(const QString &id, const QString &select);
     // Runs the statement over a connection of the test's own.
     static bool runSql(const QString &statement);
     QString saveDir() const { return m_work.filePath(QStringLiteral("My Videos")); }
@@ -368,6 +372,25 @@ int tst_Z3I8ZEService::storedNumber(const QString &id, const QString &select)
         }
     }
     return number;
+}
+
+QString tst_Z3I8ZEService::storedText(const QString &id, const QString &select)
+{
+    const QString name = QStringLiteral("verify");
+    QString text;
+    {
+        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
+                                                        : QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(DB_PATH());
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare(select);
+            q.addBindValue(id);
+            if (q.exec() && q.next() && !q.isNull(0))
+                text = q.value(0).toString();
+        }
+    }
+    return text;
 }
 
 bool tst_Z3I8ZEService::runSql(const QString &statement)
@@ -2533,7 +2556,7 @@ void tst_Z3I8ZEService::givenParserDecidesLiveness_data()
     QTest::addColumn<bool>("live");
     QTest::newRow("live") << int(ProbeParser::Live) << true;
     QTest::newRow("on demand") << int(ProbeParser::OnDemand) << false;
-    // A failing probe must not keep the start waiting for ever.
+    // A failing probe must not keep the start waiting for ever; it told nothing.
     QTest::newRow("probe fails") << int(ProbeParser::Throws) << false;
 }
 
@@ -2549,6 +2572,7 @@ void tst_Z3I8ZEService::givenParserDecidesLiveness()
     QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "probe"), parser));
     QCOMPARE(created.count(), 1);
     QCOMPARE(created.at(0).at(0).value<TaskPtr>()->isLive, live);
+    QCOMPARE(created.at(0).at(0).value<TaskPtr>()->liveKnown, answer != int(ProbeParser::Throws));
     QVERIFY(finished.wait(30000));
 }
 
@@ -2615,6 +2639,86 @@ void tst_Z3I8ZEService::untoldLiveCheck()
     QCOMPARE(QFileInfo::exists(copy), userCopy);
     QCOMPARE(kept.count(), 0);
     QFile::remove(copy);
+}
+
+void tst_Z3I8ZEService::kindToldByTheDownloader_data()
+{
+    // What the live check met: "503" (the first variant), "404", "silent" (no
+    // answer a moment ago) or "page" (not a playlist).
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("live");
+    for (const char *source : {"503", "404", "silent", "page"}) {
+        QTest::addRow("%s, an on-demand download", source) << QString::fromLatin1(source) << false;
+        QTest::addRow("%s, a recording", source) << QString::fromLatin1(source) << true;
+    }
+}
+
+// A live check that failed tells nothing: the download is what its
+// downloader's first progress line says it is, a recording or not, and is
+// shown, sized, stored and finished as that. The downloader gets the
+// command it would have got.
+void tst_Z3I8ZEService::kindToldByTheDownloader()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, live);
+    const QString name = QStringLiteral("told ") + QString::fromLatin1(QTest::currentDataTag()).remove(',');
+    QString check;
+    if (source == "503") {
+        m_server->setBody("/told/master.m3u8",
+                          "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
+        m_server->setStatus("/told/variant.m3u8", 503);
+        check = "/told/master.m3u8";
+    } else if (source == "404") {
+        m_server->setStatus("/told/gone.m3u8", 404);
+        check = "/told/gone.m3u8";
+    } else if (source == "silent") {
+        m_server->setStall("/told/silent.m3u8");
+        check = "/told/silent.m3u8";
+    } else {
+        m_server->setBody("/told/page.m3u8", "<!DOCTYPE html><html><body>Sign in</body></html>", "text/html");
+        check = "/told/page.m3u8";
+    }
+    const auto parser = std::make_shared<M3U8MediaParser>(m_server->url(check).toString());
+    if (source == "silent")
+        QCOMPARE(parser->getStreamInfos(), QList<StreamInfo>()); // as the home page's list did
+    Scenario standin(live ? "live" : "vod", {{"STANDIN_LIVE_LINES", "10"}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy vodRecords(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                             &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::downloadProcessChanged));
+    QStringList options = liveOrOnDemand(live, name);
+    if (!live)
+        options << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
+    QElapsedTimer started;
+    started.start();
+    QVERIFY(m3u8Service()->download(options, parser));
+    // The silence of a moment ago is not waited for again.
+    if (source == "silent")
+        QVERIFY2(started.elapsed() < M3U8MediaParser::kFetchTimeoutMs / 2, qPrintable(QString::number(started.elapsed())));
+    QCOMPARE(created.count(), 1);
+    const TaskPtr task = created.takeFirst().at(0).value<TaskPtr>();
+    QVERIFY(!task->liveKnown);
+    QVERIFY(!task->isLive);
+
+    QSignalSpy &told = live ? liveRecords : vodRecords;
+    QVERIFY(told.wait(60000));
+    QVERIFY(task->liveKnown);
+    QCOMPARE(task->isLive, live);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QCOMPARE(task->status, TaskStatus::SUCCESS);
+    QCOMPARE((live ? vodRecords : liveRecords).count(), 0);
+    QCOMPARE(task->videoPath(), QDir(saveDir()).filePath(name + (live ? ".ts" : ".mp4")));
+    QVERIFY(!task->videoMark.isEmpty());
+    // The stand-in's on-demand lines tell 1.50MB in all.
+    const QString size = live ? QStringLiteral("0MB") : QStringLiteral("1.50MB");
+    QCOMPARE(task->size, size);
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+    QCOMPARE(storedNumber(task->id, QStringLiteral("SELECT isLive FROM tbl_task WHERE id = ?")), live ? 1 : 0);
+    QCOMPARE(storedText(task->id, QStringLiteral("SELECT size FROM tbl_task WHERE id = ?")), size);
+    QCOMPARE(receivedArguments(), toProcessArguments(options));
 }
 
 void tst_Z3I8ZEService::failedCoverIsLogged()

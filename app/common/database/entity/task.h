@@ -34,10 +34,11 @@ public:
     QString id;
     QString url;
     bool isLive = false;
-    // Whether the live check told isLive. When it could not (the playlist
-    // that says was not to be had), isLive is a guess and does not decide
-    // the video's ending: the run's end settles both by the video it made
-    // (RunOutcome). Never stored, nor compared.
+    // Whether isLive is told. When the live check could not tell (the source,
+    // or the playlist that says, was not to be had), isLive is false and
+    // decides nothing: the run's first progress line tells, an on-demand or a
+    // recording line, else its end by the video it made (RunOutcome). Never
+    // stored, nor compared.
     bool liveKnown = true;
     std::optional<qint64> pid; // never stored
     // When the run's downloader was started (fileClockNow of task_files):
