@@ -2688,12 +2688,16 @@ void tst_Z3I8ZEService::kindToldByTheDownloader()
                                              &Z3I8ZEService::downloadProcessChanged));
     QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
                                               &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
     QStringList options = liveOrOnDemand(live, name);
     if (!live)
         options << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
     QElapsedTimer started;
     started.start();
     QVERIFY(m3u8Service()->download(options, parser));
+    // Those of the check are written by now.
+    const QString log = m3u8Service()->logger()->logFile();
+    const int errorsBefore = errorEntries(log);
     // The silence of a moment ago is not waited for again.
     if (source == "silent")
         QVERIFY2(started.elapsed() < M3U8MediaParser::kFetchTimeoutMs / 2, qPrintable(QString::number(started.elapsed())));
@@ -2719,6 +2723,8 @@ void tst_Z3I8ZEService::kindToldByTheDownloader()
     QCOMPARE(storedNumber(task->id, QStringLiteral("SELECT isLive FROM tbl_task WHERE id = ?")), live ? 1 : 0);
     QCOMPARE(storedText(task->id, QStringLiteral("SELECT size FROM tbl_task WHERE id = ?")), size);
     QCOMPARE(receivedArguments(), toProcessArguments(options));
+    // Its cover is cut from it (a second of a recording may give none).
+    QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, task) || errorEntries(log) > errorsBefore, 30000);
 }
 
 void tst_Z3I8ZEService::failedCoverIsLogged()

@@ -1397,6 +1397,21 @@
     </message>
 </context>
 <context>
+    <name>UntoldDownloadingTaskCard</name>
+    <message>
+        <source>Waiting for the downloader</source>
+        <translation>等待下载器</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>在文件夹中显示</translation>
+    </message>
+    <message>
+        <source>Remove task</source>
+        <translation>删除任务</translation>
+    </message>
+</context>
+<context>
     <name>VODDownloadingTaskCard</name>
     <message>
         <source>Show in folder</source>

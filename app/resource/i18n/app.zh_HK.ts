@@ -1397,6 +1397,21 @@
     </message>
 </context>
 <context>
+    <name>UntoldDownloadingTaskCard</name>
+    <message>
+        <source>Waiting for the downloader</source>
+        <translation>等待下載器</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>在資料夾中顯示</translation>
+    </message>
+    <message>
+        <source>Remove task</source>
+        <translation>刪除任務</translation>
+    </message>
+</context>
+<context>
     <name>VODDownloadingTaskCard</name>
     <message>
         <source>Show in folder</source>
