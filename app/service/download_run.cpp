@@ -22,6 +22,7 @@ void DownloadRun::begin(TaskFileRemover &remover, const QList<TaskPtr> &running)
     m_task->runStart = fileClockNow();
     m_task->namesBegunBeside.clear();
     m_task->tracksHeldOpen.clear();
+    m_task->videosHeldOpen.clear();
     m_task->runStopAsked.reset();
     m_task->runEnd.reset();
     // A download of "trip.part2" may start beside one of "trip" (its name

@@ -204,6 +204,8 @@ private slots:
     void untoldLiveCheck();
     void kindToldByTheDownloader_data();
     void kindToldByTheDownloader();
+    void videoIsTheFileItsRunWrote_data();
+    void videoIsTheFileItsRunWrote();
     void failedCoverIsLogged();
     void coverUsesProgramSetWhenDownloadEnds_data();
     void coverUsesProgramSetWhenDownloadEnds();
@@ -2725,6 +2727,105 @@ void tst_Z3I8ZEService::kindToldByTheDownloader()
     QCOMPARE(receivedArguments(), toProcessArguments(options));
     // Its cover is cut from it (a second of a recording may give none).
     QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, task) || errorEntries(log) > errorsBefore, 30000);
+}
+
+void tst_Z3I8ZEService::videoIsTheFileItsRunWrote_data()
+{
+    // How the downloader writes its video (STANDIN_WRITE_VIDEO): "part" as a
+    // Restart that carries on with the part its earlier run left in its
+    // temporary folder, "held" where it goes, "" at its end, unseen.
+    QTest::addColumn<QByteArray>("writes");
+    // The user copies a video to <name>.ts while it runs.
+    QTest::addColumn<bool>("userCopy");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("a Restart carrying on with its part, beside the user's copy") << QByteArray("part") << true << true;
+    QTest::newRow("written where it goes, beside the user's copy") << QByteArray("held") << true << true;
+    QTest::newRow("written at its end, beside the user's copy") << QByteArray() << true << false;
+    QTest::newRow("written at its end, alone") << QByteArray() << false << true;
+}
+
+// Its downloader tells progress in lines of neither known form, and its
+// live check told nothing: which ending it saved is known only by the file
+// its processes were seen writing, renamed into place or not, else by what
+// was written while it ran. Of two files it may have written, neither is
+// taken for its own: both stay, and it says so.
+void tst_Z3I8ZEService::videoIsTheFileItsRunWrote()
+{
+    QFETCH(QByteArray, writes);
+    QFETCH(bool, userCopy);
+    QFETCH(bool, finished);
+    const QString name = QStringLiteral("wrote ") + QString::fromLatin1(QTest::currentDataTag()).remove('\'').remove(',');
+    const QDir save(saveDir());
+    m_server->setBody("/wrote/master.m3u8", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
+    m_server->setStatus("/wrote/variant.m3u8", 503);
+    const auto untoldCheck = [this] {
+        return std::make_shared<M3U8MediaParser>(m_server->url("/wrote/master.m3u8").toString());
+    };
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finishedSpy(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    // As the download page asks, live real-time merge on.
+    const QStringList options = baseOptions(m_localVideo, name) << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
+
+    TaskPtr earlier;
+    QString partMark;
+    if (writes == "part") {
+        // The earlier run was cut short, its part left in its folder.
+        Scenario cut("vod", {{"STANDIN_PLAIN_PROGRESS", "1"}, {"STANDIN_WRITE_VIDEO", "part-cut"}});
+        QVERIFY(m3u8Service()->download(QStringList(options), untoldCheck()));
+        earlier = created.takeFirst().at(0).value<TaskPtr>();
+        QVERIFY(finishedSpy.wait(60000));
+        QCOMPARE(earlier->status, TaskStatus::FAILED);
+        partMark = fileMark(save.filePath(name + "/merged.part"));
+        QVERIFY(!partMark.isEmpty());
+        finishedSpy.clear();
+    }
+    Scenario standin("vod", {{"STANDIN_PLAIN_PROGRESS", "1"}, {"STANDIN_WRITE_VIDEO", writes}});
+    QVERIFY(m3u8Service()->download(earlier ? splitStoredCommand(earlier->command) : QStringList(options),
+                                    untoldCheck(), earlier));
+    QCOMPARE(created.count(), 1);
+    const TaskPtr task = created.takeFirst().at(0).value<TaskPtr>();
+    QVERIFY(!task->liveKnown);
+    const QString video = save.filePath(name + ".mp4");
+    const QString copy = save.filePath(name + ".ts");
+    if (userCopy) {
+        fileClockAfterTick(); // a copy made during the run, as its times tell
+        QVERIFY(QFile::copy(m_localVideo, copy));
+    }
+    QVERIFY(finishedSpy.wait(60000));
+    QCOMPARE(finishedSpy.at(0).at(1).toBool(), finished);
+    QVERIFY(QFileInfo::exists(video));
+    QCOMPARE(QFileInfo::exists(copy), userCopy);
+    if (finished) {
+        QCOMPARE(task->status, TaskStatus::SUCCESS);
+        QCOMPARE(task->videoPath(), video);
+        QVERIFY(!task->isLive);
+        QVERIFY(isFileOfMark(video, task->videoMark));
+        if (!partMark.isEmpty())
+            QVERIFY(task->videoMark.startsWith(partMark + ':'));
+        QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, task), 30000);
+        // "Remove file" takes the video it saved, never the user's copy.
+        downloadTaskService()->removedSuccessTask(task, true);
+    } else {
+        QCOMPARE(task->status, TaskStatus::FAILED);
+        QVERIFY(task->videoMark.isEmpty());
+        const QString told = finishedSpy.at(0).at(2).toString();
+        QVERIFY2(told.contains('"' + name + ".mp4\"") && told.contains('"' + name + ".ts\"")
+                     && told.contains("both are kept"),
+                 qPrintable(told));
+        QCOMPARE(RunOutcome::toldFailure(*task), RunOutcome::failureMessage(task->fileName, told));
+        downloadTaskService()->removeFailedTask(task, true);
+    }
+    QVERIFY(removalsDone());
+    QCOMPARE(QFileInfo::exists(video), !finished);
+    QCOMPARE(QFileInfo::exists(copy), userCopy);
+    QCOMPARE(kept.count(), 0);
+    QFile::remove(video);
+    QFile::remove(copy);
+    if (earlier)
+        downloadTaskService()->removeFailedTask(earlier, true);
+    QVERIFY(removalsDone());
 }
 
 void tst_Z3I8ZEService::failedCoverIsLogged()

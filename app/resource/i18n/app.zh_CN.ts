@@ -1464,6 +1464,10 @@
         <translation>下载失败</translation>
     </message>
     <message>
+        <source>both &quot;%1&quot; and &quot;%2&quot; were written while it ran, and which one it saved cannot be told: both are kept</source>
+        <translation>运行期间写入了&quot;%1&quot;和&quot;%2&quot;两个文件，无法判断它保存的是哪一个：两个都已保留</translation>
+    </message>
+    <message>
         <source>the downloader ended with status %1 and saved no video</source>
         <translation>下载器以状态 %1 结束，未保存视频</translation>
     </message>

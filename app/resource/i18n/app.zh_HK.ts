@@ -1464,6 +1464,10 @@
         <translation>下載失敗</translation>
     </message>
     <message>
+        <source>both &quot;%1&quot; and &quot;%2&quot; were written while it ran, and which one it saved cannot be told: both are kept</source>
+        <translation>執行期間寫入了&quot;%1&quot;和&quot;%2&quot;兩個檔案，無法判斷它儲存的是哪一個：兩個都已保留</translation>
+    </message>
+    <message>
         <source>the downloader ended with status %1 and saved no video</source>
         <translation>下載器以狀態 %1 結束，未儲存影片</translation>
     </message>

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QMetaType>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +57,12 @@ public:
     // open while it ran, and when its stop was asked and its downloader's
     // group had ended (fileClockNow). Never stored, nor compared.
     QStringList tracksHeldOpen;
+    // What tells the video its run saved from another file of its names: the
+    // identities (fileIdentity of task_files) of the files its downloader's
+    // processes were seen holding open in its temporary folder or at the
+    // places of its video; a part renamed into place keeps its identity.
+    // Never stored, nor compared.
+    QSet<QString> videosHeldOpen;
     std::optional<qint64> runStopAsked;
     std::optional<qint64> runEnd;
     QString fileName;
