@@ -602,12 +602,8 @@ void TaskCardView::_release(TaskCardBase *card, int kind)
 void TaskCardView::_rowKindChanged(TaskRow *row, int formerKind)
 {
     TaskCardBase *card = m_cardOfRow.value(row);
-    const qsizetype stops = card ? card->keyboardStops().size() : 0;
-    TaskCardFocus::Handover focus = m_focus.takeFrom([row](const TaskRow &candidate) { return &candidate == row; });
-    // The control at the card's end stays the one at its end: the new card
-    // may have more of them between.
-    if (focus.index >= 0 && focus.control == stops - 1)
-        focus.control = -1;
+    const TaskCardFocus::Handover focus =
+        m_focus.takeFrom([row](const TaskRow &candidate) { return &candidate == row; });
     if (card)
         _release(card, formerKind);
     _layoutRowsFor(_sizingWidth());
