@@ -72,7 +72,8 @@ StreamList M3U8MediaParser::streamList()
 
 std::optional<bool> M3U8MediaParser::isLive()
 {
-    return exceptionTracebackHandler(QStringLiteral("download"), std::optional<bool>(false)).call([this] {
+    // A playlist that could not be had tells nothing of the stream either.
+    return exceptionTracebackHandler(QStringLiteral("download"), std::optional<bool>()).call([this] {
         const auto source = loadOnce(m_m3u8);
         if (!source->playlist.isMultivariant())
             return std::optional<bool>(!source->playlist.endList);

@@ -130,9 +130,9 @@ public:
     // getStreamInfos() with the reason of a failed load or of a source that
     // names no stream; a thrown failure is logged as getStreamInfos() logs it.
     virtual StreamList streamList();
-    // Whether the stream is live; none when the source was read but does not
-    // tell (the playlist that would say could not be fetched). Never throws in
-    // a parser kind (false when the source itself cannot be loaded).
+    // Whether the stream is live; none when nothing tells: the source, or
+    // the playlist that would say, could not be loaded or read (a failure is
+    // logged to "download"). Never throws in a parser kind.
     virtual std::optional<bool> isLive();
 
     // Union test over every registered kind's suffixes.

@@ -71,7 +71,8 @@ StreamList MPDMediaParser::streamList()
 
 std::optional<bool> MPDMediaParser::isLive()
 {
-    return exceptionTracebackHandler(QStringLiteral("download"), std::optional<bool>(false)).call([this] {
+    // A manifest that could not be had tells nothing of the stream either.
+    return exceptionTracebackHandler(QStringLiteral("download"), std::optional<bool>()).call([this] {
         return std::optional<bool>(loadOnce(m_mpd)->type == QLatin1String("dynamic"));
     });
 }

@@ -473,6 +473,15 @@ void DownloadingTaskCardBase::_initCommonLayout(const QList<QWidget *> &buttons)
     vBoxLayout->addWidget(progressBar);
 }
 
+void DownloadingTaskCardBase::_removeUnlessEnded(bool deleteFile)
+{
+    if (!task->isRunning())
+        return;
+    const TaskPtr removed = task;
+    removeRunningTask(removed, deleteFile);
+    emit deleted(removed);
+}
+
 void DownloadingTaskCardBase::_onOpenButtonClicked()
 {
     // An unusable name would point at the save folder itself or above it.
@@ -542,11 +551,50 @@ void VODDownloadingTaskCard::setInfo(const VODDownloadProgressInfo &info)
 
 void VODDownloadingTaskCard::removeTask(bool deleteFile)
 {
-    if (!task->isRunning())
-        return;
-    const TaskPtr removed = task;
-    removeRunningTask(removed, deleteFile);
-    emit deleted(removed);
+    _removeUnlessEnded(deleteFile);
+}
+
+// ---------------------------------------------------------------- UntoldDownloadingTaskCard
+
+UntoldDownloadingTaskCard::UntoldDownloadingTaskCard(const TaskPtr &task, QWidget *parent)
+    : DownloadingTaskCardBase(task, parent)
+    , statusIcon(new DotInfoBadge(this, lumetta::InfoLevel::INFOAMTION))
+    , statusLabel(
+          new CaptionLabel(QCoreApplication::translate("UntoldDownloadingTaskCard", "Waiting for the downloader")))
+{
+    _initWidget();
+}
+
+void UntoldDownloadingTaskCard::_initWidget()
+{
+    statusIcon->setFixedSize(kTaskStatusDotSize);
+    _initCommonWidgets(QCoreApplication::translate("UntoldDownloadingTaskCard", "Show in folder"),
+                       QCoreApplication::translate("UntoldDownloadingTaskCard", "Remove task"));
+    _initLayout();
+    connect(openFolderButton, &QAbstractButton::clicked, this, &UntoldDownloadingTaskCard::_onOpenButtonClicked);
+    connect(deleteButton, &QAbstractButton::clicked, this, &UntoldDownloadingTaskCard::_onDeleteButtonClicked);
+}
+
+void UntoldDownloadingTaskCard::_initLayout()
+{
+    _useHeldStyleSheets(_commonWidgets() << statusIcon << statusLabel);
+    // The buttons stand where an on-demand card has them.
+    _initCommonLayout({openFolderButton, deleteButton});
+    // As tall as the figures with icons: the card keeps its height, and its
+    // buttons their place, when its kind's card takes over.
+    QWidget *status = _figure(statusIcon, statusLabel, Qt::AlignVCenter);
+    status->setMinimumHeight(kTaskFigureIconSize.height());
+    infoLayout->addWidget(status);
+    // No speed is told before a progress line.
+    speedIcon->setParent(this);
+    speedLabel->setParent(this);
+    speedIcon->hide();
+    speedLabel->hide();
+}
+
+void UntoldDownloadingTaskCard::removeTask(bool deleteFile)
+{
+    _removeUnlessEnded(deleteFile);
 }
 
 // ---------------------------------------------------------------- LiveDownloadingTaskCard

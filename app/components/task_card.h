@@ -206,6 +206,9 @@ protected:
     QList<QWidget *> _commonWidgets() const;
     // The progress bar empty, without sliding there from another task's value.
     void _clearProgress();
+    // Removes the task as its Delete does, unless it has ended meanwhile:
+    // its end moves the card instead.
+    void _removeUnlessEnded(bool deleteFile);
 
 protected slots:
     // The temporary folder: <save folder>/<file name>; nothing when it is missing.
@@ -273,6 +276,26 @@ private:
     // The state label, dot and bar colour of recording or waiting, or of
     // stopping once its stop began (its stop button then not pressable).
     void _showRecording(bool recording);
+};
+
+// A running download whose live check told nothing, until its downloader's
+// first progress line tells whether it is a recording: it claims neither
+// kind, shows no figures of one, and offers no stop.
+class UntoldDownloadingTaskCard : public DownloadingTaskCardBase
+{
+    Q_OBJECT
+public:
+    explicit UntoldDownloadingTaskCard(const TaskPtr &task, QWidget *parent = nullptr);
+
+    // Ignored once the task has ended: its end moves the card instead.
+    void removeTask(bool deleteFile = false) override;
+
+    DotInfoBadge *statusIcon;
+    CaptionLabel *statusLabel;
+
+private:
+    void _initWidget();
+    void _initLayout();
 };
 
 // What the finished and the failed card share: the name over the creation

@@ -22,10 +22,25 @@ bool isWarningChunk(const QString &chunk)
     return chunk.contains(QLatin1String("WARN"));
 }
 
-std::optional<VODDownloadProgressInfo> parseVodProgress(const QString &chunk)
+namespace {
+
+const QRegularExpression &vodPattern()
 {
     static const QRegularExpression pattern(QString::fromLatin1(kVodProgressPattern));
-    const QRegularExpressionMatch m = pattern.match(chunk);
+    return pattern;
+}
+
+const QRegularExpression &livePattern()
+{
+    static const QRegularExpression pattern(QString::fromLatin1(kLiveProgressPattern));
+    return pattern;
+}
+
+} // namespace
+
+std::optional<VODDownloadProgressInfo> parseVodProgress(const QString &chunk)
+{
+    const QRegularExpressionMatch m = vodPattern().match(chunk);
     if (!m.hasMatch())
         return std::nullopt;
     VODDownloadProgressInfo info;
@@ -40,8 +55,7 @@ std::optional<VODDownloadProgressInfo> parseVodProgress(const QString &chunk)
 
 std::optional<LiveDownloadProgressInfo> parseLiveProgress(const QString &chunk)
 {
-    static const QRegularExpression pattern(QString::fromLatin1(kLiveProgressPattern));
-    const QRegularExpressionMatch m = pattern.match(chunk);
+    const QRegularExpressionMatch m = livePattern().match(chunk);
     if (!m.hasMatch())
         return std::nullopt;
     LiveDownloadProgressInfo info;
@@ -51,6 +65,17 @@ std::optional<LiveDownloadProgressInfo> parseLiveProgress(const QString &chunk)
     info.percent = m.captured(5).toInt();
     info.speed = rewriteSpeedUnit(m.captured(6));
     return info;
+}
+
+std::optional<bool> firstProgressIsLive(const QString &chunk)
+{
+    const QRegularExpressionMatch vod = vodPattern().match(chunk);
+    const QRegularExpressionMatch live = livePattern().match(chunk);
+    if (!vod.hasMatch() && !live.hasMatch())
+        return std::nullopt;
+    if (!vod.hasMatch() || !live.hasMatch())
+        return live.hasMatch();
+    return live.capturedStart() < vod.capturedStart();
 }
 
 QString DownloaderErrorLines::reasonOf(QStringView line)

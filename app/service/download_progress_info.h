@@ -60,6 +60,9 @@ bool isWarningChunk(const QString &chunk);
 // The first match of each form in a chunk, already unit-rewritten.
 std::optional<VODDownloadProgressInfo> parseVodProgress(const QString &chunk);
 std::optional<LiveDownloadProgressInfo> parseLiveProgress(const QString &chunk);
+// Whether the chunk's first progress line, of either form, is a recording's;
+// none when it holds none.
+std::optional<bool> firstProgressIsLive(const QString &chunk);
 
 // The downloader says why it gives up in lines of their own, "ERROR: " and the
 // reason, often a few lines before its end. Reads one downloader's output

@@ -22,6 +22,7 @@ void DownloadRun::begin(TaskFileRemover &remover, const QList<TaskPtr> &running)
     m_task->runStart = fileClockNow();
     m_task->namesBegunBeside.clear();
     m_task->tracksHeldOpen.clear();
+    m_task->videosHeldOpen.clear();
     m_task->runStopAsked.reset();
     m_task->runEnd.reset();
     // A download of "trip.part2" may start beside one of "trip" (its name
@@ -48,6 +49,14 @@ QString DownloadRun::readOutput()
     m_journal.lookForMarks(*m_task);
     m_openFiles.lookAt(*m_task, m_group);
     return chunk;
+}
+
+void DownloadRun::tellKind(bool live)
+{
+    m_task->isLive = live;
+    m_task->liveKnown = true;
+    // Should this program be killed now, the next start knows a recording.
+    m_journal.kindTold(*m_task);
 }
 
 void DownloadRun::ended()

@@ -46,6 +46,9 @@ public:
     // the record looks for the marks of what the run made meanwhile, and the
     // run for the track files its downloader holds open.
     QString readOutput();
+    // Its downloader told what the run is, where its live check could not:
+    // a recording or not, on its task and in its record.
+    void tellKind(bool live);
     // The user stopped its recording, or a quit ended it as a stop: what it
     // made is decided once its downloader has ended, its merge done.
     void stop() { m_stopped = true; }

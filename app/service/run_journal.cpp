@@ -388,6 +388,17 @@ void RunJournal::lookForMarks(const Task &task)
         append(runLine(run.record));
 }
 
+void RunJournal::kindTold(const Task &task)
+{
+    const auto it = m_runs.find(task.id);
+    if (it == m_runs.end())
+        return;
+    it->record.isLive = task.isLive;
+    it->record.liveKnown = task.liveKnown;
+    it->nextLook = QDeadlineTimer(0);
+    append(runLine(it->record));
+}
+
 void RunJournal::ended(const Task &task)
 {
     Run &run = m_runs[task.id];

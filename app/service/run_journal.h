@@ -73,6 +73,9 @@ public:
     // folder (when its run made it) and of a recording's video as its run
     // writes them, recorded once they are there.
     void lookForMarks(const Task &task);
+    // Its downloader told whether the run records, where its live check
+    // could not: recorded now, and a recording's video looked for again.
+    void kindTold(const Task &task);
     // The run ended: its record as it is now, to be stored.
     void ended(const Task &task);
     // The task is stored, or deleted: nothing of its run is kept any more.

@@ -68,7 +68,7 @@ struct RunOpenFiles::Look
     QMutex mutex;
     QWaitCondition done;
     State state = State::Queued;
-    QStringList marks;
+    Held held;
 };
 
 RunOpenFiles::RunOpenFiles() = default;
@@ -83,44 +83,63 @@ RunOpenFiles::~RunOpenFiles()
     }
 }
 
-QStringList RunOpenFiles::tracksHeldOpen(const Task &task, qint64 leader)
+RunOpenFiles::Held RunOpenFiles::heldOpen(const Task &task, qint64 leader)
 {
-    QStringList marks;
+    Held held;
     if (leader <= 0 || !isSafeChildName(task.fileName))
-        return marks;
+        return held;
     const QString folder = QFileInfo(task.saveFolder).canonicalFilePath();
     if (folder.isEmpty())
-        return marks;
+        return held;
     const QByteArray inFolder = QFile::encodeName(folder) + '/';
-    const QString video = QFileInfo(task.videoPath()).fileName();
     const SaveFolderRule rule = SaveFolderRule::of(folder);
+    QStringList videos;
+    for (const QString &path : runVideoPaths(task))
+        videos << QFileInfo(path).fileName();
+    const auto isVideo = [&](const QString &name) {
+        return std::any_of(videos.cbegin(), videos.cend(), [&](const QString &video) { return rule.isSameName(name, video); });
+    };
+    const auto addTrack = [&held](const QString &path) {
+        const QString mark = fileMark(path);
+        if (!mark.isEmpty() && !held.tracks.contains(mark))
+            held.tracks << mark;
+    };
+    // One look at each: a run with many download threads holds many segments.
+    const auto addVideo = [&held](const QString &path) {
+        if (const QString identity = fileIdentity(path); !identity.isEmpty())
+            held.videos.insert(identity);
+    };
     QSet<QByteArray> seen;
     for (const qint64 process : processTree(leader)) {
         for (const QByteArray &target : openFiles(process)) {
-            // Only what lies right in the folder: a segment in the run's
-            // temporary folder is no track.
-            if (!target.startsWith(inFolder) || target.indexOf('/', inFolder.size()) >= 0 || seen.contains(target))
+            if (!target.startsWith(inFolder) || seen.contains(target))
                 continue;
             seen.insert(target);
             const QString path = QFile::decodeName(target);
             const QString name = path.mid(folder.size() + 1);
-            // Its video goes by its own mark.
-            if (rule.isSameName(name, video) || !isRunOutputName(task, name, rule))
+            // Beneath its temporary folder: a segment, or the part its merge
+            // writes and then renames into place.
+            if (const qsizetype slash = name.indexOf(QLatin1Char('/')); slash >= 0) {
+                if (rule.isSameName(name.left(slash), task.fileName))
+                    addVideo(path);
                 continue;
-            const QString mark = fileMark(path);
-            if (!mark.isEmpty() && !marks.contains(mark))
-                marks << mark;
+            }
+            if (isVideo(name))
+                addVideo(path);
+            else if (isRunOutputName(task, name, rule))
+                addTrack(path);
         }
     }
-    return marks;
+    return held;
 }
 
-void RunOpenFiles::note(Task &task, const QStringList &marks)
+void RunOpenFiles::note(Task &task, const Held &held)
 {
-    for (const QString &mark : marks) {
+    for (const QString &mark : held.tracks) {
         if (!task.tracksHeldOpen.contains(mark))
             task.tracksHeldOpen << mark;
     }
+    task.videosHeldOpen.unite(held.videos);
 }
 
 void RunOpenFiles::lookAt(Task &task, qint64 leader)
@@ -129,7 +148,7 @@ void RunOpenFiles::lookAt(Task &task, qint64 leader)
         QMutexLocker locker(&m_look->mutex);
         if (m_look->state != Look::State::Done)
             return;
-        note(task, m_look->marks);
+        note(task, m_look->held);
         locker.unlock();
         m_look.reset();
     }
@@ -147,9 +166,9 @@ void RunOpenFiles::lookAt(Task &task, qint64 leader)
                 return;
             look->state = Look::State::Running;
         }
-        QStringList marks = tracksHeldOpen(*seen, leader);
+        Held held = heldOpen(*seen, leader);
         QMutexLocker locker(&look->mutex);
-        look->marks = std::move(marks);
+        look->held = std::move(held);
         look->state = Look::State::Done;
         look->done.wakeAll();
     });
@@ -170,7 +189,7 @@ void RunOpenFiles::finish(Task &task)
     }
     while (look->state == Look::State::Running)
         look->done.wait(&look->mutex);
-    note(task, look->marks);
+    note(task, look->held);
 }
 
 } // namespace cadmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <QSet>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -13,10 +14,12 @@ class Task;
 // Looks, now and then while a run's downloader works, at the files its
 // processes hold open: the track files among them that lie beside its video
 // (isRunOutputName of task_files) are noted on its task by their marks
-// (Task::tracksHeldOpen), as written by the run. Seen, not told by a name:
-// a file of such a name the user makes meanwhile is not among them. The
-// look reads the process table on the pool, one at a time; what it saw is
-// noted at the next look or at finish(). Used on one thread.
+// (Task::tracksHeldOpen), as written by the run, and so are the files in its
+// temporary folder and at the places of its video (Task::videosHeldOpen),
+// one of which becomes the video it saves, renamed into place or not. Seen,
+// not told by a name: a file of such a name the user makes meanwhile is not
+// among them. The look reads the process table on the pool, one at a time;
+// what it saw is noted at the next look or at finish(). Used on one thread.
 class RunOpenFiles
 {
 public:
@@ -39,14 +42,21 @@ public:
     // is decided.
     void finish(Task &task);
 
-    // The marks of the run's track files that the processes of `leader`
-    // hold open now. Any thread.
-    static QStringList tracksHeldOpen(const Task &task, qint64 leader);
+    // The files of the run that the processes of `leader` hold open now: its
+    // tracks, and what may be its video. Any thread.
+    struct Held
+    {
+        // Their marks (fileMark).
+        QStringList tracks;
+        // Their identities (fileIdentity).
+        QSet<QString> videos;
+    };
+    static Held heldOpen(const Task &task, qint64 leader);
 
 private:
     struct Look;
 
-    static void note(Task &task, const QStringList &marks);
+    static void note(Task &task, const Held &held);
 
     std::shared_ptr<Look> m_look;
     QDeadlineTimer m_nextLook{0};

@@ -51,29 +51,81 @@ RunOutcome RunOutcome::decide(QProcess::ExitStatus status, int exitCode, const V
     return outcome;
 }
 
+namespace {
+
+// Whether its run's processes were seen holding the file at `path` open,
+// there or where it was before it was renamed into place.
+bool seenWritten(const Task &task, const QString &path)
+{
+    const QString identity = fileIdentity(path);
+    return !identity.isEmpty() && task.videosHeldOpen.contains(identity);
+}
+
+// Whether the entry at `path` was made, written or renamed into place
+// since its run began.
+bool changedDuringRun(const Task &task, const QString &path)
+{
+    const std::optional<qint64> changed = fileChangeNs(path);
+    return task.runStart && changed && *changed > *task.runStart;
+}
+
+// Which of the places its run's video may have holds the one it wrote.
+struct Choice
+{
+    // The other ending than its merge flags name for its kind as it stands.
+    bool other = false;
+    // Two files it may have written, neither seen written by it.
+    bool neither = false;
+
+    // The file its merge flags name.
+    bool isNamed() const { return !other && !neither; }
+};
+
+Choice runVideo(const Task &task)
+{
+    const QString namedPath = task.videoPath();
+    const QString otherPath = untoldVideoPath(task);
+    // Where its kind is told, one of the other ending is another's (the
+    // user's copy made meanwhile), never taken for the run's.
+    if (otherPath.isEmpty() || !RunOutcome::Video::at(otherPath).there)
+        return {};
+    // Of two files of its names, the run's is the one its processes were
+    // seen writing; where none was seen, the one made during the run.
+    // Nothing of either name was there at the run's start (the clash check
+    // saw to it).
+    const bool namedThere = RunOutcome::Video::at(namedPath).there;
+    if (namedThere && seenWritten(task, namedPath))
+        return {};
+    if (seenWritten(task, otherPath))
+        return {true, false};
+    const bool otherMade = changedDuringRun(task, otherPath);
+    if (!namedThere || !otherMade || !changedDuringRun(task, namedPath))
+        return {otherMade, false};
+    // Either may be the user's copy.
+    return {false, true};
+}
+
+} // namespace
+
 RunOutcome RunOutcome::of(const Task &task, QProcess::ExitStatus status, int exitCode, bool stopped,
                           const QString &lastErrorLine)
 {
     if (status != QProcess::NormalExit)
         return decide(status, exitCode, Video(), stopped, lastErrorLine);
-    // The file its merge flags name: where the live check told the ending,
-    // one of the other ending is another's (the user's copy made meanwhile),
-    // never taken for the run's.
-    const Video named = Video::at(task.videoPath());
-    if (task.liveKnown || named.there) {
-        RunOutcome outcome = decide(status, exitCode, named, stopped, lastErrorLine);
-        if (!task.liveKnown)
-            outcome.m_live = task.isLive;
+    const Choice choice = runVideo(task);
+    if (choice.neither) {
+        RunOutcome outcome;
+        outcome.m_exitCode = exitCode;
+        outcome.m_error =
+            QCoreApplication::translate("Z3I8ZEService", "both \"%1\" and \"%2\" were written while it ran, and "
+                                                         "which one it saved cannot be told: both are kept")
+                .arg(QFileInfo(task.videoPath()).fileName(), QFileInfo(untoldVideoPath(task)).fileName());
         return outcome;
     }
-    // Nothing of either ending was there at the run's start (the clash
-    // check saw to it): a file of the other one born since is the run's.
-    const QString otherPath = untoldVideoPath(task);
-    const std::optional<qint64> born = fileBirthNs(otherPath);
-    if (otherPath.isEmpty() || !task.runStart || !born || *born <= *task.runStart)
-        return decide(status, exitCode, named, stopped, lastErrorLine);
-    RunOutcome outcome = decide(status, exitCode, Video::at(otherPath), stopped, lastErrorLine);
-    outcome.m_live = !task.isLive;
+    RunOutcome outcome = decide(status, exitCode, Video::at(choice.other ? untoldVideoPath(task) : task.videoPath()),
+                                stopped, lastErrorLine);
+    if (!task.liveKnown)
+        outcome.m_live = choice.other ? !task.isLive : task.isLive;
     return outcome;
 }
 
@@ -155,8 +207,10 @@ QString RunOutcome::cutRecordingLine(const QString &fileName, bool closed)
 void RunOutcome::settleVideo(Task &task)
 {
     // Which file it is: only that one goes with the task, never a later one
-    // of its name. None for a name that names no entry of its own.
-    if (!isSafeChildName(task.fileName))
+    // of its name. None for a name that names no entry of its own, nor,
+    // while its kind is untold, when the file its flags name is not known to
+    // be the one its run wrote.
+    if (!isSafeChildName(task.fileName) || (!task.liveKnown && !runVideo(task).isNamed()))
         task.videoMark.clear();
     else
         task.videoMark = settledFileMark(task.videoPath());

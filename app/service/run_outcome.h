@@ -13,10 +13,12 @@ class Task;
 // stopped): a finished download when its video is there and holds
 // something, whatever the status; else a failure, and why in the words its
 // end is told in. Its video is the file its merge flags name
-// (Task::videoPath); where its live check could not tell which ending that
-// is (Task::liveKnown), the file of the other ending born during the run,
-// when none of the flags' is there. The one place that decides it, and that
-// owns those words. Any thread.
+// (Task::videoPath). Where its kind is untold (Task::liveKnown) and a file
+// of the other kind's ending is there too, it is the one of the two its
+// processes were seen writing (Task::videosHeldOpen), else the one made,
+// written or renamed into place during the run; of two such, neither: it
+// fails, and both stay. The one place that decides it, and that owns those
+// words. Any thread.
 class RunOutcome
 {
 public:
@@ -87,7 +89,8 @@ public:
     // and only that very folder (its mark is taken).
     static void settleTmpFolder(Task &task);
     // The same for the video its run wrote (Task::videoMark), when it is
-    // there, as the run left it.
+    // there, as the run left it; while its kind is untold, only when that
+    // file is known to be the one of its two names its run wrote.
     static void settleVideo(Task &task);
 
 private:

@@ -230,6 +230,26 @@ QString settledFileMark(const QString &path)
     return markAt(path, false, true);
 }
 
+QString fileIdentity(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    struct statx st = {};
+    if (path.isEmpty()
+        || ::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW,
+                   STATX_TYPE | STATX_INO | STATX_BTIME, &st)
+            != 0
+        || !S_ISREG(st.stx_mode) || !(st.stx_mask & STATX_BTIME))
+        return QString();
+    // Many a look: no formatting of its own.
+    return QString::number(quint64(makedev(st.stx_dev_major, st.stx_dev_minor))) + QLatin1Char(':')
+        + QString::number(quint64(st.stx_ino)) + QLatin1Char(':')
+        + QString::number(qint64(st.stx_btime.tv_sec) * 1000 * kNsPerMs + st.stx_btime.tv_nsec);
+#else
+    Q_UNUSED(path)
+    return QString();
+#endif
+}
+
 std::optional<qint64> fileBirthNs(const QString &path)
 {
 #ifdef Q_OS_LINUX
@@ -437,6 +457,29 @@ QString untoldVideoPath(const Task &task)
     other.isLive = !task.isLive;
     const QString path = other.videoPath();
     return path == task.videoPath() ? QString() : path;
+}
+
+QStringList runVideoPaths(const Task &task)
+{
+    QStringList paths{task.videoPath()};
+    if (const QString other = untoldVideoPath(task); !other.isEmpty())
+        paths << other;
+    return paths;
+}
+
+std::optional<qint64> fileChangeNs(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    struct statx st = {};
+    if (path.isEmpty()
+        || ::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_CTIME, &st) != 0
+        || !(st.stx_mask & STATX_CTIME))
+        return std::nullopt;
+    return qint64(st.stx_ctime.tv_sec) * 1000 * kNsPerMs + st.stx_ctime.tv_nsec;
+#else
+    Q_UNUSED(path)
+    return std::nullopt;
+#endif
 }
 
 bool isRunOutputName(const Task &task, const QString &entry, const SaveFolderRule &rule)

@@ -39,6 +39,12 @@ QString fileMark(const QString &path);
 // (the same entry, its content rewritten) no longer matches.
 QString settledFileMark(const QString &path);
 
+// What tells the regular file at `path`, not through a link, from any other
+// while this program runs, also once it is renamed on its disk: its device,
+// inode and birth time, read by one look at it. Empty where the file system
+// keeps no birth time: a freed inode number is handed out again at once.
+QString fileIdentity(const QString &path);
+
 // The birth time of the regular file at `path`, not through a link, in
 // nanoseconds since the epoch (as fileClockNow gives the time), where the
 // file system keeps it.
@@ -132,6 +138,14 @@ qint64 fileClockAfterTick();
 // the video of the other answer, when its merge flags give that one another
 // ending; else empty.
 QString untoldVideoPath(const Task &task);
+// The places its run's video may have: the one its merge flags name, and
+// untoldVideoPath where there is one.
+QStringList runVideoPaths(const Task &task);
+
+// The time the entry at `path` last changed, not through a link, in
+// nanoseconds since the epoch (as fileClockNow gives the time): its
+// content, or its name or place (a rename into place stamps it).
+std::optional<qint64> fileChangeNs(const QString &path);
 
 // Whether the downloader writes the entry `entry` for the task beside its
 // temporary folder: its video (Task::videoPath) or a subtitle or audio track

@@ -141,9 +141,9 @@ void Z3I8ZEService::_setupEnv(QProcess *process) const
 
 void Z3I8ZEService::_onLiveInfoFetched(std::optional<bool> isLive, const TaskPtr &task, QEventLoop *eventLoop)
 {
-    // Not told, it is taken for live, as a stream that is still being
-    // written is; which video the run makes tells at its end (RunOutcome).
-    task->isLive = isLive.value_or(true);
+    // Not told, it is neither: its downloader's first progress line tells,
+    // else the video its run makes (RunOutcome).
+    task->isLive = isLive.value_or(false);
     task->liveKnown = isLive.has_value();
     eventLoop->quit();
 }
@@ -268,14 +268,14 @@ bool Z3I8ZEService::probeLive(const TaskPtr &task, const std::shared_ptr<MediaPa
         const std::optional<bool> live = parser->isLive();
         return live ? QVariant(*live) : QVariant();
     });
-    // The failure handler ends the wait as well: a probe that fails leaves the task on-demand.
+    // A probe that fails has told nothing either.
     return wait.forFuture(
         future,
         [this, task, &wait](const QVariant &result) {
             _onLiveInfoFetched(result.isNull() ? std::nullopt : std::optional<bool>(result.toBool()), task,
                                wait.loop());
         },
-        {});
+        [this, task, &wait](const FutureFailed &) { _onLiveInfoFetched(std::nullopt, task, wait.loop()); });
 }
 
 bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const
@@ -462,6 +462,13 @@ void Z3I8ZEService::_onDownloadMessage(QProcess *process, const TaskPtr &task,
     if (isWarningChunk(chunk))
         return;
 
+    // A run whose live check told nothing is what its first progress line is.
+    if (!task->liveKnown) {
+        const std::optional<bool> live = firstProgressIsLive(chunk);
+        if (!live)
+            return;
+        run->tellKind(*live);
+    }
     if (!task->isLive) {
         const auto info = parseVodProgress(chunk);
         if (!info)

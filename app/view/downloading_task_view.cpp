@@ -35,6 +35,8 @@ DownloadingTaskView::DownloadingTaskView(QWidget *parent)
 TaskCardBase *DownloadingTaskView::createCard(const TaskPtr &task)
 {
     // Made on the list, which holds the sheets the card's widgets share.
+    if (!task->liveKnown)
+        return new UntoldDownloadingTaskCard(task, this);
     if (task->isLive)
         return new LiveDownloadingTaskCard(task, this);
     return new VODDownloadingTaskCard(task, this);
@@ -42,7 +44,16 @@ TaskCardBase *DownloadingTaskView::createCard(const TaskPtr &task)
 
 int DownloadingTaskView::cardKind(const TaskRow &row) const
 {
-    return row.isLive() ? 1 : 0;
+    if (m_untold.contains(&row) || (row.task && !row.task->liveKnown))
+        return Untold;
+    return row.isLive() ? Live : OnDemand;
+}
+
+void DownloadingTaskView::_rowAdded(const TaskRow &row)
+{
+    TaskCardView::_rowAdded(row);
+    if (row.task && !row.task->liveKnown)
+        m_untold.insert(&row);
 }
 
 template<typename Card, typename Info>
@@ -52,8 +63,39 @@ void DownloadingTaskView::_setProgress(const TaskPtr &task, const Info &info)
     if (!row)
         return;
     m_progress.insert(row, info);
+    // Its first record tells what the download is.
+    if (m_untold.contains(row))
+        _showToldKinds();
     if (auto *card = qobject_cast<Card *>(findCard(task)))
         card->setInfo(info);
+}
+
+void DownloadingTaskView::_showToldKinds()
+{
+    const QSet<const TaskRow *> untold = m_untold;
+    for (const TaskRow *shown : untold) {
+        if (!shown->task->liveKnown)
+            continue;
+        auto *row = const_cast<TaskRow *>(shown);
+        if (TaskCardBase *card = findCard(row->task)) {
+            const QList<QWidget *> &controls = card->controls();
+            if (std::any_of(controls.cbegin(), controls.cend(), [](QWidget *c) { return c->underMouse(); })) {
+                for (QWidget *control : controls)
+                    control->installEventFilter(this);
+                continue;
+            }
+        }
+        m_untold.remove(row);
+        _rowKindChanged(row, Untold);
+    }
+}
+
+bool DownloadingTaskView::eventFilter(QObject *watched, QEvent *e)
+{
+    // Queued: the pointer may have gone to another control of the same card.
+    if (e->type() == QEvent::Leave && !m_untold.isEmpty())
+        QMetaObject::invokeMethod(this, &DownloadingTaskView::_showToldKinds, Qt::QueuedConnection);
+    return TaskCardView::eventFilter(watched, e);
 }
 
 void DownloadingTaskView::setProgress(const TaskPtr &task, const VODDownloadProgressInfo &info)
@@ -83,6 +125,7 @@ void DownloadingTaskView::_bindCard(TaskCardBase *card, const TaskRow &row)
 void DownloadingTaskView::_rowRemoved(const TaskRow &row)
 {
     m_progress.remove(&row);
+    m_untold.remove(&row);
 }
 
 } // namespace cadmora

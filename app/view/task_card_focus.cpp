@@ -35,6 +35,15 @@ void TaskCardFocus::adoptCard(TaskCardBase *card)
                      });
 }
 
+int TaskCardFocus::stopOf(const TaskCardBase *card, QWidget *control)
+{
+    const QList<QWidget *> stops = card->keyboardStops();
+    const int stop = qMax(0, int(stops.indexOf(control)));
+    // The last stays the last (a card's Delete): the card that takes the
+    // place may be of another kind, with more stops between.
+    return stops.size() > 1 && stop == stops.size() - 1 ? -1 : stop;
+}
+
 TaskCardBase *TaskCardFocus::focusedCard() const
 {
     QWidget *focus = QApplication::focusWidget();
@@ -55,7 +64,7 @@ TaskCardFocus::Handover TaskCardFocus::takeFrom(const std::function<bool(const T
         return handover;
     handover.index = m_places.indexOfCard(focused);
     QWidget *focus = QApplication::focusWidget();
-    handover.control = qMax(0, int(focused->keyboardStops().indexOf(focus)));
+    handover.control = stopOf(focused, focus);
     handover.reason = lumetta::followingFocusReason(focus);
     for (int i = handover.index - 1; i >= 0; --i) {
         if (removed(*m_list->rows.at(i)))
@@ -172,7 +181,7 @@ void TaskCardFocus::onFocusOutlivedTask(TaskCardBase *card, const TaskPtr &asked
     // row, or, when that left the list, into the rows.
     TaskRow *row = m_list->rows.find(asked->id);
     const int index = row ? m_list->rows.indexOf(row) : -1;
-    const int stop = qMax(0, int(card->keyboardStops().indexOf(card->controls().value(control))));
+    const int stop = stopOf(card, card->controls().value(control));
     if (index < 0 || !focusRow(index, stop, reason))
         focusIntoRows(reason);
 }

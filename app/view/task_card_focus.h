@@ -71,6 +71,7 @@ public:
     struct Handover
     {
         int index = -1;
+        // Among its card's stops, as focusRow takes it.
         int control = 0;
         Qt::FocusReason reason = Qt::OtherFocusReason;
     };
@@ -82,6 +83,9 @@ public:
     void handOver(const Handover &handover);
 
 private:
+    // Where `control` is among the card's keyboard stops, for focusRow: from
+    // the start, but the last one's from the end.
+    static int stopOf(const TaskCardBase *card, QWidget *control);
     // Gives the focus to the row's control at `control` of its stops (the
     // last one past the end, from the end when negative).
     bool focusRow(int index, int control, Qt::FocusReason reason);

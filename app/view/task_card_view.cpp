@@ -588,7 +588,7 @@ void TaskCardView::_bindCard(TaskCardBase *card, const TaskRow &row)
     card->setChecked(row.checked);
 }
 
-void TaskCardView::_release(TaskCardBase *card)
+void TaskCardView::_release(TaskCardBase *card, int kind)
 {
     TaskRow *row = m_rowOfCard.take(card);
     m_cardOfRow.remove(row);
@@ -596,7 +596,22 @@ void TaskCardView::_release(TaskCardBase *card)
     // A question the card asked before may still be open: what it answers
     // must not reach the task the card shows next, nor one that has gone.
     card->task.reset();
-    _poolOf(cardKind(*row)).append(card);
+    _poolOf(kind >= 0 ? kind : cardKind(*row)).append(card);
+}
+
+void TaskCardView::_rowKindChanged(TaskRow *row, int formerKind)
+{
+    TaskCardBase *card = m_cardOfRow.value(row);
+    const TaskCardFocus::Handover focus =
+        m_focus.takeFrom([row](const TaskRow &candidate) { return &candidate == row; });
+    if (card)
+        _release(card, formerKind);
+    _layoutRowsFor(_sizingWidth());
+    m_heightSum -= row->height;
+    row->height = _rowHeight(*row, m_sizedWidth);
+    m_heightSum += row->height;
+    _placesChanged();
+    m_focus.handOver(focus);
 }
 
 void TaskCardView::resizeEvent(QResizeEvent *e)

@@ -140,6 +140,9 @@ protected:
     // Takes out every row `removed` picks in one pass, then reports as that
     // many removals one by one would: one cardCountChanged each.
     void _removeRows(const std::function<bool(const TaskRow &)> &removed);
+    // The row, shown so far on a card of `formerKind`, now takes one of its
+    // cardKind: sized anew, and given the focus back where its card had it.
+    void _rowKindChanged(TaskRow *row, int formerKind);
     // The card showing the row, or one bound to it until the next use: lets
     // an action reach a row in the card's own way, shown or not.
     TaskCardBase *_actingCard(TaskRow *row);
@@ -196,7 +199,8 @@ private:
     QRect _shownRect() const;
     void _followScrollArea();
     void _realizeAfterPaint();
-    void _release(TaskCardBase *card);
+    // Back to the spare cards of its kind: `kind`, or its row's when below 0.
+    void _release(TaskCardBase *card, int kind = -1);
     // The card bound to the row, the row bound to the card; null for none.
     TaskCardBase *_cardOf(const TaskRow *row) const { return m_cardOfRow.value(row); }
     TaskRow *_rowOf(TaskCardBase *card) const { return m_rowOfCard.value(card); }

@@ -277,7 +277,8 @@ void tst_M3U8MediaParser::failures()
     M3U8MediaParser parser(url);
     QCOMPARE(parser.getStreamInfos(), QList<StreamInfo>());
     QVERIFY(!parser.isLoaded());
-    QCOMPARE(liveText(parser.isLive()), liveText(false));
+    // A playlist that could not be had tells nothing of the stream.
+    QCOMPARE(liveText(parser.isLive()), liveText(std::nullopt));
     QVERIFY(!parser.isLoaded());
 
     // One entry per failed call; each names the failure's class first.
@@ -344,8 +345,9 @@ void tst_M3U8MediaParser::stalledServer()
     QVERIFY2(first >= M3U8MediaParser::kFetchTimeoutMs - 100, qPrintable(QString::number(first)));
     QVERIFY2(first < M3U8MediaParser::kFetchTimeoutMs + 2000, qPrintable(QString::number(first)));
     // The live probe of a download comes right after: the same silence is
-    // not waited for twice, and the server is not asked again.
-    QCOMPARE(liveText(parser.isLive()), liveText(false));
+    // not waited for twice, and the server is not asked again; nor is the
+    // silence taken for an answer.
+    QCOMPARE(liveText(parser.isLive()), liveText(std::nullopt));
     const qint64 second = timer.elapsed();
     QVERIFY2(second < M3U8MediaParser::kFetchTimeoutMs / 3, qPrintable(QString::number(second)));
     QCOMPARE(m_server.hits(QStringLiteral("/silent.m3u8")), 1);

@@ -283,7 +283,10 @@ void tst_MPDMediaParser::failures()
     MPDMediaParser parser(url);
     QCOMPARE(parser.getStreamInfos(), QList<StreamInfo>());
     QCOMPARE(parser.isLoaded(), loads);
-    parser.isLive();
+    // A manifest that could not be had tells nothing of the stream; one read
+    // tells its type, whatever its streams.
+    const std::optional<bool> live = parser.isLive();
+    QCOMPARE(live.has_value(), loads);
     QCOMPARE(parser.isLoaded(), loads);
 
     const QStringList errors = log.entries(QStringLiteral("ERROR"));
@@ -336,7 +339,7 @@ void tst_MPDMediaParser::stalledServer()
 
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(parser.isLive(), std::optional<bool>(false));
+    QCOMPARE(parser.isLive(), std::optional<bool>());
     const qint64 elapsed = timer.elapsed();
     QVERIFY2(elapsed >= MPDMediaParser::kFetchTimeoutMs - 100, qPrintable(QString::number(elapsed)));
     QVERIFY2(elapsed < MPDMediaParser::kFetchTimeoutMs + 2000, qPrintable(QString::number(elapsed)));

@@ -17,6 +17,8 @@ private slots:
     void vod();
     void live_data();
     void live();
+    void kindOfTheFirstLine_data();
+    void kindOfTheFirstLine();
     void warning_data();
     void warning();
     void errorLines_data();
@@ -72,6 +74,29 @@ void tst_Progress::live()
     QFETCH(QString, chunk);
     QFETCH(OptLive, record);
     QCOMPARE(parseLiveProgress(chunk), record);
+}
+
+void tst_Progress::kindOfTheFirstLine_data()
+{
+    QTest::addColumn<QString>("chunk");
+    // "live", "on demand" or "none".
+    QTest::addColumn<QString>("kind");
+    const QString vod = QStringLiteral("1/10 10.00% 1.00MB/10.00MB 1.00KBps 00:00:09\n");
+    const QString live = QStringLiteral("00m03s/01m00s 1/20 Recording 5% 1.50MBps\n");
+    QTest::newRow("an on-demand line") << QStringLiteral("INFO : Start\n") + vod << "on demand";
+    QTest::newRow("a recording line") << live << "live";
+    QTest::newRow("a waiting recording") << "00m00s/01m00s 0/20 Waiting 0% -" << "live";
+    QTest::newRow("a recording line first") << live + vod << "live";
+    QTest::newRow("an on-demand line first") << vod + live << "on demand";
+    QTest::newRow("no progress line") << "INFO : Loading URL\nProgress: 1 of 3\n" << "none";
+}
+
+void tst_Progress::kindOfTheFirstLine()
+{
+    QFETCH(QString, chunk);
+    QFETCH(QString, kind);
+    const std::optional<bool> live = firstProgressIsLive(chunk);
+    QCOMPARE(!live ? QStringLiteral("none") : *live ? QStringLiteral("live") : QStringLiteral("on demand"), kind);
 }
 
 void tst_Progress::warning_data()

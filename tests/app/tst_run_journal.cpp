@@ -22,6 +22,7 @@ private slots:
     void takeOver_data();
     void takeOver();
     void marksOfWhatTheRunMade();
+    void kindToldLater();
     void unreadableFileIsSetAside_data();
     void unreadableFileIsSetAside();
     void unreadableFileNotSetAsideStays();
@@ -233,6 +234,34 @@ void tst_RunJournal::marksOfWhatTheRunMade()
     QCOMPARE(over.front()->tasks().first()->videoMark, videoMark);
     // The task itself still runs: its own marks are taken at its end.
     QVERIFY(task->tmpFolderMark.isEmpty());
+}
+
+// A run whose live check told nothing is recorded as its downloader tells
+// it later: a start after a kill knows a recording, and its video's mark.
+void tst_RunJournal::kindToldLater()
+{
+    const TaskPtr task = makeTask(QStringLiteral("told later"));
+    task->isLive = false;
+    task->liveKnown = false;
+    task->ownsTmpFolder = false;
+    RunJournal journal(runs());
+    journal.begun(*task);
+    // Nothing of an on-demand run is looked for.
+    journal.lookForMarks(*task);
+    task->isLive = true;
+    task->liveKnown = true;
+    journal.kindTold(*task);
+    QVERIFY(testsupport::writeFile(task->videoPath(), "recorded"));
+    const QString videoMark = cadmora::fileMark(task->videoPath());
+    if (videoMark.isEmpty())
+        QSKIP("This file system keeps no marks");
+    QTRY_VERIFY_WITH_TIMEOUT((journal.lookForMarks(*task), testsupport::readText(runsFile()).contains(videoMark)),
+                             5000);
+    journal.close();
+    std::vector<std::unique_ptr<RunJournal::TakenOver>> over = RunJournal::takeOver(runs());
+    QCOMPARE(over.size(), size_t(1));
+    QVERIFY(over.front()->tasks().first()->isLive);
+    QCOMPARE(over.front()->tasks().first()->videoMark, videoMark);
 }
 
 void tst_RunJournal::unreadableFileIsSetAside_data()

@@ -1,5 +1,5 @@
 // The look at a run's open files: which files its processes hold open count
-// as its tracks, and that what a look begun saw is on the task once the
+// as its tracks or may be its video, and that what a look begun saw is on the task once the
 // downloader has ended, and a look the busy pool had not begun is none.
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/database/entity/task.h"
@@ -65,8 +65,8 @@ class tst_RunOpenFiles : public QObject
     Q_OBJECT
 private slots:
     void init();
-    void whatCountsAsItsTrack_data();
-    void whatCountsAsItsTrack();
+    void whatCountsAsItsFile_data();
+    void whatCountsAsItsFile();
     void finishNotesTheLookThatRan();
     void finishDoesNotWaitForABusyPool();
 
@@ -84,34 +84,48 @@ void tst_RunOpenFiles::init()
     m_task.saveFolder = m_work->path();
 }
 
-void tst_RunOpenFiles::whatCountsAsItsTrack_data()
+void tst_RunOpenFiles::whatCountsAsItsFile_data()
 {
     QTest::addColumn<QString>("name");
     // "leader", "child" (a process the downloader started) or "none".
     QTest::addColumn<QString>("heldBy");
-    QTest::addColumn<bool>("counts");
+    // Whether its live check told the kind (an on-demand download).
+    QTest::addColumn<bool>("told");
+    // "track", "video" (what may become its video) or "none".
+    QTest::addColumn<QString>("counts");
 
-    QTest::newRow("a track its downloader holds") << "clip.en.srt" << "leader" << true;
-    QTest::newRow("a track its muxer holds") << "clip.pt-BR.m4a" << "child" << true;
-    QTest::newRow("a track no process of it holds") << "clip.de.srt" << "none" << false;
-    QTest::newRow("its video, which goes by its own mark") << "clip.mp4" << "leader" << false;
-    QTest::newRow("a segment in its temporary folder") << "clip/clip.en.srt" << "leader" << false;
-    QTest::newRow("a track of another name") << "clip2.en.srt" << "leader" << false;
-    QTest::newRow("not a language") << "clip.notes.srt" << "leader" << false;
+    QTest::newRow("a track its downloader holds") << "clip.en.srt" << "leader" << true << "track";
+    QTest::newRow("a track its muxer holds") << "clip.pt-BR.m4a" << "child" << true << "track";
+    QTest::newRow("a track no process of it holds") << "clip.de.srt" << "none" << true << "none";
+    QTest::newRow("its video") << "clip.mp4" << "leader" << true << "video";
+    QTest::newRow("its video, its muxer writing it") << "clip.mp4" << "child" << true << "video";
+    // A part to be renamed into place, or a segment.
+    QTest::newRow("a part in its temporary folder") << "clip/merged.part" << "leader" << true << "video";
+    QTest::newRow("deeper in its temporary folder") << "clip/0/segment_0.ts" << "child" << true << "video";
+    QTest::newRow("a file of its name's other ending") << "clip.ts" << "leader" << true << "none";
+    QTest::newRow("the other ending, its kind untold") << "clip.ts" << "leader" << false << "video";
+    QTest::newRow("a track of another name") << "clip2.en.srt" << "leader" << true << "none";
+    QTest::newRow("in another download's folder") << "clip2/merged.part" << "leader" << true << "none";
+    QTest::newRow("not a language") << "clip.notes.srt" << "leader" << true << "none";
 }
 
-void tst_RunOpenFiles::whatCountsAsItsTrack()
+void tst_RunOpenFiles::whatCountsAsItsFile()
 {
     QFETCH(QString, name);
     QFETCH(QString, heldBy);
-    QFETCH(bool, counts);
+    QFETCH(bool, told);
+    QFETCH(QString, counts);
 
     const QString path = m_work->filePath(name);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     QVERIFY(testsupport::writeFile(path, "track"));
+    m_task.isLiveRealTimeMerge = true;
+    m_task.liveKnown = told;
     Holder holder(heldBy == "leader" ? path : QString(), heldBy == "child" ? path : QString());
     QVERIFY(holder.ready());
-    const QStringList marks = RunOpenFiles::tracksHeldOpen(m_task, holder.leader());
-    QCOMPARE(marks, counts ? QStringList{fileMark(path)} : QStringList());
+    const RunOpenFiles::Held held = RunOpenFiles::heldOpen(m_task, holder.leader());
+    QCOMPARE(held.tracks, counts == "track" ? QStringList{fileMark(path)} : QStringList());
+    QCOMPARE(held.videos, counts == "video" ? QSet<QString>{fileIdentity(path)} : QSet<QString>());
 }
 
 // The downloader ended after a look had run: what it saw is on the task

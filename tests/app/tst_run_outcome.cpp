@@ -155,40 +155,59 @@ void tst_RunOutcome::videoAt()
 void tst_RunOutcome::videoOfAnUntoldLiveCheck_data()
 {
     // What lies in the folder at the run's end: its names, made after the
-    // run began, or before it ("before:"), or empty ("empty:").
+    // run began, or before it ("before:"), or empty ("empty:"), or a part
+    // made in its temporary folder before it began and renamed into place
+    // since ("part:").
     QTest::addColumn<QStringList>("made");
     // Whether the live check told the task is live (else it guessed so).
     QTest::addColumn<bool>("told");
+    // The names of the files its processes were seen holding open.
+    QTest::addColumn<QStringList>("seen");
     QTest::addColumn<bool>("finished");
     // The task's video once the run is settled.
     QTest::addColumn<QString>("video");
     QTest::addColumn<bool>("removesVideo");
-    QTest::newRow("the on-demand video it saved") << QStringList{"trip.mp4"} << false << true << "trip.mp4" << false;
-    QTest::newRow("the recording it saved") << QStringList{"trip.ts"} << false << true << "trip.ts" << false;
-    // The user's copy of the recording made meanwhile stays theirs.
-    QTest::newRow("both endings: the one its flags name")
-        << QStringList{"trip.ts", "trip.mp4"} << false << true << "trip.ts" << false;
+    const QStringList none;
+    QTest::newRow("the on-demand video it saved") << QStringList{"trip.mp4"} << false << none << true << "trip.mp4"
+                                                  << false;
+    QTest::newRow("the recording it saved") << QStringList{"trip.ts"} << false << none << true << "trip.ts" << false;
+    // Either may be the user's copy made meanwhile: both stay theirs.
+    QTest::newRow("both endings, neither seen written")
+        << QStringList{"trip.ts", "trip.mp4"} << false << none << false << "trip.ts" << false;
+    QTest::newRow("both endings, the other seen written")
+        << QStringList{"trip.ts", "trip.mp4"} << false << QStringList{"trip.mp4"} << true << "trip.mp4" << false;
+    QTest::newRow("both endings, the one its flags name seen written")
+        << QStringList{"trip.ts", "trip.mp4"} << false << QStringList{"trip.ts"} << true << "trip.ts" << false;
+    // Its downloader carried on with the part an earlier run left.
+    QTest::newRow("a part of an earlier run renamed into place")
+        << QStringList{"part:trip.mp4"} << false << none << true << "trip.mp4" << false;
+    QTest::newRow("a part seen written, renamed into place beside the user's copy")
+        << QStringList{"part:trip.mp4", "trip.ts"} << false << QStringList{"trip.mp4"} << true << "trip.mp4" << false;
+    QTest::newRow("a part renamed into place beside the user's copy, not seen")
+        << QStringList{"part:trip.mp4", "trip.ts"} << false << none << false << "trip.ts" << false;
     QTest::newRow("the other ending there before it began")
-        << QStringList{"before:trip.mp4"} << false << false << "trip.ts" << false;
-    QTest::newRow("nothing") << QStringList() << false << false << "trip.ts" << false;
+        << QStringList{"before:trip.mp4"} << false << none << false << "trip.ts" << false;
+    QTest::newRow("nothing") << QStringList() << false << none << false << "trip.ts" << false;
     QTest::newRow("an empty video of the other ending, its own")
-        << QStringList{"empty:trip.mp4"} << false << false << "trip.mp4" << true;
+        << QStringList{"empty:trip.mp4"} << false << none << false << "trip.mp4" << true;
     QTest::newRow("told live: the other ending is another's")
-        << QStringList{"trip.mp4"} << true << false << "trip.ts" << false;
+        << QStringList{"trip.mp4"} << true << QStringList{"trip.mp4"} << false << "trip.ts" << false;
 }
 
 // A live check that could not read the stream's variant tells no ending:
-// the video is the one the run made, of either ending.
+// the video is the file the run was seen writing, else the one it made, of
+// either ending; of two it may have made, neither is taken for its own.
 void tst_RunOutcome::videoOfAnUntoldLiveCheck()
 {
     QFETCH(QStringList, made);
     QFETCH(bool, told);
+    QFETCH(QStringList, seen);
     QFETCH(bool, finished);
     QFETCH(QString, video);
     QFETCH(bool, removesVideo);
 
     const QDir folder(m_work.filePath(QString::fromLatin1(QTest::currentDataTag())));
-    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    QVERIFY(folder.mkpath(QStringLiteral("trip")));
     Task task;
     task.saveFolder = folder.path();
     task.fileName = QStringLiteral("trip");
@@ -198,27 +217,48 @@ void tst_RunOutcome::videoOfAnUntoldLiveCheck()
     if (!testsupport::startBeforeNextEntry(folder.path()))
         QSKIP("This file system keeps no birth time");
     bool before = false;
+    QStringList parts;
     for (const QString &entry : std::as_const(made)) {
         if (entry.startsWith(QLatin1String("before:")))
             before = testsupport::writeFile(folder.filePath(entry.mid(7)), "frames");
+        if (entry.startsWith(QLatin1String("part:"))) {
+            before = testsupport::writeFile(folder.filePath(QStringLiteral("trip/merged.part")), "frames");
+            parts << entry.mid(5);
+        }
     }
     // Stamped in the clock's tick of a start, a file may be either side of it.
-    task.runStart = before ? fileClockNow() : testsupport::startBeforeNextEntry(folder.path());
+    task.runStart = before ? std::optional<qint64>(fileClockAfterTick()) : testsupport::startBeforeNextEntry(folder.path());
+    for (const QString &part : std::as_const(parts))
+        QVERIFY(QFile::rename(folder.filePath(QStringLiteral("trip/merged.part")), folder.filePath(part)));
     for (const QString &entry : std::as_const(made)) {
         if (entry.startsWith(QLatin1String("empty:")))
             QVERIFY(testsupport::writeFile(folder.filePath(entry.mid(6)), {}));
         else if (!entry.contains(QLatin1Char(':')))
             QVERIFY(testsupport::writeFile(folder.filePath(entry), "frames"));
     }
+    for (const QString &name : std::as_const(seen))
+        task.videosHeldOpen << fileIdentity(folder.filePath(name));
 
     const RunOutcome outcome = RunOutcome::of(task, QProcess::NormalExit, 0, false, QString());
     QCOMPARE(outcome.finished(), finished);
     QCOMPARE(outcome.removesEmptyVideo(), removesVideo);
+    const bool neither = !finished && made.size() == 2;
+    // A run a quit ended, its kind still untold, owns the file its flags
+    // name only when that is known to be the one it wrote.
+    Task endedByQuit = task;
+    RunOutcome::settleVideo(endedByQuit);
+    QCOMPARE(!endedByQuit.videoMark.isEmpty(),
+             !told && !neither && video == QLatin1String("trip.ts") && QFileInfo::exists(folder.filePath(video)));
     outcome.settleLive(task);
     QCOMPARE(task.videoPath(), folder.filePath(video));
     QCOMPARE(task.isLive, video.endsWith(QLatin1String(".ts")));
     if (!finished)
         QCOMPARE(outcome.error().isEmpty(), false);
+    // Of two it may have made, it says which and that both stay.
+    QCOMPARE(outcome.error().contains(QStringLiteral("both are kept")), neither);
+    if (neither)
+        QVERIFY2(outcome.error().contains(QStringLiteral("\"trip.ts\"")) && outcome.error().contains(QStringLiteral("\"trip.mp4\"")),
+                 qPrintable(outcome.error()));
 }
 
 QTEST_GUILESS_MAIN(tst_RunOutcome)

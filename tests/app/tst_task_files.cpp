@@ -204,6 +204,8 @@ void tst_TaskFiles::fileMark_data()
     QTest::newRow("unchanged") << "" << "same";
     QTest::newRow("written to") << "written to" << "same";
     QTest::newRow("moved away and back") << "moved back" << "same";
+    // A part its downloader wrote in its temporary folder, renamed into place.
+    QTest::newRow("renamed into place") << "renamed into place" << "same";
     // A later download of the name, or a conversion written over it.
     QTest::newRow("removed and written again") << "written again" << "other";
     QTest::newRow("another file moved over it") << "moved over" << "other";
@@ -217,11 +219,18 @@ void tst_TaskFiles::fileMark()
     QFETCH(QString, change);
     QFETCH(QString, expected);
     const QString video = inSave("v.mp4");
-    QVERIFY(testsupport::writeFile(video, "video"));
-    const QString before = cadmora::fileMark(video);
+    const QString first = change == "renamed into place" ? inSave("run/merged.part") : video;
+    QVERIFY(testsupport::writeFile(first, "video"));
+    const QString before = cadmora::fileMark(first);
     QVERIFY(!before.isEmpty());
-    QCOMPARE(cadmora::folderMark(video), QString());
-    if (change == "written to") {
+    QCOMPARE(cadmora::folderMark(first), QString());
+    const QString identityBefore = cadmora::fileIdentity(first);
+    const qint64 changedBefore = fileClockAfterTick();
+    if (change == "renamed into place") {
+        QVERIFY(QFile::rename(first, video));
+        // Its change time tells it came into place now.
+        QVERIFY(cadmora::fileChangeNs(video) && *cadmora::fileChangeNs(video) > changedBefore);
+    } else if (change == "written to") {
         QFile file(video);
         QVERIFY(file.open(QIODevice::Append));
         file.write("more");
@@ -241,6 +250,9 @@ void tst_TaskFiles::fileMark()
         QVERIFY(QFile::remove(video));
     }
     compareMarks(before, cadmora::fileMark(video), expected);
+    // Its identity while this program runs tells the same, where birth times are kept.
+    if (!identityBefore.isEmpty())
+        compareMarks(identityBefore, cadmora::fileIdentity(video), expected);
 }
 
 void tst_TaskFiles::removeChildEntry_data()

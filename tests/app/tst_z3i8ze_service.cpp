@@ -219,6 +219,10 @@ private slots:
     void givenParserDecidesLiveness();
     void untoldLiveCheck_data();
     void untoldLiveCheck();
+    void kindToldByTheDownloader_data();
+    void kindToldByTheDownloader();
+    void videoIsTheFileItsRunWrote_data();
+    void videoIsTheFileItsRunWrote();
     void failedCoverIsLogged();
     void coverUsesProgramSetWhenDownloadEnds_data();
     void coverUsesProgramSetWhenDownloadEnds();
@@ -241,6 +245,8 @@ private:
     }
     // The number that the query on the task's id answers; -1 for none.
     int storedNumber(const QString &id, const QString &select);
+    // The text that the query on the task's id answers; null for none.
+    QString storedText(const QString &id, const QString &select);
     // Runs the statement over a connection of the test's own.
     static bool runSql(const QString &statement);
     QString saveDir() const { return m_work.filePath(QStringLiteral("My Videos")); }
@@ -385,6 +391,25 @@ int tst_Z3I8ZEService::storedNumber(const QString &id, const QString &select)
         }
     }
     return number;
+}
+
+QString tst_Z3I8ZEService::storedText(const QString &id, const QString &select)
+{
+    const QString name = QStringLiteral("verify");
+    QString text;
+    {
+        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
+                                                        : QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(DB_PATH());
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare(select);
+            q.addBindValue(id);
+            if (q.exec() && q.next() && !q.isNull(0))
+                text = q.value(0).toString();
+        }
+    }
+    return text;
 }
 
 bool tst_Z3I8ZEService::runSql(const QString &statement)
@@ -2761,7 +2786,7 @@ void tst_Z3I8ZEService::givenParserDecidesLiveness_data()
     QTest::addColumn<bool>("live");
     QTest::newRow("live") << int(ProbeParser::Live) << true;
     QTest::newRow("on demand") << int(ProbeParser::OnDemand) << false;
-    // A failing probe must not keep the start waiting for ever.
+    // A failing probe must not keep the start waiting for ever; it told nothing.
     QTest::newRow("probe fails") << int(ProbeParser::Throws) << false;
 }
 
@@ -2777,6 +2802,7 @@ void tst_Z3I8ZEService::givenParserDecidesLiveness()
     QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "probe"), parser));
     QCOMPARE(created.count(), 1);
     QCOMPARE(created.at(0).at(0).value<TaskPtr>()->isLive, live);
+    QCOMPARE(created.at(0).at(0).value<TaskPtr>()->liveKnown, answer != int(ProbeParser::Throws));
     QVERIFY(finished.wait(30000));
 }
 
@@ -2843,6 +2869,191 @@ void tst_Z3I8ZEService::untoldLiveCheck()
     QCOMPARE(QFileInfo::exists(copy), userCopy);
     QCOMPARE(kept.count(), 0);
     QFile::remove(copy);
+}
+
+void tst_Z3I8ZEService::kindToldByTheDownloader_data()
+{
+    // What the live check met: "503" (the first variant), "404", "silent" (no
+    // answer a moment ago) or "page" (not a playlist).
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("live");
+    for (const char *source : {"503", "404", "silent", "page"}) {
+        QTest::addRow("%s, an on-demand download", source) << QString::fromLatin1(source) << false;
+        QTest::addRow("%s, a recording", source) << QString::fromLatin1(source) << true;
+    }
+}
+
+// A live check that failed tells nothing: the download is what its
+// downloader's first progress line says it is, a recording or not, and is
+// shown, sized, stored and finished as that. The downloader gets the
+// command it would have got.
+void tst_Z3I8ZEService::kindToldByTheDownloader()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, live);
+    const QString name = QStringLiteral("told ") + QString::fromLatin1(QTest::currentDataTag()).remove(',');
+    QString check;
+    if (source == "503") {
+        m_server->setBody("/told/master.m3u8",
+                          "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
+        m_server->setStatus("/told/variant.m3u8", 503);
+        check = "/told/master.m3u8";
+    } else if (source == "404") {
+        m_server->setStatus("/told/gone.m3u8", 404);
+        check = "/told/gone.m3u8";
+    } else if (source == "silent") {
+        m_server->setStall("/told/silent.m3u8");
+        check = "/told/silent.m3u8";
+    } else {
+        m_server->setBody("/told/page.m3u8", "<!DOCTYPE html><html><body>Sign in</body></html>", "text/html");
+        check = "/told/page.m3u8";
+    }
+    const auto parser = std::make_shared<M3U8MediaParser>(m_server->url(check).toString());
+    if (source == "silent")
+        QCOMPARE(parser->getStreamInfos(), QList<StreamInfo>()); // as the home page's list did
+    Scenario standin(live ? "live" : "vod", {{"STANDIN_LIVE_LINES", "10"}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy vodRecords(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                             &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QStringList options = liveOrOnDemand(live, name);
+    if (!live)
+        options << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
+    QElapsedTimer started;
+    started.start();
+    QVERIFY(m3u8Service()->download(options, parser));
+    // Those of the check are written by now.
+    const QString log = m3u8Service()->logger()->logFile();
+    const int errorsBefore = errorEntries(log);
+    // The silence of a moment ago is not waited for again.
+    if (source == "silent")
+        QVERIFY2(started.elapsed() < M3U8MediaParser::kFetchTimeoutMs / 2, qPrintable(QString::number(started.elapsed())));
+    QCOMPARE(created.count(), 1);
+    const TaskPtr task = created.takeFirst().at(0).value<TaskPtr>();
+    QVERIFY(!task->liveKnown);
+    QVERIFY(!task->isLive);
+
+    QSignalSpy &told = live ? liveRecords : vodRecords;
+    QVERIFY(told.wait(60000));
+    QVERIFY(task->liveKnown);
+    QCOMPARE(task->isLive, live);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.at(0).at(1).toBool(), true);
+    QCOMPARE(task->status, TaskStatus::SUCCESS);
+    QCOMPARE((live ? vodRecords : liveRecords).count(), 0);
+    QCOMPARE(task->videoPath(), QDir(saveDir()).filePath(name + (live ? ".ts" : ".mp4")));
+    QVERIFY(!task->videoMark.isEmpty());
+    // The stand-in's on-demand lines tell 1.50MB in all.
+    const QString size = live ? QStringLiteral("0MB") : QStringLiteral("1.50MB");
+    QCOMPARE(task->size, size);
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+    QCOMPARE(storedNumber(task->id, QStringLiteral("SELECT isLive FROM tbl_task WHERE id = ?")), live ? 1 : 0);
+    QCOMPARE(storedText(task->id, QStringLiteral("SELECT size FROM tbl_task WHERE id = ?")), size);
+    QCOMPARE(receivedArguments(), toProcessArguments(options));
+    // Its cover is cut from it (a second of a recording may give none).
+    QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, task) || errorEntries(log) > errorsBefore, 30000);
+}
+
+void tst_Z3I8ZEService::videoIsTheFileItsRunWrote_data()
+{
+    // How the downloader writes its video (STANDIN_WRITE_VIDEO): "part" as a
+    // Restart that carries on with the part its earlier run left in its
+    // temporary folder, "held" where it goes, "" at its end, unseen.
+    QTest::addColumn<QByteArray>("writes");
+    // The user copies a video to <name>.ts while it runs.
+    QTest::addColumn<bool>("userCopy");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("a Restart carrying on with its part, beside the user's copy") << QByteArray("part") << true << true;
+    QTest::newRow("written where it goes, beside the user's copy") << QByteArray("held") << true << true;
+    QTest::newRow("written at its end, beside the user's copy") << QByteArray() << true << false;
+    QTest::newRow("written at its end, alone") << QByteArray() << false << true;
+}
+
+// Its downloader tells progress in lines of neither known form, and its
+// live check told nothing: which ending it saved is known only by the file
+// its processes were seen writing, renamed into place or not, else by what
+// was written while it ran. Of two files it may have written, neither is
+// taken for its own: both stay, and it says so.
+void tst_Z3I8ZEService::videoIsTheFileItsRunWrote()
+{
+    QFETCH(QByteArray, writes);
+    QFETCH(bool, userCopy);
+    QFETCH(bool, finished);
+    const QString name = QStringLiteral("wrote ") + QString::fromLatin1(QTest::currentDataTag()).remove('\'').remove(',');
+    const QDir save(saveDir());
+    m_server->setBody("/wrote/master.m3u8", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
+    m_server->setStatus("/wrote/variant.m3u8", 503);
+    const auto untoldCheck = [this] {
+        return std::make_shared<M3U8MediaParser>(m_server->url("/wrote/master.m3u8").toString());
+    };
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy finishedSpy(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    // As the download page asks, live real-time merge on.
+    const QStringList options = baseOptions(m_localVideo, name) << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
+
+    TaskPtr earlier;
+    QString partMark;
+    if (writes == "part") {
+        // The earlier run was cut short, its part left in its folder.
+        Scenario cut("vod", {{"STANDIN_PLAIN_PROGRESS", "1"}, {"STANDIN_WRITE_VIDEO", "part-cut"}});
+        QVERIFY(m3u8Service()->download(QStringList(options), untoldCheck()));
+        earlier = created.takeFirst().at(0).value<TaskPtr>();
+        QVERIFY(finishedSpy.wait(60000));
+        QCOMPARE(earlier->status, TaskStatus::FAILED);
+        partMark = fileMark(save.filePath(name + "/merged.part"));
+        QVERIFY(!partMark.isEmpty());
+        finishedSpy.clear();
+    }
+    Scenario standin("vod", {{"STANDIN_PLAIN_PROGRESS", "1"}, {"STANDIN_WRITE_VIDEO", writes}});
+    QVERIFY(m3u8Service()->download(earlier ? splitStoredCommand(earlier->command) : QStringList(options),
+                                    untoldCheck(), earlier));
+    QCOMPARE(created.count(), 1);
+    const TaskPtr task = created.takeFirst().at(0).value<TaskPtr>();
+    QVERIFY(!task->liveKnown);
+    const QString video = save.filePath(name + ".mp4");
+    const QString copy = save.filePath(name + ".ts");
+    if (userCopy) {
+        fileClockAfterTick(); // a copy made during the run, as its times tell
+        QVERIFY(QFile::copy(m_localVideo, copy));
+    }
+    QVERIFY(finishedSpy.wait(60000));
+    QCOMPARE(finishedSpy.at(0).at(1).toBool(), finished);
+    QVERIFY(QFileInfo::exists(video));
+    QCOMPARE(QFileInfo::exists(copy), userCopy);
+    if (finished) {
+        QCOMPARE(task->status, TaskStatus::SUCCESS);
+        QCOMPARE(task->videoPath(), video);
+        QVERIFY(!task->isLive);
+        QVERIFY(isFileOfMark(video, task->videoMark));
+        if (!partMark.isEmpty())
+            QVERIFY(task->videoMark.startsWith(partMark + ':'));
+        QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, task), 30000);
+        // "Remove file" takes the video it saved, never the user's copy.
+        downloadTaskService()->removedSuccessTask(task, true);
+    } else {
+        QCOMPARE(task->status, TaskStatus::FAILED);
+        QVERIFY(task->videoMark.isEmpty());
+        const QString told = finishedSpy.at(0).at(2).toString();
+        QVERIFY2(told.contains('"' + name + ".mp4\"") && told.contains('"' + name + ".ts\"")
+                     && told.contains("both are kept"),
+                 qPrintable(told));
+        QCOMPARE(RunOutcome::toldFailure(*task), RunOutcome::failureMessage(task->fileName, told));
+        downloadTaskService()->removeFailedTask(task, true);
+    }
+    QVERIFY(removalsDone());
+    QCOMPARE(QFileInfo::exists(video), !finished);
+    QCOMPARE(QFileInfo::exists(copy), userCopy);
+    QCOMPARE(kept.count(), 0);
+    QFile::remove(video);
+    QFile::remove(copy);
+    if (earlier)
+        downloadTaskService()->removeFailedTask(earlier, true);
+    QVERIFY(removalsDone());
 }
 
 void tst_Z3I8ZEService::failedCoverIsLogged()

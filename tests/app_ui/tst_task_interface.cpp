@@ -2,6 +2,7 @@
 #include "colour_probe.h"
 
 #include "app/common/logger.h"
+#include "app/common/m3u8_media_parser.h"
 #include "app/common/signal_bus.h"
 #include "app/components/empty_status_widget.h"
 #include "app/components/task_card.h"
@@ -9,6 +10,7 @@
 #include "app/service/download_task_service.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
+#include "app/view/downloading_task_view.h"
 #include "app/view/task_interface.h"
 
 #include "app/common/database/kept_writes_file.h"
@@ -178,6 +180,8 @@ private slots:
     void deleteRunningDownload();
     void stopRecording_data();
     void stopRecording();
+    void kindToldByTheDownloader_data();
+    void kindToldByTheDownloader();
     void downloadEndsWhileDeleteAsks_data();
     void downloadEndsWhileDeleteAsks();
     void liveRecordingOffScreenCanBeStopped();
@@ -1465,6 +1469,112 @@ void tst_TaskInterface::stopRecording()
     // it goes once the recorder has ended.
     QVERIFY(taskpage::filesRemoved());
     QCOMPARE(QFileInfo::exists(tmp), !withVideo);
+}
+
+void tst_TaskInterface::kindToldByTheDownloader_data()
+{
+    QTest::addColumn<bool>("live");
+    // Where the user is when the first progress line comes: "" nowhere,
+    // "pointer" on the card's folder button, "folder" or "delete" its button
+    // with the keyboard's focus.
+    QTest::addColumn<QString>("user");
+    QTest::newRow("an on-demand download") << false << "";
+    QTest::newRow("a recording") << true << "";
+    QTest::newRow("a recording, the pointer on its folder button") << true << "pointer";
+    QTest::newRow("a recording, the keyboard on its delete") << true << "delete";
+    QTest::newRow("an on-demand download, the keyboard on its folder button") << false << "folder";
+}
+
+// Its live check could not load the playlist: the card claims no kind and
+// offers no stop until the downloader's first progress line tells what the
+// download is; then it is that kind's card, with the keyboard where it was
+// and no button moved from under the pointer, and ends as that kind.
+void tst_TaskInterface::kindToldByTheDownloader()
+{
+    QFETCH(bool, live);
+    QFETCH(QString, user);
+    Scenario standin(live ? "live" : "vod");
+    qputenv("STANDIN_FIRST_PROGRESS_AFTER_MS", "1500");
+    qputenv("STANDIN_LIVE_LINES", "20");
+    qputenv("STANDIN_WRITE_VIDEO", "held");
+    const auto unset = qScopeGuard([] {
+        for (const char *name : {"STANDIN_FIRST_PROGRESS_AFTER_MS", "STANDIN_LIVE_LINES", "STANDIN_WRITE_VIDEO"})
+            qunsetenv(name);
+    });
+    m_server->setStatus(QStringLiteral("/untold/gone.m3u8"), 404);
+    const auto parser = std::make_shared<M3U8MediaParser>(m_server->url("/untold/gone.m3u8").toString());
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    const QString name = QStringLiteral("untold ") + QTest::currentDataTag();
+    QStringList list =
+        options(streamUrl(live ? testsupport::StreamFixtures::hlsLive : testsupport::StreamFixtures::hlsVod), name)
+        << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
+    QVERIFY(m3u8Service()->download(list, parser));
+    QCOMPARE(created.count(), 1);
+    const TaskPtr task = created.first().first().value<TaskPtr>();
+    QVERIFY(!task->liveKnown);
+
+    DownloadingTaskView *view = m_page->downloadingTaskView;
+    auto *untold = qobject_cast<UntoldDownloadingTaskCard *>(view->findCard(task));
+    QVERIFY(untold);
+    QCOMPARE(untold->statusLabel->text(), QStringLiteral("Waiting for the downloader"));
+    QCOMPARE(untold->keyboardStops(), (QList<QWidget *>{untold->openFolderButton, untold->deleteButton}));
+    QVERIFY(untold->findChildren<QLabel *>().size() > 0);
+    for (const QLabel *label : untold->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(untold))
+            QVERIFY2(!label->text().contains(QLatin1String("MB")) && !label->text().contains(QLatin1String("m00s")),
+                     qPrintable(label->text()));
+    }
+    const QRect folderPlace(untold->openFolderButton->mapTo(m_window.get(), QPoint()),
+                            untold->openFolderButton->size());
+    if (user == "pointer") {
+        QTest::mouseMove(m_window.get(), folderPlace.center());
+        QTRY_VERIFY(untold->openFolderButton->underMouse());
+    } else if (user == "folder") {
+        untold->openFolderButton->setFocus(Qt::TabFocusReason);
+    } else if (user == "delete") {
+        untold->deleteButton->setFocus(Qt::TabFocusReason);
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(task->liveKnown, 30000);
+    QCOMPARE(task->isLive, live);
+    if (user == "pointer") {
+        // Told, but its button stays where the pointer is until it leaves.
+        QTest::qWait(300);
+        QCOMPARE(view->findCard(task), untold);
+        QCOMPARE(QRect(untold->openFolderButton->mapTo(m_window.get(), QPoint()), untold->openFolderButton->size()),
+                 folderPlace);
+        QTest::mouseMove(m_window.get(), QPoint(2, 2));
+    }
+    TaskCardBase *told = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((told = view->findCard(task)) && !qobject_cast<UntoldDownloadingTaskCard *>(told),
+                             10000);
+    if (live) {
+        auto *card = qobject_cast<LiveDownloadingTaskCard *>(told);
+        QVERIFY(card);
+        QVERIFY(card->stopButton->isVisibleTo(card));
+        QTRY_COMPARE(card->statusLabel->text(), QStringLiteral("Recording"));
+        if (user == "delete")
+            QCOMPARE(QApplication::focusWidget(), card->deleteButton);
+    } else {
+        auto *card = qobject_cast<VODDownloadingTaskCard *>(told);
+        QVERIFY(card);
+        QTRY_VERIFY(card->sizeLabel->text().endsWith(QLatin1String("/6.00MB")));
+        // Nothing moved: the on-demand card has its buttons where the card before had them.
+        QCOMPARE(QRect(card->openFolderButton->mapTo(m_window.get(), QPoint()), card->openFolderButton->size()),
+                 folderPlace);
+        if (user == "folder")
+            QCOMPARE(QApplication::focusWidget(), card->openFolderButton);
+    }
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->successTaskView->count(), 1, 60000);
+    auto *ended = topCard<SuccessTaskCard>(m_page, m_page->successTaskView);
+    QVERIFY(ended);
+    QCOMPARE(ended->task, task);
+    QCOMPARE(ended->sizeLabel->isVisibleTo(ended), !live);
+    if (!live)
+        QCOMPARE(ended->sizeLabel->text(), QStringLiteral("6.00MB"));
+    QCOMPARE(QFileInfo(task->videoPath()).suffix(), live ? QStringLiteral("ts") : QStringLiteral("mp4"));
+    QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::SUCCESS, 10000);
 }
 
 void tst_TaskInterface::downloadEndsWhileDeleteAsks_data()

@@ -160,6 +160,10 @@ void tst_X11TaskPage::downloading()
     auto live = m_fixture.makeTask(QStringLiteral("Morning news, a live recording whose name is long enough to wrap "
                                                   "onto a second line of the card"),
                                    TaskStatus::RUNNING, true);
+    // Its live check could not load the playlist: no kind until its first progress line.
+    auto untold = m_fixture.makeTask(QStringLiteral("Evening stream, its playlist not loaded"));
+    untold->liveKnown = false;
+    shown.page->downloadingTaskView->addTask(untold);
     shown.page->downloadingTaskView->addTask(vod);
     shown.page->downloadingTaskView->addTask(live);
     static_cast<VODDownloadingTaskCard *>(shown.page->downloadingTaskView->findCard(vod))

@@ -1429,6 +1429,21 @@
     </message>
 </context>
 <context>
+    <name>UntoldDownloadingTaskCard</name>
+    <message>
+        <source>Waiting for the downloader</source>
+        <translation>等待下载器</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>在文件夹中显示</translation>
+    </message>
+    <message>
+        <source>Remove task</source>
+        <translation>删除任务</translation>
+    </message>
+</context>
+<context>
     <name>VODDownloadingTaskCard</name>
     <message>
         <source>Show in folder</source>
@@ -1479,6 +1494,10 @@
     <message>
         <source>download failed</source>
         <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>both &quot;%1&quot; and &quot;%2&quot; were written while it ran, and which one it saved cannot be told: both are kept</source>
+        <translation>运行期间写入了&quot;%1&quot;和&quot;%2&quot;两个文件，无法判断它保存的是哪一个：两个都已保留</translation>
     </message>
     <message>
         <source>the downloader ended with status %1 and saved no video</source>

@@ -1429,6 +1429,21 @@
     </message>
 </context>
 <context>
+    <name>UntoldDownloadingTaskCard</name>
+    <message>
+        <source>Waiting for the downloader</source>
+        <translation>等待下載器</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>在資料夾中顯示</translation>
+    </message>
+    <message>
+        <source>Remove task</source>
+        <translation>刪除任務</translation>
+    </message>
+</context>
+<context>
     <name>VODDownloadingTaskCard</name>
     <message>
         <source>Show in folder</source>
@@ -1479,6 +1494,10 @@
     <message>
         <source>download failed</source>
         <translation>下載失敗</translation>
+    </message>
+    <message>
+        <source>both &quot;%1&quot; and &quot;%2&quot; were written while it ran, and which one it saved cannot be told: both are kept</source>
+        <translation>執行期間寫入了&quot;%1&quot;和&quot;%2&quot;兩個檔案，無法判斷它儲存的是哪一個：兩個都已保留</translation>
     </message>
     <message>
         <source>the downloader ended with status %1 and saved no video</source>

@@ -47,6 +47,15 @@
 //   STANDIN_OPEN_TRACKS  (hold) write these subtitle tracks (languages, by
 //                      commas) beside the video from the start, holding them
 //                      open while it runs
+//   STANDIN_FIRST_PROGRESS_AFTER_MS  wait that long after loading the address,
+//                      before anything else
+//   STANDIN_PLAIN_PROGRESS  (vod) tell progress in lines of neither known form
+//   STANDIN_WRITE_VIDEO  (vod) "held": make the video first, where it goes, and
+//                      hold it open while telling progress; "part": make it as
+//                      <tmp-dir>/<save-name>/merged.part, or carry on with the
+//                      one an earlier run left there, hold that open while
+//                      telling progress, then move it into place; "part-cut":
+//                      the same, but give up before the move, leaving the part
 // The video is made for real with ffmpeg when the address is a web address or
 // an existing file; otherwise a placeholder file is written. It works in
 // <tmp-dir>/<save-name>/ and, with --del-after-done=True, removes that folder
@@ -311,8 +320,12 @@ void vodProgress(int i, int total)
 {
     char line[256];
     const double percent = 100.0 * i / total;
-    std::snprintf(line, sizeof line, "Vid 1280x720 | 1 Mbps ----- %d/%d  %.2f%%  %.2fMB/%.2fMB  %.2fMBps 00:00:%02d\n",
-                  i, total, percent, 0.5 * i, 0.5 * total, 2.5, total - i);
+    if (!env("STANDIN_PLAIN_PROGRESS").empty())
+        std::snprintf(line, sizeof line, "Segments: %d of %d done\n", i, total);
+    else
+        std::snprintf(line, sizeof line,
+                      "Vid 1280x720 | 1 Mbps ----- %d/%d  %.2f%%  %.2fMB/%.2fMB  %.2fMBps 00:00:%02d\n", i, total,
+                      percent, 0.5 * i, 0.5 * total, 2.5, total - i);
     say(line);
 }
 
@@ -406,6 +419,7 @@ int main(int argc, char **argv)
         std::fclose(f);
 
     say("N_z3i8ZE-RE stand-in\nINFO : Loading URL: " + address + "\n");
+    pauseMs(std::atoi(env("STANDIN_FIRST_PROGRESS_AFTER_MS", "0").c_str()));
 
     if (scenario == "fail") {
         // The reason stands a few lines above the end, as the downloader has it.
@@ -489,6 +503,31 @@ int main(int argc, char **argv)
     }
 
     const int total = 3;
+    const std::string writeVideo = env("STANDIN_WRITE_VIDEO");
+    if (!writeVideo.empty()) {
+        // Held open while it tells its progress, long enough to be seen.
+        const bool viaPart = startsWith(writeVideo, "part");
+        const std::string file = viaPart ? work + "/merged.part" : video;
+        if (!exists(file))
+            makeVideo(address, file);
+        FILE *held = std::fopen(file.c_str(), "ab");
+        for (int i = 1; i <= total * 4; ++i) {
+            vodProgress(i, total * 4);
+            pauseMs(150);
+        }
+        if (held)
+            std::fclose(held);
+        if (writeVideo == "part-cut") {
+            say("ERROR: The connection was cut\n");
+            return 1;
+        }
+        if (viaPart)
+            std::rename(file.c_str(), video.c_str());
+        std::remove((work + "/segment_0.part").c_str());
+        ::rmdir(work.c_str());
+        say("INFO : Done\n");
+        return exitCode;
+    }
     for (int i = 1; i <= total; ++i) {
         vodProgress(i, total);
         pauseMs(30);

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QMetaType>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -34,10 +35,11 @@ public:
     QString id;
     QString url;
     bool isLive = false;
-    // Whether the live check told isLive. When it could not (the playlist
-    // that says was not to be had), isLive is a guess and does not decide
-    // the video's ending: the run's end settles both by the video it made
-    // (RunOutcome). Never stored, nor compared.
+    // Whether isLive is told. When the live check could not tell (the source,
+    // or the playlist that says, was not to be had), isLive is false and
+    // decides nothing: the run's first progress line tells, an on-demand or a
+    // recording line, else its end by the video it made (RunOutcome). Never
+    // stored, nor compared.
     bool liveKnown = true;
     std::optional<qint64> pid; // never stored
     // When the run's downloader was started (fileClockNow of task_files):
@@ -55,6 +57,12 @@ public:
     // open while it ran, and when its stop was asked and its downloader's
     // group had ended (fileClockNow). Never stored, nor compared.
     QStringList tracksHeldOpen;
+    // What tells the video its run saved from another file of its names: the
+    // identities (fileIdentity of task_files) of the files its downloader's
+    // processes were seen holding open in its temporary folder or at the
+    // places of its video; a part renamed into place keeps its identity.
+    // Never stored, nor compared.
+    QSet<QString> videosHeldOpen;
     std::optional<qint64> runStopAsked;
     std::optional<qint64> runEnd;
     QString fileName;
