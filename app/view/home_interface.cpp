@@ -11,6 +11,7 @@
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/line_edit.h"
+#include "toolkit/window/stacked_widget.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -149,6 +150,9 @@ void HomeInterface::_initWidget()
 
     resize(kHomeInitialSize);
     setObjectName(QStringLiteral("packageInterface"));
+    // Back from another page (the settings, a change of theme) the cards
+    // being filled in stand where the user left them.
+    setProperty(StackedWidget::KEEPS_PLACE, true);
     enableTransparentBackground();
     // The page's lasting messages stand below its cards, in line with them
     // at both sides (the scroll bar runs beside the cards only).

@@ -1261,6 +1261,12 @@ private slots:
             QVERIFY(testsupport::writeFile(chosen, "clip,https://media.example.org/clip.m3u8\n"));
         }
 
+        // The home page left scrolled to its end.
+        HomeInterface *home = m_window->homeInterface;
+        m_window->switchTo(home);
+        QTRY_COMPARE(home->pos(), QPoint(0, 0));
+        home->verticalScrollBar()->setValue(home->verticalScrollBar()->maximum());
+        const int end = home->verticalScrollBar()->value();
         m_window->switchTo(m_window->taskInterface);
         QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
         LineEdit *address = m_window->homeInterface->basicSettingCard->urlLineEdit;
@@ -1279,11 +1285,16 @@ private slots:
         if (chosen.isEmpty()) {
             QCOMPARE(address->text(), QStringLiteral("typed before"));
             QCOMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
+            QCOMPARE(home->verticalScrollBar()->value(), end);
         } else {
             QCOMPARE(address->text(), chosen);
             QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->homeInterface);
+            // The page where it was left, but the address chosen in sight.
+            QTRY_VERIFY(home->viewport()->rect().contains(
+                QRect(address->mapTo(home->viewport(), QPoint()), address->size())));
         }
         address->clear();
+        home->verticalScrollBar()->setValue(0);
     }
 
     void closingHidesWhileATrayExists()

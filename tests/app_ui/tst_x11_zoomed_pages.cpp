@@ -130,6 +130,8 @@ private slots:
     void barsClearOfFocus();
     void smallestWindow_data();
     void smallestWindow();
+    void themeChangeKeepsPlace_data();
+    void themeChangeKeepsPlace();
     void longNames_data();
     void longNames();
     void contentFitsView_data();
@@ -903,6 +905,58 @@ void ZoomedPages::smallestWindow()
     home->verticalScrollBar()->setValue(0);
     home->horizontalScrollBar()->setValue(0);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+}
+
+void ZoomedPages::themeChangeKeepsPlace_data()
+{
+    QTest::addColumn<bool>("onShow");
+    QTest::addColumn<bool>("dark"); // the theme chosen
+    QTest::newRow("from the settings page, to dark") << false << true;
+    QTest::newRow("from the settings page, to light") << false << false;
+    QTest::newRow("on show, to dark") << true << true;
+    QTest::newRow("on show, to light") << true << false;
+}
+
+// A change of theme restyles the pages where they stand: the home page,
+// scrolled down, stays where the user left it, on show or behind another.
+void ZoomedPages::themeChangeKeepsPlace()
+{
+    QFETCH(bool, onShow);
+    QFETCH(bool, dark);
+    const lumetta::Theme before = dark ? lumetta::Theme::LIGHT : lumetta::Theme::DARK;
+    const lumetta::Theme chosen = dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT;
+    cfg().set(cfg().themeMode, QVariant::fromValue(before));
+    QCOMPARE(lumetta::isDarkTheme(), !dark);
+    HomeInterface *home = m_window->homeInterface;
+    QVERIFY(showPage(home));
+    QScrollBar *scroll = home->verticalScrollBar();
+    QTRY_VERIFY(scroll->maximum() > 0);
+    // The name typed, then the page scrolled on to the cards below.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    LineEdit *name = home->basicSettingCard->fileNameLineEdit;
+    home->ensureWidgetVisible(name);
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTRY_VERIFY(name->hasFocus());
+    const int place = scroll->maximum() / 2;
+    scroll->setValue(place);
+    QTRY_COMPARE(scroll->value(), place);
+    const QPoint liveCard = m_window->homeInterface->liveSettingCard->mapTo(home, QPoint());
+    const auto restore = qScopeGuard([&] {
+        cfg().set(cfg().themeMode, QVariant::fromValue(lumetta::Theme::LIGHT));
+        lumetta::setTheme(lumetta::Theme::LIGHT);
+        name->clearFocus();
+        scroll->setValue(0);
+    });
+    if (!onShow)
+        QVERIFY(showPage(m_window->settingInterface));
+    // As the theme card writes it.
+    cfg().set(cfg().themeMode, QVariant::fromValue(chosen));
+    QCOMPARE(lumetta::isDarkTheme(), dark);
+    QVERIFY(showPage(home));
+    QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("theme_change"), onShow ? "shown" : "behind", dark)));
+    QCOMPARE(scroll->value(), place);
+    QCOMPARE(m_window->homeInterface->liveSettingCard->mapTo(home, QPoint()), liveCard);
 }
 
 // ------------------------------------------------------------------ every zoom
