@@ -981,11 +981,13 @@ private slots:
             cfg().set(cfg().z3i8zePath, before, false);
         });
         cfg().set(cfg().z3i8zePath, dir.path(), false);
-        const QString refused = QStringLiteral("%1 is a folder, not the N_z3i8ZE-RE program").arg(dir.path());
+        // As the home page says it, and the settings page under its title.
+        const QStringList refused{QStringLiteral("%1 is a folder, not the N_z3i8ZE-RE program").arg(dir.path()),
+                                  QStringLiteral("%1 is a folder, not the program").arg(dir.path())};
         const auto told = [&](QWidget *page) {
             QStringList texts;
             for (InfoBar *bar : page->findChildren<InfoBar *>(Qt::FindDirectChildrenOnly)) {
-                if (!bar->isHidden() && bar->content.startsWith(refused))
+                if (!bar->isHidden() && bar->content.startsWith(refused.at(page == settings ? 1 : 0)))
                     texts << bar->title;
             }
             return texts;

@@ -28,6 +28,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace cadmora;
 
 namespace {
@@ -243,6 +245,22 @@ void tst_X11HomeRefusals::downloaderChoice()
     QTest::mouseClick(page->z3i8zePathCard->button, Qt::LeftButton);
     InfoBar *bar = bandBar(page);
     checkBar(bar, page);
+    // Every line of it in sight: its title, its text and its close button
+    // within the part of the band that is seen.
+    const lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(page);
+    QCOMPARE(band->scrollValue(), 0);
+    for (const QWidget *part : {static_cast<const QWidget *>(bar->titleLabel),
+                                static_cast<const QWidget *>(bar->contentLabel),
+                                static_cast<const QWidget *>(bar->closeButton)}) {
+        const QRect at(part->mapTo(page, QPoint()), part->size());
+        QVERIFY2(band->barsRect().contains(at),
+                 qPrintable(QDebug::toString(at) + QStringLiteral(" out of ") + QDebug::toString(band->barsRect())));
+    }
+    // The path breaks between its names, not inside one.
+    const QStringList lines = bar->contentLabel->text().split(QLatin1Char('\n'));
+    for (const QString &name : copy.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.contains(name); }),
+                 qPrintable(name + QStringLiteral(" is broken in: ") + lines.join(QStringLiteral(" | "))));
     QVERIFY(reachedTheScreen(bar));
     QVERIFY(!shot::grabSaved(&window, shotPath("refusals_downloader_choice"), dark).isNull());
 }

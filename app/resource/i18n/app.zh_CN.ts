@@ -393,6 +393,18 @@
         <translation>%1 处的 N_z3i8ZE-RE 不允许运行</translation>
     </message>
     <message>
+        <source>%1 is not found</source>
+        <translation>找不到 %1</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not the program</source>
+        <translation>%1 是文件夹，不是程序</translation>
+    </message>
+    <message>
+        <source>%1 is not allowed to run</source>
+        <translation>%1 不允许运行</translation>
+    </message>
+    <message>
         <source>N_z3i8ZE-RE cannot be run</source>
         <translation>无法运行 N_z3i8ZE-RE</translation>
     </message>

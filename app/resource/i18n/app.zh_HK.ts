@@ -393,6 +393,18 @@
         <translation>%1 的 N_z3i8ZE-RE 不允許執行</translation>
     </message>
     <message>
+        <source>%1 is not found</source>
+        <translation>找不到 %1</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not the program</source>
+        <translation>%1 是資料夾，不是程式</translation>
+    </message>
+    <message>
+        <source>%1 is not allowed to run</source>
+        <translation>%1 不允許執行</translation>
+    </message>
+    <message>
         <source>N_z3i8ZE-RE cannot be run</source>
         <translation>無法執行 N_z3i8ZE-RE</translation>
     </message>
