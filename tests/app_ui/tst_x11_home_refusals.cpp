@@ -4,6 +4,8 @@
 
 #include "app/common/config.h"
 #include "app/components/config_card.h"
+#include "app/components/skipped_lines_bar.h"
+#include "app/service/save_name_limit.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
 #include "app/view/setting_interface.h"
@@ -151,7 +153,7 @@ void tst_X11HomeRefusals::homeBars_data()
 {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("situation");
-    for (const char *situation : {"downloader", "batch", "clash"}) {
+    for (const char *situation : {"downloader", "batch", "clash", "skipped"}) {
         QTest::newRow(qPrintable(QStringLiteral("%1 light").arg(situation))) << false << situation;
         QTest::newRow(qPrintable(QStringLiteral("%1 dark").arg(situation))) << true << situation;
     }
@@ -177,16 +179,24 @@ void tst_X11HomeRefusals::homeBars()
         QVERIFY(testsupport::writeFile(batch, "Episode 1,https://example.org/1.m3u8\n"
                                               "Episode 2 https://example.org/2.m3u8\n"));
         home->setDownloadLink(batch);
+    } else if (situation == "skipped") {
+        // Two lines without a usable name and one whose name the folder cannot take.
+        const QString batch = m_settings.filePath(QStringLiteral("episodes.txt"));
+        const QByteArray address = playlist.toUtf8();
+        const QByteArray tooLong(SaveNameLimit::of(saveDir()).maxNewName() + 1, 'n');
+        QVERIFY(testsupport::writeFile(batch, "Episode 1," + address + "\n.," + address + "\nEpisode 3," + address
+                                                  + "\n..," + address + "\n" + tooLong + "," + address + "\n"));
+        home->setDownloadLink(batch);
     } else {
         QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(QStringLiteral("my_video.mp4")), "the user's"));
         home->setDownloadLink(playlist);
         card->fileNameLineEdit->setText(QStringLiteral("my video"));
     }
-    const int presses = situation == "clash" ? 1 : 3;
+    const int presses = situation == "clash" || situation == "skipped" ? 1 : 3;
     for (int press = 0; press < presses; ++press)
         QTest::mouseClick(card->downloadButton, Qt::LeftButton);
-    // A refusal lasts and stands in the page's bar area; "Task created"
-    // passes and floats at the foot.
+    // A refusal lasts and stands in the page's bar area, and so do the
+    // lines a batch file skipped; "Task created" passes and floats at the foot.
     InfoBar *bar = nullptr;
     if (situation == "clash") {
         QTRY_COMPARE(hometest::bars(*home).size(), 1);
@@ -196,6 +206,16 @@ void tst_X11HomeRefusals::homeBars()
         bar = bandBar(home);
     }
     checkBar(bar, home);
+    if (situation == "skipped") {
+        QCOMPARE(bar, home->skippedLinesBar->bar());
+        QCOMPARE(bar->title, QStringLiteral("Lines skipped in episodes.txt"));
+        // Whole in the band, every line of it in sight.
+        const lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(home);
+        QCOMPARE(band->scrollMaximum(), 0);
+        QVERIFY(band->geometry().contains(bar->geometry()));
+        // The passing notice of the press is gone before the shot: the lines stay told.
+        QTRY_VERIFY_WITH_TIMEOUT(hometest::bars(*home) == QList<InfoBar *>{bar}, kTaskCreatedBarDuration + 5000);
+    }
     QVERIFY(reachedTheScreen(bar));
     QVERIFY(!shot::grabSaved(&window, shotPath("refusals_home_" + situation), dark).isNull());
 }
