@@ -125,12 +125,32 @@ std::optional<bool> MediaParser::isLive()
     return false;
 }
 
-StreamList MediaParser::containedStreamList(const std::function<StreamList()> &read)
+void MediaParser::markReplaced()
+{
+    m_replaced.store(true, std::memory_order_relaxed);
+}
+
+bool MediaParser::isReplaced() const
+{
+    return m_replaced.load(std::memory_order_relaxed);
+}
+
+StreamList MediaParser::containedStreamList(const std::function<StreamList()> &read) const
 {
     std::optional<LoadFailure> failure;
-    StreamList list = exceptionTracebackHandler(QStringLiteral("download"), StreamList())
-                          .callObserving(read, [&failure](const std::exception_ptr &error) {
+    // Logged here, not by the wrapper: whether it is an error is known only
+    // once the load has failed, as the address may have been replaced meanwhile.
+    StreamList list = detail::ExceptionWrapper<StreamList>(QStringLiteral("download"), false, StreamList())
+                          .callObserving(read, [this, &failure](const std::exception_ptr &error) {
                               failure = LoadFailure::of(error);
+                              const ExceptionDescription told = describeException(error);
+                              const std::shared_ptr<Logger> log = Logger::get(QStringLiteral("download"));
+                              if (isReplaced())
+                                  log->info(QStringLiteral("The stream list of `%1`, an address since replaced, "
+                                                           "was not read: %2: %3")
+                                                .arg(m_url, told.className, told.message.trimmed()));
+                              else
+                                  log->error(told.className + QStringLiteral(": ") + told.trace);
                           });
     if (failure)
         list.failure = failure;

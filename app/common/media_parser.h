@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -135,6 +136,12 @@ public:
     // logged to "download"). Never throws in a parser kind.
     virtual std::optional<bool> isLive();
 
+    // The address in use is no longer this parser's (the user typed on): a
+    // stream list that cannot be read after this is told in the log as a
+    // note, not as an error. Any thread.
+    void markReplaced();
+    bool isReplaced() const;
+
     // Union test over every registered kind's suffixes.
     static bool canParse(const QString &url);
     // Adds a kind once; a kind already registered changes nothing.
@@ -154,8 +161,8 @@ protected:
     virtual void _parse();
 
     // Runs `read` contained as getStreamInfos() is: a failure is logged to
-    // "download" and gives an empty list, here with its reason.
-    static StreamList containedStreamList(const std::function<StreamList()> &read);
+    // "download" (as a note once replaced) and gives an empty list, here with its reason.
+    StreamList containedStreamList(const std::function<StreamList()> &read) const;
 
     // Held by a parser kind around its load-on-first-need step.
     QMutex &loadMutex() const { return m_loadMutex; }
@@ -188,6 +195,7 @@ private:
     mutable QMutex m_loadMutex;
     // Since the last load that had no answer; invalid after any other end.
     QElapsedTimer m_silentSince;
+    std::atomic<bool> m_replaced{false};
 };
 
 } // namespace cadmora

@@ -24,12 +24,14 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace cadmora {
 
@@ -96,6 +98,21 @@ QString streamInfoText(const StreamInfo &info)
         parts.append(QCoreApplication::translate("BasicConfigCard", "Fps: ")
                      + QString::number(*info.frame_rate, 'f', 1));
     return parts.join(QStringLiteral("; "));
+}
+
+// Whether the edit from `before` to `after` is a key's: it puts in at most
+// one character, or only takes some out. A paste, a drop or an undo puts in
+// a whole address at once.
+bool isKeyEdit(const QString &before, const QString &after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before.at(head) == after.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
+        ++tail;
+    return after.size() - head - tail <= 1;
 }
 
 // The selection filter of a stream; empty when it states nothing to select by.
@@ -250,6 +267,7 @@ BasicConfigCard::BasicConfigCard(QWidget *parent)
     downloadButton = new PrimaryPushButton(QCoreApplication::translate("BasicConfigCard", "Download"), this,
                                            lumetta::SorvelIcon::PLAY_SOLID);
     toolBarLayout = new QHBoxLayout;
+    streamListTimer = new QTimer(this);
 
     _initWidgets();
 }
@@ -264,6 +282,9 @@ void BasicConfigCard::setFolderChooser(PathChooser chooser)
 void BasicConfigCard::_initWidgets()
 {
     setBorderRadius(kCardBorderRadius);
+
+    streamListTimer->setSingleShot(true);
+    streamListTimer->setInterval(kStreamListTypingPause);
 
     streamInfoComboBox->setMinimumWidth(kNarrowFieldWidth);
     streamInfoComboBox->addItem(QCoreApplication::translate("BasicConfigCard", "Default"));
@@ -335,7 +356,15 @@ void BasicConfigCard::_initLayout()
 
 void BasicConfigCard::_connectSignalToSlot()
 {
+    // The edit is told before the change it makes.
+    connect(urlLineEdit, &QLineEdit::textEdited, this, &BasicConfigCard::_onUrlEdited);
     connect(urlLineEdit, &QLineEdit::textChanged, this, &BasicConfigCard::_onUrlChanged);
+    connect(streamListTimer, &QTimer::timeout, this, &BasicConfigCard::_fetchStreamList);
+    // Enter: the address is complete.
+    connect(urlLineEdit, &QLineEdit::returnPressed, this, [this] {
+        if (streamListTimer->isActive())
+            _fetchStreamList();
+    });
     connect(urlLineEdit, &QLineEdit::textChanged, this, &BasicConfigCard::_onTextChanged);
     connect(fileNameLineEdit, &QLineEdit::textChanged, this, &BasicConfigCard::_onTextChanged);
     connect(saveFolderButton, &QPushButton::clicked, this, &BasicConfigCard::_chooseSaveFolder);
@@ -414,23 +443,43 @@ bool BasicConfigCard::eventFilter(QObject *watched, QEvent *event)
     return GroupHeaderCardWidget::eventFilter(watched, event);
 }
 
+void BasicConfigCard::_onUrlEdited(const QString &url)
+{
+    _urlTyped = isKeyEdit(_urlText, url);
+}
+
 void BasicConfigCard::_onUrlChanged(const QString &text)
 {
+    _urlText = text;
+    const bool typed = std::exchange(_urlTyped, false);
+    const QString url = text.trimmed();
+    // Blanks around it: the same address, its list and what was said of it.
+    if (mediaParser && mediaParser->url() == url)
+        return;
     // What was said of the address before is no longer true of this one.
     streamInfoNotice->setFailure(std::nullopt);
-    const QString url = text.trimmed();
-    if (!m3u8Service()->isSupport(url)) {
-        mediaParser = nullptr;
-        _resetStreamInfo();
+    streamListTimer->stop();
+    if (mediaParser)
+        mediaParser->markReplaced();
+    mediaParser = m3u8Service()->isSupport(url) ? MediaParser::parse(url) : nullptr;
+    // Nor are the streams listed: Download would select by them.
+    _resetStreamInfo();
+    if (!mediaParser)
         return;
-    }
+    // An address typed key by key is fetched once the typing rests; one
+    // pasted, dropped or opened is whole at once.
+    if (typed)
+        streamListTimer->start();
+    else
+        _fetchStreamList();
+}
 
-    mediaParser = MediaParser::parse(url);
+void BasicConfigCard::_fetchStreamList()
+{
+    streamListTimer->stop();
     const std::shared_ptr<MediaParser> parser = mediaParser;
-    if (!parser) {
-        _resetStreamInfo();
+    if (!parser)
         return;
-    }
     // The task holds its own reference; an answer for a parser the card has
     // since replaced (a newer address, an emptied field) is dropped.
     TaskExecutor::runTask([parser] {

@@ -25,6 +25,7 @@ class PlainTextEdit;
 class PrimaryPushButton;
 class PushButton;
 class QHBoxLayout;
+class QTimer;
 class SwitchButton;
 
 namespace lumetta {
@@ -87,6 +88,11 @@ private:
     void _fitLabel();
 };
 
+// How long typing in the address field rests before the stream list of the
+// address is fetched: every address passed on the way ("….m3u" before
+// "….m3u8") would be fetched otherwise, and fail.
+inline constexpr int kStreamListTypingPause = 400;
+
 // Basic config card
 class BasicConfigCard : public GroupHeaderCardWidget
 {
@@ -121,12 +127,18 @@ public:
     CardGroupWidget *saveFolderGroup = nullptr;
     // The parser of the address in the field; null for anything it cannot parse.
     std::shared_ptr<MediaParser> mediaParser;
+    // Runs while the stream list of an address being typed waits for a pause.
+    QTimer *streamListTimer = nullptr;
 
 protected:
     void _initWidgets();
     void _initLayout();
     void _onTextChanged();
     void _onUrlChanged(const QString &url);
+    // An edit by the user, before the change it makes is told.
+    void _onUrlEdited(const QString &url);
+    // Fetches the stream list of the parser now in use, at once.
+    void _fetchStreamList();
     void _onStreamInfosFetched(const QList<StreamInfo> &streamInfos);
     void _chooseSaveFolder();
     void _resetStreamInfo();
@@ -145,6 +157,10 @@ private:
     QStringList _streamSelection() const;
 
     PathChooser _folderChooser;
+    // The address field's text before its last change, and whether the
+    // change under way is a key's (not a paste's or the program's).
+    QString _urlText;
+    bool _urlTyped = false;
     // The save folder's limit, asked again only when the folder changes:
     // the hint is checked at every key.
     mutable std::optional<QString> _limitFolder;

@@ -26,9 +26,29 @@ QString nextStep(DownloaderFault fault, bool onSettingsPage)
     return onSettingsPage ? QCoreApplication::translate("DownloaderMissing", "Choose the program file") : QCoreApplication::translate("DownloaderMissing", "Choose the program file in the settings");
 }
 
+// On the settings page, under a title that names the program: what is wrong
+// with the file, the path first, which takes lines of its own at a large zoom.
+QString pathFaultText(DownloaderFault fault, const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    switch (fault) {
+    case DownloaderFault::NotFound:
+        return QCoreApplication::translate("DownloaderMissing", "%1 is not found").arg(native);
+    case DownloaderFault::Folder:
+        return QCoreApplication::translate("DownloaderMissing", "%1 is a folder, not the program").arg(native);
+    case DownloaderFault::NotRunnable:
+        return QCoreApplication::translate("DownloaderMissing", "%1 is not allowed to run").arg(native);
+    case DownloaderFault::None:
+    case DownloaderFault::NotChosen:
+        break;
+    }
+    return downloaderFaultText(fault, path);
+}
+
 QString faultContent(DownloaderFault fault, const QString &path, bool onSettingsPage)
 {
-    return downloaderFaultText(fault, path) + QLatin1Char('\n') + nextStep(fault, onSettingsPage);
+    const QString what = onSettingsPage ? pathFaultText(fault, path) : downloaderFaultText(fault, path);
+    return what + QLatin1Char('\n') + nextStep(fault, onSettingsPage);
 }
 
 // What the bar tells stops being true on whichever page it stands.
@@ -71,15 +91,17 @@ QString downloaderFaultText(DownloaderFault fault, const QString &path)
 
 InfoBar *showDownloaderMissing(QWidget *page)
 {
+    // The title and the button above and below the text: a path takes the
+    // bar's whole width.
     InfoBar *bar = InfoBar::error(downloaderMissingTitle(), downloaderMissingContent(),
                                   lumetta::InfoBarOptions()
+                                      .setOrient(Qt::Vertical)
                                       .setDuration(-1)
                                       .setPosition(lumetta::InfoBarPosition::BOTTOM)
                                       .setParent(page)
                                       .setKey(kDownloaderKey));
     auto *button = new PushButton(QCoreApplication::translate("DownloaderMissing", "Open settings"));
     QObject::connect(button, &QAbstractButton::clicked, signalBus(), &SignalBus::switchToDownloaderSettingSig);
-    bar->widgetLayout->insertSpacing(0, 10);
     bar->addWidget(button);
     closeWhenUsable(bar, page);
     return bar;
@@ -103,8 +125,10 @@ InfoBar *tellDownloaderChoice(const QString &path, QWidget *page, InfoBar *shown
     // Told again each time the page shows: the bar on show stays in its place.
     if (shown && shown->parentWidget() == page && shown->title == title && shown->content == content)
         return shown;
+    // The title above the text: a path takes the bar's whole width.
     InfoBar *bar = InfoBar::warning(title, content,
                                     lumetta::InfoBarOptions()
+                                        .setOrient(Qt::Vertical)
                                         .setDuration(-1)
                                         .setPosition(lumetta::InfoBarPosition::BOTTOM)
                                         .setParent(page)

@@ -179,7 +179,7 @@ BatchTasks BatchM3U8FileParser::tasks(const QString &file, const SaveNameLimit &
         const QString saveName = adjustFileName(i == 0 && name.startsWith(kByteOrderMark) ? name.mid(1) : name);
         const QString address = entries.at(i).second.trimmed();
         if (saveName.isEmpty() || address.isEmpty())
-            ++tasks.skips.unusable;
+            tasks.skips.unusable.append(int(i + 1));
         else if (!limit.fitsNewName(saveName))
             tasks.skips.tooLong.append(int(i + 1));
         else

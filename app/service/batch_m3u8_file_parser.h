@@ -46,8 +46,10 @@ QList<BatchEntry> readBatchFile(const QString &path);
 // The lines of a batch file that give no download, and why.
 struct BatchSkips
 {
-    // Lines whose name or address is empty once made safe.
-    int unusable = 0;
+    bool isEmpty() const { return unusable.isEmpty() && tooLong.isEmpty(); }
+
+    // The numbers (from 1) of lines whose name or address is empty once made safe.
+    QList<int> unusable;
     // The numbers (from 1) of lines whose name `limit` does not take.
     QList<int> tooLong;
     SaveNameLimit limit;

@@ -6,11 +6,13 @@
 #include "app/components/downloader_missing_bar.h"
 #include "app/components/info_card.h"
 #include "app/components/open_failure_bar.h"
+#include "app/components/skipped_lines_bar.h"
 #include "app/service/z3i8ze_service.h"
 #include "toolkit/components/layout/tab_order.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/line_edit.h"
+#include "toolkit/window/stacked_widget.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -33,7 +35,6 @@ const QString kBatchRefusedKey = QStringLiteral("batch-refused");
 // One notice while any press still starts its tasks.
 const QString kStartingKey = QStringLiteral("download-starting");
 // Of a long list, the bar names so many.
-constexpr int kListedLines = 10;
 constexpr int kListedNames = 3;
 
 // "4, 9, 12", the first `listed` of them, and "…" for the rest.
@@ -45,36 +46,14 @@ QString listed(const QStringList &items, int listed, const QString &separator = 
     return text;
 }
 
-// A bar's content, followed by the batch-file lines that gave no task.
-QString withSkippedLines(const QString &content, const BatchSkips &skips)
+// The refusal of a batch file that gives no task, with why the file as a
+// whole gave nothing (which line is at fault).
+QString refusalOf(const BatchSkips &skips)
 {
-    QString text = content;
+    QString text
+        = QCoreApplication::translate("HomeInterface", "No available tasks found, please check the format of txt");
     if (!skips.fault.isEmpty())
         text += QLatin1Char('\n') + skips.fault;
-    if (skips.unusable > 0)
-        text += QLatin1Char('\n')
-            + QCoreApplication::translate("HomeInterface",
-                                          "Lines skipped for lack of a usable file name or address: %n", nullptr,
-                                          skips.unusable);
-    if (!skips.tooLong.isEmpty()) {
-        QStringList lines;
-        for (int line : skips.tooLong)
-            lines << QString::number(line);
-        // Numbers of lines, never read as how many.
-        const QString named = lines.size() == 1
-            ? QCoreApplication::translate("HomeInterface", "line %1").arg(lines.first())
-            : QCoreApplication::translate("HomeInterface", "lines %1").arg(listed(lines, kListedLines));
-        const bool bytes = skips.limit.unit() == SaveNameLimit::Unit::Bytes;
-        text += QLatin1Char('\n')
-            + (bytes ? QCoreApplication::translate(
-                           "HomeInterface", "Skipped for a file name too long for the save folder (at most %1 "
-                                            "bytes): %2")
-                     : QCoreApplication::translate(
-                           "HomeInterface", "Skipped for a file name too long for the save folder (at most %1 "
-                                            "characters): %2"))
-                  .arg(skips.limit.maxNewName())
-                  .arg(named);
-    }
     return text;
 }
 
@@ -121,6 +100,7 @@ HomeInterface::HomeInterface(QWidget *parent)
     , liveSettingCard(new LiveConfigCard)
     , decryptionCard(new DecryptionConfigCard)
     , vBoxLayout(new QVBoxLayout(view))
+    , skippedLinesBar(new SkippedLinesBar(this))
 {
     _initWidget();
 }
@@ -149,6 +129,9 @@ void HomeInterface::_initWidget()
 
     resize(kHomeInitialSize);
     setObjectName(QStringLiteral("packageInterface"));
+    // Back from another page (the settings, a change of theme) the cards
+    // being filled in stand where the user left them.
+    setProperty(StackedWidget::KEEPS_PLACE, true);
     enableTransparentBackground();
     // The page's lasting messages stand below its cards, in line with them
     // at both sides (the scroll bar runs beside the cards only).
@@ -189,11 +172,13 @@ void HomeInterface::_onDownloadButtonClicked()
     // click runs this handler to its end before this one goes on.
     BatchSkips skipped;
     const QList<QStringList> tasks = basicSettingCard->parseOptions(&skipped);
+    const QString url = basicSettingCard->urlLineEdit->text();
+    const bool batch = !m3u8Service()->isSupport(url.trimmed());
+    // Before the bar that tells how the press went, which stands newest.
+    if (batch)
+        skippedLinesBar->tell(url.trimmed(), skipped);
     if (tasks.isEmpty()) {
-        InfoBar::warning(QCoreApplication::translate("HomeInterface", "Task failed"),
-                         withSkippedLines(QCoreApplication::translate(
-                                              "HomeInterface", "No available tasks found, please check the format of txt"),
-                                          skipped),
+        InfoBar::warning(QCoreApplication::translate("HomeInterface", "Task failed"), refusalOf(skipped),
                          lumetta::InfoBarOptions()
                              .setDuration(kStayingBarDuration)
                              .setPosition(InfoBar::Position::BOTTOM)
@@ -210,10 +195,8 @@ void HomeInterface::_onDownloadButtonClicked()
     // Taken with the tasks: while one waits, the user may put another address
     // into the field, whose parser is no batch task's.
     const std::shared_ptr<MediaParser> parser = basicSettingCard->mediaParser;
-    const QString url = basicSettingCard->urlLineEdit->text();
     const QString fileName = basicSettingCard->fileNameLineEdit->text();
     const QString changedName = basicSettingCard->changedSaveName();
-    const bool batch = !m3u8Service()->isSupport(url.trimmed());
     const QPointer<HomeInterface> guard(this);
     m_starting.append(tasks);
     // Each start may wait seconds for its stream's live probe: the press is
@@ -254,9 +237,8 @@ void HomeInterface::_onDownloadButtonClicked()
         // The video will not be found under the name the user typed.
         if (!names.isEmpty())
             content += QLatin1Char('\n') + names;
-        bar = InfoBar::success(QCoreApplication::translate("HomeInterface", "Task created"),
-                               withSkippedLines(content, skipped), Qt::Horizontal, true, kTaskCreatedBarDuration,
-                               InfoBar::Position::BOTTOM, this);
+        bar = InfoBar::success(QCoreApplication::translate("HomeInterface", "Task created"), content,
+                               Qt::Horizontal, true, kTaskCreatedBarDuration, InfoBar::Position::BOTTOM, this);
         connect(button.get(), &QPushButton::clicked, signalBus(), &SignalBus::switchToTaskInterfaceSig);
         // What the user typed for the next download meanwhile stays.
         if (cfg().get(cfg().autoResetLink).toBool()) {
@@ -269,9 +251,8 @@ void HomeInterface::_onDownloadButtonClicked()
         QString content = QCoreApplication::translate("HomeInterface", "Please check the error log");
         if (!names.isEmpty())
             content += QLatin1Char('\n') + names;
-        bar = InfoBar::error(QCoreApplication::translate("HomeInterface", "Task failed"),
-                             withSkippedLines(content, skipped),
-                             Qt::Horizontal, true, kStayingBarDuration, InfoBar::Position::BOTTOM, this);
+        bar = InfoBar::error(QCoreApplication::translate("HomeInterface", "Task failed"), content, Qt::Horizontal,
+                             true, kStayingBarDuration, InfoBar::Position::BOTTOM, this);
         connect(button.get(), &QPushButton::clicked, this, [this] { showDownloadLog(this); });
     }
 

@@ -19,6 +19,7 @@ class DecryptionConfigCard;
 class LiveConfigCard;
 class MuxConfigCard;
 class ProxyConfigCard;
+class SkippedLinesBar;
 class Z3I8ZEInfoCard;
 
 inline constexpr int kHomeCardSpacing = 10;
@@ -53,6 +54,8 @@ public:
     LiveConfigCard *liveSettingCard;
     DecryptionConfigCard *decryptionCard;
     QVBoxLayout *vBoxLayout;
+    // What a press's batch file skipped, until closed or the next one is read.
+    SkippedLinesBar *skippedLinesBar;
 
 protected:
     void dragEnterEvent(QDragEnterEvent *e) override;

@@ -7,6 +7,7 @@
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
 #include "app/common/utils.h"
+#include "app/components/config_card.h"
 #include "app/components/cut_recordings_bar.h"
 #include "app/components/menu_bar.h"
 #include "app/components/open_failure_bar.h"
@@ -29,6 +30,7 @@
 #include "toolkit/components/layout/tab_order.h"
 #include "toolkit/components/navigation/navigation_bar.h"
 #include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/window/splash_screen.h"
 
 #include <QApplication>
@@ -433,6 +435,8 @@ void MainWindow::openFile()
         return;
     homeInterface->setDownloadLink(path);
     switchTo(homeInterface);
+    // The page keeps its place: the address chosen is brought into sight.
+    homeInterface->ensureWidgetVisible(homeInterface->basicSettingCard->urlLineEdit);
 }
 
 void MainWindow::onExit()

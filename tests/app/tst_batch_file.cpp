@@ -179,7 +179,7 @@ void tst_BatchFile::tasks_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QList<BatchEntry>>("entries");
-    QTest::addColumn<int>("skipped");
+    QTest::addColumn<QList<int>>("skipped"); // their line numbers
     QTest::addColumn<QList<int>>("tooLong"); // their line numbers
 
     QByteArray tenLines;
@@ -191,33 +191,33 @@ void tst_BatchFile::tasks_data()
             eight.append({"video_" + QString::number(i), "http://h/" + QString::number(i) + ".m3u8"});
     }
     const QList<int> none;
-    QTest::newRow("dots for names") << tenLines << eight << 2 << none;
+    QTest::newRow("dots for names") << tenLines << eight << QList<int>{4, 8} << none;
     QTest::newRow("names made safe, addresses trimmed")
-        << QByteArray("  a:b? , http://h/a.m3u8 \n") << QList<BatchEntry>{{"a_b_", "http://h/a.m3u8"}} << 0 << none;
+        << QByteArray("  a:b? , http://h/a.m3u8 \n") << QList<BatchEntry>{{"a_b_", "http://h/a.m3u8"}} << none << none;
     QTest::newRow("byte-order mark before the first name")
-        << QByteArray("\xEF\xBB\xBF" "a,u\n") << QList<BatchEntry>{{"a", "u"}} << 0 << none;
+        << QByteArray("\xEF\xBB\xBF" "a,u\n") << QList<BatchEntry>{{"a", "u"}} << none << none;
     QTest::newRow("no name, blank address")
-        << QByteArray(",u\nb,  \nc,w\n") << QList<BatchEntry>{{"c", "w"}} << 2 << none;
-    QTest::newRow("every line skipped") << QByteArray(".,u\n..,v\n") << QList<BatchEntry>{} << 2 << none;
+        << QByteArray(",u\nb,  \nc,w\n") << QList<BatchEntry>{{"c", "w"}} << QList<int>{1, 2} << none;
+    QTest::newRow("every line skipped") << QByteArray(".,u\n..,v\n") << QList<BatchEntry>{} << QList<int>{1, 2} << none;
     // The reader refuses the whole file: no line is counted.
-    QTest::newRow("faulty file") << QByteArray(".,u\nno comma\n") << QList<BatchEntry>{} << 0 << none;
+    QTest::newRow("faulty file") << QByteArray(".,u\nno comma\n") << QList<BatchEntry>{} << none << none;
     // The disk would refuse them once the tasks were made.
     const int longest = SaveNameLimit().maxNewName();
     const QByteArray atLimit(longest, 'a');
     const QByteArray past(longest + 1, 'b');
     QTest::newRow("names too long for the save folder")
         << QByteArray(atLimit + ",u\n" + past + ",v\n.,w\n" + past + ",x\n")
-        << QList<BatchEntry>{{QString::fromLatin1(atLimit), "u"}} << 1 << QList<int>{2, 4};
+        << QList<BatchEntry>{{QString::fromLatin1(atLimit), "u"}} << QList<int>{3} << QList<int>{2, 4};
     // Counted in bytes, as the disk counts: 67 characters of three bytes.
     QTest::newRow("a name of characters of three bytes")
-        << QByteArray(QString(67, QChar(0x89c6)).toUtf8() + ",u\n") << QList<BatchEntry>{} << 0 << QList<int>{1};
+        << QByteArray(QString(67, QChar(0x89c6)).toUtf8() + ",u\n") << QList<BatchEntry>{} << none << QList<int>{1};
 }
 
 void tst_BatchFile::tasks()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QList<BatchEntry>, entries);
-    QFETCH(int, skipped);
+    QFETCH(QList<int>, skipped);
     QFETCH(QList<int>, tooLong);
     QTemporaryDir dir;
     const QString path = dir.filePath("tasks.txt");

@@ -1,10 +1,12 @@
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/config.h"
+#include "app/common/logger.h"
 #include "app/common/media_parser.h"
 #include "app/components/config_card.h"
 #include "app/service/z3i8ze_command.h"
 #include "config_card_fixture.h"
 #include "support/http_test_server.h"
+#include "support/log_tail.h"
 #include "support/test_support.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"
@@ -16,6 +18,7 @@
 
 #include <QtTest>
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -106,6 +109,10 @@ private slots:
     void dashSetAttributes();
     void staleAnswerIsDropped();
     void cardDeletedDuringFetch();
+    void typedAddressWaitsForAPause();
+    void wholeAddressFetchedAtOnce_data();
+    void wholeAddressFetchedAtOnce();
+    void replacedAddressFailureIsANote();
     void chooseSaveFolder_data();
     void chooseSaveFolder();
     void threadCountWrites();
@@ -502,6 +509,113 @@ void tst_BasicConfigCard::cardDeletedDuringFetch()
     delete card;
     QVERIFY(!guard);
     QVERIFY(waitForParser(stalled));
+}
+
+// Typed key by key, the address passes through "….m3u" on its way to
+// "….m3u8": only the address the typing rests at is fetched.
+void tst_BasicConfigCard::typedAddressWaitsForAPause()
+{
+    testsupport::HttpTestServer server;
+    QVERIFY(server.start());
+    server.setBody(QStringLiteral("/live/a.m3u8"), kThreeStreams, "application/vnd.apple.mpegurl");
+    testsupport::LogTail log(Logger::get(QStringLiteral("download"))->logFile());
+
+    BasicConfigCard card;
+    card.fileNameLineEdit->setText(QStringLiteral("clip"));
+    QTest::keyClicks(card.urlLineEdit, server.url(QStringLiteral("/live/a.m3u8")).toString());
+    // The parser of what is typed is at hand at once, for a Download pressed now.
+    QVERIFY(card.mediaParser);
+    QCOMPARE(card.mediaParser->url(), server.url(QStringLiteral("/live/a.m3u8")).toString());
+    QVERIFY(card.streamListTimer->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(card.streamInfoComboBox->count(), 3, 20000);
+    QCOMPARE(server.hits(QStringLiteral("/live/a.m3u")), 0);
+    QCOMPARE(server.hits(QStringLiteral("/live/a.m3u8")), 1);
+    QCOMPARE(log.entries(QStringLiteral("ERROR")), QStringList());
+
+    // A key more after the pause: the list of the address in the field, fetched anew.
+    QTest::keyClicks(card.urlLineEdit, QStringLiteral("?v=2"));
+    QCOMPARE(card.streamInfoComboBox->count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(card.streamInfoComboBox->count(), 3, 20000);
+    QCOMPARE(server.hits(QStringLiteral("/live/a.m3u8")), 2);
+}
+
+void tst_BasicConfigCard::wholeAddressFetchedAtOnce_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("pasted") << "paste";
+    QTest::newRow("pasted over a selection") << "paste over";
+    QTest::newRow("typed, then Enter") << "enter";
+    QTest::newRow("opened or dropped (set by the program)") << "set";
+}
+
+// A paste is not typing: the address comes whole, and so it does from
+// "Open File" and a drop; Enter ends the typing.
+void tst_BasicConfigCard::wholeAddressFetchedAtOnce()
+{
+    QFETCH(QString, how);
+    testsupport::HttpTestServer server;
+    QVERIFY(server.start());
+    server.setBody(QStringLiteral("/live/a.m3u8"), kThreeStreams, "application/vnd.apple.mpegurl");
+    const QString address = server.url(QStringLiteral("/live/a.m3u8")).toString();
+
+    BasicConfigCard card;
+    card.fileNameLineEdit->setText(QStringLiteral("clip"));
+    if (how.startsWith(QLatin1String("paste"))) {
+        QGuiApplication::clipboard()->setText(address);
+        QCOMPARE(QGuiApplication::clipboard()->text(), address);
+        if (how == QLatin1String("paste over")) {
+            QTest::keyClicks(card.urlLineEdit, QStringLiteral("https://example.org/"));
+            card.urlLineEdit->selectAll();
+        }
+        QTest::keySequence(card.urlLineEdit, QKeySequence::Paste);
+    } else if (how == QLatin1String("enter")) {
+        QTest::keyClicks(card.urlLineEdit, address);
+        QVERIFY(card.streamListTimer->isActive());
+        QTest::keyClick(card.urlLineEdit, Qt::Key_Return);
+    } else {
+        card.urlLineEdit->setText(address);
+    }
+    QCOMPARE(card.urlLineEdit->text(), address);
+    QVERIFY(card.mediaParser);
+    // Fetched now, not after a pause.
+    QVERIFY(!card.streamListTimer->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(card.streamInfoComboBox->count(), 3, 20000);
+    QCOMPARE(server.hits(QStringLiteral("/live/a.m3u8")), 1);
+    QCOMPARE(server.hits(QStringLiteral("/live/a.m3u")), 0);
+}
+
+// An address whose list was being fetched when the user typed on: that it
+// could not be read is no error of the address in use.
+void tst_BasicConfigCard::replacedAddressFailureIsANote()
+{
+    testsupport::HttpTestServer server;
+    QVERIFY(server.start());
+    server.setStatus(QStringLiteral("/live/a.m3u"), 404);
+    server.setDelay(QStringLiteral("/live/a.m3u"), 1000);
+    server.setBody(QStringLiteral("/live/a.m3u8"), kThreeStreams, "application/vnd.apple.mpegurl");
+    testsupport::LogTail log(Logger::get(QStringLiteral("download"))->logFile());
+
+    BasicConfigCard card;
+    card.fileNameLineEdit->setText(QStringLiteral("clip"));
+    card.urlLineEdit->setText(server.url(QStringLiteral("/live/a.m3u")).toString());
+    const std::shared_ptr<MediaParser> replaced = card.mediaParser;
+    QVERIFY(replaced);
+    QTRY_COMPARE_WITH_TIMEOUT(server.hits(QStringLiteral("/live/a.m3u")), 1, 20000);
+    card.urlLineEdit->end(false);
+    QTest::keyClick(card.urlLineEdit, '8');
+    QCOMPARE(card.urlLineEdit->text(), server.url(QStringLiteral("/live/a.m3u8")).toString());
+    QVERIFY(replaced->isReplaced());
+
+    QTRY_COMPARE_WITH_TIMEOUT(card.streamInfoComboBox->count(), 3, 20000);
+    const auto noted = [&] {
+        return log.entries(QStringLiteral("INFO")).filter(QStringLiteral("an address since replaced")).size();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(noted(), 1, 20000);
+    QVERIFY(log.entries(QStringLiteral("INFO")).filter(QStringLiteral("an address since replaced")).first().contains(
+        server.url(QStringLiteral("/live/a.m3u")).toString() + QLatin1Char('`')));
+    QCOMPARE(log.entries(QStringLiteral("ERROR")), QStringList());
+    // Nor is its failure said beside the stream choice.
+    QVERIFY(!card.streamInfoNotice->isVisibleTo(&card));
 }
 
 void tst_BasicConfigCard::chooseSaveFolder_data()

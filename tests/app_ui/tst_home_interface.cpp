@@ -8,6 +8,7 @@
 #include "app/common/signal_bus.h"
 #include "app/components/config_card.h"
 #include "app/components/info_card.h"
+#include "app/components/skipped_lines_bar.h"
 #include "app/service/save_name_limit.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
@@ -107,6 +108,8 @@ private slots:
     void batchWithRefusedLine();
     void skippedLinesAreSaid_data();
     void skippedLinesAreSaid();
+    void skippedLinesBarLasts_data();
+    void skippedLinesBarLasts();
     void autoReset_data();
     void autoReset();
     void checkShowsTaskPage();
@@ -573,52 +576,66 @@ void tst_HomeInterface::skippedLinesAreSaid_data()
     QTest::addColumn<QByteArray>("batch");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<int>("created");
-    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QString>("outcome"); // the bar of the press
+    QTest::addColumn<QString>("skipped"); // the bar of what it skipped, "" for none
 
     QByteArray tenLines;
     for (int i = 0; i < 10; ++i)
         tenLines += (i == 3 ? "." : i == 7 ? ".." : "video " + QByteArray::number(i)) + ",%A\n";
-    const QString skipped = QStringLiteral("\nLines skipped for lack of a usable file name or address: %1");
+    const QString created = QStringLiteral("Task created / Please check the download task");
+    const QString unusable = QStringLiteral("%1: no usable file name or address");
     QTest::newRow("ten lines, two named . and ..")
-        << tenLines << QString() << 8 << "Task created / Please check the download task" + skipped.arg(2);
+        << tenLines << QString() << 8 << created << "Lines skipped in skipped.txt / " + unusable.arg("Lines 4, 8");
     QTest::newRow("a refused download beside a skipped line")
-        << QByteArray("a,%A\n.,%A\nb,-refused\n") << QString() << 1
-        << "Task failed / Please check the error log" + skipped.arg(1);
+        << QByteArray("a,%A\n.,%A\nb,-refused\n") << QString() << 1 << "Task failed / Please check the error log"
+        << "Line skipped in skipped.txt / " + unusable.arg("Line 2");
     QTest::newRow("every line skipped")
         << QByteArray(".,%A\n..,%A\n ,%A\n") << QString() << 0
-        << "Task failed / No available tasks found, please check the format of txt" + skipped.arg(3);
+        << "Task failed / No available tasks found, please check the format of txt"
+        << "Lines skipped in skipped.txt / " + unusable.arg("Lines 1, 2, 3");
+    QTest::newRow("nothing skipped") << QByteArray("a,%A\n") << QString() << 1 << created << QString();
     // The disk would refuse the name once the task was made.
     const QByteArray tooLong(SaveNameLimit::of(saveDir()).maxNewName() + 1, 'n');
     // Numbers of lines, not a count of them.
-    const QString tooLongSkipped = QStringLiteral("\nSkipped for a file name too long for the save folder (at most %1 "
-                                                  "bytes): %2")
-                                       .arg(tooLong.size() - 1);
+    const QString tooLongSkipped = QStringLiteral("%1: a file name too long for the save folder (at most ")
+        + QString::number(tooLong.size() - 1) + QStringLiteral(" bytes)");
     QTest::newRow("names too long for the save folder")
-        << QByteArray("a,%A\n" + tooLong + ",%A\n.,%A\n" + tooLong + ",%A\n") << QString() << 1
-        << "Task created / Please check the download task" + skipped.arg(1) + tooLongSkipped.arg("lines 2, 4");
+        << QByteArray("a,%A\n" + tooLong + ",%A\n.,%A\n" + tooLong + ",%A\n") << QString() << 1 << created
+        << "Lines skipped in skipped.txt / " + unusable.arg("Line 3") + "\n" + tooLongSkipped.arg("Lines 2, 4");
     QTest::newRow("one name too long for the save folder")
-        << QByteArray("a,%A\n" + tooLong + ",%A\n") << QString() << 1
-        << "Task created / Please check the download task" + tooLongSkipped.arg("line 2");
+        << QByteArray("a,%A\n" + tooLong + ",%A\n") << QString() << 1 << created
+        << "Line skipped in skipped.txt / " + tooLongSkipped.arg("Line 2");
+    QByteArray twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve += ".,%A\n";
+    QTest::newRow("more lines than the bar names")
+        << twelve + "a,%A\n" << QString() << 1 << created
+        << "Lines skipped in skipped.txt / " + unusable.arg(QString::fromUtf8("Lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, …"));
     QTest::newRow("one name too long, simplified Chinese")
-        << QByteArray("a,%A\n" + tooLong + ",%A\n") << "zh_CN" << 1
-        << QString::fromUtf8("任务已创建 / 请查看下载任务\n因文件名超出保存目录的长度上限（最多 %1 字节）而跳过：第 2 行")
+        << QByteArray("a,%A\n" + tooLong + ",%A\n") << "zh_CN" << 1 << QString::fromUtf8("任务已创建 / 请查看下载任务")
+        << QString::fromUtf8("已跳过 skipped.txt 中的一行 / 第 2 行：文件名超出保存目录的长度上限（最多 %1 字节）")
                .arg(tooLong.size() - 1);
-    QTest::newRow("simplified Chinese") << QByteArray("a,%A\n..,%A\n") << "zh_CN" << 1
-                                        << QString::fromUtf8("任务已创建 / 请查看下载任务\n"
-                                                             "因没有可用的文件名或地址而跳过的行数：1");
+    QTest::newRow("simplified Chinese") << QByteArray("a,%A\n..,%A\n.,%A\n") << "zh_CN" << 1
+                                        << QString::fromUtf8("任务已创建 / 请查看下载任务")
+                                        << QString::fromUtf8("已跳过 skipped.txt 中的多行 / "
+                                                             "第 2, 3 行：没有可用的文件名或地址");
     QTest::newRow("traditional Chinese") << QByteArray("a,%A\n..,%A\n") << "zh_HK" << 1
-                                         << QString::fromUtf8("任務已建立 / 請查看下載任務\n"
-                                                              "因沒有可用的文件名或地址而跳過的行數：1");
+                                         << QString::fromUtf8("任務已建立 / 請查看下載任務")
+                                         << QString::fromUtf8("已跳過 skipped.txt 中的一行 / "
+                                                              "第 2 行：沒有可用的文件名或地址");
 }
 
 // Lines whose name or address leaves nothing to save under start no
-// download; the bar tells how many there were.
+// download. The press's own bar tells how it went; which lines of the file
+// were skipped, and why, stays in a lasting bar of its own, after the
+// "Task created" notice has gone.
 void tst_HomeInterface::skippedLinesAreSaid()
 {
     QFETCH(QByteArray, batch);
     QFETCH(QString, locale);
     QFETCH(int, created);
-    QFETCH(QString, bar);
+    QFETCH(QString, outcome);
+    QFETCH(QString, skipped);
     const QByteArray address = localPlaylist(QStringLiteral("skipped.m3u8")).toUtf8();
     const QString path = writeBatch(QStringLiteral("skipped.txt"), batch.replace("%A", address));
     QVERIFY(!path.isEmpty());
@@ -632,8 +649,96 @@ void tst_HomeInterface::skippedLinesAreSaid()
     QCoreApplication::removeTranslator(&translator);
 
     QCOMPARE(createdSpy.count(), created);
-    QCOMPARE(hometest::barTexts(page), QStringList{bar});
+    QStringList expected;
+    if (!skipped.isEmpty())
+        expected << skipped;
+    expected << outcome;
+    QCOMPARE(hometest::barTexts(page), expected);
+    if (!skipped.isEmpty()) {
+        InfoBar *bar = page.skippedLinesBar->bar();
+        QVERIFY(bar);
+        // Stays until closed.
+        QCOMPARE(bar->duration, -1);
+        QVERIFY(bar->isClosable);
+    }
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), created, 30000);
+}
+
+void tst_HomeInterface::skippedLinesBarLasts_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("the notice of the press passes") << "wait";
+    QTest::newRow("closed by the user") << "close";
+    QTest::newRow("the next batch skips other lines") << "other batch";
+    QTest::newRow("the next batch skips none") << "clean batch";
+    QTest::newRow("the next batch gives nothing") << "refused batch";
+    QTest::newRow("a single download next") << "single";
+}
+
+// The bar of what a batch file skipped is that file's: it outlasts the
+// passing "Task created" notice and a download of a single address, and
+// goes when the user closes it or the next batch file is read.
+void tst_HomeInterface::skippedLinesBarLasts()
+{
+    QFETCH(QString, then);
+    const QString address = localPlaylist(QStringLiteral("lasts.m3u8"));
+    const QString first = writeBatch(QStringLiteral("first.txt"), ("a," + address + "\n.," + address + "\n").toUtf8());
+    QVERIFY(!first.isEmpty());
+    HomeInterface page;
+    page.resize(kHomeInitialSize);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    page.setDownloadLink(first);
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    const QPointer<InfoBar> told = page.skippedLinesBar->bar();
+    QVERIFY(told);
+    QCOMPARE(told->title, QStringLiteral("Line skipped in first.txt"));
+    // In the page's band of lasting bars, not floating over the cards.
+    QVERIFY(page.infoBarArea()->holds(told));
+    int downloads = 1;
+
+    QString after = QStringLiteral("Line skipped in first.txt");
+    if (then == "wait") {
+        // The press's notice goes after its time; the lines are still told.
+        QPointer<InfoBar> notice;
+        for (InfoBar *bar : hometest::bars(page)) {
+            if (bar->title == QStringLiteral("Task created"))
+                notice = bar;
+        }
+        QVERIFY(notice);
+        QTRY_VERIFY_WITH_TIMEOUT(!notice, kTaskCreatedBarDuration + 5000);
+    } else if (then == "close") {
+        QTest::mouseClick(told->closeButton, Qt::LeftButton);
+        after.clear();
+    } else if (then == "single") {
+        page.setDownloadLink(address);
+        page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("single"));
+        QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+        ++downloads;
+    } else {
+        const QByteArray lines = then == "other batch" ? "b," + address.toUtf8() + "\n..," + address.toUtf8() + "\n"
+            : then == "clean batch"                    ? "b," + address.toUtf8() + "\n"
+                                                       : QByteArray("no comma\n");
+        const QString next = writeBatch(QStringLiteral("next.txt"), lines);
+        QVERIFY(!next.isEmpty());
+        page.setDownloadLink(next);
+        QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+        downloads += then == "refused batch" ? 0 : 1;
+        after = then == "other batch" ? QStringLiteral("Line skipped in next.txt") : QString();
+    }
+    if (after.isEmpty() || after != told->title)
+        QTRY_VERIFY(!told || told->isHidden());
+    const QStringList skippedBars = [&] {
+        QStringList titles;
+        for (const InfoBar *bar : hometest::bars(page)) {
+            if (bar->title.contains(QStringLiteral("skipped in")))
+                titles << bar->title;
+        }
+        return titles;
+    }();
+    QCOMPARE(skippedBars, after.isEmpty() ? QStringList() : QStringList{after});
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), downloads, 30000);
 }
 
 void tst_HomeInterface::autoReset_data()

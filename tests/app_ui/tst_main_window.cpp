@@ -1039,11 +1039,13 @@ private slots:
             cfg().set(cfg().z3i8zePath, before, false);
         });
         cfg().set(cfg().z3i8zePath, dir.path(), false);
-        const QString refused = QStringLiteral("%1 is a folder, not the N_z3i8ZE-RE program").arg(dir.path());
+        // As the home page says it, and the settings page under its title.
+        const QStringList refused{QStringLiteral("%1 is a folder, not the N_z3i8ZE-RE program").arg(dir.path()),
+                                  QStringLiteral("%1 is a folder, not the program").arg(dir.path())};
         const auto told = [&](QWidget *page) {
             QStringList texts;
             for (InfoBar *bar : page->findChildren<InfoBar *>(Qt::FindDirectChildrenOnly)) {
-                if (!bar->isHidden() && bar->content.startsWith(refused))
+                if (!bar->isHidden() && bar->content.startsWith(refused.at(page == settings ? 1 : 0)))
                     texts << bar->title;
             }
             return texts;
@@ -1319,6 +1321,12 @@ private slots:
             QVERIFY(testsupport::writeFile(chosen, "clip,https://media.example.org/clip.m3u8\n"));
         }
 
+        // The home page left scrolled to its end.
+        HomeInterface *home = m_window->homeInterface;
+        m_window->switchTo(home);
+        QTRY_COMPARE(home->pos(), QPoint(0, 0));
+        home->verticalScrollBar()->setValue(home->verticalScrollBar()->maximum());
+        const int end = home->verticalScrollBar()->value();
         m_window->switchTo(m_window->taskInterface);
         QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
         LineEdit *address = m_window->homeInterface->basicSettingCard->urlLineEdit;
@@ -1337,11 +1345,16 @@ private slots:
         if (chosen.isEmpty()) {
             QCOMPARE(address->text(), QStringLiteral("typed before"));
             QCOMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
+            QCOMPARE(home->verticalScrollBar()->value(), end);
         } else {
             QCOMPARE(address->text(), chosen);
             QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->homeInterface);
+            // The page where it was left, but the address chosen in sight.
+            QTRY_VERIFY(home->viewport()->rect().contains(
+                QRect(address->mapTo(home->viewport(), QPoint()), address->size())));
         }
         address->clear();
+        home->verticalScrollBar()->setValue(0);
     }
 
     void closingHidesWhileATrayExists()

@@ -525,15 +525,15 @@ void tst_SettingInterface::downloaderChoiceTold_data()
     QTest::addColumn<int>("crowd");
     const QString title = QStringLiteral("N_z3i8ZE-RE cannot be run / ");
     const QString noRunBit = title
-        + "N_z3i8ZE-RE at @ is not allowed to run\n"
+        + "@ is not allowed to run\n"
           "Allow it to run as a program in its file properties, or choose another file";
     QTest::newRow("a program") << QStringList{"program"} << QString() << 0;
     // Taken, it was told only at the next download, without its reason.
     QTest::newRow("a file without its run bit") << QStringList{"norunbit"} << noRunBit << 0;
     QTest::newRow("a file gone meanwhile")
-        << QStringList{"gone"} << title + "N_z3i8ZE-RE is not found at @\nChoose the program file" << 0;
+        << QStringList{"gone"} << title + "@ is not found\nChoose the program file" << 0;
     QTest::newRow("a folder") << QStringList{"folder"}
-                              << title + "@ is a folder, not the N_z3i8ZE-RE program\nChoose the program file" << 0;
+                              << title + "@ is a folder, not the program\nChoose the program file" << 0;
     QTest::newRow("another that cannot run: one bar") << QStringList{"gone", "norunbit"} << noRunBit << 0;
     QTest::newRow("a program after one that cannot run") << QStringList{"norunbit", "program"} << QString() << 0;
     // Folded away, the old bar would come back at the fold's press.
@@ -618,10 +618,10 @@ void tst_SettingInterface::unusablePathWarnedAtShow_data()
     QTest::newRow("a program") << "program" << QString();
     QTest::newRow("a file without its run bit")
         << "norunbit"
-        << title + "N_z3i8ZE-RE at @ is not allowed to run\n"
+        << title + "@ is not allowed to run\n"
                    "Allow it to run as a program in its file properties, or choose another file";
-    QTest::newRow("a folder") << "folder" << title + "@ is a folder, not the N_z3i8ZE-RE program" + choose;
-    QTest::newRow("a file gone") << "gone" << title + "N_z3i8ZE-RE is not found at @" + choose;
+    QTest::newRow("a folder") << "folder" << title + "@ is a folder, not the program" + choose;
+    QTest::newRow("a file gone") << "gone" << title + "@ is not found" + choose;
     QTest::newRow("none chosen") << "none" << title + "No N_z3i8ZE-RE program is chosen" + choose;
 }
 

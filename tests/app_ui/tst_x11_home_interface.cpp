@@ -1,6 +1,7 @@
 #include "app/common/config.h"
 #include "app/components/config_card.h"
 #include "app/components/info_card.h"
+#include "app/components/skipped_lines_bar.h"
 #include "app/components/statistic_widget.h"
 #include "app/view/home_interface.h"
 #include "config_card_fixture.h"
@@ -150,8 +151,8 @@ void tst_X11HomeInterface::skippedLinesBar_data()
     page_data();
 }
 
-// A batch file whose every line was skipped: the bar says so on a line of its
-// own, in full, and stays on the page.
+// A batch file whose every line was skipped: a bar of its own names the file
+// and the lines, in full, and stays on the page beside the refusal.
 void tst_X11HomeInterface::skippedLinesBar()
 {
     QFETCH(bool, dark);
@@ -171,15 +172,26 @@ void tst_X11HomeInterface::skippedLinesBar()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     home->setDownloadLink(batch);
     QTest::mouseClick(home->basicSettingCard->downloadButton, Qt::LeftButton);
-    InfoBar *bar = home->findChild<InfoBar *>();
+    InfoBar *bar = home->skippedLinesBar->bar();
     QVERIFY(bar);
-    QCOMPARE(bar->content.count(QLatin1Char('\n')), 1);
+    QVERIFY2(bar->title.contains(QStringLiteral("dots.txt")), qPrintable(bar->title));
+    QVERIFY2(bar->content.contains(QStringLiteral("1, 2")), qPrintable(bar->content));
     QVERIFY(home->infoBarArea()->holds(bar));
+    // The refusal of the press, the newest, beside it.
+    const QList<InfoBar *> held = home->infoBarArea()->bars();
+    QCOMPARE(held.size(), 2);
+    QCOMPARE(held.first(), bar);
     QVERIFY(bar->x() >= 0 && bar->geometry().right() < home->width());
     const QLabel *content = bar->contentLabel;
     QCOMPARE(content->text(), bar->content);
     QVERIFY(content->height() >= content->sizeHint().height());
     QVERIFY(content->geometry().right() < bar->closeButton->x());
+    // On the screen before it is looked at: a point of its own background there.
+    const QPoint inBar(bar->width() / 2, 3);
+    const QColor background = bar->grab().toImage().pixelColor(inBar * bar->devicePixelRatioF());
+    const QPoint onScreen = bar->mapToGlobal(inBar);
+    QTRY_VERIFY(shot::closeTo(
+        window.screen()->grabWindow(0, onScreen.x(), onScreen.y(), 1, 1).toImage().pixelColor(0, 0), background, 8));
     QVERIFY(!shot::grabSaved(&window, QDir(m_shotFolder).filePath("home_interface_skipped_lines" + shotName), dark)
                  .isNull());
 }

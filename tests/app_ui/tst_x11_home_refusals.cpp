@@ -4,6 +4,8 @@
 
 #include "app/common/config.h"
 #include "app/components/config_card.h"
+#include "app/components/skipped_lines_bar.h"
+#include "app/service/save_name_limit.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
 #include "app/view/setting_interface.h"
@@ -27,6 +29,8 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace cadmora;
 
@@ -149,7 +153,7 @@ void tst_X11HomeRefusals::homeBars_data()
 {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("situation");
-    for (const char *situation : {"downloader", "batch", "clash"}) {
+    for (const char *situation : {"downloader", "batch", "clash", "skipped"}) {
         QTest::newRow(qPrintable(QStringLiteral("%1 light").arg(situation))) << false << situation;
         QTest::newRow(qPrintable(QStringLiteral("%1 dark").arg(situation))) << true << situation;
     }
@@ -175,16 +179,24 @@ void tst_X11HomeRefusals::homeBars()
         QVERIFY(testsupport::writeFile(batch, "Episode 1,https://example.org/1.m3u8\n"
                                               "Episode 2 https://example.org/2.m3u8\n"));
         home->setDownloadLink(batch);
+    } else if (situation == "skipped") {
+        // Two lines without a usable name and one whose name the folder cannot take.
+        const QString batch = m_settings.filePath(QStringLiteral("episodes.txt"));
+        const QByteArray address = playlist.toUtf8();
+        const QByteArray tooLong(SaveNameLimit::of(saveDir()).maxNewName() + 1, 'n');
+        QVERIFY(testsupport::writeFile(batch, "Episode 1," + address + "\n.," + address + "\nEpisode 3," + address
+                                                  + "\n..," + address + "\n" + tooLong + "," + address + "\n"));
+        home->setDownloadLink(batch);
     } else {
         QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(QStringLiteral("my_video.mp4")), "the user's"));
         home->setDownloadLink(playlist);
         card->fileNameLineEdit->setText(QStringLiteral("my video"));
     }
-    const int presses = situation == "clash" ? 1 : 3;
+    const int presses = situation == "clash" || situation == "skipped" ? 1 : 3;
     for (int press = 0; press < presses; ++press)
         QTest::mouseClick(card->downloadButton, Qt::LeftButton);
-    // A refusal lasts and stands in the page's bar area; "Task created"
-    // passes and floats at the foot.
+    // A refusal lasts and stands in the page's bar area, and so do the
+    // lines a batch file skipped; "Task created" passes and floats at the foot.
     InfoBar *bar = nullptr;
     if (situation == "clash") {
         QTRY_COMPARE(hometest::bars(*home).size(), 1);
@@ -194,6 +206,16 @@ void tst_X11HomeRefusals::homeBars()
         bar = bandBar(home);
     }
     checkBar(bar, home);
+    if (situation == "skipped") {
+        QCOMPARE(bar, home->skippedLinesBar->bar());
+        QCOMPARE(bar->title, QStringLiteral("Lines skipped in episodes.txt"));
+        // Whole in the band, every line of it in sight.
+        const lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(home);
+        QCOMPARE(band->scrollMaximum(), 0);
+        QVERIFY(band->geometry().contains(bar->geometry()));
+        // The passing notice of the press is gone before the shot: the lines stay told.
+        QTRY_VERIFY_WITH_TIMEOUT(hometest::bars(*home) == QList<InfoBar *>{bar}, kTaskCreatedBarDuration + 5000);
+    }
     QVERIFY(reachedTheScreen(bar));
     QVERIFY(!shot::grabSaved(&window, shotPath("refusals_home_" + situation), dark).isNull());
 }
@@ -243,6 +265,22 @@ void tst_X11HomeRefusals::downloaderChoice()
     QTest::mouseClick(page->z3i8zePathCard->button, Qt::LeftButton);
     InfoBar *bar = bandBar(page);
     checkBar(bar, page);
+    // Every line of it in sight: its title, its text and its close button
+    // within the part of the band that is seen.
+    const lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(page);
+    QCOMPARE(band->scrollValue(), 0);
+    for (const QWidget *part : {static_cast<const QWidget *>(bar->titleLabel),
+                                static_cast<const QWidget *>(bar->contentLabel),
+                                static_cast<const QWidget *>(bar->closeButton)}) {
+        const QRect at(part->mapTo(page, QPoint()), part->size());
+        QVERIFY2(band->barsRect().contains(at),
+                 qPrintable(QDebug::toString(at) + QStringLiteral(" out of ") + QDebug::toString(band->barsRect())));
+    }
+    // The path breaks between its names, not inside one.
+    const QStringList lines = bar->contentLabel->text().split(QLatin1Char('\n'));
+    for (const QString &name : copy.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.contains(name); }),
+                 qPrintable(name + QStringLiteral(" is broken in: ") + lines.join(QStringLiteral(" | "))));
     QVERIFY(reachedTheScreen(bar));
     QVERIFY(!shot::grabSaved(&window, shotPath("refusals_downloader_choice"), dark).isNull());
 }

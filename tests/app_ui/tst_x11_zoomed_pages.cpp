@@ -34,6 +34,7 @@
 #include "toolkit/components/widgets/scroll_area.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/spin_box.h"
+#include "toolkit/components/widgets/switch_button.h"
 #include "toolkit/components/widgets/stacked_widget.h"
 #include "toolkit/components/widgets/tool_tip.h"
 #include "toolkit/window/stacked_widget.h"
@@ -136,6 +137,10 @@ private slots:
     void contentFitsView();
     void scrollBarBesideView_data();
     void scrollBarBesideView();
+    void themeChangeKeepsPlace_data();
+    void themeChangeKeepsPlace();
+    void stepFlyoutClearOfBars_data();
+    void stepFlyoutClearOfBars();
 
 private:
     // The finished list with names short, long and very long, Han too.
@@ -902,6 +907,135 @@ void ZoomedPages::smallestWindow()
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("smallest"), QStringLiteral("end"), dark)));
     home->verticalScrollBar()->setValue(0);
     home->horizontalScrollBar()->setValue(0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+}
+
+void ZoomedPages::themeChangeKeepsPlace_data()
+{
+    QTest::addColumn<bool>("onShow");
+    QTest::addColumn<bool>("dark"); // the theme chosen
+    QTest::newRow("from the settings page, to dark") << false << true;
+    QTest::newRow("from the settings page, to light") << false << false;
+    QTest::newRow("on show, to dark") << true << true;
+    QTest::newRow("on show, to light") << true << false;
+}
+
+// A change of theme restyles the pages where they stand: the home page,
+// scrolled down, stays where the user left it, on show or behind another.
+void ZoomedPages::themeChangeKeepsPlace()
+{
+    QFETCH(bool, onShow);
+    QFETCH(bool, dark);
+    const lumetta::Theme before = dark ? lumetta::Theme::LIGHT : lumetta::Theme::DARK;
+    const lumetta::Theme chosen = dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT;
+    cfg().set(cfg().themeMode, QVariant::fromValue(before));
+    QCOMPARE(lumetta::isDarkTheme(), !dark);
+    HomeInterface *home = m_window->homeInterface;
+    QVERIFY(showPage(home));
+    QScrollBar *scroll = home->verticalScrollBar();
+    QTRY_VERIFY(scroll->maximum() > 0);
+    // The name typed, then the page scrolled on to the cards below.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    LineEdit *name = home->basicSettingCard->fileNameLineEdit;
+    home->ensureWidgetVisible(name);
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTRY_VERIFY(name->hasFocus());
+    const int place = scroll->maximum() / 2;
+    scroll->setValue(place);
+    QTRY_COMPARE(scroll->value(), place);
+    const QPoint liveCard = m_window->homeInterface->liveSettingCard->mapTo(home, QPoint());
+    const auto restore = qScopeGuard([&] {
+        cfg().set(cfg().themeMode, QVariant::fromValue(lumetta::Theme::LIGHT));
+        lumetta::setTheme(lumetta::Theme::LIGHT);
+        name->clearFocus();
+        scroll->setValue(0);
+    });
+    if (!onShow)
+        QVERIFY(showPage(m_window->settingInterface));
+    // As the theme card writes it.
+    cfg().set(cfg().themeMode, QVariant::fromValue(chosen));
+    QCOMPARE(lumetta::isDarkTheme(), dark);
+    QVERIFY(showPage(home));
+    QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("theme_change"), onShow ? "shown" : "behind", dark)));
+    QCOMPARE(scroll->value(), place);
+    QCOMPARE(m_window->homeInterface->liveSettingCard->mapTo(home, QPoint()), liveCard);
+}
+
+void ZoomedPages::stepFlyoutClearOfBars_data()
+{
+    QTest::addColumn<bool>("byTab");
+    QTest::addColumn<bool>("dark");
+    for (const bool byTab : {false, true}) {
+        QTest::addRow("%s light", byTab ? "Tab" : "click") << byTab << false;
+        QTest::addRow("%s dark", byTab ? "Tab" : "click") << byTab << true;
+    }
+}
+
+// The Record Limit's hours, just above the band while the database is
+// locked: the step flyout they open lies clear of the lock's bar, opened by
+// a click or by Tab, and the field stays where it was.
+void ZoomedPages::stepFlyoutClearOfBars()
+{
+    QFETCH(bool, byTab);
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+    HomeInterface *home = m_window->homeInterface;
+    QVERIFY(showPage(home));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->onStoreLockWaiting(2);
+    CompactSpinBox *hours = home->liveSettingCard->timeSpinBox->hourSpinBox;
+    const auto restore = qScopeGuard([&] {
+        hours->spinFlyout->close();
+        hours->clearFocus();
+        m_window->onStoreLockEnded();
+        home->verticalScrollBar()->setValue(0);
+        // The pop-up took the window's activation with it: a tooltip shows
+        // only in the active window.
+        m_window->activateWindow();
+        QTest::qWaitForWindowActive(m_window.get());
+        QTest::mouseMove(m_window.get(), QPoint(m_window->width() / 2 + 60, 12));
+    });
+    lumetta::InfoBarArea *band = home->infoBarArea();
+    QTRY_VERIFY(band->height() > 0);
+    // The field's foot a little above the view's, as much as Tab keeps a
+    // control clear of the view's edges.
+    const int clear = ScrollArea::kControlSightMargin;
+    const int fieldFoot = hours->mapTo(home->widget(), QPoint(0, hours->height())).y();
+    home->verticalScrollBar()->setValue(fieldFoot + clear - home->viewport()->height());
+    QTRY_COMPARE(hours->mapTo(home->viewport(), QPoint(0, hours->height())).y(), home->viewport()->height() - clear);
+    const QPoint fieldAt = hours->mapToGlobal(QPoint());
+    if (byTab) {
+        // As Tab brings it from the row above.
+        home->liveSettingCard->fixVttButton->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(home->liveSettingCard->fixVttButton->hasFocus());
+        hours->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(hours->hasFocus());
+    } else {
+        QTest::mouseClick(hours->compactSpinButton, Qt::LeftButton);
+    }
+    QTRY_VERIFY(hours->spinFlyout->isVisible());
+    const QRect drawn(hours->spinFlyoutView->mapToGlobal(QPoint()), hours->spinFlyoutView->size());
+    QStringList faults;
+    for (const InfoBar *bar : band->shownBars()) {
+        if (drawn.intersects(QRect(bar->mapToGlobal(QPoint()), bar->size())))
+            faults << QStringLiteral("the flyout at %1 lies over the bar \"%2\"").arg(QDebug::toString(drawn), bar->title);
+    }
+    const QRect bandAt(home->mapToGlobal(band->geometry().topLeft()), band->geometry().size());
+    if (drawn.intersects(bandAt))
+        faults << QStringLiteral("the flyout at %1 lies over the band at %2")
+                      .arg(QDebug::toString(drawn), QDebug::toString(bandAt));
+    if (!QRect(m_window->mapToGlobal(QPoint()), m_window->size()).contains(drawn))
+        faults << QStringLiteral("the flyout at %1 leaves the window").arg(QDebug::toString(drawn));
+    if (hours->mapToGlobal(QPoint()) != fieldAt)
+        faults << QStringLiteral("the field moved");
+    // Its buttons step the field still.
+    QTest::mouseClick(hours->spinFlyoutView->upButton, Qt::LeftButton);
+    if (hours->value() != 1)
+        faults << QStringLiteral("the flyout's up button stepped the hours to %1").arg(hours->value());
+    hours->setValue(0);
+    QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("step_flyout"), byTab ? "tab" : "click", dark)));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 

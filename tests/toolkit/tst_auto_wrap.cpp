@@ -123,6 +123,16 @@ void tst_AutoWrap::splitLongToken_data()
     QTest::newRow("short") << QStringLiteral("ab") << 3 << QStringList{"ab"};
     QTest::newRow("exact") << QStringLiteral("abc") << 3 << QStringList{"abc"};
     QTest::newRow("cut") << QStringLiteral("abcdefg") << 3 << QStringList{"abc", "def", "g"};
+    // A path breaks after its separators; a name longer than the width is cut.
+    QTest::newRow("path at its separators")
+        << QStringLiteral("/tmp/app_ui_tst_x11_home_refusals-LVKVSJ/N_z3i8ZE-RE") << 20
+        << QStringList{"/tmp/", "app_ui_tst_x11_home_", "refusals-LVKVSJ/", "N_z3i8ZE-RE"};
+    QTest::newRow("separator at the width") << QStringLiteral("abc/defg") << 4 << QStringList{"abc/", "defg"};
+    QTest::newRow("separator only at the start") << QStringLiteral("/abcdefg") << 3
+                                                 << QStringList{"/ab", "cde", "fg"};
+    QTest::newRow("backslashes") << QStringLiteral("C:\\Videos\\a") << 8 << QStringList{"C:\\", "Videos\\a"};
+    QTest::newRow("an address") << QStringLiteral("https://example.org/episode-12/index.m3u8") << 24
+                                << QStringList{"https://example.org/", "episode-12/index.m3u8"};
 }
 
 void tst_AutoWrap::splitLongToken()
@@ -171,6 +181,11 @@ void tst_AutoWrap::wrap_data()
                                          << QStringList{"ab", "cdef", "ghij"} << true;
     QTest::newRow("blank after a filling piece") << QStringLiteral("abcdefgh ij") << 4.0 << false
                                                  << QStringList{"abcd", "efgh", " ij"} << true;
+    QTest::newRow("a path in a sentence")
+        << QStringLiteral("N_z3i8ZE-RE at /home/ada/Downloads/tools/N_z3i8ZE-RE is not allowed to run") << 22.0
+        << false
+        << QStringList{"N_z3i8ZE-RE at", "/home/ada/Downloads/", "tools/N_z3i8ZE-RE is", "not allowed to run"}
+        << true;
     QTest::newRow("ideographs") << QStringLiteral("你好世界") << 5.0 << false
                                 << QStringList{QStringLiteral("你好"), QStringLiteral("世界")} << true;
     QTest::newRow("latin then ideographs") << QStringLiteral("ab你好") << 4.0 << false

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QScrollBar>
 #include <QtTest>
@@ -69,6 +70,8 @@ private slots:
     void controlReachedByTab();
     void focusKeptInSight_data();
     void focusKeptInSight();
+    void hiddenWithTheFocusKeepsPlace_data();
+    void hiddenWithTheFocusKeepsPlace();
 };
 
 void tst_ScrollArea::scrollAreaOverlayMirrorsNative()
@@ -692,6 +695,68 @@ void tst_ScrollArea::focusKeptInSight()
     }
     const QStringList faults = coveredParts(area, focus);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+void tst_ScrollArea::hiddenWithTheFocusKeepsPlace_data()
+{
+    QTest::addColumn<bool>("keptInSight");
+    QTest::newRow("focus kept in sight") << true;
+    QTest::newRow("plain") << false;
+}
+
+// A page left while a control of it has the focus (the user clicked a
+// field, scrolled on and went to another page) is where the user left it
+// when it comes back, and so is its focus: neither handing the focus on as
+// it goes nor getting it back scrolls it to that field.
+void tst_ScrollArea::hiddenWithTheFocusKeepsPlace()
+{
+    QFETCH(bool, keptInSight);
+    // The window's navigation beside the pages.
+    QWidget window;
+    auto *navigation = new QPushButton(QStringLiteral("Home"), &window);
+    navigation->setGeometry(0, 0, 80, 30);
+    auto *pagesPtr = new QStackedWidget(&window);
+    QStackedWidget &pages = *pagesPtr;
+    pages.setGeometry(0, 40, 400, 300);
+    auto *area = new ScrollArea;
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    QList<QLineEdit *> fields;
+    for (int i = 0; i < 12; ++i) {
+        fields << new QLineEdit;
+        layout->addWidget(fields.last());
+        layout->addSpacing(60);
+    }
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    area->setFocusKeptInSight(keptInSight);
+    auto *other = new QWidget;
+    new QPushButton(QStringLiteral("Settings"), other);
+    pages.addWidget(area);
+    pages.addWidget(other);
+    window.resize(400, 340);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    fields.first()->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(fields.first()->hasFocus());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+    const int place = area->verticalScrollBar()->value();
+    QVERIFY(place > 0);
+
+    pages.setCurrentWidget(other);
+    QVERIFY(!fields.first()->hasFocus());
+    QCOMPARE(area->verticalScrollBar()->value(), place);
+    pages.setCurrentWidget(area);
+    QVERIFY(fields.first()->hasFocus());
+    QCOMPARE(area->verticalScrollBar()->value(), place);
+    // Moved by the user from there on, the focus is brought into sight again.
+    if (keptInSight) {
+        QTest::keyClick(fields.first(), Qt::Key_Tab);
+        QVERIFY(fields.at(1)->hasFocus());
+        QTRY_VERIFY(area->viewport()->rect().contains(QRect(fields.at(1)->mapTo(area->viewport(), QPoint()),
+                                                             fields.at(1)->size())));
+    }
 }
 
 QTEST_MAIN(tst_ScrollArea)

@@ -132,19 +132,26 @@ void tst_WindowStackedWidget::scrollAreaPageShownFromTop_data()
 {
     QTest::addColumn<bool>("alreadyCurrent");
     QTest::addColumn<bool>("popOut");
-    QTest::newRow("slide-in") << false << false;
-    QTest::newRow("pop-out") << false << true;
-    QTest::newRow("already current") << true << false;
+    QTest::addColumn<bool>("keepsPlace");
+    QTest::newRow("slide-in") << false << false << false;
+    QTest::newRow("pop-out") << false << true << false;
+    QTest::newRow("already current") << true << false << false;
+    QTest::newRow("slide-in, keeps its place") << false << false << true;
+    QTest::newRow("pop-out, keeps its place") << false << true << true;
+    QTest::newRow("already current, keeps its place") << true << false << true;
 }
 
 void tst_WindowStackedWidget::scrollAreaPageShownFromTop()
 {
     QFETCH(bool, alreadyCurrent);
     QFETCH(bool, popOut);
+    QFETCH(bool, keepsPlace);
 
     StackedWidget frame;
     frame.resize(400, 300);
     ScrollArea *area = scrolledArea(QStringLiteral("area"));
+    if (keepsPlace)
+        area->setProperty(StackedWidget::KEEPS_PLACE, true);
     if (!alreadyCurrent)
         frame.addWidget(page(QStringLiteral("home")));
     frame.addWidget(area);
@@ -156,7 +163,7 @@ void tst_WindowStackedWidget::scrollAreaPageShownFromTop()
     QSignalSpy changed(&frame, &StackedWidget::currentChanged);
     QSignalSpy started(frame.view, &PopUpAniStackedWidget::aniStart);
     frame.setCurrentWidget(area, popOut);
-    QCOMPARE(area->verticalScrollBar()->value(), 0);
+    QCOMPARE(area->verticalScrollBar()->value(), keepsPlace ? 500 : 0);
     QCOMPARE(started.count(), alreadyCurrent ? 0 : 1);
     if (alreadyCurrent)
         QCOMPARE(changed.count(), 0);

@@ -109,6 +109,11 @@ bool isLineBreak(char16_t c)
     }
 }
 
+bool isPathSeparator(const QString &character)
+{
+    return character == QLatin1String("/") || character == QLatin1String("\\");
+}
+
 struct Line
 {
     qsizetype start; // first character
@@ -203,11 +208,23 @@ QStringList TextWrap::split_long_token(const QString &token, int width)
         throw std::invalid_argument("a text cannot be wrapped to fewer than 1 column");
     const QList<QString> chars = codePoints(token);
     QStringList pieces;
-    for (qsizetype i = 0; i < chars.size(); i += width) {
+    for (qsizetype i = 0; i < chars.size();) {
+        qsizetype end = std::min(i + qsizetype(width), chars.size());
+        // A path or an address breaks after its last separator that fits,
+        // not inside a name; one at the piece's start would leave it alone.
+        if (end < chars.size()) {
+            for (qsizetype j = end - 1; j > i; --j) {
+                if (isPathSeparator(chars[j])) {
+                    end = j + 1;
+                    break;
+                }
+            }
+        }
         QString piece;
-        for (qsizetype j = i; j < chars.size() && j < i + width; ++j)
+        for (qsizetype j = i; j < end; ++j)
             piece += chars[j];
         pieces.append(piece);
+        i = end;
     }
     return pieces;
 }

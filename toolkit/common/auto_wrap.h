@@ -34,8 +34,10 @@ public:
     static CharType get_char_type(char32_t ch);
     // Runs of white space become one blank; both ends are trimmed.
     static QString process_text_whitespace(const QString &text);
-    // Pieces of `width` characters; nothing for an empty token. Throws
-    // std::invalid_argument for a width below 1 and a token to cut.
+    // Pieces of at most `width` characters, each ending after its last path
+    // separator ("/" or "\\") where it has one past its first character, else
+    // `width` long; nothing for an empty token. Throws std::invalid_argument
+    // for a width below 1 and a token to cut.
     static QStringList split_long_token(const QString &token, int width);
     // Latin runs, single blanks and single wide characters, in text order; an
     // empty text gives one empty token.

@@ -50,7 +50,8 @@ int StackedWidget::count() const
 
 void StackedWidget::setCurrentWidget(QWidget *widget, bool popOut)
 {
-    if (auto *area = qobject_cast<QAbstractScrollArea *>(widget))
+    auto *area = qobject_cast<QAbstractScrollArea *>(widget);
+    if (area && !area->property(KEEPS_PLACE).toBool())
         area->verticalScrollBar()->setValue(0);
 
     if (!popOut)

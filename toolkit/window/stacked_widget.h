@@ -14,6 +14,9 @@ class StackedWidget : public QFrame
 public:
     static constexpr int kSlideInDuration = 300;
     static constexpr int kPopOutDuration = 200;
+    // A page whose dynamic property of this name is true is shown again
+    // where it was scrolled to, not from its top: a form half filled in.
+    static constexpr char KEEPS_PLACE[] = "keepsPlace";
 
     explicit StackedWidget(QWidget *parent = nullptr);
 
@@ -32,7 +35,8 @@ public:
 
 public slots:
     // Slides the page in (popOut false) or pops the current page out (true).
-    // A scroll-area page is first scrolled to its top. Throws the stack's
+    // A scroll-area page is first scrolled to its top, unless it keeps its
+    // place (KEEPS_PLACE). Throws the stack's
     // illegal-index error for a widget that is no page.
     void setCurrentWidget(QWidget *widget, bool popOut = true);
     void setCurrentIndex(int index, bool popOut = true);

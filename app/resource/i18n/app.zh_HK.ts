@@ -414,6 +414,18 @@
         <translation>%1 的 N_z3i8ZE-RE 不允許執行</translation>
     </message>
     <message>
+        <source>%1 is not found</source>
+        <translation>找不到 %1</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not the program</source>
+        <translation>%1 是資料夾，不是程式</translation>
+    </message>
+    <message>
+        <source>%1 is not allowed to run</source>
+        <translation>%1 不允許執行</translation>
+    </message>
+    <message>
         <source>N_z3i8ZE-RE cannot be run</source>
         <translation>無法執行 N_z3i8ZE-RE</translation>
     </message>
@@ -477,23 +489,9 @@
         <source>Please check the error log</source>
         <translation>請查看錯誤日誌</translation>
     </message>
-    <message numerus="yes">
-        <source>Lines skipped for lack of a usable file name or address: %n</source>
-        <translation>
-            <numerusform>因沒有可用的文件名或地址而跳過的行數：%n</numerusform>
-        </translation>
-    </message>
     <message>
         <source>The file name was changed for saving to &quot;%1&quot;</source>
         <translation>儲存時文件名已改為&quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>Skipped for a file name too long for the save folder (at most %1 bytes): %2</source>
-        <translation>因文件名超出保存目錄的長度上限（最多 %1 位元組）而跳過：%2</translation>
-    </message>
-    <message>
-        <source>Skipped for a file name too long for the save folder (at most %1 characters): %2</source>
-        <translation>因文件名超出保存目錄的長度上限（最多 %1 個字元）而跳過：%2</translation>
     </message>
     <message>
         <source>A file of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
@@ -504,14 +502,6 @@
         <translation>
             <numerusform>保存目錄中已有同名檔案：其中 %n 個影片儲存為 %1</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>line %1</source>
-        <translation>第 %1 行</translation>
-    </message>
-    <message>
-        <source>lines %1</source>
-        <translation>第 %1 行</translation>
     </message>
     <message>
         <source>Starting the download</source>
@@ -1225,6 +1215,37 @@
     <message>
         <source>Choose ffmpeg</source>
         <translation>選擇 ffmpeg</translation>
+    </message>
+</context>
+<context>
+    <name>SkippedLinesBar</name>
+    <message>
+        <source>Line skipped in %1</source>
+        <translation>已跳過 %1 中的一行</translation>
+    </message>
+    <message>
+        <source>Lines skipped in %1</source>
+        <translation>已跳過 %1 中的多行</translation>
+    </message>
+    <message>
+        <source>Line %1</source>
+        <translation>第 %1 行</translation>
+    </message>
+    <message>
+        <source>Lines %1</source>
+        <translation>第 %1 行</translation>
+    </message>
+    <message>
+        <source>%1: no usable file name or address</source>
+        <translation>%1：沒有可用的文件名或地址</translation>
+    </message>
+    <message>
+        <source>%1: a file name too long for the save folder (at most %2 bytes)</source>
+        <translation>%1：文件名超出保存目錄的長度上限（最多 %2 位元組）</translation>
+    </message>
+    <message>
+        <source>%1: a file name too long for the save folder (at most %2 characters)</source>
+        <translation>%1：文件名超出保存目錄的長度上限（最多 %2 個字元）</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -111,6 +112,14 @@ void ScrollArea::setFocusKeptInSight(bool keep)
 
 bool ScrollArea::event(QEvent *e)
 {
+    // A page shown again (a page switch back to it) gets back the focus it
+    // had: the view stays where the user left it, the control in sight or not.
+    if (e->type() == QEvent::Hide) {
+        QWidget *focus = focusWidget();
+        m_focusComingBack = focus && widget() && widget()->isAncestorOf(focus) ? focus : nullptr;
+    } else if (e->type() == QEvent::Show && m_focusComingBack) {
+        QTimer::singleShot(0, this, [this] { m_focusComingBack = nullptr; });
+    }
     // A wheel turned over the header or a bar, which take none: the view
     // scrolls as under the pointer. One from the view itself came up unused
     // (at an end of the range): it stops here.
@@ -148,11 +157,20 @@ void ScrollArea::applyViewportMargins()
         keepFocusInSight();
 }
 
+bool ScrollArea::focusNextPrevChild(bool next)
+{
+    if (!isVisible())
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    return QScrollArea::focusNextPrevChild(next);
+}
+
 void ScrollArea::keepFocusInSight()
 {
     if (!m_keepFocus)
         return;
     QWidget *focus = QApplication::focusWidget();
+    if (focus && focus == m_focusComingBack && isVisible())
+        return;
     if (focus && isAncestorOf(focus))
         ensureControlVisible(focus);
 }

@@ -5,6 +5,7 @@
 
 #include <QEasingCurve>
 #include <QMargins>
+#include <QPointer>
 #include <QScrollArea>
 
 #include <memory>
@@ -67,6 +68,9 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    // An area being hidden hands its focus on without scrolling to where it
+    // goes: it would be shown again scrolled elsewhere.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void applyViewportMargins();
@@ -78,6 +82,9 @@ private:
     QMargins m_ownMargins;
     lumetta::InfoBarArea *m_barArea = nullptr;
     bool m_keepFocus = false;
+    // The control that had the focus when the area was hidden, while the
+    // area's show hands it back (in the turn of the show).
+    QPointer<QWidget> m_focusComingBack;
     bool m_forwardingWheel = false;
 };
 

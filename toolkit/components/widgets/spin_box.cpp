@@ -4,9 +4,13 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 #include "toolkit/common/config.h"
+#include "toolkit/components/widgets/info_bar.h"
 
 namespace lumetta {
 
@@ -23,6 +27,22 @@ const QList<const SpinIcon *> &SpinIcon::members()
 {
     static const QList<const SpinIcon *> all = {&UP, &DOWN};
     return all;
+}
+
+void keepClearOfBarBand(QWidget *flyout, const QWidget *body, const QWidget *opener)
+{
+    const InfoBarArea *band = nullptr;
+    for (const QWidget *page = opener->parentWidget(); page && !band; page = page->parentWidget())
+        band = InfoBarArea::of(page);
+    if (!band || band->height() == 0)
+        return;
+    const QRect bandAt(band->host()->mapToGlobal(band->geometry().topLeft()), band->geometry().size());
+    const QRect drawn(flyout->pos() + body->mapTo(flyout, QPoint()), body->size());
+    if (!drawn.intersects(bandAt))
+        return;
+    // Up, not down: the band stands at the foot of the page.
+    const int top = opener->screen() ? opener->screen()->availableGeometry().top() : 0;
+    flyout->move(flyout->x(), std::max(top, flyout->y() - (drawn.bottom() - bandAt.top() + 1)));
 }
 
 StepRepeatFollower::StepRepeatFollower(QAbstractSpinBox *box, const QList<QAbstractButton *> &buttons)

@@ -50,6 +50,11 @@ private:
 };
 
 constexpr int kSpinBoxHeight = 33;
+
+// Lifts a flyout on show (its window `flyout`, what it draws `body`) clear
+// of the band of lasting bars at the foot of the page that holds `opener`:
+// what a bar tells stays readable while the flyout is open.
+void keepClearOfBarBand(QWidget *flyout, const QWidget *body, const QWidget *opener);
 // Half the compact button's height less this lifts the flyout above the field.
 constexpr int kSpinFlyoutLift = 46;
 constexpr int kSpinFlyoutLeft = -12;
@@ -310,6 +315,7 @@ protected:
             return;
         const int y = static_cast<int>(compactSpinButton->height() / 2.0 - kSpinFlyoutLift);
         spinFlyout->exec(compactSpinButton->mapToGlobal(QPoint(kSpinFlyoutLeft, y)), FlyoutAnimationType::FADE_IN);
+        keepClearOfBarBand(spinFlyout, spinFlyoutView, compactSpinButton);
     }
 };
 
