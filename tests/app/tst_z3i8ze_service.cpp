@@ -731,14 +731,23 @@ void tst_Z3I8ZEService::helpersOfEveryEndAreEnded_data()
     // STANDIN_HELPER_LEAVES: how its helper leaves the downloader's group.
     QTest::addColumn<QByteArray>("leaves");
     QTest::addColumn<bool>("ignoresTerm");
+    // How long the downloader goes on once asked to end (STANDIN_WRITE_AFTER_TERM).
+    QTest::addColumn<int>("endsAfterTermMs");
 
-    QTest::newRow("finished, its helper ignores the request") << QByteArray("finished") << QByteArray() << true;
-    QTest::newRow("finished, its helper left the group") << QByteArray("finished") << QByteArray("group") << false;
+    QTest::newRow("finished, its helper ignores the request") << QByteArray("finished") << QByteArray() << true << 0;
+    QTest::newRow("finished, its helper left the group")
+        << QByteArray("finished") << QByteArray("group") << false << 0;
     QTest::newRow("finished, its helper left as an orphan in a session of its own, ignoring the request")
-        << QByteArray("finished") << QByteArray("orphan") << true;
+        << QByteArray("finished") << QByteArray("orphan") << true << 0;
     QTest::newRow("deleted, its helper left the session, ignoring the request")
-        << QByteArray("deleted") << QByteArray("session") << true;
-    QTest::newRow("stopped, its helper left the group") << QByteArray("stopped") << QByteArray("group") << false;
+        << QByteArray("deleted") << QByteArray("session") << true << 0;
+    QTest::newRow("stopped, its helper left the group") << QByteArray("stopped") << QByteArray("group") << false << 0;
+    // The helper ends before its downloader: a zombie of the downloader,
+    // then of this program, which is the last run's end.
+    QTest::newRow("stopped, its helper left the session and ends at once")
+        << QByteArray("stopped") << QByteArray("session") << false << 1000;
+    QTest::newRow("deleted, its helper left the session and ends at once")
+        << QByteArray("deleted") << QByteArray("session") << false << 1000;
 }
 
 // Whatever a run leaves behind, in its group or out of it, is ended within
@@ -748,6 +757,7 @@ void tst_Z3I8ZEService::helpersOfEveryEndAreEnded()
     QFETCH(QByteArray, end);
     QFETCH(QByteArray, leaves);
     QFETCH(bool, ignoresTerm);
+    QFETCH(int, endsAfterTermMs);
 
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(','));
     const QString pidFile = m_work.filePath(QStringLiteral("left helper %1.pid").arg(tag));
@@ -755,6 +765,8 @@ void tst_Z3I8ZEService::helpersOfEveryEndAreEnded()
                                                   {"STANDIN_HELPER_LEAVES", leaves}};
     if (ignoresTerm)
         settings.append(qMakePair(QByteArray("STANDIN_HELPER_IGNORES_TERM"), QByteArray("1")));
+    if (endsAfterTermMs > 0)
+        settings.append(qMakePair(QByteArray("STANDIN_WRITE_AFTER_TERM"), QByteArray::number(endsAfterTermMs)));
     // A stream that ends by itself, after about a second.
     if (end == "finished")
         settings.append(qMakePair(QByteArray("STANDIN_LIVE_LINES"), QByteArray("10")));
