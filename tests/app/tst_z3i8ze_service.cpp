@@ -632,7 +632,7 @@ void tst_Z3I8ZEService::refusedRecoveredRunIsTold()
 void tst_Z3I8ZEService::unreadableRunRecordIsTold_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::newRow("zero bytes (a power cut)") << "empty";
+    QTest::newRow("nothing but garbage") << "only garbage";
     QTest::newRow("garbage after a record") << "garbage";
 }
 
@@ -658,9 +658,8 @@ void tst_Z3I8ZEService::unreadableRunRecordIsTold()
     QCOMPARE(made.size(), 1);
     const QString file = QDir(folder).filePath(made.first());
     QFile damaged(file);
-    QVERIFY(damaged.open(damage == "empty" ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append));
-    if (damage == "garbage")
-        QVERIFY(damaged.write(QByteArray("\x00\x00garbage\n", 10)) == 10);
+    QVERIFY(damaged.open(damage == "only garbage" ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append));
+    QVERIFY(damaged.write(QByteArray("\x00\x00garbage\n", 10)) == 10);
     damaged.close();
 
     QSignalSpy told(m3u8Service(), &Z3I8ZEService::runRecordUnreadable);
@@ -670,7 +669,7 @@ void tst_Z3I8ZEService::unreadableRunRecordIsTold()
     QVERIFY(!told.first().at(1).toString().isEmpty());
     const QString aside = told.first().at(2).toString();
     QVERIFY2(QFileInfo(aside).isFile(), qPrintable(aside));
-    QCOMPARE(told.first().at(3).toBool(), damage != "empty");
+    QCOMPARE(told.first().at(3).toBool(), damage != "only garbage");
     if (damage == "garbage")
         QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
     // Set aside, it is not read again.

@@ -1024,10 +1024,6 @@
 </context>
 <context>
     <name>RunJournal</name>
-    <message>
-        <source>it is empty</source>
-        <translation>它是空的</translation>
-    </message>
     <message numerus="yes">
         <source>%n of its lines cannot be read</source>
         <translation>
