@@ -291,6 +291,8 @@ private slots:
     void deleteByAnotherCopyIsFinal();
     void deleteByAnotherCopyIsTold_data();
     void deleteByAnotherCopyIsTold();
+    void deleteByAnotherCopyLeavesEveryWaitingList_data();
+    void deleteByAnotherCopyLeavesEveryWaitingList();
     void listReadsGoAheadOfWaitingWrites_data();
     void listReadsGoAheadOfWaitingWrites();
     void taskReadsGoAheadOfWaitingWrites_data();
@@ -1675,6 +1677,94 @@ void tst_Database::deleteByAnotherCopyIsTold()
     QCOMPARE(told, QStringList{deleted->id});
     copy.reset();
     QVERIFY(!QFileInfo::exists(keptPath));
+}
+
+void tst_Database::deleteByAnotherCopyLeavesEveryWaitingList_data()
+{
+    // The finished tasks copy A keeps, each an add of its own, in their
+    // order; the other copy deletes "dx".
+    QTest::addColumn<QStringList>("adds");
+    // Whether the lock goes once both copies told their wait, or as soon
+    // as the delete waits.
+    QTest::addColumn<bool>("told");
+    // Which copy goes through first is the store's: each order is run a
+    // few times.
+    for (int run = 1; run <= 3; ++run) {
+        for (const bool told : {false, true}) {
+            const char *when = told ? "told" : "at once";
+            QTest::addRow("another task waits ahead of it, %s, %d", when, run) << QStringList{"ky", "dx"} << told;
+            QTest::addRow("it waits ahead of another task, %s, %d", when, run) << QStringList{"dx", "ky"} << told;
+            QTest::addRow("it waits alone, %s, %d", when, run) << QStringList{"dx"} << told;
+        }
+    }
+}
+
+// Copy A keeps finished tasks while another program holds the store; copy B
+// starts, shows them from the kept file and deletes "dx". Once the lock
+// goes, whichever copy stores first, "dx" is told as deleted to A (its list
+// drops it), the rest is stored, and neither copy says a task still waits.
+void tst_Database::deleteByAnotherCopyLeavesEveryWaitingList()
+{
+    QFETCH(QStringList, adds);
+    QFETCH(bool, told);
+
+    const QString keptPath = keptFilePath();
+    const QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
+    QHash<QString, TaskPtr> tasks;
+    for (const QString &name : std::as_const(adds))
+        tasks.insert(name, makeTask(name, TaskStatus::SUCCESS));
+    const QString deleted = tasks.value(QStringLiteral("dx"))->id;
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    auto a = otherCopy(db, keptPath);
+    QVERIFY(readThrough(*a));
+    // What each copy says waits: its last notice, 0 once it ended, -1 while
+    // it said nothing.
+    Relay relayA;
+    Relay relayB;
+    QHash<const Relay *, int> waits{{&relayA, -1}, {&relayB, -1}};
+    for (Relay *relay : {&relayA, &relayB}) {
+        connect(relay, &Relay::lockWaiting, m_receiver.get(), [&waits, relay](int n) { waits[relay] = n; });
+        connect(relay, &Relay::lockEnded, m_receiver.get(), [&waits, relay] { waits[relay] = 0; });
+    }
+    connect(a.get(), &DatabaseThread::storeLockWaiting, &relayA, &Relay::lockWaiting);
+    connect(a.get(), &DatabaseThread::storeLockEnded, &relayA, &Relay::lockEnded);
+    QStringList toldA;
+    connect(a.get(), &DatabaseThread::tasksDeletedElsewhere, m_receiver.get(),
+            [&toldA](const QStringList &ids) { toldA << ids; });
+    QStringList kept;
+    for (const QString &name : std::as_const(adds)) {
+        a->onFetchData(addOf(tasks.value(name)));
+        kept << QStringLiteral("add ") + name;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(keptWrites(keptPath), kept, 30000);
+
+    auto b = otherCopy(db, keptPath);
+    connect(b.get(), &DatabaseThread::storeLockWaiting, &relayB, &Relay::lockWaiting);
+    connect(b.get(), &DatabaseThread::storeLockEnded, &relayB, &Relay::lockEnded);
+    QStringList shown = adds;
+    shown.sort();
+    QStringList listed = pagedNames(TaskStatus::SUCCESS, 100, [&b](const SqlRequest &read) { b->onFetchData(read); });
+    listed.sort();
+    QCOMPARE(listed, shown);
+    b->onFetchData(SqlRequest("taskService", "removeBatch", {}, {{"ids", QStringList{deleted}}}));
+    QTRY_COMPARE_WITH_TIMEOUT(keptWrites(keptPath), kept + QStringList{"removeBatch "}, 30000);
+    if (told)
+        QTRY_VERIFY_WITH_TIMEOUT(waits.value(&relayA) > 0 && waits.value(&relayB) > 0, 30000);
+
+    lock.release();
+    QStringList left = adds;
+    left.removeOne(QStringLiteral("dx"));
+    left.sort();
+    QTRY_COMPARE_WITH_TIMEOUT(storedNames(), left, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(keptPath), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(waits.value(&relayA) <= 0 && waits.value(&relayB) <= 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(toldA, QStringList{deleted}, 10000);
+    QVERIFY(readThrough(*a) && readThrough(*b));
+    QCOMPARE(toldA, QStringList{deleted});
+    QCOMPARE(storedNames(), left);
+    QVERIFY(a->shutdown(30000));
+    QVERIFY(b->shutdown(30000));
 }
 
 void tst_Database::listReadsGoAheadOfWaitingWrites_data()

@@ -558,7 +558,7 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         if (waitedForLock) {
             lookForDeletesElsewhere(db, busyWaitMs);
             if (m_keptSync->isOn())
-                m_deletesElsewhere->watch(request);
+                m_deletesElsewhere->watch(waitingRequests());
         }
         if (busyWaitMs != retry.busyWaitMs())
             setBusyWait(db, retry.busyWaitMs());
@@ -685,15 +685,18 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
 
 void DatabaseThread::lookForDeletesElsewhere(const QSqlDatabase &db, int busyWaitMs)
 {
+    tellDeletedElsewhere(m_deletesElsewhere->lookAmong(db, waitingRequests(), busyWaitMs));
+}
+
+QList<SqlRequest> DatabaseThread::waitingRequests()
+{
     QList<SqlRequest> waiting;
-    {
-        QMutexLocker locker(&m_mutex);
-        if (m_serving)
-            waiting << m_serving->request;
-        for (const Job &job : std::as_const(m_tasks))
-            waiting << job.request;
-    }
-    tellDeletedElsewhere(m_deletesElsewhere->lookAmong(db, waiting, busyWaitMs));
+    QMutexLocker locker(&m_mutex);
+    if (m_serving)
+        waiting << m_serving->request;
+    for (const Job &job : std::as_const(m_tasks))
+        waiting << job.request;
+    return waiting;
 }
 
 void DatabaseThread::tellDeletedElsewhere(const QStringList &ids)
