@@ -125,7 +125,7 @@ TaskDeletion::Told DownloadTaskService::tellKept()
     return [self](const TaskFileRemover::Outcome &outcome) {
         if (self && (outcome.keptVideos() || !outcome.filesKept().isEmpty()))
             emit self->videosKept(outcome.videosNotOwn(), outcome.videosNotKnown(), outcome.videosNotRemoved(),
-                                  outcome.whyNotRemoved(), outcome.filesKept());
+                                  outcome.whyNotRemoved(), outcome.filesKept(), outcome.videosChanged());
     };
 }
 

@@ -82,11 +82,12 @@ signals:
     // The videos of these tasks (by file name) were kept at a delete with
     // their files: what is there is not the file the task saved, or cannot be
     // told to be, or could not be removed (`whyNotRemoved`: the system's words
-    // for the first); `filesKept`, the names of the files named like what a
+    // for the first), or is that file with its time changed since
+    // (`changed`); `filesKept`, the names of the files named like what a
     // deleted download's run writes that stayed, not known to be its own.
     // Once for each delete, when it has ended, when it has some.
     void videosKept(const QStringList &notOwn, const QStringList &notKnown, const QStringList &notRemoved,
-                    const QString &whyNotRemoved, const QStringList &filesKept);
+                    const QString &whyNotRemoved, const QStringList &filesKept, const QStringList &changed);
 
 private:
     // Tells videosKept of what a delete kept.

@@ -1901,7 +1901,7 @@ void tst_TaskInterface::videosThatCouldNotGoAreToldWhy_data()
 {
     // Deletes as they end, each: names not the task's own, names that could
     // not be removed, and why; and the files named like a run's not known to
-    // be its own, if any.
+    // be its own, and the names of videos changed since, if any.
     QTest::addColumn<QList<QStringList>>("removals");
     QTest::addColumn<QString>("bar"); // "title / content"
     QTest::newRow("one that could not go")
@@ -1929,6 +1929,13 @@ void tst_TaskInterface::videosThatCouldNotGoAreToldWhy_data()
         << QList<QStringList>{{"a", "", "", "b.fr.srt"}}
         << "Video kept / \"a\" was kept: the file with that name is no longer the video its download saved. "
            "\"b.fr.srt\" was kept: it is not known to have been written by its download.";
+    QTest::newRow("one whose time alone changed")
+        << QList<QStringList>{{"", "", "", "", "clip"}}
+        << "Video kept / \"clip\" was kept: it has changed since its download saved it.";
+    QTest::newRow("several whose time alone changed, beside one not the task's own")
+        << QList<QStringList>{{"a", "", "", "", "b,c"}}
+        << "Videos kept / \"a\" was kept: the file with that name is no longer the video its download saved. "
+           "2 videos were kept: they have changed since their downloads saved them.";
 }
 
 // A video that is the task's own but could not be removed is told with the
@@ -1940,7 +1947,7 @@ void tst_TaskInterface::videosThatCouldNotGoAreToldWhy()
     const auto names = [](const QString &list) { return list.split(',', Qt::SkipEmptyParts); };
     for (const QStringList &removal : std::as_const(removals))
         emit downloadTaskService()->videosKept(names(removal.at(0)), {}, names(removal.at(1)), removal.at(2),
-                                               names(removal.value(3)));
+                                               names(removal.value(3)), names(removal.value(4)));
     QStringList texts;
     for (const InfoBar *shown : barsOf(m_page))
         texts << shown->title + QStringLiteral(" / ") + shown->content;

@@ -544,6 +544,16 @@
         <translation>&quot;%1&quot;已保留：现在同名的文件不是其下载所保存的视频。</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; was kept: it has changed since its download saved it.</source>
+        <translation>&quot;%1&quot;已保留：它在其下载保存后已被更改。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n videos were kept: they have changed since their downloads saved them.</source>
+        <translation>
+            <numerusform>已保留 %n 个视频：它们在其下载保存后已被更改。</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; was kept: it could not be checked whether it is the video its download saved.</source>
         <translation>&quot;%1&quot;已保留：无法确定它是否为其下载所保存的视频。</translation>
     </message>
