@@ -215,14 +215,21 @@ void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const TaskPtr
         }
         apply(run, found, true);
     }
+    // Checked in the next turn: hundreds of runs deleted at once take one
+    // pass over every run, not one each.
     run.nextLook = QDeadlineTimer(0);
-    check();
+    m_check->start(0);
 }
 
 void ProcessGroupReaper::downloaderEnded(qint64 group)
 {
-    if (m_runs.contains(group))
-        check();
+    const auto it = m_runs.find(group);
+    if (it == m_runs.end())
+        return;
+    // In the next turn, as for a watch: downloaders that end together are
+    // checked for once. Due then, whatever else is scheduled meanwhile.
+    it->nextLook = QDeadlineTimer(0);
+    m_check->start(0);
 }
 
 ProcessGroupReaper::Roots ProcessGroupReaper::rootsOf(qint64 key, const Run &run) const

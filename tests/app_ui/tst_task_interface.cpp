@@ -176,6 +176,7 @@ private slots:
     void failedDownloadOpensLog();
     void deleteRunningDownload_data();
     void deleteRunningDownload();
+    void deleteSelectedRunningDownloads();
     void stopRecording_data();
     void stopRecording();
     void downloadEndsWhileDeleteAsks_data();
@@ -1553,6 +1554,47 @@ void tst_TaskInterface::downloadEndsWhileDeleteAsks()
         QCOMPARE(QFileInfo::exists(folder), !removeFile);
         QVERIFY(keptBars.isEmpty());
         QVERIFY(m_page->emptyStatusWidget->isVisible());
+    }
+}
+
+// Running downloads selected and deleted at once with their files, more of
+// them than the list shows: each is asked to end, and what each merged as it
+// stopped goes with it; the user's tracks made before stay.
+void tst_TaskInterface::deleteSelectedRunningDownloads()
+{
+    constexpr int kDownloads = 14;
+    Scenario standin("hold");
+    qputenv("STANDIN_MERGE_ON_TERM", "1");
+    qputenv("STANDIN_SUBTITLES", "en");
+    const auto unset = qScopeGuard([] {
+        qunsetenv("STANDIN_MERGE_ON_TERM");
+        qunsetenv("STANDIN_SUBTITLES");
+    });
+    QList<TaskPtr> tasks;
+    for (int i = 0; i < kDownloads; ++i) {
+        tasks << start(streamUrl(testsupport::StreamFixtures::hlsVod), QStringLiteral("selected %1").arg(i));
+        QVERIFY(tasks.last());
+    }
+    const QDir save(m_fixture.saveFolder());
+    for (const TaskPtr &task : std::as_const(tasks))
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(save.filePath(task->fileName)).isDir(), 10000);
+    TaskCardView *list = m_page->downloadingTaskView;
+    QCOMPARE(list->count(), kDownloads);
+    // Not every row has a card.
+    QVERIFY(!list->findCard(tasks.first()));
+    for (const TaskPtr &task : std::as_const(tasks))
+        QVERIFY(testsupport::writeFile(save.filePath(task->fileName + ".fr.srt"), "mine"));
+
+    list->setSelectionMode(true);
+    list->selectAll();
+    answerDelete(m_window.get(), true, true);
+    list->commandView->deleteAction->trigger();
+    QCOMPARE(list->count(), 0);
+    QVERIFY(m3u8Service()->processMap().isEmpty());
+    QVERIFY(taskpage::filesRemoved());
+    for (const TaskPtr &task : std::as_const(tasks)) {
+        QCOMPARE(entriesNamedLike(m_fixture.saveFolder(), task->fileName), QStringList{task->fileName + ".fr.srt"});
+        QVERIFY(QFile::remove(save.filePath(task->fileName + ".fr.srt")));
     }
 }
 
