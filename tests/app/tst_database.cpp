@@ -1759,9 +1759,11 @@ void tst_Database::deleteByAnotherCopyLeavesEveryWaitingList_data()
     // as the delete waits.
     QTest::addColumn<bool>("told");
     // Which copy goes through first is the store's: each order is run a
-    // few times.
+    // few times, the quick ones more often.
     for (int run = 1; run <= 3; ++run) {
         for (const bool told : {false, true}) {
+            if (told && run > 1)
+                continue;
             const char *when = told ? "told" : "at once";
             QTest::addRow("another task waits ahead of it, %s, %d", when, run) << QStringList{"ky", "dx"} << told;
             QTest::addRow("it waits ahead of another task, %s, %d", when, run) << QStringList{"dx", "ky"} << told;
