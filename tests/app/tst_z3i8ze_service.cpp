@@ -567,11 +567,13 @@ void tst_Z3I8ZEService::refusedRowIsReported()
     if (store == "refusing")
         QVERIFY(refuseStoring());
     const auto dropTrigger = qScopeGuard([] { storeAgain(); });
-    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     std::optional<testsupport::StoreLock> lock;
+    bool waitTold = false;
+    QObject context;
     if (store == "locked") {
         lock.emplace(DB_PATH());
         QVERIFY(lock->taken());
+        connect(m_dbThread, &DatabaseThread::storeLockWaiting, &context, [&waitTold] { waitTold = true; });
     }
 
     Scenario standin(scenario);
@@ -583,8 +585,9 @@ void tst_Z3I8ZEService::refusedRowIsReported()
     QVERIFY(task);
     QVERIFY(finished.wait(60000));
     if (lock) {
-        // SQLite has given up on the lock once; the row waits on.
-        QTRY_VERIFY_WITH_TIMEOUT(!cache.entries(QStringLiteral("ERROR")).filter("database is locked").isEmpty(), 30000);
+        // SQLite has given up on the lock a few times by the time the wait
+        // is told; the row waits on.
+        QTRY_VERIFY_WITH_TIMEOUT(waitTold, 30000);
         lock->release();
     }
     // Answers come in the order asked: once this one is in, the row's has been.

@@ -2341,16 +2341,18 @@ void tst_TaskInterface::keptDeleteRemovesItsFilesWhereStored()
     }
 
     std::optional<testsupport::StoreLock> held;
-    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     if (heldAtTheNextStart) {
         held.emplace(DB_PATH());
         QVERIFY(held->taken());
     }
     OwnStart next(m_fixture.database(), keptPath);
+    bool waitTold = false;
+    QObject context;
+    connect(next.thread.get(), &DatabaseThread::storeLockWaiting, &context, [&waitTold] { waitTold = true; });
     if (held) {
-        // Tried meanwhile: the delete does not go through, nor its removals.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !cache.entries(QStringLiteral("ERROR")).filter(QStringLiteral("database is locked")).isEmpty(), 30000);
+        // Tried meanwhile, told after a while: the delete does not go
+        // through, nor its removals.
+        QTRY_VERIFY_WITH_TIMEOUT(waitTold, 30000);
         QVERIFY(QFileInfo::exists(video));
         held.reset();
     }
