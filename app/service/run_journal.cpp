@@ -406,14 +406,17 @@ void RunJournal::forget(const Task &task)
     append(forgetLine(task.id));
 }
 
-void RunJournal::close(const QList<TaskPtr> &endedByQuit)
+QList<TaskPtr> RunJournal::close(const QList<TaskPtr> &endedByQuit)
 {
     if (!m_file.isOpen())
-        return;
+        return {};
     QByteArray lines;
+    QList<TaskPtr> recorded;
     for (const TaskPtr &task : endedByQuit) {
-        if (m_runs.contains(task->id))
+        if (m_runs.contains(task->id)) {
             lines += runLine(*task);
+            recorded << task;
+        }
     }
     if (!lines.isEmpty())
         append(lines);
@@ -425,6 +428,7 @@ void RunJournal::close(const QList<TaskPtr> &endedByQuit)
         m_lock.release();
     m_path.clear();
     m_runs.clear();
+    return recorded;
 }
 
 std::vector<std::unique_ptr<RunJournal::TakenOver>> RunJournal::takeOver(const QString &folder,

@@ -1515,12 +1515,15 @@ void tst_Database::quitNeverWaitsForTheKeptFilesLock()
     end.start();
     {
         MessageRecorder messages;
+        testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
         QVERIFY(!m_thread->shutdown(300));
         const qint64 ended = end.elapsed();
         QVERIFY2(ended < 800, qPrintable(QString::number(ended)));
-        // The one in the file is kept, and said to be.
+        // The one in the file is kept, and said to be, in the log.
         QCOMPARE(MessageRecorder::said().filter("dropped at quit: `taskService.add` of task `first`").size(), 0);
-        QCOMPARE(MessageRecorder::said().filter("kept for the next start").filter("of task `first`").size(), 1);
+        const QStringList kept = cache.entries(QStringLiteral("WARNING")).filter("kept for the next start");
+        QCOMPARE(kept.filter("of task `first`").size(), 1);
+        QCOMPARE(kept.size(), lockGoes ? int(names.size()) + 1 : 1);
     }
     m_thread.reset();
     held.reset();
