@@ -65,8 +65,9 @@ int lockedEntries(const testsupport::LogTail &cache, const QString &statement = 
 // count of tries, in their order.
 QList<int> waitEntries(const testsupport::LogTail &cache, const QString &what = QString())
 {
-    static const QRegularExpression entry(QStringLiteral(
-        "^(.+) waited \\d+\\.\\d s for another program's lock on the store \\(database is locked\\), (\\d+) tries: .+$"));
+    static const QRegularExpression entry(
+        QStringLiteral("^(.+) waited \\d+\\.\\d s for another program's lock on the store "
+                       "\\(database is locked\\), (\\d+) tries: .+$"));
     QList<int> tries;
     for (const QString &message : cache.entries(QStringLiteral("WARNING"))) {
         const QRegularExpressionMatch match = entry.match(message);
@@ -2053,7 +2054,8 @@ void tst_Database::readThatWaitsIsTold()
     thread.reset();
     // Its wait is one entry of the log, as a write's is.
     QCOMPARE(lockedEntries(cache), 0);
-    const QString read = taskRead ? QStringLiteral("`taskService.findBy`") : QStringLiteral("`taskService.listSummaries`");
+    const QString read =
+        taskRead ? QStringLiteral("`taskService.findBy`") : QStringLiteral("`taskService.listSummaries`");
     const QList<int> waits = waitEntries(cache, read);
     QCOMPARE(waits.size(), 1);
     QVERIFY2(waits.first() >= 1, qPrintable(QString::number(waits.first())));

@@ -886,8 +886,8 @@ private slots:
         QTest::newRow("left where it is")
             << QString() << false
             << "The record of the downloads that ran when the program last ended, " + file
-                + ", could not be read (2 of its lines cannot be read). It stays as it is and is read again at the next "
-                  "start.";
+                + ", could not be read (2 of its lines cannot be read). It stays as it is and is read again at the "
+                  "next start.";
     }
 
     // A file of runs that a start could not read is told where the user
