@@ -8,13 +8,17 @@
 //     progress records it took in per second,
 //   - the resident memory then, and the time the quit takes (all downloads
 //     ended, their tasks stored, the store closed);
-// and a batch of N short downloads that all end at once: the time until all
+// a batch of N short downloads that all end at once: the time until all
 // have ended and are on the Finished list (their covers cut by FFmpeg), and
 // the longest stretch the event loop was away meanwhile, and the files the
-// program still holds open once they have.
+// program still holds open once they have; and N running downloads selected
+// on the Downloading list and deleted at once with their files: the longest
+// stretch the event loop was away from the confirmation on, and the time
+// until every downloader has ended and its files are gone.
 // Run it under an X server (xvfb-run -a bench_batch_downloads) or with
 // QT_QPA_PLATFORM=offscreen.
-//   bench_batch_downloads [--save-entries K] [--listed] [N...]   (default: 100 300 500)
+//   bench_batch_downloads [--save-entries K] [--listed] [--only running|ending|deleting] [N...]
+//   (default: 100 300 500, every table)
 // With --save-entries the save folder holds K videos of earlier downloads
 // already, as a folder of years does: each start looks through it for names
 // like its own. With --listed the save folder is on a disk of its own that
@@ -27,12 +31,16 @@
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
 #include "app/view/main_window.h"
+#include "app/view/task_card_view.h"
 #include "app/view/task_interface.h"
 #include "app/components/config_card.h"
+#include "app/components/task_card.h"
+#include "app/components/task_command_bar_view.h"
 
 #include "support/private_mounts.h"
 
 #include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/check_box.h"
 #include "toolkit/components/widgets/line_edit.h"
 
 #include <QApplication>
@@ -199,18 +207,68 @@ int runEnding(const QString &folder, int count)
     return 0;
 }
 
+int runDeleting(const QString &folder, int count)
+{
+    std::unique_ptr<MainWindow> window = openWindow(folder, "hold");
+    if (!window)
+        return 1;
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    window->homeInterface->basicSettingCard->downloadButton->click();
+    const bool started = bench::runUntil([&] { return created.count() >= count; }, kGiveUpMs);
+    window->switchTo(window->taskInterface);
+    window->taskInterface->stackedWidget->setCurrentIndex(0);
+    DownloadingTaskView *list = window->taskInterface->downloadingTaskView;
+    bench::idleFor(1000);
+    list->setSelectionMode(true);
+    list->selectAll();
+    bench::idleFor(500);
+
+    // The question answered as the user does, "Remove file" ticked; from
+    // the answer on, the loop is measured.
+    bench::StallMeter stalls;
+    QElapsedTimer deleting;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (DeleteTaskDialog *dialog : window->findChildren<DeleteTaskDialog *>()) {
+            if (!dialog->isVisible())
+                continue;
+            answer.stop();
+            dialog->deleteFileCheckBox->setChecked(true);
+            stalls.start();
+            deleting.start();
+            dialog->yesButton->click();
+            return;
+        }
+    });
+    answer.start();
+    list->commandView->deleteAction->trigger();
+    const double listedMs = deleting.nsecsElapsed() / 1e6;
+    const bool gone = bench::runUntil([] { return m3u8Service()->fileRemover()->isIdle(); }, kGiveUpMs);
+    const double goneMs = deleting.nsecsElapsed() / 1e6;
+    bench::runUntil([] { return false; }, 1000);
+    const double stallMs = stalls.stop();
+    std::printf("%6d %12.1f ms %9.0f ms %13.1f ms%s\n", count, listedMs, goneMs, stallMs,
+                started && gone && list->count() == 0
+                    ? ""
+                    : qPrintable(QStringLiteral("  (%1 started, %2 left)").arg(created.count()).arg(list->count())));
+    std::fflush(stdout);
+    window->onExit();
+    return 0;
+}
+
 // Each N in a process of its own, on a fresh data folder. A listed save
 // folder is mounted and filled by that process.
-int runAll(const QList<int> &sizes, bool ending, int saveEntries, bool listed)
+int runAll(const QList<int> &sizes, const QString &table, int saveEntries, bool listed)
 {
+    const bool ending = table == QLatin1String("ending");
     for (int count : sizes) {
         QTemporaryDir run;
         if (!run.isValid() || !prepare(run.path(), count, ending, listed ? 0 : saveEntries)) {
             std::fprintf(stderr, "cannot prepare a batch of %d\n", count);
             return 1;
         }
-        QStringList args{ending ? QStringLiteral("--ending") : QStringLiteral("--held"), run.path(),
-                         QString::number(count)};
+        QStringList args{QStringLiteral("--") + table, run.path(), QString::number(count)};
         if (listed)
             args << QStringLiteral("--listed") << QString::number(saveEntries);
         QProcess one;
@@ -244,34 +302,53 @@ int main(int argc, char *argv[])
         return 1;
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.value(0) == QLatin1String("--held"))
+    if (args.value(0) == QLatin1String("--running"))
         return runHeld(args.value(1), args.value(2).toInt());
     if (args.value(0) == QLatin1String("--ending"))
         return runEnding(args.value(1), args.value(2).toInt());
+    if (args.value(0) == QLatin1String("--deleting"))
+        return runDeleting(args.value(1), args.value(2).toInt());
 
     QList<int> sizes;
     int saveEntries = 0;
     bool listed = false;
+    QString only;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--save-entries"))
             saveEntries = args.value(++i).toInt();
         else if (args.at(i) == QLatin1String("--listed"))
             listed = true;
+        else if (args.at(i) == QLatin1String("--only"))
+            only = args.value(++i);
         else
             sizes << args.at(i).toInt();
     }
     if (sizes.isEmpty())
         sizes = {100, 300, 500};
 
-    std::printf("Running together\n%6s %12s %13s %14s %10s %12s %12s %12s\n", "tasks", "all running",
-                "start stall", "steady stall", "window", "records", "memory", "quit");
-    std::fflush(stdout);
     if (saveEntries > 0)
         std::printf("(the save folder holds %d earlier videos%s)\n", saveEntries, listed ? ", listed" : "");
-    if (runAll(sizes, false, saveEntries, listed) != 0)
-        return 1;
-    std::printf("\nEnding together\n%6s %12s %12s %13s %12s %10s\n", "tasks", "all ended", "all listed",
-                "longest stall", "memory", "open files");
-    std::fflush(stdout);
-    return runAll(sizes, true, saveEntries, listed);
+    const auto wanted = [&only](const char *table) { return only.isEmpty() || only == QLatin1String(table); };
+    if (wanted("running")) {
+        std::printf("Running together\n%6s %12s %13s %14s %10s %12s %12s %12s\n", "tasks", "all running",
+                    "start stall", "steady stall", "window", "records", "memory", "quit");
+        std::fflush(stdout);
+        if (runAll(sizes, QStringLiteral("running"), saveEntries, listed) != 0)
+            return 1;
+    }
+    if (wanted("ending")) {
+        std::printf("\nEnding together\n%6s %12s %12s %13s %12s %10s\n", "tasks", "all ended", "all listed",
+                    "longest stall", "memory", "open files");
+        std::fflush(stdout);
+        if (runAll(sizes, QStringLiteral("ending"), saveEntries, listed) != 0)
+            return 1;
+    }
+    if (wanted("deleting")) {
+        std::printf("\nDeleted together, with their files\n%6s %15s %12s %16s\n", "tasks", "off the list",
+                    "files gone", "longest stall");
+        std::fflush(stdout);
+        if (runAll(sizes, QStringLiteral("deleting"), saveEntries, listed) != 0)
+            return 1;
+    }
+    return 0;
 }

@@ -15,14 +15,15 @@ KeptVideosBar::KeptVideosBar(QWidget *page, TaskFileRemover *remover)
 }
 
 void KeptVideosBar::tell(const QStringList &notOwn, const QStringList &notKnown, const QStringList &notRemoved,
-                         const QString &why, const QStringList &files)
+                         const QString &why, const QStringList &files, const QStringList &changed)
 {
-    if (notOwn.isEmpty() && notKnown.isEmpty() && notRemoved.isEmpty() && files.isEmpty()) {
+    if (notOwn.isEmpty() && notKnown.isEmpty() && notRemoved.isEmpty() && files.isEmpty() && changed.isEmpty()) {
         close();
         return;
     }
     m_files = files;
     m_notOwn = notOwn;
+    m_changed = changed;
     m_notKnown = notKnown;
     m_notRemoved = notRemoved;
     m_whyNotRemoved = why;
@@ -47,7 +48,7 @@ void KeptVideosBar::close()
 
 QString KeptVideosBar::title() const
 {
-    const qsizetype videos = m_notOwn.size() + m_notKnown.size() + m_notRemoved.size();
+    const qsizetype videos = m_notOwn.size() + m_changed.size() + m_notKnown.size() + m_notRemoved.size();
     if (videos == 0)
         return m_files.size() == 1 ? QCoreApplication::translate("KeptVideosBar", "File kept")
                                    : QCoreApplication::translate("KeptVideosBar", "Files kept");
@@ -67,9 +68,23 @@ QString KeptVideosBar::content() const
                                                  nullptr, int(m_notRemoved.size()))
                          .arg(m_whyNotRemoved);
     }
-    QStringList parts{othersContent(), notRemoved, filesContent()};
+    QStringList parts{othersContent(), changedContent(), notRemoved, filesContent()};
     parts.removeAll(QString());
     return parts.join(QLatin1Char(' '));
+}
+
+QString KeptVideosBar::changedContent() const
+{
+    if (m_changed.isEmpty())
+        return QString();
+    // Named when it is the only one.
+    if (m_changed.size() == 1)
+        return QCoreApplication::translate("KeptVideosBar",
+                                           "\"%1\" was kept: it has changed since its download saved it.")
+            .arg(m_changed.first());
+    return QCoreApplication::translate("KeptVideosBar",
+                                       "%n videos were kept: they have changed since their downloads saved them.",
+                                       nullptr, int(m_changed.size()));
 }
 
 QString KeptVideosBar::filesContent() const

@@ -29,10 +29,11 @@ public:
     // now has another file; `notKnown`, of those where that cannot be told;
     // `notRemoved`, of those whose video could not be removed, `why` in the
     // system's words; `files`, names of files named like what a deleted
-    // download's run writes, not known to be written by it. In place of what
-    // the bar told before; nothing kept, no bar.
+    // download's run writes, not known to be written by it; `changed`, of
+    // tasks whose video is there with its time changed since. In place of
+    // what the bar told before; nothing kept, no bar.
     void tell(const QStringList &notOwn, const QStringList &notKnown, const QStringList &notRemoved = {},
-              const QString &why = {}, const QStringList &files = {});
+              const QString &why = {}, const QStringList &files = {}, const QStringList &changed = {});
     // The bar goes: what it told may no longer hold.
     void close();
 
@@ -42,12 +43,15 @@ public:
 private:
     // What is told of the videos not the task's own or not known to be.
     QString othersContent() const;
+    // What is told of the videos changed since their downloads saved them.
+    QString changedContent() const;
     // What is told of the files not known to be a run's.
     QString filesContent() const;
 
     QWidget *m_page;
     QPointer<InfoBar> m_bar;
     QStringList m_notOwn;
+    QStringList m_changed;
     QStringList m_notKnown;
     QStringList m_notRemoved;
     QString m_whyNotRemoved;

@@ -86,6 +86,10 @@ public:
     // Shows another task, as a card made for it would: a list re-uses its
     // cards for the rows that come into view. Selection is the caller's.
     virtual void setTask(const TaskPtr &task);
+    // Acts for another task without showing it (for a row out of view): what
+    // the card's actions do takes the task alone, and showing it costs a
+    // look at its file's type, which hundreds of rows deleted at once add up.
+    void actFor(const TaskPtr &task) { this->task = task; }
     // The label of the file name, the one text that wraps, or nullptr: how a
     // list sizes the rows it shows no card for.
     virtual BodyLabel *nameLabel() const { return nullptr; }

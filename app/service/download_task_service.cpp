@@ -45,10 +45,32 @@ bool DownloadTaskService::showInFolder(const TaskPtr &task, OpenFailureHandler n
     return cadmora::showInFolder(task->videoPath(), std::move(noOpener));
 }
 
+DownloadTaskService::DeleteRequest::DeleteRequest(DownloadTaskService *service)
+    : m_service(service)
+{
+    ++m_service->m_deleteRequests;
+}
+
+DownloadTaskService::DeleteRequest::~DeleteRequest()
+{
+    if (m_service && --m_service->m_deleteRequests == 0)
+        m_service->m_deleteAsked.reset();
+}
+
+qint64 DownloadTaskService::deleteAsked()
+{
+    if (m_deleteRequests == 0)
+        return fileClockAfterTick();
+    if (!m_deleteAsked)
+        m_deleteAsked = fileClockAfterTick();
+    return *m_deleteAsked;
+}
+
 void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool deleteFile)
 {
-    // A track file born from now on, while its downloader merges, is its run's.
-    task->runStopAsked = fileClockAfterTick();
+    // A track file born from the request on, while its downloader merges, is
+    // its run's.
+    task->runStopAsked = deleteAsked();
     m3u8Service()->terminateTask(task);
     if (!deleteFile)
         return;
@@ -128,7 +150,7 @@ TaskDeletion::Told DownloadTaskService::tellKept()
     return [self](const TaskFileRemover::Outcome &outcome) {
         if (self && (outcome.keptVideos() || !outcome.filesKept().isEmpty()))
             emit self->videosKept(outcome.videosNotOwn(), outcome.videosNotKnown(), outcome.videosNotRemoved(),
-                                  outcome.whyNotRemoved(), outcome.filesKept());
+                                  outcome.whyNotRemoved(), outcome.filesKept(), outcome.videosChanged());
     };
 }
 

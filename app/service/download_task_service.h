@@ -7,10 +7,12 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace cadmora {
 
@@ -34,8 +36,25 @@ public:
     // downloader runs any more (see _removeTmpFolder), and with it what the
     // run made beside it under its name: the video and tracks a downloader
     // merges as it stops (TaskFileRemover::RunFiles); videosKept tells of
-    // the files of those names that were not known to be the run's.
+    // the files of those names that were not known to be the run's. What is
+    // born from the request on is the run's: the downloader is asked to end
+    // once the file clock has passed it (a tick, a few milliseconds).
     void removeDownloadingTask(const TaskPtr &task, bool deleteFile = true);
+
+    // While one lives, the downloads deleted meanwhile (a selection, which
+    // may hold hundreds) are one request, of one time: the file clock is
+    // waited for once, not for each.
+    class DeleteRequest
+    {
+    public:
+        explicit DeleteRequest(DownloadTaskService *service);
+        ~DeleteRequest();
+        DeleteRequest(const DeleteRequest &) = delete;
+        DeleteRequest &operator=(const DeleteRequest &) = delete;
+
+    private:
+        QPointer<DownloadTaskService> m_service;
+    };
     // Ends the recording: its end is handled once the downloader has ended,
     // as a normal end of it; the temporary folder is removed only when that
     // end is a finished task, once nothing of it runs (and the folder is the
@@ -84,15 +103,22 @@ signals:
     // The videos of these tasks (by file name) were kept at a delete with
     // their files: what is there is not the file the task saved, or cannot be
     // told to be, or could not be removed (`whyNotRemoved`: the system's words
-    // for the first); `filesKept`, the names of the files named like what a
+    // for the first), or is that file with its time changed since
+    // (`changed`); `filesKept`, the names of the files named like what a
     // deleted download's run writes that stayed, not known to be its own.
     // Once for each delete, when it has ended, when it has some.
     void videosKept(const QStringList &notOwn, const QStringList &notKnown, const QStringList &notRemoved,
-                    const QString &whyNotRemoved, const QStringList &filesKept);
+                    const QString &whyNotRemoved, const QStringList &filesKept, const QStringList &changed);
 
 private:
     // Tells videosKept of what a delete kept.
     TaskDeletion::Told tellKept();
+    // The time of the request to delete a running download, the file clock
+    // past it (fileClockAfterTick): that of the DeleteRequest under way.
+    qint64 deleteAsked();
+
+    int m_deleteRequests = 0;
+    std::optional<qint64> m_deleteAsked;
 };
 
 DownloadTaskService *downloadTaskService();

@@ -2,10 +2,10 @@
 
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/logger.h"
+#include "app/service/adopted_children.h"
 #include "app/service/process_tree.h"
 
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QThread>
@@ -19,7 +19,6 @@
 
 #include <csignal>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #ifdef Q_OS_LINUX
 #include <sys/prctl.h>
@@ -30,46 +29,6 @@ namespace cadmora {
 
 namespace {
 
-// A process as its entry in the process table tells it.
-struct Entry
-{
-    qint64 parent = 0;
-    qint64 group = 0;
-    qint64 session = 0;
-    // In clock ticks since boot: with the id, it tells a process from a
-    // later one the id was handed to.
-    qint64 start = 0;
-    bool zombie = false;
-};
-
-std::optional<Entry> readEntry(const QString &statPath)
-{
-    QFile stat(statPath);
-    if (!stat.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray text = stat.readAll();
-    // "pid (name) state ppid pgrp session ... starttime": the name may hold
-    // anything but the last ')'; the start time is the 22nd field.
-    const qsizetype close = text.lastIndexOf(')');
-    if (close < 0)
-        return std::nullopt;
-    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-    if (fields.size() <= 19)
-        return std::nullopt;
-    Entry entry;
-    entry.zombie = fields.at(0) == "Z" || fields.at(0) == "X";
-    entry.parent = fields.at(1).toLongLong();
-    entry.group = fields.at(2).toLongLong();
-    entry.session = fields.at(3).toLongLong();
-    entry.start = fields.at(19).toLongLong();
-    return entry;
-}
-
-std::optional<Entry> readEntry(qint64 pid)
-{
-    return readEntry(QStringLiteral("/proc/%1/stat").arg(pid));
-}
-
 // Sends `signal` to the process `pid` only while it is the one that started
 // at `start`: the pidfd holds that process, whatever the id is given to
 // later, and the table is read after it was taken.
@@ -79,7 +38,7 @@ void signalProcess(qint64 pid, qint64 start, int signal)
     // By their numbers: the C library's wrappers are not declared for C++ here.
     const int handle = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
     if (handle >= 0) {
-        const std::optional<Entry> entry = readEntry(pid);
+        const std::optional<ProcessEntry> entry = processEntry(pid);
         if (entry && entry->start == start)
             ::syscall(SYS_pidfd_send_signal, handle, signal, nullptr, 0);
         ::close(handle);
@@ -90,7 +49,7 @@ void signalProcess(qint64 pid, qint64 start, int signal)
 #endif
     // Without pidfds, only a child of this program, which it has not reaped,
     // keeps its id.
-    const std::optional<Entry> entry = readEntry(pid);
+    const std::optional<ProcessEntry> entry = processEntry(pid);
     if (entry && entry->start == start && entry->parent == ::getpid())
         ::kill(pid_t(pid), signal);
 }
@@ -114,19 +73,12 @@ QString savingKillNotice(qint64 group, int limitMs)
         .arg(limitMs / 1000);
 }
 
-// A child that this program did not start itself, which no one else reaps.
-void reap(qint64 pid)
-{
-    int status = 0;
-    while (::waitpid(pid_t(pid), &status, WNOHANG) < 0 && errno == EINTR) {
-    }
-}
-
 } // namespace
 
 ProcessGroupReaper::ProcessGroupReaper(std::shared_ptr<Logger> logger, QObject *parent)
     : QObject(parent)
     , m_logger(std::move(logger))
+    , m_adopted(new AdoptedChildren(this))
     , m_check(new QTimer(this))
 {
     m_check->setSingleShot(true);
@@ -147,6 +99,12 @@ void ProcessGroupReaper::adoptWhileRuns()
         return;
     if (::prctl(PR_SET_CHILD_SUBREAPER, wanted ? 1 : 0) == 0) {
         m_adopting = wanted;
+        // What came to this program since the last look, a program it
+        // started detached, is no longer seen by looks for runs.
+        if (!wanted) {
+            m_straysDue = true;
+            m_check->start(0);
+        }
     } else if (wanted && !m_adoptionRefused) {
         m_adoptionRefused = true;
         m_logger->warning(QStringLiteral("The helpers of an ended download cannot be kept: %1")
@@ -213,7 +171,7 @@ ProcessGroupReaper::Run &ProcessGroupReaper::runOf(qint64 group, QProcess *downl
     run.number = ++m_runNumber;
     // Not reaped yet, the id is still the downloader's.
     if (runs(run.process)) {
-        if (const std::optional<Entry> entry = readEntry(group))
+        if (const std::optional<ProcessEntry> entry = processEntry(group))
             run.processStart = entry->start;
     }
     return run;
@@ -270,14 +228,21 @@ void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const TaskPtr
         }
         apply(run, found, true);
     }
+    // Checked in the next turn: hundreds of runs deleted at once take one
+    // pass over every run, not one each.
     run.nextLook = QDeadlineTimer(0);
-    check();
+    m_check->start(0);
 }
 
 void ProcessGroupReaper::downloaderEnded(qint64 group)
 {
-    if (m_runs.contains(group))
-        check();
+    const auto it = m_runs.find(group);
+    if (it == m_runs.end())
+        return;
+    // In the next turn, as for a watch: downloaders that end together are
+    // checked for once. Due then, whatever else is scheduled meanwhile.
+    it->nextLook = QDeadlineTimer(0);
+    m_check->start(0);
 }
 
 ProcessGroupReaper::Roots ProcessGroupReaper::rootsOf(qint64 key, const Run &run) const
@@ -300,7 +265,7 @@ QList<ProcessGroupReaper::Seen> ProcessGroupReaper::walk(const Roots &roots, con
     QList<Seen> found;
     QSet<qint64> seen;
     QList<qint64> toVisit;
-    const auto add = [&](qint64 pid, const Entry &entry) {
+    const auto add = [&](qint64 pid, const ProcessEntry &entry) {
         if (seen.contains(pid))
             return;
         seen.insert(pid);
@@ -308,21 +273,22 @@ QList<ProcessGroupReaper::Seen> ProcessGroupReaper::walk(const Roots &roots, con
         toVisit.append(pid);
     };
     if (roots.downloader > 0) {
-        if (const std::optional<Entry> entry = entryOf(roots.downloader); entry && entry->start == roots.downloaderStart)
+        const std::optional<ProcessEntry> entry = entryOf(roots.downloader);
+        if (entry && entry->start == roots.downloaderStart)
             toVisit.append(roots.downloader);
     }
     for (auto it = roots.known.cbegin(); it != roots.known.cend(); ++it) {
-        if (const std::optional<Entry> entry = entryOf(it.key()); entry && entry->start == it.value())
+        if (const std::optional<ProcessEntry> entry = entryOf(it.key()); entry && entry->start == it.value())
             add(it.key(), *entry);
     }
     for (qint64 pid : adopted) {
-        if (const std::optional<Entry> entry = entryOf(pid))
+        if (const std::optional<ProcessEntry> entry = entryOf(pid))
             add(pid, *entry);
     }
     while (!toVisit.isEmpty()) {
         const qint64 parent = toVisit.takeLast();
         for (qint64 child : childrenOf(parent)) {
-            if (const std::optional<Entry> entry = entryOf(child); entry && entry->parent == parent)
+            if (const std::optional<ProcessEntry> entry = entryOf(child); entry && entry->parent == parent)
                 add(child, *entry);
         }
     }
@@ -335,7 +301,7 @@ QList<ProcessGroupReaper::Seen> ProcessGroupReaper::walkTree(const Roots &roots)
     // few files per process of the run, not the whole table.
     bool listed = true;
     const auto childrenOf = [&listed](qint64 pid) { return childProcesses(pid, &listed); };
-    const QList<Seen> found = walk(roots, {}, [](qint64 pid) { return readEntry(pid); }, childrenOf);
+    const QList<Seen> found = walk(roots, {}, [](qint64 pid) { return processEntry(pid); }, childrenOf);
     // Where the kernel does not list children, the whole table is read.
     return listed ? found : lookFor({roots}).found.value(roots.key);
 }
@@ -343,7 +309,7 @@ QList<ProcessGroupReaper::Seen> ProcessGroupReaper::walkTree(const Roots &roots)
 ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const QList<Roots> &runs)
 {
     Look look;
-    QHash<qint64, Entry> entries;
+    QHash<qint64, ProcessEntry> entries;
     QMultiHash<qint64, qint64> children;
     const QDir proc(QStringLiteral("/proc"));
     const QStringList names = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -352,7 +318,7 @@ ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const QList<Roots> &runs)
         const qint64 pid = name.toLongLong(&isPid);
         if (!isPid)
             continue;
-        if (const std::optional<Entry> entry = readEntry(proc.filePath(name + QStringLiteral("/stat")))) {
+        if (const std::optional<ProcessEntry> entry = processEntry(proc.filePath(name + QStringLiteral("/stat")))) {
             entries.insert(pid, *entry);
             children.insert(entry->parent, pid);
         }
@@ -361,7 +327,7 @@ ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const QList<Roots> &runs)
     const qint64 session = ::getsid(0);
     const auto entryOf = [&entries](qint64 pid) {
         const auto it = entries.constFind(pid);
-        return it != entries.constEnd() ? std::optional<Entry>(*it) : std::nullopt;
+        return it != entries.constEnd() ? std::optional<ProcessEntry>(*it) : std::nullopt;
     };
     const auto childrenOf = [&children](qint64 pid) { return children.values(pid); };
     QSet<qint64> ofRuns;
@@ -382,9 +348,8 @@ ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const QList<Roots> &runs)
     // A child this program started itself is in its session or leads one of
     // its own: one in another session that does not lead it was adopted.
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
-        if (it->parent == self && it->zombie && it->session != session && it->session != it.key()
-            && !ofRuns.contains(it.key()))
-            look.strays.append(it.key());
+        if (it->parent == self && it->session != session && it->session != it.key() && !ofRuns.contains(it.key()))
+            look.strays.insert(it.key(), it->start);
     }
     return look;
 }
@@ -403,11 +368,14 @@ bool ProcessGroupReaper::apply(Run &run, const QList<Seen> &found, bool askAll, 
         if (seen.zombie) {
             // Adopted by this program, and no child of Qt's: ours to reap.
             // One that is not ours yet is its parent's to reap, or comes to
-            // this program as that parent ends: till then it is still there.
-            if (seen.adopted)
-                reap(seen.pid);
-            else
+            // this program as that parent ends: till then it is still there,
+            // and followed, since its parent's end takes it out of the tree.
+            if (seen.adopted) {
+                AdoptedChildren::reap(seen.pid);
+            } else {
+                run.started.insert(seen.pid, seen.start);
                 left = true;
+            }
             continue;
         }
         run.started.insert(seen.pid, seen.start);
@@ -424,10 +392,10 @@ bool ProcessGroupReaper::apply(Run &run, const QList<Seen> &found, bool askAll, 
     return left;
 }
 
-void ProcessGroupReaper::reapStrays(const QList<qint64> &strays)
+void ProcessGroupReaper::reapStrays(const QHash<qint64, qint64> &strays)
 {
-    for (qint64 pid : strays)
-        reap(pid);
+    for (auto it = strays.cbegin(); it != strays.cend(); ++it)
+        m_adopted->watch(it.key(), it.value());
 }
 
 void ProcessGroupReaper::check()
@@ -473,8 +441,10 @@ void ProcessGroupReaper::check()
         if (!run.looking && run.nextLook.hasExpired())
             due = true;
     }
-    if (due && !m_lookUnderWay) {
-        // One pass over the process table serves every run.
+    if ((due || m_straysDue) && !m_lookUnderWay) {
+        // One pass over the process table serves every run, and finds what
+        // was adopted besides.
+        m_straysDue = false;
         QList<Scan> toScan;
         QList<Roots> roots;
         for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
@@ -553,6 +523,8 @@ void ProcessGroupReaper::schedule()
         if (!run.looking && !m_lookUnderWay)
             consider(run.nextLook);
     }
+    if (m_straysDue && !m_lookUnderWay)
+        earliest = 0;
     if (earliest)
         m_check->start(int(qBound(qint64(0), *earliest, qint64(std::numeric_limits<int>::max()))));
     else

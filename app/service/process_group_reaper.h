@@ -17,6 +17,7 @@ class QTimer;
 
 namespace cadmora {
 
+class AdoptedChildren;
 class Logger;
 
 // Ends what the downloaders start (FFmpeg, a decryption program), in their
@@ -148,12 +149,13 @@ private:
         qint64 downloaderStart = 0;
         QHash<qint64, qint64> known;
     };
-    // What one look found, by run; and zombies this program adopted that
-    // are no run's (programs it started detached).
+    // What one look found, by run; and the children this program adopted
+    // that are no run's (programs it started detached), by process id to
+    // start time.
     struct Look
     {
         QHash<qint64, QList<Seen>> found;
-        QList<qint64> strays;
+        QHash<qint64, qint64> strays;
     };
 
     // A download, from its start until nothing of it is left.
@@ -189,7 +191,8 @@ private:
         QList<std::function<void()>> then;
     };
 
-    // Adopts the orphans of its children while there are runs, not after.
+    // Adopts the orphans of its children while there are runs, not after;
+    // then looks once more for what it adopted that is no run's.
     void adoptWhileRuns();
     static bool runs(const QPointer<QProcess> &process);
     // The run of `downloader` in `group`, made when there is none yet.
@@ -220,7 +223,8 @@ private:
     // request), since what it starts after is its end's own work. Whether
     // anything of it is left.
     bool apply(Run &run, const QList<Seen> &found, bool askAll = false, Found scope = Found::All);
-    static void reapStrays(const QList<qint64> &strays);
+    // Reaps those that have ended, and the others as they end.
+    void reapStrays(const QHash<qint64, qint64> &strays);
 
     // Kills the runs past their grace and has them looked for when their
     // turn has come.
@@ -249,6 +253,9 @@ private:
     bool m_adoptionRefused = false;
     // A quit ends the runs itself (endAtQuit).
     bool m_atQuit = false;
+    // What was adopted up to the end of adopting is to be looked for.
+    bool m_straysDue = false;
+    AdoptedChildren *m_adopted;
     QTimer *m_check;
 };
 

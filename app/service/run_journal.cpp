@@ -32,8 +32,8 @@ const QString kRunKey = QStringLiteral("run");
 const QString kForgetKey = QStringLiteral("forget");
 const QString kJournalKey = QStringLiteral("journal");
 const QString kAsideEnding = QStringLiteral(".unreadable-");
-// The first line of every file: one with nothing left to tell is never
-// empty, and an empty one (a power cut) is told apart from it.
+// The first line of every file. An empty one holds no run either: the
+// version before this one cut its file to nothing once nothing was left.
 const QByteArray kHeader = QByteArrayLiteral("{\"journal\":1}\n");
 // A run's marks are looked for this often while it lacks one.
 constexpr int kMarkLookMs = 1000;
@@ -101,14 +101,12 @@ struct Replay
     int unreadable = 0;
     int inPart = 0;
 
-    bool isWhole() const { return failure.isEmpty() && !bytes.isEmpty() && unreadable == 0 && inPart == 0; }
+    bool isWhole() const { return failure.isEmpty() && unreadable == 0 && inPart == 0; }
     // Why it is not, as the user reads it.
     QString why() const
     {
         if (!failure.isEmpty())
             return failure;
-        if (bytes.isEmpty())
-            return QCoreApplication::translate("RunJournal", "it is empty");
         QStringList why;
         if (unreadable > 0)
             why << QCoreApplication::translate("RunJournal", "%n of its lines cannot be read", nullptr, unreadable);
@@ -419,14 +417,17 @@ void RunJournal::forget(const Task &task)
     append(forgetLine(task.id));
 }
 
-void RunJournal::close(const QList<TaskPtr> &endedByQuit)
+QList<TaskPtr> RunJournal::close(const QList<TaskPtr> &endedByQuit)
 {
     if (!m_file.isOpen())
-        return;
+        return {};
     QByteArray lines;
+    QList<TaskPtr> recorded;
     for (const TaskPtr &task : endedByQuit) {
-        if (m_runs.contains(task->id))
+        if (m_runs.contains(task->id)) {
             lines += runLine(*task);
+            recorded << task;
+        }
     }
     if (!lines.isEmpty())
         append(lines);
@@ -438,6 +439,7 @@ void RunJournal::close(const QList<TaskPtr> &endedByQuit)
         m_lock.release();
     m_path.clear();
     m_runs.clear();
+    return recorded;
 }
 
 std::vector<std::unique_ptr<RunJournal::TakenOver>> RunJournal::takeOver(const QString &folder,

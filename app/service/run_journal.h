@@ -82,8 +82,9 @@ public:
     void forget(const Task &task);
     // At the quit: the runs it ended end with these records, all in one
     // write, and the next start takes them over with the others. A run
-    // begun after it opens a file of its own again.
-    void close(const QList<TaskPtr> &endedByQuit = {});
+    // begun after it opens a file of its own again. Those of `endedByQuit`
+    // it records so.
+    QList<TaskPtr> close(const QList<TaskPtr> &endedByQuit = {});
 
     // A file of runs that could not be read, in whole or in part.
     struct SetAside

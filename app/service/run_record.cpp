@@ -78,7 +78,14 @@ void RunRecord::quit(const QList<TaskPtr> &endedByQuit)
     // Stored by the next start: a write to the store now would have the
     // quit wait for it, or keep it in the file of waiting writes, as long
     // as a batch of hundreds takes.
-    journal().close(endedByQuit);
+    const QList<TaskPtr> kept = journal().close(endedByQuit);
+    // In the log, where it is looked for after the program has gone: the
+    // logger is held here, open to the end.
+    for (const TaskPtr &task : kept) {
+        m_logger->info(QStringLiteral("Task `%1`, %2 by the quit, is kept for the next start to store")
+                           .arg(task->fileName, task->status == TaskStatus::SUCCESS ? QStringLiteral("finished")
+                                                                                    : QStringLiteral("failed")));
+    }
 }
 
 QList<TaskPtr> RunRecord::recover()

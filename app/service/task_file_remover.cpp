@@ -80,12 +80,14 @@ int rank(VideoRemoval fate)
         return 0;
     case VideoRemoval::NotOwn:
         return 1;
-    case VideoRemoval::NotKnown:
+    case VideoRemoval::Changed:
         return 2;
-    case VideoRemoval::Failed:
+    case VideoRemoval::NotKnown:
         return 3;
-    case VideoRemoval::Removed:
+    case VideoRemoval::Failed:
         return 4;
+    case VideoRemoval::Removed:
+        return 5;
     }
     return 0;
 }

@@ -47,13 +47,15 @@ public:
         QList<TaskPtr> foldersRemoved;
 
         // The file names of the tasks whose video was kept: what is there is
-        // not the file the task saved, or cannot be told to be; and of those
+        // not the file the task saved, is that file changed since (its time
+        // alone), or cannot be told to be; and of those
         // whose video could not be read or removed, with the system's words
         // for the first of them. A video counts by the file it names (the
         // folder's, by the name as that folder tells names apart): once,
         // however many tasks name it, and not at all once one of them
         // removed it as its own.
         QStringList videosNotOwn() const { return namesOf(VideoRemoval::NotOwn); }
+        QStringList videosChanged() const { return namesOf(VideoRemoval::Changed); }
         QStringList videosNotKnown() const { return namesOf(VideoRemoval::NotKnown); }
         QStringList videosNotRemoved() const { return namesOf(VideoRemoval::Failed); }
         QString whyNotRemoved() const;

@@ -39,7 +39,7 @@ constexpr const char *kTrackEndings[] = {"srt", "vtt", "ass", "ssa", "ttml", "df
                                           "m4a", "aac", "ac3", "eac3", "ec3", "mp3", "opus", "flac", "mka"};
 
 #ifdef Q_OS_LINUX
-constexpr unsigned kFactsMask = STATX_TYPE | STATX_INO | STATX_BTIME | STATX_SIZE | STATX_MTIME;
+constexpr unsigned kFactsMask = STATX_TYPE | STATX_INO | STATX_BTIME | STATX_SIZE | STATX_MTIME | STATX_CTIME;
 
 // Opens the entry `name` of the folder `dir` (AT_FDCWD: a path) as what it
 // was seen to be, never following a link: a device or a pipe is never opened.
@@ -292,6 +292,18 @@ bool isFileOfMark(const EntryFacts &facts, const QString &mark)
     return facts.content == parts.mid(kIdentityParts, kContentParts).join(QLatin1Char(':'));
 }
 
+bool isRetimedFileOfMark(const EntryFacts &facts, const QString &mark)
+{
+    const QStringList parts = mark.split(QLatin1Char(':'));
+    if (facts.isFolder || !facts.writeTimeSet || facts.mark.isEmpty() || parts.size() != kIdentityParts + kContentParts
+        || facts.mark != parts.mid(0, kIdentityParts).join(QLatin1Char(':')))
+        return false;
+    // The content's parts: the size, then the last write.
+    const QStringList content = facts.content.split(QLatin1Char(':'));
+    return content.size() == kContentParts && content.first() == parts.at(kIdentityParts)
+        && content.last() != parts.last();
+}
+
 Removal removeChildEntry(const QString &folder, const QString &name,
                          const std::function<bool(const EntryFacts &)> &isOwn, QString *failure)
 {
@@ -331,8 +343,11 @@ Removal removeChildEntry(const QString &folder, const QString &name,
     EntryFacts facts;
     facts.isFolder = isFolder;
     facts.mark = markOf(entry.get(), st);
-    if (!isFolder)
+    if (!isFolder) {
         facts.content = contentMarkOf(st);
+        // A write stamps both with one time; a touch to a given time sets the first alone.
+        facts.writeTimeSet = st.stx_mtime.tv_sec != st.stx_ctime.tv_sec || st.stx_mtime.tv_nsec != st.stx_ctime.tv_nsec;
+    }
     facts.birthNs = birthOf(st);
     if (!isOwn(facts))
         return Removal::Kept;
@@ -381,11 +396,18 @@ VideoRemoval removeOwnVideo(const Task &task, QString *failure)
     // Without one, what is there is nothing of the task's to tell of.
     if (!mayOwnVideo(task))
         return VideoRemoval::Absent;
-    // Set when a file was kept for want of what would tell.
+    // Set when a file was kept for want of what would tell, or as the very
+    // file its time alone changed.
     bool couldNotTell = false;
+    bool changed = false;
     std::function<bool(const EntryFacts &)> isOwn;
     if (!task.videoMark.isEmpty()) {
-        isOwn = [&task](const EntryFacts &facts) { return isFileOfMark(facts, task.videoMark); };
+        isOwn = [&task, &changed](const EntryFacts &facts) {
+            if (isFileOfMark(facts, task.videoMark))
+                return true;
+            changed = isRetimedFileOfMark(facts, task.videoMark);
+            return false;
+        };
     } else {
         const std::optional<qint64> from = task.createTime.isValid()
             ? std::optional<qint64>(task.createTime.toMSecsSinceEpoch() - kClockSlackMs)
@@ -406,7 +428,9 @@ VideoRemoval removeOwnVideo(const Task &task, QString *failure)
     case Removal::Removed:
         return VideoRemoval::Removed;
     case Removal::Kept:
-        return couldNotTell ? VideoRemoval::NotKnown : VideoRemoval::NotOwn;
+        if (couldNotTell)
+            return VideoRemoval::NotKnown;
+        return changed ? VideoRemoval::Changed : VideoRemoval::NotOwn;
     case Removal::Failed:
         return VideoRemoval::Failed;
     case Removal::Absent:

@@ -58,6 +58,9 @@ struct EntryFacts
     QString mark;
     // Of a file: what settledFileMark adds to its mark.
     QString content;
+    // Of a file: the time of its last write is not that of its last change:
+    // it was set (a touch to a given time), not stamped by a write.
+    bool writeTimeSet = false;
     // Nanoseconds since the epoch, where the file system keeps it.
     std::optional<qint64> birthNs;
 };
@@ -70,6 +73,11 @@ enum class Removal { Absent, Removed, Kept, Failed };
 // Whether the entry read is the file of `mark` (fileMark or settledFileMark),
 // unchanged since when the mark holds its content.
 bool isFileOfMark(const EntryFacts &facts, const QString &mark);
+// Whether it is the file of `mark` (settledFileMark) as its run left it but
+// for the time of its last write, which was set since: the very file, of the
+// same size, touched. A write of the same size over it stamps its time and
+// is another video.
+bool isRetimedFileOfMark(const EntryFacts &facts, const QString &mark);
 // The same for the regular file at `path`, not followed when it is a link.
 bool isFileOfMark(const QString &path, const QString &mark);
 
@@ -106,6 +114,9 @@ enum class VideoRemoval {
     Removed,
     // What is there is not the file the task saved.
     NotOwn,
+    // What is there is the file the task saved, of the same size, its last
+    // write's time set since (isRetimedFileOfMark).
+    Changed,
     // What is there cannot be told to be the file the task saved.
     NotKnown,
     // What is there could not be read or removed (Removal::Failed).
@@ -115,7 +126,7 @@ enum class VideoRemoval {
 // Removes the video a task's run saved (Task::videoPath, never a file of the
 // other ending): only the file of the mark taken at the task's end
 // (Task::videoMark), and only as the run left it: written over since, it is
-// not the task's (NotOwn). A finished task stored without a mark (by an earlier
+// not the task's (NotOwn, or Changed when its size is as it was). A finished task stored without a mark (by an earlier
 // version, or from a disk that keeps no marks) owns only a file born within
 // its run, from its creation to its log's last entry: a later download of
 // the name began after it had ended, and nothing of the name was there when

@@ -1,6 +1,7 @@
 #include "app/view/task_card_view.h"
 
 #include "app/components/task_card.h"
+#include "app/service/download_task_service.h"
 
 #include "toolkit/common/config.h"
 #include "toolkit/components/widgets/info_bar.h"
@@ -238,7 +239,7 @@ TaskCardBase *TaskCardView::_actingCard(TaskRow *row)
     if (TaskCardBase *card = m_cardOfRow.value(row))
         return card;
     TaskCardBase *card = _metrics(cardKind(*row), *row, _sizingWidth()).sizer;
-    card->setTask(row->record());
+    card->actFor(row->record());
     return card;
 }
 
@@ -387,6 +388,10 @@ int TaskCardView::_rowAt(int y) const
 void TaskCardView::_placesChanged()
 {
     m_offsetsDirty = true;
+    if (m_placesHeld) {
+        m_placesChangedMeanwhile = true;
+        return;
+    }
     updateGeometry();
     // Rows added, removed or re-sized by the user's doing: their cards are
     // there in the same frame. A list that fills or is first shown makes its
@@ -759,7 +764,16 @@ void TaskCardView::selectAll()
 
 void TaskCardView::_removeCheckedRows(bool deleteFile)
 {
+    QPointer<TaskCardView> self(this);
+    const DownloadTaskService::DeleteRequest request(downloadTaskService());
+    m_placesHeld = true;
     m_selection.removeCheckedRows(deleteFile);
+    // The list may go with a removal.
+    if (!self)
+        return;
+    m_placesHeld = false;
+    if (std::exchange(m_placesChangedMeanwhile, false))
+        _placesChanged();
 }
 
 } // namespace cadmora

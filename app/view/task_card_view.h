@@ -226,6 +226,10 @@ private:
     std::vector<QList<TaskCardBase *>> m_pool;
     QPointer<QAbstractScrollArea> m_scrollArea;
     bool m_realizing = false;
+    // While the checked rows go, the rows left are placed once, at the end:
+    // hundreds may go at once. Whether a change of places came meanwhile.
+    bool m_placesHeld = false;
+    bool m_placesChangedMeanwhile = false;
     // Cards made in this turn of the event loop; the next call of the timer
     // starts the count anew.
     int m_madeThisTurn = 0;

@@ -57,6 +57,8 @@ void tst_BusyRetry::pausesAndLooks()
     }
     QCOMPARE(gotPauses, pauses);
     QCOMPARE(gotLooks, looks);
+    // The try after each pause, and the first.
+    QCOMPARE(retry.tries(), byLook.size() + 1);
 }
 
 void tst_BusyRetry::busyWaitKeepsToTheQuit_data()

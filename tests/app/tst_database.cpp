@@ -60,6 +60,23 @@ int lockedEntries(const testsupport::LogTail &cache, const QString &statement = 
         cache.entries(QStringLiteral("ERROR")).filter(QStringLiteral("database is locked")).filter(statement).size());
 }
 
+// The entries of the "cache" log that tell of a wait for a lock once it is
+// over, of the request `what` (as the log names requests) when given: their
+// count of tries, in their order.
+QList<int> waitEntries(const testsupport::LogTail &cache, const QString &what = QString())
+{
+    static const QRegularExpression entry(
+        QStringLiteral("^(.+) waited \\d+\\.\\d s for another program's lock on the store "
+                       "\\(database is locked\\), (\\d+) tries: .+$"));
+    QList<int> tries;
+    for (const QString &message : cache.entries(QStringLiteral("WARNING"))) {
+        const QRegularExpressionMatch match = entry.match(message);
+        if (match.hasMatch() && (what.isEmpty() || match.captured(1).startsWith(what)))
+            tries << match.captured(2).toInt();
+    }
+    return tries;
+}
+
 // Hands the database thread's signals to the test's thread before they are
 // spied on: QSignalSpy records on the emitting thread and is not thread-safe.
 class Relay : public QObject
@@ -253,6 +270,8 @@ private slots:
     void slotDroppedWithItsContext();
     void destructionServesQueuedRequests();
     void lockedStoreIsWaitedFor();
+    void lockWaitIsOneLogEntry_data();
+    void lockWaitIsOneLogEntry();
     void lockedStoreAtQuit_data();
     void lockedStoreAtQuit();
     void droppedRequestsAreNamed();
@@ -291,6 +310,8 @@ private slots:
     void deleteByAnotherCopyIsFinal();
     void deleteByAnotherCopyIsTold_data();
     void deleteByAnotherCopyIsTold();
+    void deleteByAnotherCopyLeavesEveryWaitingList_data();
+    void deleteByAnotherCopyLeavesEveryWaitingList();
     void listReadsGoAheadOfWaitingWrites_data();
     void listReadsGoAheadOfWaitingWrites();
     void taskReadsGoAheadOfWaitingWrites_data();
@@ -563,24 +584,72 @@ void tst_Database::lockedStoreIsWaitedFor()
     testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
+    QSignalSpy told(m_relay.get(), &Relay::lockWaiting);
     QVariantList answers;
     const auto answered = [&answers](const QVariant &data) { answers << data; };
     sqlRequest("taskService", "add", answered, {{"task", QVariant::fromValue(makeTask("first", 1))}});
     sqlRequest("taskService", "add", answered, {{"task", QVariant::fromValue(makeTask("second", 1))}});
     sqlRequest("taskService", "count", answered);
 
-    // SQLite has given up on the lock twice, and said so each time.
-    QTRY_VERIFY_WITH_TIMEOUT(lockedEntries(cache) >= 2, 30000);
+    // SQLite has given up on the lock a few times by the time the wait is told.
+    QVERIFY(told.wait(30000));
     QVERIFY(answers.isEmpty());
     lock.release();
     QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 3, 20000);
     QCOMPARE(answers, (QVariantList{true, true, 2}));
+    // The wait is one entry of the log, with its count of tries; no refusal
+    // of a try has one of its own.
+    QCOMPARE(lockedEntries(cache), 0);
+    const QList<int> waits = waitEntries(cache);
+    QCOMPARE(waits.size(), 1);
+    QVERIFY2(waits.first() >= 2, qPrintable(QString::number(waits.first())));
+    QCOMPARE(waitEntries(cache, QStringLiteral("`taskService.add` of task `first`")), waits);
     QSqlQuery query(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
     QVERIFY(query.exec(QStringLiteral("SELECT fileName FROM tbl_task ORDER BY fileName")));
     QStringList names;
     while (query.next())
         names << query.value(0).toString();
     QCOMPARE(names, (QStringList{"first", "second"}));
+}
+
+void tst_Database::lockWaitIsOneLogEntry_data()
+{
+    // The write that waits, on a stored task when it takes one.
+    QTest::addColumn<QString>("method");
+    QTest::newRow("a finished task's add") << "add";
+    QTest::newRow("a delete of tasks") << "removeBatch";
+    QTest::newRow("a delete of a task") << "removeById";
+}
+
+// However often a write is refused while another program holds the store,
+// its wait is one entry of the log once it is over, with its count of tries.
+void tst_Database::lockWaitIsOneLogEntry()
+{
+    QFETCH(QString, method);
+    const TaskPtr task = makeTask("waits", 1);
+    if (method != QLatin1String("add"))
+        QVERIFY(TaskService(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)).add(task));
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    QSignalSpy told(m_relay.get(), &Relay::lockWaiting);
+    QVariant answer;
+    const auto answered = [&answer](const QVariant &data) { answer = data; };
+    if (method == QLatin1String("add"))
+        sqlRequest("taskService", "add", answered, {{"task", QVariant::fromValue(task)}});
+    else if (method == QLatin1String("removeBatch"))
+        sqlRequest("taskService", "removeBatch", answered, {{"ids", QStringList{task->id}}});
+    else
+        sqlRequest("taskService", "removeById", answered, {{"id", task->id}});
+    QVERIFY(told.wait(30000));
+    lock.release();
+    QTRY_VERIFY_WITH_TIMEOUT(answer.isValid(), 30000);
+    QCOMPARE(storedRows(), method == QLatin1String("add") ? 1 : 0);
+    QCOMPARE(lockedEntries(cache), 0);
+    const QList<int> waits = waitEntries(cache, QStringLiteral("`taskService.%1`").arg(method));
+    QCOMPARE(waits.size(), 1);
+    QVERIFY2(waits.first() >= 2, qPrintable(QString::number(waits.first())));
+    QCOMPARE(waitEntries(cache).size(), 1);
 }
 
 void tst_Database::lockedStoreAtQuit_data()
@@ -596,11 +665,12 @@ void tst_Database::lockedStoreAtQuit()
 {
     QFETCH(bool, letGo);
 
-    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
+    QSignalSpy told(m_relay.get(), &Relay::lockWaiting);
     sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("waiting", 1))}});
-    QTRY_VERIFY_WITH_TIMEOUT(lockedEntries(cache) >= 1, 30000);
+    // It is being tried.
+    QVERIFY(told.wait(30000));
 
     constexpr int quitLimitMs = 2000;
     if (letGo)
@@ -620,15 +690,16 @@ void tst_Database::lockedStoreAtQuit()
 // finished task's row by the task's name and id.
 void tst_Database::droppedRequestsAreNamed()
 {
-    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
+    QSignalSpy told(m_relay.get(), &Relay::lockWaiting);
     const TaskPtr waiting = makeTask("waiting", 1);
     const TaskPtr behind = makeTask("behind", 1);
     sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(waiting)}});
     sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(behind)}});
     sqlRequest("taskService", "count", [](const QVariant &) {});
-    QTRY_VERIFY_WITH_TIMEOUT(lockedEntries(cache) >= 1, 30000);
+    // It is being tried.
+    QVERIFY(told.wait(30000));
 
     const QString dropped = QStringLiteral("Database request dropped at quit: ");
     QTest::ignoreMessage(QtCriticalMsg,
@@ -798,11 +869,12 @@ void tst_Database::everyEndHasALimit()
 {
     QFETCH(QString, end);
 
-    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
+    QSignalSpy told(m_relay.get(), &Relay::lockWaiting);
     sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("waiting", 1))}});
-    QTRY_VERIFY_WITH_TIMEOUT(lockedEntries(cache) >= 1, 30000);
+    // It is being tried.
+    QVERIFY(told.wait(30000));
 
     constexpr int rescueMs = 60000;
     QElapsedTimer elapsed;
@@ -877,7 +949,6 @@ void tst_Database::keptWritesStoredAtTheNextStart()
     QTRY_VERIFY(ready);
 
     {
-        testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
         testsupport::StoreLock lock(DB_PATH());
         QVERIFY(lock.taken());
         sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(removedLater)}});
@@ -887,7 +958,8 @@ void tst_Database::keptWritesStoredAtTheNextStart()
         sqlRequest("taskService", "removeById", nullptr, {{"id", stored->id}});
         // A read's answer would reach nobody at the next start.
         sqlRequest("taskService", "count", [](const QVariant &) {});
-        QTRY_VERIFY_WITH_TIMEOUT(lockedEntries(cache) >= 1, 30000);
+        // Refused for the lock: the writes that wait are kept from then on.
+        QTRY_COMPARE_WITH_TIMEOUT(keptWrites(keptPath).size(), 5, 30000);
         QTest::ignoreMessage(QtCriticalMsg,
                              "Database request dropped at quit: `taskService.count`, the quit's time was up before "
                              "its turn");
@@ -954,9 +1026,9 @@ void tst_Database::unreadableKeptFileIsSetAside()
 
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
-    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("waiting", 1))}});
-    QTRY_VERIFY_WITH_TIMEOUT(lockedEntries(cache) >= 1, 30000);
+    // Refused for the lock: kept from then on.
+    QTRY_COMPARE_WITH_TIMEOUT(keptWrites(keptPath), QStringList{"add waiting"}, 30000);
     QTest::ignoreMessage(QtCriticalMsg, "The database closed with 1 requests unserved");
     QVERIFY(!m_thread->shutdown(300));
     lock.release();
@@ -1347,7 +1419,6 @@ void tst_Database::givenUpWritesStayKept()
         QFile::remove(keptPath);
     });
     const TaskPtr finished = makeTask("finished", 1);
-    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
     QSignalSpy waiting(m_relay.get(), &Relay::lockWaiting);
@@ -1358,12 +1429,13 @@ void tst_Database::givenUpWritesStayKept()
         startThread(keptPath);
         sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(finished)}});
     }
-    // The write is being tried.
-    QTRY_VERIFY_WITH_TIMEOUT(lockedEntries(cache) >= 1, 30000);
-    if (keptWhen == "told")
-        QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 1, 30000);
-    else if (keptWhen == "quit")
+    // The write is being tried: kept at its first refusal, told after a while.
+    if (keptWhen == "quit") {
+        QTRY_COMPARE_WITH_TIMEOUT(keptWrites(keptPath), QStringList{"add finished"}, 30000);
         m_thread->keepWaitingWrites();
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 1, 30000);
+    }
     QCOMPARE(keptWrites(keptPath), QStringList{"add finished"});
 
     testsupport::FileWriteCounter removals(keptPath, IN_DELETE | IN_MOVED_FROM);
@@ -1444,12 +1516,15 @@ void tst_Database::quitNeverWaitsForTheKeptFilesLock()
     end.start();
     {
         MessageRecorder messages;
+        testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
         QVERIFY(!m_thread->shutdown(300));
         const qint64 ended = end.elapsed();
         QVERIFY2(ended < 800, qPrintable(QString::number(ended)));
-        // The one in the file is kept, and said to be.
+        // The one in the file is kept, and said to be, in the log.
         QCOMPARE(MessageRecorder::said().filter("dropped at quit: `taskService.add` of task `first`").size(), 0);
-        QCOMPARE(MessageRecorder::said().filter("kept for the next start").filter("of task `first`").size(), 1);
+        const QStringList kept = cache.entries(QStringLiteral("WARNING")).filter("kept for the next start");
+        QCOMPARE(kept.filter("of task `first`").size(), 1);
+        QCOMPARE(kept.size(), lockGoes ? int(names.size()) + 1 : 1);
     }
     m_thread.reset();
     held.reset();
@@ -1487,10 +1562,12 @@ void tst_Database::twoCopiesKeepTheirWrites()
     QCOMPARE(keptByBoth, (QStringList{"add first copy's", "add second copy's"}));
 
     // A start reads both; another copy keeps one more before they are stored.
-    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     auto start = otherCopy(db, keptPath);
+    Relay startRelay;
+    connect(start.get(), &DatabaseThread::storeLockWaiting, &startRelay, &Relay::lockWaiting);
+    QSignalSpy startWaits(&startRelay, &Relay::lockWaiting);
     // It has read them once it tries to store them.
-    QTRY_VERIFY_WITH_TIMEOUT(lockedEntries(cache, QStringLiteral("INSERT INTO tbl_task ")) >= 1, 30000);
+    QVERIFY(startWaits.wait(30000));
     {
         // Its start reads the two as well, and keeps them on as it quits.
         auto other = otherCopy(db, keptPath);
@@ -1677,6 +1754,96 @@ void tst_Database::deleteByAnotherCopyIsTold()
     QVERIFY(!QFileInfo::exists(keptPath));
 }
 
+void tst_Database::deleteByAnotherCopyLeavesEveryWaitingList_data()
+{
+    // The finished tasks copy A keeps, each an add of its own, in their
+    // order; the other copy deletes "dx".
+    QTest::addColumn<QStringList>("adds");
+    // Whether the lock goes once both copies told their wait, or as soon
+    // as the delete waits.
+    QTest::addColumn<bool>("told");
+    // Which copy goes through first is the store's: each order is run a
+    // few times, the quick ones more often.
+    for (int run = 1; run <= 3; ++run) {
+        for (const bool told : {false, true}) {
+            if (told && run > 1)
+                continue;
+            const char *when = told ? "told" : "at once";
+            QTest::addRow("another task waits ahead of it, %s, %d", when, run) << QStringList{"ky", "dx"} << told;
+            QTest::addRow("it waits ahead of another task, %s, %d", when, run) << QStringList{"dx", "ky"} << told;
+            QTest::addRow("it waits alone, %s, %d", when, run) << QStringList{"dx"} << told;
+        }
+    }
+}
+
+// Copy A keeps finished tasks while another program holds the store; copy B
+// starts, shows them from the kept file and deletes "dx". Once the lock
+// goes, whichever copy stores first, "dx" is told as deleted to A (its list
+// drops it), the rest is stored, and neither copy says a task still waits.
+void tst_Database::deleteByAnotherCopyLeavesEveryWaitingList()
+{
+    QFETCH(QStringList, adds);
+    QFETCH(bool, told);
+
+    const QString keptPath = keptFilePath();
+    const QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
+    QHash<QString, TaskPtr> tasks;
+    for (const QString &name : std::as_const(adds))
+        tasks.insert(name, makeTask(name, TaskStatus::SUCCESS));
+    const QString deleted = tasks.value(QStringLiteral("dx"))->id;
+    testsupport::StoreLock lock(DB_PATH());
+    QVERIFY(lock.taken());
+    auto a = otherCopy(db, keptPath);
+    QVERIFY(readThrough(*a));
+    // What each copy says waits: its last notice, 0 once it ended, -1 while
+    // it said nothing.
+    Relay relayA;
+    Relay relayB;
+    QHash<const Relay *, int> waits{{&relayA, -1}, {&relayB, -1}};
+    for (Relay *relay : {&relayA, &relayB}) {
+        connect(relay, &Relay::lockWaiting, m_receiver.get(), [&waits, relay](int n) { waits[relay] = n; });
+        connect(relay, &Relay::lockEnded, m_receiver.get(), [&waits, relay] { waits[relay] = 0; });
+    }
+    connect(a.get(), &DatabaseThread::storeLockWaiting, &relayA, &Relay::lockWaiting);
+    connect(a.get(), &DatabaseThread::storeLockEnded, &relayA, &Relay::lockEnded);
+    QStringList toldA;
+    connect(a.get(), &DatabaseThread::tasksDeletedElsewhere, m_receiver.get(),
+            [&toldA](const QStringList &ids) { toldA << ids; });
+    QStringList kept;
+    for (const QString &name : std::as_const(adds)) {
+        a->onFetchData(addOf(tasks.value(name)));
+        kept << QStringLiteral("add ") + name;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(keptWrites(keptPath), kept, 30000);
+
+    auto b = otherCopy(db, keptPath);
+    connect(b.get(), &DatabaseThread::storeLockWaiting, &relayB, &Relay::lockWaiting);
+    connect(b.get(), &DatabaseThread::storeLockEnded, &relayB, &Relay::lockEnded);
+    QStringList shown = adds;
+    shown.sort();
+    QStringList listed = pagedNames(TaskStatus::SUCCESS, 100, [&b](const SqlRequest &read) { b->onFetchData(read); });
+    listed.sort();
+    QCOMPARE(listed, shown);
+    b->onFetchData(SqlRequest("taskService", "removeBatch", {}, {{"ids", QStringList{deleted}}}));
+    QTRY_COMPARE_WITH_TIMEOUT(keptWrites(keptPath), kept + QStringList{"removeBatch "}, 30000);
+    if (told)
+        QTRY_VERIFY_WITH_TIMEOUT(waits.value(&relayA) > 0 && waits.value(&relayB) > 0, 30000);
+
+    lock.release();
+    QStringList left = adds;
+    left.removeOne(QStringLiteral("dx"));
+    left.sort();
+    QTRY_COMPARE_WITH_TIMEOUT(storedNames(), left, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(keptPath), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(waits.value(&relayA) <= 0 && waits.value(&relayB) <= 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(toldA, QStringList{deleted}, 10000);
+    QVERIFY(readThrough(*a) && readThrough(*b));
+    QCOMPARE(toldA, QStringList{deleted});
+    QCOMPARE(storedNames(), left);
+    QVERIFY(a->shutdown(30000));
+    QVERIFY(b->shutdown(30000));
+}
+
 void tst_Database::listReadsGoAheadOfWaitingWrites_data()
 {
     // Each write: "add NAME MINUTES-AGO", "remove NAME" or "clear".
@@ -1814,6 +1981,7 @@ void tst_Database::readThatWaitsIsTold()
     QFETCH(bool, taskRead);
     QFETCH(bool, quit);
 
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     const QString path = QDir(m_workDir->path()).filePath(QStringLiteral("rollback.db"));
     QFile::remove(path);
     const QString name = QStringLiteral("rollback");
@@ -1884,6 +2052,13 @@ void tst_Database::readThatWaitsIsTold()
     QTRY_COMPARE(waiting.size(), 2);
     QCOMPARE(waiting.last().first().toBool(), false);
     thread.reset();
+    // Its wait is one entry of the log, as a write's is.
+    QCOMPARE(lockedEntries(cache), 0);
+    const QString read =
+        taskRead ? QStringLiteral("`taskService.findBy`") : QStringLiteral("`taskService.listSummaries`");
+    const QList<int> waits = waitEntries(cache, read);
+    QCOMPARE(waits.size(), 1);
+    QVERIFY2(waits.first() >= 1, qPrintable(QString::number(waits.first())));
 }
 
 void tst_Database::listReadThatFailsSaysWhy_data()

@@ -97,7 +97,8 @@ void tst_DownloadTaskService::removeSuccessTask_data()
     // after the task's log ended), "no mark, no log" (so, its log gone).
     QTest::addColumn<QString>("since");
     QTest::addColumn<QStringList>("remaining");
-    // What the delete's bar tells of: "" (nothing), "not own", "not known".
+    // What the delete's bar tells of: "" (nothing), "not own", "not known",
+    // "changed".
     QTest::addColumn<QString>("kept");
 
     QTest::newRow("mp4 first") << QStringList{"v.mp4", "v.ts", "v/seg"} << "" << true << "" << QStringList{"v.ts", "v/seg"}
@@ -123,6 +124,12 @@ void tst_DownloadTaskService::removeSuccessTask_data()
     // Only the file the task saved goes, never a later one of its name.
     QTest::newRow("a later download's video of its name")
         << QStringList{"v.mp4"} << "" << true << "replaced" << QStringList{"v.mp4"} << "not own";
+    // The very file as its run left it, but for its time (a touch): kept,
+    // told as changed; written over in place, it is another video.
+    QTest::newRow("its time alone changed") << QStringList{"v.mp4"} << "" << true << "retimed"
+                                            << QStringList{"v.mp4"} << "changed";
+    QTest::newRow("written over in place")
+        << QStringList{"v.mp4"} << "" << true << "written over" << QStringList{"v.mp4"} << "not own";
     // Of the other ending: never the task's, so nothing to tell of.
     QTest::newRow("the user's conversion, the video deleted")
         << QStringList{"v.mp4"} << "" << true << "converted" << QStringList{"v.ts"} << "";
@@ -156,7 +163,15 @@ void tst_DownloadTaskService::removeSuccessTask()
     QCOMPARE(task->videoMark.isEmpty(), !QFileInfo::exists(own));
     touch(task->coverPath());
     const QDateTime now = QDateTime::currentDateTime();
-    if (since == "replaced") {
+    if (since == "retimed" || since == "written over") {
+        // As the run's end takes it of a video it saw to its end.
+        task->videoMark = settledFileMark(own);
+        QFile video(own);
+        QVERIFY(video.open(QIODevice::ReadWrite));
+        if (since == "written over")
+            QVERIFY(video.write("another video") > 0);
+        QVERIFY(video.setFileTime(now.addSecs(-3600), QFileDevice::FileModificationTime));
+    } else if (since == "replaced") {
         QVERIFY(QFile::remove(folder.filePath("v.mp4")));
         touch(folder.filePath("v.mp4"));
     } else if (since == "converted") {
@@ -186,6 +201,7 @@ void tst_DownloadTaskService::removeSuccessTask()
     if (!kept.isEmpty()) {
         QCOMPARE(keptSpy.at(0).at(0).toStringList(), kept == "not own" ? QStringList{"v"} : QStringList());
         QCOMPARE(keptSpy.at(0).at(1).toStringList(), kept == "not known" ? QStringList{"v"} : QStringList());
+        QCOMPARE(keptSpy.at(0).at(5).toStringList(), kept == "changed" ? QStringList{"v"} : QStringList());
     }
     QFile::remove(task->logFile);
 }

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace cadmora;
@@ -39,7 +40,7 @@ class Downloader
 {
 public:
     Downloader(const QString &folder, bool endsByItself, const QByteArray &helperLeaves, bool helperIgnoresTerm,
-               bool withHelper, bool ignoresTerm = false)
+               bool withHelper, bool ignoresTerm = false, int endsAfterTermMs = 0)
         : m_helperFile(QDir(folder).filePath(QStringLiteral("helper.pid")))
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -56,6 +57,8 @@ public:
             environment.insert(QStringLiteral("STANDIN_HELPER_LEAVES"), QString::fromLatin1(helperLeaves));
         if (helperIgnoresTerm)
             environment.insert(QStringLiteral("STANDIN_HELPER_IGNORES_TERM"), QStringLiteral("1"));
+        if (endsAfterTermMs > 0)
+            environment.insert(QStringLiteral("STANDIN_WRITE_AFTER_TERM"), QString::number(endsAfterTermMs));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(folder);
         process.setStandardOutputFile(QProcess::nullDevice());
@@ -103,6 +106,8 @@ private slots:
     void phases_data();
     void phases();
     void leavesWhatNoRunStarted();
+    void adoptedAreReapedOnceNoRunIsLeft_data();
+    void adoptedAreReapedOnceNoRunIsLeft();
     void stoppedDownloaderHasItsLimit();
     void lookBegunBeforeTheStopForgetsNothing();
     void quitAsksWhatIsLeftOnce();
@@ -115,18 +120,26 @@ void tst_ProcessGroupReaper::phases_data()
     // STANDIN_HELPER_LEAVES: "group", "session", "orphan" (through a parent that ends at once).
     QTest::addColumn<QByteArray>("leaves");
     QTest::addColumn<bool>("ignoresTerm");
+    // How long the downloader goes on once asked to end (STANDIN_WRITE_AFTER_TERM).
+    QTest::addColumn<int>("endsAfterTermMs");
 
-    QTest::newRow("a group that ends at once") << End::Finished << false << QByteArray() << false;
-    QTest::newRow("finished, its helper ignores SIGTERM") << End::Finished << true << QByteArray() << true;
-    QTest::newRow("finished, its helper left the group") << End::Finished << true << QByteArray("group") << false;
+    QTest::newRow("a group that ends at once") << End::Finished << false << QByteArray() << false << 0;
+    QTest::newRow("finished, its helper ignores SIGTERM") << End::Finished << true << QByteArray() << true << 0;
+    QTest::newRow("finished, its helper left the group") << End::Finished << true << QByteArray("group") << false << 0;
     QTest::newRow("finished, an orphan in a session of its own ignores SIGTERM")
-        << End::Finished << true << QByteArray("orphan") << true;
+        << End::Finished << true << QByteArray("orphan") << true << 0;
     QTest::newRow("deleted, its helper left the session and ignores SIGTERM")
-        << End::Deleted << true << QByteArray("session") << true;
-    QTest::newRow("stopped, its helper left the group") << End::Stopped << true << QByteArray("group") << false;
-    QTest::newRow("a quit, its helper ignores SIGTERM") << End::Quit << true << QByteArray() << true;
+        << End::Deleted << true << QByteArray("session") << true << 0;
+    QTest::newRow("stopped, its helper left the group") << End::Stopped << true << QByteArray("group") << false << 0;
+    // The helper ends while its downloader still works on its end: it is a
+    // zombie of the downloader first, and this program's then.
+    QTest::newRow("stopped, its helper left the session, the downloader ends later")
+        << End::Stopped << true << QByteArray("session") << false << 1000;
+    QTest::newRow("deleted, its helper left the session, the downloader ends later")
+        << End::Deleted << true << QByteArray("session") << false << 1000;
+    QTest::newRow("a quit, its helper ignores SIGTERM") << End::Quit << true << QByteArray() << true << 0;
     QTest::newRow("a quit, its helper left the session and ignores SIGTERM")
-        << End::Quit << true << QByteArray("session") << true;
+        << End::Quit << true << QByteArray("session") << true << 0;
 }
 
 void tst_ProcessGroupReaper::phases()
@@ -135,10 +148,11 @@ void tst_ProcessGroupReaper::phases()
     QFETCH(bool, withHelper);
     QFETCH(QByteArray, leaves);
     QFETCH(bool, ignoresTerm);
+    QFETCH(int, endsAfterTermMs);
 
     ProcessGroupReaper reaper(Logger::get(QStringLiteral("reaper"), false));
     testsupport::ScopedWorkDir work;
-    Downloader downloader(work.path(), end == End::Finished, leaves, ignoresTerm, withHelper);
+    Downloader downloader(work.path(), end == End::Finished, leaves, ignoresTerm, withHelper, false, endsAfterTermMs);
     QVERIFY(downloader.start());
     const qint64 group = downloader.process.processId();
     reaper.follow(&downloader.process);
@@ -231,6 +245,87 @@ void tst_ProcessGroupReaper::leavesWhatNoRunStarted()
 
     QCOMPARE(::kill(pid_t(detached), SIGTERM), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!processExists(detached), 10000);
+}
+
+void tst_ProcessGroupReaper::adoptedAreReapedOnceNoRunIsLeft_data()
+{
+    // Whether a process waits for the program and tells how it ended (the
+    // opener's waiter), in the program's place as this program's child.
+    QTest::addColumn<bool>("watched");
+    QTest::newRow("a program started detached") << false;
+    QTest::newRow("the waiter of a program started detached") << true;
+}
+
+// What this program adopted while runs went is reaped as it ends, also once
+// no run is left to be looked for; its own children, which Qt waits for,
+// keep their exit status.
+void tst_ProcessGroupReaper::adoptedAreReapedOnceNoRunIsLeft()
+{
+    QFETCH(bool, watched);
+    ProcessGroupReaper reaper(Logger::get(QStringLiteral("reaper"), false));
+    testsupport::ScopedWorkDir work;
+    Downloader downloader(work.path(), false, QByteArray(), false, false);
+    QVERIFY(downloader.start());
+    reaper.follow(&downloader.process);
+
+    const QString pidFile = work.filePath(QStringLiteral("detached.pid"));
+    const QStringList arguments{QStringLiteral("-c"), QStringLiteral("echo $$ > '%1'; exec sleep 300").arg(pidFile)};
+    int status[2] = {-1, -1};
+    QVERIFY(::pipe2(status, O_CLOEXEC) == 0);
+    const auto closePipe = qScopeGuard([&] {
+        ::close(status[0]);
+        if (status[1] >= 0)
+            ::close(status[1]);
+    });
+    if (watched) {
+        QVERIFY(startWatchedDetachedProcess(QStringLiteral("/bin/sh"), arguments, status[1]));
+        ::close(status[1]);
+        status[1] = -1;
+    } else {
+        QVERIFY(startDetachedProcess(QStringLiteral("/bin/sh"), arguments, work.path()));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(readText(pidFile).trimmed().toLongLong() > 0, 10000);
+    const qint64 program = readText(pidFile).trimmed().toLongLong();
+    const auto parentOf = [](qint64 pid) {
+        return readText(QStringLiteral("/proc/%1/stat").arg(pid)).section(QLatin1Char(')'), -1).section(' ', 2, 2);
+    };
+    // The process this program adopted: the program, or the waiter that is its parent.
+    const qint64 adopted = watched ? parentOf(program).toLongLong() : program;
+    QVERIFY(adopted > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(parentOf(adopted), QString::number(::getpid()), 10000);
+    const auto killProgram = qScopeGuard([program] {
+        if (processRuns(program))
+            ::kill(pid_t(program), SIGKILL);
+    });
+
+    // The last run ends.
+    bool gone = false;
+    const TaskPtr task = std::make_shared<Task>();
+    reaper.watch(downloader.process.processId(), &downloader.process, task, kGraceMs, false, {});
+    ProcessGroupReaper::terminate(&downloader.process);
+    reaper.whenGone(task, [&] { gone = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
+    QVERIFY(processRuns(adopted));
+
+    // Children of this program's own, in its session and in one of their
+    // own, end beside it: Qt is told how each ended.
+    QProcess own;
+    QProcess leader;
+    leader.setChildProcessModifier([] { ::setsid(); });
+    own.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 7")});
+    leader.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 9")});
+    QCOMPARE(::kill(pid_t(program), SIGTERM), 0);
+    QVERIFY(own.waitForFinished(10000) && leader.waitForFinished(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!processExists(adopted), 10000);
+    QCOMPARE(own.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(own.exitCode(), 7);
+    QCOMPARE(leader.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(leader.exitCode(), 9);
+    if (watched) {
+        int code = -1;
+        QCOMPARE(::read(status[0], &code, sizeof code), ssize_t(sizeof code));
+        QCOMPARE(code, 128 + SIGTERM);
+    }
 }
 
 // A stopped recorder is left the time its merge takes, but not for ever: one

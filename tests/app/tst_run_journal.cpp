@@ -26,6 +26,8 @@ private slots:
     void unreadableFileIsSetAside_data();
     void unreadableFileIsSetAside();
     void unreadableFileNotSetAsideStays();
+    void fileWithoutRunsGoesUntold_data();
+    void fileWithoutRunsGoesUntold();
     void rewriteKeepsWhatIsAppended_data();
     void rewriteKeepsWhatIsAppended();
 
@@ -272,7 +274,6 @@ void tst_RunJournal::unreadableFileIsSetAside_data()
     QTest::addColumn<QStringList>("taken");
     const QStringList none;
     const QStringList both{"first", "second"};
-    QTest::newRow("zero bytes (a power cut)") << "empty" << none;
     QTest::newRow("all garbage") << "garbage" << none;
     QTest::newRow("a record with invalid UTF-8") << "invalid UTF-8" << QStringList{"fir\uFFFDt", "second"};
     QTest::newRow("garbage among the records") << "garbage between" << both;
@@ -297,9 +298,7 @@ void tst_RunJournal::unreadableFileIsSetAside()
     const QString file = runsFile();
     QVERIFY(!file.isEmpty());
     QByteArray bytes = testsupport::readText(file).toUtf8();
-    if (damage == "empty") {
-        bytes.clear();
-    } else if (damage == "garbage") {
+    if (damage == "garbage") {
         bytes = QByteArray("\x00\x13\x9c garbage\xff\n\x00\x00", 15);
     } else if (damage == "invalid UTF-8") {
         const qsizetype at = bytes.indexOf("\"first\"");
@@ -387,6 +386,45 @@ void tst_RunJournal::unreadableFileNotSetAsideStays()
     over.clear();
     QVERIFY(QFileInfo::exists(file));
     QVERIFY(testsupport::readText(file).toUtf8().startsWith(bytes));
+}
+
+void tst_RunJournal::fileWithoutRunsGoesUntold_data()
+{
+    // What the file holds.
+    QTest::addColumn<QByteArray>("bytes");
+    // Whether a program that runs still holds its lock.
+    QTest::addColumn<bool>("held");
+    QTest::newRow("nothing, as the version before left it") << QByteArray() << false;
+    QTest::newRow("only its first line") << QByteArray("{\"journal\":1}\n") << false;
+    QTest::newRow("nothing, held by a program that runs") << QByteArray() << true;
+}
+
+// A file of runs that tells of no run, an empty one included, holds nothing
+// to take over or to tell: it goes without a word once no program holds it.
+void tst_RunJournal::fileWithoutRunsGoesUntold()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, held);
+    QVERIFY(QDir().mkpath(runs()));
+    const QString path = QDir(runs()).filePath(QStringLiteral("0f3c9a1e2b7d4c8e9a6b5d4c3b2a1f0e"));
+    QVERIFY(testsupport::writeFile(path + QStringLiteral(".lock"), QByteArray()));
+    QVERIFY(testsupport::writeFile(path + QStringLiteral(".runs"), bytes));
+    DurableFile::Lock lock;
+    if (held) {
+        lock = DurableFile::Lock(path + QStringLiteral(".lock"), DurableFile::Lock::Open::Existing);
+        QVERIFY(lock.isHeld());
+    }
+
+    QList<RunJournal::SetAside> told;
+    const std::vector<std::unique_ptr<RunJournal::TakenOver>> over = RunJournal::takeOver(runs(), &told);
+    QCOMPARE(over.size(), size_t(0));
+    QCOMPARE(told.size(), 0);
+    const QStringList left = held ? QStringList{QFileInfo(path).fileName() + QStringLiteral(".lock"),
+                                                QFileInfo(path).fileName() + QStringLiteral(".runs")}
+                                  : QStringList();
+    QStringList found = leftInRuns();
+    found.sort();
+    QCOMPARE(found, left);
 }
 
 void tst_RunJournal::rewriteKeepsWhatIsAppended_data()

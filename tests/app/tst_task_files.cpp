@@ -324,6 +324,9 @@ void tst_TaskFiles::removeOwnVideo_data()
     QTest::newRow("another file copied over it") << true << "copied over" << int(VideoRemoval::NotOwn);
     QTest::newRow("the same size copied over it") << true << "same size" << int(VideoRemoval::NotOwn);
     QTest::newRow("written to since") << true << "written to" << int(VideoRemoval::NotOwn);
+    // touch -d: the very file, its time alone changed.
+    QTest::newRow("its time set since") << true << "time set" << int(VideoRemoval::Changed);
+    QTest::newRow("an earlier mark, its time set since") << false << "time set" << int(VideoRemoval::Removed);
     QTest::newRow("removed and written again") << true << "written again" << int(VideoRemoval::NotOwn);
     QTest::newRow("an earlier mark, as the run left it") << false << "" << int(VideoRemoval::Removed);
     QTest::newRow("an earlier mark, copied over") << false << "copied over" << int(VideoRemoval::Removed);
@@ -367,6 +370,10 @@ void tst_TaskFiles::removeOwnVideo()
         file.write("more");
     } else if (change == "written again") {
         QVERIFY(QFile::remove(video) && testsupport::writeFile(video, "later"));
+    } else if (change == "time set") {
+        QFile file(video);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
     }
     QCOMPARE(int(cadmora::removeOwnVideo(task)), fate);
     QCOMPARE(QFileInfo::exists(video), fate != int(VideoRemoval::Removed));

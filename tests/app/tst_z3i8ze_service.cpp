@@ -609,11 +609,13 @@ void tst_Z3I8ZEService::refusedRowIsReported()
     if (store == "refusing")
         QVERIFY(refuseStoring());
     const auto dropTrigger = qScopeGuard([] { storeAgain(); });
-    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     std::optional<testsupport::StoreLock> lock;
+    bool waitTold = false;
+    QObject context;
     if (store == "locked") {
         lock.emplace(DB_PATH());
         QVERIFY(lock->taken());
+        connect(m_dbThread, &DatabaseThread::storeLockWaiting, &context, [&waitTold] { waitTold = true; });
     }
 
     Scenario standin(scenario);
@@ -625,8 +627,9 @@ void tst_Z3I8ZEService::refusedRowIsReported()
     QVERIFY(task);
     QVERIFY(finished.wait(60000));
     if (lock) {
-        // SQLite has given up on the lock once; the row waits on.
-        QTRY_VERIFY_WITH_TIMEOUT(!cache.entries(QStringLiteral("ERROR")).filter("database is locked").isEmpty(), 30000);
+        // SQLite has given up on the lock a few times by the time the wait
+        // is told; the row waits on.
+        QTRY_VERIFY_WITH_TIMEOUT(waitTold, 30000);
         lock->release();
     }
     // Answers come in the order asked: once this one is in, the row's has been.
@@ -674,7 +677,7 @@ void tst_Z3I8ZEService::refusedRecoveredRunIsTold()
 void tst_Z3I8ZEService::unreadableRunRecordIsTold_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::newRow("zero bytes (a power cut)") << "empty";
+    QTest::newRow("nothing but garbage") << "only garbage";
     QTest::newRow("garbage after a record") << "garbage";
 }
 
@@ -700,9 +703,8 @@ void tst_Z3I8ZEService::unreadableRunRecordIsTold()
     QCOMPARE(made.size(), 1);
     const QString file = QDir(folder).filePath(made.first());
     QFile damaged(file);
-    QVERIFY(damaged.open(damage == "empty" ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append));
-    if (damage == "garbage")
-        QVERIFY(damaged.write(QByteArray("\x00\x00garbage\n", 10)) == 10);
+    QVERIFY(damaged.open(damage == "only garbage" ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append));
+    QVERIFY(damaged.write(QByteArray("\x00\x00garbage\n", 10)) == 10);
     damaged.close();
 
     QSignalSpy told(m3u8Service(), &Z3I8ZEService::runRecordUnreadable);
@@ -712,7 +714,7 @@ void tst_Z3I8ZEService::unreadableRunRecordIsTold()
     QVERIFY(!told.first().at(1).toString().isEmpty());
     const QString aside = told.first().at(2).toString();
     QVERIFY2(QFileInfo(aside).isFile(), qPrintable(aside));
-    QCOMPARE(told.first().at(3).toBool(), damage != "empty");
+    QCOMPARE(told.first().at(3).toBool(), damage != "only garbage");
     if (damage == "garbage")
         QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
     // Set aside, it is not read again.
@@ -773,14 +775,23 @@ void tst_Z3I8ZEService::helpersOfEveryEndAreEnded_data()
     // STANDIN_HELPER_LEAVES: how its helper leaves the downloader's group.
     QTest::addColumn<QByteArray>("leaves");
     QTest::addColumn<bool>("ignoresTerm");
+    // How long the downloader goes on once asked to end (STANDIN_WRITE_AFTER_TERM).
+    QTest::addColumn<int>("endsAfterTermMs");
 
-    QTest::newRow("finished, its helper ignores the request") << QByteArray("finished") << QByteArray() << true;
-    QTest::newRow("finished, its helper left the group") << QByteArray("finished") << QByteArray("group") << false;
+    QTest::newRow("finished, its helper ignores the request") << QByteArray("finished") << QByteArray() << true << 0;
+    QTest::newRow("finished, its helper left the group")
+        << QByteArray("finished") << QByteArray("group") << false << 0;
     QTest::newRow("finished, its helper left as an orphan in a session of its own, ignoring the request")
-        << QByteArray("finished") << QByteArray("orphan") << true;
+        << QByteArray("finished") << QByteArray("orphan") << true << 0;
     QTest::newRow("deleted, its helper left the session, ignoring the request")
-        << QByteArray("deleted") << QByteArray("session") << true;
-    QTest::newRow("stopped, its helper left the group") << QByteArray("stopped") << QByteArray("group") << false;
+        << QByteArray("deleted") << QByteArray("session") << true << 0;
+    QTest::newRow("stopped, its helper left the group") << QByteArray("stopped") << QByteArray("group") << false << 0;
+    // The helper ends before its downloader: a zombie of the downloader,
+    // then of this program, which is the last run's end.
+    QTest::newRow("stopped, its helper left the session and ends at once")
+        << QByteArray("stopped") << QByteArray("session") << false << 1000;
+    QTest::newRow("deleted, its helper left the session and ends at once")
+        << QByteArray("deleted") << QByteArray("session") << false << 1000;
 }
 
 // Whatever a run leaves behind, in its group or out of it, is ended within
@@ -790,6 +801,7 @@ void tst_Z3I8ZEService::helpersOfEveryEndAreEnded()
     QFETCH(QByteArray, end);
     QFETCH(QByteArray, leaves);
     QFETCH(bool, ignoresTerm);
+    QFETCH(int, endsAfterTermMs);
 
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(','));
     const QString pidFile = m_work.filePath(QStringLiteral("left helper %1.pid").arg(tag));
@@ -797,6 +809,8 @@ void tst_Z3I8ZEService::helpersOfEveryEndAreEnded()
                                                   {"STANDIN_HELPER_LEAVES", leaves}};
     if (ignoresTerm)
         settings.append(qMakePair(QByteArray("STANDIN_HELPER_IGNORES_TERM"), QByteArray("1")));
+    if (endsAfterTermMs > 0)
+        settings.append(qMakePair(QByteArray("STANDIN_WRITE_AFTER_TERM"), QByteArray::number(endsAfterTermMs)));
     // A stream that ends by itself, after about a second.
     if (end == "finished")
         settings.append(qMakePair(QByteArray("STANDIN_LIVE_LINES"), QByteArray("10")));

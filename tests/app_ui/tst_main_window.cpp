@@ -883,17 +883,18 @@ private slots:
         QTest::newRow("set aside")
             << file + ".unreadable-20270102-051000" << false
             << "The record of the downloads that ran when the program last ended, " + file
-                + ", could not be read (it is empty): they are missing from the lists. The file was moved to " + file
-                + ".unreadable-20270102-051000.";
+                + ", could not be read (2 of its lines cannot be read): they are missing from the lists. The file was "
+                  "moved to " + file + ".unreadable-20270102-051000.";
         QTest::newRow("read in part")
             << file + ".unreadable-20270102-051000" << true
             << "Part of the record of the downloads that ran when the program last ended, " + file
-                + ", could not be read (it is empty). The downloads it could be read for were kept; the file as it "
-                  "was is kept at " + file + ".unreadable-20270102-051000.";
+                + ", could not be read (2 of its lines cannot be read). The downloads it could be read for were kept; "
+                  "the file as it was is kept at " + file + ".unreadable-20270102-051000.";
         QTest::newRow("left where it is")
             << QString() << false
             << "The record of the downloads that ran when the program last ended, " + file
-                + ", could not be read (it is empty). It stays as it is and is read again at the next start.";
+                + ", could not be read (2 of its lines cannot be read). It stays as it is and is read again at the "
+                  "next start.";
     }
 
     // A file of runs that a start could not read is told where the user
@@ -907,7 +908,7 @@ private slots:
         const auto shown = [this] {
             return shownBarsTitled(m_window.get(), QStringLiteral("Record of downloads unreadable"));
         };
-        emit m3u8Service()->runRecordUnreadable(file, QStringLiteral("it is empty"), aside, inPart);
+        emit m3u8Service()->runRecordUnreadable(file, QStringLiteral("2 of its lines cannot be read"), aside, inPart);
         QTRY_COMPARE(shown().size(), 1);
         InfoBar *bar = shown().first();
         QCOMPARE(bar->content, content);

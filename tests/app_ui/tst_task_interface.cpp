@@ -178,6 +178,7 @@ private slots:
     void failedDownloadOpensLog();
     void deleteRunningDownload_data();
     void deleteRunningDownload();
+    void deleteSelectedRunningDownloads();
     void stopRecording_data();
     void stopRecording();
     void kindToldByTheDownloader_data();
@@ -1666,6 +1667,47 @@ void tst_TaskInterface::downloadEndsWhileDeleteAsks()
     }
 }
 
+// Running downloads selected and deleted at once with their files, more of
+// them than the list shows: each is asked to end, and what each merged as it
+// stopped goes with it; the user's tracks made before stay.
+void tst_TaskInterface::deleteSelectedRunningDownloads()
+{
+    constexpr int kDownloads = 14;
+    Scenario standin("hold");
+    qputenv("STANDIN_MERGE_ON_TERM", "1");
+    qputenv("STANDIN_SUBTITLES", "en");
+    const auto unset = qScopeGuard([] {
+        qunsetenv("STANDIN_MERGE_ON_TERM");
+        qunsetenv("STANDIN_SUBTITLES");
+    });
+    QList<TaskPtr> tasks;
+    for (int i = 0; i < kDownloads; ++i) {
+        tasks << start(streamUrl(testsupport::StreamFixtures::hlsVod), QStringLiteral("selected %1").arg(i));
+        QVERIFY(tasks.last());
+    }
+    const QDir save(m_fixture.saveFolder());
+    for (const TaskPtr &task : std::as_const(tasks))
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(save.filePath(task->fileName)).isDir(), 10000);
+    TaskCardView *list = m_page->downloadingTaskView;
+    QCOMPARE(list->count(), kDownloads);
+    // Not every row has a card.
+    QVERIFY(!list->findCard(tasks.first()));
+    for (const TaskPtr &task : std::as_const(tasks))
+        QVERIFY(testsupport::writeFile(save.filePath(task->fileName + ".fr.srt"), "mine"));
+
+    list->setSelectionMode(true);
+    list->selectAll();
+    answerDelete(m_window.get(), true, true);
+    list->commandView->deleteAction->trigger();
+    QCOMPARE(list->count(), 0);
+    QVERIFY(m3u8Service()->processMap().isEmpty());
+    QVERIFY(taskpage::filesRemoved());
+    for (const TaskPtr &task : std::as_const(tasks)) {
+        QCOMPARE(entriesNamedLike(m_fixture.saveFolder(), task->fileName), QStringList{task->fileName + ".fr.srt"});
+        QVERIFY(QFile::remove(save.filePath(task->fileName + ".fr.srt")));
+    }
+}
+
 // A recording at the bottom of a long Downloading list keeps going while out
 // of view, shows where it is when scrolled to, and its card stops it.
 void tst_TaskInterface::liveRecordingOffScreenCanBeStopped()
@@ -2038,7 +2080,7 @@ void tst_TaskInterface::videosThatCouldNotGoAreToldWhy_data()
 {
     // Deletes as they end, each: names not the task's own, names that could
     // not be removed, and why; and the files named like a run's not known to
-    // be its own, if any.
+    // be its own, and the names of videos changed since, if any.
     QTest::addColumn<QList<QStringList>>("removals");
     QTest::addColumn<QString>("bar"); // "title / content"
     QTest::newRow("one that could not go")
@@ -2066,6 +2108,13 @@ void tst_TaskInterface::videosThatCouldNotGoAreToldWhy_data()
         << QList<QStringList>{{"a", "", "", "b.fr.srt"}}
         << "Video kept / \"a\" was kept: the file with that name is no longer the video its download saved. "
            "\"b.fr.srt\" was kept: it is not known to have been written by its download.";
+    QTest::newRow("one whose time alone changed")
+        << QList<QStringList>{{"", "", "", "", "clip"}}
+        << "Video kept / \"clip\" was kept: it has changed since its download saved it.";
+    QTest::newRow("several whose time alone changed, beside one not the task's own")
+        << QList<QStringList>{{"a", "", "", "", "b,c"}}
+        << "Videos kept / \"a\" was kept: the file with that name is no longer the video its download saved. "
+           "2 videos were kept: they have changed since their downloads saved them.";
 }
 
 // A video that is the task's own but could not be removed is told with the
@@ -2077,7 +2126,7 @@ void tst_TaskInterface::videosThatCouldNotGoAreToldWhy()
     const auto names = [](const QString &list) { return list.split(',', Qt::SkipEmptyParts); };
     for (const QStringList &removal : std::as_const(removals))
         emit downloadTaskService()->videosKept(names(removal.at(0)), {}, names(removal.at(1)), removal.at(2),
-                                               names(removal.value(3)));
+                                               names(removal.value(3)), names(removal.value(4)));
     QStringList texts;
     for (const InfoBar *shown : barsOf(m_page))
         texts << shown->title + QStringLiteral(" / ") + shown->content;
@@ -2429,16 +2478,18 @@ void tst_TaskInterface::keptDeleteRemovesItsFilesWhereStored()
     }
 
     std::optional<testsupport::StoreLock> held;
-    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     if (heldAtTheNextStart) {
         held.emplace(DB_PATH());
         QVERIFY(held->taken());
     }
     OwnStart next(m_fixture.database(), keptPath);
+    bool waitTold = false;
+    QObject context;
+    connect(next.thread.get(), &DatabaseThread::storeLockWaiting, &context, [&waitTold] { waitTold = true; });
     if (held) {
-        // Tried meanwhile: the delete does not go through, nor its removals.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !cache.entries(QStringLiteral("ERROR")).filter(QStringLiteral("database is locked")).isEmpty(), 30000);
+        // Tried meanwhile, told after a while: the delete does not go
+        // through, nor its removals.
+        QTRY_VERIFY_WITH_TIMEOUT(waitTold, 30000);
         QVERIFY(QFileInfo::exists(video));
         held.reset();
     }

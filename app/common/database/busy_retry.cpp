@@ -39,7 +39,16 @@ void BusyRetry::paused(bool byLook)
     // by the pauses alone.
     if (byLook)
         ++m_misses;
+    ++m_tries;
     m_pauseMs = qMin(m_pauseMs * 2, m_longestPauseMs);
+}
+
+QString BusyRetry::waitEntry(const QString &what, qint64 waitedMs, const QString &reason, const QString &end) const
+{
+    return QStringLiteral("%1 waited %2 s for another program's lock on the store (%3), %4 tries: %5")
+        .arg(what, QString::number(waitedMs / 1000.0, 'f', 1), reason)
+        .arg(m_tries)
+        .arg(end);
 }
 
 } // namespace cadmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <QString>
 
 namespace cadmora {
 
@@ -52,6 +53,13 @@ public:
     // The pause went by; `byLook`: a look that found the lock gone ended it
     // (and the try after it may be refused all the same).
     void paused(bool byLook);
+    // The tries so far: one more than the pauses gone by.
+    int tries() const { return m_tries; }
+    // The one entry the log keeps of a wait, once it is over (a refusal of
+    // each try would fill the log with the same words): `what` waited
+    // `waitedMs` for a lock, refused for `reason` (SQLite's words), over
+    // tries(), and how it ended, `end`.
+    QString waitEntry(const QString &what, qint64 waitedMs, const QString &reason, const QString &end) const;
 
 private:
     BusyRetry(int busyWaitMs, int firstPauseMs, int longestPauseMs, int looks);
@@ -62,6 +70,7 @@ private:
     int m_looks;
     int m_pauseMs;
     int m_misses = 0;
+    int m_tries = 1;
 };
 
 } // namespace cadmora

@@ -552,13 +552,18 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
     QElapsedTimer waited;
     waited.start();
     bool waitedForLock = false;
+    // The refusal for a lock, and how the wait ended: its one entry in the log.
+    QSqlError lockRefusal;
+    QString waitEnd = QStringLiteral("it went through");
     const auto restoreBusyWait = qScopeGuard([&] {
         // Its tasks may have been deleted meanwhile by another copy that read
         // them from the kept file: then it stored nothing of them.
         if (waitedForLock) {
+            SqlQuery::warn(retry.waitEntry(StoreWrites::describe(request), waited.elapsed(),
+                                           SqlQuery::reasonOf(lockRefusal), waitEnd));
             lookForDeletesElsewhere(db, busyWaitMs);
             if (m_keptSync->isOn())
-                m_deletesElsewhere->watch(request);
+                m_deletesElsewhere->watch(waitingRequests());
         }
         if (busyWaitMs != retry.busyWaitMs())
             setBusyWait(db, retry.busyWaitMs());
@@ -571,10 +576,12 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         try {
             result = service->call(request.method, request.params);
         } catch (const std::exception &e) {
+            waitEnd = QStringLiteral("it failed");
             report(QStringLiteral("Database operation `%1.%2` failed: %3")
                        .arg(request.service, request.method, QString::fromUtf8(e.what())));
             return false;
         } catch (...) {
+            waitEnd = QStringLiteral("it failed");
             report(QStringLiteral("Database operation `%1.%2` failed").arg(request.service, request.method));
             return false;
         }
@@ -584,12 +591,15 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             && !KeptWriteReplay::withoutStoredTasks(*worker.taskService(), request)) {
             // Each task has a new id: stored meanwhile by another copy of the
             // program that read it from the kept file, while this one waited.
+            waitEnd = QStringLiteral("another copy of the program had stored it meanwhile");
             if (through)
                 *through = true;
             emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant(true)));
             return false;
         }
         if (!SqlQuery::isBusy(refusal)) {
+            if (refused)
+                waitEnd = QStringLiteral("it was refused: ") + SqlQuery::reasonOf(refusal);
             // Refused again for good (a full disk): kept for the start after.
             if (kept && refused) {
                 qCritical().noquote() << QStringLiteral("A write kept at the last quit was refused again, and is "
@@ -612,9 +622,11 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         // none of it; the user is told only once the wait has lasted.
         keepWhatWaits();
         waitedForLock = true;
+        lockRefusal = refusal;
         bool byLook = false;
         const int nextWaitMs = pauseBeforeRetry(retry, request, waited, db, busyWaitMs, &byLook);
         if (nextWaitMs <= 0) {
+            waitEnd = QStringLiteral("the quit's time was up");
             QMutexLocker locker(&m_mutex);
             ++m_dropped;
             // What the file knows of it goes with it: its key, whether it came from there.
@@ -685,15 +697,18 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
 
 void DatabaseThread::lookForDeletesElsewhere(const QSqlDatabase &db, int busyWaitMs)
 {
+    tellDeletedElsewhere(m_deletesElsewhere->lookAmong(db, waitingRequests(), busyWaitMs));
+}
+
+QList<SqlRequest> DatabaseThread::waitingRequests()
+{
     QList<SqlRequest> waiting;
-    {
-        QMutexLocker locker(&m_mutex);
-        if (m_serving)
-            waiting << m_serving->request;
-        for (const Job &job : std::as_const(m_tasks))
-            waiting << job.request;
-    }
-    tellDeletedElsewhere(m_deletesElsewhere->lookAmong(db, waiting, busyWaitMs));
+    QMutexLocker locker(&m_mutex);
+    if (m_serving)
+        waiting << m_serving->request;
+    for (const Job &job : std::as_const(m_tasks))
+        waiting << job.request;
+    return waiting;
 }
 
 void DatabaseThread::tellDeletedElsewhere(const QStringList &ids)

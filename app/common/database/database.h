@@ -256,6 +256,8 @@ private:
     // whether tasks of the waiting writes are noted as deleted:
     // tasksDeletedElsewhere for those found now.
     void lookForDeletesElsewhere(const QSqlDatabase &db, int busyWaitMs);
+    // The request being served and those queued behind it.
+    QList<SqlRequest> waitingRequests();
     void tellDeletedElsewhere(const QStringList &ids);
     // The queue as the kept file is decided from (KeptWritesPolicy), every
     // waiting write wanted there with `all`; keys are given here. Under m_mutex.

@@ -56,11 +56,13 @@ void DeletesElsewhere::waitEnded()
     m_found.clear();
 }
 
-void DeletesElsewhere::watch(const SqlRequest &request)
+void DeletesElsewhere::watch(const QList<SqlRequest> &requests)
 {
-    for (const TaskPtr &task : StoreWrites::storedTasks(request)) {
-        if (task && !m_found.contains(task->id))
-            m_watched.insert(task->id);
+    for (const SqlRequest &request : requests) {
+        for (const TaskPtr &task : StoreWrites::storedTasks(request)) {
+            if (task && !m_found.contains(task->id))
+                m_watched.insert(task->id);
+        }
     }
     if (!m_watched.isEmpty() && !m_watchDue)
         m_watchDue = QDeadlineTimer(kKeptFileRetryMs);

@@ -30,8 +30,10 @@ public:
     // The wait is over: what was found in it no longer counts.
     void waitEnded();
 
-    // The write `request` that waited is through: its tasks are watched.
-    void watch(const SqlRequest &request);
+    // A write that waited is through: the tasks of `requests`, it and the
+    // writes behind it, are watched. Those behind were in the kept file as
+    // much, and may go through without a wait of their own.
+    void watch(const QList<SqlRequest> &requests);
     // When the watched tasks are to be looked at; nothing when none is.
     std::optional<QDeadlineTimer> watchDue() const;
     // Whether that look is due now; it is then no longer.

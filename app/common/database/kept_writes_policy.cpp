@@ -1,5 +1,6 @@
 #include "kept_writes_policy.h"
 
+#include "app/common/database/dao/sql_query.h"
 #include "app/common/database/kept_writes_file.h"
 #include "app/common/database/kept_writes_sync.h"
 #include "app/common/database/store_writes.h"
@@ -77,9 +78,10 @@ void KeptWritesPolicy::settleGivenUp(QList<GivenUpWrite> givenUp, int lockWaitMs
         &why, lockWaitMs);
     if (changed || !keptBefore.isEmpty()) {
         const QString &path = m_sync.path();
+        // In the log, where it is looked for after the program has gone.
         const auto tellKept = [&path](const SqlRequest &request, const QString &givenUpBecause) {
-            qWarning().noquote() << QStringLiteral("Database request kept for the next start in %1: %2, %3")
-                                        .arg(path, StoreWrites::describe(request), givenUpBecause);
+            SqlQuery::warn(QStringLiteral("Database request kept for the next start in %1: %2, %3")
+                               .arg(path, StoreWrites::describe(request), givenUpBecause));
         };
         for (const auto &[request, givenUpBecause] : std::as_const(keptBefore))
             tellKept(request, givenUpBecause);

@@ -3,10 +3,12 @@
 #include "app/common/database/busy_retry.h"
 #include "app/common/database/connection_settings.h"
 #include "app/common/database/dao/sql_query.h"
+#include "app/common/database/store_writes.h"
 #include "app/common/database/worker_connection.h"
 
 #include <QDebug>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 
 #include <exception>
 
@@ -125,9 +127,16 @@ bool StoreReader::serve(Database &reader, const Read &read)
         params.insert(QStringLiteral("limit"), limit + read.ahead.extraRows());
     BusyRetry retry = BusyRetry::forReads();
     bool told = false;
-    const auto endWait = [&] {
-        if (told)
-            emit readWaiting(false);
+    QElapsedTimer waited;
+    waited.start();
+    // The store's words for the lock: SQLite's, or those of the look at it.
+    QString lockReason;
+    // Told once the wait is over, in one entry of the log.
+    const auto endWait = [&](const QString &end) {
+        if (!told)
+            return;
+        SqlQuery::warn(retry.waitEntry(StoreWrites::describe(request), waited.elapsed(), lockReason, end));
+        emit readWaiting(false);
     };
     // False at a stop.
     const auto waitForStore = [&] {
@@ -144,9 +153,10 @@ bool StoreReader::serve(Database &reader, const Read &read)
         // and then fails for its parameters, not for the lock.
         QSqlQuery probe(service->taskDao()->getDatabase());
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && SqlQuery::isBusy(probe.lastError())) {
+            lockReason = SqlQuery::reasonOf(probe.lastError());
             probe.finish();
             if (!waitForStore()) {
-                endWait();
+                endWait(QStringLiteral("the reads stopped"));
                 return false;
             }
             continue;
@@ -158,7 +168,7 @@ bool StoreReader::serve(Database &reader, const Read &read)
         } catch (const std::exception &e) {
             qCritical().noquote() << QStringLiteral("Database operation `%1.%2` failed: %3")
                                          .arg(request.service, request.method, QString::fromUtf8(e.what()));
-            endWait();
+            endWait(QStringLiteral("it failed"));
             return true;
         }
         const QSqlError refusal = service->storeError();
@@ -179,11 +189,12 @@ bool StoreReader::serve(Database &reader, const Read &read)
                                            TaskService::summaryCursor(request.params.value(QStringLiteral("after")))));
             }
             emit sqlSignalBus()->dataFetched(SqlResponse::to(request, answer, reason));
-            endWait();
+            endWait(reason.isEmpty() ? QStringLiteral("it was read") : QStringLiteral("it was refused: ") + reason);
             return true;
         }
+        lockReason = SqlQuery::reasonOf(refusal);
         if (!waitForStore()) {
-            endWait();
+            endWait(QStringLiteral("the reads stopped"));
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #include "worker_connection.h"
 
 #include "app/common/database/connection_settings.h"
+#include "app/common/database/dao/sql_query.h"
 #include "app/common/database/db_initializer.h"
 
 #include <QDebug>
@@ -63,8 +64,10 @@ void WorkerConnection::open(QSqlDatabase &db) const
         return;
     }
     // The thread waits for a busy store itself, try by try, so that a quit
-    // can cut the waiting short; from the first statement on.
+    // can cut the waiting short; from the first statement on. It tells of
+    // each wait once, as a whole.
     setBusyWait(db, m_busyWaitMs);
+    SqlQuery::setLocksWaitedOut(db);
     DBInitializer::tuneConnection(db);
 }
 

@@ -16,8 +16,10 @@ void setBusyWait(const QSqlDatabase &db, int ms);
 // a connection belongs to the thread that opened it, and so do the queries
 // made on it. Each one it opens has a name of its own and what every
 // connection of the database threads gets: SQLite's wait for a lock
-// (`busyWaitMs`, BusyRetry) from the first statement on, and the store's
-// tuning; one that cannot be opened is logged and stays closed. The one it
+// (`busyWaitMs`, BusyRetry) from the first statement on, its refusals for a
+// lock left to the thread to tell as one wait (SqlQuery::setLocksWaitedOut),
+// and the store's tuning; one that cannot be opened is logged and stays
+// closed. The one it
 // holds at the end is closed and removed then, so what holds queries on it
 // must be gone before.
 class WorkerConnection

@@ -555,6 +555,16 @@
         <translation>&quot;%1&quot;已保留：现在同名的文件不是其下载所保存的视频。</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; was kept: it has changed since its download saved it.</source>
+        <translation>&quot;%1&quot;已保留：它在其下载保存后已被更改。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n videos were kept: they have changed since their downloads saved them.</source>
+        <translation>
+            <numerusform>已保留 %n 个视频：它们在其下载保存后已被更改。</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; was kept: it could not be checked whether it is the video its download saved.</source>
         <translation>&quot;%1&quot;已保留：无法确定它是否为其下载所保存的视频。</translation>
     </message>
@@ -1046,10 +1056,6 @@
 </context>
 <context>
     <name>RunJournal</name>
-    <message>
-        <source>it is empty</source>
-        <translation>它是空的</translation>
-    </message>
     <message numerus="yes">
         <source>%n of its lines cannot be read</source>
         <translation>

@@ -8,6 +8,13 @@
 
 namespace cadmora {
 
+namespace {
+
+// Set on a connection's driver: its owner waits out a lock and tells of it.
+constexpr const char *kLocksWaitedOut = "cadmoraLocksWaitedOut";
+
+} // namespace
+
 SqlQuery::SqlQuery(const QSqlDatabase &db)
     : QSqlQuery(db)
 {
@@ -36,6 +43,8 @@ bool SqlQuery::check(bool success)
         error = connectionError();
     if (error.isValid() && error.type() != QSqlError::NoError) {
         m_failure = error;
+        if (isBusy(error) && driver() && driver()->property(kLocksWaitedOut).toBool())
+            return false;
         const QString entry = QLatin1Char('"') + error.text() + QStringLiteral("\" for query \"")
             + lastBoundQuery() + QLatin1Char('"');
         try {
@@ -46,6 +55,21 @@ bool SqlQuery::check(bool success)
         }
     }
     return false;
+}
+
+void SqlQuery::warn(const QString &entry)
+{
+    try {
+        logger().warning(entry);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << entry << "(cache log unavailable:" << e.what() << ")";
+    }
+}
+
+void SqlQuery::setLocksWaitedOut(const QSqlDatabase &db)
+{
+    if (QSqlDriver *driver = db.driver())
+        driver->setProperty(kLocksWaitedOut, true);
 }
 
 QSqlError SqlQuery::connectionError() const

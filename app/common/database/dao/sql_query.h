@@ -39,6 +39,14 @@ public:
     static QString reasonOf(const QSqlError &error);
 
     static Logger &logger();
+    // Writes `entry` to the "cache" log as a warning; where that log cannot
+    // be written, to standard error.
+    static void warn(const QString &entry);
+
+    // The owner of the connection `db` tries a statement refused for a lock
+    // again and tells of the whole wait itself (BusyRetry::waitEntry): such a
+    // refusal on it is kept, not written to the log one by one.
+    static void setLocksWaitedOut(const QSqlDatabase &db);
 
 private:
     // Why the connection cannot run statements; no error while it is open.

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+#include <unordered_map>
+
+class QTimer;
+
+namespace cadmora {
+
+// The children this program adopted as the subreaper of its downloaders
+// that are no run's: a program it started detached, or the process that
+// waits for one, whose first parent ended while runs went. Each is reaped
+// as it ends, also once no download runs and nothing reads the process
+// table any more. Nothing else waits for them; a child this program started
+// itself, which Qt waits for by its own id, is never given here. Used on
+// one thread.
+class AdoptedChildren : public QObject
+{
+    Q_OBJECT
+public:
+    // Where the system gives no handles on processes, those watched are
+    // looked at this often: one read of a small file each.
+    static constexpr int kLookPauseMs = 1600;
+
+    explicit AdoptedChildren(QObject *parent = nullptr);
+    ~AdoptedChildren() override;
+
+    // Watches `pid`, started at `start` (as the process table tells it),
+    // while it is this program's child; one that has ended is reaped at once.
+    void watch(qint64 pid, qint64 start);
+    int count() const { return int(m_children.size()); }
+
+    // Reaps `pid`, a child of this program that has ended and that nothing
+    // else waits for; a waitpid(-1) would take another's exit status.
+    static void reap(qint64 pid);
+
+private:
+    struct Child;
+
+    // `pid` may have ended: reaped then, and no longer watched.
+    void ended(qint64 pid);
+    void lookAtAll();
+
+    std::unordered_map<qint64, std::unique_ptr<Child>> m_children;
+    QTimer *m_look;
+};
+
+} // namespace cadmora
