@@ -80,8 +80,7 @@ private:
     }
     // The bar whole on the page and its text whole in it.
     static void checkBar(const InfoBar *bar, const QWidget *page);
-    // The one lasting refusal in the page's bar area, brought on show from
-    // the fold where the band has no room for it (a large zoom).
+    // The one lasting refusal in the page's bar area, on show.
     static InfoBar *bandBar(const QWidget *page);
     // Whether a point of the bar's own background is on the screen by now.
     static bool reachedTheScreen(const InfoBar *bar);
@@ -103,14 +102,23 @@ void tst_X11HomeRefusals::checkBar(const InfoBar *bar, const QWidget *page)
 {
     QVERIFY(bar);
     QVERIFY2(bar->x() >= 0 && bar->geometry().right() < page->width(), qPrintable(bar->content));
-    // Within the page, or, taller than its band's share, seen in the band as it scrolls.
-    const lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(page);
-    const bool scrolls = band && band->holds(bar) && band->scrollMaximum() > 0;
-    QVERIFY(bar->y() >= 0 && (bar->geometry().bottom() < page->height() || scrolls));
+    // Whole within the page.
+    QVERIFY(bar->y() >= 0 && bar->geometry().bottom() < page->height());
     const QLabel *content = bar->contentLabel;
-    // Wrapped by the bar to its width: the same words.
+    // Wrapped by the bar to its width: the same words; cut short in its
+    // band, the first of them, and the whole behind "Details".
     const QRegularExpression blanks(QStringLiteral("\\s+"));
-    QCOMPARE(QString(content->text()).remove(blanks), QString(bar->content).remove(blanks));
+    const QString shown = QString(content->text()).remove(blanks);
+    if (shown.endsWith(QChar(0x2026))) {
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY2(QString(bar->content).remove(blanks).startsWith(shown.chopped(1)), qPrintable(content->text()));
+        const lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(page);
+        const auto *details = page->findChild<QAbstractButton *>(QStringLiteral("infoBarAreaDetailsButton"),
+                                                                 Qt::FindDirectChildrenOnly);
+        QVERIFY(band && band->shownBars().value(0) == bar && details && details->isVisible());
+    } else {
+        QCOMPARE(shown, QString(bar->content).remove(blanks));
+    }
     QVERIFY(content->height() >= content->heightForWidth(content->width()));
     for (const PushButton *button : bar->findChildren<PushButton *>()) {
         QVERIFY(QRect(QPoint(), bar->size()).contains(button->geometry()));
@@ -126,10 +134,8 @@ InfoBar *tst_X11HomeRefusals::bandBar(const QWidget *page)
     InfoBar *bar = band->bars().first();
     if (!band->shownBars().contains(bar))
         band->foldButton()->click();
-    // Whole in the band, or taller than its share and seen from its top, the band scrolling.
-    const bool whole = band->geometry().contains(bar->geometry());
-    const bool scrolls = band->scrollMaximum() > 0 && bar->y() == band->barsRect().top();
-    if (!band->shownBars().contains(bar) || !(whole || scrolls))
+    // Whole in the band.
+    if (!band->shownBars().contains(bar) || !band->geometry().contains(bar->geometry()))
         return nullptr;
     return bar;
 }

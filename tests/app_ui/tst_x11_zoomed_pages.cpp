@@ -98,6 +98,20 @@ QStringList titles(const QList<InfoBar *> &bars)
     return found;
 }
 
+// The band's "Details", shown while the bar on show is cut short (none in
+// a band that cuts no bar: hidden, then).
+const QWidget *detailsOf(const lumetta::InfoBarArea *area)
+{
+    return area->host()->findChild<QAbstractButton *>(QStringLiteral("infoBarAreaDetailsButton"),
+                                                      Qt::FindDirectChildrenOnly);
+}
+
+// Whether the bar shows only the start of its text.
+bool isCut(const InfoBar *bar)
+{
+    return bar->contentLabel->text().endsWith(QChar(0x2026));
+}
+
 bool isInBar(const QWidget *widget)
 {
     for (const QWidget *part = widget; part; part = part->parentWidget()) {
@@ -364,14 +378,17 @@ void ZoomedPages::barsClearOfFocus_data()
 
 // With three lasting bars at once (a download that failed where no tray can
 // tell it, the database's lock over every page, and "Show in folder" failing
-// four times, told in one bar), every page keeps them in its bar area: no
-// bar lies over another, over the page's title or over what the page
-// scrolls, the area takes at most its share of the page, and what does not
-// fit folds into one line whose button brings each bar in turn. Tab brings
+// four times, told in one bar), every page keeps them in its bar area: one
+// bar on show, the lock's while it lasts, whole and unscrolled, its text cut
+// short behind "Details" where the share has no room for it; the others wait
+// behind one line that counts them by kind and brings each, whole, in turn.
+// Nothing lies over another part, over the page's title or over what the
+// page scrolls, and the band takes at most its share of the page. Tab brings
 // every stop of the page, the bars' buttons among them, wholly into sight,
 // clear of the bars and of the overlay scroll bars; the wheel over a bar
-// scrolls the page. Nothing here waits on the network or on a clock: what
-// the case starts is in place when it looks.
+// scrolls the page. Once the
+// lock has gone, the newest bar shows. Nothing here waits on the network or
+// on a clock: what the case starts is in place when it looks.
 void ZoomedPages::barsClearOfFocus()
 {
     QFETCH(QString, page);
@@ -413,6 +430,7 @@ void ZoomedPages::barsClearOfFocus()
     });
     lumetta::InfoBarArea *area = shown->infoBarArea();
     QVERIFY(area);
+    const QWidget *detailsButton = detailsOf(area);
     // All three are held at once, in place, with no turn of the event loop.
     QStringList faults;
     if (bars().size() != 3)
@@ -420,29 +438,42 @@ void ZoomedPages::barsClearOfFocus()
     const auto inWindow = [&](const QWidget *widget) {
         return QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size());
     };
-    // What the area shows now: its bars and its fold line clear of one
-    // another, of the header and of the view, within its share; a bar taller
-    // than the band is seen only inside the band, which scrolls.
-    const auto checkArea = [&](const QString &when) {
+    // What the area shows now: one bar, whole, its text whole or cut behind
+    // "Details"; the line below it counting the others; none of them over
+    // another, over the header or over the view; within its share.
+    const auto checkArea = [&](const QString &when, const QString &expected) {
         QList<const QWidget *> parts;
         for (const InfoBar *bar : area->shownBars())
             parts << bar;
-        if (area->foldButton()->isVisible())
-            parts << area->foldButton();
-        const QRect inBand(shown->mapTo(m_window.get(), area->barsRect().topLeft()), area->barsRect().size());
+        if (parts.size() != 1) {
+            faults << when + QStringLiteral("%1 bars on show").arg(parts.size());
+            return;
+        }
+        const InfoBar *bar = area->shownBars().value(0);
+        if (!expected.isEmpty() && bar->title != expected)
+            faults << when + QStringLiteral("\"%1\" is on show, not \"%2\"").arg(bar->title, expected);
+        for (const InfoBar *other : bars()) {
+            if (other != bar && other->isVisible())
+                faults << when + QStringLiteral("\"%1\" is seen behind the line").arg(other->title);
+        }
+        for (const QWidget *button : {static_cast<const QWidget *>(detailsButton),
+                                      static_cast<const QWidget *>(area->foldButton())}) {
+            if (button && button->isVisible())
+                parts << button;
+        }
         for (int i = 0; i < parts.size(); ++i) {
-            QRect part = seenRect(parts.at(i));
-            // Scrolled wholly past, a bar keeps a single pixel of its corner.
-            if (part.width() * part.height() <= 1)
-                continue;
-            if (parts.at(i) == area->foldButton() ? part != inWindow(parts.at(i)) : !inBand.contains(part))
+            const QRect part = seenRect(parts.at(i));
+            if (part != inWindow(parts.at(i)))
                 faults << when + describe(parts.at(i)) + QStringLiteral(" is cut at ") + QDebug::toString(part);
-            if (parts.at(i) == area->shownBars().value(0) && area->scrollValue() == 0
-                && inWindow(parts.at(i)).height() <= inBand.height() && part != inWindow(parts.at(i)))
-                faults << when + QStringLiteral("the bar on top is not whole");
             for (int j = i + 1; j < parts.size(); ++j) {
-                if (part.intersects(seenRect(parts.at(j))))
+                // The line may stand in the bar, beside its buttons, over none of them.
+                const QRect other = seenRect(parts.at(j));
+                if (parts.at(i) == bar && part.contains(other)) {
+                    for (const QWidget *inBar : testsupport::coveredParts(bar, parts.at(j)))
+                        faults << when + describe(parts.at(j)) + QStringLiteral(" lies over ") + describe(inBar);
+                } else if (part.intersects(other)) {
                     faults << when + describe(parts.at(i)) + QStringLiteral(" lies over ") + describe(parts.at(j));
+                }
             }
             for (const QWidget *title : std::as_const(header)) {
                 if (part.intersects(inWindow(title)))
@@ -451,19 +482,67 @@ void ZoomedPages::barsClearOfFocus()
             if (part.intersects(inWindow(shown->viewport())))
                 faults << when + describe(parts.at(i)) + QStringLiteral(" lies over the page's view");
         }
-        if (area->height() > area->maximumHeight())
+        // Every line of its text whole in its label.
+        const QLabel *content = bar->contentLabel;
+        if (content->height() < content->heightForWidth(content->width())
+            || content->width() < content->minimumSizeHint().width())
+            faults << when + QStringLiteral("the text of \"%1\" is cut by its label").arg(bar->title);
+        if (isCut(bar) != (detailsButton && detailsButton->isVisible()))
+            faults << when + QStringLiteral("\"%1\" cut: %2, Details shown: %3")
+                                 .arg(bar->title)
+                                 .arg(isCut(bar))
+                                 .arg((detailsButton && detailsButton->isVisible()));
+        // Within its share, unless cut to the first line of its text, which shows whatever room it takes.
+        const bool least = isCut(bar) && !bar->contentLabel->text().contains(QLatin1Char('\n'));
+        if (area->height() > area->maximumHeight() && !least)
             faults << when + QStringLiteral("the bar area takes %1 of %2 px").arg(area->height()).arg(shown->height());
-        if (area->shownBars().size() + area->foldedCount() != bars().size())
-            faults << when + QStringLiteral("a bar is neither shown nor folded");
-        // The database's lock is never folded behind another bar.
-        if (!titles(area->shownBars()).contains(StoreLockBar::title()))
-            faults << when + QStringLiteral("the lock's bar is folded");
+        if (area->foldedCount() != bars().size() - 1)
+            faults << when + QStringLiteral("%1 bars folded of %2").arg(area->foldedCount()).arg(bars().size());
+        const QString line = area->foldButton()->text();
+        if (!area->foldButton()->isVisible() || !line.contains(QString::number(bars().size() - 1)))
+            faults << when + QStringLiteral("the line says \"%1\" for %2 waiting").arg(line).arg(bars().size() - 1);
     };
-    checkArea(QString());
+    // "Details" of a cut bar opens its whole text over the window, whole,
+    // with a way to copy it; closed, the band is as it was.
+    int detailsSeen = 0;
+    const auto checkDetails = [&](const QString &when) {
+        if (!detailsButton || !detailsButton->isVisible())
+            return;
+        const InfoBar *bar = area->shownBars().value(0);
+        const_cast<QAbstractButton *>(qobject_cast<const QAbstractButton *>(detailsButton))->click();
+        auto *box = m_window->findChild<MessageBox *>(QStringLiteral("infoBarDetails"));
+        if (!box) {
+            faults << when + QStringLiteral("Details opened nothing");
+            return;
+        }
+        QTRY_VERIFY(box->isVisible());
+        const auto frameOf = [&] { return QRect(box->widget->mapTo(m_window.get(), QPoint()), box->widget->size()); };
+        // Laid out over the window once shown.
+        QTest::qWaitFor([&] { return m_window->rect().contains(frameOf()); }, 2000);
+        const QRect frame = frameOf();
+        if (!m_window->rect().contains(frame))
+            faults << when + QStringLiteral("the details leave the window: ") + QDebug::toString(frame);
+        if (box->content != bar->content)
+            faults << when + QStringLiteral("the details tell \"%1\"").arg(box->content);
+        QList<const QWidget *> leaves;
+        collectLeaves(box->widget, &leaves);
+        for (const QWidget *leaf : leaves) {
+            const QString why = unreachable(leaf, box->widget);
+            if (!why.isEmpty())
+                faults << when + describe(leaf) + QStringLiteral(": ") + why;
+        }
+        if (detailsSeen++ == 0)
+            QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("details"), dark)));
+        QPointer<MessageBox> guard(box);
+        box->cancelButton->click();
+        QTRY_VERIFY(!guard || !guard->isVisible());
+    };
+    checkArea(QString(), StoreLockBar::title());
+    checkDetails(QString());
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("top"), dark)));
 
     // Every stop of the page by Tab, in sight and clear of the bars and of
-    // the overlay scroll bars; the bars' own buttons among them.
+    // the overlay scroll bars; the bar's own buttons among them.
     QSet<QWidget *> reached;
     int barStops = 0;
     // From the window's first stop, whatever a row before left focused.
@@ -477,7 +556,7 @@ void ZoomedPages::barsClearOfFocus()
         if (reached.contains(focus))
             break;
         reached << focus;
-        const bool inBar = isInBar(focus) || focus == area->foldButton();
+        const bool inBar = isInBar(focus) || focus == area->foldButton() || focus == detailsButton;
         barStops += inBar ? 1 : 0;
         // A list that takes the focus as a whole, a link as wide as its card.
         if (!inBar && (focus->height() > shown->viewport()->height() || focus->width() > shown->viewport()->width()))
@@ -486,7 +565,10 @@ void ZoomedPages::barsClearOfFocus()
         if (seen != inWindow(focus))
             faults << describe(focus) + QStringLiteral(" is out of sight at ") + QDebug::toString(inWindow(focus));
         for (const InfoBar *bar : area->shownBars()) {
-            if (!bar->isAncestorOf(focus) && seenRect(bar).intersects(seen))
+            // The band's line may stand in the bar, over nothing of it.
+            const bool over = seenRect(bar).intersects(seen)
+                && (!seenRect(bar).contains(seen) || !testsupport::coveredParts(bar, focus).isEmpty());
+            if (!bar->isAncestorOf(focus) && over)
                 faults << QStringLiteral("%1 is under the bar \"%2\"").arg(describe(focus), bar->title);
         }
         for (const ScrollBar *bar : shown->findChildren<ScrollBar *>(Qt::FindDirectChildrenOnly)) {
@@ -500,39 +582,42 @@ void ZoomedPages::barsClearOfFocus()
         faults << QStringLiteral("Tab reached no control of the bars");
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("tab"), dark)));
 
-    // The fold line's button, pressed from the keyboard, brings every bar in turn.
-    QSet<InfoBar *> seenBars;
-    for (InfoBar *bar : area->shownBars())
-        seenBars << bar;
-    for (int turn = 0; turn < 4 && area->foldButton()->isVisible(); ++turn) {
+    // The fold line's button, pressed from the keyboard, brings every bar in
+    // turn, whole, and back to the first.
+    QSet<InfoBar *> seenBars{area->shownBars().value(0)};
+    for (int turn = 0; turn < 3; ++turn) {
         area->foldButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(area->foldButton(), Qt::Key_Space);
-        for (InfoBar *bar : area->shownBars())
-            seenBars << bar;
-        checkArea(QStringLiteral("folded on, turn %1: ").arg(turn + 1));
-        if (turn == 0)
-            QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("more"), dark)));
+        seenBars << area->shownBars().value(0);
+        checkArea(QStringLiteral("folded on, turn %1: ").arg(turn + 1), turn == 2 ? StoreLockBar::title() : QString());
+        checkDetails(QStringLiteral("folded on, turn %1: ").arg(turn + 1));
+        if (turn < 2)
+            QVERIFY(stillImage(m_window.get())
+                        .save(shotPath(QStringLiteral("bars_") + page,
+                                       QStringLiteral("more%1").arg(turn == 0 ? QString() : QString::number(turn + 1)),
+                                       dark)));
     }
     if (seenBars.size() != bars().size())
         faults << QStringLiteral("%1 of %2 bars were ever shown").arg(seenBars.size()).arg(bars().size());
 
-    // The wheel over a bar scrolls the band where it scrolls, else the page.
+    // The wheel over the bar scrolls the page.
     shown->verticalScrollBar()->setValue(0);
-    area->setScrollValue(0);
-    QWidget *first = area->shownBars().first();
+    QWidget *first = area->shownBars().value(0);
     QVERIFY(first->isVisible());
-    const QRect firstSeen = QRect(first->mapTo(shown, QPoint(0, 0)), first->size()).intersected(area->barsRect());
-    const QPoint over = first->mapFrom(shown, firstSeen.center());
+    const QPoint over = first->rect().center();
     QWheelEvent wheel(over, first->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     // As the window system's: only such a turn goes on to the parents (and
     // sendEvent would take that mark off).
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     qApp->notify(first, &wheel);
-    if (area->scrollMaximum() > 0)
-        QVERIFY2(area->scrollValue() > 0, "the wheel over a bar did not scroll the band");
-    else if (shown->verticalScrollBar()->maximum() > 0)
+    if (shown->verticalScrollBar()->maximum() > 0)
         QTRY_VERIFY2(shown->verticalScrollBar()->value() > 0, "the wheel over a bar did not scroll the page");
+
+    // The lock gone, the newest shows: the failure to open.
+    m_window->onStoreLockEnded();
+    checkArea(QStringLiteral("unlocked: "), QStringLiteral("Open failed"));
+    QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("unlocked"), dark)));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 

@@ -378,15 +378,16 @@ void tst_ScrollArea::barArea_data()
     QTest::addColumn<bool>("folds");
     QTest::newRow("one bar below a header") << 600 << 90 << 1 << false;
     QTest::newRow("one bar, no header") << 600 << 0 << 1 << false;
-    QTest::newRow("three in a tall page") << 1000 << 140 << 3 << false;
-    QTest::newRow("three in a short page") << 360 << 140 << 3 << true;
+    // One bar on show however much room there is.
+    QTest::newRow("three in a tall page") << 1000 << 140 << 3 << true;
+    QTest::newRow("three in a short page") << 460 << 140 << 3 << true;
     QTest::newRow("none") << 600 << 90 << 0 << false;
 }
 
-// The lasting bars stand one under another at the page's foot, the view
-// ending above them: no bar over another, over the header or over the view,
-// and in a short page at most its share of the height, the rest folded into
-// one line. A bar that lasts a moment floats at the foot, above the band.
+// The lasting bars stand at the page's foot, one on show, the view ending
+// above it: no bar over the header or over the view, at most its share of
+// the page's height, the rest folded into one line below it. A bar that
+// lasts a moment floats at the foot, above the band.
 // Once the bars are gone the view has its own margins back.
 void tst_ScrollArea::barArea()
 {
@@ -418,8 +419,9 @@ void tst_ScrollArea::barArea()
     QCOMPARE(area->foldButton()->isVisible(), folds);
     if (lasting == 0)
         QCOMPARE(area->height(), 0);
-    if (area->shownBars().size() > 1)
-        QVERIFY2(area->height() <= height * lumetta::InfoBarArea::MAXIMUM_SHARE, qPrintable(QString::number(area->height())));
+    QVERIFY(area->shownBars().size() <= 1);
+    QVERIFY2(area->height() <= (height - header) * lumetta::InfoBarArea::MAXIMUM_SHARE,
+             qPrintable(QString::number(area->height())));
     QStringList faults;
     const auto check = [&] {
         QList<QWidget *> parts;

@@ -78,10 +78,8 @@ void ScrollArea::setViewportMargins(int left, int top, int right, int bottom)
 void ScrollArea::setViewportMargins(const QMargins &margins)
 {
     m_ownMargins = margins;
-    if (m_barArea) {
-        m_barArea->setTop(margins.top());
+    if (m_barArea)
         m_barArea->setBottom(margins.bottom());
-    }
     applyViewportMargins();
 }
 
@@ -92,7 +90,6 @@ lumetta::InfoBarArea *ScrollArea::enableInfoBarArea()
     m_barArea = new lumetta::InfoBarArea(this);
     constexpr int side = lumetta::InfoBarManager::MARGIN;
     m_barArea->setMargins(QMargins(side, lumetta::InfoBarArea::SPACING, side, 0));
-    m_barArea->setTop(m_ownMargins.top());
     m_barArea->setBottom(m_ownMargins.bottom());
     connect(m_barArea, &lumetta::InfoBarArea::heightChanged, this, &ScrollArea::applyViewportMargins);
     return m_barArea;
