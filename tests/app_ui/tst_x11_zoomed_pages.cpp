@@ -385,8 +385,8 @@ void ZoomedPages::barsClearOfFocus_data()
 // Nothing lies over another part, over the page's title or over what the
 // page scrolls, and the band takes at most its share of the page. Tab brings
 // every stop of the page, the bars' buttons among them, wholly into sight,
-// clear of the bars and of the overlay scroll bars; the wheel over a bar
-// scrolls the page. Once the
+// clear of the bars and of the overlay scroll bars, the band's line after
+// the bar it stands below; the wheel over a bar scrolls the page. Once the
 // lock has gone, the newest bar shows. Nothing here waits on the network or
 // on a clock: what the case starts is in place when it looks.
 void ZoomedPages::barsClearOfFocus()
@@ -542,9 +542,19 @@ void ZoomedPages::barsClearOfFocus()
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("top"), dark)));
 
     // Every stop of the page by Tab, in sight and clear of the bars and of
-    // the overlay scroll bars; the bar's own buttons among them.
-    QSet<QWidget *> reached;
-    int barStops = 0;
+    // the overlay scroll bars; the bar's own buttons among them, and the
+    // band's line after them and after the page's content.
+    QList<QWidget *> reached;
+    // A stop is a control and, in a list whose cards are used again for
+    // other rows, the task its card shows.
+    QList<QPair<QWidget *, QString>> stops;
+    const auto stopOf = [](QWidget *focus) {
+        for (QWidget *part = focus; part; part = part->parentWidget()) {
+            if (const auto *card = qobject_cast<const TaskCardBase *>(part))
+                return qMakePair(focus, card->task ? card->task->fileName : QString());
+        }
+        return qMakePair(focus, QString());
+    };
     // From the window's first stop, whatever a row before left focused.
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
@@ -553,11 +563,11 @@ void ZoomedPages::barsClearOfFocus()
         QWidget *focus = QApplication::focusWidget();
         if (!focus || !shown->isAncestorOf(focus) || shown->viewport() == focus)
             continue;
-        if (reached.contains(focus))
+        if (stops.contains(stopOf(focus)))
             break;
+        stops << stopOf(focus);
         reached << focus;
         const bool inBar = isInBar(focus) || focus == area->foldButton() || focus == detailsButton;
-        barStops += inBar ? 1 : 0;
         // A list that takes the focus as a whole, a link as wide as its card.
         if (!inBar && (focus->height() > shown->viewport()->height() || focus->width() > shown->viewport()->width()))
             continue;
@@ -576,10 +586,30 @@ void ZoomedPages::barsClearOfFocus()
                 faults << describe(focus) + QStringLiteral(" is under the scroll bar");
         }
     }
+    const qsizetype fold = reached.indexOf(area->foldButton());
+    const qsizetype details = reached.indexOf(detailsButton);
+    qsizetype lastBarStop = -1;
+    for (qsizetype i = 0; i < reached.size(); ++i) {
+        if (isInBar(reached.at(i)))
+            lastBarStop = i;
+    }
     if (reached.size() < 3)
         faults << QStringLiteral("Tab reached only %1 controls of the page").arg(reached.size());
-    if (barStops == 0)
-        faults << QStringLiteral("Tab reached no control of the bars");
+    if (lastBarStop < 0) {
+        QStringList names;
+        for (QWidget *w : reached)
+            names << describe(w);
+        faults << QStringLiteral("Tab reached no control of the bar: ") + names.join(QStringLiteral(", "));
+    }
+    if (fold < 0)
+        faults << QStringLiteral("Tab did not reach the fold line");
+    else if (fold != reached.size() - 1)
+        faults << QStringLiteral("Tab reached the fold line at stop %1 of %2, before %3")
+                      .arg(fold + 1)
+                      .arg(reached.size())
+                      .arg(describe(reached.at(fold + 1)));
+    if ((detailsButton && detailsButton->isVisible()) && details != lastBarStop + 1)
+        faults << QStringLiteral("Tab reached Details at stop %1, the bar's last at %2").arg(details + 1).arg(lastBarStop + 1);
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("tab"), dark)));
 
     // The fold line's button, pressed from the keyboard, brings every bar in

@@ -103,6 +103,8 @@ private slots:
     void areaFoldLineTranslated();
     void areaCutsLongText_data();
     void areaCutsLongText();
+    void areaTabOrder_data();
+    void areaTabOrder();
     void areaKeepsFocus_data();
     void areaKeepsFocus();
     void areaTakesOnlyLastingBars();
@@ -998,6 +1000,55 @@ void tst_InfoBar::areaCutsLongText()
     QTRY_VERIFY(!guard);
     // The bar stays as it was.
     QCOMPARE(area->shownBar(), bar);
+}
+
+void tst_InfoBar::areaTabOrder_data()
+{
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("a whole bar") << false;
+    QTest::newRow("a cut bar") << true;
+}
+
+// Tab goes from the page's content to the bar on show, then to the line
+// below it, Details first: the band's buttons, made with the band before
+// the page's content, come after the bar they stand below.
+void tst_InfoBar::areaTabOrder()
+{
+    QFETCH(bool, cut);
+    QWidget host;
+    host.resize(600, cut ? 300 : 900);
+    // Made first, as a page makes its band.
+    auto *area = new lumetta::InfoBarArea(&host);
+    area->setMargins(QMargins(24, 8, 24, 0));
+    auto *download = new PushButton(QStringLiteral("Download"), &host);
+    download->setGeometry(24, 10, 120, 32);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QApplication::setActiveWindow(&host);
+    QTRY_VERIFY(host.isActiveWindow());
+    lastingBar(&host, QStringLiteral("Waiting"));
+    InfoBar *bar = lastingBar(&host, QStringLiteral("Task failed"), QString(), lumetta::InfoBarIcon::ERROR);
+    if (cut)
+        bar->setContent(QStringLiteral("The downloader ended with status 1: ").repeated(12));
+    QCOMPARE(area->shownBar(), bar);
+    QCOMPARE(area->detailsButton()->isVisible(), cut);
+
+    QList<QWidget *> expected{bar->closeButton, bar->findChild<PushButton *>()};
+    if (cut)
+        expected << area->detailsButton();
+    expected << area->foldButton() << download;
+    download->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> reached;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    QCOMPARE(reached, expected);
+    // And back.
+    for (qsizetype i = expected.size() - 2; i >= -1; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), i < 0 ? static_cast<QWidget *>(download) : expected.at(i));
+    }
 }
 
 void tst_InfoBar::areaKeepsFocus_data()

@@ -450,6 +450,30 @@ BarKind kindOf(const InfoBar *bar)
     return BarKind::Notice;
 }
 
+// The bar's controls that Tab reaches, in the order of the window's chain
+// from the bar on (a widget added later stands elsewhere in the chain).
+QList<QWidget *> tabStops(const InfoBar *bar)
+{
+    QList<QWidget *> stops;
+    for (QWidget *w = bar->nextInFocusChain(); w && w != bar; w = w->nextInFocusChain()) {
+        if (bar->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            stops << w;
+    }
+    return stops;
+}
+
+// Whether Tab goes from `first` straight to `second`.
+bool followsInTabOrder(const QWidget *first, const QWidget *second)
+{
+    for (const QWidget *w = first->nextInFocusChain(); w && w != first; w = w->nextInFocusChain()) {
+        if (w == second)
+            return true;
+        if ((w->focusPolicy() & Qt::TabFocus) && !first->isAncestorOf(w))
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 InfoBarArea::InfoBarArea(QWidget *host)
@@ -873,6 +897,8 @@ void InfoBarArea::place()
         m_detailsButton->hide();
     if (!(folded && shown) && !m_foldButton->isHidden())
         m_foldButton->hide();
+    if (shown)
+        orderTabStops(shown);
 
     if (height != m_height) {
         m_height = height;
@@ -883,6 +909,19 @@ void InfoBarArea::place()
             if (InfoBarManager *manager = InfoBarManager::find(position))
                 manager->placeBars(m_host);
         }
+    }
+}
+
+void InfoBarArea::orderTabStops(InfoBar *bar)
+{
+    QList<QWidget *> order = tabStops(bar);
+    if (order.isEmpty())
+        return;
+    order << m_detailsButton << m_foldButton;
+    // Only where they stand elsewhere: a move in the chain is a walk along it.
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        if (!followsInTabOrder(order.at(i - 1), order.at(i)))
+            QWidget::setTabOrder(order.at(i - 1), order.at(i));
     }
 }
 

@@ -252,7 +252,7 @@ public:
 // host's height: a bar whose text does not fit shows its start, and a
 // "Details" button opens the whole of it. The band's buttons stand in the
 // bar, beside its title or its last button, where they fit there, else on a
-// line below it. A bar held
+// line below it, and come after the bar's own in the Tab order. A bar held
 // here is placed by the band instead of its position's manager. The host
 // makes the room for the band: heightChanged says how much.
 class InfoBarArea : public QObject
@@ -351,6 +351,8 @@ private:
     QString foldText() const;
     // "1 failure, 2 notices"
     static QString kinds(const QList<InfoBar *> &bars);
+    // The band's buttons follow the bar's own controls when Tab goes round.
+    void orderTabStops(InfoBar *bar);
 
     QWidget *m_host;
     QList<QPointer<InfoBar>> m_bars;
