@@ -240,6 +240,54 @@ Qt::FocusReason followingFocusReason(const QWidget *control)
     return mark && mark->isShown() ? Qt::TabFocusReason : Qt::OtherFocusReason;
 }
 
+// ---------------------------------------------------------------- focus origin
+
+FocusOrigin::FocusOrigin() : QObject(qApp)
+{
+    qApp->installEventFilter(this);
+}
+
+FocusOrigin *FocusOrigin::instance()
+{
+    // A child of the application object: it goes with it.
+    static QPointer<FocusOrigin> origin;
+    if (!origin)
+        origin = new FocusOrigin;
+    return origin;
+}
+
+bool FocusOrigin::isFromKeyboard(const QWidget *control)
+{
+    const FocusOrigin *origin = instance();
+    return control && control == origin->m_control && origin->m_fromKeyboard && control->hasFocus();
+}
+
+bool FocusOrigin::eventFilter(QObject *obj, QEvent *e)
+{
+    if (!obj->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(obj);
+    if (e->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+        const QWidget *left = m_control;
+        if (keepsOrigin(reason)) {
+            if (left != widget)
+                m_fromKeyboard = false;
+        } else if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && left && left != widget
+                   && !left->isVisible()) {
+            // Passed on from a control Qt hides: it keeps where it came from.
+        } else {
+            m_fromKeyboard = isKeyboardReason(reason);
+        }
+        m_control = widget;
+    } else if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+               && widget == m_control) {
+        // A click on the focused control is the mouse's turn again.
+        m_fromKeyboard = false;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- key click
 
 KeyClick::KeyClick(QAbstractButton *button) : QObject(button)
