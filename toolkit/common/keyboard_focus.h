@@ -164,8 +164,9 @@ private:
 // the control that takes the focus shows one too.
 Qt::FocusReason followingFocusReason(const QWidget *control);
 
-// The mark, the Enter key and the tell of a key click together: what every
-// button of the toolkit has.
+// The mark, the Enter key and the tell of a key click together, and the guard
+// against a press on what just came under the pointer: what every button of
+// the toolkit has.
 void setUpKeyboardButton(QAbstractButton *button, FocusMark::ShapeOf shape = {});
 
 // Whether this key release clicks the button, as Qt's own handling does: the
