@@ -19,6 +19,8 @@
 #include "toolkit/x11_shot.h"
 
 #include <QtTest>
+#include <QPropertyAnimation>
+#include <QScrollBar>
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +55,16 @@ Page *hostedPage(QWidget &window, bool dark)
     return QTest::qWaitForWindowExposed(&window) ? page : nullptr;
 }
 
+// The address of a stream whose list the server is slow to give: Download
+// waits for it (the probe) before it starts.
+QString slowStream(testsupport::HttpTestServer &server, int delay)
+{
+    const QString path = QStringLiteral("/slow/index.m3u8");
+    server.setBody(path, "#EXTM3U\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
+    server.setDelay(path, delay);
+    return server.url(path).toString();
+}
+
 } // namespace
 
 class tst_X11HomeRefusals : public QObject
@@ -72,6 +84,8 @@ private slots:
     void downloaderChoice();
     void startingNotice_data() { shot::themeRows(); }
     void startingNotice();
+    void toastsClearOfDownload_data() { shot::themeRows(); }
+    void toastsClearOfDownload();
 
 private:
     QString shotPath(const QString &name) const
@@ -195,7 +209,11 @@ void tst_X11HomeRefusals::homeBars()
     if (situation == "clash") {
         QTRY_COMPARE(hometest::bars(*home).size(), 1);
         bar = hometest::bars(*home).first();
-        QTRY_COMPARE(bar->y(), home->height() - bar->height() - lumetta::InfoBarManager::MARGIN);
+        // At the foot, or just above Download where it would lie over it there.
+        const QRect download(card->downloadButton->mapTo(home, QPoint(0, 0)), card->downloadButton->size());
+        const int foot = home->height() - bar->height() - lumetta::InfoBarManager::MARGIN;
+        const bool over = QRect(bar->x(), foot, bar->width(), bar->height()).intersects(download);
+        QTRY_COMPARE(bar->y(), over ? download.top() - lumetta::InfoBarManager::SPACING - bar->height() : foot);
     } else {
         bar = bandBar(home);
     }
@@ -260,9 +278,7 @@ void tst_X11HomeRefusals::startingNotice()
     QFETCH(bool, dark);
     testsupport::HttpTestServer server;
     QVERIFY(server.start());
-    const QString path = QStringLiteral("/slow/index.m3u8");
-    server.setBody(path, "#EXTM3U\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
-    server.setDelay(path, 2500);
+    const QString url = slowStream(server, 2500);
     // The stand-in does not go to the server.
     qputenv("STANDIN_SCENARIO", "fail");
     const auto restore = qScopeGuard([] { qunsetenv("STANDIN_SCENARIO"); });
@@ -270,7 +286,7 @@ void tst_X11HomeRefusals::startingNotice()
     auto *home = hostedPage<HomeInterface>(window, dark);
     QVERIFY(home);
     BasicConfigCard *card = home->basicSettingCard;
-    home->setDownloadLink(server.url(path).toString());
+    home->setDownloadLink(url);
     card->fileNameLineEdit->setText(QStringLiteral("Episode 12"));
 
     const QPoint button = card->downloadButton->mapToGlobal(QPoint());
@@ -291,6 +307,62 @@ void tst_X11HomeRefusals::startingNotice()
     });
     QTest::mouseClick(card->downloadButton, Qt::LeftButton);
     QVERIFY(shot);
+    QTRY_COMPARE(m3u8Service()->processMap().size(), 0);
+}
+
+// Download pressed at the view's foot, where the page's notes of a moment
+// float: "Starting the download" and then "Task created" stand clear of it.
+void tst_X11HomeRefusals::toastsClearOfDownload()
+{
+    QFETCH(bool, dark);
+    testsupport::HttpTestServer server;
+    QVERIFY(server.start());
+    const QString url = slowStream(server, 1500);
+    QWidget window;
+    auto *home = hostedPage<HomeInterface>(window, dark);
+    QVERIFY(home);
+    BasicConfigCard *card = home->basicSettingCard;
+    home->setDownloadLink(url);
+    card->fileNameLineEdit->setText(QStringLiteral("Episode 12"));
+    QPushButton *download = card->downloadButton;
+    // Its foot a little above the view's, as far as the page scrolls.
+    const int top = download->mapTo(home->widget(), QPoint(0, 0)).y();
+    home->verticalScrollBar()->setValue(top + download->height() + 4 - home->viewport()->height());
+    const auto onPage = [&](const QWidget *widget) { return QRect(widget->mapTo(home, QPoint(0, 0)), widget->size()); };
+
+    QStringList faults;
+    const auto check = [&](const QString &title) {
+        for (InfoBar *bar : hometest::bars(*home)) {
+            if (bar->title != title)
+                continue;
+            // At the end of its slide.
+            auto *slide = bar->property("slideAni").value<QPropertyAnimation *>();
+            QTest::qWaitFor([&] { return !slide || slide->state() == QAbstractAnimation::Stopped; });
+            if (onPage(bar).intersects(onPage(download)))
+                faults << QStringLiteral("\"%1\" at %2 lies over Download at %3")
+                              .arg(title, QDebug::toString(onPage(bar)), QDebug::toString(onPage(download)));
+            if (!home->rect().contains(onPage(bar)))
+                faults << QStringLiteral("\"%1\" leaves the page").arg(title);
+            return true;
+        }
+        return false;
+    };
+    bool starting = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, home, [&] {
+        if (!starting && check(QStringLiteral("Starting the download"))) {
+            starting = true;
+            shot::grabSaved(&window, shotPath("toast_home_starting"), dark);
+        }
+    });
+    poll.start();
+    QTest::mouseClick(download, Qt::LeftButton);
+    poll.stop();
+    QVERIFY(starting);
+    QTRY_VERIFY(check(QStringLiteral("Task created")));
+    QVERIFY(!shot::grabSaved(&window, shotPath("toast_home_created"), dark).isNull());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
     QTRY_COMPARE(m3u8Service()->processMap().size(), 0);
 }
 

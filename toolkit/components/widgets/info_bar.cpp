@@ -2,6 +2,7 @@
 
 #include "toolkit/common/auto_wrap.h"
 #include "toolkit/common/keyboard_focus.h"
+#include "toolkit/common/pointer_guard.h"
 #include "toolkit/common/color.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/button.h"
@@ -204,8 +205,9 @@ QPropertyAnimation *InfoBarManager::createSlideAni(InfoBar *infoBar)
     auto *ani = new QPropertyAnimation(infoBar, "pos", infoBar);
     ani->setEasingCurve(QEasingCurve::OutQuad);
     ani->setDuration(kInfoBarSlideDuration);
-    ani->setStartValue(slideStartPos(infoBar));
-    ani->setEndValue(pos(infoBar));
+    const QPoint clear(0, clearShift(infoBar->parentWidget()));
+    ani->setStartValue(slideStartPos(infoBar) + clear);
+    ani->setEndValue(pos(infoBar) + clear);
     return ani;
 }
 
@@ -215,11 +217,12 @@ void InfoBarManager::updateDropAni(QWidget *parent)
     if (it == m_stacks.end())
         return;
     prune(*it);
+    const QPoint clear(0, clearShift(parent));
     for (const Held &held : std::as_const(it->bars)) {
         if (!held.dropAni)
             continue;
         held.dropAni->setStartValue(held.bar->pos());
-        held.dropAni->setEndValue(pos(held.bar));
+        held.dropAni->setEndValue(pos(held.bar) + clear);
     }
 }
 
@@ -244,8 +247,9 @@ void InfoBarManager::placeBars(QWidget *parent, const std::optional<QSize> &pare
     if (it == m_stacks.end())
         return;
     prune(*it);
+    const QPoint clear(0, clearShift(parent, parentSize));
     for (const Held &held : std::as_const(it->bars)) {
-        const QPoint to = pos(held.bar, parentSize);
+        const QPoint to = pos(held.bar, parentSize) + clear;
         // A bar on its way (sliding in, or dropping into a closed one's place)
         // ends at the new place, not the old one.
         if (held.slideAni && held.slideAni->state() == QAbstractAnimation::Running)
@@ -297,6 +301,58 @@ QList<QPropertyAnimation *> InfoBarManager::slideAnis() const
 QList<QPropertyAnimation *> InfoBarManager::dropAnis() const
 {
     return living(m_dropAnis);
+}
+
+int InfoBarManager::clearShift(QWidget *parent, const std::optional<QSize> &parentSize) const
+{
+    const auto it = m_stacks.constFind(parent);
+    if (!parent || it == m_stacks.constEnd())
+        return 0;
+    // The control with the focus, and the one the user pressed last, as they
+    // stand in the parent now.
+    QList<QRect> kept;
+    for (const QWidget *control : {static_cast<const QWidget *>(QApplication::focusWidget()),
+                                   static_cast<const QWidget *>(PointerGuard::instance()->lastPressed())}) {
+        if (!control || !control->isVisible() || control->window() != parent->window() || control == parent
+            || control->isAncestorOf(parent))
+            continue;
+        // A bar's own button goes with its bar.
+        bool inBar = false;
+        for (const QWidget *part = control; part && !inBar; part = part->parentWidget())
+            inBar = qobject_cast<const InfoBar *>(part) != nullptr;
+        if (inBar)
+            continue;
+        const QPoint at = parent->mapFrom(parent->window(), control->mapTo(parent->window(), QPoint(0, 0)));
+        kept << QRect(at, control->size());
+    }
+    QList<QRect> stack;
+    for (const Held &held : it->bars) {
+        if (held.bar)
+            stack << QRect(pos(held.bar, parentSize), held.bar->size());
+    }
+    if (kept.isEmpty() || stack.isEmpty())
+        return 0;
+    const int height = parentSize.value_or(parent->size()).height();
+    const bool up = growsUp();
+    // Moved past each control it would lie over, the whole stack at once so
+    // that its order holds, as long as it stays in its parent; else where it was.
+    int shift = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (const QRect &control : std::as_const(kept)) {
+            for (const QRect &bar : std::as_const(stack)) {
+                const QRect at = bar.translated(0, shift);
+                if (!at.intersects(control))
+                    continue;
+                shift += up ? control.top() - spacing - at.bottom() - 1 : control.bottom() + 1 + spacing - at.top();
+            }
+        }
+    }
+    for (const QRect &bar : std::as_const(stack)) {
+        const QRect at = bar.translated(0, shift);
+        if (at.top() < 0 || at.bottom() >= height)
+            return 0;
+    }
+    return shift;
 }
 
 std::optional<InfoBarManager::Slot> InfoBarManager::slotOf(InfoBar *infoBar, const std::optional<QSize> &parentSize) const
@@ -380,6 +436,11 @@ QPoint BottomRightInfoBarManager::pos(InfoBar *infoBar, const std::optional<QSiz
     return s ? QPoint(s->W - s->w - margin, s->H - s->h - margin - s->D) : QPoint();
 }
 
+bool BottomRightInfoBarManager::growsUp() const
+{
+    return true;
+}
+
 QPoint BottomRightInfoBarManager::slideStartPos(InfoBar *infoBar) const
 {
     return slotOf(infoBar) ? QPoint(infoBar->parentWidget()->width(), pos(infoBar).y()) : QPoint();
@@ -402,6 +463,11 @@ QPoint BottomLeftInfoBarManager::pos(InfoBar *infoBar, const std::optional<QSize
     return s ? QPoint(margin, s->H - s->h - margin - s->D) : QPoint();
 }
 
+bool BottomLeftInfoBarManager::growsUp() const
+{
+    return true;
+}
+
 QPoint BottomLeftInfoBarManager::slideStartPos(InfoBar *infoBar) const
 {
     return slotOf(infoBar) ? QPoint(-infoBar->width(), pos(infoBar).y()) : QPoint();
@@ -411,6 +477,11 @@ QPoint BottomInfoBarManager::pos(InfoBar *infoBar, const std::optional<QSize> &p
 {
     const auto s = slotOf(infoBar, parentSize);
     return s ? QPoint(floorHalf(s->W - s->w), s->H - s->h - margin - s->D) : QPoint();
+}
+
+bool BottomInfoBarManager::growsUp() const
+{
+    return true;
 }
 
 QPoint BottomInfoBarManager::slideStartPos(InfoBar *infoBar) const

@@ -162,6 +162,14 @@ protected:
     QPropertyAnimation *createSlideAni(InfoBar *infoBar);
     void updateDropAni(QWidget *parent);
 
+    // Whether the stack grows upwards from the parent's foot (else downwards from its top).
+    virtual bool growsUp() const { return false; }
+    // How far the parent's stack moves from where it rests (up for a stack
+    // that grows upwards, else down) so that no bar lies over the control
+    // with the focus or the one the user pressed last; 0 where it has no
+    // room for that in the parent.
+    int clearShift(QWidget *parent, const std::optional<QSize> &parentSize = std::nullopt) const;
+
     // What the placements compute with, for a held bar: the parent's size (or
     // the one given), the bar's size and the heights plus spacing above it.
     struct Slot
@@ -215,6 +223,9 @@ class BottomRightInfoBarManager : public InfoBarManager
 public:
     QPoint pos(InfoBar *infoBar, const std::optional<QSize> &parentSize = std::nullopt) const override;
     QPoint slideStartPos(InfoBar *infoBar) const override;
+
+protected:
+    bool growsUp() const override;
 };
 
 class TopLeftInfoBarManager : public InfoBarManager
@@ -231,6 +242,9 @@ class BottomLeftInfoBarManager : public InfoBarManager
 public:
     QPoint pos(InfoBar *infoBar, const std::optional<QSize> &parentSize = std::nullopt) const override;
     QPoint slideStartPos(InfoBar *infoBar) const override;
+
+protected:
+    bool growsUp() const override;
 };
 
 class BottomInfoBarManager : public InfoBarManager
@@ -239,6 +253,9 @@ class BottomInfoBarManager : public InfoBarManager
 public:
     QPoint pos(InfoBar *infoBar, const std::optional<QSize> &parentSize = std::nullopt) const override;
     QPoint slideStartPos(InfoBar *infoBar) const override;
+
+protected:
+    bool growsUp() const override;
 };
 
 
