@@ -36,6 +36,8 @@
 #include "toolkit/components/widgets/spin_box.h"
 #include "toolkit/components/widgets/stacked_widget.h"
 #include "toolkit/components/widgets/tool_tip.h"
+#include "toolkit/components/settings/setting_card.h"
+#include "toolkit/components/widgets/switch_button.h"
 #include "toolkit/window/stacked_widget.h"
 #include "toolkit/x11_shot.h"
 
@@ -66,15 +68,21 @@ namespace {
 
 using testsupport::seenRect;
 
+// A row for each of the names, in each theme.
+void themedRows(const char *column, std::initializer_list<const char *> names)
+{
+    QTest::addColumn<QString>(column);
+    QTest::addColumn<bool>("dark");
+    for (const char *name : names) {
+        QTest::addRow("%s light", name) << QString::fromLatin1(name) << false;
+        QTest::addRow("%s dark", name) << QString::fromLatin1(name) << true;
+    }
+}
+
 // A row for each page of the window, in each theme.
 void pageRows()
 {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<bool>("dark");
-    for (const char *page : {"home", "task", "settings"}) {
-        QTest::addRow("%s light", page) << QString::fromLatin1(page) << false;
-        QTest::addRow("%s dark", page) << QString::fromLatin1(page) << true;
-    }
+    themedRows("page", {"home", "task", "settings"});
 }
 
 // The first parent that cuts the widget, described; empty for none.
@@ -150,6 +158,8 @@ private slots:
     void contentFitsView();
     void scrollBarBesideView_data();
     void scrollBarBesideView();
+    void pointerKeepsItsTarget_data();
+    void pointerKeepsItsTarget();
 
 private:
     // The finished list with names short, long and very long, Han too.
@@ -198,16 +208,11 @@ void ZoomedPages::cleanupTestCase()
 
 void ZoomedPages::pageIsUsable_data()
 {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<bool>("dark");
     // "home, unreadable": the basic card tells beside the stream choice why
     // the address's list cannot be read. "home, refused": beside Download,
     // why it cannot start; "home, failed": with no tray to tell it, a
     // failed download's bar over the page.
-    for (const char *page : {"home", "home, unreadable", "home, refused", "home, failed", "task", "settings"}) {
-        QTest::addRow("%s light", page) << QString::fromLatin1(page) << false;
-        QTest::addRow("%s dark", page) << QString::fromLatin1(page) << true;
-    }
+    themedRows("page", {"home", "home, unreadable", "home, refused", "home, failed", "task", "settings"});
 }
 
 void ZoomedPages::pageIsUsable()
@@ -951,6 +956,156 @@ void ZoomedPages::scrollBarBesideView()
     QTRY_VERIFY(bar->isVisible());
     check(QStringLiteral("smallest: "));
     opened(QStringLiteral("smallest"));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+}
+
+void ZoomedPages::pointerKeepsItsTarget_data()
+{
+    // Download pressed at the view's foot: its refusal comes in the band,
+    // and a second click there goes to nothing the bar brought.
+    // A switch of the settings clicked at the view's foot, and a bar comes.
+    // Download half in view, pressed on its seen half.
+    // A bar's close button double-clicked: what its going brings under the
+    // pointer (Download, below the view until then) takes no click.
+    themedRows("situation", {"bar after Download", "switch, then a bar", "half-seen Download", "double click on x"});
+}
+
+// What the user points at stays under the pointer: a bar that comes or goes
+// scrolls no page (a click gave the focus, no key), a press takes the
+// control it lands on, and what a change of layout brings under a still
+// pointer takes no click for a moment.
+void ZoomedPages::pointerKeepsItsTarget()
+{
+    QFETCH(QString, situation);
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+    const bool settings = situation.startsWith(QLatin1String("switch"));
+    ScrollArea *page = settings ? static_cast<ScrollArea *>(m_window->settingInterface)
+                                : static_cast<ScrollArea *>(m_window->homeInterface);
+    QVERIFY(showPage(page));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QWindow *handle = m_window->windowHandle();
+    const auto inWindow = [&](const QWidget *widget) {
+        return QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size());
+    };
+    // The pointer brought to the point from the title bar, as a hand moves it.
+    const auto pointAt = [&](const QPoint &at) {
+        QTest::mouseMove(handle, QPoint(m_window->width() / 2 + 60, 12));
+        QTest::mouseMove(handle, at);
+    };
+    QScrollBar *scroll = page->verticalScrollBar();
+    const auto restore = qScopeGuard([&] {
+        for (InfoBar *bar : m_window->findChildren<InfoBar *>())
+            bar->close();
+        QTest::mouseMove(handle, QPoint(m_window->width() / 2 + 60, 12));
+        scroll->setValue(0);
+    });
+    // Its foot `by` px above the view's (below it, when negative).
+    const auto scrollTo = [&](const QWidget *control, int by) {
+        const int top = control->mapTo(page->widget(), QPoint(0, 0)).y();
+        scroll->setValue(top + control->height() + by - page->viewport()->height());
+        return scroll->value() == top + control->height() + by - page->viewport()->height();
+    };
+    const QString shot = QStringLiteral("pointer_") + QString(situation).replace(QLatin1Char(' '), QLatin1Char('_'));
+    QStringList faults;
+
+    if (settings) {
+        SwitchButton *toggle = m_window->settingInterface->autoResetLinkCard->switchButton;
+        if (!scrollTo(toggle, 2))
+            QSKIP("The page shows the switch above its foot at this zoom");
+        const bool was = toggle->isChecked();
+        const auto back = qScopeGuard([&] {
+            if (toggle->isChecked() != was)
+                toggle->setChecked(was);
+        });
+        const QRect before = inWindow(toggle->indicator);
+        pointAt(before.center());
+        QTest::mouseClick(handle, Qt::LeftButton, {}, before.center());
+        QCOMPARE(toggle->isChecked(), !was);
+        const int value = scroll->value();
+        showOpenFailure(OpenResult::NoOpener, QStringLiteral("Open failed"), m_program->filePath(QStringLiteral("videos")),
+                        QString(), page, Qt::Vertical);
+        QVERIFY(page->infoBarArea()->height() > 0);
+        if (scroll->value() != value || inWindow(toggle->indicator) != before)
+            faults << QStringLiteral("the switch moved from %1 to %2 as the bar came")
+                          .arg(QDebug::toString(before), QDebug::toString(inWindow(toggle->indicator)));
+        QVERIFY(stillImage(m_window.get()).save(shotPath(shot, QStringLiteral("after"), dark)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+        return;
+    }
+
+    // A download the page can take, with no program to run it: Download tells so in a bar.
+    HomeInterface *home = m_window->homeInterface;
+    BasicConfigCard *basic = home->basicSettingCard;
+    const QString playlist = m_program->filePath(QStringLiteral("pointer.m3u8"));
+    QVERIFY(testsupport::writeFile(playlist, "#EXTM3U\n#EXT-X-ENDLIST\n"));
+    const QString downloader = cfg().get(cfg().z3i8zePath).toString();
+    cfg().set(cfg().z3i8zePath, m_program->filePath(QStringLiteral("no/N_z3i8ZE-RE")), false);
+    const auto unset = qScopeGuard([&] {
+        cfg().set(cfg().z3i8zePath, downloader, false);
+        home->setDownloadLink(QString());
+        basic->fileNameLineEdit->clear();
+    });
+    home->setDownloadLink(playlist);
+    basic->fileNameLineEdit->setText(QStringLiteral("Episode 12"));
+    QPushButton *download = basic->downloadButton;
+    QTRY_VERIFY(download->isEnabled());
+    // Its stream list read: the card has its rows.
+    QTRY_VERIFY_WITH_TIMEOUT(basic->streamInfoNotice->isVisibleTo(home), 20000);
+    QSignalSpy downloads(download, &QAbstractButton::clicked);
+    QSignalSpy toSettings(signalBus(), &SignalBus::switchToDownloaderSettingSig);
+
+    if (situation == "bar after Download" || situation == "half-seen Download") {
+        const bool half = situation.startsWith(QLatin1String("half"));
+        if (!scrollTo(download, half ? -download->height() / 2 : 2))
+            QSKIP("The page shows Download above its foot at this zoom");
+        const QRect before = inWindow(download);
+        const QRect seen = before.intersected(inWindow(page->viewport()));
+        const QPoint at = seen.center();
+        pointAt(at);
+        const int value = scroll->value();
+        QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+        if (downloads.count() != 1)
+            faults << QStringLiteral("the press on Download took %1 clicks").arg(downloads.count());
+        QTRY_VERIFY(page->infoBarArea()->height() > 0);
+        if (scroll->value() != value || inWindow(download) != before)
+            faults << QStringLiteral("the page scrolled %1 px as the bar came").arg(scroll->value() - value);
+        if (!half) {
+            // At once the second click of a double one: what the band brought there takes none.
+            QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+            QWidget *under = m_window->childAt(at);
+            if (toSettings.count() != 0)
+                faults << QStringLiteral("the second click opened the settings");
+            if (under != download && downloads.count() != 1)
+                faults << QStringLiteral("the second click reached ") + describe(under);
+        }
+        QVERIFY(stillImage(m_window.get()).save(shotPath(shot, QStringLiteral("after"), dark)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+        return;
+    }
+
+    // A bar in the band, Download below the view, where the bar's close
+    // button will be once the bar has gone.
+    InfoBar *bar = showOpenFailure(OpenResult::NoOpener, QStringLiteral("Open failed"),
+                                   m_program->filePath(QStringLiteral("videos")), QString(), page, Qt::Vertical);
+    QVERIFY(bar);
+    QTRY_VERIFY(page->infoBarArea()->shownBars().value(0) == bar);
+    const QPoint close = inWindow(bar->closeButton).center();
+    const int centre = download->mapTo(page->widget(), QPoint(0, download->height() / 2)).y();
+    scroll->setValue(centre + page->viewport()->mapTo(m_window.get(), QPoint(0, 0)).y() - close.y());
+    QVERIFY2(!inWindow(page->viewport()).intersects(inWindow(download)), "Download is in sight");
+    const QRect below = inWindow(download).translated(0, 0);
+    QVERIFY2(below.contains(close), qPrintable(QDebug::toString(below) + QDebug::toString(close)));
+    pointAt(close);
+    QTest::mouseDClick(handle, Qt::LeftButton, {}, close);
+    QTRY_VERIFY(page->infoBarArea()->height() == 0);
+    if (inWindow(download) != below)
+        faults << QStringLiteral("Download moved from %1 to %2 as the bar went")
+                      .arg(QDebug::toString(below), QDebug::toString(inWindow(download)));
+    if (downloads.count() != 0)
+        faults << QStringLiteral("the double click on the close button pressed Download");
+    QVERIFY(stillImage(m_window.get()).save(shotPath(shot, QStringLiteral("after"), dark)));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 
