@@ -11,11 +11,10 @@ namespace cadmora {
 
 // Keeps the window's own lasting bars (what is told over every page: the
 // database's lock, failures without a tray) in the bar area of the page on
-// show, oldest first among that page's unpinned bars (a pinned one stands
-// first): they go along from page to page,
-// at the page's foot below what it scrolls, never over it. The
-// bars are made on `pages` with no place of their own
-// (InfoBarPosition::NONE) and a negative duration.
+// show: they go along from page to page, at the page's foot below what it
+// scrolls, never over it, each waiting its turn among that page's bars (a
+// pinned one is the one on show). The bars are made on `pages` with no
+// place of their own (InfoBarPosition::NONE) and a negative duration.
 class PageTopBars : public QObject
 {
     Q_OBJECT

@@ -750,19 +750,24 @@ private slots:
         QTRY_COMPARE(bar->geometry().right() + 1, barRight(m_window->taskInterface));
         QTRY_COMPARE(bar->y(), bandTop(m_window->taskInterface));
 
-        // A refusal meanwhile stands below it.
+        // A refusal meanwhile waits behind it, counted on the band's line;
+        // the lock's bar stays on show while it lasts.
         emit m3u8Service()->taskNotStored(taskNamed("refused"), QStringLiteral("database or disk is full"));
+        lumetta::InfoBarArea *band = m_window->taskInterface->infoBarArea();
         InfoBar *refusal = nullptr;
         for (InfoBar *each : m_window->findChildren<InfoBar *>()) {
-            if (!each->isHidden() && each->title == QCoreApplication::translate("MainWindow", "Task not saved"))
+            if (band->holds(each) && each->title == QCoreApplication::translate("MainWindow", "Task not saved"))
                 refusal = each;
         }
         QVERIFY(refusal);
-        QTRY_COMPARE(refusal->y(), bar->geometry().bottom() + 1 + lumetta::InfoBarArea::SPACING);
+        QCOMPARE(band->shownBar(), bar);
+        QVERIFY(refusal->isHidden());
+        QCOMPARE(band->foldButton()->text(), QStringLiteral("1 more: 1 failure"));
 
         QPointer<InfoBar> guard(bar);
         emit m_window->databaseThread->storeLockEnded();
         QTRY_VERIFY(!guard);
+        QCOMPARE(band->shownBar(), refusal);
         QTRY_COMPARE(refusal->y(), bandTop(m_window->taskInterface));
         refusal->close();
         QTRY_VERIFY(shown().isEmpty());

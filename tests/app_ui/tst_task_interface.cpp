@@ -47,11 +47,13 @@ namespace {
 
 const QString kStandin = QStringLiteral(CADMORA_STANDIN_DOWNLOADER);
 
+// The bars told on the parent: in sight, or waiting in its band behind the one on show.
 QList<InfoBar *> barsOf(QWidget *parent)
 {
+    const lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(parent);
     QList<InfoBar *> bars;
     for (InfoBar *bar : parent->findChildren<InfoBar *>(Qt::FindDirectChildrenOnly)) {
-        if (bar->isVisible())
+        if (bar->isVisible() || (band && band->holds(bar)))
             bars << bar;
     }
     return bars;

@@ -21,6 +21,8 @@
 #include "toolkit/x11_shot.h"
 
 #include <QtTest>
+#include <QPropertyAnimation>
+#include <QScrollBar>
 
 #include <QDir>
 #include <QFile>
@@ -57,6 +59,16 @@ Page *hostedPage(QWidget &window, bool dark)
     return QTest::qWaitForWindowExposed(&window) ? page : nullptr;
 }
 
+// The address of a stream whose list the server is slow to give: Download
+// waits for it (the probe) before it starts.
+QString slowStream(testsupport::HttpTestServer &server, int delay)
+{
+    const QString path = QStringLiteral("/slow/index.m3u8");
+    server.setBody(path, "#EXTM3U\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
+    server.setDelay(path, delay);
+    return server.url(path).toString();
+}
+
 } // namespace
 
 class tst_X11HomeRefusals : public QObject
@@ -76,6 +88,8 @@ private slots:
     void downloaderChoice();
     void startingNotice_data() { shot::themeRows(); }
     void startingNotice();
+    void toastsClearOfDownload_data() { shot::themeRows(); }
+    void toastsClearOfDownload();
 
 private:
     QString shotPath(const QString &name) const
@@ -84,8 +98,7 @@ private:
     }
     // The bar whole on the page and its text whole in it.
     static void checkBar(const InfoBar *bar, const QWidget *page);
-    // The one lasting refusal in the page's bar area, brought on show from
-    // the fold where the band has no room for it (a large zoom).
+    // The one lasting refusal in the page's bar area, on show.
     static InfoBar *bandBar(const QWidget *page);
     // Whether a point of the bar's own background is on the screen by now.
     static bool reachedTheScreen(const InfoBar *bar);
@@ -107,14 +120,23 @@ void tst_X11HomeRefusals::checkBar(const InfoBar *bar, const QWidget *page)
 {
     QVERIFY(bar);
     QVERIFY2(bar->x() >= 0 && bar->geometry().right() < page->width(), qPrintable(bar->content));
-    // Within the page, or, taller than its band's share, seen in the band as it scrolls.
-    const lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(page);
-    const bool scrolls = band && band->holds(bar) && band->scrollMaximum() > 0;
-    QVERIFY(bar->y() >= 0 && (bar->geometry().bottom() < page->height() || scrolls));
+    // Whole within the page.
+    QVERIFY(bar->y() >= 0 && bar->geometry().bottom() < page->height());
     const QLabel *content = bar->contentLabel;
-    // Wrapped by the bar to its width: the same words.
+    // Wrapped by the bar to its width: the same words; cut short in its
+    // band, the first of them, and the whole behind "Details".
     const QRegularExpression blanks(QStringLiteral("\\s+"));
-    QCOMPARE(QString(content->text()).remove(blanks), QString(bar->content).remove(blanks));
+    const QString shown = QString(content->text()).remove(blanks);
+    if (shown.endsWith(QChar(0x2026))) {
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY2(QString(bar->content).remove(blanks).startsWith(shown.chopped(1)), qPrintable(content->text()));
+        const lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(page);
+        const auto *details = page->findChild<QAbstractButton *>(QStringLiteral("infoBarAreaDetailsButton"),
+                                                                 Qt::FindDirectChildrenOnly);
+        QVERIFY(band && band->shownBars().value(0) == bar && details && details->isVisible());
+    } else {
+        QCOMPARE(shown, QString(bar->content).remove(blanks));
+    }
     QVERIFY(content->height() >= content->heightForWidth(content->width()));
     for (const PushButton *button : bar->findChildren<PushButton *>()) {
         QVERIFY(QRect(QPoint(), bar->size()).contains(button->geometry()));
@@ -130,10 +152,8 @@ InfoBar *tst_X11HomeRefusals::bandBar(const QWidget *page)
     InfoBar *bar = band->bars().first();
     if (!band->shownBars().contains(bar))
         band->foldButton()->click();
-    // Whole in the band, or taller than its share and seen from its top, the band scrolling.
-    const bool whole = band->geometry().contains(bar->geometry());
-    const bool scrolls = band->scrollMaximum() > 0 && bar->y() == band->barsRect().top();
-    if (!band->shownBars().contains(bar) || !(whole || scrolls))
+    // Whole in the band.
+    if (!band->shownBars().contains(bar) || !band->geometry().contains(bar->geometry()))
         return nullptr;
     return bar;
 }
@@ -201,7 +221,11 @@ void tst_X11HomeRefusals::homeBars()
     if (situation == "clash") {
         QTRY_COMPARE(hometest::bars(*home).size(), 1);
         bar = hometest::bars(*home).first();
-        QTRY_COMPARE(bar->y(), home->height() - bar->height() - lumetta::InfoBarManager::MARGIN);
+        // At the foot, or just above Download where it would lie over it there.
+        const QRect download(card->downloadButton->mapTo(home, QPoint(0, 0)), card->downloadButton->size());
+        const int foot = home->height() - bar->height() - lumetta::InfoBarManager::MARGIN;
+        const bool over = QRect(bar->x(), foot, bar->width(), bar->height()).intersects(download);
+        QTRY_COMPARE(bar->y(), over ? download.top() - lumetta::InfoBarManager::SPACING - bar->height() : foot);
     } else {
         bar = bandBar(home);
     }
@@ -211,7 +235,8 @@ void tst_X11HomeRefusals::homeBars()
         QCOMPARE(bar->title, QStringLiteral("Lines skipped in episodes.txt"));
         // Whole in the band, every line of it in sight.
         const lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(home);
-        QCOMPARE(band->scrollMaximum(), 0);
+        QCOMPARE(band->shownBar(), bar);
+        QVERIFY(!bar->isContentCut());
         QVERIFY(band->geometry().contains(bar->geometry()));
         // The passing notice of the press is gone before the shot: the lines stay told.
         QTRY_VERIFY_WITH_TIMEOUT(hometest::bars(*home) == QList<InfoBar *>{bar}, kTaskCreatedBarDuration + 5000);
@@ -268,7 +293,8 @@ void tst_X11HomeRefusals::downloaderChoice()
     // Every line of it in sight: its title, its text and its close button
     // within the part of the band that is seen.
     const lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(page);
-    QCOMPARE(band->scrollValue(), 0);
+    QCOMPARE(band->shownBar(), bar);
+    QVERIFY(!bar->isContentCut());
     for (const QWidget *part : {static_cast<const QWidget *>(bar->titleLabel),
                                 static_cast<const QWidget *>(bar->contentLabel),
                                 static_cast<const QWidget *>(bar->closeButton)}) {
@@ -292,9 +318,7 @@ void tst_X11HomeRefusals::startingNotice()
     QFETCH(bool, dark);
     testsupport::HttpTestServer server;
     QVERIFY(server.start());
-    const QString path = QStringLiteral("/slow/index.m3u8");
-    server.setBody(path, "#EXTM3U\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
-    server.setDelay(path, 2500);
+    const QString url = slowStream(server, 2500);
     // The stand-in does not go to the server.
     qputenv("STANDIN_SCENARIO", "fail");
     const auto restore = qScopeGuard([] { qunsetenv("STANDIN_SCENARIO"); });
@@ -302,7 +326,7 @@ void tst_X11HomeRefusals::startingNotice()
     auto *home = hostedPage<HomeInterface>(window, dark);
     QVERIFY(home);
     BasicConfigCard *card = home->basicSettingCard;
-    home->setDownloadLink(server.url(path).toString());
+    home->setDownloadLink(url);
     card->fileNameLineEdit->setText(QStringLiteral("Episode 12"));
 
     const QPoint button = card->downloadButton->mapToGlobal(QPoint());
@@ -323,6 +347,62 @@ void tst_X11HomeRefusals::startingNotice()
     });
     QTest::mouseClick(card->downloadButton, Qt::LeftButton);
     QVERIFY(shot);
+    QTRY_COMPARE(m3u8Service()->processMap().size(), 0);
+}
+
+// Download pressed at the view's foot, where the page's notes of a moment
+// float: "Starting the download" and then "Task created" stand clear of it.
+void tst_X11HomeRefusals::toastsClearOfDownload()
+{
+    QFETCH(bool, dark);
+    testsupport::HttpTestServer server;
+    QVERIFY(server.start());
+    const QString url = slowStream(server, 1500);
+    QWidget window;
+    auto *home = hostedPage<HomeInterface>(window, dark);
+    QVERIFY(home);
+    BasicConfigCard *card = home->basicSettingCard;
+    home->setDownloadLink(url);
+    card->fileNameLineEdit->setText(QStringLiteral("Episode 12"));
+    QPushButton *download = card->downloadButton;
+    // Its foot a little above the view's, as far as the page scrolls.
+    const int top = download->mapTo(home->widget(), QPoint(0, 0)).y();
+    home->verticalScrollBar()->setValue(top + download->height() + 4 - home->viewport()->height());
+    const auto onPage = [&](const QWidget *widget) { return QRect(widget->mapTo(home, QPoint(0, 0)), widget->size()); };
+
+    QStringList faults;
+    const auto check = [&](const QString &title) {
+        for (InfoBar *bar : hometest::bars(*home)) {
+            if (bar->title != title)
+                continue;
+            // At the end of its slide.
+            auto *slide = bar->property("slideAni").value<QPropertyAnimation *>();
+            QTest::qWaitFor([&] { return !slide || slide->state() == QAbstractAnimation::Stopped; });
+            if (onPage(bar).intersects(onPage(download)))
+                faults << QStringLiteral("\"%1\" at %2 lies over Download at %3")
+                              .arg(title, QDebug::toString(onPage(bar)), QDebug::toString(onPage(download)));
+            if (!home->rect().contains(onPage(bar)))
+                faults << QStringLiteral("\"%1\" leaves the page").arg(title);
+            return true;
+        }
+        return false;
+    };
+    bool starting = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, home, [&] {
+        if (!starting && check(QStringLiteral("Starting the download"))) {
+            starting = true;
+            shot::grabSaved(&window, shotPath("toast_home_starting"), dark);
+        }
+    });
+    poll.start();
+    QTest::mouseClick(download, Qt::LeftButton);
+    poll.stop();
+    QVERIFY(starting);
+    QTRY_VERIFY(check(QStringLiteral("Task created")));
+    QVERIFY(!shot::grabSaved(&window, shotPath("toast_home_created"), dark).isNull());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
     QTRY_COMPARE(m3u8Service()->processMap().size(), 0);
 }
 

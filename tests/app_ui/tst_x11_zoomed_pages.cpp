@@ -37,6 +37,8 @@
 #include "toolkit/components/widgets/switch_button.h"
 #include "toolkit/components/widgets/stacked_widget.h"
 #include "toolkit/components/widgets/tool_tip.h"
+#include "toolkit/components/settings/setting_card.h"
+#include "toolkit/components/widgets/switch_button.h"
 #include "toolkit/window/stacked_widget.h"
 #include "toolkit/x11_shot.h"
 
@@ -67,15 +69,21 @@ namespace {
 
 using testsupport::seenRect;
 
+// A row for each of the names, in each theme.
+void themedRows(const char *column, std::initializer_list<const char *> names)
+{
+    QTest::addColumn<QString>(column);
+    QTest::addColumn<bool>("dark");
+    for (const char *name : names) {
+        QTest::addRow("%s light", name) << QString::fromLatin1(name) << false;
+        QTest::addRow("%s dark", name) << QString::fromLatin1(name) << true;
+    }
+}
+
 // A row for each page of the window, in each theme.
 void pageRows()
 {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<bool>("dark");
-    for (const char *page : {"home", "task", "settings"}) {
-        QTest::addRow("%s light", page) << QString::fromLatin1(page) << false;
-        QTest::addRow("%s dark", page) << QString::fromLatin1(page) << true;
-    }
+    themedRows("page", {"home", "task", "settings"});
 }
 
 // The first parent that cuts the widget, described; empty for none.
@@ -97,6 +105,20 @@ QStringList titles(const QList<InfoBar *> &bars)
     for (const InfoBar *bar : bars)
         found << bar->title;
     return found;
+}
+
+// The band's "Details", shown while the bar on show is cut short (none in
+// a band that cuts no bar: hidden, then).
+const QWidget *detailsOf(const lumetta::InfoBarArea *area)
+{
+    return area->host()->findChild<QAbstractButton *>(QStringLiteral("infoBarAreaDetailsButton"),
+                                                      Qt::FindDirectChildrenOnly);
+}
+
+// Whether the bar shows only the start of its text.
+bool isCut(const InfoBar *bar)
+{
+    return bar->contentLabel->text().endsWith(QChar(0x2026));
 }
 
 bool isInBar(const QWidget *widget)
@@ -141,6 +163,8 @@ private slots:
     void themeChangeKeepsPlace();
     void stepFlyoutClearOfBars_data();
     void stepFlyoutClearOfBars();
+    void pointerKeepsItsTarget_data();
+    void pointerKeepsItsTarget();
 
 private:
     // The finished list with names short, long and very long, Han too.
@@ -189,16 +213,11 @@ void ZoomedPages::cleanupTestCase()
 
 void ZoomedPages::pageIsUsable_data()
 {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<bool>("dark");
     // "home, unreadable": the basic card tells beside the stream choice why
     // the address's list cannot be read. "home, refused": beside Download,
     // why it cannot start; "home, failed": with no tray to tell it, a
     // failed download's bar over the page.
-    for (const char *page : {"home", "home, unreadable", "home, refused", "home, failed", "task", "settings"}) {
-        QTest::addRow("%s light", page) << QString::fromLatin1(page) << false;
-        QTest::addRow("%s dark", page) << QString::fromLatin1(page) << true;
-    }
+    themedRows("page", {"home", "home, unreadable", "home, refused", "home, failed", "task", "settings"});
 }
 
 void ZoomedPages::pageIsUsable()
@@ -369,14 +388,17 @@ void ZoomedPages::barsClearOfFocus_data()
 
 // With three lasting bars at once (a download that failed where no tray can
 // tell it, the database's lock over every page, and "Show in folder" failing
-// four times, told in one bar), every page keeps them in its bar area: no
-// bar lies over another, over the page's title or over what the page
-// scrolls, the area takes at most its share of the page, and what does not
-// fit folds into one line whose button brings each bar in turn. Tab brings
+// four times, told in one bar), every page keeps them in its bar area: one
+// bar on show, the lock's while it lasts, whole and unscrolled, its text cut
+// short behind "Details" where the share has no room for it; the others wait
+// behind one line that counts them by kind and brings each, whole, in turn.
+// Nothing lies over another part, over the page's title or over what the
+// page scrolls, and the band takes at most its share of the page. Tab brings
 // every stop of the page, the bars' buttons among them, wholly into sight,
-// clear of the bars and of the overlay scroll bars; the wheel over a bar
-// scrolls the page. Nothing here waits on the network or on a clock: what
-// the case starts is in place when it looks.
+// clear of the bars and of the overlay scroll bars, the band's line after
+// the bar it stands below; the wheel over a bar scrolls the page. Once the
+// lock has gone, the newest bar shows. Nothing here waits on the network or
+// on a clock: what the case starts is in place when it looks.
 void ZoomedPages::barsClearOfFocus()
 {
     QFETCH(QString, page);
@@ -418,6 +440,7 @@ void ZoomedPages::barsClearOfFocus()
     });
     lumetta::InfoBarArea *area = shown->infoBarArea();
     QVERIFY(area);
+    const QWidget *detailsButton = detailsOf(area);
     // All three are held at once, in place, with no turn of the event loop.
     QStringList faults;
     if (bars().size() != 3)
@@ -425,29 +448,42 @@ void ZoomedPages::barsClearOfFocus()
     const auto inWindow = [&](const QWidget *widget) {
         return QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size());
     };
-    // What the area shows now: its bars and its fold line clear of one
-    // another, of the header and of the view, within its share; a bar taller
-    // than the band is seen only inside the band, which scrolls.
-    const auto checkArea = [&](const QString &when) {
+    // What the area shows now: one bar, whole, its text whole or cut behind
+    // "Details"; the line below it counting the others; none of them over
+    // another, over the header or over the view; within its share.
+    const auto checkArea = [&](const QString &when, const QString &expected) {
         QList<const QWidget *> parts;
         for (const InfoBar *bar : area->shownBars())
             parts << bar;
-        if (area->foldButton()->isVisible())
-            parts << area->foldButton();
-        const QRect inBand(shown->mapTo(m_window.get(), area->barsRect().topLeft()), area->barsRect().size());
+        if (parts.size() != 1) {
+            faults << when + QStringLiteral("%1 bars on show").arg(parts.size());
+            return;
+        }
+        const InfoBar *bar = area->shownBars().value(0);
+        if (!expected.isEmpty() && bar->title != expected)
+            faults << when + QStringLiteral("\"%1\" is on show, not \"%2\"").arg(bar->title, expected);
+        for (const InfoBar *other : bars()) {
+            if (other != bar && other->isVisible())
+                faults << when + QStringLiteral("\"%1\" is seen behind the line").arg(other->title);
+        }
+        for (const QWidget *button : {static_cast<const QWidget *>(detailsButton),
+                                      static_cast<const QWidget *>(area->foldButton())}) {
+            if (button && button->isVisible())
+                parts << button;
+        }
         for (int i = 0; i < parts.size(); ++i) {
-            QRect part = seenRect(parts.at(i));
-            // Scrolled wholly past, a bar keeps a single pixel of its corner.
-            if (part.width() * part.height() <= 1)
-                continue;
-            if (parts.at(i) == area->foldButton() ? part != inWindow(parts.at(i)) : !inBand.contains(part))
+            const QRect part = seenRect(parts.at(i));
+            if (part != inWindow(parts.at(i)))
                 faults << when + describe(parts.at(i)) + QStringLiteral(" is cut at ") + QDebug::toString(part);
-            if (parts.at(i) == area->shownBars().value(0) && area->scrollValue() == 0
-                && inWindow(parts.at(i)).height() <= inBand.height() && part != inWindow(parts.at(i)))
-                faults << when + QStringLiteral("the bar on top is not whole");
             for (int j = i + 1; j < parts.size(); ++j) {
-                if (part.intersects(seenRect(parts.at(j))))
+                // The line may stand in the bar, beside its buttons, over none of them.
+                const QRect other = seenRect(parts.at(j));
+                if (parts.at(i) == bar && part.contains(other)) {
+                    for (const QWidget *inBar : testsupport::coveredParts(bar, parts.at(j)))
+                        faults << when + describe(parts.at(j)) + QStringLiteral(" lies over ") + describe(inBar);
+                } else if (part.intersects(other)) {
                     faults << when + describe(parts.at(i)) + QStringLiteral(" lies over ") + describe(parts.at(j));
+                }
             }
             for (const QWidget *title : std::as_const(header)) {
                 if (part.intersects(inWindow(title)))
@@ -456,21 +492,79 @@ void ZoomedPages::barsClearOfFocus()
             if (part.intersects(inWindow(shown->viewport())))
                 faults << when + describe(parts.at(i)) + QStringLiteral(" lies over the page's view");
         }
-        if (area->height() > area->maximumHeight())
+        // Every line of its text whole in its label.
+        const QLabel *content = bar->contentLabel;
+        if (content->height() < content->heightForWidth(content->width())
+            || content->width() < content->minimumSizeHint().width())
+            faults << when + QStringLiteral("the text of \"%1\" is cut by its label").arg(bar->title);
+        if (isCut(bar) != (detailsButton && detailsButton->isVisible()))
+            faults << when + QStringLiteral("\"%1\" cut: %2, Details shown: %3")
+                                 .arg(bar->title)
+                                 .arg(isCut(bar))
+                                 .arg((detailsButton && detailsButton->isVisible()));
+        // Within its share, unless cut to the first line of its text, which shows whatever room it takes.
+        const bool least = isCut(bar) && !bar->contentLabel->text().contains(QLatin1Char('\n'));
+        if (area->height() > area->maximumHeight() && !least)
             faults << when + QStringLiteral("the bar area takes %1 of %2 px").arg(area->height()).arg(shown->height());
-        if (area->shownBars().size() + area->foldedCount() != bars().size())
-            faults << when + QStringLiteral("a bar is neither shown nor folded");
-        // The database's lock is never folded behind another bar.
-        if (!titles(area->shownBars()).contains(StoreLockBar::title()))
-            faults << when + QStringLiteral("the lock's bar is folded");
+        if (area->foldedCount() != bars().size() - 1)
+            faults << when + QStringLiteral("%1 bars folded of %2").arg(area->foldedCount()).arg(bars().size());
+        const QString line = area->foldButton()->text();
+        if (!area->foldButton()->isVisible() || !line.contains(QString::number(bars().size() - 1)))
+            faults << when + QStringLiteral("the line says \"%1\" for %2 waiting").arg(line).arg(bars().size() - 1);
     };
-    checkArea(QString());
+    // "Details" of a cut bar opens its whole text over the window, whole,
+    // with a way to copy it; closed, the band is as it was.
+    int detailsSeen = 0;
+    const auto checkDetails = [&](const QString &when) {
+        if (!detailsButton || !detailsButton->isVisible())
+            return;
+        const InfoBar *bar = area->shownBars().value(0);
+        const_cast<QAbstractButton *>(qobject_cast<const QAbstractButton *>(detailsButton))->click();
+        auto *box = m_window->findChild<MessageBox *>(QStringLiteral("infoBarDetails"));
+        if (!box) {
+            faults << when + QStringLiteral("Details opened nothing");
+            return;
+        }
+        QTRY_VERIFY(box->isVisible());
+        const auto frameOf = [&] { return QRect(box->widget->mapTo(m_window.get(), QPoint()), box->widget->size()); };
+        // Laid out over the window once shown.
+        QTest::qWaitFor([&] { return m_window->rect().contains(frameOf()); }, 2000);
+        const QRect frame = frameOf();
+        if (!m_window->rect().contains(frame))
+            faults << when + QStringLiteral("the details leave the window: ") + QDebug::toString(frame);
+        if (box->content != bar->content)
+            faults << when + QStringLiteral("the details tell \"%1\"").arg(box->content);
+        QList<const QWidget *> leaves;
+        collectLeaves(box->widget, &leaves);
+        for (const QWidget *leaf : leaves) {
+            const QString why = unreachable(leaf, box->widget);
+            if (!why.isEmpty())
+                faults << when + describe(leaf) + QStringLiteral(": ") + why;
+        }
+        if (detailsSeen++ == 0)
+            QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("details"), dark)));
+        QPointer<MessageBox> guard(box);
+        box->cancelButton->click();
+        QTRY_VERIFY(!guard || !guard->isVisible());
+    };
+    checkArea(QString(), StoreLockBar::title());
+    checkDetails(QString());
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("top"), dark)));
 
     // Every stop of the page by Tab, in sight and clear of the bars and of
-    // the overlay scroll bars; the bars' own buttons among them.
-    QSet<QWidget *> reached;
-    int barStops = 0;
+    // the overlay scroll bars; the bar's own buttons among them, and the
+    // band's line after them and after the page's content.
+    QList<QWidget *> reached;
+    // A stop is a control and, in a list whose cards are used again for
+    // other rows, the task its card shows.
+    QList<QPair<QWidget *, QString>> stops;
+    const auto stopOf = [](QWidget *focus) {
+        for (QWidget *part = focus; part; part = part->parentWidget()) {
+            if (const auto *card = qobject_cast<const TaskCardBase *>(part))
+                return qMakePair(focus, card->task ? card->task->fileName : QString());
+        }
+        return qMakePair(focus, QString());
+    };
     // From the window's first stop, whatever a row before left focused.
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
@@ -479,11 +573,11 @@ void ZoomedPages::barsClearOfFocus()
         QWidget *focus = QApplication::focusWidget();
         if (!focus || !shown->isAncestorOf(focus) || shown->viewport() == focus)
             continue;
-        if (reached.contains(focus))
+        if (stops.contains(stopOf(focus)))
             break;
+        stops << stopOf(focus);
         reached << focus;
-        const bool inBar = isInBar(focus) || focus == area->foldButton();
-        barStops += inBar ? 1 : 0;
+        const bool inBar = isInBar(focus) || focus == area->foldButton() || focus == detailsButton;
         // A list that takes the focus as a whole, a link as wide as its card.
         if (!inBar && (focus->height() > shown->viewport()->height() || focus->width() > shown->viewport()->width()))
             continue;
@@ -491,7 +585,10 @@ void ZoomedPages::barsClearOfFocus()
         if (seen != inWindow(focus))
             faults << describe(focus) + QStringLiteral(" is out of sight at ") + QDebug::toString(inWindow(focus));
         for (const InfoBar *bar : area->shownBars()) {
-            if (!bar->isAncestorOf(focus) && seenRect(bar).intersects(seen))
+            // The band's line may stand in the bar, over nothing of it.
+            const bool over = seenRect(bar).intersects(seen)
+                && (!seenRect(bar).contains(seen) || !testsupport::coveredParts(bar, focus).isEmpty());
+            if (!bar->isAncestorOf(focus) && over)
                 faults << QStringLiteral("%1 is under the bar \"%2\"").arg(describe(focus), bar->title);
         }
         for (const ScrollBar *bar : shown->findChildren<ScrollBar *>(Qt::FindDirectChildrenOnly)) {
@@ -499,45 +596,68 @@ void ZoomedPages::barsClearOfFocus()
                 faults << describe(focus) + QStringLiteral(" is under the scroll bar");
         }
     }
+    const qsizetype fold = reached.indexOf(area->foldButton());
+    const qsizetype details = reached.indexOf(detailsButton);
+    qsizetype lastBarStop = -1;
+    for (qsizetype i = 0; i < reached.size(); ++i) {
+        if (isInBar(reached.at(i)))
+            lastBarStop = i;
+    }
     if (reached.size() < 3)
         faults << QStringLiteral("Tab reached only %1 controls of the page").arg(reached.size());
-    if (barStops == 0)
-        faults << QStringLiteral("Tab reached no control of the bars");
+    if (lastBarStop < 0) {
+        QStringList names;
+        for (QWidget *w : reached)
+            names << describe(w);
+        faults << QStringLiteral("Tab reached no control of the bar: ") + names.join(QStringLiteral(", "));
+    }
+    if (fold < 0)
+        faults << QStringLiteral("Tab did not reach the fold line");
+    else if (fold != reached.size() - 1)
+        faults << QStringLiteral("Tab reached the fold line at stop %1 of %2, before %3")
+                      .arg(fold + 1)
+                      .arg(reached.size())
+                      .arg(describe(reached.at(fold + 1)));
+    if ((detailsButton && detailsButton->isVisible()) && details != lastBarStop + 1)
+        faults << QStringLiteral("Tab reached Details at stop %1, the bar's last at %2").arg(details + 1).arg(lastBarStop + 1);
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("tab"), dark)));
 
-    // The fold line's button, pressed from the keyboard, brings every bar in turn.
-    QSet<InfoBar *> seenBars;
-    for (InfoBar *bar : area->shownBars())
-        seenBars << bar;
-    for (int turn = 0; turn < 4 && area->foldButton()->isVisible(); ++turn) {
+    // The fold line's button, pressed from the keyboard, brings every bar in
+    // turn, whole, and back to the first.
+    QSet<InfoBar *> seenBars{area->shownBars().value(0)};
+    for (int turn = 0; turn < 3; ++turn) {
         area->foldButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(area->foldButton(), Qt::Key_Space);
-        for (InfoBar *bar : area->shownBars())
-            seenBars << bar;
-        checkArea(QStringLiteral("folded on, turn %1: ").arg(turn + 1));
-        if (turn == 0)
-            QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("more"), dark)));
+        seenBars << area->shownBars().value(0);
+        checkArea(QStringLiteral("folded on, turn %1: ").arg(turn + 1), turn == 2 ? StoreLockBar::title() : QString());
+        checkDetails(QStringLiteral("folded on, turn %1: ").arg(turn + 1));
+        if (turn < 2)
+            QVERIFY(stillImage(m_window.get())
+                        .save(shotPath(QStringLiteral("bars_") + page,
+                                       QStringLiteral("more%1").arg(turn == 0 ? QString() : QString::number(turn + 1)),
+                                       dark)));
     }
     if (seenBars.size() != bars().size())
         faults << QStringLiteral("%1 of %2 bars were ever shown").arg(seenBars.size()).arg(bars().size());
 
-    // The wheel over a bar scrolls the band where it scrolls, else the page.
+    // The wheel over the bar scrolls the page.
     shown->verticalScrollBar()->setValue(0);
-    area->setScrollValue(0);
-    QWidget *first = area->shownBars().first();
+    QWidget *first = area->shownBars().value(0);
     QVERIFY(first->isVisible());
-    const QRect firstSeen = QRect(first->mapTo(shown, QPoint(0, 0)), first->size()).intersected(area->barsRect());
-    const QPoint over = first->mapFrom(shown, firstSeen.center());
+    const QPoint over = first->rect().center();
     QWheelEvent wheel(over, first->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     // As the window system's: only such a turn goes on to the parents (and
     // sendEvent would take that mark off).
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     qApp->notify(first, &wheel);
-    if (area->scrollMaximum() > 0)
-        QVERIFY2(area->scrollValue() > 0, "the wheel over a bar did not scroll the band");
-    else if (shown->verticalScrollBar()->maximum() > 0)
+    if (shown->verticalScrollBar()->maximum() > 0)
         QTRY_VERIFY2(shown->verticalScrollBar()->value() > 0, "the wheel over a bar did not scroll the page");
+
+    // The lock gone, the newest shows: the failure to open.
+    m_window->onStoreLockEnded();
+    checkArea(QStringLiteral("unlocked: "), QStringLiteral("Open failed"));
+    QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("unlocked"), dark)));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 
@@ -841,6 +961,156 @@ void ZoomedPages::scrollBarBesideView()
     QTRY_VERIFY(bar->isVisible());
     check(QStringLiteral("smallest: "));
     opened(QStringLiteral("smallest"));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+}
+
+void ZoomedPages::pointerKeepsItsTarget_data()
+{
+    // Download pressed at the view's foot: its refusal comes in the band,
+    // and a second click there goes to nothing the bar brought.
+    // A switch of the settings clicked at the view's foot, and a bar comes.
+    // Download half in view, pressed on its seen half.
+    // A bar's close button double-clicked: what its going brings under the
+    // pointer (Download, below the view until then) takes no click.
+    themedRows("situation", {"bar after Download", "switch, then a bar", "half-seen Download", "double click on x"});
+}
+
+// What the user points at stays under the pointer: a bar that comes or goes
+// scrolls no page (a click gave the focus, no key), a press takes the
+// control it lands on, and what a change of layout brings under a still
+// pointer takes no click for a moment.
+void ZoomedPages::pointerKeepsItsTarget()
+{
+    QFETCH(QString, situation);
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+    const bool settings = situation.startsWith(QLatin1String("switch"));
+    ScrollArea *page = settings ? static_cast<ScrollArea *>(m_window->settingInterface)
+                                : static_cast<ScrollArea *>(m_window->homeInterface);
+    QVERIFY(showPage(page));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QWindow *handle = m_window->windowHandle();
+    const auto inWindow = [&](const QWidget *widget) {
+        return QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size());
+    };
+    // The pointer brought to the point from the title bar, as a hand moves it.
+    const auto pointAt = [&](const QPoint &at) {
+        QTest::mouseMove(handle, QPoint(m_window->width() / 2 + 60, 12));
+        QTest::mouseMove(handle, at);
+    };
+    QScrollBar *scroll = page->verticalScrollBar();
+    const auto restore = qScopeGuard([&] {
+        for (InfoBar *bar : m_window->findChildren<InfoBar *>())
+            bar->close();
+        QTest::mouseMove(handle, QPoint(m_window->width() / 2 + 60, 12));
+        scroll->setValue(0);
+    });
+    // Its foot `by` px above the view's (below it, when negative).
+    const auto scrollTo = [&](const QWidget *control, int by) {
+        const int top = control->mapTo(page->widget(), QPoint(0, 0)).y();
+        scroll->setValue(top + control->height() + by - page->viewport()->height());
+        return scroll->value() == top + control->height() + by - page->viewport()->height();
+    };
+    const QString shot = QStringLiteral("pointer_") + QString(situation).replace(QLatin1Char(' '), QLatin1Char('_'));
+    QStringList faults;
+
+    if (settings) {
+        SwitchButton *toggle = m_window->settingInterface->autoResetLinkCard->switchButton;
+        if (!scrollTo(toggle, 2))
+            QSKIP("The page shows the switch above its foot at this zoom");
+        const bool was = toggle->isChecked();
+        const auto back = qScopeGuard([&] {
+            if (toggle->isChecked() != was)
+                toggle->setChecked(was);
+        });
+        const QRect before = inWindow(toggle->indicator);
+        pointAt(before.center());
+        QTest::mouseClick(handle, Qt::LeftButton, {}, before.center());
+        QCOMPARE(toggle->isChecked(), !was);
+        const int value = scroll->value();
+        showOpenFailure(OpenResult::NoOpener, QStringLiteral("Open failed"), m_program->filePath(QStringLiteral("videos")),
+                        QString(), page, Qt::Vertical);
+        QVERIFY(page->infoBarArea()->height() > 0);
+        if (scroll->value() != value || inWindow(toggle->indicator) != before)
+            faults << QStringLiteral("the switch moved from %1 to %2 as the bar came")
+                          .arg(QDebug::toString(before), QDebug::toString(inWindow(toggle->indicator)));
+        QVERIFY(stillImage(m_window.get()).save(shotPath(shot, QStringLiteral("after"), dark)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+        return;
+    }
+
+    // A download the page can take, with no program to run it: Download tells so in a bar.
+    HomeInterface *home = m_window->homeInterface;
+    BasicConfigCard *basic = home->basicSettingCard;
+    const QString playlist = m_program->filePath(QStringLiteral("pointer.m3u8"));
+    QVERIFY(testsupport::writeFile(playlist, "#EXTM3U\n#EXT-X-ENDLIST\n"));
+    const QString downloader = cfg().get(cfg().z3i8zePath).toString();
+    cfg().set(cfg().z3i8zePath, m_program->filePath(QStringLiteral("no/N_z3i8ZE-RE")), false);
+    const auto unset = qScopeGuard([&] {
+        cfg().set(cfg().z3i8zePath, downloader, false);
+        home->setDownloadLink(QString());
+        basic->fileNameLineEdit->clear();
+    });
+    home->setDownloadLink(playlist);
+    basic->fileNameLineEdit->setText(QStringLiteral("Episode 12"));
+    QPushButton *download = basic->downloadButton;
+    QTRY_VERIFY(download->isEnabled());
+    // Its stream list read: the card has its rows.
+    QTRY_VERIFY_WITH_TIMEOUT(basic->streamInfoNotice->isVisibleTo(home), 20000);
+    QSignalSpy downloads(download, &QAbstractButton::clicked);
+    QSignalSpy toSettings(signalBus(), &SignalBus::switchToDownloaderSettingSig);
+
+    if (situation == "bar after Download" || situation == "half-seen Download") {
+        const bool half = situation.startsWith(QLatin1String("half"));
+        if (!scrollTo(download, half ? -download->height() / 2 : 2))
+            QSKIP("The page shows Download above its foot at this zoom");
+        const QRect before = inWindow(download);
+        const QRect seen = before.intersected(inWindow(page->viewport()));
+        const QPoint at = seen.center();
+        pointAt(at);
+        const int value = scroll->value();
+        QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+        if (downloads.count() != 1)
+            faults << QStringLiteral("the press on Download took %1 clicks").arg(downloads.count());
+        QTRY_VERIFY(page->infoBarArea()->height() > 0);
+        if (scroll->value() != value || inWindow(download) != before)
+            faults << QStringLiteral("the page scrolled %1 px as the bar came").arg(scroll->value() - value);
+        if (!half) {
+            // At once the second click of a double one: what the band brought there takes none.
+            QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+            QWidget *under = m_window->childAt(at);
+            if (toSettings.count() != 0)
+                faults << QStringLiteral("the second click opened the settings");
+            if (under != download && downloads.count() != 1)
+                faults << QStringLiteral("the second click reached ") + describe(under);
+        }
+        QVERIFY(stillImage(m_window.get()).save(shotPath(shot, QStringLiteral("after"), dark)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+        return;
+    }
+
+    // A bar in the band, Download below the view, where the bar's close
+    // button will be once the bar has gone.
+    InfoBar *bar = showOpenFailure(OpenResult::NoOpener, QStringLiteral("Open failed"),
+                                   m_program->filePath(QStringLiteral("videos")), QString(), page, Qt::Vertical);
+    QVERIFY(bar);
+    QTRY_VERIFY(page->infoBarArea()->shownBars().value(0) == bar);
+    const QPoint close = inWindow(bar->closeButton).center();
+    const int centre = download->mapTo(page->widget(), QPoint(0, download->height() / 2)).y();
+    scroll->setValue(centre + page->viewport()->mapTo(m_window.get(), QPoint(0, 0)).y() - close.y());
+    QVERIFY2(!inWindow(page->viewport()).intersects(inWindow(download)), "Download is in sight");
+    const QRect below = inWindow(download).translated(0, 0);
+    QVERIFY2(below.contains(close), qPrintable(QDebug::toString(below) + QDebug::toString(close)));
+    pointAt(close);
+    QTest::mouseDClick(handle, Qt::LeftButton, {}, close);
+    QTRY_VERIFY(page->infoBarArea()->height() == 0);
+    if (inWindow(download) != below)
+        faults << QStringLiteral("Download moved from %1 to %2 as the bar went")
+                      .arg(QDebug::toString(below), QDebug::toString(inWindow(download)));
+    if (downloads.count() != 0)
+        faults << QStringLiteral("the double click on the close button pressed Download");
+    QVERIFY(stillImage(m_window.get()).save(shotPath(shot, QStringLiteral("after"), dark)));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 

@@ -4,6 +4,8 @@
 // held whole by its parents or in a scroll area that lets it be scrolled to,
 // and nothing lying over anything else; and the screen once it is still.
 
+#include "support/seen_rect.h"
+#include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 
 #include <QAbstractButton>
@@ -136,8 +138,19 @@ inline QStringList overlaps(const QWidget *widget)
     }
     for (int i = 0; i < children.size(); ++i) {
         for (int j = i + 1; j < children.size(); ++j) {
-            if (children.at(i)->geometry().intersects(children.at(j)->geometry()))
-                found.append(describe(children.at(i)) + QStringLiteral(" over ") + describe(children.at(j)));
+            const QWidget *a = children.at(i);
+            const QWidget *b = children.at(j);
+            if (!a->geometry().intersects(b->geometry()))
+                continue;
+            // A band's line stands in the bar on show, beside its texts and buttons.
+            const QWidget *bar = qobject_cast<const InfoBar *>(a) ? a : qobject_cast<const InfoBar *>(b) ? b : nullptr;
+            const QWidget *other = bar == a ? b : a;
+            if (bar && bar->geometry().contains(other->geometry())) {
+                for (const QWidget *part : testsupport::coveredParts(bar, other))
+                    found.append(describe(other) + QStringLiteral(" over ") + describe(part));
+                continue;
+            }
+            found.append(describe(a) + QStringLiteral(" over ") + describe(b));
         }
     }
     return found;

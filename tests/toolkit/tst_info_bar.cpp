@@ -6,8 +6,11 @@
 #include "toolkit/common/translator.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/components/widgets/info_bar_details.h"
+#include "toolkit/components/widgets/label.h"
 
 #include <QBoxLayout>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
@@ -98,8 +101,10 @@ private slots:
     void areaFolds();
     void areaFoldLineTranslated_data();
     void areaFoldLineTranslated();
-    void areaScrollsToFocus_data();
-    void areaScrollsToFocus();
+    void areaCutsLongText_data();
+    void areaCutsLongText();
+    void areaTabOrder_data();
+    void areaTabOrder();
     void areaKeepsFocus_data();
     void areaKeepsFocus();
     void areaTakesOnlyLastingBars();
@@ -744,44 +749,42 @@ QStringList titles(const QList<InfoBar *> &bars)
 void tst_InfoBar::areaFolds_data()
 {
     QTest::addColumn<int>("hostHeight");
-    // The first bar is the database's lock, which no other folds away.
+    // The first bar is the database's lock, which stays on show while it lasts.
     QTest::addColumn<bool>("pinned");
-    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("line");
     // The fold line's presses: what shows after each, and what the line says then.
-    QTest::addColumn<QList<QStringList>>("presses");
+    QTest::addColumn<QStringList>("presses");
     QTest::addColumn<QStringList>("lines");
-    using L = QList<QStringList>;
-    QTest::newRow("all fit") << 1200 << false << QStringList{"A", "B", "C"} << QString() << L{} << QStringList{};
-    // The newest is seen at once; the line names what comes next or, past
-    // the last, what comes back, and how many of each kind.
-    const QStringList turns{"2 more: 1 warning, 1 notice", "1 more: 1 notice", "2 earlier: 1 failure, 1 warning"};
-    QTest::newRow("one fits") << 400 << false << QStringList{"C"} << QStringLiteral("2 earlier: 1 failure, 1 warning")
-                              << L{{"A"}, {"B"}, {"C"}} << turns;
-    // Taller than its share, the bar on show is whole all the same: the band
-    // scrolls inside itself.
-    QTest::newRow("none fits") << 200 << false << QStringList{"C"} << QStringLiteral("2 earlier: 1 failure, 1 warning")
-                               << L{{"A"}, {"B"}, {"C"}} << turns;
-    // The lock stays whatever else comes; the others page below it.
-    QTest::newRow("pinned, one fits") << 700 << true << QStringList{"A", "C"} << QStringLiteral("1 earlier: 1 warning")
-                                      << L{{"A", "B"}, {"A", "C"}} << QStringList{"1 more: 1 notice", "1 earlier: 1 warning"};
-    QTest::newRow("pinned, none fits") << 200 << true << QStringList{"A"} << QStringLiteral("2 more: 1 warning, 1 notice")
-                                       << L{{"A", "C"}, {"A"}, {"A", "B"}}
-                                       << QStringList{"1 earlier: 1 warning", "2 more: 1 warning, 1 notice", "1 more: 1 notice"};
+    // A: a failure, B: a warning, C: a notice, in that order.
+    const QString notC = QStringLiteral("2 more: 1 failure, 1 warning");
+    const QString notB = QStringLiteral("2 more: 1 failure, 1 notice");
+    const QString notA = QStringLiteral("2 more: 1 warning, 1 notice");
+    // One at a time however much room there is: the newest, then the older
+    // ones in turn, and round again.
+    QTest::newRow("room for all") << 1200 << false << "C" << notC << QStringList{"B", "A", "C", "B"}
+                                  << QStringList{notB, notA, notC, notB};
+    QTest::newRow("room for one") << 400 << false << "C" << notC << QStringList{"B", "A", "C"}
+                                  << QStringList{notB, notA, notC};
+    // The lock stays on show whatever comes after it; the press pages on
+    // to the others, newest first.
+    QTest::newRow("pinned") << 1200 << true << "A" << notA << QStringList{"C", "B", "A"}
+                            << QStringList{notC, notB, notA};
+    QTest::newRow("pinned, room for one") << 400 << true << "A" << notA << QStringList{"C", "B", "A"}
+                                          << QStringList{notC, notB, notA};
 }
 
-// The band at the host's foot shows the bars that fit its share, pinned
-// ones first, the newest seen at once and at least one whole, scrolling
-// inside the band when taller than its share; what does not fit folds into
-// one line that names how many and of what kind and changes at each press.
-// A bar closed or replaced by its key frees its room for a folded one.
+// The band at the host's foot shows one bar, whole and unscrolled: a pinned
+// one while it lasts, else the newest. The others wait behind one line that
+// counts them all by kind and pages through them in turn. A bar closed or
+// replaced by its key makes room for the next.
 void tst_InfoBar::areaFolds()
 {
     QFETCH(int, hostHeight);
     QFETCH(bool, pinned);
-    QFETCH(QStringList, shown);
+    QFETCH(QString, shown);
     QFETCH(QString, line);
-    QFETCH(QList<QStringList>, presses);
+    QFETCH(QStringList, presses);
     QFETCH(QStringList, lines);
     QWidget host;
     host.resize(600, hostHeight);
@@ -799,52 +802,63 @@ void tst_InfoBar::areaFolds()
     QCOMPARE(heights.last().first().toInt(), area->height());
 
     QStringList faults;
-    const auto check = [&](const QStringList &expected, const QString &text, const QString &when) {
-        if (titles(area->shownBars()) != expected)
+    const auto check = [&](const QString &expected, const QString &text, const QString &when) {
+        if (titles(area->shownBars()) != QStringList{expected})
             faults << when + QStringLiteral("shown ") + titles(area->shownBars()).join(' ');
-        if (area->foldedCount() != 3 - expected.size())
+        if (area->foldedCount() != 2)
             faults << when + QStringLiteral("%1 folded").arg(area->foldedCount());
-        if (area->foldButton()->isVisible() != !text.isEmpty() || (!text.isEmpty() && area->foldButton()->text() != text))
+        for (InfoBar *bar : area->bars()) {
+            if (bar->isVisible() != (bar->title == expected))
+                faults << when + bar->title + QStringLiteral(" is visible: ") + QString::number(bar->isVisible());
+        }
+        if (!area->foldButton()->isVisible() || area->foldButton()->text() != text)
             faults << when + QStringLiteral("the line says \"%1\"").arg(area->foldButton()->text());
-        // At the foot, within its share, the bars within it whole and in sight
-        // once scrolled to, one under another, none over another.
+        // At the foot, within its share: the bar whole, its text too, the line below it.
         const QRect band = area->geometry();
         if (band.bottom() + 1 != host.height() || area->height() > area->maximumHeight())
             faults << when + QStringLiteral("the band stands at ") + QDebug::toString(band);
-        int y = area->barsRect().top() - area->scrollValue();
-        for (InfoBar *bar : area->shownBars()) {
-            if (bar->geometry() != QRect(24, y, area->barWidth(), bar->height()))
-                faults << when + bar->title + QStringLiteral(" at ") + QDebug::toString(bar->geometry());
-            // Scrolled wholly past, a bar keeps a single pixel of its corner.
-            const QRect seen = testsupport::seenRect(bar, &host);
-            if (seen.width() * seen.height() > 1 && !area->barsRect().contains(seen))
-                faults << when + bar->title + QStringLiteral(" seen out of the band");
-            if (bar->height() < bar->minimumSizeHint().height())
-                faults << when + bar->title + QStringLiteral(" is cut");
-            y += bar->height() + lumetta::InfoBarArea::SPACING;
+        InfoBar *bar = area->shownBar();
+        if (!bar)
+            return;
+        if (bar->geometry() != QRect(24, band.top() + 8, area->barWidth(), bar->height()) || bar->geometry() != area->barsRect())
+            faults << when + bar->title + QStringLiteral(" at ") + QDebug::toString(bar->geometry());
+        if (testsupport::seenRect(bar, &host) != QRect(bar->mapTo(&host, QPoint()), bar->size()))
+            faults << when + bar->title + QStringLiteral(" is not seen whole");
+        if (bar->height() < bar->minimumSizeHint().height() || bar->isContentCut()
+            || bar->contentLabel->text().contains(QChar(0x2026)))
+            faults << when + bar->title + QStringLiteral(" is cut");
+        // Beside the bar's button, over nothing of it, or below it.
+        const QRect fold = area->foldButton()->geometry();
+        if (bar->geometry().contains(fold)) {
+            for (const QWidget *part : testsupport::coveredParts(bar, area->foldButton()))
+                faults << when + QStringLiteral("the line lies over the bar's ") + part->metaObject()->className();
+        } else if (fold.top() != bar->geometry().bottom() + 1 + lumetta::InfoBarArea::SPACING) {
+            faults << when + QStringLiteral("the line is neither in the bar nor below it");
         }
-        if (area->foldButton()->isVisible() && area->foldButton()->geometry().top() <= area->barsRect().bottom())
-            faults << when + QStringLiteral("the line lies over the bars");
+        if (area->detailsButton()->isVisible())
+            faults << when + QStringLiteral("Details for a whole bar");
     };
     check(shown, line, QString());
     for (qsizetype i = 0; i < presses.size(); ++i) {
         area->foldButton()->click();
         check(presses.at(i), lines.at(i), QStringLiteral("press %1: ").arg(i + 1));
-        // The bar a press brings in is seen from its top, below a pinned one too.
-        const InfoBar *brought = area->shownBars().last();
-        if (!area->barsRect().contains(QRect(brought->geometry().topLeft(), QSize(brought->width(), 1))))
-            faults << QStringLiteral("press %1: %2 brought in out of sight").arg(i + 1).arg(brought->title);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 
-    // A keyed bar replaces the one of its key, folded or not; closed, a bar
-    // gives its room to the others.
+    // A new bar is seen at once, but behind the lock.
+    lastingBar(&host, QStringLiteral("D"), QString(), lumetta::InfoBarIcon::ERROR);
+    QCOMPARE(titles(area->shownBars()), QStringList{pinned ? "A" : "D"});
+    QCOMPARE(area->foldButton()->text(), QStringLiteral("3 more: 1 failure, 1 warning, 1 notice"));
+    // A keyed bar replaces the one of its key, on show or waiting; closed,
+    // a bar gives its place to the first of the others.
     QPointer<InfoBar> replaced = area->bars().first();
     lastingBar(&host, QStringLiteral("A again"), QStringLiteral("key A"));
     QTRY_VERIFY(!replaced);
-    QCOMPARE(titles(area->bars()), (QStringList{"B", "C", "A again"}));
-    // The newest told at once.
-    QVERIFY(area->shownBars().contains(area->bars().last()));
+    QCOMPARE(titles(area->bars()), (QStringList{"B", "C", "D", "A again"}));
+    QCOMPARE(titles(area->shownBars()), QStringList{"A again"});
+    area->shownBar()->close();
+    QCOMPARE(titles(area->shownBars()), QStringList{"D"});
+    QCOMPARE(area->foldButton()->text(), QStringLiteral("2 more: 1 warning, 1 notice"));
     for (InfoBar *bar : area->bars())
         bar->close();
     QCOMPARE(area->bars().size(), 0);
@@ -856,24 +870,33 @@ void tst_InfoBar::areaFoldLineTranslated_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("line");
+    // "Details", and the buttons of the box it opens.
+    QTest::addColumn<QStringList>("details");
     // Two failures and five notices folded: each catalogue's word for each,
     // in the number's form.
-    QTest::newRow("en_US") << "en_US" << "7 more: 2 failures, 5 notices";
-    QTest::newRow("zh_CN") << "zh_CN" << "还有 7 条：2 条失败，5 条通知";
-    QTest::newRow("zh_TW") << "zh_TW" << "還有 7 則：2 則失敗，5 則通知";
-    QTest::newRow("ru_RU") << "ru_RU" << "Ещё 7: 2 сбоя, 5 уведомлений";
+    QTest::newRow("en_US") << "en_US" << "7 more: 2 failures, 5 notices" << QStringList{"Details", "Copy", "Close"};
+    QTest::newRow("zh_CN") << "zh_CN" << "还有 7 条：2 条失败，5 条通知" << QStringList{"详细信息", "复制", "关闭"};
+    QTest::newRow("zh_HK") << "zh_HK" << "還有 7 條：2 條失敗，5 條通知" << QStringList{"詳細資料", "複製", "關閉"};
+    QTest::newRow("zh_TW") << "zh_TW" << "還有 7 則：2 則失敗，5 則通知" << QStringList{"詳細資訊", "複製", "關閉"};
+    QTest::newRow("ru_RU") << "ru_RU" << "Ещё 7: 2 сбоя, 5 уведомлений" << QStringList{"Подробности", "Копировать", "Закрыть"};
 }
 
 void tst_InfoBar::areaFoldLineTranslated()
 {
     QFETCH(QString, locale);
     QFETCH(QString, line);
+    QFETCH(QStringList, details);
     lumetta::SorvelTranslator translator{QLocale(locale)};
     QVERIFY(QCoreApplication::installTranslator(&translator));
     const auto remove = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
     QWidget host;
     host.resize(2000, 300);
     auto *area = new lumetta::InfoBarArea(&host);
+    QCOMPARE(area->detailsButton()->text(), details.at(0));
+    {
+        InfoBarDetails box(QStringLiteral("Title"), QStringLiteral("Content"), &host);
+        QCOMPARE((QStringList{box.yesButton->text(), box.cancelButton->text()}), details.mid(1));
+    }
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     // The first shown, the rest folded after it.
@@ -887,57 +910,145 @@ void tst_InfoBar::areaFoldLineTranslated()
     QCOMPARE(area->foldButton()->text(), line);
 }
 
-void tst_InfoBar::areaScrollsToFocus_data()
+void tst_InfoBar::areaCutsLongText_data()
 {
     QTest::addColumn<int>("hostHeight");
-    QTest::newRow("taller than its share") << 200;
-    QTest::newRow("in its share") << 800;
+    // How many other bars wait behind the line.
+    QTest::addColumn<int>("others");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("room for it whole") << 900 << 0 << false;
+    QTest::newRow("room for it whole, others wait") << 900 << 2 << false;
+    QTest::newRow("short page") << 360 << 0 << true;
+    QTest::newRow("short page, others wait") << 360 << 2 << true;
+    // Its first line shows, whatever little room the share leaves.
+    QTest::newRow("no room") << 150 << 1 << true;
 }
 
-// A bar taller than the band's share scrolls inside the band: Tab to its
-// buttons brings each wholly into the band's sight, the wheel over it
-// scrolls it, and what it scrolled past neither shows nor takes the pointer.
-void tst_InfoBar::areaScrollsToFocus()
+// A bar whose text does not fit the band's share shows its start, whole
+// lines ending in an ellipsis, and the line below it gets "Details" before
+// the fold's button: it opens the whole text over the window, which Copy
+// puts on the clipboard. The band stays within its share.
+void tst_InfoBar::areaCutsLongText()
 {
     QFETCH(int, hostHeight);
+    QFETCH(int, others);
+    QFETCH(bool, cut);
     QWidget host;
     host.resize(600, hostHeight);
     auto *area = new lumetta::InfoBarArea(&host);
     area->setMargins(QMargins(24, 8, 24, 0));
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
-    QApplication::setActiveWindow(&host);
-    InfoBar *bar = lastingBar(&host, QStringLiteral("Cannot open the log"));
-    auto *copy = bar->findChild<PushButton *>();
-    QVERIFY(copy);
-    const bool scrolls = bar->height() > area->barsRect().height();
-    QCOMPARE(area->scrollMaximum() > 0, scrolls);
-    QVERIFY(area->height() <= area->maximumHeight() || !scrolls);
-
-    for (QWidget *control : {static_cast<QWidget *>(copy), static_cast<QWidget *>(bar->closeButton)}) {
-        control->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(control->hasFocus());
-        const QRect rect(control->mapTo(&host, QPoint(0, 0)), control->size());
-        QVERIFY2(area->barsRect().contains(rect), qPrintable(QDebug::toString(rect)));
-        QCOMPARE(testsupport::seenRect(control, &host), rect);
+    for (int i = 0; i < others; ++i)
+        lastingBar(&host, QStringLiteral("Waiting %1").arg(i));
+    const QString path = QStringLiteral("/home/someone/.local/share/Cadmora/AppData/pending_writes.json");
+    const QString content = QStringLiteral("Another program is holding the task database. 2 finished tasks wait to be "
+                                           "stored; restarts and removals wait with them. What waits could not be "
+                                           "saved to %1 (Permission denied): it is lost if the program ends before "
+                                           "the database lets go.")
+                                .arg(path);
+    InfoBar *bar = InfoBar::warning(QStringLiteral("Task database locked"), content,
+                                    lumetta::InfoBarOptions().setOrient(Qt::Vertical).setDuration(-1).setParent(&host));
+    QCOMPARE(area->shownBar(), bar);
+    QCOMPARE(bar->isContentCut(), cut);
+    QCOMPARE(area->detailsButton()->isVisible(), cut);
+    QCOMPARE(area->foldButton()->isVisible(), others > 0);
+    const QStringList lines = bar->contentLabel->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.last().endsWith(QChar(0x2026)), cut);
+    if (hostHeight > 200)
+        QVERIFY2(area->height() <= area->maximumHeight(), qPrintable(QString::number(area->height())));
+    // Whole in the band; the line's buttons in the bar beside its title
+    // (over nothing of it) or below it; nothing over anything.
+    const QRect whole(bar->mapTo(&host, QPoint()), bar->size());
+    QCOMPARE(testsupport::seenRect(bar, &host), whole);
+    QVERIFY(bar->height() >= bar->minimumSizeHint().height());
+    QCOMPARE(area->geometry().bottom() + 1, host.height());
+    QList<QWidget *> line;
+    for (QAbstractButton *button : {area->detailsButton(), area->foldButton()}) {
+        if (button->isVisible())
+            line << button;
     }
-    if (!scrolls)
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QRect at = line.at(i)->geometry();
+        if (bar->geometry().contains(at))
+            QCOMPARE(testsupport::coveredParts(bar, line.at(i)), QList<const QWidget *>{});
+        else
+            QCOMPARE(at.top(), bar->geometry().bottom() + 1 + lumetta::InfoBarArea::SPACING);
+        QVERIFY(at.bottom() < host.height());
+        QVERIFY(at.right() < host.width() - 24);
+        QCOMPARE(testsupport::seenRect(line.at(i), &host), at);
+        if (i > 0)
+            QVERIFY(!at.intersects(line.at(i - 1)->geometry()));
+    }
+    if (!cut)
         return;
-    // Back at the top, then the wheel: down to the end of the band, no further.
-    area->setScrollValue(0);
-    const QPoint at = area->barsRect().center();
-    for (int turn = 0; turn < 20; ++turn) {
-        QWheelEvent wheel(at, host.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(&host, &wheel);
+    // Reached first, after the bar's own controls.
+    QCOMPARE(line.first(), area->detailsButton());
+
+    QApplication::clipboard()->clear();
+    area->detailsButton()->click();
+    auto *details = host.findChild<InfoBarDetails *>();
+    QVERIFY(details);
+    QTRY_VERIFY(details->isVisible());
+    QCOMPARE(details->titleLabel->text(), bar->title);
+    QCOMPARE(details->content, content);
+    QVERIFY(details->contentLabel->text().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')).contains(
+        QString(path).remove(QLatin1Char(' '))));
+    QPointer<InfoBarDetails> guard(details);
+    details->yesButton->click();
+    QCOMPARE(QApplication::clipboard()->text(), content);
+    QTRY_VERIFY(!guard);
+    // The bar stays as it was.
+    QCOMPARE(area->shownBar(), bar);
+}
+
+void tst_InfoBar::areaTabOrder_data()
+{
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("a whole bar") << false;
+    QTest::newRow("a cut bar") << true;
+}
+
+// Tab goes from the page's content to the bar on show, then to the line
+// below it, Details first: the band's buttons, made with the band before
+// the page's content, come after the bar they stand below.
+void tst_InfoBar::areaTabOrder()
+{
+    QFETCH(bool, cut);
+    QWidget host;
+    host.resize(600, cut ? 300 : 900);
+    // Made first, as a page makes its band.
+    auto *area = new lumetta::InfoBarArea(&host);
+    area->setMargins(QMargins(24, 8, 24, 0));
+    auto *download = new PushButton(QStringLiteral("Download"), &host);
+    download->setGeometry(24, 10, 120, 32);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QApplication::setActiveWindow(&host);
+    QTRY_VERIFY(host.isActiveWindow());
+    lastingBar(&host, QStringLiteral("Waiting"));
+    InfoBar *bar = lastingBar(&host, QStringLiteral("Task failed"), QString(), lumetta::InfoBarIcon::ERROR);
+    if (cut)
+        bar->setContent(QStringLiteral("The downloader ended with status 1: ").repeated(12));
+    QCOMPARE(area->shownBar(), bar);
+    QCOMPARE(area->detailsButton()->isVisible(), cut);
+
+    QList<QWidget *> expected{bar->closeButton, bar->findChild<PushButton *>()};
+    if (cut)
+        expected << area->detailsButton();
+    expected << area->foldButton() << download;
+    download->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> reached;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
     }
-    QCOMPARE(area->scrollValue(), area->scrollMaximum());
-    // What it scrolled past is out of sight, and the pointer there reaches what lies beneath.
-    QVERIFY(area->barsRect().contains(testsupport::seenRect(bar, &host)));
-    const QPoint above(area->barsRect().left() + 40, area->barsRect().top() - 1);
-    QVERIFY(bar->geometry().contains(above));
-    QVERIFY(host.childAt(above) == nullptr || !bar->isAncestorOf(host.childAt(above)));
-    bar->close();
+    QCOMPARE(reached, expected);
+    // And back.
+    for (qsizetype i = expected.size() - 2; i >= -1; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), i < 0 ? static_cast<QWidget *>(download) : expected.at(i));
+    }
 }
 
 void tst_InfoBar::areaKeepsFocus_data()

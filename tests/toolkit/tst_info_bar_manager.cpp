@@ -146,6 +146,8 @@ private slots:
     void destroyedParentIsForgotten();
     void removedAnimationsStayWithTheBar();
     void secondCloseIsHarmless();
+    void keepsClearOfFocusAndPress_data();
+    void keepsClearOfFocusAndPress();
 };
 
 void tst_InfoBarManager::registry_data()
@@ -612,6 +614,76 @@ void tst_InfoBarManager::secondCloseIsHarmless()
     first->close();
     QCOMPARE(closed.count(), 2);
     QCOMPARE(manager->infoBars(&window.widget), QList<InfoBar *>{second});
+}
+
+void tst_InfoBarManager::keepsClearOfFocusAndPress_data()
+{
+    QTest::addColumn<InfoBarPosition>("position");
+    // "focus": a key gave the control the focus; "press": a control that
+    // takes none was clicked; "none": nothing to keep clear of.
+    QTest::addColumn<QString>("control");
+    // Whether the parent has room for the stack beside the control.
+    QTest::addColumn<bool>("room");
+    for (const InfoBarPosition position : {InfoBarPosition::BOTTOM, InfoBarPosition::BOTTOM_RIGHT, InfoBarPosition::TOP}) {
+        const QString name = lumetta::toString(position);
+        QTest::addRow("%s, focus", qPrintable(name)) << position << "focus" << true;
+        QTest::addRow("%s, press", qPrintable(name)) << position << "press" << true;
+        QTest::addRow("%s, nothing", qPrintable(name)) << position << "none" << true;
+        QTest::addRow("%s, no room", qPrintable(name)) << position << "focus" << false;
+    }
+}
+
+// A bar that lasts a moment never lies over the control the user pressed
+// or the one with the focus: its stack stands past it, in its order, as far
+// as the parent has room for that, and rests where its placement puts it otherwise.
+void tst_InfoBarManager::keepsClearOfFocusAndPress()
+{
+    QFETCH(InfoBarPosition, position);
+    QFETCH(QString, control);
+    QFETCH(bool, room);
+    Window window(QSize(800, 400));
+    QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+    QApplication::setActiveWindow(&window.widget);
+    const bool top = rulesOf(position).y == YRule::Top;
+    // Where the bars would rest, across the parent's width.
+    auto *button = new PushButton(QStringLiteral("Download"), &window.widget);
+    button->setGeometry(room ? QRect(0, top ? 40 : 300, 800, 40) : QRect(0, 10, 800, 380));
+    button->show();
+    auto *other = new PushButton(QStringLiteral("Elsewhere"), &window.widget);
+    other->setGeometry(0, 180, 100, 30);
+    other->show();
+    other->setFocus(Qt::TabFocusReason);
+    if (control == "focus") {
+        button->setFocus(Qt::TabFocusReason);
+    } else if (control == "press") {
+        button->setFocusPolicy(Qt::NoFocus);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QTRY_COMPARE(button->hasFocus(), control == "focus");
+
+    InfoBar *first = showBar(position, &window.widget, QStringLiteral("Task created"), 5000);
+    InfoBar *second = showBar(position, &window.widget, QStringLiteral("Starting the download"), 5000);
+    InfoBarManager *manager = InfoBarManager::make(position);
+    const QRect kept = button->geometry();
+    for (InfoBar *bar : {first, second}) {
+        // At the end of its slide.
+        auto *slide = bar->property("slideAni").value<QPropertyAnimation *>();
+        QTRY_VERIFY(!slide || slide->state() == QAbstractAnimation::Stopped);
+        const QRect at = bar->geometry();
+        QVERIFY2(QRect(QPoint(), window.widget.size()).contains(at), qPrintable(QDebug::toString(at)));
+        if (control == "none" || !room) {
+            QCOMPARE(bar->pos(), manager->pos(bar));
+        } else {
+            QVERIFY2(!at.intersects(kept), qPrintable(QDebug::toString(at)));
+            QVERIFY(top ? at.top() > kept.bottom() : at.bottom() < kept.top());
+        }
+    }
+    // In their order still, one beside the other as before.
+    QCOMPARE(second->y() - first->y(), manager->pos(second).y() - manager->pos(first).y());
+    // The parent resized: still clear.
+    window.widget.resize(760, 400);
+    if (control != "none" && room)
+        QVERIFY(!first->geometry().intersects(button->geometry()) && !second->geometry().intersects(button->geometry()));
 }
 
 QTEST_MAIN(tst_InfoBarManager)

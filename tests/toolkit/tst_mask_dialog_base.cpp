@@ -272,6 +272,10 @@ void tst_MaskDialogBase::maskClick()
     const QPoint onMask(20, 20);
     const QPoint onFrame = dialog.widget->mapTo(&window, QPoint(150, 100));
     QWindow *handle = window.windowHandle();
+    // Pointed at from the other part, not pressed where the pointer was
+    // left before the dialog came.
+    QTest::mouseMove(handle, pressOnMask ? onFrame : onMask);
+    QTest::mouseMove(handle, pressOnMask ? onMask : onFrame);
     QTest::mousePress(handle, button, {}, pressOnMask ? onMask : onFrame);
     QTest::mouseMove(handle, releaseOnMask ? onMask : onFrame);
     QTest::mouseRelease(handle, button, {}, releaseOnMask ? onMask : onFrame);

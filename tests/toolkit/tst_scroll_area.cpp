@@ -381,15 +381,16 @@ void tst_ScrollArea::barArea_data()
     QTest::addColumn<bool>("folds");
     QTest::newRow("one bar below a header") << 600 << 90 << 1 << false;
     QTest::newRow("one bar, no header") << 600 << 0 << 1 << false;
-    QTest::newRow("three in a tall page") << 1000 << 140 << 3 << false;
-    QTest::newRow("three in a short page") << 360 << 140 << 3 << true;
+    // One bar on show however much room there is.
+    QTest::newRow("three in a tall page") << 1000 << 140 << 3 << true;
+    QTest::newRow("three in a short page") << 460 << 140 << 3 << true;
     QTest::newRow("none") << 600 << 90 << 0 << false;
 }
 
-// The lasting bars stand one under another at the page's foot, the view
-// ending above them: no bar over another, over the header or over the view,
-// and in a short page at most its share of the height, the rest folded into
-// one line. A bar that lasts a moment floats at the foot, above the band.
+// The lasting bars stand at the page's foot, one on show, the view ending
+// above it: no bar over the header or over the view, at most its share of
+// the page's height, the rest folded into one line below it. A bar that
+// lasts a moment floats at the foot, above the band.
 // Once the bars are gone the view has its own margins back.
 void tst_ScrollArea::barArea()
 {
@@ -421,8 +422,9 @@ void tst_ScrollArea::barArea()
     QCOMPARE(area->foldButton()->isVisible(), folds);
     if (lasting == 0)
         QCOMPARE(area->height(), 0);
-    if (area->shownBars().size() > 1)
-        QVERIFY2(area->height() <= height * lumetta::InfoBarArea::MAXIMUM_SHARE, qPrintable(QString::number(area->height())));
+    QVERIFY(area->shownBars().size() <= 1);
+    QVERIFY2(area->height() <= (height - header) * lumetta::InfoBarArea::MAXIMUM_SHARE,
+             qPrintable(QString::number(area->height())));
     QStringList faults;
     const auto check = [&] {
         QList<QWidget *> parts;
@@ -477,37 +479,52 @@ void tst_ScrollArea::barMovesNothing_data()
     QTest::addColumn<int>("header");
     // Where the view is scrolled to: the top, the middle or, -1, the end.
     QTest::addColumn<int>("scroll");
-    // The card with the focus, clicked there; -1 for none.
+    // The card with the focus; -1 for none.
     QTest::addColumn<int>("focused");
-    QTest::newRow("at the top") << 90 << 0 << 1;
-    QTest::newRow("no header") << 0 << 0 << 0;
-    QTest::newRow("scrolled") << 90 << 200 << 4;
+    // Whether a key gave it the focus, or a click.
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("at the top") << 90 << 0 << 1 << false;
+    QTest::newRow("no header") << 0 << 0 << 0 << false;
+    QTest::newRow("scrolled") << 90 << 200 << 4 << false;
     // The focus scrolled away from stays where it is.
-    QTest::newRow("focus scrolled away") << 90 << -1 << 0;
-    QTest::newRow("at the end") << 90 << -1 << -1;
-    // Under the band that comes, it is brought back into sight.
-    QTest::newRow("focus at the foot") << 90 << 0 << 4;
+    QTest::newRow("focus scrolled away") << 90 << -1 << 0 << false;
+    QTest::newRow("focus scrolled away, by a key") << 90 << -1 << 0 << true;
+    // At the end of the range the view has less to show once the band has
+    // gone: the room stays empty rather than the content coming down.
+    QTest::newRow("at the end") << 90 << -1 << -1 << false;
+    QTest::newRow("at the end, focus by a key") << 90 << -1 << 11 << true;
+    // Under the band that comes: clicked, it stays under the pointer; reached
+    // by a key, it comes wholly back into sight.
+    QTest::newRow("focus at the foot, clicked") << 90 << 0 << 4 << false;
+    QTest::newRow("focus at the foot, by a key") << 90 << 0 << 4 << true;
 }
 
 // A lasting bar that comes, and one that goes, moves nothing the view shows:
-// the cards stay under the pointer (and the one with the focus stays where it
-// is, or comes wholly back into sight where the band covers it).
+// the cards stay under the pointer, and the one with the focus stays where it
+// is, unless a key put the focus there and the band covers it: that one comes
+// wholly back into sight.
 void tst_ScrollArea::barMovesNothing()
 {
     QFETCH(int, header);
     QFETCH(int, scroll);
     QFETCH(int, focused);
+    QFETCH(bool, byKey);
     Page page(400, header);
     page.area.enableInfoBarArea();
     page.area.setFocusKeptInSight(true);
     QVERIFY(QTest::qWaitForWindowExposed(&page.area));
     QApplication::setActiveWindow(&page.area);
     QScrollBar *bar = page.area.verticalScrollBar();
+    bar->setValue(scroll < 0 ? bar->maximum() : scroll);
     QPushButton *focus = focused >= 0 ? page.cards.at(focused) : nullptr;
-    if (focus) {
+    if (focus && byKey) {
+        focus->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(focus->hasFocus());
+    } else if (focus) {
         QTest::mouseClick(focus, Qt::LeftButton);
         QTRY_VERIFY(focus->hasFocus());
     }
+    // Set again: a focus by a key scrolls the card into sight first.
     bar->setValue(scroll < 0 ? bar->maximum() : scroll);
     const auto places = [&] {
         QList<QPoint> at;
@@ -516,7 +533,8 @@ void tst_ScrollArea::barMovesNothing()
         return at;
     };
     const QList<QPoint> before = places();
-    const bool covered = focus && inArea(page.area, focus).bottom() >= page.area.height() - 120;
+    const bool covered = focus && byKey && page.area.viewport()->geometry().intersects(inArea(page.area, focus))
+        && inArea(page.area, focus).bottom() >= page.area.height() - 120;
 
     QPointer<InfoBar> lasting = page.lasting(0);
     QVERIFY(page.area.infoBarArea()->height() > 0);
@@ -525,16 +543,23 @@ void tst_ScrollArea::barMovesNothing()
         QVERIFY2(page.area.viewport()->geometry().contains(rect), qPrintable(QDebug::toString(rect)));
     } else {
         QCOMPARE(places(), before);
-        if (focus)
-            QCOMPARE(QApplication::focusWidget(), focus);
     }
+    if (focus)
+        QCOMPARE(QApplication::focusWidget(), focus);
+    // Scrolled to the end with the band there: its going would take the
+    // content down, the view's range being shorter without it.
+    if (scroll < 0)
+        bar->setValue(bar->maximum());
     const QList<QPoint> shown = places();
+    const int value = bar->value();
     lasting->close();
     QCOMPARE(page.area.infoBarArea()->height(), 0);
-    // At the end of its range the view has less to show once the band has
-    // gone: there alone what is seen comes down.
-    if (scroll >= 0)
-        QCOMPARE(places(), shown);
+    QCOMPARE(places(), shown);
+    QCOMPARE(bar->value(), value);
+    // Scrolled back, the view takes the room the band left: at the top it
+    // ends where the band stood.
+    bar->setValue(0);
+    QCOMPARE(page.area.viewport()->geometry().bottom() + 1 + page.area.frameWidth(), page.area.height());
 }
 
 void tst_ScrollArea::wheelOverBar_data()

@@ -87,6 +87,10 @@ void tst_X11SpinBox::clickOpensAndOutsideCloses()
     QVERIFY(upTop.y() < threads->mapToGlobal(QPoint(0, 0)).y());
     QVERIFY(qAbs(flyout->x() - threads->compactSpinButton->mapToGlobal(QPoint(-12, 0)).x()) <= 1);
 
+    // Pointed at from elsewhere: the button that opened under the pointer
+    // with the flyout takes no press until the pointer goes to it.
+    QTest::mouseMove(flyout->windowHandle(), threads->spinFlyoutView->downButton->mapTo(flyout, QPoint(18, 18)));
+    QTest::mouseMove(flyout->windowHandle(), threads->spinFlyoutView->upButton->mapTo(flyout, QPoint(18, 18)));
     QTest::mouseClick(flyout->windowHandle(), Qt::LeftButton, {},
                       threads->spinFlyoutView->upButton->mapTo(flyout, QPoint(18, 18)));
     QTRY_COMPARE(threads->value(), 33);

@@ -11,6 +11,7 @@
 
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
+#include "toolkit/common/pointer_guard.h"
 
 namespace lumetta {
 
@@ -240,6 +241,54 @@ Qt::FocusReason followingFocusReason(const QWidget *control)
     return mark && mark->isShown() ? Qt::TabFocusReason : Qt::OtherFocusReason;
 }
 
+// ---------------------------------------------------------------- focus origin
+
+FocusOrigin::FocusOrigin() : QObject(qApp)
+{
+    qApp->installEventFilter(this);
+}
+
+FocusOrigin *FocusOrigin::instance()
+{
+    // A child of the application object: it goes with it.
+    static QPointer<FocusOrigin> origin;
+    if (!origin)
+        origin = new FocusOrigin;
+    return origin;
+}
+
+bool FocusOrigin::isFromKeyboard(const QWidget *control)
+{
+    const FocusOrigin *origin = instance();
+    return control && control == origin->m_control && origin->m_fromKeyboard && control->hasFocus();
+}
+
+bool FocusOrigin::eventFilter(QObject *obj, QEvent *e)
+{
+    if (!obj->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(obj);
+    if (e->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+        const QWidget *left = m_control;
+        if (keepsOrigin(reason)) {
+            if (left != widget)
+                m_fromKeyboard = false;
+        } else if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && left && left != widget
+                   && !left->isVisible()) {
+            // Passed on from a control Qt hides: it keeps where it came from.
+        } else {
+            m_fromKeyboard = isKeyboardReason(reason);
+        }
+        m_control = widget;
+    } else if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+               && widget == m_control) {
+        // A click on the focused control is the mouse's turn again.
+        m_fromKeyboard = false;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- key click
 
 KeyClick::KeyClick(QAbstractButton *button) : QObject(button)
@@ -280,6 +329,8 @@ bool KeyClick::eventFilter(QObject *obj, QEvent *e)
 
 void setUpKeyboardButton(QAbstractButton *button, FocusMark::ShapeOf shape)
 {
+    // Kept from a press while it has just come under a still pointer.
+    PointerGuard::instance();
     // First: its filter runs last and hands the release to the button itself.
     KeyClick::install(button);
     FocusMark::install(button, std::move(shape));

@@ -135,13 +135,38 @@ private:
     bool m_underWay = false;
 };
 
+// Where the application's focus came from: whether the control that has it
+// now got it from the keyboard (Tab, Backtab, a shortcut) rather than from a
+// click or the program, kept when it comes back from a pop-up or a window
+// switch, and handed on as Qt passes it from a control it hides. One object
+// for the application, watching every focus change from its first use on.
+class FocusOrigin : public QObject
+{
+    Q_OBJECT
+public:
+    // Starts the watch (at the latest before the first focus that matters).
+    static FocusOrigin *instance();
+    // Whether `control` has the focus, from the keyboard.
+    static bool isFromKeyboard(const QWidget *control);
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override;
+
+private:
+    FocusOrigin();
+
+    QPointer<QWidget> m_control;
+    bool m_fromKeyboard = false;
+};
+
 // The reason to give the focus that moves on from the control by the
 // program's doing: a keyboard one while the control shows its mark, so that
 // the control that takes the focus shows one too.
 Qt::FocusReason followingFocusReason(const QWidget *control);
 
-// The mark, the Enter key and the tell of a key click together: what every
-// button of the toolkit has.
+// The mark, the Enter key and the tell of a key click together, and the guard
+// against a press on what just came under the pointer: what every button of
+// the toolkit has.
 void setUpKeyboardButton(QAbstractButton *button, FocusMark::ShapeOf shape = {});
 
 // Whether this key release clicks the button, as Qt's own handling does: the

@@ -2,9 +2,11 @@
 
 #include "toolkit/common/auto_wrap.h"
 #include "toolkit/common/keyboard_focus.h"
+#include "toolkit/common/pointer_guard.h"
 #include "toolkit/common/color.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/info_bar_details.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +26,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -202,8 +205,9 @@ QPropertyAnimation *InfoBarManager::createSlideAni(InfoBar *infoBar)
     auto *ani = new QPropertyAnimation(infoBar, "pos", infoBar);
     ani->setEasingCurve(QEasingCurve::OutQuad);
     ani->setDuration(kInfoBarSlideDuration);
-    ani->setStartValue(slideStartPos(infoBar));
-    ani->setEndValue(pos(infoBar));
+    const QPoint clear(0, clearShift(infoBar->parentWidget()));
+    ani->setStartValue(slideStartPos(infoBar) + clear);
+    ani->setEndValue(pos(infoBar) + clear);
     return ani;
 }
 
@@ -213,11 +217,12 @@ void InfoBarManager::updateDropAni(QWidget *parent)
     if (it == m_stacks.end())
         return;
     prune(*it);
+    const QPoint clear(0, clearShift(parent));
     for (const Held &held : std::as_const(it->bars)) {
         if (!held.dropAni)
             continue;
         held.dropAni->setStartValue(held.bar->pos());
-        held.dropAni->setEndValue(pos(held.bar));
+        held.dropAni->setEndValue(pos(held.bar) + clear);
     }
 }
 
@@ -242,8 +247,9 @@ void InfoBarManager::placeBars(QWidget *parent, const std::optional<QSize> &pare
     if (it == m_stacks.end())
         return;
     prune(*it);
+    const QPoint clear(0, clearShift(parent, parentSize));
     for (const Held &held : std::as_const(it->bars)) {
-        const QPoint to = pos(held.bar, parentSize);
+        const QPoint to = pos(held.bar, parentSize) + clear;
         // A bar on its way (sliding in, or dropping into a closed one's place)
         // ends at the new place, not the old one.
         if (held.slideAni && held.slideAni->state() == QAbstractAnimation::Running)
@@ -295,6 +301,58 @@ QList<QPropertyAnimation *> InfoBarManager::slideAnis() const
 QList<QPropertyAnimation *> InfoBarManager::dropAnis() const
 {
     return living(m_dropAnis);
+}
+
+int InfoBarManager::clearShift(QWidget *parent, const std::optional<QSize> &parentSize) const
+{
+    const auto it = m_stacks.constFind(parent);
+    if (!parent || it == m_stacks.constEnd())
+        return 0;
+    // The control with the focus, and the one the user pressed last, as they
+    // stand in the parent now.
+    QList<QRect> kept;
+    for (const QWidget *control : {static_cast<const QWidget *>(QApplication::focusWidget()),
+                                   static_cast<const QWidget *>(PointerGuard::instance()->lastPressed())}) {
+        if (!control || !control->isVisible() || control->window() != parent->window() || control == parent
+            || control->isAncestorOf(parent))
+            continue;
+        // A bar's own button goes with its bar.
+        bool inBar = false;
+        for (const QWidget *part = control; part && !inBar; part = part->parentWidget())
+            inBar = qobject_cast<const InfoBar *>(part) != nullptr;
+        if (inBar)
+            continue;
+        const QPoint at = parent->mapFrom(parent->window(), control->mapTo(parent->window(), QPoint(0, 0)));
+        kept << QRect(at, control->size());
+    }
+    QList<QRect> stack;
+    for (const Held &held : it->bars) {
+        if (held.bar)
+            stack << QRect(pos(held.bar, parentSize), held.bar->size());
+    }
+    if (kept.isEmpty() || stack.isEmpty())
+        return 0;
+    const int height = parentSize.value_or(parent->size()).height();
+    const bool up = growsUp();
+    // Moved past each control it would lie over, the whole stack at once so
+    // that its order holds, as long as it stays in its parent; else where it was.
+    int shift = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (const QRect &control : std::as_const(kept)) {
+            for (const QRect &bar : std::as_const(stack)) {
+                const QRect at = bar.translated(0, shift);
+                if (!at.intersects(control))
+                    continue;
+                shift += up ? control.top() - spacing - at.bottom() - 1 : control.bottom() + 1 + spacing - at.top();
+            }
+        }
+    }
+    for (const QRect &bar : std::as_const(stack)) {
+        const QRect at = bar.translated(0, shift);
+        if (at.top() < 0 || at.bottom() >= height)
+            return 0;
+    }
+    return shift;
 }
 
 std::optional<InfoBarManager::Slot> InfoBarManager::slotOf(InfoBar *infoBar, const std::optional<QSize> &parentSize) const
@@ -378,6 +436,11 @@ QPoint BottomRightInfoBarManager::pos(InfoBar *infoBar, const std::optional<QSiz
     return s ? QPoint(s->W - s->w - margin, s->H - s->h - margin - s->D) : QPoint();
 }
 
+bool BottomRightInfoBarManager::growsUp() const
+{
+    return true;
+}
+
 QPoint BottomRightInfoBarManager::slideStartPos(InfoBar *infoBar) const
 {
     return slotOf(infoBar) ? QPoint(infoBar->parentWidget()->width(), pos(infoBar).y()) : QPoint();
@@ -400,6 +463,11 @@ QPoint BottomLeftInfoBarManager::pos(InfoBar *infoBar, const std::optional<QSize
     return s ? QPoint(margin, s->H - s->h - margin - s->D) : QPoint();
 }
 
+bool BottomLeftInfoBarManager::growsUp() const
+{
+    return true;
+}
+
 QPoint BottomLeftInfoBarManager::slideStartPos(InfoBar *infoBar) const
 {
     return slotOf(infoBar) ? QPoint(-infoBar->width(), pos(infoBar).y()) : QPoint();
@@ -409,6 +477,11 @@ QPoint BottomInfoBarManager::pos(InfoBar *infoBar, const std::optional<QSize> &p
 {
     const auto s = slotOf(infoBar, parentSize);
     return s ? QPoint(floorHalf(s->W - s->w), s->H - s->h - margin - s->D) : QPoint();
+}
+
+bool BottomInfoBarManager::growsUp() const
+{
+    return true;
 }
 
 QPoint BottomInfoBarManager::slideStartPos(InfoBar *infoBar) const
@@ -421,12 +494,11 @@ QPoint BottomInfoBarManager::slideStartPos(InfoBar *infoBar) const
 
 namespace {
 
-// The most the band moves for one notch of the wheel.
-constexpr int kBandWheelStep = 48;
-// Room kept between a control and the band's edges when it is scrolled into sight.
-constexpr int kBandSightMargin = 4;
-
 enum class BarKind { Failure, Warning, Notice };
+
+// Above and below the text of the line's buttons, at the least, where they
+// stand in the room beside a bar's title.
+constexpr int kLineRoomPadding = 4;
 
 // "%n failure(s)" in the catalogue's words; without a catalogue that has it,
 // in plain English.
@@ -449,23 +521,51 @@ BarKind kindOf(const InfoBar *bar)
     return BarKind::Notice;
 }
 
+// The bar's controls that Tab reaches, in the order of the window's chain
+// from the bar on (a widget added later stands elsewhere in the chain).
+QList<QWidget *> tabStops(const InfoBar *bar)
+{
+    QList<QWidget *> stops;
+    for (QWidget *w = bar->nextInFocusChain(); w && w != bar; w = w->nextInFocusChain()) {
+        if (bar->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            stops << w;
+    }
+    return stops;
+}
+
+// Whether Tab goes from `first` straight to `second`.
+bool followsInTabOrder(const QWidget *first, const QWidget *second)
+{
+    for (const QWidget *w = first->nextInFocusChain(); w && w != first; w = w->nextInFocusChain()) {
+        if (w == second)
+            return true;
+        if ((w->focusPolicy() & Qt::TabFocus) && !first->isAncestorOf(w))
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 InfoBarArea::InfoBarArea(QWidget *host)
     : QObject(host)
     , m_host(host)
     , m_foldButton(new TransparentPushButton(host))
+    , m_detailsButton(new TransparentPushButton(host))
 {
     m_foldButton->setObjectName(QStringLiteral("infoBarAreaFoldButton"));
     m_foldButton->setIcon(SorvelIcon::CHEVRON_DOWN_MED);
     m_foldButton->hide();
     connect(m_foldButton, &QAbstractButton::clicked, this, &InfoBarArea::showNext);
-    // A control of a bar reached by Tab is scrolled into the band's sight.
-    connect(qApp, &QApplication::focusChanged, this, &InfoBarArea::keepFocusInSight);
+    m_detailsButton->setObjectName(QStringLiteral("infoBarAreaDetailsButton"));
+    m_detailsButton->setIcon(SorvelIcon::DOCUMENT);
+    m_detailsButton->setText(QCoreApplication::translate("InfoBarArea", "Details"));
+    m_detailsButton->hide();
+    connect(m_detailsButton, &QAbstractButton::clicked, this, &InfoBarArea::showDetails);
     host->installEventFilter(this);
 }
 
-// The fold button is the host's child: it goes with the host.
+// The buttons are the host's children: they go with the host.
 InfoBarArea::~InfoBarArea() = default;
 
 InfoBarArea *InfoBarArea::of(const QWidget *host)
@@ -498,15 +598,21 @@ void InfoBarArea::add(InfoBar *bar)
     connect(bar, &QObject::destroyed, this, [this] { place(); });
     // As wide as the band, which is more than it asks: the room goes before
     // the close button, which stands at the right end.
+    bar->setStacked(true);
     bar->hBoxLayout->setStretchFactor(bar->closeButton, 1);
     bar->hBoxLayout->setAlignment(bar->closeButton, Qt::AlignTop | Qt::AlignRight);
+    // A new bar is seen at once, unless a pinned one must stay in sight.
+    if (!shownBar() || !shownBar()->isPinned() || bar->isPinned())
+        m_shown = bar;
     // Fitted to the band rather than to the host.
     bar->adjustText();
-    // A new bar is seen at once, whatever was folded before (or named by the
-    // fold line, where a pinned one takes the room), also as it grows by
-    // what is added to it after its show.
-    m_newest = bar;
-    m_scroll = 0;
+    place();
+}
+
+void InfoBarArea::pinned(InfoBar *bar)
+{
+    if (bar->isPinned())
+        m_shown = bar;
     place();
 }
 
@@ -514,17 +620,17 @@ void InfoBarArea::release(InfoBar *bar)
 {
     if (!m_bars.contains(bar))
         return;
-    const int index = int(unpinned().indexOf(bar));
     m_bars.removeAll(bar);
     bar->removeEventFilter(this);
     disconnect(bar, nullptr, this, nullptr);
     if (bar->m_area == this)
         bar->m_area = nullptr;
-    bar->clearMask();
-    if (index >= 0 && index < m_first)
-        --m_first;
+    bar->setStacked(false);
+    bar->setContentLineLimit(0);
+    if (m_shown == bar)
+        m_shown = nullptr;
     // A closed bar stays until it is deleted: out of sight at once, as the
-    // bars below it take its place.
+    // next one takes its place.
     if (bar->m_closed)
         bar->hide();
     place();
@@ -541,24 +647,34 @@ QList<InfoBar *> InfoBarArea::bars() const
     return pinned + others;
 }
 
-QList<InfoBar *> InfoBarArea::unpinned() const
+QList<InfoBar *> InfoBarArea::pages() const
 {
     QList<InfoBar *> result;
     for (const QPointer<InfoBar> &bar : m_bars) {
-        if (bar && !bar->isPinned())
+        if (bar && bar->isPinned())
             result << bar;
+    }
+    for (auto it = m_bars.crbegin(); it != m_bars.crend(); ++it) {
+        if (*it && !(*it)->isPinned())
+            result << *it;
     }
     return result;
 }
 
+InfoBar *InfoBarArea::firstPage() const
+{
+    return pages().value(0);
+}
+
+InfoBar *InfoBarArea::shownBar() const
+{
+    return m_shown && holds(m_shown) ? m_shown.data() : nullptr;
+}
+
 QList<InfoBar *> InfoBarArea::shownBars() const
 {
-    QList<InfoBar *> result;
-    for (InfoBar *bar : bars()) {
-        if (!bar->isHidden())
-            result << bar;
-    }
-    return result;
+    InfoBar *bar = shownBar();
+    return bar ? QList<InfoBar *>{bar} : QList<InfoBar *>{};
 }
 
 int InfoBarArea::foldedCount() const
@@ -571,41 +687,29 @@ QAbstractButton *InfoBarArea::foldButton() const
     return m_foldButton;
 }
 
-void InfoBarArea::showNext()
+QAbstractButton *InfoBarArea::detailsButton() const
 {
-    const QList<InfoBar *> others = unpinned();
-    if (others.isEmpty())
-        return;
-    int run = 0;
-    for (InfoBar *bar : window())
-        run += bar->isPinned() ? 0 : 1;
-    if (run == 0) {
-        // The pinned ones took the room: one of the others shows below them.
-        m_paged = true;
-    } else {
-        m_first += run;
-        m_paged = m_first < others.size();
-        if (!m_paged)
-            m_first = 0;
-    }
-    m_newest = nullptr;
-    m_scroll = 0;
-    place();
-    // Below a pinned bar, the bar brought in is scrolled into the band's sight.
-    for (InfoBar *bar : window()) {
-        if (!bar->isPinned()) {
-            ensureVisible(bar);
-            break;
-        }
-    }
+    return m_detailsButton;
 }
 
-void InfoBarArea::setTop(int top)
+void InfoBarArea::showNext()
 {
-    if (top == m_top)
+    const QList<InfoBar *> all = pages();
+    if (all.size() < 2)
         return;
-    m_top = top;
+    const qsizetype at = all.indexOf(shownBar());
+    m_shown = all.at((at + 1) % all.size());
     place();
+}
+
+QWidget *InfoBarArea::showDetails()
+{
+    InfoBar *bar = shownBar();
+    if (!bar || !bar->isContentCut())
+        return nullptr;
+    auto *box = new InfoBarDetails(bar->title, bar->content, m_host->window());
+    box->show();
+    return box;
 }
 
 void InfoBarArea::setBottom(int bottom)
@@ -628,7 +732,7 @@ void InfoBarArea::setMargins(const QMargins &margins)
 
 int InfoBarArea::maximumHeight() const
 {
-    return int((m_host->height() - m_top - m_bottom) * MAXIMUM_SHARE);
+    return int((m_host->height() - m_bottom) * MAXIMUM_SHARE);
 }
 
 int InfoBarArea::barWidth() const
@@ -646,50 +750,6 @@ QRect InfoBarArea::barsRect() const
     return m_barsRect;
 }
 
-int InfoBarArea::scrollMaximum() const
-{
-    return std::max(0, m_content - m_barsRect.height());
-}
-
-void InfoBarArea::setScrollValue(int value)
-{
-    value = std::clamp(value, 0, scrollMaximum());
-    if (value == m_scroll)
-        return;
-    m_scroll = value;
-    place();
-}
-
-void InfoBarArea::ensureVisible(const QWidget *control)
-{
-    if (!control || m_barsRect.isEmpty())
-        return;
-    const QRect rect(control->mapTo(m_host, QPoint(0, 0)), control->size());
-    // Where the control lies in the bars' whole run.
-    const int top = rect.top() - m_barsRect.top() + m_scroll;
-    const int bottom = top + rect.height();
-    const int view = m_barsRect.height();
-    int value = m_scroll;
-    if (bottom > value + view)
-        value = bottom - view + std::min(kBandSightMargin, std::max(0, view - rect.height()));
-    if (top < value)
-        value = top - std::min(kBandSightMargin, std::max(0, view - rect.height()));
-    setScrollValue(value);
-}
-
-void InfoBarArea::keepFocusInSight()
-{
-    const QWidget *focus = QApplication::focusWidget();
-    if (!focus || focus->window() != m_host->window())
-        return;
-    for (const InfoBar *bar : shownBars()) {
-        if (bar->isAncestorOf(focus)) {
-            ensureVisible(focus);
-            return;
-        }
-    }
-}
-
 int InfoBarArea::barHeight(const InfoBar *bar) const
 {
     // Its texts are wrapped by their own line breaks: as wide as the band,
@@ -697,37 +757,110 @@ int InfoBarArea::barHeight(const InfoBar *bar) const
     return std::max(bar->sizeHint().height(), bar->minimumSizeHint().height());
 }
 
-int InfoBarArea::barsRoom(bool folded) const
+int InfoBarArea::lineHeight() const
 {
-    const int fold = folded ? SPACING + m_foldButton->sizeHint().height() : 0;
-    return maximumHeight() - m_margins.top() - m_margins.bottom() - fold;
+    return std::max(m_foldButton->sizeHint().height(), m_detailsButton->sizeHint().height());
 }
 
-QList<InfoBar *> InfoBarArea::window() const
+bool InfoBarArea::fit(InfoBar *bar, int lineWhole, int lineCut)
 {
-    QList<InfoBar *> shown;
-    int used = 0;
-    for (InfoBar *bar : bars()) {
-        if (!bar->isPinned())
-            break;
-        used += barHeight(bar) + (shown.isEmpty() ? 0 : SPACING);
-        shown << bar;
+    const int room = maximumHeight() - m_margins.top() - m_margins.bottom();
+    // Whole, with the line below it where others wait; cut, with the line
+    // for its "Details" in any case (where the line takes room of its own).
+    const int whole = room - lineWhole;
+    const int left = room - lineCut;
+    const int step = bar->contentLabel->fontMetrics().lineSpacing();
+    const int lines = bar->m_contentLines;
+    const int total = bar->contentLineCount();
+    // Already fitted: wrapped anew, the bar would ask for another placing.
+    if (lines == 0 && barHeight(bar) <= whole)
+        return false;
+    if (lines > 0 && bar->isContentCut() && (lines == 1 || barHeight(bar) <= left)
+        && barHeight(bar) + step > left && barHeight(bar) + (total - lines) * step > whole)
+        return true;
+
+    bar->setContentLineLimit(0);
+    if (barHeight(bar) <= whole)
+        return false;
+    // The first line of its text shows, whatever room the share leaves.
+    int limit = std::max(bar->contentLineCount() - 1, 1);
+    bar->setContentLineLimit(limit);
+    while (limit > 1 && barHeight(bar) > left)
+        bar->setContentLineLimit(--limit);
+    return bar->isContentCut();
+}
+
+QList<QRect> InfoBarArea::lineSlots(const InfoBar *bar) const
+{
+    QList<QRect> rooms{QRect(), QRect()};
+    const int right = bar->width() - bar->hBoxLayout->contentsMargins().right() - SPACING;
+    const QRect close = bar->closeButton->isHidden() ? QRect() : bar->closeButton->geometry();
+    // Beside the title, before the close button, above the content.
+    if (!bar->titleLabel->isHidden()) {
+        const QLabel *label = bar->titleLabel;
+        int text = 0;
+        for (const QString &line : label->text().split(QLatin1Char('\n')))
+            text = std::max(text, label->fontMetrics().horizontalAdvance(line));
+        const int left = label->x() + label->contentsRect().left() + text + SPACING;
+        const int end = close.isNull() ? right : std::min(right, close.left() - SPACING);
+        const int top = bar->hBoxLayout->contentsMargins().top();
+        const int bottom = bar->contentLabel->isHidden() ? label->geometry().bottom() : bar->contentLabel->y() - 1;
+        // Centred on the close button's row, as high as the room above the
+        // content lets it be, where that holds a line of the button's text.
+        const int height = std::min(lineHeight(), bottom - top + 1);
+        const int centre = close.isNull() ? label->geometry().center().y() : close.center().y();
+        const int y = std::clamp(centre - height / 2, top, bottom + 1 - height);
+        if (height >= m_foldButton->fontMetrics().height() + 2 * kLineRoomPadding)
+            rooms[0] = QRect(left, y, std::max(0, end - left), height);
     }
-    const bool pinned = !shown.isEmpty();
-    const QList<InfoBar *> others = unpinned();
-    const int first = std::clamp(m_first, 0, std::max(0, int(others.size()) - 1));
-    for (int i = first; i < others.size(); ++i) {
-        const int height = barHeight(others.at(i)) + (shown.isEmpty() ? 0 : SPACING);
-        const bool more = first > 0 || i + 1 < others.size();
-        // The first of the run shows whole whatever room it takes (the band
-        // scrolls), unless a pinned bar stands before it and no one asked for it.
-        const bool forced = i == first && (!pinned || m_paged);
-        if (used + height > barsRoom(more) && !forced)
-            break;
-        shown << others.at(i);
-        used += height;
+    // Beside the last of its buttons below its texts.
+    if (bar->isStacked()) {
+        const QWidget *last = nullptr;
+        for (int i = 0; i < bar->widgetLayout->count(); ++i) {
+            const QWidget *w = bar->widgetLayout->itemAt(i)->widget();
+            if (w && !w->isHidden() && (!last || w->geometry().bottom() >= last->geometry().bottom()))
+                last = w;
+        }
+        if (last) {
+            const int left = last->geometry().right() + 1 + SPACING;
+            int end = right;
+            if (!close.isNull() && close.bottom() >= last->y())
+                end = std::min(end, close.left() - SPACING);
+            rooms[1] = QRect(left, last->y() + (last->height() - lineHeight()) / 2, std::max(0, end - left),
+                             lineHeight());
+        }
     }
-    return shown;
+    return rooms;
+}
+
+int InfoBarArea::foldWidth() const
+{
+    const QFontMetrics metrics(m_foldButton->font());
+    // The button's icon and padding beside its text.
+    return m_foldButton->sizeHint().width() - metrics.horizontalAdvance(m_foldButton->text())
+        + metrics.horizontalAdvance(foldText());
+}
+
+InfoBarArea::Line InfoBarArea::arrange(const QList<QRect> &rooms, bool folded, bool cut) const
+{
+    Line line;
+    QList<int> used(rooms.size(), 0);
+    // The fold's button first, the wider one, to the first room it fits.
+    const auto put = [&](int width, int &into) {
+        for (qsizetype i = 0; i < rooms.size(); ++i) {
+            if (rooms.at(i).width() - used.at(i) - (used.at(i) > 0 ? SPACING : 0) >= width) {
+                used[i] += (used.at(i) > 0 ? SPACING : 0) + width;
+                into = int(i);
+                return;
+            }
+        }
+        line.below = true;
+    };
+    if (folded)
+        put(foldWidth(), line.fold);
+    if (cut)
+        put(m_detailsButton->sizeHint().width(), line.details);
+    return line;
 }
 
 void InfoBarArea::place()
@@ -738,69 +871,105 @@ void InfoBarArea::place()
     QScopedValueRollback<bool> placing(m_placing, true);
     m_bars.removeAll(nullptr);
     const QList<InfoBar *> all = bars();
-    const int others = int(unpinned().size());
-    if (m_first >= others) {
-        m_first = 0;
-        m_paged = false;
-    }
-    if (m_newest && !m_newest->isPinned() && !window().contains(m_newest))
-        m_first = int(unpinned().indexOf(m_newest));
-    const QList<InfoBar *> shown = window();
-    const bool folded = shown.size() < all.size();
+    if (!shownBar())
+        m_shown = firstPage();
+    InfoBar *shown = shownBar();
+    const bool folded = all.size() > 1;
     const int width = barWidth();
+    // Shown first: its show fits its texts anew, and its size with them.
+    if (shown && shown->isHidden())
+        shown->show();
 
-    int content = 0;
-    for (const InfoBar *bar : shown)
-        content += (content > 0 ? SPACING : 0) + barHeight(bar);
-    m_content = content;
-    const int foldHeight = m_foldButton->sizeHint().height();
-    // However little the share, the band shows a line of what it holds.
-    const int view = std::min(content, std::max(barsRoom(folded), std::min(content, foldHeight)));
+    bool cut = false;
+    Line line;
+    if (shown) {
+        // Laid out at the band's width: where its texts and buttons stand
+        // decides where the line's buttons go. In the bar's room beside its
+        // title or its last button, they take no height of their own.
+        shown->resize(width, barHeight(shown));
+        shown->layout()->activate();
+        const QList<QRect> rooms = lineSlots(shown);
+        const int below = SPACING + lineHeight();
+        cut = fit(shown, arrange(rooms, folded, false).below ? below : 0, arrange(rooms, folded, true).below ? below : 0);
+    }
+    const int barsHeight = shown ? barHeight(shown) : 0;
+    QList<QRect> rooms;
+    if (shown) {
+        // Where they stand once cut, the bar at its height.
+        shown->resize(width, barsHeight);
+        shown->layout()->activate();
+        rooms = lineSlots(shown);
+        line = arrange(rooms, folded, cut);
+    }
     const int height = all.isEmpty() ? 0
-                                     : m_margins.top() + view + (folded ? SPACING + foldHeight : 0) + m_margins.bottom();
+                                     : m_margins.top() + barsHeight + (line.below ? SPACING + lineHeight() : 0)
+            + m_margins.bottom();
     const int barsTop = m_host->height() - m_bottom - height + m_margins.top();
-    m_barsRect = all.isEmpty() ? QRect() : QRect(m_margins.left(), barsTop, width, view);
-    m_scroll = std::clamp(m_scroll, 0, scrollMaximum());
-
-    int y = barsTop - m_scroll;
-    for (InfoBar *bar : shown) {
-        // Shown first: its show fits its texts anew, and its size with them.
-        if (bar->isHidden())
-            bar->show();
-        const QRect to(m_margins.left(), y, width, barHeight(bar));
-        if (bar->geometry() != to)
-            bar->setGeometry(to);
-        // Seen only within the band's part for the bars: scrolled past, it
-        // neither shows nor takes the pointer over the page.
-        const QRect seen = m_barsRect.intersected(to).translated(-to.topLeft());
-        if (seen.size() == to.size())
-            bar->clearMask();
-        else
-            bar->setMask(seen.isEmpty() ? QRegion(0, 0, 1, 1) : QRegion(seen));
-        bar->raise();
-        y += to.height() + SPACING;
+    m_barsRect = shown ? QRect(m_margins.left(), barsTop, width, barsHeight) : QRect();
+    if (shown) {
+        if (shown->geometry() != m_barsRect)
+            shown->setGeometry(m_barsRect);
+        shown->raise();
     }
 
-    if (folded) {
-        m_foldButton->setText(foldText(shown, width));
-        const QSize size = m_foldButton->sizeHint();
-        m_foldButton->setGeometry(m_margins.left(), m_barsRect.bottom() + 1 + SPACING, std::min(size.width(), width),
-                                  size.height());
-        m_foldButton->show();
-        m_foldButton->raise();
+    // Each button in its room of the bar (those beside the title at its
+    // right end, those beside the buttons after them), or in the line below.
+    const QRect under(m_margins.left(), m_barsRect.bottom() + 1 + SPACING, width, lineHeight());
+    QList<int> used(rooms.size(), 0);
+    int belowX = under.left();
+    const auto placeButton = [&](TransparentPushButton *button, int slot, int wanted) {
+        QRect rect;
+        if (slot >= 0) {
+            const QRect room = rooms.at(slot).translated(m_barsRect.topLeft());
+            const int x = room.left() + used.at(slot) + (used.at(slot) > 0 ? SPACING : 0);
+            used[slot] = x - room.left() + wanted;
+            rect = QRect(x, room.top(), wanted, room.height());
+        } else {
+            rect = QRect(belowX, under.top(), std::min(wanted, under.right() + 1 - belowX), under.height());
+            belowX = rect.right() + 1 + SPACING;
+        }
+        button->setGeometry(rect);
+        button->show();
+        button->raise();
+    };
+    if (cut)
+        placeButton(m_detailsButton, line.details, m_detailsButton->sizeHint().width());
+    if (folded && shown) {
+        if (line.fold >= 0) {
+            m_foldButton->setText(foldText());
+        } else {
+            const QFontMetrics metrics(m_foldButton->font());
+            // Below, the button's icon and padding take the rest of the band's width.
+            const int room = under.right() + 1 - belowX - foldWidth() + metrics.horizontalAdvance(foldText());
+            m_foldButton->setText(metrics.elidedText(foldText(), Qt::ElideRight, std::max(room, 0)));
+        }
+        placeButton(m_foldButton, line.fold, m_foldButton->sizeHint().width());
+    }
+    // Beside the title they close up at its right end, by the close button.
+    if (!rooms.isEmpty() && used.at(0) > 0) {
+        const int shift = rooms.at(0).width() - used.at(0);
+        for (TransparentPushButton *button : {m_detailsButton, m_foldButton}) {
+            if ((button == m_detailsButton ? line.details : line.fold) == 0 && !button->isHidden())
+                button->move(button->pos() + QPoint(shift, 0));
+        }
     }
     const QWidget *focus = QApplication::focusWidget();
     for (InfoBar *bar : all) {
-        if (shown.contains(bar) || bar->isHidden())
+        if (bar == shown || bar->isHidden())
             continue;
-        // Folded away, it leaves the focus with the line it went behind, not
+        // Paged away, it leaves the focus with the line it went behind, not
         // with whatever Qt would hand it on to.
         if (focus && bar->isAncestorOf(focus) && folded)
             m_foldButton->setFocus(followingFocusReason(focus));
         bar->hide();
+        bar->setContentLineLimit(0);
     }
-    if (!folded && !m_foldButton->isHidden())
+    if (!cut && !m_detailsButton->isHidden())
+        m_detailsButton->hide();
+    if (!(folded && shown) && !m_foldButton->isHidden())
         m_foldButton->hide();
+    if (shown)
+        orderTabStops(shown);
 
     if (height != m_height) {
         m_height = height;
@@ -811,6 +980,19 @@ void InfoBarArea::place()
             if (InfoBarManager *manager = InfoBarManager::find(position))
                 manager->placeBars(m_host);
         }
+    }
+}
+
+void InfoBarArea::orderTabStops(InfoBar *bar)
+{
+    QList<QWidget *> order = tabStops(bar);
+    if (order.isEmpty())
+        return;
+    order << m_detailsButton << m_foldButton;
+    // Only where they stand elsewhere: a move in the chain is a walk along it.
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        if (!followsInTabOrder(order.at(i - 1), order.at(i)))
+            QWidget::setTabOrder(order.at(i - 1), order.at(i));
     }
 }
 
@@ -832,48 +1014,18 @@ QString InfoBarArea::kinds(const QList<InfoBar *> &bars)
     return text;
 }
 
-QString InfoBarArea::foldText(const QList<InfoBar *> &shown, int width) const
+QString InfoBarArea::foldText() const
 {
-    const QList<InfoBar *> others = unpinned();
-    int last = -1;
-    for (InfoBar *bar : shown)
-        last = std::max(last, int(others.indexOf(bar)));
-    const int first = std::clamp(m_first, 0, std::max(0, int(others.size()) - 1));
-    // Those the press brings next, or, past the last, those it brings back;
-    // all of them while a pinned bar takes the room.
-    const QList<InfoBar *> after = last < 0 ? others : others.mid(std::max(last + 1, first));
-    const bool ahead = !after.isEmpty();
-    const QList<InfoBar *> named = ahead ? after : others.mid(0, first);
-    const QString text = (ahead ? QCoreApplication::translate("InfoBarArea", "%1 more: %2")
-                                : QCoreApplication::translate("InfoBarArea", "%1 earlier: %2"))
-                             .arg(named.size())
-                             .arg(kinds(named));
-    const QFontMetrics metrics(m_foldButton->font());
-    // The button's icon and padding take the rest.
-    const int room = width - m_foldButton->sizeHint().width() + metrics.horizontalAdvance(m_foldButton->text());
-    return metrics.elidedText(text, Qt::ElideRight, std::max(room, 0));
+    QList<InfoBar *> others = bars();
+    others.removeAll(shownBar());
+    return QCoreApplication::translate("InfoBarArea", "%1 more: %2").arg(others.size()).arg(kinds(others));
 }
 
 bool InfoBarArea::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == m_host) {
-        if (e->type() == QEvent::Resize) {
+        if (e->type() == QEvent::Resize)
             place();
-        } else if (e->type() == QEvent::Wheel && scrollMaximum() > 0) {
-            // Over the bars of a band that scrolls, the wheel scrolls the
-            // band until its end, then the page.
-            auto *wheel = static_cast<QWheelEvent *>(e);
-            if (m_barsRect.contains(wheel->position().toPoint())) {
-                const int delta = !wheel->pixelDelta().isNull() ? wheel->pixelDelta().y()
-                                                                : wheel->angleDelta().y() * kBandWheelStep / 120;
-                const int before = m_scroll;
-                setScrollValue(m_scroll - delta);
-                if (m_scroll != before) {
-                    e->accept();
-                    return true;
-                }
-            }
-        }
         return false;
     }
     auto *bar = qobject_cast<InfoBar *>(watched);
@@ -881,7 +1033,7 @@ bool InfoBarArea::eventFilter(QObject *watched, QEvent *e)
         return false;
     if (e->type() == QEvent::ParentChange)
         release(bar);
-    else if (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest)
+    else if ((e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest) && !bar->m_adjusting)
         place();
     return false;
 }
@@ -925,9 +1077,13 @@ DesktopInfoBarView::DesktopInfoBarView(QWidget *parent) : QWidget(parent)
 
 namespace {
 
+// Between the title and the content side by side.
+constexpr int kTitleContentSpacing = 7;
+
 // The fewest characters a line of content is wrapped to when a bar on show
-// must be made narrower to fit its parent.
+// must be made narrower to fit its parent; the most ever.
 constexpr double kNarrowestContentBudget = 20.0;
+constexpr double kWidestContentBudget = 120.0;
 // The same for the title, once the content is as narrow as it goes.
 constexpr double kNarrowestTitleBudget = 10.0;
 
@@ -1025,7 +1181,7 @@ void InfoBar::initLayout()
     titleLabel->setVisible(!title.isEmpty());
 
     if (orient == Qt::Horizontal)
-        textLayout->addSpacing(7);
+        textLayout->addSpacing(kTitleContentSpacing);
 
     textLayout->addWidget(contentLabel, 1, Qt::AlignTop);
     contentLabel->setVisible(!content.isEmpty());
@@ -1053,6 +1209,20 @@ int InfoBar::fitWidth() const
 
 void InfoBar::adjustText()
 {
+    // The layout's passes below resize the bar, which its band answers by
+    // placing it, and placing may cut its text: once this pass is through.
+    if (m_adjusting)
+        return;
+    {
+        QScopedValueRollback<bool> adjusting(m_adjusting, true);
+        fitTexts();
+    }
+    if (m_area)
+        m_area->place();
+}
+
+void InfoBar::fitTexts()
+{
     // A bar in a band wraps as a floating one as wide as the band would.
     const double w = m_area ? fitWidth() + 2 * InfoBarManager::MARGIN - 50
                             : (parentWidget() ? parentWidget()->width() - 50 : PARENTLESS_WIDTH);
@@ -1060,35 +1230,118 @@ void InfoBar::adjustText()
     double titleBudget = std::max(std::min(w / 10, 120.0), 30.0);
     titleLabel->setText(TextWrap::wrap(title, titleBudget, false).first);
 
-    double contentBudget = std::max(std::min(w / 9, 120.0), 30.0);
-    contentLabel->setText(TextWrap::wrap(content, contentBudget, false).first);
-
     // The layout first: it holds the bar at least as wide as the texts it
     // last laid out, and a narrower wrap would be measured as wide as those.
     const auto fit = [this] {
         layout()->activate();
         adjustSize();
     };
-    fit();
+    QString wrapped;
+    const auto wrapContent = [&](double budget) {
+        wrapped = TextWrap::wrap(content, budget, false).first;
+        contentLabel->setText(wrapped);
+        fit();
+    };
+    double contentBudget = std::max(std::min(w / 9, 120.0), 30.0);
+    wrapContent(contentBudget);
 
     // Side by side, the title, the content and the added widgets may ask for
     // more than the parent has at a large zoom: a bar on show wider than its
     // parent would be cut at both ends, its close button out of reach. The
     // content wraps tighter until the bar fits; in a band, whatever its orientation.
-    if ((orient != Qt::Horizontal && !m_area) || !isVisible() || !parentWidget())
+    if ((orient == Qt::Horizontal || m_area) && isVisible() && parentWidget()) {
+        const int room = fitWidth();
+        if (m_area) {
+            // In a band the bar's height is what counts: its lines take the
+            // band's whole width, the widest wrap that fits it.
+            double fits = kNarrowestContentBudget;
+            double wide = kWidestContentBudget + 1;
+            while (wide - fits > 1) {
+                const double mid = std::floor((fits + wide) / 2);
+                wrapContent(mid);
+                (width() <= room ? fits : wide) = mid;
+            }
+            contentBudget = fits;
+            wrapContent(contentBudget);
+        }
+        while (width() > room && contentBudget > kNarrowestContentBudget) {
+            contentBudget = std::max(contentBudget - 10, kNarrowestContentBudget);
+            wrapContent(contentBudget);
+        }
+        // Side by side, a long title alone can still be wider than the room.
+        while (width() > room && titleBudget > kNarrowestTitleBudget) {
+            titleBudget = std::max(titleBudget - 5, kNarrowestTitleBudget);
+            titleLabel->setText(TextWrap::wrap(title, titleBudget, false).first);
+            fit();
+        }
+    }
+
+    QStringList lines = wrapped.split(QLatin1Char('\n'));
+    m_contentLineCount = content.isEmpty() ? 0 : int(lines.size());
+    m_contentCut = m_contentLines > 0 && lines.size() > m_contentLines;
+    if (!m_contentCut)
         return;
-    const int room = fitWidth();
-    while (width() > room && contentBudget > kNarrowestContentBudget) {
-        contentBudget = std::max(contentBudget - 10, kNarrowestContentBudget);
-        contentLabel->setText(TextWrap::wrap(content, contentBudget, false).first);
+    lines = lines.mid(0, m_contentLines);
+    // The ellipsis in place of the line's last characters, as many as keep
+    // the bar as wide as it was.
+    const int before = width();
+    QString last = lines.last();
+    do {
+        if (last.size() > 1)
+            last.chop(1);
+        lines.last() = last.trimmed() + QChar(0x2026);
+        contentLabel->setText(lines.join(QLatin1Char('\n')));
         fit();
+    } while (width() > before && last.size() > 1);
+}
+
+void InfoBar::setStacked(bool stacked)
+{
+    if (orient != Qt::Horizontal || stacked == m_stacked)
+        return;
+    m_stacked = stacked;
+    textLayout->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // The room between title and text, which stacked texts leave to the layout's spacing.
+    for (int i = 0; i < textLayout->count(); ++i) {
+        if (QSpacerItem *spacer = textLayout->itemAt(i)->spacerItem())
+            spacer->changeSize(stacked ? 0 : kTitleContentSpacing, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     }
-    // Side by side, a long title alone can still be wider than the room.
-    while (width() > room && titleBudget > kNarrowestTitleBudget) {
-        titleBudget = std::max(titleBudget - 5, kNarrowestTitleBudget);
-        titleLabel->setText(TextWrap::wrap(title, titleBudget, false).first);
-        fit();
+    // Below the text the buttons' row starts where the text does, without
+    // the room kept before them beside it.
+    qsizetype spacers = 0;
+    for (int i = 0; i < widgetLayout->count() && !widgetLayout->itemAt(i)->widget(); ++i) {
+        QSpacerItem *spacer = widgetLayout->itemAt(i)->spacerItem();
+        if (!spacer)
+            continue;
+        if (stacked)
+            m_leadRoom.append(spacer->sizeHint().width());
+        spacer->changeSize(stacked ? 0 : m_leadRoom.value(spacers), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        ++spacers;
     }
+    if (!stacked)
+        m_leadRoom.clear();
+    if (stacked) {
+        hBoxLayout->removeItem(widgetLayout);
+        textLayout->addLayout(widgetLayout);
+    } else {
+        textLayout->removeItem(widgetLayout);
+        hBoxLayout->insertLayout(hBoxLayout->indexOf(textLayout) + 1, widgetLayout);
+    }
+    textLayout->invalidate();
+}
+
+void InfoBar::setContentLineLimit(int lines)
+{
+    lines = std::max(lines, 0);
+    if (lines == m_contentLines)
+        return;
+    m_contentLines = lines;
+    adjustText();
+}
+
+int InfoBar::contentLineCount() const
+{
+    return m_contentLineCount;
 }
 
 void InfoBar::addWidget(QWidget *widget, int stretch)
@@ -1153,7 +1406,7 @@ void InfoBar::setPinned(bool pinned)
         return;
     m_pinned = pinned;
     if (m_area)
-        m_area->place();
+        m_area->pinned(this);
 }
 
 void InfoBar::setCustomBackgroundColor(const QColor &light, const QColor &dark)

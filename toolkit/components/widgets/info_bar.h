@@ -162,6 +162,14 @@ protected:
     QPropertyAnimation *createSlideAni(InfoBar *infoBar);
     void updateDropAni(QWidget *parent);
 
+    // Whether the stack grows upwards from the parent's foot (else downwards from its top).
+    virtual bool growsUp() const { return false; }
+    // How far the parent's stack moves from where it rests (up for a stack
+    // that grows upwards, else down) so that no bar lies over the control
+    // with the focus or the one the user pressed last; 0 where it has no
+    // room for that in the parent.
+    int clearShift(QWidget *parent, const std::optional<QSize> &parentSize = std::nullopt) const;
+
     // What the placements compute with, for a held bar: the parent's size (or
     // the one given), the bar's size and the heights plus spacing above it.
     struct Slot
@@ -215,6 +223,9 @@ class BottomRightInfoBarManager : public InfoBarManager
 public:
     QPoint pos(InfoBar *infoBar, const std::optional<QSize> &parentSize = std::nullopt) const override;
     QPoint slideStartPos(InfoBar *infoBar) const override;
+
+protected:
+    bool growsUp() const override;
 };
 
 class TopLeftInfoBarManager : public InfoBarManager
@@ -231,6 +242,9 @@ class BottomLeftInfoBarManager : public InfoBarManager
 public:
     QPoint pos(InfoBar *infoBar, const std::optional<QSize> &parentSize = std::nullopt) const override;
     QPoint slideStartPos(InfoBar *infoBar) const override;
+
+protected:
+    bool growsUp() const override;
 };
 
 class BottomInfoBarManager : public InfoBarManager
@@ -239,29 +253,32 @@ class BottomInfoBarManager : public InfoBarManager
 public:
     QPoint pos(InfoBar *infoBar, const std::optional<QSize> &parentSize = std::nullopt) const override;
     QPoint slideStartPos(InfoBar *infoBar) const override;
+
+protected:
+    bool growsUp() const override;
 };
 
 
 // The band of a widget (its host, a page) that holds the host's lasting bars,
-// those that stay until closed, one under another, each as wide as the band,
-// at the host's foot: what the host shows above it never moves when a bar
-// comes or goes. No bar lies over another or over the host's other parts,
-// and the host keeps the band out of what it scrolls. The band takes at most
-// a share of the host's height and scrolls inside itself beyond it, keeping
-// the control with the focus in sight. Pinned bars stand first and are never
-// folded; the others show from the first of a run on, at least one of them
-// whole unless a pinned bar takes the room, and the rest fold into one line
-// that names how many and of what kind, a button that pages through them (a
-// new bar is shown at once). A bar held here is placed by the band instead of
-// its position's manager. The host makes the room for the band: heightChanged
-// says how much.
+// those that stay until closed, at the host's foot: what the host shows above
+// it never moves when a bar comes or goes. It shows one bar at a time, as wide
+// as the band and whole, never cut and never scrolled: a pinned bar while there
+// is one (what must stay in sight while it lasts), otherwise the newest. The
+// others wait behind one line that says how many of each kind, a button that
+// pages through them all in turn. The band takes at most a share of the
+// host's height: a bar whose text does not fit shows its start, and a
+// "Details" button opens the whole of it. The band's buttons stand in the
+// bar, beside its title or its last button, where they fit there, else on a
+// line below it, and come after the bar's own in the Tab order. A bar held
+// here is placed by the band instead of its position's manager. The host
+// makes the room for the band: heightChanged says how much.
 class InfoBarArea : public QObject
 {
     Q_OBJECT
 public:
-    // Of the host's height between the band's top limit and its foot, the
-    // most the band takes.
-    static constexpr double MAXIMUM_SHARE = 0.5;
+    // Of the host's height above the band's foot (the page, its header
+    // too), the most the band takes.
+    static constexpr double MAXIMUM_SHARE = 0.4;
     static constexpr int SPACING = 8;
 
     explicit InfoBarArea(QWidget *host);
@@ -276,22 +293,25 @@ public:
     // Holds a child of the host until it closes; a bar held already stays where it is.
     void add(InfoBar *bar);
     bool holds(const InfoBar *bar) const;
-    // The bars held, pinned first, then oldest first; those of them on show
-    // now; how many are folded.
+    // The bars held, pinned first, then oldest first; the one on show (null
+    // without bars), as a list of it alone; how many wait behind the line.
     QList<InfoBar *> bars() const;
+    InfoBar *shownBar() const;
     QList<InfoBar *> shownBars() const;
     int foldedCount() const;
     QAbstractButton *foldButton() const;
-    // The fold button's press: the folded bars that come next take the place
-    // of those on show; after the last, the first ones come back.
+    // Shown while the bar on show is cut short.
+    QAbstractButton *detailsButton() const;
+    // The fold button's press: the next of the bars takes the place of the
+    // one on show (pinned first, then newest first, round again after the last).
     void showNext();
+    // The whole text of the bar on show, in a box over the host's window that
+    // can copy it; null where nothing is cut.
+    QWidget *showDetails();
 
-    // Where the band stands in the host: the top of what the host keeps for
-    // its view (the share is counted from there), the band's foot above the
-    // host's bottom edge, and its insets (left and right from the host's
-    // edges, top above the first bar, bottom below the last line).
-    void setTop(int top);
-    int top() const { return m_top; }
+    // Where the band stands in the host: its foot above the host's bottom
+    // edge, and its insets (left and right from the host's edges, top above
+    // the bar, bottom below the last line).
     void setBottom(int bottom);
     int bottom() const { return m_bottom; }
     void setMargins(const QMargins &margins);
@@ -299,17 +319,11 @@ public:
     // What the band takes of the host's height now, its insets included; 0 without bars.
     int height() const { return m_height; }
     int maximumHeight() const;
-    // The width of each bar, and where the band stands in the host.
+    // The width of the bar, and where the band stands in the host.
     int barWidth() const;
     QRect geometry() const;
-    // The part of the band the bars are seen in, which scrolls.
+    // Where the bar on show stands in the host (empty without bars).
     QRect barsRect() const;
-    int scrollValue() const { return m_scroll; }
-    int scrollMaximum() const;
-    void setScrollValue(int value);
-    // Scrolls the band the least that shows the whole of a control of its
-    // bars (or as much as the band has room for).
-    void ensureVisible(const QWidget *control);
 
     // Lays the band out now, for the host's size and the bars' of this moment.
     void place();
@@ -321,35 +335,51 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    friend class ::InfoBar;
+
     void release(InfoBar *bar);
+    // A bar pinned while held comes on show.
+    void pinned(InfoBar *bar);
     int barHeight(const InfoBar *bar) const;
-    // The bars that page, oldest first.
-    QList<InfoBar *> unpinned() const;
-    // The bars on show: the pinned ones, then a run of the others from
-    // m_first on, as many as fit the room.
-    QList<InfoBar *> window() const;
-    // Room for the bars' part, with a fold line below it or not.
-    int barsRoom(bool folded) const;
-    QString foldText(const QList<InfoBar *> &shown, int width) const;
+    // The bars in the order the fold line pages through them.
+    QList<InfoBar *> pages() const;
+    // The bar on show when nothing else was asked: a pinned one, else the newest.
+    InfoBar *firstPage() const;
+    // Cuts the bar's text to what fits the share with the room the line
+    // takes below it (whole, cut); whether it cut.
+    bool fit(InfoBar *bar, int lineWhole, int lineCut);
+    // The rooms in the bar, in its own frame, where the line's buttons may
+    // stand: beside its title, by the close button, and beside its last
+    // button below its texts; each empty where the bar has none.
+    QList<QRect> lineSlots(const InfoBar *bar) const;
+    int lineHeight() const;
+    // What the fold's button takes across, its whole text on it.
+    int foldWidth() const;
+    // Where the line's buttons go: the room of each (-1: the line below the
+    // bar), and whether the line below is needed.
+    struct Line
+    {
+        int fold = -1;
+        int details = -1;
+        bool below = false;
+    };
+    Line arrange(const QList<QRect> &rooms, bool folded, bool cut) const;
+    // "2 more: 1 failure, 1 notice"
+    QString foldText() const;
     // "1 failure, 2 notices"
     static QString kinds(const QList<InfoBar *> &bars);
-    void keepFocusInSight();
+    // The band's buttons follow the bar's own controls when Tab goes round.
+    void orderTabStops(InfoBar *bar);
 
     QWidget *m_host;
     QList<QPointer<InfoBar>> m_bars;
+    QPointer<InfoBar> m_shown;
     TransparentPushButton *m_foldButton;
-    // The first of the unpinned bars on show; paged: one shows however little room the pinned ones leave.
-    int m_first = 0;
-    bool m_paged = false;
-    // The bar added last, kept on show until the user pages.
-    QPointer<InfoBar> m_newest;
-    int m_top = 0;
+    TransparentPushButton *m_detailsButton;
     int m_bottom = 0;
     QMargins m_margins;
     int m_height = 0;
     QRect m_barsRect;
-    int m_content = 0;
-    int m_scroll = 0;
     bool m_placing = false;
 };
 
@@ -453,10 +483,14 @@ public:
     // that carry `key`, but `except`; an empty key closes none.
     static void closeKeyed(QWidget *parent, const QString &key, const InfoBar *except = nullptr);
 
-    // A pinned bar stands first in its band and is never folded behind the
-    // others (what must stay in sight while it lasts).
+    // A pinned bar is the one its band shows while it lasts, whatever comes
+    // after it (what must stay in sight).
     void setPinned(bool pinned);
     bool isPinned() const { return m_pinned; }
+
+    // Whether the content shows only its start: its band had no room for the
+    // rest, which the band's "Details" opens.
+    bool isContentCut() const { return m_contentCut; }
 
     QString title;
     QString content;
@@ -505,9 +539,27 @@ private:
     void refit();
     void setQss();
     void initLayout();
+    // adjustText's work: the texts wrapped and the bar sized, its band not told.
+    void fitTexts();
+    // In a band a bar side by side stands as a stacked one does: its title
+    // above its text, its buttons in a row below them.
+    void setStacked(bool stacked);
+    bool isStacked() const { return orient != Qt::Horizontal || m_stacked; }
+    // At most that many lines of content, the last one ending in an
+    // ellipsis where more were cut; 0 for all of them. Set by the band.
+    void setContentLineLimit(int lines);
+    // The lines of the whole content as wrapped for the bar's width now.
+    int contentLineCount() const;
 
     QString m_key;
     bool m_pinned = false;
+    int m_contentLines = 0;
+    int m_contentLineCount = 0;
+    bool m_contentCut = false;
+    bool m_adjusting = false;
+    bool m_stacked = false;
+    // The room before the buttons side by side, taken out while stacked.
+    QList<int> m_leadRoom;
     // The band that holds the bar, if one does.
     QPointer<lumetta::InfoBarArea> m_area;
     bool m_closed = false;

@@ -1,5 +1,6 @@
 #include "toolkit/components/widgets/scroll_area.h"
 
+#include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/widgets/info_bar.h"
 
 #include <QApplication>
@@ -27,9 +28,13 @@ ScrollArea::ScrollArea(QWidget *parent)
     , scrollDelagate(new lumetta::SmoothScrollDelegate(this))
 {
     setFocusPolicy(Qt::NoFocus);
+    lumetta::FocusOrigin::instance();
     // Content that has grown wider moves the controls of its right side: one
     // with the focus may be under the vertical scroll bar now.
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &ScrollArea::keepFocusInSight);
+    // The room a band left is given back as the user scrolls, or as the content grows.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ScrollArea::releaseBandRoom);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &ScrollArea::releaseBandRoom);
 }
 
 void ScrollArea::enableTransparentBackground()
@@ -79,10 +84,8 @@ void ScrollArea::setViewportMargins(int left, int top, int right, int bottom)
 void ScrollArea::setViewportMargins(const QMargins &margins)
 {
     m_ownMargins = margins;
-    if (m_barArea) {
-        m_barArea->setTop(margins.top());
+    if (m_barArea)
         m_barArea->setBottom(margins.bottom());
-    }
     applyViewportMargins();
 }
 
@@ -93,7 +96,6 @@ lumetta::InfoBarArea *ScrollArea::enableInfoBarArea()
     m_barArea = new lumetta::InfoBarArea(this);
     constexpr int side = lumetta::InfoBarManager::MARGIN;
     m_barArea->setMargins(QMargins(side, lumetta::InfoBarArea::SPACING, side, 0));
-    m_barArea->setTop(m_ownMargins.top());
     m_barArea->setBottom(m_ownMargins.bottom());
     connect(m_barArea, &lumetta::InfoBarArea::heightChanged, this, &ScrollArea::applyViewportMargins);
     return m_barArea;
@@ -142,16 +144,25 @@ void ScrollArea::applyViewportMargins()
 {
     QMargins margins = m_ownMargins;
     // The band takes its room at the foot: what the view shows above it stays where it is.
-    if (m_barArea)
-        margins.setBottom(margins.bottom() + m_barArea->height());
+    const int band = m_barArea ? m_barArea->height() : 0;
+    margins.setBottom(margins.bottom() + band);
+    // A band that shrinks grows the view at its foot: at the end of the range
+    // Qt would take the content down with it, under the pointer. Of the room
+    // it leaves, what the view cannot fill from below stays empty instead.
+    const int freed = viewportMargins().bottom() - margins.bottom();
+    QScrollBar *bar = verticalScrollBar();
+    m_bandRoom = freed > 0 ? std::clamp(bar->value() - std::max(0, bar->maximum() - freed), 0, freed) : 0;
+    margins.setBottom(margins.bottom() + m_bandRoom);
     if (margins == viewportMargins())
         return;
-    // Only a control the user sees (some of) is kept in sight: one scrolled
-    // away from does not pull the view back to it.
+    // Only a control the keyboard brought the user to and that they see
+    // (some of) is kept in sight: one clicked, or scrolled away from, does
+    // not pull the view to it.
     QWidget *focus = QApplication::focusWidget();
     const bool seen = m_keepFocus && focus && widget() && widget()->isAncestorOf(focus)
-        && viewport()->geometry().intersects(rectIn(this, focus));
+        && lumetta::FocusOrigin::isFromKeyboard(focus) && viewport()->geometry().intersects(rectIn(this, focus));
     // The view and the content take their new sizes here and now.
+    QScopedValueRollback<bool> applying(m_applyingMargins, true);
     QScrollArea::setViewportMargins(margins);
     if (seen)
         keepFocusInSight();
@@ -164,6 +175,22 @@ bool ScrollArea::focusNextPrevChild(bool next)
     return QScrollArea::focusNextPrevChild(next);
 }
 
+void ScrollArea::releaseBandRoom()
+{
+    if (m_bandRoom <= 0 || m_applyingMargins)
+        return;
+    // What the view can now show from below without moving the content.
+    QScrollBar *bar = verticalScrollBar();
+    const int release = std::min(m_bandRoom, bar->maximum() - bar->value());
+    if (release <= 0)
+        return;
+    m_bandRoom -= release;
+    QMargins margins = viewportMargins();
+    margins.setBottom(margins.bottom() - release);
+    QScopedValueRollback<bool> applying(m_applyingMargins, true);
+    QScrollArea::setViewportMargins(margins);
+}
+
 void ScrollArea::keepFocusInSight()
 {
     if (!m_keepFocus)
@@ -171,7 +198,8 @@ void ScrollArea::keepFocusInSight()
     QWidget *focus = QApplication::focusWidget();
     if (focus && focus == m_focusComingBack && isVisible())
         return;
-    if (focus && isAncestorOf(focus))
+    // The pointer is where a click put the focus: nothing moves under it.
+    if (focus && isAncestorOf(focus) && lumetta::FocusOrigin::isFromKeyboard(focus))
         ensureControlVisible(focus);
 }
 

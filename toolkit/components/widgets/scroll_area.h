@@ -41,16 +41,18 @@ public:
     // A band for the area's lasting bars (lumetta::InfoBarArea) between the
     // view and its own bottom margin, the view ending above it: no bar lies
     // over what the view shows, none scrolls away, and a bar that comes or
-    // goes moves nothing the view shows. Made at the first call; bars shown
+    // goes moves nothing the view shows (at the end of the range, the room a
+    // band leaves stays empty until scrolled into). Made at the first call; bars shown
     // before it stay with their managers.
     lumetta::InfoBarArea *enableInfoBarArea();
     // Null until enabled.
     lumetta::InfoBarArea *infoBarArea() const { return m_barArea; }
 
-    // While on, a control of the content that takes the focus, also one
-    // reached from outside the area, is brought wholly into sight, and kept
-    // there as the view changes its size (a bar comes or goes) and the
-    // content its width (a layout that settles later). Off by default.
+    // While on, a control of the content that takes the focus from the
+    // keyboard, also one reached from outside the area, is brought wholly
+    // into sight, and kept there as the view changes its size (a bar comes
+    // or goes) and the content its width (a layout that settles later); one
+    // the mouse gave the focus stays where it is. Off by default.
     void setFocusKeptInSight(bool keep);
     bool isFocusKeptInSight() const { return m_keepFocus; }
 
@@ -74,6 +76,8 @@ protected:
 
 private:
     void applyViewportMargins();
+    // Gives the view back the room a band left, as far as the content below fills it.
+    void releaseBandRoom();
     // While the focus is kept in sight: brings the control with it into sight.
     void keepFocusInSight();
     // The part of the view, in the area's frame, that no overlay bar covers.
@@ -86,6 +90,9 @@ private:
     // area's show hands it back (in the turn of the show).
     QPointer<QWidget> m_focusComingBack;
     bool m_forwardingWheel = false;
+    // Room a band left at the view's foot that the view does not take yet.
+    int m_bandRoom = 0;
+    bool m_applyingMargins = false;
 };
 
 // A scroll area whose wheel scrolls one direction only.

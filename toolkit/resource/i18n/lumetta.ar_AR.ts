@@ -294,8 +294,8 @@
         <translation>%1 أخرى: %2</translation>
     </message>
     <message>
-        <source>%1 earlier: %2</source>
-        <translation>%1 سابقة: %2</translation>
+        <source>Details</source>
+        <translation>التفاصيل</translation>
     </message>
     <message numerus="yes">
         <source>%n failure(s)</source>
@@ -333,6 +333,17 @@
     <message>
         <source>%1, %2</source>
         <translation>%1، %2</translation>
+    </message>
+</context>
+<context>
+    <name>InfoBarDetails</name>
+    <message>
+        <source>Copy</source>
+        <translation>نسخ</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
     </message>
 </context>
 </TS>

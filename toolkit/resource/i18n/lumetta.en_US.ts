@@ -294,8 +294,8 @@
         <translation>%1 more: %2</translation>
     </message>
     <message>
-        <source>%1 earlier: %2</source>
-        <translation>%1 earlier: %2</translation>
+        <source>Details</source>
+        <translation>Details</translation>
     </message>
     <message numerus="yes">
         <source>%n failure(s)</source>
@@ -321,6 +321,17 @@
     <message>
         <source>%1, %2</source>
         <translation>%1, %2</translation>
+    </message>
+</context>
+<context>
+    <name>InfoBarDetails</name>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 </TS>

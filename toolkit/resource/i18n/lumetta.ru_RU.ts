@@ -527,8 +527,8 @@
         <translation>Ещё %1: %2</translation>
     </message>
     <message>
-        <source>%1 earlier: %2</source>
-        <translation>Предыдущие %1: %2</translation>
+        <source>Details</source>
+        <translation>Подробности</translation>
     </message>
     <message numerus="yes">
         <source>%n failure(s)</source>
@@ -557,6 +557,17 @@
     <message>
         <source>%1, %2</source>
         <translation>%1, %2</translation>
+    </message>
+</context>
+<context>
+    <name>InfoBarDetails</name>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 </TS>

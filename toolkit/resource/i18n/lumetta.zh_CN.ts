@@ -527,8 +527,8 @@
         <translation>还有 %1 条：%2</translation>
     </message>
     <message>
-        <source>%1 earlier: %2</source>
-        <translation>前面 %1 条：%2</translation>
+        <source>Details</source>
+        <translation>详细信息</translation>
     </message>
     <message numerus="yes">
         <source>%n failure(s)</source>
@@ -551,6 +551,17 @@
     <message>
         <source>%1, %2</source>
         <translation>%1，%2</translation>
+    </message>
+</context>
+<context>
+    <name>InfoBarDetails</name>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 </TS>

@@ -527,8 +527,8 @@
         <translation>還有 %1 則：%2</translation>
     </message>
     <message>
-        <source>%1 earlier: %2</source>
-        <translation>前面 %1 則：%2</translation>
+        <source>Details</source>
+        <translation>詳細資訊</translation>
     </message>
     <message numerus="yes">
         <source>%n failure(s)</source>
@@ -551,6 +551,17 @@
     <message>
         <source>%1, %2</source>
         <translation>%1，%2</translation>
+    </message>
+</context>
+<context>
+    <name>InfoBarDetails</name>
+    <message>
+        <source>Copy</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
     </message>
 </context>
 </TS>
