@@ -13,12 +13,9 @@ class Task;
 // stopped): a finished download when its video is there and holds
 // something, whatever the status; else a failure, and why in the words its
 // end is told in. Its video is the file its merge flags name
-// (Task::videoPath). Where its kind is untold (Task::liveKnown) and a file
-// of the other kind's ending is there too, it is the one of the two its
-// processes were seen writing (Task::videosHeldOpen), else the one made,
-// written or renamed into place during the run; of two such, neither: it
-// fails, and both stay. The one place that decides it, and that owns those
-// words. Any thread.
+// (Task::videoPath), or, where its kind is untold (Task::liveKnown), the one
+// of its two names that runVideo tells. The one place that decides it, and
+// that owns those words. Any thread.
 class RunOutcome
 {
 public:
@@ -47,6 +44,21 @@ public:
     // whether the stream was live as that video's ending tells it: its video
     // path then names the video.
     void settleLive(Task &task) const;
+
+    // Which of the places its run's video may have (runVideoPaths of
+    // task_files) holds the file its run wrote. Where its kind is told, the
+    // one its merge flags name. Else, where one of the other ending is there,
+    // the one its processes were seen writing (Task::videosHeldOpen), else
+    // the one written while its run could write it unseen (from its start,
+    // or from a delete's request to end until its group had ended); of two
+    // such, neither. Where none of the other ending is known to be its own,
+    // the one its flags name, whatever is there. The rule of its end and of
+    // "Remove file" while it runs alike.
+    enum class RunVideo { Named, Other, Neither };
+    static RunVideo runVideo(const Task &task);
+    // The place of `video`: Task::videoPath, or untoldVideoPath of
+    // task_files; empty for Neither.
+    static QString videoPathOf(const Task &task, RunVideo video);
 
     bool finished() const { return m_finished; }
     // Why it failed; empty when it finished.

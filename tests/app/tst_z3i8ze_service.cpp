@@ -223,6 +223,8 @@ private slots:
     void kindToldByTheDownloader();
     void videoIsTheFileItsRunWrote_data();
     void videoIsTheFileItsRunWrote();
+    void deletedUntoldDownloadKeepsTheUsersCopy_data();
+    void deletedUntoldDownloadKeepsTheUsersCopy();
     void failedCoverIsLogged();
     void coverUsesProgramSetWhenDownloadEnds_data();
     void coverUsesProgramSetWhenDownloadEnds();
@@ -261,6 +263,9 @@ private:
     QStringList optionsIn(const QString &address, const QString &name, const QString &folder) const;
     // Of a recording of the live stream with real-time merge, or of the local video.
     QStringList liveOrOnDemand(bool live, const QString &name) const;
+    // A live check of a master under `prefix` whose first variant answers
+    // 503: it tells no kind.
+    std::shared_ptr<M3U8MediaParser> untoldCheck(const QString &prefix) const;
     // Deletes the downloading tasks with their files; true once their
     // processes are gone and their files with them.
     static bool removeDownloadingTasks(const QList<TaskPtr> &tasks);
@@ -352,6 +357,14 @@ QStringList tst_Z3I8ZEService::liveOrOnDemand(bool live, const QString &name) co
         return baseOptions(m_localVideo, name);
     return baseOptions(m_server->url("/" + QString::fromLatin1(testsupport::StreamFixtures::hlsLive)).toString(), name)
         << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
+}
+
+std::shared_ptr<M3U8MediaParser> tst_Z3I8ZEService::untoldCheck(const QString &prefix) const
+{
+    m_server->setBody(prefix + "/master.m3u8",
+                      "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
+    m_server->setStatus(prefix + "/variant.m3u8", 503);
+    return std::make_shared<M3U8MediaParser>(m_server->url(prefix + "/master.m3u8").toString());
 }
 
 TaskPtr tst_Z3I8ZEService::startAndWait(QStringList options, QSignalSpy &created)
@@ -2839,9 +2852,7 @@ void tst_Z3I8ZEService::untoldLiveCheck()
     QFETCH(bool, userCopy);
     const QString name = QStringLiteral("untold ") + QString::fromLatin1(QTest::currentDataTag()).remove('\'');
     const QDir save(saveDir());
-    m_server->setBody("/busy/master.m3u8", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
-    m_server->setStatus("/busy/variant.m3u8", 503);
-    const auto parser = std::make_shared<M3U8MediaParser>(m_server->url("/busy/master.m3u8").toString());
+    const auto parser = untoldCheck("/busy");
     // A recording that ends by itself, as a stream that ends does.
     Scenario standin(live ? "live" : "vod", {{"STANDIN_LIVE_LINES", "10"}});
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
@@ -2998,11 +3009,7 @@ void tst_Z3I8ZEService::videoIsTheFileItsRunWrote()
     QFETCH(bool, finished);
     const QString name = QStringLiteral("wrote ") + QString::fromLatin1(QTest::currentDataTag()).remove('\'').remove(',');
     const QDir save(saveDir());
-    m_server->setBody("/wrote/master.m3u8", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
-    m_server->setStatus("/wrote/variant.m3u8", 503);
-    const auto untoldCheck = [this] {
-        return std::make_shared<M3U8MediaParser>(m_server->url("/wrote/master.m3u8").toString());
-    };
+    const auto check = [this] { return untoldCheck("/wrote"); };
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finishedSpy(m3u8Service(), &Z3I8ZEService::downloadFinished);
     QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
@@ -3015,7 +3022,7 @@ void tst_Z3I8ZEService::videoIsTheFileItsRunWrote()
     if (writes == "part") {
         // The earlier run was cut short, its part left in its folder.
         Scenario cut("vod", {{"STANDIN_PLAIN_PROGRESS", "1"}, {"STANDIN_WRITE_VIDEO", "part-cut"}});
-        QVERIFY(m3u8Service()->download(QStringList(options), untoldCheck()));
+        QVERIFY(m3u8Service()->download(QStringList(options), check()));
         earlier = created.takeFirst().at(0).value<TaskPtr>();
         QVERIFY(finishedSpy.wait(60000));
         QCOMPARE(earlier->status, TaskStatus::FAILED);
@@ -3025,7 +3032,7 @@ void tst_Z3I8ZEService::videoIsTheFileItsRunWrote()
     }
     Scenario standin("vod", {{"STANDIN_PLAIN_PROGRESS", "1"}, {"STANDIN_WRITE_VIDEO", writes}});
     QVERIFY(m3u8Service()->download(earlier ? splitStoredCommand(earlier->command) : QStringList(options),
-                                    untoldCheck(), earlier));
+                                    check(), earlier));
     QCOMPARE(created.count(), 1);
     const TaskPtr task = created.takeFirst().at(0).value<TaskPtr>();
     QVERIFY(!task->liveKnown);
@@ -3068,6 +3075,64 @@ void tst_Z3I8ZEService::videoIsTheFileItsRunWrote()
     if (earlier)
         downloadTaskService()->removeFailedTask(earlier, true);
     QVERIFY(removalsDone());
+}
+
+void tst_Z3I8ZEService::deletedUntoldDownloadKeepsTheUsersCopy_data()
+{
+    // Its downloader merges <name>.mp4, the ending its flags name, as it is
+    // asked to end.
+    QTest::addColumn<bool>("mergesOnTerm");
+    // The user copies a video to <name>.ts, the other ending, while it runs.
+    QTest::addColumn<bool>("userCopy");
+    QTest::newRow("the user's copy of the other ending, nothing merged") << false << true;
+    QTest::newRow("the user's copy beside the video it merged as it stopped") << true << true;
+    QTest::newRow("the video it merged as it stopped, alone") << true << false;
+}
+
+// A running download whose kind neither its live check nor its downloader
+// told is deleted with its files: what goes is its video as the rule of its
+// end tells it, the one it wrote as it stopped; a copy of the other ending
+// made while it ran stays, and the bar names it.
+void tst_Z3I8ZEService::deletedUntoldDownloadKeepsTheUsersCopy()
+{
+    QFETCH(bool, mergesOnTerm);
+    QFETCH(bool, userCopy);
+    const QString name =
+        QStringLiteral("deleted untold ") + QString::fromLatin1(QTest::currentDataTag()).remove('\'').remove(',');
+    const QDir save(saveDir());
+    Scenario standin("hold", {{"STANDIN_PLAIN_PROGRESS", "1"}, {"STANDIN_MERGE_ON_TERM", mergesOnTerm ? "1" : ""}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy told(downloadTaskService(), &DownloadTaskService::videosKept);
+    // As the download page asks, live real-time merge on: a recording's
+    // video would be <name>.ts.
+    QVERIFY(m3u8Service()->download(
+        baseOptions(m_localVideo, name) << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true), untoldCheck("/deleted")));
+    QCOMPARE(created.count(), 1);
+    const TaskPtr task = created.takeFirst().at(0).value<TaskPtr>();
+    QVERIFY(!task->liveKnown);
+    const QString video = save.filePath(name + ".mp4");
+    const QString copy = save.filePath(name + ".ts");
+    QCOMPARE(task->videoPath(), video);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(taskTemporaryFolder(*task)).isDir(), 10000);
+    if (userCopy) {
+        fileClockAfterTick(); // made during the run, as its times tell
+        QVERIFY(QFile::copy(m_localVideo, copy));
+    }
+    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    QVERIFY(process);
+
+    downloadTaskService()->removeDownloadingTask(task, true);
+    QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), Z3I8ZEService::kEndGraceMs + 10000);
+    QVERIFY(removalsDone());
+    QVERIFY(!task->liveKnown);
+    QCOMPARE(entriesNamedLike(saveDir(), name), userCopy ? QStringList{name + ".ts"} : QStringList());
+    if (userCopy) {
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.at(0).at(4).toStringList(), QStringList{name + ".ts"});
+        QVERIFY(QFile::remove(copy));
+    } else {
+        QCOMPARE(told.count(), 0);
+    }
 }
 
 void tst_Z3I8ZEService::failedCoverIsLogged()
