@@ -138,8 +138,9 @@ bool DownloadNamePlanner::takeOver(const Task &earlier, const Task &task, const 
 {
     // What a recording's run left is what it recorded, which cannot be
     // fetched again: its video, or the parts in its folder that were not
-    // saved as one. A re-run of it records under another name.
-    if (earlier.isLive)
+    // saved as one. A re-run of it records under another name, and so does
+    // one of a run whose kind was never told, which may have recorded.
+    if (earlier.isLive || !earlier.liveKnown)
         return false;
     const FolderNames &names = state.names;
     const NameQuestion same(names.rule, task.fileName, NameQuestion::SameName);

@@ -77,6 +77,15 @@ bool changedDuringRun(const Task &task, const QString &path)
 
 } // namespace
 
+std::optional<RunOutcome::RunVideo> RunOutcome::seenVideo(const Task &task)
+{
+    for (const RunVideo video : {RunVideo::Named, RunVideo::Other}) {
+        if (const QString path = videoPathOf(task, video); !path.isEmpty() && seenWritten(task, path))
+            return video;
+    }
+    return std::nullopt;
+}
+
 QString RunOutcome::videoPathOf(const Task &task, RunVideo video)
 {
     switch (video) {
@@ -88,6 +97,17 @@ QString RunOutcome::videoPathOf(const Task &task, RunVideo video)
         break;
     }
     return QString();
+}
+
+std::optional<bool> RunOutcome::kindOfVideo(const Task &task, RunVideo video)
+{
+    // Of an ending both kinds' flags give, nothing is told.
+    if (task.liveKnown || untoldVideoPath(task).isEmpty())
+        return std::nullopt;
+    const QString path = videoPathOf(task, video);
+    if (path.isEmpty() || !Video::at(path).there)
+        return std::nullopt;
+    return video == RunVideo::Other ? !task.isLive : task.isLive;
 }
 
 RunOutcome::RunVideo RunOutcome::runVideo(const Task &task)
@@ -114,6 +134,19 @@ RunOutcome::RunVideo RunOutcome::runVideo(const Task &task)
     return RunVideo::Neither;
 }
 
+void RunOutcome::settleKind(Task &task)
+{
+    settle(task, kindOfVideo(task, runVideo(task)));
+}
+
+void RunOutcome::settle(Task &task, std::optional<bool> live)
+{
+    if (!live || task.liveKnown)
+        return;
+    task.isLive = *live;
+    task.liveKnown = true;
+}
+
 RunOutcome RunOutcome::of(const Task &task, QProcess::ExitStatus status, int exitCode, bool stopped,
                           const QString &lastErrorLine)
 {
@@ -130,17 +163,15 @@ RunOutcome RunOutcome::of(const Task &task, QProcess::ExitStatus status, int exi
         return outcome;
     }
     RunOutcome outcome = decide(status, exitCode, Video::at(videoPathOf(task, choice)), stopped, lastErrorLine);
-    if (!task.liveKnown)
-        outcome.m_live = choice == RunVideo::Other ? !task.isLive : task.isLive;
+    // Only a video tells: of none, or of an ending both kinds give, the
+    // kind stays untold.
+    outcome.m_live = kindOfVideo(task, choice);
     return outcome;
 }
 
 void RunOutcome::settleLive(Task &task) const
 {
-    if (!m_live)
-        return;
-    task.isLive = *m_live;
-    task.liveKnown = true;
+    settle(task, m_live);
 }
 
 QString RunOutcome::finishedLine(const QString &fileName) const
@@ -190,7 +221,10 @@ QString RunOutcome::toldFailure(const Task &task)
 
 bool RunOutcome::keepsCutRecording(const Task &task)
 {
-    if (!task.isLive || task.videoMark.isEmpty() || task.saveFolder.isEmpty() || !isSafeChildName(task.fileName))
+    // One of a kind still untold may be a recording: it is kept as one, as
+    // a stop would have left it, never taken for a download to fetch again.
+    if ((!task.isLive && task.liveKnown) || task.videoMark.isEmpty() || task.saveFolder.isEmpty()
+        || !isSafeChildName(task.fileName))
         return false;
     const QString path = task.videoPath();
     const Video video = Video::at(path);

@@ -104,10 +104,12 @@ public:
     // At exit: asks every downloader's process group still watched (running,
     // or deleted or stopped and not ended yet) to end, waits up to
     // kEndGraceMs for each of them, kills the groups still living and
-    // empties the register. A recording ends as a stop does: its downloader
-    // is left the time its merge takes, up to `saveLimitMs`, during which
-    // `whileSaving` is told how many are still saved; it is finished, its
-    // temporary folder removed, when it saved a video. One that the limit
+    // empties the register. A recording ends as a stop does, and so does a
+    // run whose kind its downloader has not told: its downloader is left the
+    // time its merge takes, up to `saveLimitMs`, during which `whileSaving`
+    // is told how many are still saved; it is finished, its temporary folder
+    // removed, when it saved a video (unless that video tells an on-demand
+    // download, which then ends as the others). One that the limit
     // (or its downloader's crash) cut short keeps its temporary folder, and
     // is finished when its video holds what was recorded until then. The
     // other downloads that were running end as failed, the quit their
@@ -200,8 +202,11 @@ private:
         std::shared_ptr<Logger> taskLog;
         std::optional<RunOutcome> outcome;
     };
-    // Ends the tasks of downloads the quit ended: a recording that saved a
-    // video as finished, its folder's removal queued; the others as failed
+    // Ends the tasks of downloads the quit ended, the kind of each still
+    // untold settled by what it made: a recording that saved a video as
+    // finished, its folder's removal queued, and so one of a kind still
+    // untold; one cut short that keeps what it recorded
+    // (RunOutcome::keepsCutRecording) as finished too; the others as failed
     // for that reason, owning what their runs made. The tasks, for the
     // record of the next start.
     QList<TaskPtr> keepEndedByQuit(const QList<EndedByQuit> &ended);

@@ -20,7 +20,8 @@ const QString kStamp = QStringLiteral("2024-01-31_23-59-59");
 
 // The earlier run's own: its folder, the video of a failed run (one a quit
 // ended), or of a finished one; or entries of its name made after it. A
-// recording's, the same of a failed recording's run (one a kill ended).
+// recording's, the same of a failed recording's run (one a kill ended). An
+// untold one's, the same of a run whose kind was never told.
 enum class Rerun {
     None,
     OwnFolder,
@@ -31,7 +32,9 @@ enum class Rerun {
     VideoMadeAgain,
     RecordingsFolder,
     RecordingsVideo,
-    RecordingsFolderAndVideo
+    RecordingsFolderAndVideo,
+    UntoldsFolder,
+    UntoldsFolderAndVideo
 };
 
 } // namespace
@@ -122,6 +125,12 @@ void tst_DownloadNamePlanner::plan_data()
     QTest::newRow("a recording's re-run beside its folder and video")
         << QStringList{"trip/", "trip.mp4"} << none << Rerun::RecordingsFolderAndVideo << trip << renamed << false
         << false;
+    // A run whose kind was never told may have recorded: the same.
+    QTest::newRow("an untold run's re-run beside its folder")
+        << QStringList{"trip/"} << none << Rerun::UntoldsFolder << trip << renamed << false << false;
+    QTest::newRow("an untold run's re-run beside its folder and the video it left")
+        << QStringList{"trip/", "trip.mp4"} << none << Rerun::UntoldsFolderAndVideo << trip << renamed << false
+        << false;
 }
 
 void tst_DownloadNamePlanner::plan()
@@ -153,9 +162,10 @@ void tst_DownloadNamePlanner::plan()
     Task earlier = task;
     earlier.isLive = rerun == Rerun::RecordingsFolder || rerun == Rerun::RecordingsVideo
         || rerun == Rerun::RecordingsFolderAndVideo;
+    earlier.liveKnown = rerun != Rerun::UntoldsFolder && rerun != Rerun::UntoldsFolderAndVideo;
     const bool withFolder = rerun == Rerun::OwnFolder || rerun == Rerun::FolderMadeAgain
         || rerun == Rerun::OwnFolderAndVideo || rerun == Rerun::RecordingsFolder
-        || rerun == Rerun::RecordingsFolderAndVideo;
+        || rerun == Rerun::RecordingsFolderAndVideo || !earlier.liveKnown;
     if (withFolder) {
         earlier.ownsTmpFolder = true;
         const QString other = m_work.filePath(QStringLiteral("elsewhere"));
@@ -169,7 +179,8 @@ void tst_DownloadNamePlanner::plan()
         earlier.videoMark = fileMark(rerun == Rerun::VideoMadeAgain ? other : earlier.videoPath());
         QVERIFY(!earlier.videoMark.isEmpty());
     }
-    if (rerun == Rerun::OwnFolderAndVideo || rerun == Rerun::RecordingsFolderAndVideo)
+    if (rerun == Rerun::OwnFolderAndVideo || rerun == Rerun::RecordingsFolderAndVideo
+        || rerun == Rerun::UntoldsFolderAndVideo)
         earlier.videoMark = fileMark(earlier.videoPath());
     earlier.status = rerun == Rerun::FinishedVideo ? TaskStatus::SUCCESS : TaskStatus::FAILED;
 
