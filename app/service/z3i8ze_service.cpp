@@ -149,16 +149,16 @@ void Z3I8ZEService::_onLiveInfoFetched(std::optional<bool> isLive, const TaskPtr
 }
 
 bool Z3I8ZEService::download(QStringList &&options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,
-                             QString *refusal)
+                             QString *refusal, DownloadNamePlanner::NameTaken *takenBy)
 {
-    return download(options, std::move(parser), rerunOf, refusal);
+    return download(options, std::move(parser), rerunOf, refusal, takenBy);
 }
 
 bool Z3I8ZEService::download(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,
-                             QString *refusal)
+                             QString *refusal, DownloadNamePlanner::NameTaken *takenBy)
 {
     try {
-        return downloadImpl(options, std::move(parser), rerunOf, refusal);
+        return downloadImpl(options, std::move(parser), rerunOf, refusal, takenBy);
     } catch (...) {
         logCurrentException();
     }
@@ -172,7 +172,7 @@ void Z3I8ZEService::logCurrentException()
 }
 
 bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,
-                                 QString *refusal)
+                                 QString *refusal, DownloadNamePlanner::NameTaken *takenBy)
 {
     if (!isAvailable())
         return false;
@@ -213,6 +213,8 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
     if (!plan)
         return quitting();
     if (plan->renamed) {
+        if (takenBy)
+            *takenBy = plan->takenBy;
         task->fileName = plan->fileName;
         options = withSaveName(options, plan->fileName);
         task->command = joinStoredCommand(options);

@@ -56,11 +56,14 @@ public:
     // task whose stored command `options` is: when its run's folder is still
     // its own, the new run carries on in it and owns it from then on.
     // `refusal`, when given, gets why a start was refused in the user's
-    // words, where there are any for it (else the log alone says why).
+    // words, where there are any for it (else the log alone says why);
+    // `takenBy`, what took its name when it started under another.
     bool download(QStringList &options, std::shared_ptr<MediaParser> parser = nullptr,
-                  const TaskPtr &rerunOf = nullptr, QString *refusal = nullptr);
+                  const TaskPtr &rerunOf = nullptr, QString *refusal = nullptr,
+                  DownloadNamePlanner::NameTaken *takenBy = nullptr);
     bool download(QStringList &&options, std::shared_ptr<MediaParser> parser = nullptr,
-                  const TaskPtr &rerunOf = nullptr, QString *refusal = nullptr);
+                  const TaskPtr &rerunOf = nullptr, QString *refusal = nullptr,
+                  DownloadNamePlanner::NameTaken *takenBy = nullptr);
 
     QString downloaderPath() const;
     // Whether the configured downloader is a file that may be run: missing,
@@ -188,7 +191,7 @@ private:
     // Only the process that is registered for the task may end it.
     void _onDownloadFinished(QProcess *process, const TaskPtr &task, int code, QProcess::ExitStatus status);
     bool downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,
-                      QString *refusal);
+                      QString *refusal, DownloadNamePlanner::NameTaken *takenBy);
     // False when the wait ended without an answer (the application is quitting).
     bool probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
     // `takenFrom`: the earlier run whose folder the task carries on in.
