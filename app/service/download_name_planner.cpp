@@ -51,6 +51,7 @@ std::optional<DownloadNamePlanner::Plan> DownloadNamePlanner::plan(const Task &t
             fileName = task.fileName + QLatin1Char('_') + timeStamp + QLatin1Char('_') + QString::number(n);
         plan.fileName = fileName;
         plan.renamed = true;
+        plan.takenBy = takenBy(task, rerunOf, *state);
     }
     plan.limit = SaveNameLimit::of(task.saveFolder);
     return plan;
@@ -134,12 +135,32 @@ bool DownloadNamePlanner::isNameTaken(const QString &saveFolder, const QString &
     return !state.names.touchedBy(fileName).isEmpty();
 }
 
+DownloadNamePlanner::NameTaken DownloadNamePlanner::takenBy(const Task &task, const Task *rerunOf,
+                                                             const FolderState &state) const
+{
+    if (touchesNameInUse(state, task.fileName) || m_remover->isPending(task.saveFolder, task.fileName))
+        return NameTaken::InUse;
+    const FolderNames &names = state.names;
+    const QStringList touched = names.touchedBy(task.fileName);
+    const bool othersThere = task.isVideoNameTaken()
+        || std::any_of(touched.cbegin(), touched.cend(),
+                       [&](const QString &entry) { return !names.rule.isSameName(entry, task.fileName); });
+    const QString folder = taskTemporaryFolder(task);
+    const QFileInfo folderInfo(folder);
+    if (othersThere || folder.isEmpty() || !folderInfo.isDir() || folderInfo.isSymLink())
+        return NameTaken::File;
+    const bool earlierRuns = rerunOf && rerunOf->ownsTmpFolder && !rerunOf->tmpFolderMark.isEmpty()
+        && folderMark(folder) == rerunOf->tmpFolderMark;
+    return earlierRuns ? NameTaken::EarlierRunFolder : NameTaken::Folder;
+}
+
 bool DownloadNamePlanner::takeOver(const Task &earlier, const Task &task, const FolderState &state, Plan &plan) const
 {
     // What a recording's run left is what it recorded, which cannot be
     // fetched again: its video, or the parts in its folder that were not
-    // saved as one. A re-run of it records under another name.
-    if (earlier.isLive)
+    // saved as one. A re-run of it records under another name, and so does
+    // one of a run whose kind was never told, which may have recorded.
+    if (earlier.isLive || !earlier.liveKnown)
         return false;
     const FolderNames &names = state.names;
     const NameQuestion same(names.rule, task.fileName, NameQuestion::SameName);

@@ -31,12 +31,28 @@ public:
     // matches (its folder and file name).
     using InUse = std::function<bool(const NameQuestion &question)>;
 
+    // What took the name a start asked for, where it got another.
+    enum class NameTaken {
+        // A file of its name (its video, a track, a link): anything but a
+        // folder of its very name.
+        File,
+        // The temporary folder alone, the one the run it restarts left and
+        // does not carry on in (a recording's).
+        EarlierRunFolder,
+        // A folder of its very name alone, not known to be its run's.
+        Folder,
+        // Another download of this program works on it, or files of it are
+        // still being removed.
+        InUse
+    };
+
     // The name a download starts under.
     struct Plan
     {
         QString fileName;
-        // Another name than the one asked for.
+        // Another name than the one asked for, and why.
         bool renamed = false;
+        NameTaken takenBy = NameTaken::File;
         // It carries on in the earlier run's temporary folder.
         bool takesOver = false;
         // The video there is the earlier, failed run's own: the re-run
@@ -104,6 +120,9 @@ private:
     // not being removed, with nothing else of that name beside them. Set in
     // `plan` (takesOver, takesOverVideo); false when it may take over none.
     bool takeOver(const Task &earlier, const Task &task, const FolderState &state, Plan &plan) const;
+    // What took the name of `task` (a re-run of `rerunOf`, when given), as
+    // the start found it.
+    NameTaken takenBy(const Task &task, const Task *rerunOf, const FolderState &state) const;
 
     InUse m_inUse;
     TaskFileRemover *m_remover;

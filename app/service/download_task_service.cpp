@@ -27,12 +27,13 @@ DownloadTaskService::DownloadTaskService(QObject *parent)
 {
 }
 
-bool DownloadTaskService::redownload(const TaskPtr &task, QString *refusal, QString *renamedTo)
+bool DownloadTaskService::redownload(const TaskPtr &task, QString *refusal, QString *renamedTo,
+                                     DownloadNamePlanner::NameTaken *takenBy)
 {
     // Quote-aware, so that a value holding a blank stays one argument.
     QStringList options = splitStoredCommand(task->command);
     const QString asked = m3u8Service()->cmdParser()->saveNameOf(options);
-    const bool started = m3u8Service()->download(options, nullptr, task, refusal);
+    const bool started = m3u8Service()->download(options, nullptr, task, refusal, takenBy);
     if (renamedTo) {
         const QString saved = m3u8Service()->cmdParser()->saveNameOf(options);
         *renamedTo = started && saved != asked ? saved : QString();

@@ -2,6 +2,7 @@
 
 #include "app/common/database/entity/task.h"
 #include "app/common/desktop_launcher.h"
+#include "app/service/download_name_planner.h"
 #include "app/service/task_deletion.h"
 #include "app/service/task_file_remover.h"
 
@@ -27,9 +28,11 @@ public:
     // Runs the task's stored command again as a new task, under the task's
     // name where what is of that name is its run's own (its temporary folder,
     // the video of a run that did not finish, by their marks), else under
-    // another, which `renamedTo` is given (it is emptied otherwise).
-    // `refusal` as Z3I8ZEService::download tells it.
-    bool redownload(const TaskPtr &task, QString *refusal = nullptr, QString *renamedTo = nullptr);
+    // another, which `renamedTo` is given (it is emptied otherwise), with
+    // what took its own (`takenBy`). `refusal` as Z3I8ZEService::download
+    // tells it.
+    bool redownload(const TaskPtr &task, QString *refusal = nullptr, QString *renamedTo = nullptr,
+                    DownloadNamePlanner::NameTaken *takenBy = nullptr);
     // As cadmora::showInFolder for the task's video.
     bool showInFolder(const TaskPtr &task, OpenFailureHandler noOpener = {});
     // With `deleteFile`, the temporary folder goes once nothing of the

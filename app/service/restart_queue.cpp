@@ -57,10 +57,11 @@ void RestartQueue::_start(const TaskPtr &task)
     QPointer<RestartQueue> self(this);
     QString refusal;
     QString renamedTo;
-    const bool started = downloadTaskService()->redownload(task, &refusal, &renamedTo);
+    DownloadNamePlanner::NameTaken takenBy = DownloadNamePlanner::NameTaken::File;
+    const bool started = downloadTaskService()->redownload(task, &refusal, &renamedTo, &takenBy);
     if (!self)
         return;
-    emit restarted(started, refusal, renamedTo);
+    emit restarted(started, refusal, renamedTo, takenBy);
 }
 
 } // namespace cadmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/database/entity/task.h"
+#include "app/service/download_name_planner.h"
 
 #include <QObject>
 #include <QQueue>
@@ -25,8 +26,10 @@ public:
 signals:
     // One restart began as a new download (`started`), or did not:
     // `refusal` as Z3I8ZEService::download tells it, empty when the log
-    // tells why. `renamedTo`: the name it began under, when not its own.
-    void restarted(bool started, const QString &refusal, const QString &renamedTo);
+    // tells why. `renamedTo`: the name it began under, when not its own,
+    // and `takenBy`, what took that.
+    void restarted(bool started, const QString &refusal, const QString &renamedTo,
+                   cadmora::DownloadNamePlanner::NameTaken takenBy);
 
 private:
     void _run();

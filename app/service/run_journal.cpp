@@ -3,6 +3,7 @@
 #include "app/common/database/utils/uuid_utils.h"
 #include "app/common/durable_file.h"
 #include "app/common/logger.h"
+#include "app/service/run_outcome.h"
 #include "app/service/task_files.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,9 @@ const QString kRunKey = QStringLiteral("run");
 const QString kForgetKey = QStringLiteral("forget");
 const QString kJournalKey = QStringLiteral("journal");
 const QString kAsideEnding = QStringLiteral(".unreadable-");
+// Written only where the kind is untold: a line of an earlier version, or
+// one that lacks it, tells a told kind.
+const QString kLiveKnownKey = QStringLiteral("liveKnown");
 // The first line of every file. An empty one holds no run either: the
 // version before this one cut its file to nothing once nothing was left.
 const QByteArray kHeader = QByteArrayLiteral("{\"journal\":1}\n");
@@ -59,6 +63,10 @@ QJsonObject recordObject(const Task &task)
         else
             fields.insert(name, QJsonValue::fromVariant(value));
     }
+    // Not stored, yet what the next start makes of the run: it may have
+    // recorded.
+    if (!task.liveKnown)
+        fields.insert(kLiveKnownKey, false);
     return fields;
 }
 
@@ -74,6 +82,7 @@ TaskPtr recordTask(const QJsonObject &fields)
         else
             task->setValue(name, value.isNull() ? QVariant() : value.toVariant());
     }
+    task->liveKnown = fields.value(kLiveKnownKey).toBool(true);
     // A record without its identity tells of no task.
     return task->id.isEmpty() || task->fileName.isNull() ? nullptr : task;
 }
@@ -361,7 +370,8 @@ void RunJournal::lookForMarks(const Task &task)
     Run &run = it.value();
     const bool recording = task.isLive && task.isLiveRealTimeMerge;
     const bool wantsFolder = task.ownsTmpFolder && run.record.tmpFolderMark.isEmpty();
-    const bool wantsVideo = recording && run.record.videoMark.isEmpty();
+    // One of a kind untold may record as it goes.
+    const bool wantsVideo = (recording || !task.liveKnown) && run.record.videoMark.isEmpty();
     if (!wantsFolder && !wantsVideo) {
         run.nextLook = QDeadlineTimer(QDeadlineTimer::Forever);
         return;
@@ -375,9 +385,23 @@ void RunJournal::lookForMarks(const Task &task)
             run.record.tmpFolderMark = folderMark(taskTemporaryFolder(task));
             found = !run.record.tmpFolderMark.isEmpty();
         }
-        if (wantsVideo) {
+        if (wantsVideo && task.liveKnown) {
             run.record.videoMark = fileMark(task.videoPath());
             found = found || !run.record.videoMark.isEmpty();
+        } else if (wantsVideo) {
+            // Only the file its processes were seen writing, of either of
+            // its names, which tells its kind by its ending: one the user
+            // copied there meanwhile is not its own.
+            if (const std::optional<RunOutcome::RunVideo> seen = RunOutcome::seenVideo(task)) {
+                run.record.videoMark = fileMark(RunOutcome::videoPathOf(task, *seen));
+                if (!run.record.videoMark.isEmpty()) {
+                    if (const std::optional<bool> live = RunOutcome::kindOfVideo(task, *seen)) {
+                        run.record.isLive = *live;
+                        run.record.liveKnown = true;
+                    }
+                    found = true;
+                }
+            }
         }
     } catch (const std::invalid_argument &) {
         // Without a save folder there is nothing of it to mark.

@@ -71,7 +71,9 @@ public:
     void begun(const Task &task);
     // While it runs, at most once a second: the marks of its temporary
     // folder (when its run made it) and of a recording's video as its run
-    // writes them, recorded once they are there.
+    // writes them, recorded once they are there. Of a run whose kind is
+    // untold, the video is the file its processes were seen writing, and
+    // the record takes the kind that file's ending tells.
     void lookForMarks(const Task &task);
     // Its downloader told whether the run records, where its live check
     // could not: recorded now, and a recording's video looked for again.

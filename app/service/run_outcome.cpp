@@ -61,59 +61,99 @@ bool seenWritten(const Task &task, const QString &path)
     return !identity.isEmpty() && task.videosHeldOpen.contains(identity);
 }
 
-// Whether the entry at `path` was made, written or renamed into place
-// since its run began.
+// Whether the entry at `path` was made, written or renamed into place while
+// its run could write its video unseen: since its run began, or, once a
+// delete asked its downloader to end, since then and until its group had
+// ended. Before such a request the video is written held open (a recording
+// merged as it goes) or not at all: a downloader merges as it stops.
 bool changedDuringRun(const Task &task, const QString &path)
 {
+    if (!task.runStart)
+        return false;
+    const qint64 from = task.runStopAsked.value_or(*task.runStart);
     const std::optional<qint64> changed = fileChangeNs(path);
-    return task.runStart && changed && *changed > *task.runStart;
+    return changed && *changed > from && (!task.runEnd || *changed <= *task.runEnd);
 }
 
-// Which of the places its run's video may have holds the one it wrote.
-struct Choice
+} // namespace
+
+std::optional<RunOutcome::RunVideo> RunOutcome::seenVideo(const Task &task)
 {
-    // The other ending than its merge flags name for its kind as it stands.
-    bool other = false;
-    // Two files it may have written, neither seen written by it.
-    bool neither = false;
+    for (const RunVideo video : {RunVideo::Named, RunVideo::Other}) {
+        if (const QString path = videoPathOf(task, video); !path.isEmpty() && seenWritten(task, path))
+            return video;
+    }
+    return std::nullopt;
+}
 
-    // The file its merge flags name.
-    bool isNamed() const { return !other && !neither; }
-};
+QString RunOutcome::videoPathOf(const Task &task, RunVideo video)
+{
+    switch (video) {
+    case RunVideo::Named:
+        return task.videoPath();
+    case RunVideo::Other:
+        return untoldVideoPath(task);
+    case RunVideo::Neither:
+        break;
+    }
+    return QString();
+}
 
-Choice runVideo(const Task &task)
+std::optional<bool> RunOutcome::kindOfVideo(const Task &task, RunVideo video)
+{
+    // Of an ending both kinds' flags give, nothing is told.
+    if (task.liveKnown || untoldVideoPath(task).isEmpty())
+        return std::nullopt;
+    const QString path = videoPathOf(task, video);
+    if (path.isEmpty() || !Video::at(path).there)
+        return std::nullopt;
+    return video == RunVideo::Other ? !task.isLive : task.isLive;
+}
+
+RunOutcome::RunVideo RunOutcome::runVideo(const Task &task)
 {
     const QString namedPath = task.videoPath();
     const QString otherPath = untoldVideoPath(task);
     // Where its kind is told, one of the other ending is another's (the
     // user's copy made meanwhile), never taken for the run's.
-    if (otherPath.isEmpty() || !RunOutcome::Video::at(otherPath).there)
-        return {};
+    if (otherPath.isEmpty() || !Video::at(otherPath).there)
+        return RunVideo::Named;
     // Of two files of its names, the run's is the one its processes were
     // seen writing; where none was seen, the one made during the run.
     // Nothing of either name was there at the run's start (the clash check
     // saw to it).
-    const bool namedThere = RunOutcome::Video::at(namedPath).there;
+    const bool namedThere = Video::at(namedPath).there;
     if (namedThere && seenWritten(task, namedPath))
-        return {};
+        return RunVideo::Named;
     if (seenWritten(task, otherPath))
-        return {true, false};
+        return RunVideo::Other;
     const bool otherMade = changedDuringRun(task, otherPath);
     if (!namedThere || !otherMade || !changedDuringRun(task, namedPath))
-        return {otherMade, false};
+        return otherMade ? RunVideo::Other : RunVideo::Named;
     // Either may be the user's copy.
-    return {false, true};
+    return RunVideo::Neither;
 }
 
-} // namespace
+void RunOutcome::settleKind(Task &task)
+{
+    settle(task, kindOfVideo(task, runVideo(task)));
+}
+
+void RunOutcome::settle(Task &task, std::optional<bool> live)
+{
+    if (!live || task.liveKnown)
+        return;
+    task.isLive = *live;
+    task.liveKnown = true;
+}
 
 RunOutcome RunOutcome::of(const Task &task, QProcess::ExitStatus status, int exitCode, bool stopped,
                           const QString &lastErrorLine)
 {
     if (status != QProcess::NormalExit)
         return decide(status, exitCode, Video(), stopped, lastErrorLine);
-    const Choice choice = runVideo(task);
-    if (choice.neither) {
+    const RunVideo choice = runVideo(task);
+    if (choice == RunVideo::Neither) {
         RunOutcome outcome;
         outcome.m_exitCode = exitCode;
         outcome.m_error =
@@ -122,19 +162,16 @@ RunOutcome RunOutcome::of(const Task &task, QProcess::ExitStatus status, int exi
                 .arg(QFileInfo(task.videoPath()).fileName(), QFileInfo(untoldVideoPath(task)).fileName());
         return outcome;
     }
-    RunOutcome outcome = decide(status, exitCode, Video::at(choice.other ? untoldVideoPath(task) : task.videoPath()),
-                                stopped, lastErrorLine);
-    if (!task.liveKnown)
-        outcome.m_live = choice.other ? !task.isLive : task.isLive;
+    RunOutcome outcome = decide(status, exitCode, Video::at(videoPathOf(task, choice)), stopped, lastErrorLine);
+    // Only a video tells: of none, or of an ending both kinds give, the
+    // kind stays untold.
+    outcome.m_live = kindOfVideo(task, choice);
     return outcome;
 }
 
 void RunOutcome::settleLive(Task &task) const
 {
-    if (!m_live)
-        return;
-    task.isLive = *m_live;
-    task.liveKnown = true;
+    settle(task, m_live);
 }
 
 QString RunOutcome::finishedLine(const QString &fileName) const
@@ -184,7 +221,10 @@ QString RunOutcome::toldFailure(const Task &task)
 
 bool RunOutcome::keepsCutRecording(const Task &task)
 {
-    if (!task.isLive || task.videoMark.isEmpty() || task.saveFolder.isEmpty() || !isSafeChildName(task.fileName))
+    // One of a kind still untold may be a recording: it is kept as one, as
+    // a stop would have left it, never taken for a download to fetch again.
+    if ((!task.isLive && task.liveKnown) || task.videoMark.isEmpty() || task.saveFolder.isEmpty()
+        || !isSafeChildName(task.fileName))
         return false;
     const QString path = task.videoPath();
     const Video video = Video::at(path);
@@ -210,7 +250,7 @@ void RunOutcome::settleVideo(Task &task)
     // of its name. None for a name that names no entry of its own, nor,
     // while its kind is untold, when the file its flags name is not known to
     // be the one its run wrote.
-    if (!isSafeChildName(task.fileName) || (!task.liveKnown && !runVideo(task).isNamed()))
+    if (!isSafeChildName(task.fileName) || (!task.liveKnown && runVideo(task) != RunVideo::Named))
         task.videoMark.clear();
     else
         task.videoMark = settledFileMark(task.videoPath());

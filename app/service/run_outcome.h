@@ -13,12 +13,9 @@ class Task;
 // stopped): a finished download when its video is there and holds
 // something, whatever the status; else a failure, and why in the words its
 // end is told in. Its video is the file its merge flags name
-// (Task::videoPath). Where its kind is untold (Task::liveKnown) and a file
-// of the other kind's ending is there too, it is the one of the two its
-// processes were seen writing (Task::videosHeldOpen), else the one made,
-// written or renamed into place during the run; of two such, neither: it
-// fails, and both stay. The one place that decides it, and that owns those
-// words. Any thread.
+// (Task::videoPath), or, where its kind is untold (Task::liveKnown), the one
+// of its two names that runVideo tells. The one place that decides it, and
+// that owns those words. Any thread.
 class RunOutcome
 {
 public:
@@ -43,10 +40,35 @@ public:
     // The same, with what lies at the task's video's place now.
     static RunOutcome of(const Task &task, QProcess::ExitStatus status, int exitCode, bool stopped,
                          const QString &lastErrorLine);
-    // Where the task's live check could not tell and its run made a video,
-    // whether the stream was live as that video's ending tells it: its video
-    // path then names the video.
+    // Where the task's live check could not tell and its run made a video
+    // whose ending tells, whether the stream was live as that ending tells
+    // it: its video path then names the video. Of no video, or of one both
+    // kinds would name, the kind stays untold.
     void settleLive(Task &task) const;
+
+    // Which of the places its run's video may have (runVideoPaths of
+    // task_files) holds the file its run wrote. Where its kind is told, the
+    // one its merge flags name. Else, where one of the other ending is there,
+    // the one its processes were seen writing (Task::videosHeldOpen), else
+    // the one written while its run could write it unseen (from its start,
+    // or from a delete's request to end until its group had ended); of two
+    // such, neither. Where none of the other ending is known to be its own,
+    // the one its flags name, whatever is there. The rule of its end, of
+    // "Remove file" while it runs, and of the record of its run alike.
+    enum class RunVideo { Named, Other, Neither };
+    static RunVideo runVideo(const Task &task);
+    // Of those places, the one that holds a file its processes were seen
+    // writing, renamed into place or not; none where none was seen.
+    static std::optional<RunVideo> seenVideo(const Task &task);
+    // The place of `video`: Task::videoPath, or untoldVideoPath of
+    // task_files; empty for Neither.
+    static QString videoPathOf(const Task &task, RunVideo video);
+    // Where its kind is untold: the kind the file at the place of `video`
+    // tells, when it is there and the two kinds' flags name two endings.
+    static std::optional<bool> kindOfVideo(const Task &task, RunVideo video);
+    // Settles an untold kind as the video its run wrote (runVideo) tells it;
+    // else it stays untold.
+    static void settleKind(Task &task);
 
     bool finished() const { return m_finished; }
     // Why it failed; empty when it finished.
@@ -79,7 +101,8 @@ public:
     // A recording that its program's end cut short (a kill, or a quit past
     // its wait) keeps what it recorded until then when its video is there,
     // the very file its run wrote (Task::videoMark), and holds something: it
-    // is a finished task, as a stop would have left it.
+    // is a finished task, as a stop would have left it. So is a run whose
+    // kind is still untold, which may have been a recording.
     static bool keepsCutRecording(const Task &task);
     // The last words of such a task's log: how it ended, `closed` by a quit,
     // else by the end of the program (a kill, a crash).
@@ -94,6 +117,8 @@ public:
     static void settleVideo(Task &task);
 
 private:
+    static void settle(Task &task, std::optional<bool> live);
+
     bool m_finished = false;
     bool m_videoEmpty = false;
     bool m_videoLink = false;

@@ -3,6 +3,7 @@
 #include "app/common/database/entity/task.h"
 #include "app/common/file_descriptor.h"
 #include "app/service/folder_listing.h"
+#include "app/service/run_outcome.h"
 #include "app/service/save_folder_rule.h"
 
 #include <QDir>
@@ -542,9 +543,10 @@ QStringList removeRunEntries(const Task &task, const std::function<QStringList()
             || std::any_of(others.cbegin(), others.cend(), touches);
     };
     const QString video = QFileInfo(task.videoPath()).fileName();
-    const QFileInfo named(task.videoPath());
-    const QString untoldVideo =
-        named.exists() || named.isSymLink() ? QString() : QFileInfo(untoldVideoPath(task)).fileName();
+    const QString otherVideo = QFileInfo(untoldVideoPath(task)).fileName();
+    // Which of its names holds its video, as its end would tell it: the
+    // other one there is not known to be its own, and stays.
+    const RunOutcome::RunVideo runVideo = RunOutcome::runVideo(task);
     // Written by its downloader as it stopped: born after the stop was
     // asked, before nothing of the run ran any more.
     const auto bornAsItStopped = [&task](qint64 birth) {
@@ -554,10 +556,13 @@ QStringList removeRunEntries(const Task &task, const std::function<QStringList()
         // Another program's download of "trip.part2" works in "trip.part2/"
         // and the user keeps "trip.extras/" or notes there: only the names
         // the downloader gives what it writes for this one are looked at.
-        const bool isUntoldVideo = !untoldVideo.isEmpty() && rule.isSameName(entry, untoldVideo);
-        if ((!isUntoldVideo && !isRunOutputName(task, entry, rule)) || isOthers(entry))
+        const bool isOtherVideo = !otherVideo.isEmpty() && rule.isSameName(entry, otherVideo);
+        if ((!isOtherVideo && !isRunOutputName(task, entry, rule)) || isOthers(entry))
             continue;
-        const bool isTrack = !isUntoldVideo && !rule.isSameName(entry, video);
+        const bool isVideo = rule.isSameName(entry, video);
+        const bool isTrack = !isOtherVideo && !isVideo;
+        const bool notItsVideo = (isVideo && runVideo != RunOutcome::RunVideo::Named)
+            || (isOtherVideo && runVideo != RunOutcome::RunVideo::Other);
         // A file, never a folder, and only one made after the run began. One
         // made in the clock's tick of the start may be stamped with the
         // tick's beginning: it is not known to be the run's, and stays.
@@ -565,7 +570,7 @@ QStringList removeRunEntries(const Task &task, const std::function<QStringList()
         const Removal removal = removeChildEntry(task.saveFolder, entry, [&](const EntryFacts &facts) {
             if (facts.isFolder)
                 return false;
-            const bool own = facts.birthNs && *facts.birthNs > start
+            const bool own = !notItsVideo && facts.birthNs && *facts.birthNs > start
                 && (!isTrack || task.tracksHeldOpen.contains(facts.mark) || bornAsItStopped(*facts.birthNs));
             fileRefused = !own;
             return own;

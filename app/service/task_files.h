@@ -173,10 +173,11 @@ bool isRunOutputName(const Task &task, const QString &entry, const SaveFolderRul
 // only as seen: its downloader held it open (Task::tracksHeldOpen), or it
 // was born after the run's stop was asked and before its downloader's group
 // ended (a downloader merges as it stops); one the user made meanwhile
-// stays. Where its live check could not tell, the video of the other ending
-// (untoldVideoPath) is its run's too, when none of its flags' ending is
-// there: the user's copy beside that one stays. Its temporary folder is not among them: only its mark tells whether
-// the run owns it. Those that a download of one of Task::namesBegunBeside or
+// stays. Where its live check could not tell, its video is the one of its
+// two names (untoldVideoPath) that RunOutcome::runVideo tells, by the rule of
+// its end: the other, the user's copy made while it ran, stays and is
+// answered, and so do both where it cannot tell. Its temporary folder is not
+// among them: only its mark tells whether the run owns it. Those that a download of one of Task::namesBegunBeside or
 // of `othersNames` touches stay (downloads of this program that began beside
 // the run, or still write there; asked again before each entry goes, as more
 // may begin meanwhile), names compared as the folder does (SaveFolderRule),

@@ -149,16 +149,16 @@ void Z3I8ZEService::_onLiveInfoFetched(std::optional<bool> isLive, const TaskPtr
 }
 
 bool Z3I8ZEService::download(QStringList &&options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,
-                             QString *refusal)
+                             QString *refusal, DownloadNamePlanner::NameTaken *takenBy)
 {
-    return download(options, std::move(parser), rerunOf, refusal);
+    return download(options, std::move(parser), rerunOf, refusal, takenBy);
 }
 
 bool Z3I8ZEService::download(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,
-                             QString *refusal)
+                             QString *refusal, DownloadNamePlanner::NameTaken *takenBy)
 {
     try {
-        return downloadImpl(options, std::move(parser), rerunOf, refusal);
+        return downloadImpl(options, std::move(parser), rerunOf, refusal, takenBy);
     } catch (...) {
         logCurrentException();
     }
@@ -172,7 +172,7 @@ void Z3I8ZEService::logCurrentException()
 }
 
 bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,
-                                 QString *refusal)
+                                 QString *refusal, DownloadNamePlanner::NameTaken *takenBy)
 {
     if (!isAvailable())
         return false;
@@ -213,6 +213,8 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
     if (!plan)
         return quitting();
     if (plan->renamed) {
+        if (takenBy)
+            *takenBy = plan->takenBy;
         task->fileName = plan->fileName;
         options = withSaveName(options, plan->fileName);
         task->command = joinStoredCommand(options);
@@ -627,8 +629,10 @@ void Z3I8ZEService::clearTasks(const SavingAtQuit &whileSaving, int saveLimitMs)
             const bool runs = process->state() != QProcess::NotRunning;
             if (run && run->task()->isRunning()) {
                 // A recording the quit ends is ended as a stop is: it is
-                // left the time it takes to save what it recorded.
-                if (run->task()->isLive) {
+                // left the time it takes to save what it recorded. So is a
+                // run whose downloader has not told its kind: it may be
+                // merging a recording.
+                if (run->task()->isLive || !run->task()->liveKnown) {
                     run->stop();
                     if (runs)
                         saving.downloaders.append(process);
@@ -678,11 +682,16 @@ QList<TaskPtr> Z3I8ZEService::keepEndedByQuit(const QList<EndedByQuit> &ended)
         // "Remove file" takes it with the video its run wrote.
         try {
             RunOutcome::settleTmpFolder(*task);
+            // A kill at the quit's limit left its kind to what it made.
+            RunOutcome::settleKind(*task);
             RunOutcome::settleVideo(*task);
         } catch (const std::invalid_argument &) {
             // Without a save folder there is nothing of it to own.
         }
-        if (task->isLive && outcome && outcome->finished()) {
+        // Ended as a recording: also one whose kind is still untold, which
+        // is left as a stop would have left it.
+        const bool recording = task->isLive || !task->liveKnown;
+        if (recording && outcome && outcome->finished()) {
             if (const QString line = outcome->finishedLine(task->fileName); !line.isEmpty() && taskLog)
                 taskLog->warning(line);
             task->success();
@@ -717,7 +726,9 @@ void Z3I8ZEService::recoverRuns()
 {
     QList<TaskPtr> cut;
     for (const TaskPtr &task : m_record->recover()) {
-        if (!task->isLive || task->saveFolder.isEmpty() || !isSafeChildName(task->fileName))
+        // One of a kind still untold is a recording's once it was kept as one.
+        const bool recording = task->isLive || (!task->liveKnown && task->status == TaskStatus::SUCCESS);
+        if (!recording || task->saveFolder.isEmpty() || !isSafeChildName(task->fileName))
             continue;
         // Saved by a quit, or kept from a recording a kill cut short.
         if (task->status == TaskStatus::SUCCESS && !QFileInfo::exists(task->coverPath()))

@@ -56,11 +56,14 @@ public:
     // task whose stored command `options` is: when its run's folder is still
     // its own, the new run carries on in it and owns it from then on.
     // `refusal`, when given, gets why a start was refused in the user's
-    // words, where there are any for it (else the log alone says why).
+    // words, where there are any for it (else the log alone says why);
+    // `takenBy`, what took its name when it started under another.
     bool download(QStringList &options, std::shared_ptr<MediaParser> parser = nullptr,
-                  const TaskPtr &rerunOf = nullptr, QString *refusal = nullptr);
+                  const TaskPtr &rerunOf = nullptr, QString *refusal = nullptr,
+                  DownloadNamePlanner::NameTaken *takenBy = nullptr);
     bool download(QStringList &&options, std::shared_ptr<MediaParser> parser = nullptr,
-                  const TaskPtr &rerunOf = nullptr, QString *refusal = nullptr);
+                  const TaskPtr &rerunOf = nullptr, QString *refusal = nullptr,
+                  DownloadNamePlanner::NameTaken *takenBy = nullptr);
 
     QString downloaderPath() const;
     // Whether the configured downloader is a file that may be run: missing,
@@ -104,10 +107,12 @@ public:
     // At exit: asks every downloader's process group still watched (running,
     // or deleted or stopped and not ended yet) to end, waits up to
     // kEndGraceMs for each of them, kills the groups still living and
-    // empties the register. A recording ends as a stop does: its downloader
-    // is left the time its merge takes, up to `saveLimitMs`, during which
-    // `whileSaving` is told how many are still saved; it is finished, its
-    // temporary folder removed, when it saved a video. One that the limit
+    // empties the register. A recording ends as a stop does, and so does a
+    // run whose kind its downloader has not told: its downloader is left the
+    // time its merge takes, up to `saveLimitMs`, during which `whileSaving`
+    // is told how many are still saved; it is finished, its temporary folder
+    // removed, when it saved a video (unless that video tells an on-demand
+    // download, which then ends as the others). One that the limit
     // (or its downloader's crash) cut short keeps its temporary folder, and
     // is finished when its video holds what was recorded until then. The
     // other downloads that were running end as failed, the quit their
@@ -186,7 +191,7 @@ private:
     // Only the process that is registered for the task may end it.
     void _onDownloadFinished(QProcess *process, const TaskPtr &task, int code, QProcess::ExitStatus status);
     bool downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,
-                      QString *refusal);
+                      QString *refusal, DownloadNamePlanner::NameTaken *takenBy);
     // False when the wait ended without an answer (the application is quitting).
     bool probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
     // `takenFrom`: the earlier run whose folder the task carries on in.
@@ -200,8 +205,11 @@ private:
         std::shared_ptr<Logger> taskLog;
         std::optional<RunOutcome> outcome;
     };
-    // Ends the tasks of downloads the quit ended: a recording that saved a
-    // video as finished, its folder's removal queued; the others as failed
+    // Ends the tasks of downloads the quit ended, the kind of each still
+    // untold settled by what it made: a recording that saved a video as
+    // finished, its folder's removal queued, and so one of a kind still
+    // untold; one cut short that keeps what it recorded
+    // (RunOutcome::keepsCutRecording) as finished too; the others as failed
     // for that reason, owning what their runs made. The tasks, for the
     // record of the next start.
     QList<TaskPtr> keepEndedByQuit(const QList<EndedByQuit> &ended);

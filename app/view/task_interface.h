@@ -3,6 +3,7 @@
 #include "app/common/database/entity/task.h"
 #include "app/components/interface.h"
 #include "app/components/task_list_status.h"
+#include "app/service/download_name_planner.h"
 #include "app/service/download_progress_info.h"
 #include "app/view/downloading_task_view.h"
 #include "app/view/stored_task_card_view.h"
@@ -109,7 +110,8 @@ private:
     TaskCardView *_currentView() const;
     // Tells how a restart went: a bar, one for many alike; the name a
     // started one took when it is not its own.
-    void _tellRestart(bool started, const QString &refusal, const QString &renamedTo);
+    void _tellRestart(bool started, const QString &refusal, const QString &renamedTo,
+                      DownloadNamePlanner::NameTaken takenBy);
     // Whether a bar of the page that is not closed yet says just that.
     bool _isBarShown(const QString &title, const QString &content) const;
     ScrollPlace _scrollPlace(TaskCardView *list) const;

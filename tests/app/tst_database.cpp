@@ -710,9 +710,14 @@ void tst_Database::droppedRequestsAreNamed()
         QTest::ignoreMessage(QtCriticalMsg,
                              qPrintable(dropped + request + ", the quit's time was up before its turn"));
     QTest::ignoreMessage(QtCriticalMsg, "The database closed with 3 requests unserved");
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     QVERIFY(!m_thread->shutdown(500));
     lock.release();
     QCOMPARE(storedRows(), 0);
+    // In the log too, where it is looked for once the program has gone.
+    const QStringList errors = cache.entries(QStringLiteral("ERROR"));
+    QCOMPARE(errors.filter(dropped).size(), 3);
+    QCOMPARE(errors.filter(QStringLiteral("The database closed with 3 requests unserved")).size(), 1);
 
     // One that comes after the quit is refused, and named the same way.
     const TaskPtr late = makeTask("late", 1);
@@ -2036,11 +2041,12 @@ void tst_Database::readThatWaitsIsTold()
         // Nothing a button asked goes without a word.
         MessageRecorder recorder;
         QVERIFY(!thread->shutdown(300));
-        QVERIFY2(MessageRecorder::said().contains(
-                     QStringLiteral("Database request dropped at quit: `taskService.findBy` of task id %1, the quit "
-                                    "came before the store let it be read")
-                         .arg(stored->id)),
-                 qPrintable(MessageRecorder::said().join('\n')));
+        const QString dropped = QStringLiteral("Database request dropped at quit: `taskService.findBy` of task id %1, "
+                                               "the quit came before the store let it be read")
+                                    .arg(stored->id);
+        QVERIFY2(MessageRecorder::said().contains(dropped), qPrintable(MessageRecorder::said().join('\n')));
+        // In the log too.
+        QCOMPARE(cache.entries(QStringLiteral("ERROR")).filter(dropped).size(), 1);
         QCoreApplication::processEvents();
         QVERIFY(!answered);
         thread.reset();

@@ -20,7 +20,8 @@ const QString kStamp = QStringLiteral("2024-01-31_23-59-59");
 
 // The earlier run's own: its folder, the video of a failed run (one a quit
 // ended), or of a finished one; or entries of its name made after it. A
-// recording's, the same of a failed recording's run (one a kill ended).
+// recording's, the same of a failed recording's run (one a kill ended). An
+// untold one's, the same of a run whose kind was never told.
 enum class Rerun {
     None,
     OwnFolder,
@@ -31,7 +32,9 @@ enum class Rerun {
     VideoMadeAgain,
     RecordingsFolder,
     RecordingsVideo,
-    RecordingsFolderAndVideo
+    RecordingsFolderAndVideo,
+    UntoldsFolder,
+    UntoldsFolderAndVideo
 };
 
 } // namespace
@@ -63,65 +66,79 @@ void tst_DownloadNamePlanner::plan_data()
     QTest::addColumn<QString>("planned");
     QTest::addColumn<bool>("takesOver");
     QTest::addColumn<bool>("takesVideo");
+    // What took its name, where it got another: "file", "folder", "earlier"
+    // (the folder its earlier run left) or "in use".
+    QTest::addColumn<QString>("takenBy");
 
     const QString trip = QStringLiteral("trip");
     const QString renamed = trip + QLatin1Char('_') + kStamp;
     const QStringList none;
-    QTest::newRow("a free name") << none << none << Rerun::None << trip << trip << false << false;
+    QTest::newRow("a free name") << none << none << Rerun::None << trip << trip << false << false << "";
     QTest::newRow("a video of the name")
-        << QStringList{"trip.mp4"} << none << Rerun::None << trip << renamed << false << false;
+        << QStringList{"trip.mp4"} << none << Rerun::None << trip << renamed << false << false << "file";
     QTest::newRow("a video of the other ending") << QStringList{"trip.ts"} << none << Rerun::None << trip << renamed
-                                                 << false << false;
+                                                 << false << false << "file";
     QTest::newRow("a folder of the name")
-        << QStringList{"trip/"} << none << Rerun::None << trip << renamed << false << false;
+        << QStringList{"trip/"} << none << Rerun::None << trip << renamed << false << false << "folder";
     QTest::newRow("a link of the name leading nowhere")
-        << QStringList{"trip@"} << none << Rerun::None << trip << renamed << false << false;
+        << QStringList{"trip@"} << none << Rerun::None << trip << renamed << false << false << "file";
     QTest::newRow("a track of the name") << QStringList{"trip.en.srt"} << none << Rerun::None << trip << renamed
-                                         << false << false;
+                                         << false << false << "file";
     QTest::newRow("names that only begin alike")
-        << QStringList{"tripod.mp4", "trip_old/", "trip2.ts"} << none << Rerun::None << trip << trip << false << false;
+        << QStringList{"tripod.mp4", "trip_old/", "trip2.ts"} << none << Rerun::None << trip << trip
+        << false << false << "";
     QTest::newRow("the stamped name taken too")
-        << QStringList{"trip.mp4", renamed + ".mp4"} << none << Rerun::None << trip << renamed + "_2" << false << false;
+        << QStringList{"trip.mp4", renamed + ".mp4"} << none << Rerun::None << trip << renamed + "_2"
+        << false << false << "file";
     QTest::newRow("the first numbered one taken too")
         << QStringList{"trip/", renamed + "/", renamed + "_2.en.srt"} << none << Rerun::None << trip << renamed + "_3"
-        << false << false;
+        << false << false << "folder";
     QTest::newRow("a download of the name")
-        << none << QStringList{trip} << Rerun::None << trip << renamed << false << false;
+        << none << QStringList{trip} << Rerun::None << trip << renamed << false << false << "in use";
     // Its video "trip.part2.mp4" would be taken for one of trip's.
     QTest::newRow("a download whose name it touches")
-        << none << QStringList{"trip.part2"} << Rerun::None << trip << renamed << false << false;
+        << none << QStringList{"trip.part2"} << Rerun::None << trip << renamed << false << false << "in use";
     QTest::newRow("a download whose name touches it")
-        << none << QStringList{"tri"} << Rerun::None << trip << trip << false << false;
+        << none << QStringList{"tri"} << Rerun::None << trip << trip << false << false << "";
     QTest::newRow("a re-run carries on in its own folder")
-        << QStringList{"trip/"} << none << Rerun::OwnFolder << trip << trip << true << false;
+        << QStringList{"trip/"} << none << Rerun::OwnFolder << trip << trip << true << false << "";
     QTest::newRow("a re-run whose folder is not the one it left")
-        << QStringList{"trip/"} << none << Rerun::FolderMadeAgain << trip << renamed << false << false;
+        << QStringList{"trip/"} << none << Rerun::FolderMadeAgain << trip << renamed << false << false << "folder";
     QTest::newRow("a re-run beside a video of its name")
-        << QStringList{"trip/", "trip.mp4"} << none << Rerun::OwnFolder << trip << renamed << false << false;
+        << QStringList{"trip/", "trip.mp4"} << none << Rerun::OwnFolder << trip << renamed << false << false << "file";
     QTest::newRow("a re-run beside a track of its name")
-        << QStringList{"trip/", "trip.en.srt"} << none << Rerun::OwnFolder << trip << renamed << false << false;
+        << QStringList{"trip/", "trip.en.srt"} << none << Rerun::OwnFolder << trip << renamed
+        << false << false << "file";
     QTest::newRow("a re-run while a download of its name runs")
-        << QStringList{"trip/"} << QStringList{trip} << Rerun::OwnFolder << trip << renamed << false << false;
+        << QStringList{"trip/"} << QStringList{trip} << Rerun::OwnFolder << trip << renamed
+        << false << false << "in use";
     QTest::newRow("a re-run over the video its failed run left")
-        << QStringList{"trip.mp4"} << none << Rerun::OwnVideo << trip << trip << false << true;
+        << QStringList{"trip.mp4"} << none << Rerun::OwnVideo << trip << trip << false << true << "";
     QTest::newRow("a re-run in its folder and over its video")
-        << QStringList{"trip/", "trip.mp4"} << none << Rerun::OwnFolderAndVideo << trip << trip << true << true;
+        << QStringList{"trip/", "trip.mp4"} << none << Rerun::OwnFolderAndVideo << trip << trip << true << true << "";
     QTest::newRow("a re-run beside the video it was told saved")
-        << QStringList{"trip.mp4"} << none << Rerun::FinishedVideo << trip << renamed << false << false;
+        << QStringList{"trip.mp4"} << none << Rerun::FinishedVideo << trip << renamed << false << false << "file";
     QTest::newRow("a re-run beside a video made after its run")
-        << QStringList{"trip.mp4"} << none << Rerun::VideoMadeAgain << trip << renamed << false << false;
+        << QStringList{"trip.mp4"} << none << Rerun::VideoMadeAgain << trip << renamed << false << false << "file";
     QTest::newRow("a re-run over its video, one of the other ending beside")
-        << QStringList{"trip.mp4", "trip.ts"} << none << Rerun::OwnVideo << trip << renamed << false << false;
+        << QStringList{"trip.mp4", "trip.ts"} << none << Rerun::OwnVideo << trip << renamed << false << false << "file";
     QTest::newRow("a re-run over its video, a track beside")
-        << QStringList{"trip.mp4", "trip.en.srt"} << none << Rerun::OwnVideo << trip << renamed << false << false;
+        << QStringList{"trip.mp4", "trip.en.srt"} << none << Rerun::OwnVideo << trip << renamed
+        << false << false << "file";
     // What a recording recorded cannot be fetched again: it stays.
     QTest::newRow("a recording's re-run beside its folder")
-        << QStringList{"trip/"} << none << Rerun::RecordingsFolder << trip << renamed << false << false;
+        << QStringList{"trip/"} << none << Rerun::RecordingsFolder << trip << renamed << false << false << "earlier";
     QTest::newRow("a recording's re-run beside the video its failed run left")
-        << QStringList{"trip.mp4"} << none << Rerun::RecordingsVideo << trip << renamed << false << false;
+        << QStringList{"trip.mp4"} << none << Rerun::RecordingsVideo << trip << renamed << false << false << "file";
     QTest::newRow("a recording's re-run beside its folder and video")
         << QStringList{"trip/", "trip.mp4"} << none << Rerun::RecordingsFolderAndVideo << trip << renamed << false
-        << false;
+        << false << "file";
+    // A run whose kind was never told may have recorded: the same.
+    QTest::newRow("an untold run's re-run beside its folder")
+        << QStringList{"trip/"} << none << Rerun::UntoldsFolder << trip << renamed << false << false << "earlier";
+    QTest::newRow("an untold run's re-run beside its folder and the video it left")
+        << QStringList{"trip/", "trip.mp4"} << none << Rerun::UntoldsFolderAndVideo << trip << renamed << false
+        << false << "file";
 }
 
 void tst_DownloadNamePlanner::plan()
@@ -133,6 +150,7 @@ void tst_DownloadNamePlanner::plan()
     QFETCH(QString, planned);
     QFETCH(bool, takesOver);
     QFETCH(bool, takesVideo);
+    QFETCH(QString, takenBy);
 
     const QString folder = m_work.filePath(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(QDir().mkpath(folder));
@@ -153,9 +171,10 @@ void tst_DownloadNamePlanner::plan()
     Task earlier = task;
     earlier.isLive = rerun == Rerun::RecordingsFolder || rerun == Rerun::RecordingsVideo
         || rerun == Rerun::RecordingsFolderAndVideo;
+    earlier.liveKnown = rerun != Rerun::UntoldsFolder && rerun != Rerun::UntoldsFolderAndVideo;
     const bool withFolder = rerun == Rerun::OwnFolder || rerun == Rerun::FolderMadeAgain
         || rerun == Rerun::OwnFolderAndVideo || rerun == Rerun::RecordingsFolder
-        || rerun == Rerun::RecordingsFolderAndVideo;
+        || rerun == Rerun::RecordingsFolderAndVideo || !earlier.liveKnown;
     if (withFolder) {
         earlier.ownsTmpFolder = true;
         const QString other = m_work.filePath(QStringLiteral("elsewhere"));
@@ -169,7 +188,8 @@ void tst_DownloadNamePlanner::plan()
         earlier.videoMark = fileMark(rerun == Rerun::VideoMadeAgain ? other : earlier.videoPath());
         QVERIFY(!earlier.videoMark.isEmpty());
     }
-    if (rerun == Rerun::OwnFolderAndVideo || rerun == Rerun::RecordingsFolderAndVideo)
+    if (rerun == Rerun::OwnFolderAndVideo || rerun == Rerun::RecordingsFolderAndVideo
+        || rerun == Rerun::UntoldsFolderAndVideo)
         earlier.videoMark = fileMark(earlier.videoPath());
     earlier.status = rerun == Rerun::FinishedVideo ? TaskStatus::SUCCESS : TaskStatus::FAILED;
 
@@ -187,6 +207,15 @@ void tst_DownloadNamePlanner::plan()
     QCOMPARE(plan->renamed, planned != name);
     QCOMPARE(plan->takesOver, takesOver);
     QCOMPARE(plan->takesOverVideo, takesVideo);
+    if (plan->renamed) {
+        using Taken = DownloadNamePlanner::NameTaken;
+        const QHash<QString, Taken> taken{{"file", Taken::File},
+                                          {"folder", Taken::Folder},
+                                          {"earlier", Taken::EarlierRunFolder},
+                                          {"in use", Taken::InUse}};
+        QVERIFY(taken.contains(takenBy));
+        QCOMPARE(int(plan->takenBy), int(taken.value(takenBy)));
+    }
     QVERIFY(plan->fits());
 }
 

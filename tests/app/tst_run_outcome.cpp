@@ -26,6 +26,7 @@ private slots:
     void videoAt();
     void videoOfAnUntoldLiveCheck_data();
     void videoOfAnUntoldLiveCheck();
+    void videoOfAnEndingBothKindsGive();
 
 private:
     testsupport::ScopedWorkDir m_work;
@@ -252,6 +253,8 @@ void tst_RunOutcome::videoOfAnUntoldLiveCheck()
     outcome.settleLive(task);
     QCOMPARE(task.videoPath(), folder.filePath(video));
     QCOMPARE(task.isLive, video.endsWith(QLatin1String(".ts")));
+    // Only a video there tells its kind; of none, or of two, it stays untold.
+    QCOMPARE(task.liveKnown, told || (!neither && QFileInfo::exists(folder.filePath(video))));
     if (!finished)
         QCOMPARE(outcome.error().isEmpty(), false);
     // Of two it may have made, it says which and that both stay.
@@ -259,6 +262,37 @@ void tst_RunOutcome::videoOfAnUntoldLiveCheck()
     if (neither)
         QVERIFY2(outcome.error().contains(QStringLiteral("\"trip.ts\"")) && outcome.error().contains(QStringLiteral("\"trip.mp4\"")),
                  qPrintable(outcome.error()));
+}
+
+// Without real-time merge a recording's video is <name>.mp4, as an
+// on-demand download's is: such a video tells no kind. A run that made it,
+// ended by the program's end, is kept as a recording would be.
+void tst_RunOutcome::videoOfAnEndingBothKindsGive()
+{
+    const QDir folder(m_work.filePath(QStringLiteral("one ending")));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    Task task;
+    task.saveFolder = folder.path();
+    task.fileName = QStringLiteral("trip");
+    task.liveKnown = false;
+    QCOMPARE(untoldVideoPath(task), QString());
+    task.runStart = testsupport::startBeforeNextEntry(folder.path());
+    if (!task.runStart)
+        QSKIP("This file system keeps no birth time");
+    QVERIFY(testsupport::writeFile(folder.filePath(QStringLiteral("trip.mp4")), "frames"));
+
+    const RunOutcome outcome = RunOutcome::of(task, QProcess::NormalExit, 0, true, QString());
+    QVERIFY(outcome.finished());
+    outcome.settleLive(task);
+    RunOutcome::settleKind(task);
+    QVERIFY(!task.liveKnown);
+    QVERIFY(!task.isLive);
+    RunOutcome::settleVideo(task);
+    QVERIFY(!task.videoMark.isEmpty());
+    QVERIFY(RunOutcome::keepsCutRecording(task));
+    // Told on demand, the same video is a download's, cut short.
+    task.liveKnown = true;
+    QVERIFY(!RunOutcome::keepsCutRecording(task));
 }
 
 QTEST_GUILESS_MAIN(tst_RunOutcome)

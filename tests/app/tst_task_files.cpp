@@ -494,21 +494,42 @@ void tst_TaskFiles::removeRunEntries()
 
 void tst_TaskFiles::removeRunEntriesOfAnUntoldLiveCheck_data()
 {
-    // What its run left, all made after it began.
+    // What its run left, all made after it began: while it ran, or, with
+    // "stop:", after the delete asked its downloader to end (as it merged),
+    // or, with "seen:", while it ran, seen written by its processes.
     QTest::addColumn<QStringList>("made");
     QTest::addColumn<QStringList>("left");
-    QTest::newRow("the on-demand video it saved") << QStringList{"trip.mp4"} << QStringList();
-    QTest::newRow("the recording it saved") << QStringList{"trip.ts"} << QStringList();
-    // The user's copy beside the recording stays theirs.
-    QTest::newRow("both endings") << QStringList{"trip.mp4", "trip.ts"} << QStringList{"trip.mp4"};
+    // What is answered as kept: not known to be its own.
+    QTest::addColumn<QStringList>("kept");
+    const QStringList none;
+    QTest::newRow("the on-demand video it saved") << QStringList{"trip.mp4"} << none << none;
+    QTest::newRow("the recording it saved") << QStringList{"trip.ts"} << none << none;
+    // Either may be the user's copy: both stay, and are told.
+    QTest::newRow("both endings, neither seen written")
+        << QStringList{"trip.mp4", "trip.ts"} << QStringList{"trip.mp4", "trip.ts"}
+        << QStringList{"trip.mp4", "trip.ts"};
+    // Its flags' ending is not there: the other one, not seen written and
+    // made before the delete, is the user's copy.
+    QTest::newRow("the other ending made while it ran, before the delete")
+        << QStringList{"trip.mp4", "stop:"} << QStringList{"trip.mp4"} << QStringList{"trip.mp4"};
+    QTest::newRow("the other ending merged as it stopped") << QStringList{"stop:trip.mp4"} << none << none;
+    QTest::newRow("the other ending seen written") << QStringList{"seen:trip.mp4", "stop:"} << none << none;
+    QTest::newRow("its flags' ending merged as it stopped, beside a copy of the other")
+        << QStringList{"trip.mp4", "stop:trip.ts"} << QStringList{"trip.mp4"} << QStringList{"trip.mp4"};
+    QTest::newRow("the other ending seen written, beside a copy of its flags' ending")
+        << QStringList{"trip.ts", "seen:trip.mp4"} << QStringList{"trip.ts"} << QStringList{"trip.ts"};
 }
 
 // A deleted download whose live check could not tell the ending owns the
-// video of either ending that its run made.
+// one video of either ending that the rule of its end takes for its own:
+// the file its processes were seen writing, else the one it wrote while it
+// could unseen (from the delete on, as it merged). What else of its names
+// is there stays, and is told.
 void tst_TaskFiles::removeRunEntriesOfAnUntoldLiveCheck()
 {
     QFETCH(QStringList, made);
     QFETCH(QStringList, left);
+    QFETCH(QStringList, kept);
     Task task;
     task.fileName = "trip";
     task.saveFolder = save();
@@ -519,9 +540,26 @@ void tst_TaskFiles::removeRunEntriesOfAnUntoldLiveCheck()
     task.runStart = testsupport::startBeforeNextEntry(save());
     if (!task.runStart)
         QSKIP("This file system keeps no birth time");
-    for (const QString &entry : std::as_const(made))
-        QVERIFY(testsupport::writeFile(inSave(entry), "video"));
-    QCOMPARE(cadmora::removeRunEntries(task, {}), QStringList());
+    for (const QString &entry : std::as_const(made)) {
+        if (entry.startsWith(QLatin1String("stop:"))) {
+            // As a delete asks it: what was made before is stamped no later.
+            if (!task.runStopAsked)
+                task.runStopAsked = fileClockAfterTick();
+            if (entry.size() > 5)
+                QVERIFY(testsupport::writeFile(inSave(entry.mid(5)), "video"));
+            continue;
+        }
+        const bool seen = entry.startsWith(QLatin1String("seen:"));
+        const QString name = seen ? entry.mid(5) : entry;
+        QVERIFY(testsupport::writeFile(inSave(name), "video"));
+        if (seen)
+            task.videosHeldOpen << fileIdentity(inSave(name));
+    }
+    if (task.runStopAsked)
+        task.runEnd = fileClockAfterTick();
+    QStringList told = cadmora::removeRunEntries(task, {});
+    told.sort();
+    QCOMPARE(told, kept);
     QStringList there = cadmora::entriesNamedLike(save(), "trip");
     there.removeAll("run");
     there.sort();

@@ -223,6 +223,8 @@ private slots:
     void kindToldByTheDownloader();
     void videoIsTheFileItsRunWrote_data();
     void videoIsTheFileItsRunWrote();
+    void deletedUntoldDownloadKeepsTheUsersCopy_data();
+    void deletedUntoldDownloadKeepsTheUsersCopy();
     void failedCoverIsLogged();
     void coverUsesProgramSetWhenDownloadEnds_data();
     void coverUsesProgramSetWhenDownloadEnds();
@@ -261,6 +263,9 @@ private:
     QStringList optionsIn(const QString &address, const QString &name, const QString &folder) const;
     // Of a recording of the live stream with real-time merge, or of the local video.
     QStringList liveOrOnDemand(bool live, const QString &name) const;
+    // A live check of a master under `prefix` whose first variant answers
+    // 503: it tells no kind.
+    std::shared_ptr<M3U8MediaParser> untoldCheck(const QString &prefix) const;
     // Deletes the downloading tasks with their files; true once their
     // processes are gone and their files with them.
     static bool removeDownloadingTasks(const QList<TaskPtr> &tasks);
@@ -352,6 +357,14 @@ QStringList tst_Z3I8ZEService::liveOrOnDemand(bool live, const QString &name) co
         return baseOptions(m_localVideo, name);
     return baseOptions(m_server->url("/" + QString::fromLatin1(testsupport::StreamFixtures::hlsLive)).toString(), name)
         << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
+}
+
+std::shared_ptr<M3U8MediaParser> tst_Z3I8ZEService::untoldCheck(const QString &prefix) const
+{
+    m_server->setBody(prefix + "/master.m3u8",
+                      "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
+    m_server->setStatus(prefix + "/variant.m3u8", 503);
+    return std::make_shared<M3U8MediaParser>(m_server->url(prefix + "/master.m3u8").toString());
 }
 
 TaskPtr tst_Z3I8ZEService::startAndWait(QStringList options, QSignalSpy &created)
@@ -2570,13 +2583,24 @@ void tst_Z3I8ZEService::quitSavesRecordings_data()
     // What the task is kept as: finished, and with its folder (cut short).
     QTest::addColumn<bool>("finished");
     QTest::addColumn<bool>("cut");
-    // Longer than the grace every other download has.
-    QTest::newRow("its merge outlasts the grace")
-        << false << Z3I8ZEService::kEndGraceMs + 1500 << Z3I8ZEService::kQuitSaveLimitMs << true << false;
-    QTest::newRow("its merge outlasts the quit's limit") << false << 60000 << 1500 << false << true;
-    // What it wrote as it recorded is what it recorded until the kill.
-    QTest::newRow("a recorder that ignores the request, its video written as it records")
-        << true << -1 << 1500 << true << true;
+    // Neither its live check (one 503) nor its downloader (lines of no
+    // known form) told that it records.
+    QTest::addColumn<bool>("untold");
+    for (const bool untold : {false, true}) {
+        const char *kind = untold ? ", its kind untold" : "";
+        // Longer than the grace every other download has.
+        QTest::addRow("its merge outlasts the grace%s", kind)
+            << false << Z3I8ZEService::kEndGraceMs + 1500 << Z3I8ZEService::kQuitSaveLimitMs << true << false << untold;
+        QTest::addRow("its merge outlasts the quit's limit%s", kind)
+            << false << 60000 << 1500 << false << true << untold;
+        // What it wrote as it recorded is what it recorded until the kill.
+        QTest::addRow("a recorder that ignores the request, its video written as it records%s", kind)
+            << true << -1 << 1500 << true << true << untold;
+    }
+    // Ended as asked, it saved what it wrote as it recorded, whose ending
+    // tells that it was a recording.
+    QTest::newRow("a recorder that ends as asked, its kind untold")
+        << true << -2 << Z3I8ZEService::kQuitSaveLimitMs << true << false << true;
 }
 
 // A quit ends a recording as a stop does: it waits for its merge, within a
@@ -2591,24 +2615,37 @@ void tst_Z3I8ZEService::quitSavesRecordings()
     QFETCH(int, saveLimitMs);
     QFETCH(bool, finished);
     QFETCH(bool, cut);
+    QFETCH(bool, untold);
     QList<QPair<QByteArray, QByteArray>> settings;
     if (mergeMs >= 0)
         settings.append(qMakePair(QByteArray("STANDIN_MERGE_AT_END_MS"), QByteArray::number(mergeMs)));
-    else
+    else if (mergeMs == -1)
         settings.append(qMakePair(QByteArray("STANDIN_IGNORE_TERM"), QByteArray("1")));
+    if (untold)
+        settings.append(qMakePair(QByteArray("STANDIN_PLAIN_PROGRESS"), QByteArray("1")));
     Scenario standin("live", settings);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
                                           &Z3I8ZEService::downloadProcessChanged));
-    const QString name = QStringLiteral("saved at the quit ") + QTest::currentDataTag();
+    const QString name =
+        QStringLiteral("saved at the quit ") + QString::fromLatin1(QTest::currentDataTag()).remove(',');
     QStringList options = liveOrOnDemand(true, name);
     if (!realTimeMerge)
         options.replaceInStrings(Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true),
                                  Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(false));
-    const TaskPtr task = startAndWait(options, created);
-    QVERIFY(task);
-    QVERIFY(records.wait(60000));
-    const QString video = task->videoPath();
+    TaskPtr task;
+    if (untold) {
+        QVERIFY(m3u8Service()->download(options, untoldCheck("/quit")));
+        QCOMPARE(created.count(), 1);
+        task = created.takeFirst().at(0).value<TaskPtr>();
+        QVERIFY(!task->liveKnown);
+    } else {
+        task = startAndWait(options, created);
+        QVERIFY(task);
+        QVERIFY(records.wait(60000));
+    }
+    // Where its kind is untold, that of the video it records.
+    const QString video = QDir(saveDir()).filePath(name + (realTimeMerge ? ".ts" : ".mp4"));
     const QString folder = QDir(saveDir()).filePath(name);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(folder).isDir(), 10000);
     if (realTimeMerge)
@@ -2630,6 +2667,15 @@ void tst_Z3I8ZEService::quitSavesRecordings()
     QCOMPARE(QFileInfo::exists(video), finished);
     if (realTimeMerge)
         QCOMPARE(testsupport::readText(video).toUtf8(), recorded);
+    if (untold)
+        QCOMPARE(records.count(), 0);
+    // Its kind is what its video's ending tells; <name>.mp4 is the video of
+    // a recording without real-time merge and of an on-demand download alike.
+    QCOMPARE(task->liveKnown, !untold || (realTimeMerge && finished));
+    QCOMPARE(task->isLive, task->liveKnown);
+    QCOMPARE(task->videoPath(), video);
+    if (finished)
+        QVERIFY(isFileOfMark(video, task->videoMark));
     // A saved one's folder goes, as at a stop; a cut one's is the task's.
     QCOMPARE(QFileInfo::exists(folder), cut);
     QCOMPARE(task->ownsTmpFolder, cut);
@@ -2644,10 +2690,12 @@ void tst_Z3I8ZEService::quitSavesRecordings()
         QCOMPARE(RunOutcome::toldFailure(*task), QString());
         QVERIFY(readText(task->logFile).contains(RunOutcome::cutRecordingLine(task->fileName, true)));
     } else if (!finished) {
+        // Not known to have been a recording, it is not told as one.
         QCOMPARE(RunOutcome::toldFailure(*task),
                  RunOutcome::failureMessage(task->fileName,
-                                            QStringLiteral("the program was closed before the recording was saved; "
-                                                           "what was recorded stays in its folder")));
+                                            untold ? QStringLiteral("the program was closed while the download ran")
+                                                   : QStringLiteral("the program was closed before the recording was "
+                                                                    "saved; what was recorded stays in its folder")));
     }
 
     // The next start stores it, cuts the cover of a saved one and tells of
@@ -2657,7 +2705,7 @@ void tst_Z3I8ZEService::quitSavesRecordings()
     m3u8Service()->recoverRuns();
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
     QCOMPARE(storedOwnership(task->id), cut ? 1 : 0);
-    QCOMPARE(cutIds(cutTold), cut ? QStringList{task->id} : QStringList());
+    QCOMPARE(cutIds(cutTold), cut && task->isLive ? QStringList{task->id} : QStringList());
     if (finished) {
         QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, task, true), 60000);
         QVERIFY(isJpeg(task->coverPath()));
@@ -2693,10 +2741,17 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded_data()
     QTest::addColumn<bool>("videoMarked");
     QTest::addColumn<QByteArray>("videoHolds");
     QTest::addColumn<bool>("finished");
-    QTest::newRow("its video holds what it recorded") << true << QByteArray("recorded until the kill") << true;
+    // Neither its live check nor its downloader told its kind: the record
+    // of its run marks the video its processes were seen writing, whose
+    // ending tells that it records.
+    QTest::addColumn<bool>("untold");
+    QTest::newRow("its video holds what it recorded") << true << QByteArray("recorded until the kill") << true << false;
     // Without real-time merge nothing is merged before its end.
-    QTest::newRow("no video, its parts in its folder") << false << QByteArray() << false;
-    QTest::newRow("its video is empty") << true << QByteArray("") << false;
+    QTest::newRow("no video, its parts in its folder") << false << QByteArray() << false << false;
+    QTest::newRow("its video is empty") << true << QByteArray("") << false << false;
+    QTest::newRow("its video holds what it recorded, its kind untold")
+        << true << QByteArray("recorded until the kill") << true << true;
+    QTest::newRow("its video is empty, its kind untold") << true << QByteArray("") << false << true;
 }
 
 // A recording that a kill of the program ended is kept at the next start
@@ -2709,13 +2764,18 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
     QFETCH(bool, videoMarked);
     QFETCH(QByteArray, videoHolds);
     QFETCH(bool, finished);
-    const QString name = QStringLiteral("killed recording ") + QTest::currentDataTag();
+    QFETCH(bool, untold);
+    const QString name = QStringLiteral("killed recording ") + QString::fromLatin1(QTest::currentDataTag()).remove(',');
     QStringList options = liveOrOnDemand(true, name);
     m3u8Service()->generateCommand(options);
     const TaskPtr task = m3u8Service()->cmdParser()->parse(options);
     task->command = joinStoredCommand(options);
     QVERIFY(task->isLiveRealTimeMerge);
     task->isLive = true;
+    const QString video = task->videoPath();
+    // As a run whose live check told nothing starts: taken for neither kind.
+    task->isLive = !untold;
+    task->liveKnown = !untold;
     task->logFile = Logger::fileOf(QStringLiteral("Tasks/") + name);
     Logger::get(QStringLiteral("Tasks/") + name, false)->info(QStringLiteral("Add download task"));
     const QString folder = taskTemporaryFolder(*task);
@@ -2724,15 +2784,30 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
     QVERIFY(testsupport::writeFile(part, "not merged yet"));
     task->ownsTmpFolder = true;
     task->tmpFolderMark = folderMark(folder);
-    const QString video = task->videoPath();
     if (videoMarked) {
         QVERIFY(testsupport::writeFile(video, videoHolds));
-        task->videoMark = fileMark(video);
+        if (untold)
+            task->videosHeldOpen << fileIdentity(video);
+        else
+            task->videoMark = fileMark(video);
     }
     // As the program left it, killed while the run went on.
     {
-        RunJournal journal(QDir(CONFIG_FOLDER()).filePath(QStringLiteral("Runs")));
+        const QString runs = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("Runs"));
+        RunJournal journal(runs);
         journal.begun(*task);
+        if (untold && videoMarked) {
+            // Looked for now and then while it runs.
+            const QString mark = fileMark(video);
+            const auto recorded = [&] {
+                journal.lookForMarks(*task);
+                const QStringList files = QDir(runs).entryList({QStringLiteral("*.runs")}, QDir::Files);
+                return std::any_of(files.cbegin(), files.cend(), [&](const QString &file) {
+                    return readText(QDir(runs).filePath(file)).contains(mark);
+                });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(recorded(), 10000);
+        }
         journal.close();
     }
 
@@ -2751,8 +2826,13 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
                  RunOutcome::failureMessage(name, QStringLiteral("the program ended while the download ran")));
     }
 
+    // Its kind as its video told it.
+    QCOMPARE(storedNumber(task->id, QStringLiteral("SELECT isLive FROM tbl_task WHERE id = ?")), 1);
+
     // The task as the lists read it, with its marks.
     task->status = status;
+    task->isLive = true;
+    task->liveKnown = true;
     if (finished)
         task->videoMark = settledFileMark(video);
     Scenario hold("hold");
@@ -2839,9 +2919,7 @@ void tst_Z3I8ZEService::untoldLiveCheck()
     QFETCH(bool, userCopy);
     const QString name = QStringLiteral("untold ") + QString::fromLatin1(QTest::currentDataTag()).remove('\'');
     const QDir save(saveDir());
-    m_server->setBody("/busy/master.m3u8", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
-    m_server->setStatus("/busy/variant.m3u8", 503);
-    const auto parser = std::make_shared<M3U8MediaParser>(m_server->url("/busy/master.m3u8").toString());
+    const auto parser = untoldCheck("/busy");
     // A recording that ends by itself, as a stream that ends does.
     Scenario standin(live ? "live" : "vod", {{"STANDIN_LIVE_LINES", "10"}});
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
@@ -2998,11 +3076,7 @@ void tst_Z3I8ZEService::videoIsTheFileItsRunWrote()
     QFETCH(bool, finished);
     const QString name = QStringLiteral("wrote ") + QString::fromLatin1(QTest::currentDataTag()).remove('\'').remove(',');
     const QDir save(saveDir());
-    m_server->setBody("/wrote/master.m3u8", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
-    m_server->setStatus("/wrote/variant.m3u8", 503);
-    const auto untoldCheck = [this] {
-        return std::make_shared<M3U8MediaParser>(m_server->url("/wrote/master.m3u8").toString());
-    };
+    const auto check = [this] { return untoldCheck("/wrote"); };
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finishedSpy(m3u8Service(), &Z3I8ZEService::downloadFinished);
     QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
@@ -3013,19 +3087,22 @@ void tst_Z3I8ZEService::videoIsTheFileItsRunWrote()
     TaskPtr earlier;
     QString partMark;
     if (writes == "part") {
-        // The earlier run was cut short, its part left in its folder.
-        Scenario cut("vod", {{"STANDIN_PLAIN_PROGRESS", "1"}, {"STANDIN_WRITE_VIDEO", "part-cut"}});
-        QVERIFY(m3u8Service()->download(QStringList(options), untoldCheck()));
+        // The earlier run was cut short, its part left in its folder. Its
+        // downloader told it was no recording: a run of a kind never told
+        // leaves its Restart nothing to carry on in.
+        Scenario cut("vod", {{"STANDIN_WRITE_VIDEO", "part-cut"}});
+        QVERIFY(m3u8Service()->download(QStringList(options), check()));
         earlier = created.takeFirst().at(0).value<TaskPtr>();
         QVERIFY(finishedSpy.wait(60000));
         QCOMPARE(earlier->status, TaskStatus::FAILED);
+        QVERIFY(earlier->liveKnown);
         partMark = fileMark(save.filePath(name + "/merged.part"));
         QVERIFY(!partMark.isEmpty());
         finishedSpy.clear();
     }
     Scenario standin("vod", {{"STANDIN_PLAIN_PROGRESS", "1"}, {"STANDIN_WRITE_VIDEO", writes}});
     QVERIFY(m3u8Service()->download(earlier ? splitStoredCommand(earlier->command) : QStringList(options),
-                                    untoldCheck(), earlier));
+                                    check(), earlier));
     QCOMPARE(created.count(), 1);
     const TaskPtr task = created.takeFirst().at(0).value<TaskPtr>();
     QVERIFY(!task->liveKnown);
@@ -3068,6 +3145,64 @@ void tst_Z3I8ZEService::videoIsTheFileItsRunWrote()
     if (earlier)
         downloadTaskService()->removeFailedTask(earlier, true);
     QVERIFY(removalsDone());
+}
+
+void tst_Z3I8ZEService::deletedUntoldDownloadKeepsTheUsersCopy_data()
+{
+    // Its downloader merges <name>.mp4, the ending its flags name, as it is
+    // asked to end.
+    QTest::addColumn<bool>("mergesOnTerm");
+    // The user copies a video to <name>.ts, the other ending, while it runs.
+    QTest::addColumn<bool>("userCopy");
+    QTest::newRow("the user's copy of the other ending, nothing merged") << false << true;
+    QTest::newRow("the user's copy beside the video it merged as it stopped") << true << true;
+    QTest::newRow("the video it merged as it stopped, alone") << true << false;
+}
+
+// A running download whose kind neither its live check nor its downloader
+// told is deleted with its files: what goes is its video as the rule of its
+// end tells it, the one it wrote as it stopped; a copy of the other ending
+// made while it ran stays, and the bar names it.
+void tst_Z3I8ZEService::deletedUntoldDownloadKeepsTheUsersCopy()
+{
+    QFETCH(bool, mergesOnTerm);
+    QFETCH(bool, userCopy);
+    const QString name =
+        QStringLiteral("deleted untold ") + QString::fromLatin1(QTest::currentDataTag()).remove('\'').remove(',');
+    const QDir save(saveDir());
+    Scenario standin("hold", {{"STANDIN_PLAIN_PROGRESS", "1"}, {"STANDIN_MERGE_ON_TERM", mergesOnTerm ? "1" : ""}});
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy told(downloadTaskService(), &DownloadTaskService::videosKept);
+    // As the download page asks, live real-time merge on: a recording's
+    // video would be <name>.ts.
+    QVERIFY(m3u8Service()->download(
+        baseOptions(m_localVideo, name) << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true), untoldCheck("/deleted")));
+    QCOMPARE(created.count(), 1);
+    const TaskPtr task = created.takeFirst().at(0).value<TaskPtr>();
+    QVERIFY(!task->liveKnown);
+    const QString video = save.filePath(name + ".mp4");
+    const QString copy = save.filePath(name + ".ts");
+    QCOMPARE(task->videoPath(), video);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(taskTemporaryFolder(*task)).isDir(), 10000);
+    if (userCopy) {
+        fileClockAfterTick(); // made during the run, as its times tell
+        QVERIFY(QFile::copy(m_localVideo, copy));
+    }
+    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    QVERIFY(process);
+
+    downloadTaskService()->removeDownloadingTask(task, true);
+    QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), Z3I8ZEService::kEndGraceMs + 10000);
+    QVERIFY(removalsDone());
+    QVERIFY(!task->liveKnown);
+    QCOMPARE(entriesNamedLike(saveDir(), name), userCopy ? QStringList{name + ".ts"} : QStringList());
+    if (userCopy) {
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.at(0).at(4).toStringList(), QStringList{name + ".ts"});
+        QVERIFY(QFile::remove(copy));
+    } else {
+        QCOMPARE(told.count(), 0);
+    }
 }
 
 void tst_Z3I8ZEService::failedCoverIsLogged()

@@ -8,6 +8,7 @@
 #include "app/components/task_card.h"
 #include "app/components/kept_videos_bar.h"
 #include "app/service/download_task_service.h"
+#include "app/service/task_files.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/downloading_task_view.h"
@@ -1828,6 +1829,17 @@ void tst_TaskInterface::rerun_data()
         << "Please check the download task\nA file of this name is already in the save folder: the video is saved "
            "as \"#\""
         << kTaskCreatedDuration << true << "";
+    // Only the folder of what it recorded is there: the bar says so.
+    QTest::newRow("a recording's, its folder kept")
+        << "recording folder" << "Task created"
+        << "Please check the download task\nThe folder of its earlier run is still in the save folder: the video is "
+           "saved as \"#\""
+        << kTaskCreatedDuration << true << "";
+    QTest::newRow("a folder of the user's of its name")
+        << "user's folder" << "Task created"
+        << "Please check the download task\nA folder of this name is already in the save folder: the video is saved "
+           "as \"#\""
+        << kTaskCreatedDuration << true << "";
     QTest::newRow("start refused") << "refused" << "Task failed" << "Please check the error log" << -1 << false
                                    << "";
     QTest::newRow("start refused, log deleted") << "refused" << "Task failed" << "Please check the error log" << -1
@@ -1853,18 +1865,31 @@ void tst_TaskInterface::rerun()
     Scenario standin("hold");
     const QString name = situation == "too long" ? QStringLiteral("long name ").repeated(23)
                                                  : QStringLiteral("rerun me ") + QTest::currentDataTag();
-    const bool recording = situation == "recording";
+    const bool recording = situation == "recording" || situation == "recording folder";
     auto old = m_fixture.makeTask(name, recording ? TaskStatus::FAILED : TaskStatus::SUCCESS, recording);
     old->isLiveRealTimeMerge = recording;
     const QString video = old->videoPath();
+    const QString folder = taskTemporaryFolder(*old);
     if (situation == "renamed")
         touch(video, "saved");
     // What its run wrote as it recorded, by its mark: the failed task owns it.
-    if (recording) {
+    if (situation == "recording") {
         touch(video, "recorded");
         old->videoMark = fileMark(video);
     }
-    const auto removeVideo = qScopeGuard([&] { QFile::remove(video); });
+    // What it recorded and had not merged, in the folder it owns.
+    if (situation == "recording folder" || situation == "user's folder") {
+        QVERIFY(QDir().mkpath(folder));
+        touch(QDir(folder).filePath(QStringLiteral("00042.ts")), "recorded");
+    }
+    if (situation == "recording folder") {
+        old->ownsTmpFolder = true;
+        old->tmpFolderMark = folderMark(folder);
+    }
+    const auto removeVideo = qScopeGuard([&] {
+        QFile::remove(video);
+        QDir(folder).removeRecursively();
+    });
     QStringList stored = options(
         streamUrl(recording ? testsupport::StreamFixtures::hlsLive : testsupport::StreamFixtures::hlsVod), name);
     if (recording)
@@ -1899,15 +1924,17 @@ void tst_TaskInterface::rerun()
     if (created)
         QVERIFY(m_page->downloadingTaskView->taskAt(0)->id != old->id);
     QCOMPARE(names(list), QStringList{name});
-    if (recording)
+    if (situation == "recording")
         QCOMPARE(testsupport::readText(video), QStringLiteral("recorded"));
+    if (situation == "recording folder" || situation == "user's folder")
+        QCOMPARE(testsupport::readText(QDir(folder).filePath(QStringLiteral("00042.ts"))), QStringLiteral("recorded"));
 
     const QList<InfoBar *> bars = barsOf(m_page);
     QCOMPARE(bars.size(), 1);
     InfoBar *bar = bars.first();
     QCOMPARE(bar->title, title);
     const QString startedAs = created ? m_page->downloadingTaskView->taskAt(0)->fileName : QString();
-    QCOMPARE(startedAs == name, created && situation != "renamed" && !recording);
+    QCOMPARE(startedAs == name, created && situation != "renamed" && situation != "user's folder" && !recording);
     QCOMPARE(bar->content,
              QString(content).replace('@', cfg().get(cfg().z3i8zePath).toString()).replace('#', startedAs));
     QCOMPARE(bar->duration, duration);

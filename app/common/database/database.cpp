@@ -220,7 +220,7 @@ bool DatabaseThread::shutdown(int timeoutMs)
         dropped = m_dropped;
     }
     if (dropped > 0)
-        qCritical().noquote() << QStringLiteral("The database closed with %1 requests unserved").arg(dropped);
+        SqlQuery::critical(QStringLiteral("The database closed with %1 requests unserved").arg(dropped));
     return dropped == 0;
 }
 

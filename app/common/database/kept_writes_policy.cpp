@@ -93,13 +93,13 @@ void KeptWritesPolicy::settleGivenUp(QList<GivenUpWrite> givenUp, int lockWaitMs
                                                .arg(givenUpBecause, path, why));
         }
         if (!why.isEmpty() && kept.isEmpty())
-            qCritical().noquote()
-                << QStringLiteral("The kept writes in %1 could not be brought up to date: %2").arg(path, why);
+            SqlQuery::critical(
+                QStringLiteral("The kept writes in %1 could not be brought up to date: %2").arg(path, why));
     }
     // What a quit gives up is lost: each is named, a finished task's row above all.
     for (const auto &[request, givenUpBecause] : std::as_const(lost))
-        qCritical().noquote() << QStringLiteral("Database request dropped at quit: %1, %2")
-                                     .arg(StoreWrites::describe(request), givenUpBecause);
+        SqlQuery::critical(QStringLiteral("Database request dropped at quit: %1, %2")
+                               .arg(StoreWrites::describe(request), givenUpBecause));
 }
 
 } // namespace cadmora

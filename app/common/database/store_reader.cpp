@@ -46,10 +46,10 @@ bool StoreReader::goesAheadOf(const SqlRequest &request, const WritesAhead &ahea
 void StoreReader::logDropped(const Read &read)
 {
     if (isIdRead(read.request))
-        qCritical().noquote() << QStringLiteral("Database request dropped at quit: `%1.%2` of task id %3, the quit "
-                                                "came before the store let it be read")
-                                     .arg(read.request.service, read.request.method,
-                                          read.request.params.value(QStringLiteral("id")).toString());
+        SqlQuery::critical(QStringLiteral("Database request dropped at quit: `%1.%2` of task id %3, the quit came "
+                                          "before the store let it be read")
+                               .arg(read.request.service, read.request.method,
+                                    read.request.params.value(QStringLiteral("id")).toString()));
 }
 
 void StoreReader::read(Read read)

@@ -1435,6 +1435,18 @@
         <source>A file of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
         <translation>保存目录中已有同名文件：视频保存为&quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>The folder of its earlier run is still in the save folder: the video is saved as &quot;%1&quot;</source>
+        <translation>保存目录中仍留有其上次运行的文件夹：视频保存为&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>A folder of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
+        <translation>保存目录中已有同名文件夹：视频保存为&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Another download uses this name: the video is saved as &quot;%1&quot;</source>
+        <translation>另一个下载正在使用此名称：视频保存为&quot;%1&quot;</translation>
+    </message>
 </context>
 <context>
     <name>UnreadableRunsBar</name>

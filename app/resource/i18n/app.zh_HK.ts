@@ -1435,6 +1435,18 @@
         <source>A file of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
         <translation>保存目錄中已有同名檔案：影片儲存為&quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>The folder of its earlier run is still in the save folder: the video is saved as &quot;%1&quot;</source>
+        <translation>保存目錄中仍留有其上次執行的資料夾：影片儲存為&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>A folder of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
+        <translation>保存目錄中已有同名資料夾：影片儲存為&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Another download uses this name: the video is saved as &quot;%1&quot;</source>
+        <translation>另一個下載正在使用此名稱：影片儲存為&quot;%1&quot;</translation>
+    </message>
 </context>
 <context>
     <name>UnreadableRunsBar</name>

@@ -49,7 +49,8 @@
 //                      open while it runs
 //   STANDIN_FIRST_PROGRESS_AFTER_MS  wait that long after loading the address,
 //                      before anything else
-//   STANDIN_PLAIN_PROGRESS  (vod) tell progress in lines of neither known form
+//   STANDIN_PLAIN_PROGRESS  (vod, hold, live) tell progress in lines of neither
+//                      known form
 //   STANDIN_WRITE_VIDEO  (vod) "held": make the video first, where it goes, and
 //                      hold it open while telling progress; "part": make it as
 //                      <tmp-dir>/<save-name>/merged.part, or carry on with the
@@ -469,8 +470,11 @@ int main(int argc, char **argv)
                 return exitCode;
             }
             char line[160];
-            std::snprintf(line, sizeof line, "%02dm%02ds/10m00s %d/120 Recording  %d%% -\n", i / 60, i % 60, i,
-                          i % 100);
+            if (!env("STANDIN_PLAIN_PROGRESS").empty())
+                std::snprintf(line, sizeof line, "Recorded: %d segments\n", i);
+            else
+                std::snprintf(line, sizeof line, "%02dm%02ds/10m00s %d/120 Recording  %d%% -\n", i / 60, i % 60, i,
+                              i % 100);
             say(line);
             pauseMs(100);
         }

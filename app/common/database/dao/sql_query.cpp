@@ -66,6 +66,16 @@ void SqlQuery::warn(const QString &entry)
     }
 }
 
+void SqlQuery::critical(const QString &entry)
+{
+    qCritical().noquote() << entry;
+    try {
+        logger().error(entry);
+    } catch (const std::exception &e) {
+        qCritical().noquote() << "(cache log unavailable:" << e.what() << ")";
+    }
+}
+
 void SqlQuery::setLocksWaitedOut(const QSqlDatabase &db)
 {
     if (QSqlDriver *driver = db.driver())

@@ -42,6 +42,10 @@ public:
     // Writes `entry` to the "cache" log as a warning; where that log cannot
     // be written, to standard error.
     static void warn(const QString &entry);
+    // Writes `entry` to the "cache" log as an error, and to the console as
+    // a critical message: what a quit loses is looked for in the log once
+    // the program has gone.
+    static void critical(const QString &entry);
 
     // The owner of the connection `db` tries a statement refused for a lock
     // again and tells of the whole wait itself (BusyRetry::waitEntry): such a
