@@ -20,6 +20,7 @@
 #include "support/log_tail.h"
 #include "support/private_mounts.h"
 #include "support/recording_revealer.h"
+#include "support/standin_scenario.h"
 #include "support/store_lock.h"
 #include "support/stream_fixtures.h"
 #include "support/test_support.h"
@@ -36,6 +37,7 @@
 using namespace cadmora;
 using testsupport::processRuns;
 using testsupport::readText;
+using testsupport::Scenario;
 
 namespace {
 
@@ -46,31 +48,6 @@ bool isJpeg(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) && f.read(3) == QByteArray("\xFF\xD8\xFF");
 }
-
-// Scenario settings of the stand-in, undone when the scope ends.
-class Scenario
-{
-public:
-    explicit Scenario(const QByteArray &name, const QList<QPair<QByteArray, QByteArray>> &more = {})
-    {
-        set("STANDIN_SCENARIO", name);
-        for (const auto &[key, value] : more)
-            set(key, value);
-    }
-    ~Scenario()
-    {
-        for (const QByteArray &key : std::as_const(m_keys))
-            qunsetenv(key.constData());
-    }
-
-private:
-    void set(const QByteArray &key, const QByteArray &value)
-    {
-        qputenv(key.constData(), value);
-        m_keys.append(key);
-    }
-    QList<QByteArray> m_keys;
-};
 
 // A parser handed in by the caller, answering the probe as told.
 class ProbeParser : public MediaParser

@@ -90,14 +90,6 @@ inline void saveVideo(cadmora::Task &task, const QString &suffix = QStringLitera
     task.videoMark = cadmora::fileMark(path);
 }
 
-// Environment of the stand-in downloader, undone when the scope ends.
-class Scenario
-{
-public:
-    explicit Scenario(const QByteArray &name) { qputenv("STANDIN_SCENARIO", name); }
-    ~Scenario() { qunsetenv("STANDIN_SCENARIO"); }
-};
-
 class Fixture
 {
 public:

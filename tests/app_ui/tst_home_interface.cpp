@@ -16,6 +16,7 @@
 #include "home_fixture.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "support/http_test_server.h"
+#include "support/standin_scenario.h"
 #include "support/url_catcher.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"
@@ -30,7 +31,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QThreadPool>
 #include <QTimer>
@@ -1098,8 +1098,7 @@ void tst_HomeInterface::silentServerPressIsAnswered()
     const QString path = QStringLiteral("/silent/index.m3u8");
     m_server.setStall(path);
     // The stand-in fails at once rather than wait on the silent server.
-    qputenv("STANDIN_SCENARIO", "fail");
-    const auto restore = qScopeGuard([] { qunsetenv("STANDIN_SCENARIO"); });
+    const testsupport::Scenario standin("fail");
 
     HomeInterface page;
     page.setDownloadLink(m_server.url(path).toString());

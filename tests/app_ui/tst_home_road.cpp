@@ -13,6 +13,7 @@
 #include "config_card_fixture.h"
 #include "home_fixture.h"
 #include "support/http_test_server.h"
+#include "support/standin_scenario.h"
 #include "support/stream_fixtures.h"
 #include "support/test_support.h"
 #include "task_page_fixture.h"
@@ -487,7 +488,7 @@ void tst_HomeRoad::deleteWhileItsRestartRuns()
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     TaskPtr failed;
     {
-        taskpage::Scenario standin("fail");
+        testsupport::Scenario standin("fail");
         failed = downloadFromFields(window, vodAddress(), QStringLiteral("clip"));
     }
     QVERIFY(failed);
@@ -497,7 +498,7 @@ void tst_HomeRoad::deleteWhileItsRestartRuns()
     const QString segment = QDir(folder).filePath(QStringLiteral("00001.ts"));
     taskpage::touch(segment, "first run");
 
-    taskpage::Scenario standin("hold");
+    testsupport::Scenario standin("hold");
     FailedTaskCard *card = failedCard(window, failed);
     QVERIFY(card);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
@@ -551,7 +552,7 @@ void tst_HomeRoad::removeFileOfAFailedTask()
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     TaskPtr task;
     {
-        taskpage::Scenario standin(scenario);
+        testsupport::Scenario standin(scenario);
         task = downloadFromFields(*window, vodAddress(), name);
     }
     QVERIFY(task);

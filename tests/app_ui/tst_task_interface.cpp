@@ -18,6 +18,7 @@
 
 #include "support/http_test_server.h"
 #include "support/log_tail.h"
+#include "support/standin_scenario.h"
 #include "support/store_lock.h"
 #include "support/stream_fixtures.h"
 
@@ -41,7 +42,7 @@ using namespace cadmora;
 using testsupport::processRuns;
 using taskpage::answerDelete;
 using taskpage::flushDeletes;
-using taskpage::Scenario;
+using testsupport::Scenario;
 using taskpage::touch;
 
 namespace {
