@@ -22,6 +22,7 @@
 #include "support/recording_revealer.h"
 #include "support/standin_scenario.h"
 #include "support/store_lock.h"
+#include "support/stored_rows.h"
 #include "support/stream_fixtures.h"
 #include "support/test_support.h"
 
@@ -38,6 +39,9 @@ using namespace cadmora;
 using testsupport::processRuns;
 using testsupport::readText;
 using testsupport::Scenario;
+using testsupport::storedNumber;
+using testsupport::storedStatus;
+using testsupport::storedText;
 
 namespace {
 
@@ -211,21 +215,14 @@ private slots:
 
 private:
     TaskPtr startAndWait(QStringList options, QSignalSpy &created);
-    int storedStatus(const QString &id)
-    {
-        return storedNumber(id, QStringLiteral("SELECT status FROM tbl_task WHERE id = ?"));
-    }
     // 1 when the task's row is stored as owning its temporary folder, 0 when
     // not, -1 when there is no row.
     int storedOwnership(const QString &id)
     {
-        return storedNumber(id, QStringLiteral("SELECT IFNULL(f.ownsTmpFolder, 0) FROM tbl_task t "
-                                               "LEFT JOIN tbl_task_folder f ON f.id = t.id WHERE t.id = ?"));
+        return storedNumber(QStringLiteral("SELECT IFNULL(f.ownsTmpFolder, 0) FROM tbl_task t "
+                                           "LEFT JOIN tbl_task_folder f ON f.id = t.id WHERE t.id = ?"),
+                            {id});
     }
-    // The number that the query on the task's id answers; -1 for none.
-    int storedNumber(const QString &id, const QString &select);
-    // The text that the query on the task's id answers; null for none.
-    QString storedText(const QString &id, const QString &select);
     // Runs the statement over a connection of the test's own.
     static bool runSql(const QString &statement);
     QString saveDir() const { return m_work.filePath(QStringLiteral("My Videos")); }
@@ -361,45 +358,6 @@ bool tst_Z3I8ZEService::removeDownloadingTasks(const QList<TaskPtr> &tasks)
     return QTest::qWaitFor([&processes] {
         return std::all_of(processes.cbegin(), processes.cend(), [](const QPointer<QProcess> &p) { return p.isNull(); });
     }, 10000) && removalsDone();
-}
-
-int tst_Z3I8ZEService::storedNumber(const QString &id, const QString &select)
-{
-    // A connection of the test's own on the same file.
-    const QString name = QStringLiteral("verify");
-    int number = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
-                                                        : QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(DB_PATH());
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare(select);
-            q.addBindValue(id);
-            if (q.exec() && q.next() && !q.isNull(0))
-                number = q.value(0).toInt();
-        }
-    }
-    return number;
-}
-
-QString tst_Z3I8ZEService::storedText(const QString &id, const QString &select)
-{
-    const QString name = QStringLiteral("verify");
-    QString text;
-    {
-        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
-                                                        : QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(DB_PATH());
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare(select);
-            q.addBindValue(id);
-            if (q.exec() && q.next() && !q.isNull(0))
-                text = q.value(0).toString();
-        }
-    }
-    return text;
 }
 
 bool tst_Z3I8ZEService::runSql(const QString &statement)
@@ -1022,7 +980,7 @@ void tst_Z3I8ZEService::stoppedRecordingIsMarkedAsItEnded()
     QCOMPARE(task->videoMark, settledFileMark(video));
     const QString stored = QStringLiteral("SELECT COUNT(*) FROM tbl_task_folder WHERE id = ? AND videoMark = '%1'")
                                .arg(task->videoMark);
-    QTRY_COMPARE_WITH_TIMEOUT(storedNumber(task->id, stored), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(storedNumber(stored, {task->id}), 1, 10000);
 
     // cp mine.ts over it, past the file clock's tick of its end.
     const std::optional<qint64> ended = fileBirthNs(video);
@@ -2804,7 +2762,7 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
     }
 
     // Its kind as its video told it.
-    QCOMPARE(storedNumber(task->id, QStringLiteral("SELECT isLive FROM tbl_task WHERE id = ?")), 1);
+    QCOMPARE(storedNumber(QStringLiteral("SELECT isLive FROM tbl_task WHERE id = ?"), {task->id}), 1);
 
     // The task as the lists read it, with its marks.
     task->status = status;
@@ -3019,8 +2977,8 @@ void tst_Z3I8ZEService::kindToldByTheDownloader()
     const QString size = live ? QStringLiteral("0MB") : QStringLiteral("1.50MB");
     QCOMPARE(task->size, size);
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
-    QCOMPARE(storedNumber(task->id, QStringLiteral("SELECT isLive FROM tbl_task WHERE id = ?")), live ? 1 : 0);
-    QCOMPARE(storedText(task->id, QStringLiteral("SELECT size FROM tbl_task WHERE id = ?")), size);
+    QCOMPARE(storedNumber(QStringLiteral("SELECT isLive FROM tbl_task WHERE id = ?"), {task->id}), live ? 1 : 0);
+    QCOMPARE(storedText(QStringLiteral("SELECT size FROM tbl_task WHERE id = ?"), {task->id}), size);
     QCOMPARE(receivedArguments(), toProcessArguments(options));
     // Its cover is cut from it (a second of a recording may give none).
     QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, task) || errorEntries(log) > errorsBefore, 30000);

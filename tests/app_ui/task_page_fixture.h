@@ -138,26 +138,6 @@ public:
         return task;
     }
 
-    // The stored status of the row, or -1 when there is none.
-    static int storedStatus(const QString &id)
-    {
-        QSqlQuery query(QSqlDatabase::database(cadmora::DBInitializer::CONNECTION_NAME));
-        query.prepare(QStringLiteral("SELECT status FROM tbl_task WHERE id = ?"));
-        query.addBindValue(id);
-        if (!query.exec() || !query.next())
-            return -1;
-        return query.value(0).toInt();
-    }
-
-    // The number of stored rows.
-    static int storedCount()
-    {
-        QSqlQuery query(QSqlDatabase::database(cadmora::DBInitializer::CONNECTION_NAME));
-        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM tbl_task")) || !query.next())
-            return -1;
-        return query.value(0).toInt();
-    }
-
     // Takes the task table away from the store's readers, or gives it back,
     // as a damaged or replaced file would; true when done.
     static bool putTableAside(bool away)
