@@ -5,6 +5,7 @@
 #include "app/common/setting.h"
 
 #include "store_lock.h"
+#include "store_thread.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
@@ -28,10 +29,7 @@ int runChild(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (!initializeDataFolder() || !DBInitializer::init())
         return 3;
-    auto *thread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME), &app);
-    Q_UNUSED(thread)
-    QObject::connect(sqlSignalBus(), &SqlSignalBus::dataFetched, &app,
-                     [](const SqlResponse &response) { response.invoke(); });
+    const testsupport::StoreThread store;
     int answered = 0;
     for (int i = 0; i < kTasks; ++i) {
         auto task = std::make_shared<Task>();

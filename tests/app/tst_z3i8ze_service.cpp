@@ -22,6 +22,7 @@
 #include "support/recording_revealer.h"
 #include "support/standin_scenario.h"
 #include "support/store_lock.h"
+#include "support/store_thread.h"
 #include "support/stored_rows.h"
 #include "support/stream_fixtures.h"
 #include "support/test_support.h"
@@ -249,7 +250,7 @@ private:
 
     testsupport::ScopedWorkDir m_work;
     testsupport::HttpTestServer *m_server = nullptr;
-    DatabaseThread *m_dbThread = nullptr;
+    std::unique_ptr<testsupport::StoreThread> m_store;
     QString m_localVideo;
     QString m_argsFile;
     // A save folder on a disk that is listed, not indexed; empty without one.
@@ -290,8 +291,7 @@ void tst_Z3I8ZEService::initTestCase()
     m3u8Service()->processGuard()->setProgram(QStringLiteral(CADMORA_PROCESS_GUARD));
 
     QVERIFY(DBInitializer::init());
-    m_dbThread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
-    connect(sqlSignalBus(), &SqlSignalBus::dataFetched, this, [](const SqlResponse &r) { r.invoke(); });
+    m_store = std::make_unique<testsupport::StoreThread>();
 
     // A program started under a low open-file limit raises its own; the
     // downloaders still get the low one.
@@ -313,7 +313,7 @@ void tst_Z3I8ZEService::initTestCase()
 void tst_Z3I8ZEService::cleanupTestCase()
 {
     m3u8Service()->clearTasks();
-    delete m_dbThread;
+    m_store.reset();
     delete m_server;
     testsupport::releaseMounts();
 }
@@ -563,7 +563,7 @@ void tst_Z3I8ZEService::refusedRowIsReported()
     if (store == "locked") {
         lock.emplace(DB_PATH());
         QVERIFY(lock->taken());
-        connect(m_dbThread, &DatabaseThread::storeLockWaiting, &context, [&waitTold] { waitTold = true; });
+        connect(m_store->thread(), &DatabaseThread::storeLockWaiting, &context, [&waitTold] { waitTold = true; });
     }
 
     Scenario standin(scenario);

@@ -13,6 +13,7 @@
 #include "app/service/task_file_remover.h"
 #include "app/service/task_files.h"
 #include "app/service/z3i8ze_service.h"
+#include "support/store_thread.h"
 #include "support/test_support.h"
 #include "support/url_catcher.h"
 
@@ -106,10 +107,7 @@ public:
         if (withDatabase) {
             if (!cadmora::DBInitializer::init())
                 return false;
-            m_db = std::make_unique<cadmora::DatabaseThread>(
-                QSqlDatabase::database(cadmora::DBInitializer::CONNECTION_NAME));
-            QObject::connect(cadmora::sqlSignalBus(), &cadmora::SqlSignalBus::dataFetched, &m_context,
-                             [](const cadmora::SqlResponse &r) { r.invoke(); });
+            m_store = std::make_unique<testsupport::StoreThread>();
         }
         return true;
     }
@@ -118,11 +116,11 @@ public:
     {
         catcher.reset();
         cadmora::setFileRevealer(nullptr);
-        m_db.reset();
+        m_store.reset();
     }
 
     // The database thread, when started with one.
-    cadmora::DatabaseThread *database() const { return m_db.get(); }
+    cadmora::DatabaseThread *database() const { return m_store ? m_store->thread() : nullptr; }
     QString saveFolder() const { return m_work.filePath(QStringLiteral("save")); }
     QString filePath(const QString &name) const { return m_work.filePath(name); }
 
@@ -184,9 +182,8 @@ public:
     std::unique_ptr<testsupport::UrlCatcher> catcher;
 
 private:
-    QObject m_context;
     testsupport::ScopedWorkDir m_work;
-    std::unique_ptr<cadmora::DatabaseThread> m_db;
+    std::unique_ptr<testsupport::StoreThread> m_store;
 };
 
 // Calls `act` with the first visible dialog of class D under `window` once

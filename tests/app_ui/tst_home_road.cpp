@@ -14,6 +14,7 @@
 #include "home_fixture.h"
 #include "support/http_test_server.h"
 #include "support/standin_scenario.h"
+#include "support/store_thread.h"
 #include "support/stored_rows.h"
 #include "support/stream_fixtures.h"
 #include "support/test_support.h"
@@ -51,10 +52,8 @@ class Window
 {
 public:
     Window()
-        : dbThread(std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)))
+        : store(std::make_unique<testsupport::StoreThread>())
     {
-        answers = QObject::connect(sqlSignalBus(), &SqlSignalBus::dataFetched, &stack,
-                                   [](const SqlResponse &response) { response.invoke(); });
         taskInterface = new TaskInterface(&stack);
         home = new HomeInterface(&stack);
         stack.addWidget(home);
@@ -70,15 +69,13 @@ public:
         // The pages first, then the thread: it serves what is queued before it ends.
         delete home;
         delete taskInterface;
-        dbThread.reset();
-        QObject::disconnect(answers);
+        store.reset();
     }
 
     QStackedWidget stack;
-    std::unique_ptr<DatabaseThread> dbThread;
+    std::unique_ptr<testsupport::StoreThread> store;
     HomeInterface *home = nullptr;
     TaskInterface *taskInterface = nullptr;
-    QMetaObject::Connection answers;
 };
 
 struct CardTexts
