@@ -335,8 +335,7 @@ QStringList tst_Z3I8ZEService::liveOrOnDemand(bool live, const QString &name) co
 
 std::shared_ptr<M3U8MediaParser> tst_Z3I8ZEService::untoldCheck(const QString &prefix) const
 {
-    m_server->setBody(prefix + "/master.m3u8",
-                      "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
+    m_server->setBody(prefix + "/master.m3u8", testsupport::kOneVariantMaster);
     m_server->setStatus(prefix + "/variant.m3u8", 503);
     return std::make_shared<M3U8MediaParser>(m_server->url(prefix + "/master.m3u8").toString());
 }
@@ -2921,8 +2920,7 @@ void tst_Z3I8ZEService::kindToldByTheDownloader()
     const QString name = QStringLiteral("told ") + QString::fromLatin1(QTest::currentDataTag()).remove(',');
     QString check;
     if (source == "503") {
-        m_server->setBody("/told/master.m3u8",
-                          "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
+        m_server->setBody("/told/master.m3u8", testsupport::kOneVariantMaster);
         m_server->setStatus("/told/variant.m3u8", 503);
         check = "/told/master.m3u8";
     } else if (source == "404") {
