@@ -414,6 +414,11 @@ void tst_Database::init()
 {
     if (QByteArray(QTest::currentTestFunction()).startsWith("init"))
         return;
+    // Opened by initCreatesTable in a whole run; a case run alone opens it here.
+    if (!QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false).isOpen()) {
+        QVERIFY(initializeDataFolder());
+        QVERIFY(DBInitializer::init());
+    }
     QVERIFY(QSqlDatabase::database(DBInitializer::CONNECTION_NAME).isOpen());
     QSqlQuery(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)).exec(QStringLiteral("DELETE FROM tbl_task"));
     m_thread = std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
