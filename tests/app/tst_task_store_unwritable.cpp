@@ -7,6 +7,7 @@
 
 #include "private_mounts.h"
 #include "store_thread.h"
+#include "task_record.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
@@ -83,11 +84,8 @@ int fullDiskChild()
     int answered = 0;
     QEventLoop loop;
     for (int i = 0; i < kTasks; ++i) {
-        auto task = std::make_shared<Task>();
-        task->fileName = QStringLiteral("episode %1").arg(i);
-        task->saveFolder = QStringLiteral("/videos");
+        const TaskPtr task = testsupport::makeTask(QStringLiteral("episode %1").arg(i), TaskStatus::SUCCESS);
         task->command = QString(2000, QLatin1Char('x'));
-        task->status = TaskStatus::SUCCESS;
         sqlRequestWithError(
             &loop, QStringLiteral("taskService"), QStringLiteral("add"),
             [&](const QVariant &stored, const QString &why) {
