@@ -5,6 +5,7 @@
 #include "app/common/logger.h"
 #include "app/common/setting.h"
 
+#include "support/task_record.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -17,23 +18,11 @@
 #include <memory>
 
 using namespace cadmora;
+using testsupport::makeTask;
 
 namespace {
 
 const QString CONNECTION = QStringLiteral("dao-test");
-
-TaskPtr makeTask(const QString &fileName, int status, const QDateTime &createTime = QDateTime::currentDateTime())
-{
-    auto task = std::make_shared<Task>();
-    task->fileName = fileName;
-    task->saveFolder = QStringLiteral("/videos");
-    task->status = status;
-    task->createTime = createTime;
-    // A full record, as a finished run stores it; a summary leaves these out.
-    task->url = QStringLiteral("https://media.example.org/%1/index.m3u8").arg(fileName);
-    task->command = task->url + QStringLiteral(" --save-name ") + fileName;
-    return task;
-}
 
 QString cacheLog()
 {

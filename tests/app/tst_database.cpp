@@ -9,6 +9,7 @@
 #include "support/file_write_counter.h"
 #include "support/log_tail.h"
 #include "support/store_lock.h"
+#include "support/task_record.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -27,6 +28,7 @@
 #include <thread>
 
 using namespace cadmora;
+using testsupport::makeTask;
 
 namespace {
 
@@ -34,16 +36,6 @@ QString databaseLog()
 {
     QFile file(LOG_FOLDER() + QStringLiteral("/database.log"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-TaskPtr makeTask(const QString &fileName, int status, const QDateTime &createTime = QDateTime::currentDateTime())
-{
-    auto task = std::make_shared<Task>();
-    task->fileName = fileName;
-    task->saveFolder = QStringLiteral("/videos");
-    task->status = status;
-    task->createTime = createTime;
-    return task;
 }
 
 int storedRows()
@@ -422,6 +414,11 @@ void tst_Database::init()
 {
     if (QByteArray(QTest::currentTestFunction()).startsWith("init"))
         return;
+    // Opened by initCreatesTable in a whole run; a case run alone opens it here.
+    if (!QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false).isOpen()) {
+        QVERIFY(initializeDataFolder());
+        QVERIFY(DBInitializer::init());
+    }
     QVERIFY(QSqlDatabase::database(DBInitializer::CONNECTION_NAME).isOpen());
     QSqlQuery(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)).exec(QStringLiteral("DELETE FROM tbl_task"));
     m_thread = std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));

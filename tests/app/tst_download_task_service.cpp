@@ -5,6 +5,7 @@
 #include "app/service/task_files.h"
 #include "app/service/z3i8ze_service.h"
 
+#include "support/store_thread.h"
 #include "support/test_support.h"
 
 #include <QtTest>
@@ -50,7 +51,7 @@ private:
     QString save() const { return m_work.filePath("save"); }
 
     testsupport::ScopedWorkDir m_work;
-    std::unique_ptr<DatabaseThread> m_store;
+    std::unique_ptr<testsupport::StoreThread> m_store;
 };
 
 void tst_DownloadTaskService::initTestCase()
@@ -59,8 +60,7 @@ void tst_DownloadTaskService::initTestCase()
     QVERIFY(initializeDataFolder());
     // A deleted task's files go once the store has dropped its record.
     QVERIFY(DBInitializer::init());
-    m_store = std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
-    connect(sqlSignalBus(), &SqlSignalBus::dataFetched, this, [](const SqlResponse &r) { r.invoke(); });
+    m_store = std::make_unique<testsupport::StoreThread>();
 }
 
 void tst_DownloadTaskService::init()

@@ -16,6 +16,7 @@
 #include "app/service/z3i8ze_service.h"
 
 #include "support/http_test_server.h"
+#include "support/store_thread.h"
 #include "support/stream_fixtures.h"
 #include "support/test_support.h"
 
@@ -175,13 +176,12 @@ int runRecovery(int argc, char **argv)
         return 4;
     int rows = 0;
     {
-        DatabaseThread thread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
-        QObject::connect(sqlSignalBus(), &SqlSignalBus::dataFetched, &app, [](const SqlResponse &r) { r.invoke(); });
+        const testsupport::StoreThread store;
         m3u8Service()->recoverRuns();
         const QDeadlineTimer deadline(30000);
         while (!runRecords(QDir::currentPath()).isEmpty() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        thread.shutdown(5000);
+        store.thread()->shutdown(5000);
     }
     QSqlQuery query(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
     if (!query.exec(QStringLiteral("SELECT t.fileName, t.status, t.logFile, IFNULL(f.ownsTmpFolder, 0), "

@@ -1,6 +1,7 @@
 #include "app/common/setting.h"
 #include "app/service/ffmpeg_service.h"
 
+#include "support/standin_scenario.h"
 #include "support/test_support.h"
 
 #include <QtTest>
@@ -136,7 +137,7 @@ void tst_FFmpegService::failures()
 
 void tst_FFmpegService::hangingProgramIsKilled()
 {
-    qputenv("STANDIN_SCENARIO", "hold");
+    const testsupport::Scenario standin("hold");
     const QString cover = QDir(COVER_FOLDER()).filePath(QStringLiteral("hang.jpg"));
     QElapsedTimer timer;
     timer.start();
@@ -144,7 +145,6 @@ void tst_FFmpegService::hangingProgramIsKilled()
                              FFmpegService::saveVideoCover(QStringLiteral(CADMORA_STANDIN_DOWNLOADER), m_video,
                                                            cover, 300));
     QVERIFY(timer.elapsed() < 30000);
-    qunsetenv("STANDIN_SCENARIO");
 }
 
 void tst_FFmpegService::oldFileOutsideCoverFolderStays()

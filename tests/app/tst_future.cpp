@@ -3,7 +3,11 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 
 using namespace cadmora;
 
@@ -12,6 +16,30 @@ namespace {
 std::exception_ptr boom()
 {
     return std::make_exception_ptr(std::runtime_error("boom"));
+}
+
+// Far longer than a wait that returns takes, even on a loaded machine; a
+// wait that blocks never returns at all.
+constexpr auto kWaitBound = std::chrono::seconds(5);
+
+// Whether waiting on `future` returns within kWaitBound, twice and by both
+// names, on a thread of its own: a wait that blocks is left behind there,
+// holding the future, so that the case fails instead of hanging.
+bool waitReturns(const FuturePtr &future)
+{
+    auto returned = std::make_shared<std::promise<void>>();
+    std::future<void> answer = returned->get_future();
+    std::thread waiter([future, returned] {
+        future->wait();
+        future->synchronize();
+        returned->set_value();
+    });
+    if (answer.wait_for(kWaitBound) != std::future_status::ready) {
+        waiter.detach();
+        return false;
+    }
+    waiter.join();
+    return true;
 }
 
 } // namespace
@@ -41,6 +69,7 @@ private slots:
     void gatherAlreadyDone();
     void gatherEmpty();
     void gatherNested();
+    void waitOnDoneFutureReturns_data();
     void waitOnDoneFutureReturns();
 
 private:
@@ -358,12 +387,47 @@ void tst_Future::gatherNested()
     QCOMPARE(outer->getResult().toList(), (QVariantList{QVariantList{1}, 2}));
 }
 
+void tst_Future::waitOnDoneFutureReturns_data()
+{
+    // How the future was done: "result" or "failure" with no work behind it,
+    // "work" after the work behind it ended, "gathered" by its children.
+    QTest::addColumn<QString>("done");
+    QTest::addColumn<QVariant>("result");
+    QTest::newRow("result") << "result" << QVariant(1);
+    QTest::newRow("failure") << "failure" << QVariant();
+    QTest::newRow("work") << "work" << QVariant(QStringLiteral("made"));
+    QTest::newRow("gathered") << "gathered" << QVariant(QVariantList{1, 2});
+}
+
 void tst_Future::waitOnDoneFutureReturns()
 {
-    Future future;
-    future.setResult(1);
-    future.wait();
-    future.synchronize();
+    QFETCH(QString, done);
+    QFETCH(QVariant, result);
+    FuturePtr future = Future::create();
+    FuturePtr a, b;
+    if (done == "failure") {
+        future->setFailed(boom());
+    } else if (done == "work") {
+        // As the work's end does it: the release first, the result later.
+        future->semaphore()->release(1);
+        future->setResult(result);
+    } else if (done == "gathered") {
+        a = Future::create();
+        b = Future::create();
+        future = Future::gather({a, b});
+        a->setResult(1);
+        b->setResult(2);
+    } else {
+        future->setResult(result);
+    }
+    QVERIFY(future->isDone());
+
+    QVERIFY2(waitReturns(future), "the wait on a done future blocks");
+    QVERIFY(future->isDone());
+    QCOMPARE(future->isFailed(), done == "failure");
+    QCOMPARE(future->getResult(), result);
+    if (done == "failure")
+        QCOMPARE(future->getException()->toString(), QStringLiteral("FutureFailed(boom)"));
 }
 
 QTEST_GUILESS_MAIN(tst_Future)

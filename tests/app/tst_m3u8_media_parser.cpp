@@ -80,8 +80,7 @@ void tst_M3U8MediaParser::initTestCase()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(testsupport::copyTree(testsupport::sourceDataDir() + QStringLiteral("/app/data/hls"), m_streams.filePath("hand")));
     m_server.setRootFolder(m_streams.path());
-    m_server.setBody(QLatin1Char('/') + kBusyMaster,
-                     "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
+    m_server.setBody(QLatin1Char('/') + kBusyMaster, testsupport::kOneVariantMaster);
     m_server.setStatus(QStringLiteral("/busy/variant.m3u8"), 503);
     QVERIFY(m_server.start());
 }
@@ -367,8 +366,7 @@ void tst_M3U8MediaParser::stalledVariant()
     // The multivariant playlist answers, its first variant never does: the
     // variant fetch has the same bound, and nothing tells whether it is live.
     m_server.setStall(QStringLiteral("/silent/variant.m3u8"));
-    m_server.setBody(QStringLiteral("/silent/master.m3u8"),
-                     "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
+    m_server.setBody(QStringLiteral("/silent/master.m3u8"), testsupport::kOneVariantMaster);
     const testsupport::LogTail log(downloadLog());
     M3U8MediaParser parser(m_server.url("/silent/master.m3u8").toString());
 

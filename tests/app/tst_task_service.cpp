@@ -5,6 +5,7 @@
 #include "app/common/setting.h"
 
 #include "support/store_lock.h"
+#include "support/task_record.h"
 #include "support/test_support.h"
 
 #include <QSqlDatabase>
@@ -15,21 +16,11 @@
 #include <memory>
 
 using namespace cadmora;
+using testsupport::makeTask;
 
 namespace {
 
 const QString CONNECTION = QStringLiteral("service-test");
-
-TaskPtr makeTask(const QString &fileName, int status)
-{
-    auto task = std::make_shared<Task>();
-    task->fileName = fileName;
-    task->status = status;
-    // A full record, as a finished run stores it; a summary leaves these out.
-    task->url = QStringLiteral("https://media.example.org/%1/index.m3u8").arg(fileName);
-    task->command = task->url + QStringLiteral(" --save-name ") + fileName;
-    return task;
-}
 
 QVariant taskVariant(const TaskPtr &task)
 {

@@ -5,6 +5,8 @@
 #include "app/common/setting.h"
 
 #include "store_lock.h"
+#include "store_thread.h"
+#include "task_record.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
@@ -28,16 +30,10 @@ int runChild(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (!initializeDataFolder() || !DBInitializer::init())
         return 3;
-    auto *thread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME), &app);
-    Q_UNUSED(thread)
-    QObject::connect(sqlSignalBus(), &SqlSignalBus::dataFetched, &app,
-                     [](const SqlResponse &response) { response.invoke(); });
+    const testsupport::StoreThread store;
     int answered = 0;
     for (int i = 0; i < kTasks; ++i) {
-        auto task = std::make_shared<Task>();
-        task->fileName = QStringLiteral("crash-%1").arg(i);
-        task->saveFolder = QStringLiteral("/videos");
-        task->status = TaskStatus::SUCCESS;
+        const TaskPtr task = testsupport::makeTask(QStringLiteral("crash-%1").arg(i), TaskStatus::SUCCESS);
         sqlRequest("taskService", "add",
                    [&answered](const QVariant &ok) {
                        if (!ok.toBool())
@@ -69,10 +65,7 @@ int runLockedChild(int argc, char **argv, int killAfterMs)
     char go[8] = {};
     if (!std::fgets(go, sizeof go, stdin))
         return 5;
-    auto task = std::make_shared<Task>();
-    task->fileName = QStringLiteral("finished under a lock");
-    task->saveFolder = QStringLiteral("/videos");
-    task->status = TaskStatus::SUCCESS;
+    const TaskPtr task = testsupport::makeTask(QStringLiteral("finished under a lock"), TaskStatus::SUCCESS);
     sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(task)}});
     std::printf("finished %s\n", qPrintable(task->id));
     std::fflush(stdout);

@@ -6,6 +6,8 @@
 #include "app/common/setting.h"
 
 #include "private_mounts.h"
+#include "store_thread.h"
+#include "task_record.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
@@ -69,13 +71,11 @@ void fill(const QString &path)
 
 // On a disk filled once the store is open, stores kTasks finished tasks one
 // by one: one line per answer, "stored", or "refused" and the reason.
-int fullDiskChild(QCoreApplication &app)
+int fullDiskChild()
 {
     if (!initializeDataFolder() || !DBInitializer::init())
         return 3;
-    DatabaseThread thread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
-    QObject::connect(sqlSignalBus(), &SqlSignalBus::dataFetched, &app,
-                     [](const SqlResponse &response) { response.invoke(); });
+    const testsupport::StoreThread store;
     // The worker opens its connection for the first request.
     if (ask(QStringLiteral("count")).toInt() != 0)
         return 4;
@@ -84,11 +84,8 @@ int fullDiskChild(QCoreApplication &app)
     int answered = 0;
     QEventLoop loop;
     for (int i = 0; i < kTasks; ++i) {
-        auto task = std::make_shared<Task>();
-        task->fileName = QStringLiteral("episode %1").arg(i);
-        task->saveFolder = QStringLiteral("/videos");
+        const TaskPtr task = testsupport::makeTask(QStringLiteral("episode %1").arg(i), TaskStatus::SUCCESS);
         task->command = QString(2000, QLatin1Char('x'));
-        task->status = TaskStatus::SUCCESS;
         sqlRequestWithError(
             &loop, QStringLiteral("taskService"), QStringLiteral("add"),
             [&](const QVariant &stored, const QString &why) {
@@ -184,7 +181,7 @@ int main(int argc, char **argv)
     }
     if (argc >= 2 && qstrcmp(argv[1], "--full") == 0) {
         QCoreApplication app(argc, argv);
-        return fullDiskChild(app);
+        return fullDiskChild();
     }
     QCoreApplication app(argc, argv);
     tst_TaskStoreUnwritable test;

@@ -20,7 +20,10 @@
 #include "support/log_tail.h"
 #include "support/private_mounts.h"
 #include "support/recording_revealer.h"
+#include "support/standin_scenario.h"
 #include "support/store_lock.h"
+#include "support/store_thread.h"
+#include "support/stored_rows.h"
 #include "support/stream_fixtures.h"
 #include "support/test_support.h"
 
@@ -36,6 +39,10 @@
 using namespace cadmora;
 using testsupport::processRuns;
 using testsupport::readText;
+using testsupport::Scenario;
+using testsupport::storedNumber;
+using testsupport::storedStatus;
+using testsupport::storedText;
 
 namespace {
 
@@ -46,31 +53,6 @@ bool isJpeg(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) && f.read(3) == QByteArray("\xFF\xD8\xFF");
 }
-
-// Scenario settings of the stand-in, undone when the scope ends.
-class Scenario
-{
-public:
-    explicit Scenario(const QByteArray &name, const QList<QPair<QByteArray, QByteArray>> &more = {})
-    {
-        set("STANDIN_SCENARIO", name);
-        for (const auto &[key, value] : more)
-            set(key, value);
-    }
-    ~Scenario()
-    {
-        for (const QByteArray &key : std::as_const(m_keys))
-            qunsetenv(key.constData());
-    }
-
-private:
-    void set(const QByteArray &key, const QByteArray &value)
-    {
-        qputenv(key.constData(), value);
-        m_keys.append(key);
-    }
-    QList<QByteArray> m_keys;
-};
 
 // A parser handed in by the caller, answering the probe as told.
 class ProbeParser : public MediaParser
@@ -234,21 +216,14 @@ private slots:
 
 private:
     TaskPtr startAndWait(QStringList options, QSignalSpy &created);
-    int storedStatus(const QString &id)
-    {
-        return storedNumber(id, QStringLiteral("SELECT status FROM tbl_task WHERE id = ?"));
-    }
     // 1 when the task's row is stored as owning its temporary folder, 0 when
     // not, -1 when there is no row.
     int storedOwnership(const QString &id)
     {
-        return storedNumber(id, QStringLiteral("SELECT IFNULL(f.ownsTmpFolder, 0) FROM tbl_task t "
-                                               "LEFT JOIN tbl_task_folder f ON f.id = t.id WHERE t.id = ?"));
+        return storedNumber(QStringLiteral("SELECT IFNULL(f.ownsTmpFolder, 0) FROM tbl_task t "
+                                           "LEFT JOIN tbl_task_folder f ON f.id = t.id WHERE t.id = ?"),
+                            {id});
     }
-    // The number that the query on the task's id answers; -1 for none.
-    int storedNumber(const QString &id, const QString &select);
-    // The text that the query on the task's id answers; null for none.
-    QString storedText(const QString &id, const QString &select);
     // Runs the statement over a connection of the test's own.
     static bool runSql(const QString &statement);
     QString saveDir() const { return m_work.filePath(QStringLiteral("My Videos")); }
@@ -275,7 +250,7 @@ private:
 
     testsupport::ScopedWorkDir m_work;
     testsupport::HttpTestServer *m_server = nullptr;
-    DatabaseThread *m_dbThread = nullptr;
+    std::unique_ptr<testsupport::StoreThread> m_store;
     QString m_localVideo;
     QString m_argsFile;
     // A save folder on a disk that is listed, not indexed; empty without one.
@@ -316,8 +291,7 @@ void tst_Z3I8ZEService::initTestCase()
     m3u8Service()->processGuard()->setProgram(QStringLiteral(CADMORA_PROCESS_GUARD));
 
     QVERIFY(DBInitializer::init());
-    m_dbThread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
-    connect(sqlSignalBus(), &SqlSignalBus::dataFetched, this, [](const SqlResponse &r) { r.invoke(); });
+    m_store = std::make_unique<testsupport::StoreThread>();
 
     // A program started under a low open-file limit raises its own; the
     // downloaders still get the low one.
@@ -339,7 +313,7 @@ void tst_Z3I8ZEService::initTestCase()
 void tst_Z3I8ZEService::cleanupTestCase()
 {
     m3u8Service()->clearTasks();
-    delete m_dbThread;
+    m_store.reset();
     delete m_server;
     testsupport::releaseMounts();
 }
@@ -361,8 +335,7 @@ QStringList tst_Z3I8ZEService::liveOrOnDemand(bool live, const QString &name) co
 
 std::shared_ptr<M3U8MediaParser> tst_Z3I8ZEService::untoldCheck(const QString &prefix) const
 {
-    m_server->setBody(prefix + "/master.m3u8",
-                      "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
+    m_server->setBody(prefix + "/master.m3u8", testsupport::kOneVariantMaster);
     m_server->setStatus(prefix + "/variant.m3u8", 503);
     return std::make_shared<M3U8MediaParser>(m_server->url(prefix + "/master.m3u8").toString());
 }
@@ -384,45 +357,6 @@ bool tst_Z3I8ZEService::removeDownloadingTasks(const QList<TaskPtr> &tasks)
     return QTest::qWaitFor([&processes] {
         return std::all_of(processes.cbegin(), processes.cend(), [](const QPointer<QProcess> &p) { return p.isNull(); });
     }, 10000) && removalsDone();
-}
-
-int tst_Z3I8ZEService::storedNumber(const QString &id, const QString &select)
-{
-    // A connection of the test's own on the same file.
-    const QString name = QStringLiteral("verify");
-    int number = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
-                                                        : QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(DB_PATH());
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare(select);
-            q.addBindValue(id);
-            if (q.exec() && q.next() && !q.isNull(0))
-                number = q.value(0).toInt();
-        }
-    }
-    return number;
-}
-
-QString tst_Z3I8ZEService::storedText(const QString &id, const QString &select)
-{
-    const QString name = QStringLiteral("verify");
-    QString text;
-    {
-        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
-                                                        : QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(DB_PATH());
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare(select);
-            q.addBindValue(id);
-            if (q.exec() && q.next() && !q.isNull(0))
-                text = q.value(0).toString();
-        }
-    }
-    return text;
 }
 
 bool tst_Z3I8ZEService::runSql(const QString &statement)
@@ -628,7 +562,7 @@ void tst_Z3I8ZEService::refusedRowIsReported()
     if (store == "locked") {
         lock.emplace(DB_PATH());
         QVERIFY(lock->taken());
-        connect(m_dbThread, &DatabaseThread::storeLockWaiting, &context, [&waitTold] { waitTold = true; });
+        connect(m_store->thread(), &DatabaseThread::storeLockWaiting, &context, [&waitTold] { waitTold = true; });
     }
 
     Scenario standin(scenario);
@@ -1045,7 +979,7 @@ void tst_Z3I8ZEService::stoppedRecordingIsMarkedAsItEnded()
     QCOMPARE(task->videoMark, settledFileMark(video));
     const QString stored = QStringLiteral("SELECT COUNT(*) FROM tbl_task_folder WHERE id = ? AND videoMark = '%1'")
                                .arg(task->videoMark);
-    QTRY_COMPARE_WITH_TIMEOUT(storedNumber(task->id, stored), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(storedNumber(stored, {task->id}), 1, 10000);
 
     // cp mine.ts over it, past the file clock's tick of its end.
     const std::optional<qint64> ended = fileBirthNs(video);
@@ -2827,7 +2761,7 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
     }
 
     // Its kind as its video told it.
-    QCOMPARE(storedNumber(task->id, QStringLiteral("SELECT isLive FROM tbl_task WHERE id = ?")), 1);
+    QCOMPARE(storedNumber(QStringLiteral("SELECT isLive FROM tbl_task WHERE id = ?"), {task->id}), 1);
 
     // The task as the lists read it, with its marks.
     task->status = status;
@@ -2986,8 +2920,7 @@ void tst_Z3I8ZEService::kindToldByTheDownloader()
     const QString name = QStringLiteral("told ") + QString::fromLatin1(QTest::currentDataTag()).remove(',');
     QString check;
     if (source == "503") {
-        m_server->setBody("/told/master.m3u8",
-                          "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n");
+        m_server->setBody("/told/master.m3u8", testsupport::kOneVariantMaster);
         m_server->setStatus("/told/variant.m3u8", 503);
         check = "/told/master.m3u8";
     } else if (source == "404") {
@@ -3042,8 +2975,8 @@ void tst_Z3I8ZEService::kindToldByTheDownloader()
     const QString size = live ? QStringLiteral("0MB") : QStringLiteral("1.50MB");
     QCOMPARE(task->size, size);
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
-    QCOMPARE(storedNumber(task->id, QStringLiteral("SELECT isLive FROM tbl_task WHERE id = ?")), live ? 1 : 0);
-    QCOMPARE(storedText(task->id, QStringLiteral("SELECT size FROM tbl_task WHERE id = ?")), size);
+    QCOMPARE(storedNumber(QStringLiteral("SELECT isLive FROM tbl_task WHERE id = ?"), {task->id}), live ? 1 : 0);
+    QCOMPARE(storedText(QStringLiteral("SELECT size FROM tbl_task WHERE id = ?"), {task->id}), size);
     QCOMPARE(receivedArguments(), toProcessArguments(options));
     // Its cover is cut from it (a second of a recording may give none).
     QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, task) || errorEntries(log) > errorsBefore, 30000);

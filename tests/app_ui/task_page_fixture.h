@@ -13,6 +13,7 @@
 #include "app/service/task_file_remover.h"
 #include "app/service/task_files.h"
 #include "app/service/z3i8ze_service.h"
+#include "support/store_thread.h"
 #include "support/test_support.h"
 #include "support/url_catcher.h"
 
@@ -90,14 +91,6 @@ inline void saveVideo(cadmora::Task &task, const QString &suffix = QStringLitera
     task.videoMark = cadmora::fileMark(path);
 }
 
-// Environment of the stand-in downloader, undone when the scope ends.
-class Scenario
-{
-public:
-    explicit Scenario(const QByteArray &name) { qputenv("STANDIN_SCENARIO", name); }
-    ~Scenario() { qunsetenv("STANDIN_SCENARIO"); }
-};
-
 class Fixture
 {
 public:
@@ -114,10 +107,7 @@ public:
         if (withDatabase) {
             if (!cadmora::DBInitializer::init())
                 return false;
-            m_db = std::make_unique<cadmora::DatabaseThread>(
-                QSqlDatabase::database(cadmora::DBInitializer::CONNECTION_NAME));
-            QObject::connect(cadmora::sqlSignalBus(), &cadmora::SqlSignalBus::dataFetched, &m_context,
-                             [](const cadmora::SqlResponse &r) { r.invoke(); });
+            m_store = std::make_unique<testsupport::StoreThread>();
         }
         return true;
     }
@@ -126,11 +116,11 @@ public:
     {
         catcher.reset();
         cadmora::setFileRevealer(nullptr);
-        m_db.reset();
+        m_store.reset();
     }
 
     // The database thread, when started with one.
-    cadmora::DatabaseThread *database() const { return m_db.get(); }
+    cadmora::DatabaseThread *database() const { return m_store ? m_store->thread() : nullptr; }
     QString saveFolder() const { return m_work.filePath(QStringLiteral("save")); }
     QString filePath(const QString &name) const { return m_work.filePath(name); }
 
@@ -144,26 +134,6 @@ public:
         task->isLive = live;
         task->logFile = m_work.filePath(QStringLiteral("logs/") + fileName + QStringLiteral(".log"));
         return task;
-    }
-
-    // The stored status of the row, or -1 when there is none.
-    static int storedStatus(const QString &id)
-    {
-        QSqlQuery query(QSqlDatabase::database(cadmora::DBInitializer::CONNECTION_NAME));
-        query.prepare(QStringLiteral("SELECT status FROM tbl_task WHERE id = ?"));
-        query.addBindValue(id);
-        if (!query.exec() || !query.next())
-            return -1;
-        return query.value(0).toInt();
-    }
-
-    // The number of stored rows.
-    static int storedCount()
-    {
-        QSqlQuery query(QSqlDatabase::database(cadmora::DBInitializer::CONNECTION_NAME));
-        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM tbl_task")) || !query.next())
-            return -1;
-        return query.value(0).toInt();
     }
 
     // Takes the task table away from the store's readers, or gives it back,
@@ -212,9 +182,8 @@ public:
     std::unique_ptr<testsupport::UrlCatcher> catcher;
 
 private:
-    QObject m_context;
     testsupport::ScopedWorkDir m_work;
-    std::unique_ptr<cadmora::DatabaseThread> m_db;
+    std::unique_ptr<testsupport::StoreThread> m_store;
 };
 
 // Calls `act` with the first visible dialog of class D under `window` once

@@ -16,6 +16,8 @@
 #include "home_fixture.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "support/http_test_server.h"
+#include "support/standin_scenario.h"
+#include "support/store_thread.h"
 #include "support/url_catcher.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"
@@ -30,7 +32,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QThreadPool>
 #include <QTimer>
@@ -141,7 +142,7 @@ private:
     // The download log opens here, not in an editor.
     testsupport::UrlCatcher m_opened{{QStringLiteral("file")}};
     testsupport::HttpTestServer m_server;
-    DatabaseThread *m_dbThread = nullptr;
+    std::unique_ptr<testsupport::StoreThread> m_store;
     QString m_argsFile;
 };
 
@@ -151,8 +152,7 @@ void tst_HomeInterface::initTestCase()
     QVERIFY(QDir().mkpath(saveDir()));
     QVERIFY(m_server.start());
     QVERIFY(DBInitializer::init());
-    m_dbThread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
-    connect(sqlSignalBus(), &SqlSignalBus::dataFetched, this, [](const SqlResponse &r) { r.invoke(); });
+    m_store = std::make_unique<testsupport::StoreThread>();
     m_argsFile = m_settings.filePath(QStringLiteral("args.txt"));
     qputenv("STANDIN_ARGS_FILE", m_argsFile.toUtf8());
 }
@@ -176,7 +176,7 @@ void tst_HomeInterface::cleanup()
 
 void tst_HomeInterface::cleanupTestCase()
 {
-    delete m_dbThread;
+    m_store.reset();
 }
 
 QString tst_HomeInterface::writeBatch(const QString &name, const QByteArray &text) const
@@ -1098,8 +1098,7 @@ void tst_HomeInterface::silentServerPressIsAnswered()
     const QString path = QStringLiteral("/silent/index.m3u8");
     m_server.setStall(path);
     // The stand-in fails at once rather than wait on the silent server.
-    qputenv("STANDIN_SCENARIO", "fail");
-    const auto restore = qScopeGuard([] { qunsetenv("STANDIN_SCENARIO"); });
+    const testsupport::Scenario standin("fail");
 
     HomeInterface page;
     page.setDownloadLink(m_server.url(path).toString());

@@ -13,6 +13,9 @@
 #include "config_card_fixture.h"
 #include "home_fixture.h"
 #include "support/http_test_server.h"
+#include "support/standin_scenario.h"
+#include "support/store_thread.h"
+#include "support/stored_rows.h"
 #include "support/stream_fixtures.h"
 #include "support/test_support.h"
 #include "task_page_fixture.h"
@@ -49,10 +52,8 @@ class Window
 {
 public:
     Window()
-        : dbThread(std::make_unique<DatabaseThread>(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)))
+        : store(std::make_unique<testsupport::StoreThread>())
     {
-        answers = QObject::connect(sqlSignalBus(), &SqlSignalBus::dataFetched, &stack,
-                                   [](const SqlResponse &response) { response.invoke(); });
         taskInterface = new TaskInterface(&stack);
         home = new HomeInterface(&stack);
         stack.addWidget(home);
@@ -68,15 +69,13 @@ public:
         // The pages first, then the thread: it serves what is queued before it ends.
         delete home;
         delete taskInterface;
-        dbThread.reset();
-        QObject::disconnect(answers);
+        store.reset();
     }
 
     QStackedWidget stack;
-    std::unique_ptr<DatabaseThread> dbThread;
+    std::unique_ptr<testsupport::StoreThread> store;
     HomeInterface *home = nullptr;
     TaskInterface *taskInterface = nullptr;
-    QMetaObject::Connection answers;
 };
 
 struct CardTexts
@@ -287,8 +286,8 @@ void tst_HomeRoad::pasteToFinishedCardAndRestart()
     QCOMPARE(shown.size, QStringLiteral("1.50MB"));
     QTRY_COMPARE(shownTexts(*window, 0).cover, cut);
     QCOMPARE(window->taskInterface->downloadingTaskView->count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(hometest::storedStatus(task->id), int(TaskStatus::SUCCESS), 10000);
-    QCOMPARE(hometest::storedRows(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedStatus(task->id), int(TaskStatus::SUCCESS), 10000);
+    QCOMPARE(testsupport::storedRows(), 1);
 
     // The success bar closes itself after its 5000 ms.
     QTRY_VERIFY_WITH_TIMEOUT(!bar, 30000);
@@ -299,7 +298,7 @@ void tst_HomeRoad::pasteToFinishedCardAndRestart()
     QVERIFY(second);
     QTRY_COMPARE_WITH_TIMEOUT(finishedList->count(), 2, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(second->coverPath()), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(hometest::storedRows(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedRows(), 2, 10000);
     QTRY_COMPARE(shownTexts(*window, 0).cover, readTaskCover(second->coverPath()));
     const CardTexts before[2] = {shownTexts(*window, 0), shownTexts(*window, 1)};
 
@@ -354,7 +353,7 @@ void tst_HomeRoad::downloaderThatCannotRunEndsAsFailedCard()
     FailedTaskView *failedList = window.taskInterface->failedTaskView;
     QTRY_VERIFY(!failedList->isLoading());
     const int failedBefore = failedList->count();
-    const int rowsBefore = hometest::storedRows();
+    const int rowsBefore = testsupport::storedRows();
 
     window.home->setDownloadLink(m_master);
     window.home->basicSettingCard->fileNameLineEdit->setText(QStringLiteral("cannot run"));
@@ -369,7 +368,7 @@ void tst_HomeRoad::downloaderThatCannotRunEndsAsFailedCard()
                              + " is not allowed to run\nAllow it to run as a program, or choose another file in the "
                                "settings"});
         QCOMPARE(failedList->count(), failedBefore);
-        QCOMPARE(hometest::storedRows(), rowsBefore);
+        QCOMPARE(testsupport::storedRows(), rowsBefore);
         return;
     }
     // The start was handed over, so the click reports it; the end comes later.
@@ -382,8 +381,8 @@ void tst_HomeRoad::downloaderThatCannotRunEndsAsFailedCard()
     QCOMPARE(failedList->taskAt(0), task);
     QCOMPARE(window.taskInterface->downloadingTaskView->count(), 0);
     QVERIFY(!window.taskInterface->successTaskView->rows.find(task->id));
-    QTRY_COMPARE_WITH_TIMEOUT(hometest::storedStatus(task->id), int(TaskStatus::FAILED), 10000);
-    QCOMPARE(hometest::storedRows(), rowsBefore + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedStatus(task->id), int(TaskStatus::FAILED), 10000);
+    QCOMPARE(testsupport::storedRows(), rowsBefore + 1);
     // Its card tells why, pointed at.
     FailedTaskCard *card = failedCard(window, task);
     QVERIFY(card);
@@ -420,7 +419,7 @@ bool tst_HomeRoad::deleteWithFiles(Window &window, TaskCardBase *card, ToolButto
         return false;
     taskpage::answerDelete(&window.stack, true, true);
     deleteButton->click();
-    if (!QTest::qWaitFor([&id] { return hometest::storedStatus(id) == -1; }, 10000))
+    if (!QTest::qWaitFor([&id] { return testsupport::storedStatus(id) == -1; }, 10000))
         return false;
     // Answers come in the order of the requests; the files go on the pool after them.
     return taskpage::Fixture::ask(QStringLiteral("count")).isValid() && taskpage::filesRemoved();
@@ -487,7 +486,7 @@ void tst_HomeRoad::deleteWhileItsRestartRuns()
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     TaskPtr failed;
     {
-        taskpage::Scenario standin("fail");
+        testsupport::Scenario standin("fail");
         failed = downloadFromFields(window, vodAddress(), QStringLiteral("clip"));
     }
     QVERIFY(failed);
@@ -497,7 +496,7 @@ void tst_HomeRoad::deleteWhileItsRestartRuns()
     const QString segment = QDir(folder).filePath(QStringLiteral("00001.ts"));
     taskpage::touch(segment, "first run");
 
-    taskpage::Scenario standin("hold");
+    testsupport::Scenario standin("hold");
     FailedTaskCard *card = failedCard(window, failed);
     QVERIFY(card);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
@@ -551,13 +550,13 @@ void tst_HomeRoad::removeFileOfAFailedTask()
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
     TaskPtr task;
     {
-        taskpage::Scenario standin(scenario);
+        testsupport::Scenario standin(scenario);
         task = downloadFromFields(*window, vodAddress(), name);
     }
     QVERIFY(task);
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
     QCOMPARE(task->status, TaskStatus::FAILED);
-    QTRY_COMPARE_WITH_TIMEOUT(hometest::storedStatus(task->id), int(TaskStatus::FAILED), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedStatus(task->id), int(TaskStatus::FAILED), 10000);
     const bool partial = scenario == "fail";
     QCOMPARE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("segment_0.part"))), partial);
     const QString photo = QDir(folder).filePath(QStringLiteral("beach.jpg"));

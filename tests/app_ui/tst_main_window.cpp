@@ -37,6 +37,7 @@
 
 #include "http_test_server.h"
 #include "log_tail.h"
+#include "standin_scenario.h"
 #include "store_lock.h"
 #include "test_support.h"
 #include "url_catcher.h"
@@ -1530,12 +1531,12 @@ private slots:
         {
             QSignalSpy running(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
                                                   &Z3I8ZEService::downloadProcessChanged));
-            qputenv("STANDIN_SCENARIO", "hold");
-            qputenv("STANDIN_TERM_LOOK_AT", KEPT_WRITES_PATH().toLocal8Bit());
-            qputenv("STANDIN_TERM_RECORD", record.toLocal8Bit());
-            const bool started = start(QStringLiteral("stubborn"));
-            for (const char *name : {"STANDIN_SCENARIO", "STANDIN_TERM_LOOK_AT", "STANDIN_TERM_RECORD"})
-                qunsetenv(name);
+            bool started = false;
+            {
+                const testsupport::Scenario standin("hold", {{"STANDIN_TERM_LOOK_AT", KEPT_WRITES_PATH().toLocal8Bit()},
+                                                             {"STANDIN_TERM_RECORD", record.toLocal8Bit()}});
+                started = start(QStringLiteral("stubborn"));
+            }
             QVERIFY(started);
             // Its progress shows: it has taken the request to end in hand.
             QVERIFY(running.wait(20000));
@@ -1589,17 +1590,16 @@ private slots:
         constexpr int kMergeMs = Z3I8ZEService::kEndGraceMs + 500;
         QSignalSpy recording(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
                                                 &Z3I8ZEService::downloadProcessChanged));
-        const QList<QByteArray> settings{"STANDIN_SCENARIO", "STANDIN_MERGE_AT_END_MS", "STANDIN_FFMPEG"};
-        qputenv("STANDIN_SCENARIO", "live");
-        qputenv("STANDIN_MERGE_AT_END_MS", QByteArray::number(kMergeMs));
-        // Its merge saves nothing here; how long it takes is what counts.
-        qputenv("STANDIN_FFMPEG", "false");
-        const bool started = m3u8Service()->download(
-            {playlist,
-             Z3I8ZECommand::SAVE_NAME.command(QStringLiteral("show")), Z3I8ZECommand::SAVE_DIR.command(folder),
-             Z3I8ZECommand::TMP_DIR.command(folder), Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(false)});
-        for (const QByteArray &name : settings)
-            qunsetenv(name.constData());
+        bool started = false;
+        {
+            // Its merge saves nothing here; how long it takes is what counts.
+            const testsupport::Scenario standin(
+                "live", {{"STANDIN_MERGE_AT_END_MS", QByteArray::number(kMergeMs)}, {"STANDIN_FFMPEG", "false"}});
+            started = m3u8Service()->download(
+                {playlist,
+                 Z3I8ZECommand::SAVE_NAME.command(QStringLiteral("show")), Z3I8ZECommand::SAVE_DIR.command(folder),
+                 Z3I8ZECommand::TMP_DIR.command(folder), Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(false)});
+        }
         QVERIFY(started);
         QVERIFY(recording.wait(20000));
         const TaskPtr task = recording.first().first().value<TaskPtr>();

@@ -12,6 +12,7 @@
 #include "support/dbus_fixtures.h"
 #include "support/focus_probe.h"
 #include "support/http_test_server.h"
+#include "support/store_thread.h"
 #include "support/stream_fixtures.h"
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
@@ -110,7 +111,7 @@ private:
 
     cardtest::SettingsFixture m_settings;
     std::unique_ptr<testsupport::PrivateBus> m_bus;
-    DatabaseThread *m_dbThread = nullptr;
+    std::unique_ptr<testsupport::StoreThread> m_store;
     // Real streams, a master playlist of three among them.
     std::unique_ptr<testsupport::HttpTestServer> m_server;
     QString m_master;
@@ -125,8 +126,7 @@ void tst_PageKeyboard::initTestCase()
     QVERIFY(m_settings.start());
     QVERIFY(QDir().mkpath(m_settings.filePath(QStringLiteral("My Videos"))));
     QVERIFY(DBInitializer::init());
-    m_dbThread = new DatabaseThread(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
-    connect(sqlSignalBus(), &SqlSignalBus::dataFetched, this, [](const SqlResponse &r) { r.invoke(); });
+    m_store = std::make_unique<testsupport::StoreThread>();
     m_argsFile = m_settings.filePath(QStringLiteral("args.txt"));
     qputenv("STANDIN_ARGS_FILE", m_argsFile.toUtf8());
     const QString streams = m_settings.filePath(QStringLiteral("streams"));
@@ -154,7 +154,7 @@ void tst_PageKeyboard::cleanup()
 
 void tst_PageKeyboard::cleanupTestCase()
 {
-    delete m_dbThread;
+    m_store.reset();
 }
 
 QList<Stop> tst_PageKeyboard::walk(QWidget *window)

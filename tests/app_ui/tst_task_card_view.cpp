@@ -5,6 +5,8 @@
 #include "app/components/task_name_label.h"
 #include "app/view/task_interface.h"
 
+#include "support/stored_rows.h"
+
 #include "toolkit/common/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/check_box.h"
@@ -751,14 +753,14 @@ void tst_TaskCardView::bulkDelete()
         QVERIFY(!list->isSelectionMode);
         QVERIFY(!list->commandView->isVisible());
         for (const TaskPtr &task : std::as_const(tasks))
-            QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), -1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedStatus(task->id), -1, 10000);
     } else {
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->selectionCount, 3);
         QVERIFY(list->commandView->isVisible());
         QVERIFY(count.isEmpty());
         for (const TaskPtr &task : std::as_const(tasks))
-            QCOMPARE(taskpage::Fixture::storedStatus(task->id), TaskStatus::SUCCESS);
+            QCOMPARE(testsupport::storedStatus(task->id), TaskStatus::SUCCESS);
     }
     QVERIFY(taskpage::filesRemoved());
     for (const char *name : {"x", "y", "z"})

@@ -18,7 +18,9 @@
 
 #include "support/http_test_server.h"
 #include "support/log_tail.h"
+#include "support/standin_scenario.h"
 #include "support/store_lock.h"
+#include "support/stored_rows.h"
 #include "support/stream_fixtures.h"
 
 #include "toolkit/common/config.h"
@@ -41,7 +43,7 @@ using namespace cadmora;
 using testsupport::processRuns;
 using taskpage::answerDelete;
 using taskpage::flushDeletes;
-using taskpage::Scenario;
+using testsupport::Scenario;
 using taskpage::touch;
 
 namespace {
@@ -814,7 +816,7 @@ void tst_TaskInterface::selectAllAndDeleteEveryStoredTask()
     QVERIFY(!list->isSelectionMode);
     QVERIFY(!list->commandView->isVisible());
     QVERIFY(m_page->emptyStatusWidget->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedCount(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedRows(), 0, 30000);
 }
 
 void tst_TaskInterface::selectAllAndDeleteWhileLoading_data()
@@ -877,8 +879,8 @@ void tst_TaskInterface::selectAllAndDeleteWhileLoading()
 
     // Every request before this one has been served.
     QCOMPARE(taskpage::Fixture::ask(QStringLiteral("count")).toInt(), 1);
-    QCOMPARE(taskpage::Fixture::storedStatus(after->id), TaskStatus::SUCCESS);
-    QCOMPARE(taskpage::Fixture::storedStatus(before->id), -1);
+    QCOMPARE(testsupport::storedStatus(after->id), TaskStatus::SUCCESS);
+    QCOMPARE(testsupport::storedStatus(before->id), -1);
     QVERIFY(taskpage::filesRemoved());
     for (const QString &name : withVideo)
         QCOMPARE(QFileInfo::exists(save.filePath(name + ".mp4")), !removeFile);
@@ -933,7 +935,7 @@ void tst_TaskInterface::selectAllAgainKeepsWhatEndedAfterDelete()
         QCOMPARE(name, ended->fileName);
 
     QCOMPARE(taskpage::Fixture::ask(QStringLiteral("count")).toInt(), 1);
-    QCOMPARE(taskpage::Fixture::storedStatus(ended->id), TaskStatus::SUCCESS);
+    QCOMPARE(testsupport::storedStatus(ended->id), TaskStatus::SUCCESS);
     QVERIFY(QFileInfo::exists(save.filePath(ended->fileName + ".mp4")));
 }
 
@@ -1092,7 +1094,7 @@ void tst_TaskInterface::deleteAfterItsCardMovedOn()
     QVERIFY(!list->rows.find(asked));
     QCOMPARE(list->count(), kStored - 1 + int(ended.size()));
     QCOMPARE(taskpage::Fixture::ask(QStringLiteral("count")).toInt(), kStored - 1);
-    QCOMPARE(taskpage::Fixture::storedStatus(asked), -1);
+    QCOMPARE(testsupport::storedStatus(asked), -1);
 }
 
 // Each stored row re-runs its own command, whichever card it is shown on and
@@ -1305,7 +1307,7 @@ void tst_TaskInterface::onDemandDownload()
     QVERIFY(card->imageLabel->image.cacheKey() != defaultTaskCover().cacheKey());
     QVERIFY(!card->imageLabel->image.isNull());
     QCOMPARE(card->imageLabel->size(), kTaskCoverSize);
-    QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedStatus(task->id), TaskStatus::SUCCESS, 10000);
 }
 
 void tst_TaskInterface::failedDownloadOpensLog()
@@ -1320,7 +1322,7 @@ void tst_TaskInterface::failedDownloadOpensLog()
     m_fixture.catcher->urls.clear();
     card->logButton->click();
     QCOMPARE(m_fixture.openedFiles(), QStringList{task->logFile});
-    QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::FAILED, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedStatus(task->id), TaskStatus::FAILED, 10000);
 
     // Why it failed shows on the card, as the tray told it, also once the
     // card is made from the stored row, which leaves the log's path out.
@@ -1386,7 +1388,7 @@ void tst_TaskInterface::deleteRunningDownload()
     QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
     QCOMPARE(finished.count(), 0);
     QCOMPARE(m_page->successTaskView->count() + m_page->failedTaskView->count(), 0);
-    QCOMPARE(taskpage::Fixture::storedStatus(task->id), -1);
+    QCOMPARE(testsupport::storedStatus(task->id), -1);
     QVERIFY(taskpage::filesRemoved());
     QCOMPARE(QFileInfo::exists(tmp), !removeFile);
 }
@@ -1466,7 +1468,7 @@ void tst_TaskInterface::stopRecording()
     QVERIFY(endedCard);
     QCOMPARE(endedCard->task, task);
     QVERIFY(!endedCard->sizeLabel->isVisibleTo(endedCard));
-    QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id),
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedStatus(task->id),
                               withVideo ? TaskStatus::SUCCESS : TaskStatus::FAILED, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(*task->pid), 10000);
     // The folder is all there is of a recording without a video; with one,
@@ -1578,7 +1580,7 @@ void tst_TaskInterface::kindToldByTheDownloader()
     if (!live)
         QCOMPARE(ended->sizeLabel->text(), QStringLiteral("6.00MB"));
     QCOMPARE(QFileInfo(task->videoPath()).suffix(), live ? QStringLiteral("ts") : QStringLiteral("mp4"));
-    QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedStatus(task->id), TaskStatus::SUCCESS, 10000);
 }
 
 void tst_TaskInterface::downloadEndsWhileDeleteAsks_data()
@@ -1654,7 +1656,7 @@ void tst_TaskInterface::downloadEndsWhileDeleteAsks()
         QCOMPARE(m_page->successTaskView->count(), 1);
         QCOMPARE(m_page->successTaskView->taskAt(0), task);
         QVERIFY(QFileInfo(task->videoPath()).isFile());
-        QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedStatus(task->id), TaskStatus::SUCCESS, 10000);
         QCOMPARE(keptBars.size(), 1);
         QCOMPARE(keptBars.first()->content, told);
         QCOMPARE(keptBars.first()->duration, -1);
@@ -1662,7 +1664,7 @@ void tst_TaskInterface::downloadEndsWhileDeleteAsks()
     } else {
         QCOMPARE(task->status, TaskStatus::FAILED);
         QCOMPARE(m_page->failedTaskView->count(), 0);
-        QCOMPARE(taskpage::Fixture::storedStatus(task->id), -1);
+        QCOMPARE(testsupport::storedStatus(task->id), -1);
         // The partial files went, as agreed.
         QCOMPARE(QFileInfo::exists(folder), !removeFile);
         QVERIFY(keptBars.isEmpty());
@@ -1794,7 +1796,7 @@ void tst_TaskInterface::lateStartFailure()
     QTRY_COMPARE_WITH_TIMEOUT(m_page->failedTaskView->count(), 1, 10000);
     QCOMPARE(m_page->failedTaskView->taskAt(0), task);
     QCOMPARE(m_page->downloadingTaskView->count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(taskpage::Fixture::storedStatus(task->id), TaskStatus::FAILED, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedStatus(task->id), TaskStatus::FAILED, 10000);
 }
 
 void tst_TaskInterface::rerun_data()
@@ -2326,12 +2328,12 @@ void tst_TaskInterface::videosGoOnceTheDeleteIsStored()
         QVERIFY(m_page->successTaskView->deleteTask(made.first(), true));
         QTRY_VERIFY_WITH_TIMEOUT(told, 30000);
         QVERIFY(QFileInfo::exists(video));
-        QCOMPARE(taskpage::Fixture::storedStatus(made.first()->id), stored ? TaskStatus::SUCCESS : -1);
+        QCOMPARE(testsupport::storedStatus(made.first()->id), stored ? TaskStatus::SUCCESS : -1);
         QVERIFY(m3u8Service()->fileRemover()->isPending(m_fixture.saveFolder(), "waits"));
     }
     QVERIFY(taskpage::filesRemoved());
     QVERIFY(!QFileInfo::exists(video));
-    QCOMPARE(taskpage::Fixture::storedStatus(made.first()->id), -1);
+    QCOMPARE(testsupport::storedStatus(made.first()->id), -1);
     QCOMPARE(barTexts(), QStringList());
 }
 
@@ -2455,7 +2457,7 @@ void tst_TaskInterface::deleteByAnotherCopyLeavesTheList()
         QVERIFY(other.commit(false));
     }
     QTRY_VERIFY_WITH_TIMEOUT(!names(finishedList).contains("elsewhere"), 30000);
-    QCOMPARE(taskpage::Fixture::storedStatus(task->id), -1);
+    QCOMPARE(testsupport::storedStatus(task->id), -1);
 }
 
 void tst_TaskInterface::keptDeleteRemovesItsFilesWhereStored_data()
@@ -2500,7 +2502,7 @@ void tst_TaskInterface::keptDeleteRemovesItsFilesWhereStored()
         first.quit();
     }
     QVERIFY(QFileInfo::exists(video));
-    QCOMPARE(taskpage::Fixture::storedStatus(made.first()->id), stored ? TaskStatus::SUCCESS : -1);
+    QCOMPARE(testsupport::storedStatus(made.first()->id), stored ? TaskStatus::SUCCESS : -1);
     if (replaced) {
         QVERIFY(QFile::remove(video));
         touch(video, "the user's");
@@ -2523,7 +2525,7 @@ void tst_TaskInterface::keptDeleteRemovesItsFilesWhereStored()
         held.reset();
     }
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(keptPath), 30000);
-    QCOMPARE(taskpage::Fixture::storedStatus(made.first()->id), -1);
+    QCOMPARE(testsupport::storedStatus(made.first()->id), -1);
     QVERIFY(taskpage::filesRemoved());
     QTRY_COMPARE(QFileInfo::exists(video), replaced);
     QTRY_COMPARE(barTexts(), bars);

@@ -12,6 +12,7 @@
 #include "config_card_fixture.h"
 #include "home_fixture.h"
 #include "support/http_test_server.h"
+#include "support/standin_scenario.h"
 #include "toolkit/components/settings/setting_card.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/icon_widget.h"
@@ -28,7 +29,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 
@@ -320,8 +320,7 @@ void tst_X11HomeRefusals::startingNotice()
     QVERIFY(server.start());
     const QString url = slowStream(server, 2500);
     // The stand-in does not go to the server.
-    qputenv("STANDIN_SCENARIO", "fail");
-    const auto restore = qScopeGuard([] { qunsetenv("STANDIN_SCENARIO"); });
+    const testsupport::Scenario standin("fail");
     QWidget window;
     auto *home = hostedPage<HomeInterface>(window, dark);
     QVERIFY(home);

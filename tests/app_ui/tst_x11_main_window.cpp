@@ -9,6 +9,7 @@
 #include "private_mounts.h"
 #include "session_manager_stand_in.h"
 #include "store_lock.h"
+#include "stored_rows.h"
 #include "test_support.h"
 
 #include "app/common/database/kept_writes_file.h"
@@ -34,6 +35,8 @@
 #include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
+
+using testsupport::storedRows;
 
 namespace {
 
@@ -1146,22 +1149,6 @@ private:
                     pids.append(word.toLongLong());
         }
         return pids;
-    }
-
-    static int storedRows(const QString &path)
-    {
-        int rows = -1;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-            db.setDatabaseName(path);
-            if (db.open()) {
-                QSqlQuery query(db);
-                if (query.exec(QStringLiteral("SELECT COUNT(*) FROM tbl_task")) && query.next())
-                    rows = query.value(0).toInt();
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("check"));
-        return rows;
     }
 
     // The status and the log file of each stored task.

@@ -9,6 +9,8 @@
 #include "app/service/z3i8ze_service.h"
 #include "app/view/task_interface.h"
 
+#include "support/store_thread.h"
+
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/keyboard_focus.h"
@@ -403,9 +405,7 @@ void tst_X11TaskPage::barsThatTell()
     // The store answers here: a deleted task's files go once it has dropped
     // the row, and the lists are read whole.
     QVERIFY(DBInitializer::init());
-    DatabaseThread store(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
-    QObject answers;
-    connect(sqlSignalBus(), &SqlSignalBus::dataFetched, &answers, [](const SqlResponse &r) { r.invoke(); });
+    const testsupport::StoreThread store;
     PageWindow shown;
     QVERIFY(shown.prepare(dark));
     auto failed = m_fixture.makeTask(QStringLiteral("Broken stream"), TaskStatus::FAILED);

@@ -99,14 +99,6 @@ QString cutBy(const QWidget *widget)
     return QString();
 }
 
-QStringList titles(const QList<InfoBar *> &bars)
-{
-    QStringList found;
-    for (const InfoBar *bar : bars)
-        found << bar->title;
-    return found;
-}
-
 // The band's "Details", shown while the bar on show is cut short (none in
 // a band that cuts no bar: hidden, then).
 const QWidget *detailsOf(const lumetta::InfoBarArea *area)

@@ -15,6 +15,10 @@ struct StreamFixtures
     static constexpr const char *dashDynamic = "dash/dynamic/manifest.mpd";
 };
 
+// A multivariant playlist of one variant, "variant.m3u8" beside it, for a
+// server that makes that variant answer as a case needs.
+inline constexpr char kOneVariantMaster[] = "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,RESOLUTION=160x90\nvariant.m3u8\n";
+
 // Makes every stream of StreamFixtures in `folder` with the ffmpeg found on
 // PATH. Returns an empty text on success, else what went wrong.
 QString makeStreamFixtures(const QString &folder);
