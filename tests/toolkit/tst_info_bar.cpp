@@ -103,6 +103,8 @@ private slots:
     void areaFoldLineTranslated();
     void areaCutsLongText_data();
     void areaCutsLongText();
+    void areaCutsAtBreaks_data();
+    void areaCutsAtBreaks();
     void areaTabOrder_data();
     void areaTabOrder();
     void areaKeepsFocus_data();
@@ -1000,6 +1002,70 @@ void tst_InfoBar::areaCutsLongText()
     QTRY_VERIFY(!guard);
     // The bar stays as it was.
     QCOMPARE(area->shownBar(), bar);
+}
+
+void tst_InfoBar::areaCutsAtBreaks_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<int>("hostHeight");
+    // Whether the text has a break where the cut can be: else it loses its last characters.
+    QTest::addColumn<bool>("breaks");
+    const QString failure = QStringLiteral("\"Episode 12\"download failed: the downloader ended with status 1: The "
+                                           "remote server returned an error: (404) Not Found. ")
+                                .repeated(4);
+    const QString path = QStringLiteral("/home/someone/.local/share/Cadmora/AppData/Tasks/evening_news/").repeated(8);
+    const QString han = QStringLiteral("另一个程序正在使用任务数据库，两个已完成的任务等待保存，重新开始和删除也在等待。").repeated(6);
+    for (const int height : {360, 150}) {
+        QTest::addRow("words, %d px", height) << failure << height << true;
+        QTest::addRow("a path, %d px", height) << path << height << true;
+        QTest::addRow("Han, %d px", height) << han << height << true;
+        QTest::addRow("one run, %d px", height) << longRun() << height << false;
+    }
+}
+
+// A cut text ends after a whole word, a path's separator or a wide
+// character, the ellipsis after it; a run that never breaks is cut where it
+// must. What shows is the start of the text, and the bar stays in the band.
+void tst_InfoBar::areaCutsAtBreaks()
+{
+    QFETCH(QString, content);
+    QFETCH(int, hostHeight);
+    QFETCH(bool, breaks);
+    QWidget host;
+    host.resize(600, hostHeight);
+    auto *area = new lumetta::InfoBarArea(&host);
+    area->setMargins(QMargins(24, 8, 24, 0));
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    InfoBar *bar = InfoBar::error(QStringLiteral("Task failed"), content,
+                                  lumetta::InfoBarOptions().setOrient(Qt::Vertical).setDuration(-1).setParent(&host));
+    QVERIFY(bar->isContentCut());
+    QString shown = bar->contentLabel->text();
+    QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+    shown.chop(1);
+    QVERIFY(!shown.endsWith(QLatin1Char(' ')));
+    // Where the text shown ends in the whole: the wrap changes only blanks.
+    const auto blank = [](QChar c) { return c.isSpace(); };
+    qsizetype at = 0;
+    for (const QChar c : std::as_const(shown)) {
+        if (blank(c))
+            continue;
+        while (at < content.size() && blank(content.at(at)))
+            ++at;
+        QVERIFY2(at < content.size() && content.at(at) == c, qPrintable(shown));
+        ++at;
+    }
+    const auto wide = [](QChar c) { return c.unicode() >= 0x2E80; };
+    qsizetype next = at;
+    // The pause or stop that closed the word may go with the rest.
+    while (next < content.size() && QStringLiteral(",;:.\uff0c\u3002").contains(content.at(next)))
+        ++next;
+    const bool atBreak = next == content.size() || blank(content.at(next)) || content.at(at - 1) == QLatin1Char('/')
+        || wide(content.at(at - 1)) || wide(content.at(at));
+    QVERIFY2(atBreak == breaks, qPrintable(shown.section(QLatin1Char('\n'), -1) + QStringLiteral(" | ")
+                                           + content.mid(at, 20)));
+    QCOMPARE(testsupport::seenRect(bar, &host), QRect(bar->mapTo(&host, QPoint()), bar->size()));
+    QVERIFY(bar->height() >= bar->minimumSizeHint().height());
 }
 
 void tst_InfoBar::areaTabOrder_data()

@@ -1087,6 +1087,67 @@ constexpr double kWidestContentBudget = 120.0;
 // The same for the title, once the content is as narrow as it goes.
 constexpr double kNarrowestTitleBudget = 10.0;
 
+// The kind of the character that ends at `end` in `text`, and of the one that starts at `at`.
+CharType typeBefore(const QString &text, qsizetype end)
+{
+    char32_t ch = text.at(end - 1).unicode();
+    if (text.at(end - 1).isLowSurrogate() && end > 1 && text.at(end - 2).isHighSurrogate())
+        ch = QChar::surrogateToUcs4(text.at(end - 2), text.at(end - 1));
+    return TextWrap::get_char_type(ch);
+}
+
+CharType typeAt(const QString &text, qsizetype at)
+{
+    char32_t ch = text.at(at).unicode();
+    if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+        ch = QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
+    return TextWrap::get_char_type(ch);
+}
+
+// Where in `text` its `count`th character that is not a blank ends (the
+// wrap only changes blanks, so a wrapped line's characters are found so).
+qsizetype endOfNonBlank(const QString &text, qsizetype count)
+{
+    qsizetype i = 0;
+    for (; i < text.size() && count > 0; ++i) {
+        if (typeAt(text, i) != CharType::SPACE)
+            --count;
+    }
+    return i;
+}
+
+qsizetype nonBlanks(const QString &text)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        n += typeAt(text, i) != CharType::SPACE;
+    return n;
+}
+
+// Whether `text` may be cut at `at` before an ellipsis: after a word (a
+// blank follows), after a path's separator, or beside a wide character,
+// between two of which CJK text breaks; never inside a word or a name.
+bool breaksAt(const QString &text, qsizetype at)
+{
+    if (at <= 0)
+        return false;
+    if (at >= text.size())
+        return true;
+    const QChar before = text.at(at - 1);
+    return typeAt(text, at) == CharType::SPACE || before == QLatin1Char('/') || before == QLatin1Char('\\')
+        || typeBefore(text, at) == CharType::ASIAN || typeAt(text, at) == CharType::ASIAN;
+}
+
+// The start of a line as it stands before an ellipsis: without the blanks
+// and the pause or stop that closed its last word ("status 1:" is "status 1…").
+QString beforeEllipsis(QString start)
+{
+    static const QString closing = QStringLiteral(",;:.\u3001\u3002\uff0c\uff1a\uff1b");
+    while (!start.isEmpty() && (closing.contains(start.back()) || start.back().isSpace()))
+        start.chop(1);
+    return start;
+}
+
 // Refuses an unregistered position before the frame exists, so that a failed
 // construction leaves nothing behind in the parent.
 QWidget *checkedParent(InfoBarPosition position, QWidget *parent)
@@ -1282,17 +1343,34 @@ void InfoBar::fitTexts()
     if (!m_contentCut)
         return;
     lines = lines.mid(0, m_contentLines);
-    // The ellipsis in place of the line's last characters, as many as keep
-    // the bar as wide as it was.
+    // The ellipsis after as much of the last line as keeps the bar as wide
+    // as it was, cut where the content breaks: after a whole word, a path's
+    // separator or a wide character. A line of one run that never breaks
+    // loses its last characters.
     const int before = width();
-    QString last = lines.last();
-    do {
-        if (last.size() > 1)
-            last.chop(1);
-        lines.last() = last.trimmed() + QChar(0x2026);
+    const QString last = lines.last();
+    const auto shows = [&](const QString &start) {
+        lines.last() = start + QChar(0x2026);
         contentLabel->setText(lines.join(QLatin1Char('\n')));
         fit();
-    } while (width() > before && last.size() > 1);
+        return width() <= before;
+    };
+    qsizetype shownBefore = 0;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        shownBefore += nonBlanks(lines.at(i));
+    for (qsizetype end = last.size(); end > 0; --end) {
+        if (last.at(end - 1).isHighSurrogate() || typeBefore(last, end) == CharType::SPACE)
+            continue;
+        const qsizetype at = endOfNonBlank(content, shownBefore + nonBlanks(last.left(end)));
+        const QString start = beforeEllipsis(last.left(end));
+        if (breaksAt(content, at) && !start.isEmpty() && shows(start))
+            return;
+    }
+    QString start = last;
+    do {
+        if (start.size() > 1)
+            start.chop(1);
+    } while (!shows(start.trimmed()) && start.size() > 1);
 }
 
 void InfoBar::setStacked(bool stacked)
