@@ -552,75 +552,94 @@ void ZoomedPages::barsClearOfFocus()
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("top"), dark)));
 
     // Every stop of the page by Tab, in sight and clear of the bars and of
-    // the overlay scroll bars; the bar's own buttons among them, and the
-    // band's line after them and after the page's content.
-    QList<QWidget *> reached;
-    // A stop is a control and, in a list whose cards are used again for
-    // other rows, the task its card shows.
-    QList<QPair<QWidget *, QString>> stops;
-    const auto stopOf = [](QWidget *focus) {
-        for (QWidget *part = focus; part; part = part->parentWidget()) {
-            if (const auto *card = qobject_cast<const TaskCardBase *>(part))
-                return qMakePair(focus, card->task ? card->task->fileName : QString());
+    // the overlay scroll bars: the page's content, then the bar's own
+    // buttons, its close button last, then the band's line.
+    const auto walkTab = [&](const QString &when, const QString &shot) {
+        QList<QWidget *> reached;
+        // A stop is a control and, in a list whose cards are used again for
+        // other rows, the task its card shows.
+        QList<QPair<QWidget *, QString>> stops;
+        const auto stopOf = [](QWidget *focus) {
+            for (QWidget *part = focus; part; part = part->parentWidget()) {
+                if (const auto *card = qobject_cast<const TaskCardBase *>(part))
+                    return qMakePair(focus, card->task ? card->task->fileName : QString());
+            }
+            return qMakePair(focus, QString());
+        };
+        // From the window's first stop, whatever a row before left focused.
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+        for (int i = 0; i < 80; ++i) {
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus || !shown->isAncestorOf(focus) || shown->viewport() == focus)
+                continue;
+            if (stops.contains(stopOf(focus)))
+                break;
+            stops << stopOf(focus);
+            reached << focus;
+            const bool inBar = isInBar(focus) || focus == area->foldButton() || focus == detailsButton;
+            // A list that takes the focus as a whole, a link as wide as its card.
+            if (!inBar && (focus->height() > shown->viewport()->height() || focus->width() > shown->viewport()->width()))
+                continue;
+            const QRect seen = seenRect(focus);
+            if (seen != inWindow(focus))
+                faults << when + describe(focus) + QStringLiteral(" is out of sight at ") + QDebug::toString(inWindow(focus));
+            for (const InfoBar *bar : area->shownBars()) {
+                // The band's line may stand in the bar, over nothing of it.
+                const bool over = seenRect(bar).intersects(seen)
+                    && (!seenRect(bar).contains(seen) || !testsupport::coveredParts(bar, focus).isEmpty());
+                if (!bar->isAncestorOf(focus) && over)
+                    faults << when + QStringLiteral("%1 is under the bar \"%2\"").arg(describe(focus), bar->title);
+            }
+            for (const ScrollBar *bar : shown->findChildren<ScrollBar *>(Qt::FindDirectChildrenOnly)) {
+                if (bar->isVisible() && seen.intersects(inWindow(bar)))
+                    faults << when + describe(focus) + QStringLiteral(" is under the scroll bar");
+            }
         }
-        return qMakePair(focus, QString());
-    };
-    // From the window's first stop, whatever a row before left focused.
-    if (QWidget *focus = QApplication::focusWidget())
-        focus->clearFocus();
-    for (int i = 0; i < 80; ++i) {
-        QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
-        QWidget *focus = QApplication::focusWidget();
-        if (!focus || !shown->isAncestorOf(focus) || shown->viewport() == focus)
-            continue;
-        if (stops.contains(stopOf(focus)))
-            break;
-        stops << stopOf(focus);
-        reached << focus;
-        const bool inBar = isInBar(focus) || focus == area->foldButton() || focus == detailsButton;
-        // A list that takes the focus as a whole, a link as wide as its card.
-        if (!inBar && (focus->height() > shown->viewport()->height() || focus->width() > shown->viewport()->width()))
-            continue;
-        const QRect seen = seenRect(focus);
-        if (seen != inWindow(focus))
-            faults << describe(focus) + QStringLiteral(" is out of sight at ") + QDebug::toString(inWindow(focus));
+        const qsizetype fold = reached.indexOf(area->foldButton());
+        const qsizetype details = reached.indexOf(detailsButton);
+        qsizetype lastBarStop = -1;
+        for (qsizetype i = 0; i < reached.size(); ++i) {
+            if (isInBar(reached.at(i)))
+                lastBarStop = i;
+        }
+        // The page's content first, then the bar on show, its buttons before its
+        // close button, then the band's line: never a bar in the middle of the page.
+        const auto isBand = [&](const QWidget *w) { return isInBar(w) || w == area->foldButton() || w == detailsButton; };
+        const auto firstBand = std::find_if(reached.cbegin(), reached.cend(), isBand);
+        if (const auto after = std::find_if_not(firstBand, reached.cend(), isBand); after != reached.cend())
+            faults << when + QStringLiteral("Tab reached %1 of the band before %2 of the page")
+                          .arg(describe(*firstBand), describe(*after));
         for (const InfoBar *bar : area->shownBars()) {
-            // The band's line may stand in the bar, over nothing of it.
-            const bool over = seenRect(bar).intersects(seen)
-                && (!seenRect(bar).contains(seen) || !testsupport::coveredParts(bar, focus).isEmpty());
-            if (!bar->isAncestorOf(focus) && over)
-                faults << QStringLiteral("%1 is under the bar \"%2\"").arg(describe(focus), bar->title);
+            const qsizetype close = reached.indexOf(bar->closeButton);
+            for (qsizetype i = close + 1; close >= 0 && i < reached.size(); ++i) {
+                if (bar->isAncestorOf(reached.at(i)))
+                    faults << when + QStringLiteral("Tab reached the close button of \"%1\" before %2")
+                                  .arg(bar->title, describe(reached.at(i)));
+            }
         }
-        for (const ScrollBar *bar : shown->findChildren<ScrollBar *>(Qt::FindDirectChildrenOnly)) {
-            if (bar->isVisible() && seen.intersects(inWindow(bar)))
-                faults << describe(focus) + QStringLiteral(" is under the scroll bar");
+        if (reached.size() < 3)
+            faults << when + QStringLiteral("Tab reached only %1 controls of the page").arg(reached.size());
+        if (lastBarStop < 0) {
+            QStringList names;
+            for (QWidget *w : reached)
+                names << describe(w);
+            faults << when + QStringLiteral("Tab reached no control of the bar: ") + names.join(QStringLiteral(", "));
         }
-    }
-    const qsizetype fold = reached.indexOf(area->foldButton());
-    const qsizetype details = reached.indexOf(detailsButton);
-    qsizetype lastBarStop = -1;
-    for (qsizetype i = 0; i < reached.size(); ++i) {
-        if (isInBar(reached.at(i)))
-            lastBarStop = i;
-    }
-    if (reached.size() < 3)
-        faults << QStringLiteral("Tab reached only %1 controls of the page").arg(reached.size());
-    if (lastBarStop < 0) {
-        QStringList names;
-        for (QWidget *w : reached)
-            names << describe(w);
-        faults << QStringLiteral("Tab reached no control of the bar: ") + names.join(QStringLiteral(", "));
-    }
-    if (fold < 0)
-        faults << QStringLiteral("Tab did not reach the fold line");
-    else if (fold != reached.size() - 1)
-        faults << QStringLiteral("Tab reached the fold line at stop %1 of %2, before %3")
-                      .arg(fold + 1)
-                      .arg(reached.size())
-                      .arg(describe(reached.at(fold + 1)));
-    if ((detailsButton && detailsButton->isVisible()) && details != lastBarStop + 1)
-        faults << QStringLiteral("Tab reached Details at stop %1, the bar's last at %2").arg(details + 1).arg(lastBarStop + 1);
-    QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("tab"), dark)));
+        if (fold < 0)
+            faults << when + QStringLiteral("Tab did not reach the fold line");
+        else if (fold != reached.size() - 1)
+            faults << when + QStringLiteral("Tab reached the fold line at stop %1 of %2, before %3")
+                          .arg(fold + 1)
+                          .arg(reached.size())
+                          .arg(describe(reached.at(fold + 1)));
+        if ((detailsButton && detailsButton->isVisible()) && details != lastBarStop + 1)
+            faults << when + QStringLiteral("Tab reached Details at stop %1, the bar's last at %2").arg(details + 1).arg(lastBarStop + 1);
+        if (!stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, shot, dark)))
+            faults << when + QStringLiteral("the screenshot was not saved");
+    };
+    walkTab(QString(), QStringLiteral("tab"));
 
     // The fold line's button, pressed from the keyboard, brings every bar in
     // turn, whole, and back to the first.
@@ -657,6 +676,8 @@ void ZoomedPages::barsClearOfFocus()
     // The lock gone, the newest shows: the failure to open.
     m_window->onStoreLockEnded();
     checkArea(QStringLiteral("unlocked: "), QStringLiteral("Open failed"));
+    // Its "Copy path" before its close button.
+    walkTab(QStringLiteral("unlocked: "), QStringLiteral("unlocked_tab"));
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("unlocked"), dark)));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }

@@ -452,6 +452,21 @@ void tst_InfoBar::addWidget()
     else
         QVERIFY(button->geometry().top() > content.bottom());
     QVERIFY(button->geometry().right() < bar->closeButton->geometry().left());
+
+    // Tab reads the bar as it is read: its buttons in turn, then the close
+    // button, made before them.
+    auto *second = new PushButton(QStringLiteral("Copy"));
+    bar->addWidget(second);
+    QTRY_VERIFY(second->isVisible());
+    QApplication::setActiveWindow(&parent);
+    QTRY_VERIFY(parent.isActiveWindow());
+    button->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> reached;
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    QCOMPARE(reached, (QList<QWidget *>{second, bar->closeButton}));
 }
 
 void tst_InfoBar::fitsItsParentOnShow_data()
@@ -1071,16 +1086,22 @@ void tst_InfoBar::areaCutsAtBreaks()
 void tst_InfoBar::areaTabOrder_data()
 {
     QTest::addColumn<bool>("cut");
-    QTest::newRow("a whole bar") << false;
-    QTest::newRow("a cut bar") << true;
+    // A control the page makes once the bar is on show.
+    QTest::addColumn<bool>("madeLater");
+    QTest::newRow("a whole bar") << false << false;
+    QTest::newRow("a cut bar") << true << false;
+    QTest::newRow("a control made after the bar") << false << true;
+    QTest::newRow("a control made after a cut bar") << true << true;
 }
 
-// Tab goes from the page's content to the bar on show, then to the line
-// below it, Details first: the band's buttons, made with the band before
-// the page's content, come after the bar they stand below.
+// Tab goes from the page's content to the bar on show, its buttons before
+// its close button, then to the line below it, Details first: the band's
+// buttons, made with the band before the page's content, come after the bar
+// they stand below, and the bar after content the page made after it.
 void tst_InfoBar::areaTabOrder()
 {
     QFETCH(bool, cut);
+    QFETCH(bool, madeLater);
     QWidget host;
     host.resize(600, cut ? 300 : 900);
     // Made first, as a page makes its band.
@@ -1098,8 +1119,15 @@ void tst_InfoBar::areaTabOrder()
         bar->setContent(QStringLiteral("The downloader ended with status 1: ").repeated(12));
     QCOMPARE(area->shownBar(), bar);
     QCOMPARE(area->detailsButton()->isVisible(), cut);
+    QList<QWidget *> expected;
+    if (madeLater) {
+        auto *later = new PushButton(QStringLiteral("Open File"), &host);
+        later->setGeometry(24, 50, 120, 32);
+        later->show();
+        expected << later;
+    }
 
-    QList<QWidget *> expected{bar->closeButton, bar->findChild<PushButton *>()};
+    expected << bar->findChild<PushButton *>() << bar->closeButton;
     if (cut)
         expected << area->detailsButton();
     expected << area->foldButton() << download;

@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QParallelAnimationGroup>
@@ -545,6 +546,16 @@ bool followsInTabOrder(const QWidget *first, const QWidget *second)
     return false;
 }
 
+// Puts each stop of `order` straight after the one before it in the chain,
+// only where it stands elsewhere: a move in the chain is a walk along it.
+void chainInOrder(const QList<QWidget *> &order)
+{
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        if (!followsInTabOrder(order.at(i - 1), order.at(i)))
+            QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    }
+}
+
 } // namespace
 
 InfoBarArea::InfoBarArea(QWidget *host)
@@ -563,6 +574,8 @@ InfoBarArea::InfoBarArea(QWidget *host)
     m_detailsButton->hide();
     connect(m_detailsButton, &QAbstractButton::clicked, this, &InfoBarArea::showDetails);
     host->installEventFilter(this);
+    // Tab's key, wherever the focus is in the host.
+    qApp->installEventFilter(this);
 }
 
 // The buttons are the host's children: they go with the host.
@@ -983,17 +996,35 @@ void InfoBarArea::place()
     }
 }
 
+QWidget *InfoBarArea::lastContentStop() const
+{
+    QWidget *last = nullptr;
+    for (QWidget *w = m_host->nextInFocusChain(); w && w != m_host; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w == m_foldButton || w == m_detailsButton
+            || !m_host->isAncestorOf(w))
+            continue;
+        bool inBar = false;
+        for (const QWidget *part = w->parentWidget(); part && part != m_host && !inBar; part = part->parentWidget())
+            inBar = qobject_cast<const InfoBar *>(part) != nullptr;
+        if (!inBar)
+            last = w;
+    }
+    return last;
+}
+
 void InfoBarArea::orderTabStops(InfoBar *bar)
 {
-    QList<QWidget *> order = tabStops(bar);
-    if (order.isEmpty())
+    QList<QWidget *> stops = tabStops(bar);
+    if (stops.isEmpty())
         return;
-    order << m_detailsButton << m_foldButton;
-    // Only where they stand elsewhere: a move in the chain is a walk along it.
-    for (qsizetype i = 1; i < order.size(); ++i) {
-        if (!followsInTabOrder(order.at(i - 1), order.at(i)))
-            QWidget::setTabOrder(order.at(i - 1), order.at(i));
-    }
+    // The bar's close button after what it closes.
+    if (stops.removeAll(bar->closeButton) > 0)
+        stops << bar->closeButton;
+    QList<QWidget *> order;
+    // What the page made after the bar came would stand after it.
+    if (QWidget *content = lastContentStop())
+        order << content;
+    chainInOrder(order + stops + QList<QWidget *>{m_detailsButton, m_foldButton});
 }
 
 QString InfoBarArea::kinds(const QList<InfoBar *> &bars)
@@ -1023,6 +1054,15 @@ QString InfoBarArea::foldText() const
 
 bool InfoBarArea::eventFilter(QObject *watched, QEvent *e)
 {
+    if (e->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
+        // Ordered again as Tab is about to walk the chain, for what the page made since.
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        InfoBar *shown = shownBar();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && shown && m_host->isVisible()
+            && static_cast<QWidget *>(watched)->window() == m_host->window())
+            orderTabStops(shown);
+        return false;
+    }
     if (watched == m_host) {
         if (e->type() == QEvent::Resize)
             place();
@@ -1432,6 +1472,10 @@ void InfoBar::addWidget(QWidget *widget, int stretch)
     // show the widget only in a later turn, and count it only then.
     if (isVisible() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
         widget->show();
+    // Tab reads the bar as it is read: its buttons, then the close button.
+    QList<QWidget *> stops = tabStops(this);
+    if (stops.removeAll(closeButton) > 0 && !stops.isEmpty())
+        chainInOrder({stops.last(), closeButton});
     refit();
 }
 
