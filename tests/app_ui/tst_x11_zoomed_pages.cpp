@@ -165,6 +165,8 @@ private slots:
     void stepFlyoutClearOfBars();
     void pointerKeepsItsTarget_data();
     void pointerKeepsItsTarget();
+    void streamListKeepsDownload_data();
+    void streamListKeepsDownload();
 
 private:
     // The finished list with names short, long and very long, Han too.
@@ -1132,6 +1134,85 @@ void ZoomedPages::pointerKeepsItsTarget()
     if (downloads.count() != 0)
         faults << QStringLiteral("the double click on the close button pressed Download");
     QVERIFY(stillImage(m_window.get()).save(shotPath(shot, QStringLiteral("after"), dark)));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+}
+
+void ZoomedPages::streamListKeepsDownload_data()
+{
+    shot::themeRows();
+}
+
+// Whatever the basic card says of the address's stream list, while it is
+// read, when it cannot be read (the reason short or long), when it names no
+// stream and when it lists streams of long descriptions, Download stays where
+// it stood without an address: what comes or goes on the card moves no
+// control from under the pointer.
+void ZoomedPages::streamListKeepsDownload()
+{
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+    HomeInterface *home = m_window->homeInterface;
+    QVERIFY(showPage(home));
+    BasicConfigCard *basic = home->basicSettingCard;
+    QPushButton *download = basic->downloadButton;
+    const auto restore = qScopeGuard([&] {
+        home->setDownloadLink(QString());
+        home->verticalScrollBar()->setValue(0);
+    });
+    const QString none = m_program->filePath(QStringLiteral("streams_none.m3u8"));
+    const QString page = m_program->filePath(QStringLiteral("streams_page.m3u8"));
+    const QString master = m_program->filePath(QStringLiteral("streams_master.m3u8"));
+    QVERIFY(testsupport::writeFile(none, "#EXTM3U\n#EXT-X-ENDLIST\n"));
+    QVERIFY(testsupport::writeFile(page, "<!DOCTYPE html><html><body>Please sign in</body></html>\n"));
+    QVERIFY(testsupport::writeFile(
+        master, "#EXTM3U\n"
+                "#EXT-X-STREAM-INF:BANDWIDTH=6400000,RESOLUTION=1920x1080,CODECS=\"avc1.640028,mp4a.40.2\","
+                "FRAME-RATE=59.940\nhigh.m3u8\n"
+                "#EXT-X-STREAM-INF:BANDWIDTH=640000,RESOLUTION=640x360,CODECS=\"avc1.4d401e,mp4a.40.2\","
+                "FRAME-RATE=29.970\nlow.m3u8\n"));
+    home->ensureWidgetVisible(download, 0, 0);
+    const QPoint place = download->mapTo(m_window.get(), QPoint());
+    const int scrolled = home->verticalScrollBar()->value();
+    QStringList faults;
+    const auto check = [&](const QString &state) {
+        // Laid out as it will be drawn: the layouts' requests wait in the queue.
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (home->verticalScrollBar()->value() != scrolled)
+            faults << state + QStringLiteral(": the page scrolled");
+        const QPoint at = download->mapTo(m_window.get(), QPoint());
+        if (at != place)
+            faults << state + QStringLiteral(": Download moved by %1 px").arg(at.y() - place.y());
+        QList<const QWidget *> leaves;
+        collectLeaves(basic, &leaves);
+        for (const QWidget *leaf : leaves) {
+            const QString why = unreachable(leaf, home);
+            if (!why.isEmpty())
+                faults << state + QStringLiteral(": ") + describe(leaf) + QStringLiteral(": ") + why;
+        }
+        faults += overlaps(basic);
+        home->ensureWidgetVisible(basic->streamInfoComboBox, 0, 0);
+        const QString name = QStringLiteral("stream_list_") + QString(state).replace(QLatin1Char(' '), QLatin1Char('_'));
+        if (!stillImage(m_window.get()).save(shotPath(name, QStringLiteral("card"), dark)))
+            faults << state + QStringLiteral(": the screenshot was not saved");
+        home->verticalScrollBar()->setValue(scrolled);
+    };
+    // Read from a folder of the program's own: nothing to wait for but the parser.
+    const auto read = [&](const QString &address, const QString &state, bool told) {
+        home->setDownloadLink(address);
+        check(state + QStringLiteral(", being read"));
+        QTRY_VERIFY_WITH_TIMEOUT(basic->streamInfoNotice->isVisibleTo(home) == told
+                                     && (told || basic->streamInfoComboBox->count() > 1), 20000);
+        check(state);
+    };
+    check(QStringLiteral("no address"));
+    read(none, QStringLiteral("no streams"), true);
+    read(page, QStringLiteral("not a playlist"), true);
+    read(master, QStringLiteral("streams found"), false);
+    // The server's port closed: the longest of the reasons.
+    read(QStringLiteral("http://127.0.0.1:1/live/index.m3u8"), QStringLiteral("refused"), true);
+    home->setDownloadLink(QString());
+    check(QStringLiteral("address cleared"));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 
