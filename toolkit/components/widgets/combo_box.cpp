@@ -433,7 +433,9 @@ QSize ComboBox::sizeHint() const
 {
     QSize hint = QPushButton::sizeHint();
     const QFontMetrics metrics = fontMetrics();
-    hint.rwidth() += metrics.horizontalAdvance(_faceText) - metrics.horizontalAdvance(text());
+    // Measured as the button measures its text.
+    hint.rwidth() += metrics.size(Qt::TextShowMnemonic, _faceText).width()
+        - metrics.size(Qt::TextShowMnemonic, text()).width();
     return hint;
 }
 
