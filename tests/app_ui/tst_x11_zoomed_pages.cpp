@@ -8,11 +8,15 @@
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
 #include "app/components/config_card.h"
+#include "app/components/cut_recordings_bar.h"
 #include "app/components/empty_status_widget.h"
 #include "app/components/open_failure_bar.h"
+#include "app/components/quit_saving_notice.h"
+#include "app/components/skipped_lines_bar.h"
 #include "app/components/store_lock_bar.h"
 #include "app/components/task_card.h"
 #include "app/components/task_name_label.h"
+#include "app/service/restart_queue.h"
 #include "app/service/run_outcome.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
@@ -34,6 +38,7 @@
 #include "toolkit/components/widgets/scroll_area.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/spin_box.h"
+#include "toolkit/components/widgets/state_tool_tip.h"
 #include "toolkit/components/widgets/switch_button.h"
 #include "toolkit/components/widgets/stacked_widget.h"
 #include "toolkit/components/widgets/tool_tip.h"
@@ -167,6 +172,8 @@ private slots:
     void pointerKeepsItsTarget();
     void streamListKeepsDownload_data();
     void streamListKeepsDownload();
+    void toldWhole_data();
+    void toldWhole();
 
 private:
     // The finished list with names short, long and very long, Han too.
@@ -1408,6 +1415,130 @@ void ZoomedPages::stepFlyoutClearOfBars()
         faults << QStringLiteral("the flyout's up button stepped the hours to %1").arg(hours->value());
     hours->setValue(0);
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("step_flyout"), byTab ? "tab" : "click", dark)));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+}
+
+void ZoomedPages::toldWhole_data()
+{
+    // "cut recording(s)": what the end of the program cut short, told at
+    // the next start over every page; "skipped lines": a batch file's lines
+    // that gave nothing; "restart renamed": a restart whose video takes
+    // another name; "quit saving": a quit that waits for recordings' saves.
+    themedRows("told", {"cut recording", "cut recordings", "skipped lines", "restart renamed", "quit saving"});
+}
+
+// What the window tells in a bar of its own, or in the toast of a quit that
+// waits, lies whole in the window at every zoom: the bar the one on show in
+// its page's band, below what the page scrolls; its title, text and buttons
+// whole and clear of each other; a text with no room cut behind "Details".
+void ZoomedPages::toldWhole()
+{
+    QFETCH(QString, told);
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+    ScrollArea *shown = told == "restart renamed" ? static_cast<ScrollArea *>(m_window->taskInterface)
+        : told == "cut recordings"                ? static_cast<ScrollArea *>(m_window->settingInterface)
+                                                  : static_cast<ScrollArea *>(m_window->homeInterface);
+    QVERIFY(showPage(shown));
+    const auto inWindow = [&](const QWidget *widget) {
+        return QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size());
+    };
+    const QString shot = QString(told).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const auto closeAll = qScopeGuard([&] {
+        for (InfoBar *bar : m_window->findChildren<InfoBar *>())
+            bar->close();
+    });
+    QStringList faults;
+    // Each part whole in the window, its text whole in it.
+    const auto checkParts = [&](const QWidget *shownPart) {
+        QList<const QWidget *> leaves;
+        collectLeaves(shownPart, &leaves);
+        for (const QWidget *leaf : leaves) {
+            if (seenRect(leaf) != inWindow(leaf))
+                faults << describe(leaf) + QStringLiteral(" is cut at ") + QDebug::toString(seenRect(leaf));
+            const auto *label = qobject_cast<const QLabel *>(leaf);
+            if (label && label->wordWrap() && label->height() < label->heightForWidth(label->width()))
+                faults << describe(leaf) + QStringLiteral(": its lines are cut");
+            if (label && !label->wordWrap() && label->width() < label->minimumSizeHint().width())
+                faults << describe(leaf) + QStringLiteral(": its text is cut, %1 of %2 px shown")
+                                               .arg(label->width())
+                                               .arg(label->minimumSizeHint().width());
+        }
+        faults += overlaps(shownPart);
+    };
+
+    if (told == "quit saving") {
+        QuitSavingNotice notice(m_window.get(), nullptr, false);
+        notice.show(12);
+        auto *toast = m_window->findChild<StateToolTip *>();
+        QVERIFY(toast);
+        QTRY_VERIFY(toast->isVisible());
+        QVERIFY(!stillImage(m_window.get()).isNull());
+        if (!m_window->rect().contains(inWindow(toast)))
+            faults << QStringLiteral("the toast leaves the window: ") + QDebug::toString(inWindow(toast));
+        if (toast->contentLabel->text() != QuitSavingNotice::content(12))
+            faults << QStringLiteral("the toast says \"%1\"").arg(toast->contentLabel->text());
+        checkParts(toast);
+        QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("told"), shot, dark)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+        return;
+    }
+
+    QString title;
+    if (told.startsWith(QLatin1String("cut recording"))) {
+        QList<TaskPtr> cut;
+        for (const QString &name : {QStringLiteral("Evening news, second night"), QStringLiteral("Concert")}) {
+            auto task = std::make_shared<Task>();
+            task->fileName = name;
+            task->saveFolder = m_program->filePath(QStringLiteral("videos/Recorded live on the second night"));
+            task->isLiveRealTimeMerge = true;
+            cut << task;
+        }
+        if (told == "cut recording")
+            cut = cut.mid(0, 1);
+        emit m3u8Service()->recordingsCut(cut);
+        title = CutRecordingsBar::title(int(cut.size()));
+    } else if (told == "skipped lines") {
+        BatchSkips skips;
+        skips.unusable = {2, 5};
+        skips.tooLong = {7};
+        skips.limit = SaveNameLimit(SaveNameLimit::kCommonNameMax, SaveNameLimit::Unit::Bytes);
+        SkippedLinesBar *skipped = m_window->homeInterface->skippedLinesBar;
+        skipped->tell(m_program->filePath(QStringLiteral("recordings of the second night.txt")), skips);
+        title = skipped->title();
+    } else {
+        auto *restarts = m_window->taskInterface->findChild<RestartQueue *>();
+        QVERIFY(restarts);
+        emit restarts->restarted(true, QString(), QStringLiteral("Evening news, second night_2027-01-02_14-30-35"));
+        title = QStringLiteral("Task created");
+    }
+    lumetta::InfoBarArea *area = shown->infoBarArea();
+    QVERIFY(area);
+    InfoBar *bar = nullptr;
+    for (InfoBar *made : shown->findChildren<InfoBar *>()) {
+        if (made->title == title)
+            bar = made;
+    }
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible());
+    // A lasting bar is the one on show in the band.
+    if (area->holds(bar) && area->shownBars() != QList<InfoBar *>{bar})
+        faults << QStringLiteral("%1 bars on show in the band").arg(area->shownBars().size());
+    QVERIFY(!stillImage(m_window.get()).isNull());
+    if (seenRect(bar) != inWindow(bar))
+        faults << QStringLiteral("the bar is cut at ") + QDebug::toString(seenRect(bar));
+    // A toast passes over the page; a lasting bar stands below it.
+    if (area->holds(bar) && inWindow(bar).intersects(inWindow(shown->viewport())))
+        faults << QStringLiteral("the bar lies over the page's view");
+    checkParts(bar);
+    const QWidget *details = detailsOf(area);
+    if (bar->isContentCut() != (details && details->isVisible()))
+        faults << QStringLiteral("cut: %1, Details shown: %2").arg(bar->isContentCut()).arg(details && details->isVisible());
+    // Laid in lines, each word of it there.
+    const auto words = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    if (!bar->isContentCut() && words(bar->contentLabel->text()) != words(bar->content))
+        faults << QStringLiteral("the bar says \"%1\"").arg(bar->contentLabel->text());
+    QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("told"), shot, dark)));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 
