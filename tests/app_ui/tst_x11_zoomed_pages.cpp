@@ -1510,7 +1510,7 @@ void ZoomedPages::toldWhole()
         auto *restarts = m_window->taskInterface->findChild<RestartQueue *>();
         QVERIFY(restarts);
         emit restarts->restarted(true, QString(), QStringLiteral("Evening news, second night_2027-01-02_14-30-35"));
-        title = QStringLiteral("Task created");
+        title = QCoreApplication::translate("TaskInterface", "Task created");
     }
     lumetta::InfoBarArea *area = shown->infoBarArea();
     QVERIFY(area);
