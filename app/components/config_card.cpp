@@ -46,6 +46,11 @@ constexpr int kUrlToolTipDuration = 3000;
 constexpr int kStreamNoticeMaxWidth = 220;
 constexpr int kStreamNoticeIconSize = 16;
 constexpr int kStreamNoticeSpacing = 6;
+// The room of the stream choice and its notice: the notice at its widest
+// beside a narrow choice, and at least a wide field's.
+constexpr int kStreamChoiceWidth = std::max(kWideFieldWidth, kStreamNoticeIconSize + kStreamNoticeSpacing
+                                                                 + kStreamNoticeMaxWidth + lumetta::kCardGroupSpacing
+                                                                 + kNarrowFieldWidth);
 
 // The dynamic property that tags a switch with its option text.
 const char *const kCommandProperty = "command";
@@ -287,6 +292,8 @@ void BasicConfigCard::_initWidgets()
     streamListTimer->setInterval(kStreamListTypingPause);
 
     streamInfoComboBox->setMinimumWidth(kNarrowFieldWidth);
+    // It takes the room its notice leaves, its long streams shown by their start.
+    streamInfoComboBox->setSizePolicy(QSizePolicy::Expanding, streamInfoComboBox->sizePolicy().verticalPolicy());
     streamInfoComboBox->addItem(QCoreApplication::translate("BasicConfigCard", "Default"));
 
     downloadButton->setDisabled(true);
@@ -330,11 +337,18 @@ void BasicConfigCard::_initLayout()
              urlLineEdit);
     addGroup(Logo::FILM.icon(), QCoreApplication::translate("BasicConfigCard", "File Name"),
              QCoreApplication::translate("BasicConfigCard", "The name of downloaded file"), fileNameLineEdit);
-    CardGroupWidget *streamGroup
-        = addGroup(Logo::PROJECTOR.icon(), QCoreApplication::translate("BasicConfigCard", "Stream Info"),
-                   QCoreApplication::translate("BasicConfigCard", "Select the stream to be downloaded"),
-                   streamInfoComboBox);
-    streamGroup->hBoxLayout->insertWidget(streamGroup->hBoxLayout->indexOf(streamInfoComboBox), streamInfoNotice);
+    // The stream choice and its notice in one room of a fixed size: what
+    // the notice tells, or a stream's long description, never resizes the
+    // row, nor moves Download below it.
+    auto *streamChoice = new QWidget(this);
+    streamChoice->setFixedWidth(kStreamChoiceWidth);
+    auto *streamChoiceLayout = new QHBoxLayout(streamChoice);
+    streamChoiceLayout->setContentsMargins(0, 0, 0, 0);
+    streamChoiceLayout->setSpacing(lumetta::kCardGroupSpacing);
+    streamChoiceLayout->addWidget(streamInfoNotice);
+    streamChoiceLayout->addWidget(streamInfoComboBox, 1);
+    addGroup(Logo::PROJECTOR.icon(), QCoreApplication::translate("BasicConfigCard", "Stream Info"),
+             QCoreApplication::translate("BasicConfigCard", "Select the stream to be downloaded"), streamChoice);
     saveFolderGroup = addGroup(Logo::FOLDER.icon(), QCoreApplication::translate("BasicConfigCard", "Save Folder"),
                                cfg().get(cfg().saveFolder).toString(), saveFolderButton);
     CardGroupWidget *threadGroup
@@ -349,7 +363,8 @@ void BasicConfigCard::_initLayout()
     // Not aligned: an aligned item keeps its size hint, so a long reason
     // would wrap early instead of taking the free room.
     toolBarLayout->addWidget(hintLabel, 1);
-    toolBarLayout->addWidget(downloadButton, 0, Qt::AlignRight);
+    // At the row's top: a hint that takes more lines or fewer moves it not.
+    toolBarLayout->addWidget(downloadButton, 0, Qt::AlignRight | Qt::AlignTop);
     toolBarLayout->setAlignment(Qt::AlignVCenter);
     vBoxLayout->addLayout(toolBarLayout);
 }

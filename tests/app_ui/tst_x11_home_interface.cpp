@@ -5,6 +5,7 @@
 #include "app/components/statistic_widget.h"
 #include "app/view/home_interface.h"
 #include "config_card_fixture.h"
+#include "toolkit/common/translator.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/card_widget.h"
 #include "toolkit/components/widgets/combo_box.h"
@@ -21,6 +22,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTranslator>
+
+#include <optional>
 
 using namespace cadmora;
 
@@ -159,6 +162,12 @@ void tst_X11HomeInterface::skippedLinesBar()
     QFETCH(QString, locale);
     QTranslator translator;
     QVERIFY(testsupport::installAppCatalogue(translator, locale));
+    // The band's fold line is the toolkit's text.
+    std::optional<lumetta::SorvelTranslator> toolkitTexts;
+    if (!locale.isEmpty()) {
+        toolkitTexts.emplace(QLocale(locale));
+        QCoreApplication::installTranslator(&*toolkitTexts);
+    }
     const QString shotName = locale.isEmpty() ? QString() : QLatin1Char('_') + locale;
     const QString batch = m_settings.filePath("dots.txt");
     QVERIFY(testsupport::writeFile(batch, ".,https://example.org/a.m3u8\n..,https://example.org/b.m3u8\n"));
@@ -181,6 +190,14 @@ void tst_X11HomeInterface::skippedLinesBar()
     const QList<InfoBar *> held = home->infoBarArea()->bars();
     QCOMPARE(held.size(), 2);
     QCOMPARE(held.first(), bar);
+    // The refusal stands newest: the fold line's press brings the lines' bar.
+    lumetta::InfoBarArea *band = home->infoBarArea();
+    QCOMPARE(band->foldedCount(), 1);
+    QVERIFY(!bar->isVisible());
+    band->foldButton()->click();
+    QCOMPARE(band->shownBar(), bar);
+    QTRY_VERIFY(bar->isVisible());
+    QVERIFY(!held.last()->isVisible());
     QVERIFY(bar->x() >= 0 && bar->geometry().right() < home->width());
     const QLabel *content = bar->contentLabel;
     QCOMPARE(content->text(), bar->content);

@@ -6,6 +6,7 @@
 #include "app/components/empty_status_widget.h"
 #include "app/components/task_card.h"
 #include "app/service/run_outcome.h"
+#include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/task_interface.h"
 
@@ -21,6 +22,8 @@
 #include "toolkit/components/widgets/label.h"
 #include "toolkit/components/widgets/tool_tip.h"
 #include "toolkit/x11_shot.h"
+#include "support/http_test_server.h"
+#include "support/stream_fixtures.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -128,6 +131,8 @@ private slots:
     void keyboard();
     void barsThatTell_data() { shot::themeRows(); }
     void barsThatTell();
+    void restartUnderAnotherName_data() { shot::themeRows(); }
+    void restartUnderAnotherName();
     void historyWaiting_data() { shot::themeRows(); }
     void historyWaiting();
     void historyUnreadable_data() { shot::themeRows(); }
@@ -490,6 +495,64 @@ void tst_X11TaskPage::barsThatTell()
     QTRY_VERIFY(barsAtRest(lumetta::InfoBarPosition::BOTTOM));
     QVERIFY(shown.window.rect().contains(QRect(videosKept->mapTo(&shown.window, QPoint()), videosKept->size())));
     QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_videos_kept", dark).isNull());
+}
+
+// The Restart of a failed recording whose run left its video records under
+// another name, which its notice tells whole, in the window, clear of the
+// card's Restart that was pressed.
+void tst_X11TaskPage::restartUnderAnotherName()
+{
+    QFETCH(bool, dark);
+    const QString streams = m_fixture.filePath(QStringLiteral("streams"));
+    QVERIFY(QDir().mkpath(streams));
+    const QString made = testsupport::makeStreamFixtures(streams);
+    QVERIFY2(made.isEmpty(), qPrintable(made));
+    testsupport::HttpTestServer server(streams);
+    QVERIFY(server.start());
+    cfg().set(cfg().z3i8zePath, QStringLiteral(CADMORA_STANDIN_DOWNLOADER));
+    const taskpage::Scenario standin("hold");
+    const auto end = qScopeGuard([] { m3u8Service()->clearTasks(); });
+
+    PageWindow shown;
+    QVERIFY(shown.prepare(dark));
+    const QString name = QStringLiteral("Evening news, second night");
+    auto recording = m_fixture.makeTask(name, TaskStatus::FAILED, true);
+    recording->isLiveRealTimeMerge = true;
+    const QString video = recording->videoPath();
+    // What its run wrote as it recorded, by its mark: the failed task owns it.
+    taskpage::touch(video, "recorded");
+    recording->videoMark = fileMark(video);
+    const auto removeVideo = qScopeGuard([&] { QFile::remove(video); });
+    QStringList options{server.url("/" + QString::fromLatin1(testsupport::StreamFixtures::hlsLive)).toString(),
+                        Z3I8ZECommand::SAVE_NAME.command(name),
+                        Z3I8ZECommand::SAVE_DIR.command(m_fixture.saveFolder()),
+                        Z3I8ZECommand::TMP_DIR.command(m_fixture.saveFolder()),
+                        Z3I8ZECommand::THREAD_COUNT.command(4),
+                        Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true)};
+    recording->command = joinStoredCommand(m3u8Service()->generateCommand(options));
+    shown.page->failedTaskView->addTask(recording);
+    shown.page->pivot->setCurrentItem(QStringLiteral("failed"));
+    QVERIFY(activate(&shown.window));
+    QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
+    FailedTaskCard *card = nullptr;
+    QTRY_VERIFY((card = static_cast<FailedTaskCard *>(shown.page->failedTaskView->findCard(recording))));
+    QTest::mouseClick(card->redownloadButton, Qt::LeftButton);
+
+    InfoBar *bar = nullptr;
+    QTRY_VERIFY((bar = shown.page->findChild<InfoBar *>()) && bar->isVisible());
+    QTRY_VERIFY(barsAtRest(bar->position));
+    QCOMPARE(bar->title, QStringLiteral("Task created"));
+    QCOMPARE(shown.page->downloadingTaskView->count(), 1);
+    const QString renamed = shown.page->downloadingTaskView->taskAt(0)->fileName;
+    QVERIFY(renamed != name);
+    QVERIFY2(bar->content.contains(QStringLiteral("\"%1\"").arg(renamed)), qPrintable(bar->content));
+    const QRect frame(bar->mapTo(&shown.window, QPoint()), bar->size());
+    QVERIFY2(shown.window.rect().contains(frame), qPrintable(QDebug::toString(frame)));
+    const QLabel *text = bar->contentLabel;
+    QVERIFY(text->height() >= text->heightForWidth(text->width()));
+    QVERIFY(!frame.intersects(QRect(card->redownloadButton->mapTo(&shown.window, QPoint()),
+                                    card->redownloadButton->size())));
+    QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_restart_renamed", dark).isNull());
 }
 
 // While a read of the stored lists waits for the database, a list not read

@@ -8,11 +8,15 @@
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
 #include "app/components/config_card.h"
+#include "app/components/cut_recordings_bar.h"
 #include "app/components/empty_status_widget.h"
 #include "app/components/open_failure_bar.h"
+#include "app/components/quit_saving_notice.h"
+#include "app/components/skipped_lines_bar.h"
 #include "app/components/store_lock_bar.h"
 #include "app/components/task_card.h"
 #include "app/components/task_name_label.h"
+#include "app/service/restart_queue.h"
 #include "app/service/run_outcome.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
@@ -34,6 +38,7 @@
 #include "toolkit/components/widgets/scroll_area.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/spin_box.h"
+#include "toolkit/components/widgets/state_tool_tip.h"
 #include "toolkit/components/widgets/switch_button.h"
 #include "toolkit/components/widgets/stacked_widget.h"
 #include "toolkit/components/widgets/tool_tip.h"
@@ -157,6 +162,10 @@ private slots:
     void stepFlyoutClearOfBars();
     void pointerKeepsItsTarget_data();
     void pointerKeepsItsTarget();
+    void streamListKeepsDownload_data();
+    void streamListKeepsDownload();
+    void toldWhole_data();
+    void toldWhole();
 
 private:
     // The finished list with names short, long and very long, Han too.
@@ -544,75 +553,94 @@ void ZoomedPages::barsClearOfFocus()
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("top"), dark)));
 
     // Every stop of the page by Tab, in sight and clear of the bars and of
-    // the overlay scroll bars; the bar's own buttons among them, and the
-    // band's line after them and after the page's content.
-    QList<QWidget *> reached;
-    // A stop is a control and, in a list whose cards are used again for
-    // other rows, the task its card shows.
-    QList<QPair<QWidget *, QString>> stops;
-    const auto stopOf = [](QWidget *focus) {
-        for (QWidget *part = focus; part; part = part->parentWidget()) {
-            if (const auto *card = qobject_cast<const TaskCardBase *>(part))
-                return qMakePair(focus, card->task ? card->task->fileName : QString());
+    // the overlay scroll bars: the page's content, then the bar's own
+    // buttons, its close button last, then the band's line.
+    const auto walkTab = [&](const QString &when, const QString &shot) {
+        QList<QWidget *> reached;
+        // A stop is a control and, in a list whose cards are used again for
+        // other rows, the task its card shows.
+        QList<QPair<QWidget *, QString>> stops;
+        const auto stopOf = [](QWidget *focus) {
+            for (QWidget *part = focus; part; part = part->parentWidget()) {
+                if (const auto *card = qobject_cast<const TaskCardBase *>(part))
+                    return qMakePair(focus, card->task ? card->task->fileName : QString());
+            }
+            return qMakePair(focus, QString());
+        };
+        // From the window's first stop, whatever a row before left focused.
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+        for (int i = 0; i < 80; ++i) {
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus || !shown->isAncestorOf(focus) || shown->viewport() == focus)
+                continue;
+            if (stops.contains(stopOf(focus)))
+                break;
+            stops << stopOf(focus);
+            reached << focus;
+            const bool inBar = isInBar(focus) || focus == area->foldButton() || focus == detailsButton;
+            // A list that takes the focus as a whole, a link as wide as its card.
+            if (!inBar && (focus->height() > shown->viewport()->height() || focus->width() > shown->viewport()->width()))
+                continue;
+            const QRect seen = seenRect(focus);
+            if (seen != inWindow(focus))
+                faults << when + describe(focus) + QStringLiteral(" is out of sight at ") + QDebug::toString(inWindow(focus));
+            for (const InfoBar *bar : area->shownBars()) {
+                // The band's line may stand in the bar, over nothing of it.
+                const bool over = seenRect(bar).intersects(seen)
+                    && (!seenRect(bar).contains(seen) || !testsupport::coveredParts(bar, focus).isEmpty());
+                if (!bar->isAncestorOf(focus) && over)
+                    faults << when + QStringLiteral("%1 is under the bar \"%2\"").arg(describe(focus), bar->title);
+            }
+            for (const ScrollBar *bar : shown->findChildren<ScrollBar *>(Qt::FindDirectChildrenOnly)) {
+                if (bar->isVisible() && seen.intersects(inWindow(bar)))
+                    faults << when + describe(focus) + QStringLiteral(" is under the scroll bar");
+            }
         }
-        return qMakePair(focus, QString());
-    };
-    // From the window's first stop, whatever a row before left focused.
-    if (QWidget *focus = QApplication::focusWidget())
-        focus->clearFocus();
-    for (int i = 0; i < 80; ++i) {
-        QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
-        QWidget *focus = QApplication::focusWidget();
-        if (!focus || !shown->isAncestorOf(focus) || shown->viewport() == focus)
-            continue;
-        if (stops.contains(stopOf(focus)))
-            break;
-        stops << stopOf(focus);
-        reached << focus;
-        const bool inBar = isInBar(focus) || focus == area->foldButton() || focus == detailsButton;
-        // A list that takes the focus as a whole, a link as wide as its card.
-        if (!inBar && (focus->height() > shown->viewport()->height() || focus->width() > shown->viewport()->width()))
-            continue;
-        const QRect seen = seenRect(focus);
-        if (seen != inWindow(focus))
-            faults << describe(focus) + QStringLiteral(" is out of sight at ") + QDebug::toString(inWindow(focus));
+        const qsizetype fold = reached.indexOf(area->foldButton());
+        const qsizetype details = reached.indexOf(detailsButton);
+        qsizetype lastBarStop = -1;
+        for (qsizetype i = 0; i < reached.size(); ++i) {
+            if (isInBar(reached.at(i)))
+                lastBarStop = i;
+        }
+        // The page's content first, then the bar on show, its buttons before its
+        // close button, then the band's line: never a bar in the middle of the page.
+        const auto isBand = [&](const QWidget *w) { return isInBar(w) || w == area->foldButton() || w == detailsButton; };
+        const auto firstBand = std::find_if(reached.cbegin(), reached.cend(), isBand);
+        if (const auto after = std::find_if_not(firstBand, reached.cend(), isBand); after != reached.cend())
+            faults << when + QStringLiteral("Tab reached %1 of the band before %2 of the page")
+                          .arg(describe(*firstBand), describe(*after));
         for (const InfoBar *bar : area->shownBars()) {
-            // The band's line may stand in the bar, over nothing of it.
-            const bool over = seenRect(bar).intersects(seen)
-                && (!seenRect(bar).contains(seen) || !testsupport::coveredParts(bar, focus).isEmpty());
-            if (!bar->isAncestorOf(focus) && over)
-                faults << QStringLiteral("%1 is under the bar \"%2\"").arg(describe(focus), bar->title);
+            const qsizetype close = reached.indexOf(bar->closeButton);
+            for (qsizetype i = close + 1; close >= 0 && i < reached.size(); ++i) {
+                if (bar->isAncestorOf(reached.at(i)))
+                    faults << when + QStringLiteral("Tab reached the close button of \"%1\" before %2")
+                                  .arg(bar->title, describe(reached.at(i)));
+            }
         }
-        for (const ScrollBar *bar : shown->findChildren<ScrollBar *>(Qt::FindDirectChildrenOnly)) {
-            if (bar->isVisible() && seen.intersects(inWindow(bar)))
-                faults << describe(focus) + QStringLiteral(" is under the scroll bar");
+        if (reached.size() < 3)
+            faults << when + QStringLiteral("Tab reached only %1 controls of the page").arg(reached.size());
+        if (lastBarStop < 0) {
+            QStringList names;
+            for (QWidget *w : reached)
+                names << describe(w);
+            faults << when + QStringLiteral("Tab reached no control of the bar: ") + names.join(QStringLiteral(", "));
         }
-    }
-    const qsizetype fold = reached.indexOf(area->foldButton());
-    const qsizetype details = reached.indexOf(detailsButton);
-    qsizetype lastBarStop = -1;
-    for (qsizetype i = 0; i < reached.size(); ++i) {
-        if (isInBar(reached.at(i)))
-            lastBarStop = i;
-    }
-    if (reached.size() < 3)
-        faults << QStringLiteral("Tab reached only %1 controls of the page").arg(reached.size());
-    if (lastBarStop < 0) {
-        QStringList names;
-        for (QWidget *w : reached)
-            names << describe(w);
-        faults << QStringLiteral("Tab reached no control of the bar: ") + names.join(QStringLiteral(", "));
-    }
-    if (fold < 0)
-        faults << QStringLiteral("Tab did not reach the fold line");
-    else if (fold != reached.size() - 1)
-        faults << QStringLiteral("Tab reached the fold line at stop %1 of %2, before %3")
-                      .arg(fold + 1)
-                      .arg(reached.size())
-                      .arg(describe(reached.at(fold + 1)));
-    if ((detailsButton && detailsButton->isVisible()) && details != lastBarStop + 1)
-        faults << QStringLiteral("Tab reached Details at stop %1, the bar's last at %2").arg(details + 1).arg(lastBarStop + 1);
-    QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("tab"), dark)));
+        if (fold < 0)
+            faults << when + QStringLiteral("Tab did not reach the fold line");
+        else if (fold != reached.size() - 1)
+            faults << when + QStringLiteral("Tab reached the fold line at stop %1 of %2, before %3")
+                          .arg(fold + 1)
+                          .arg(reached.size())
+                          .arg(describe(reached.at(fold + 1)));
+        if ((detailsButton && detailsButton->isVisible()) && details != lastBarStop + 1)
+            faults << when + QStringLiteral("Tab reached Details at stop %1, the bar's last at %2").arg(details + 1).arg(lastBarStop + 1);
+        if (!stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, shot, dark)))
+            faults << when + QStringLiteral("the screenshot was not saved");
+    };
+    walkTab(QString(), QStringLiteral("tab"));
 
     // The fold line's button, pressed from the keyboard, brings every bar in
     // turn, whole, and back to the first.
@@ -649,6 +677,8 @@ void ZoomedPages::barsClearOfFocus()
     // The lock gone, the newest shows: the failure to open.
     m_window->onStoreLockEnded();
     checkArea(QStringLiteral("unlocked: "), QStringLiteral("Open failed"));
+    // Its "Copy path" before its close button.
+    walkTab(QStringLiteral("unlocked: "), QStringLiteral("unlocked_tab"));
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("unlocked"), dark)));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
@@ -1106,6 +1136,85 @@ void ZoomedPages::pointerKeepsItsTarget()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 
+void ZoomedPages::streamListKeepsDownload_data()
+{
+    shot::themeRows();
+}
+
+// Whatever the basic card says of the address's stream list, while it is
+// read, when it cannot be read (the reason short or long), when it names no
+// stream and when it lists streams of long descriptions, Download stays where
+// it stood without an address: what comes or goes on the card moves no
+// control from under the pointer.
+void ZoomedPages::streamListKeepsDownload()
+{
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+    HomeInterface *home = m_window->homeInterface;
+    QVERIFY(showPage(home));
+    BasicConfigCard *basic = home->basicSettingCard;
+    QPushButton *download = basic->downloadButton;
+    const auto restore = qScopeGuard([&] {
+        home->setDownloadLink(QString());
+        home->verticalScrollBar()->setValue(0);
+    });
+    const QString none = m_program->filePath(QStringLiteral("streams_none.m3u8"));
+    const QString page = m_program->filePath(QStringLiteral("streams_page.m3u8"));
+    const QString master = m_program->filePath(QStringLiteral("streams_master.m3u8"));
+    QVERIFY(testsupport::writeFile(none, "#EXTM3U\n#EXT-X-ENDLIST\n"));
+    QVERIFY(testsupport::writeFile(page, "<!DOCTYPE html><html><body>Please sign in</body></html>\n"));
+    QVERIFY(testsupport::writeFile(
+        master, "#EXTM3U\n"
+                "#EXT-X-STREAM-INF:BANDWIDTH=6400000,RESOLUTION=1920x1080,CODECS=\"avc1.640028,mp4a.40.2\","
+                "FRAME-RATE=59.940\nhigh.m3u8\n"
+                "#EXT-X-STREAM-INF:BANDWIDTH=640000,RESOLUTION=640x360,CODECS=\"avc1.4d401e,mp4a.40.2\","
+                "FRAME-RATE=29.970\nlow.m3u8\n"));
+    home->ensureWidgetVisible(download, 0, 0);
+    const QPoint place = download->mapTo(m_window.get(), QPoint());
+    const int scrolled = home->verticalScrollBar()->value();
+    QStringList faults;
+    const auto check = [&](const QString &state) {
+        // Laid out as it will be drawn: the layouts' requests wait in the queue.
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (home->verticalScrollBar()->value() != scrolled)
+            faults << state + QStringLiteral(": the page scrolled");
+        const QPoint at = download->mapTo(m_window.get(), QPoint());
+        if (at != place)
+            faults << state + QStringLiteral(": Download moved by %1 px").arg(at.y() - place.y());
+        QList<const QWidget *> leaves;
+        collectLeaves(basic, &leaves);
+        for (const QWidget *leaf : leaves) {
+            const QString why = unreachable(leaf, home);
+            if (!why.isEmpty())
+                faults << state + QStringLiteral(": ") + describe(leaf) + QStringLiteral(": ") + why;
+        }
+        faults += overlaps(basic);
+        home->ensureWidgetVisible(basic->streamInfoComboBox, 0, 0);
+        const QString name = QStringLiteral("stream_list_") + QString(state).replace(QLatin1Char(' '), QLatin1Char('_'));
+        if (!stillImage(m_window.get()).save(shotPath(name, QStringLiteral("card"), dark)))
+            faults << state + QStringLiteral(": the screenshot was not saved");
+        home->verticalScrollBar()->setValue(scrolled);
+    };
+    // Read from a folder of the program's own: nothing to wait for but the parser.
+    const auto read = [&](const QString &address, const QString &state, bool told) {
+        home->setDownloadLink(address);
+        check(state + QStringLiteral(", being read"));
+        QTRY_VERIFY_WITH_TIMEOUT(basic->streamInfoNotice->isVisibleTo(home) == told
+                                     && (told || basic->streamInfoComboBox->count() > 1), 20000);
+        check(state);
+    };
+    check(QStringLiteral("no address"));
+    read(none, QStringLiteral("no streams"), true);
+    read(page, QStringLiteral("not a playlist"), true);
+    read(master, QStringLiteral("streams found"), false);
+    // The server's port closed: the longest of the reasons.
+    read(QStringLiteral("http://127.0.0.1:1/live/index.m3u8"), QStringLiteral("refused"), true);
+    home->setDownloadLink(QString());
+    check(QStringLiteral("address cleared"));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+}
+
 void ZoomedPages::smallestWindow_data()
 {
     shot::themeRows();
@@ -1298,6 +1407,130 @@ void ZoomedPages::stepFlyoutClearOfBars()
         faults << QStringLiteral("the flyout's up button stepped the hours to %1").arg(hours->value());
     hours->setValue(0);
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("step_flyout"), byTab ? "tab" : "click", dark)));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+}
+
+void ZoomedPages::toldWhole_data()
+{
+    // "cut recording(s)": what the end of the program cut short, told at
+    // the next start over every page; "skipped lines": a batch file's lines
+    // that gave nothing; "restart renamed": a restart whose video takes
+    // another name; "quit saving": a quit that waits for recordings' saves.
+    themedRows("told", {"cut recording", "cut recordings", "skipped lines", "restart renamed", "quit saving"});
+}
+
+// What the window tells in a bar of its own, or in the toast of a quit that
+// waits, lies whole in the window at every zoom: the bar the one on show in
+// its page's band, below what the page scrolls; its title, text and buttons
+// whole and clear of each other; a text with no room cut behind "Details".
+void ZoomedPages::toldWhole()
+{
+    QFETCH(QString, told);
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+    ScrollArea *shown = told == "restart renamed" ? static_cast<ScrollArea *>(m_window->taskInterface)
+        : told == "cut recordings"                ? static_cast<ScrollArea *>(m_window->settingInterface)
+                                                  : static_cast<ScrollArea *>(m_window->homeInterface);
+    QVERIFY(showPage(shown));
+    const auto inWindow = [&](const QWidget *widget) {
+        return QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size());
+    };
+    const QString shot = QString(told).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const auto closeAll = qScopeGuard([&] {
+        for (InfoBar *bar : m_window->findChildren<InfoBar *>())
+            bar->close();
+    });
+    QStringList faults;
+    // Each part whole in the window, its text whole in it.
+    const auto checkParts = [&](const QWidget *shownPart) {
+        QList<const QWidget *> leaves;
+        collectLeaves(shownPart, &leaves);
+        for (const QWidget *leaf : leaves) {
+            if (seenRect(leaf) != inWindow(leaf))
+                faults << describe(leaf) + QStringLiteral(" is cut at ") + QDebug::toString(seenRect(leaf));
+            const auto *label = qobject_cast<const QLabel *>(leaf);
+            if (label && label->wordWrap() && label->height() < label->heightForWidth(label->width()))
+                faults << describe(leaf) + QStringLiteral(": its lines are cut");
+            if (label && !label->wordWrap() && label->width() < label->minimumSizeHint().width())
+                faults << describe(leaf) + QStringLiteral(": its text is cut, %1 of %2 px shown")
+                                               .arg(label->width())
+                                               .arg(label->minimumSizeHint().width());
+        }
+        faults += overlaps(shownPart);
+    };
+
+    if (told == "quit saving") {
+        QuitSavingNotice notice(m_window.get(), nullptr, false);
+        notice.show(12);
+        auto *toast = m_window->findChild<StateToolTip *>();
+        QVERIFY(toast);
+        QTRY_VERIFY(toast->isVisible());
+        QVERIFY(!stillImage(m_window.get()).isNull());
+        if (!m_window->rect().contains(inWindow(toast)))
+            faults << QStringLiteral("the toast leaves the window: ") + QDebug::toString(inWindow(toast));
+        if (toast->contentLabel->text() != QuitSavingNotice::content(12))
+            faults << QStringLiteral("the toast says \"%1\"").arg(toast->contentLabel->text());
+        checkParts(toast);
+        QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("told"), shot, dark)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+        return;
+    }
+
+    QString title;
+    if (told.startsWith(QLatin1String("cut recording"))) {
+        QList<TaskPtr> cut;
+        for (const QString &name : {QStringLiteral("Evening news, second night"), QStringLiteral("Concert")}) {
+            auto task = std::make_shared<Task>();
+            task->fileName = name;
+            task->saveFolder = m_program->filePath(QStringLiteral("videos/Recorded live on the second night"));
+            task->isLiveRealTimeMerge = true;
+            cut << task;
+        }
+        if (told == "cut recording")
+            cut = cut.mid(0, 1);
+        emit m3u8Service()->recordingsCut(cut);
+        title = CutRecordingsBar::title(int(cut.size()));
+    } else if (told == "skipped lines") {
+        BatchSkips skips;
+        skips.unusable = {2, 5};
+        skips.tooLong = {7};
+        skips.limit = SaveNameLimit(SaveNameLimit::kCommonNameMax, SaveNameLimit::Unit::Bytes);
+        SkippedLinesBar *skipped = m_window->homeInterface->skippedLinesBar;
+        skipped->tell(m_program->filePath(QStringLiteral("recordings of the second night.txt")), skips);
+        title = skipped->title();
+    } else {
+        auto *restarts = m_window->taskInterface->findChild<RestartQueue *>();
+        QVERIFY(restarts);
+        emit restarts->restarted(true, QString(), QStringLiteral("Evening news, second night_2027-01-02_14-30-35"));
+        title = QCoreApplication::translate("TaskInterface", "Task created");
+    }
+    lumetta::InfoBarArea *area = shown->infoBarArea();
+    QVERIFY(area);
+    InfoBar *bar = nullptr;
+    for (InfoBar *made : shown->findChildren<InfoBar *>()) {
+        if (made->title == title)
+            bar = made;
+    }
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible());
+    // A lasting bar is the one on show in the band.
+    if (area->holds(bar) && area->shownBars() != QList<InfoBar *>{bar})
+        faults << QStringLiteral("%1 bars on show in the band").arg(area->shownBars().size());
+    QVERIFY(!stillImage(m_window.get()).isNull());
+    if (seenRect(bar) != inWindow(bar))
+        faults << QStringLiteral("the bar is cut at ") + QDebug::toString(seenRect(bar));
+    // A toast passes over the page; a lasting bar stands below it.
+    if (area->holds(bar) && inWindow(bar).intersects(inWindow(shown->viewport())))
+        faults << QStringLiteral("the bar lies over the page's view");
+    checkParts(bar);
+    const QWidget *details = detailsOf(area);
+    if (bar->isContentCut() != (details && details->isVisible()))
+        faults << QStringLiteral("cut: %1, Details shown: %2").arg(bar->isContentCut()).arg(details && details->isVisible());
+    // Laid in lines, each word of it there.
+    const auto words = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    if (!bar->isContentCut() && words(bar->contentLabel->text()) != words(bar->content))
+        faults << QStringLiteral("the bar says \"%1\"").arg(bar->contentLabel->text());
+    QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("told"), shot, dark)));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 

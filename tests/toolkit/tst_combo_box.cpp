@@ -7,6 +7,7 @@
 #include "toolkit/components/components.h"
 
 #include <QScreen>
+#include <QStyleOptionButton>
 #include <type_traits>
 
 // The package exports the very types of the modules.
@@ -140,6 +141,8 @@ private slots:
     void selection_data();
     void selection();
     void findItems();
+    void narrowFace_data();
+    void narrowFace();
     void itemIcons();
     void placeholderColour();
 
@@ -275,6 +278,52 @@ void tst_ComboBox::selection()
     QCOMPARE(box.currentText(), box.itemText(index));
     const QVariant state = box.property("isPlaceholderText");
     QCOMPARE(state.isValid() ? QString(state.toBool() ? "true" : "false") : QString("unset"), placeholder);
+}
+
+void tst_ComboBox::narrowFace_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("placeholder");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("room for the item") << 0 << false << false;
+    QTest::newRow("narrower than the item") << 160 << false << true;
+    QTest::newRow("narrower than the placeholder") << 160 << true << true;
+}
+
+// Held narrower than its text, the face shows the text's start and an
+// ellipsis, clear of the arrow; it still asks for the whole text, and
+// widened it shows it whole again.
+void tst_ComboBox::narrowFace()
+{
+    QFETCH(int, width);
+    QFETCH(bool, placeholder);
+    QFETCH(bool, cut);
+    const QString text = QStringLiteral("Resolution: 1920 x 1080; Codecs: avc1.640028,mp4a.40.2; Fps: 59.9");
+    ComboBox box;
+    if (placeholder) {
+        box.setPlaceholderText(text);
+        box.setCurrentIndex(-1);
+    } else {
+        box.addItem(text);
+    }
+    const QSize whole = box.sizeHint();
+    if (width > 0)
+        box.setFixedWidth(width);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.sizeHint(), whole);
+    QCOMPARE(box.text().endsWith(QChar(0x2026)), cut);
+    QVERIFY(text.startsWith(cut ? box.text().chopped(1) : box.text()));
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    const QRect room = box.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &box);
+    QVERIFY2(box.fontMetrics().horizontalAdvance(box.text()) <= room.width(), qPrintable(box.text()));
+    if (placeholder)
+        QCOMPARE(box.property("isPlaceholderText").toBool(), true);
+    else
+        QCOMPARE(box.currentText(), text);
+    box.setFixedWidth(whole.width());
+    QTRY_COMPARE(box.text(), text);
 }
 
 void tst_ComboBox::findItems()

@@ -103,6 +103,8 @@ private slots:
     void areaFoldLineTranslated();
     void areaCutsLongText_data();
     void areaCutsLongText();
+    void areaCutsAtBreaks_data();
+    void areaCutsAtBreaks();
     void areaTabOrder_data();
     void areaTabOrder();
     void areaKeepsFocus_data();
@@ -450,6 +452,21 @@ void tst_InfoBar::addWidget()
     else
         QVERIFY(button->geometry().top() > content.bottom());
     QVERIFY(button->geometry().right() < bar->closeButton->geometry().left());
+
+    // Tab reads the bar as it is read: its buttons in turn, then the close
+    // button, made before them.
+    auto *second = new PushButton(QStringLiteral("Copy"));
+    bar->addWidget(second);
+    QTRY_VERIFY(second->isVisible());
+    QApplication::setActiveWindow(&parent);
+    QTRY_VERIFY(parent.isActiveWindow());
+    button->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> reached;
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    QCOMPARE(reached, (QList<QWidget *>{second, bar->closeButton}));
 }
 
 void tst_InfoBar::fitsItsParentOnShow_data()
@@ -1002,19 +1019,89 @@ void tst_InfoBar::areaCutsLongText()
     QCOMPARE(area->shownBar(), bar);
 }
 
+void tst_InfoBar::areaCutsAtBreaks_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<int>("hostHeight");
+    // Whether the text has a break where the cut can be: else it loses its last characters.
+    QTest::addColumn<bool>("breaks");
+    const QString failure = QStringLiteral("\"Episode 12\"download failed: the downloader ended with status 1: The "
+                                           "remote server returned an error: (404) Not Found. ")
+                                .repeated(4);
+    const QString path = QStringLiteral("/home/someone/.local/share/Cadmora/AppData/Tasks/evening_news/").repeated(8);
+    const QString han = QStringLiteral("另一个程序正在使用任务数据库，两个已完成的任务等待保存，重新开始和删除也在等待。").repeated(6);
+    for (const int height : {360, 150}) {
+        QTest::addRow("words, %d px", height) << failure << height << true;
+        QTest::addRow("a path, %d px", height) << path << height << true;
+        QTest::addRow("Han, %d px", height) << han << height << true;
+        QTest::addRow("one run, %d px", height) << longRun() << height << false;
+    }
+}
+
+// A cut text ends after a whole word, a path's separator or a wide
+// character, the ellipsis after it; a run that never breaks is cut where it
+// must. What shows is the start of the text, and the bar stays in the band.
+void tst_InfoBar::areaCutsAtBreaks()
+{
+    QFETCH(QString, content);
+    QFETCH(int, hostHeight);
+    QFETCH(bool, breaks);
+    QWidget host;
+    host.resize(600, hostHeight);
+    auto *area = new lumetta::InfoBarArea(&host);
+    area->setMargins(QMargins(24, 8, 24, 0));
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    InfoBar *bar = InfoBar::error(QStringLiteral("Task failed"), content,
+                                  lumetta::InfoBarOptions().setOrient(Qt::Vertical).setDuration(-1).setParent(&host));
+    QVERIFY(bar->isContentCut());
+    QString shown = bar->contentLabel->text();
+    QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+    shown.chop(1);
+    QVERIFY(!shown.endsWith(QLatin1Char(' ')));
+    // Where the text shown ends in the whole: the wrap changes only blanks.
+    const auto blank = [](QChar c) { return c.isSpace(); };
+    qsizetype at = 0;
+    for (const QChar c : std::as_const(shown)) {
+        if (blank(c))
+            continue;
+        while (at < content.size() && blank(content.at(at)))
+            ++at;
+        QVERIFY2(at < content.size() && content.at(at) == c, qPrintable(shown));
+        ++at;
+    }
+    const auto wide = [](QChar c) { return c.unicode() >= 0x2E80; };
+    qsizetype next = at;
+    // The pause or stop that closed the word may go with the rest.
+    while (next < content.size() && QStringLiteral(",;:.\uff0c\u3002").contains(content.at(next)))
+        ++next;
+    const bool atBreak = next == content.size() || blank(content.at(next)) || content.at(at - 1) == QLatin1Char('/')
+        || wide(content.at(at - 1)) || wide(content.at(at));
+    QVERIFY2(atBreak == breaks, qPrintable(shown.section(QLatin1Char('\n'), -1) + QStringLiteral(" | ")
+                                           + content.mid(at, 20)));
+    QCOMPARE(testsupport::seenRect(bar, &host), QRect(bar->mapTo(&host, QPoint()), bar->size()));
+    QVERIFY(bar->height() >= bar->minimumSizeHint().height());
+}
+
 void tst_InfoBar::areaTabOrder_data()
 {
     QTest::addColumn<bool>("cut");
-    QTest::newRow("a whole bar") << false;
-    QTest::newRow("a cut bar") << true;
+    // A control the page makes once the bar is on show.
+    QTest::addColumn<bool>("madeLater");
+    QTest::newRow("a whole bar") << false << false;
+    QTest::newRow("a cut bar") << true << false;
+    QTest::newRow("a control made after the bar") << false << true;
+    QTest::newRow("a control made after a cut bar") << true << true;
 }
 
-// Tab goes from the page's content to the bar on show, then to the line
-// below it, Details first: the band's buttons, made with the band before
-// the page's content, come after the bar they stand below.
+// Tab goes from the page's content to the bar on show, its buttons before
+// its close button, then to the line below it, Details first: the band's
+// buttons, made with the band before the page's content, come after the bar
+// they stand below, and the bar after content the page made after it.
 void tst_InfoBar::areaTabOrder()
 {
     QFETCH(bool, cut);
+    QFETCH(bool, madeLater);
     QWidget host;
     host.resize(600, cut ? 300 : 900);
     // Made first, as a page makes its band.
@@ -1032,8 +1119,15 @@ void tst_InfoBar::areaTabOrder()
         bar->setContent(QStringLiteral("The downloader ended with status 1: ").repeated(12));
     QCOMPARE(area->shownBar(), bar);
     QCOMPARE(area->detailsButton()->isVisible(), cut);
+    QList<QWidget *> expected;
+    if (madeLater) {
+        auto *later = new PushButton(QStringLiteral("Open File"), &host);
+        later->setGeometry(24, 50, 120, 32);
+        later->show();
+        expected << later;
+    }
 
-    QList<QWidget *> expected{bar->closeButton, bar->findChild<PushButton *>()};
+    expected << bar->findChild<PushButton *>() << bar->closeButton;
     if (cut)
         expected << area->detailsButton();
     expected << area->foldButton() << download;

@@ -1,5 +1,6 @@
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
+#include "toolkit/common/font.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/state_tool_tip.h"
 
@@ -65,11 +66,15 @@ class tst_StateToolTip : public QObject
     Q_OBJECT
 
 private slots:
+    // The fonts the program takes at its start, Han ones among them.
+    void initTestCase() { QVERIFY(installFontStandIns()); }
     void init() { setTheme(Theme::LIGHT); }
     void cleanupTestCase() { setTheme(Theme::LIGHT); }
 
     void geometry_data();
     void geometry();
+    void tallGlyphsKeepTheirLines_data();
+    void tallGlyphsKeepTheirLines();
     void settersKeepTheSize();
     void spins();
     void doneFadesAndDeletes_data();
@@ -123,6 +128,41 @@ void tst_StateToolTip::geometry()
     QCOMPARE(toast.rotateTimer->interval(), StateToolTip::ROTATE_INTERVAL);
     QCOMPARE(toast.graphicsEffect(), toast.opacityEffect);
     QCOMPARE(toast.opacityEffect->opacity(), 1.0);
+}
+
+void tst_StateToolTip::tallGlyphsKeepTheirLines_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("content");
+    QTest::newRow("Latin") << "Saving recordings" << "Still being saved: 12. Cadmora closes once they are.";
+    QTest::newRow("Han") << QString::fromUtf8("正在保存录制")
+                         << QString::fromUtf8("仍在保存：12。保存完成后 Cadmora 将关闭。");
+    QTest::newRow("Han title, Latin content") << QString::fromUtf8("正在保存录制") << "Still being saved: 12.";
+}
+
+// Glyphs taller than the Latin ones the toast's places are measured for
+// (Han) keep the title above the content, both inside the toast with the
+// room below that a Latin one has.
+void tst_StateToolTip::tallGlyphsKeepTheirLines()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, content);
+    Parent p;
+    const StateToolTip latin(QStringLiteral("Saving"), QStringLiteral("working"), &p.widget);
+    const int latinRoom = latin.height() - latin.contentLabel->geometry().bottom();
+    StateToolTip toast(title, content, &p.widget);
+    const QRect titleAt = toast.titleLabel->geometry();
+    const QRect contentAt = toast.contentLabel->geometry();
+    QVERIFY2(!titleAt.intersects(contentAt), qPrintable(QDebug::toString(titleAt) + QDebug::toString(contentAt)));
+    QVERIFY(toast.rect().contains(titleAt));
+    QVERIFY(toast.rect().contains(contentAt));
+    QVERIFY2(toast.height() - contentAt.bottom() >= latinRoom,
+             qPrintable(QStringLiteral("%1 px below the content, %2 in a Latin toast")
+                            .arg(toast.height() - contentAt.bottom())
+                            .arg(latinRoom)));
+    QVERIFY(toast.height() >= StateToolTip::TOAST_HEIGHT);
+    QCOMPARE(toast.titleLabel->pos().x(), StateToolTip::TITLE_POS.x());
+    QCOMPARE(toast.contentLabel->pos().x(), StateToolTip::CONTENT_POS.x());
 }
 
 void tst_StateToolTip::settersKeepTheSize()

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QListWidgetItem>
 #include <QPainter>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
@@ -379,7 +380,7 @@ void ComboBox::setPlaceholderText(const QString &text)
     _placeholderText = text;
     if (currentIndex() < 0) {
         _updateTextState(true);
-        QPushButton::setText(text);
+        _setComboText(text);
     }
 }
 
@@ -426,6 +427,41 @@ void ComboBox::keyReleaseEvent(QKeyEvent *e)
     QPushButton::keyReleaseEvent(e);
     if (guard && pressedByKey)
         _toggleComboMenu(true);
+}
+
+QSize ComboBox::sizeHint() const
+{
+    QSize hint = QPushButton::sizeHint();
+    const QFontMetrics metrics = fontMetrics();
+    // Measured as the button measures its text.
+    hint.rwidth() += metrics.size(Qt::TextShowMnemonic, _faceText).width()
+        - metrics.size(Qt::TextShowMnemonic, text()).width();
+    return hint;
+}
+
+void ComboBox::_setComboText(const QString &text)
+{
+    _faceText = text;
+    _fitFaceText();
+}
+
+void ComboBox::resizeEvent(QResizeEvent *e)
+{
+    QPushButton::resizeEvent(e);
+    _fitFaceText();
+}
+
+void ComboBox::_fitFaceText()
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = _faceText;
+    const int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+    const QString shown = fontMetrics().horizontalAdvance(_faceText) <= room
+        ? _faceText
+        : fontMetrics().elidedText(_faceText, Qt::ElideRight, std::max(room, 0));
+    if (shown != text())
+        QPushButton::setText(shown);
 }
 
 void ComboBox::paintEvent(QPaintEvent *e)

@@ -138,12 +138,16 @@ public:
 };
 
 // A push button that shows the current item, or a placeholder, with a drop-down
-// arrow; any mouse release on it opens or closes the list.
+// arrow; any mouse release on it opens or closes the list. Held narrower than
+// its text, it shows the text's start and an ellipsis; its list shows it whole.
 class ComboBox : public QPushButton, public ComboBoxBase
 {
     Q_OBJECT
 public:
     explicit ComboBox(QWidget *parent = nullptr);
+
+    // As wide as its whole text asks.
+    QSize sizeHint() const override;
 
     void setPlaceholderText(const QString &text);
     // A negative index shows the placeholder, silently.
@@ -166,13 +170,20 @@ protected:
     // Space, and Enter as Space, open and close the list as a click does.
     void keyReleaseEvent(QKeyEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
     QWidget *_comboWidget() override { return this; }
-    void _setComboText(const QString &text) override { QPushButton::setText(text); }
+    void _setComboText(const QString &text) override;
     void _emitCurrentIndexChanged(int index) override { emit currentIndexChanged(index); }
     void _emitCurrentTextChanged(const QString &text) override { emit currentTextChanged(text); }
     void _emitActivated(int index) override { emit activated(index); }
     void _emitTextActivated(const QString &text) override { emit textActivated(text); }
+
+private:
+    // The face's text cut to the button's room, or whole where it fits.
+    void _fitFaceText();
+
+    QString _faceText;
 };
 
 // A line edit with a drop button that opens the item list. The current index

@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QParallelAnimationGroup>
@@ -545,6 +546,16 @@ bool followsInTabOrder(const QWidget *first, const QWidget *second)
     return false;
 }
 
+// Puts each stop of `order` straight after the one before it in the chain,
+// only where it stands elsewhere: a move in the chain is a walk along it.
+void chainInOrder(const QList<QWidget *> &order)
+{
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        if (!followsInTabOrder(order.at(i - 1), order.at(i)))
+            QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    }
+}
+
 } // namespace
 
 InfoBarArea::InfoBarArea(QWidget *host)
@@ -563,6 +574,8 @@ InfoBarArea::InfoBarArea(QWidget *host)
     m_detailsButton->hide();
     connect(m_detailsButton, &QAbstractButton::clicked, this, &InfoBarArea::showDetails);
     host->installEventFilter(this);
+    // Tab's key, wherever the focus is in the host.
+    qApp->installEventFilter(this);
 }
 
 // The buttons are the host's children: they go with the host.
@@ -983,17 +996,35 @@ void InfoBarArea::place()
     }
 }
 
+QWidget *InfoBarArea::lastContentStop() const
+{
+    QWidget *last = nullptr;
+    for (QWidget *w = m_host->nextInFocusChain(); w && w != m_host; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w == m_foldButton || w == m_detailsButton
+            || !m_host->isAncestorOf(w))
+            continue;
+        bool inBar = false;
+        for (const QWidget *part = w->parentWidget(); part && part != m_host && !inBar; part = part->parentWidget())
+            inBar = qobject_cast<const InfoBar *>(part) != nullptr;
+        if (!inBar)
+            last = w;
+    }
+    return last;
+}
+
 void InfoBarArea::orderTabStops(InfoBar *bar)
 {
-    QList<QWidget *> order = tabStops(bar);
-    if (order.isEmpty())
+    QList<QWidget *> stops = tabStops(bar);
+    if (stops.isEmpty())
         return;
-    order << m_detailsButton << m_foldButton;
-    // Only where they stand elsewhere: a move in the chain is a walk along it.
-    for (qsizetype i = 1; i < order.size(); ++i) {
-        if (!followsInTabOrder(order.at(i - 1), order.at(i)))
-            QWidget::setTabOrder(order.at(i - 1), order.at(i));
-    }
+    // The bar's close button after what it closes.
+    if (stops.removeAll(bar->closeButton) > 0)
+        stops << bar->closeButton;
+    QList<QWidget *> order;
+    // What the page made after the bar came would stand after it.
+    if (QWidget *content = lastContentStop())
+        order << content;
+    chainInOrder(order + stops + QList<QWidget *>{m_detailsButton, m_foldButton});
 }
 
 QString InfoBarArea::kinds(const QList<InfoBar *> &bars)
@@ -1023,6 +1054,15 @@ QString InfoBarArea::foldText() const
 
 bool InfoBarArea::eventFilter(QObject *watched, QEvent *e)
 {
+    if (e->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
+        // Ordered again as Tab is about to walk the chain, for what the page made since.
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        InfoBar *shown = shownBar();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && shown && m_host->isVisible()
+            && static_cast<QWidget *>(watched)->window() == m_host->window())
+            orderTabStops(shown);
+        return false;
+    }
     if (watched == m_host) {
         if (e->type() == QEvent::Resize)
             place();
@@ -1086,6 +1126,67 @@ constexpr double kNarrowestContentBudget = 20.0;
 constexpr double kWidestContentBudget = 120.0;
 // The same for the title, once the content is as narrow as it goes.
 constexpr double kNarrowestTitleBudget = 10.0;
+
+// The kind of the character that ends at `end` in `text`, and of the one that starts at `at`.
+CharType typeBefore(const QString &text, qsizetype end)
+{
+    char32_t ch = text.at(end - 1).unicode();
+    if (text.at(end - 1).isLowSurrogate() && end > 1 && text.at(end - 2).isHighSurrogate())
+        ch = QChar::surrogateToUcs4(text.at(end - 2), text.at(end - 1));
+    return TextWrap::get_char_type(ch);
+}
+
+CharType typeAt(const QString &text, qsizetype at)
+{
+    char32_t ch = text.at(at).unicode();
+    if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+        ch = QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
+    return TextWrap::get_char_type(ch);
+}
+
+// Where in `text` its `count`th character that is not a blank ends (the
+// wrap only changes blanks, so a wrapped line's characters are found so).
+qsizetype endOfNonBlank(const QString &text, qsizetype count)
+{
+    qsizetype i = 0;
+    for (; i < text.size() && count > 0; ++i) {
+        if (typeAt(text, i) != CharType::SPACE)
+            --count;
+    }
+    return i;
+}
+
+qsizetype nonBlanks(const QString &text)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        n += typeAt(text, i) != CharType::SPACE;
+    return n;
+}
+
+// Whether `text` may be cut at `at` before an ellipsis: after a word (a
+// blank follows), after a path's separator, or beside a wide character,
+// between two of which CJK text breaks; never inside a word or a name.
+bool breaksAt(const QString &text, qsizetype at)
+{
+    if (at <= 0)
+        return false;
+    if (at >= text.size())
+        return true;
+    const QChar before = text.at(at - 1);
+    return typeAt(text, at) == CharType::SPACE || before == QLatin1Char('/') || before == QLatin1Char('\\')
+        || typeBefore(text, at) == CharType::ASIAN || typeAt(text, at) == CharType::ASIAN;
+}
+
+// The start of a line as it stands before an ellipsis: without the blanks
+// and the pause or stop that closed its last word ("status 1:" is "status 1…").
+QString beforeEllipsis(QString start)
+{
+    static const QString closing = QStringLiteral(",;:.\u3001\u3002\uff0c\uff1a\uff1b");
+    while (!start.isEmpty() && (closing.contains(start.back()) || start.back().isSpace()))
+        start.chop(1);
+    return start;
+}
 
 // Refuses an unregistered position before the frame exists, so that a failed
 // construction leaves nothing behind in the parent.
@@ -1282,17 +1383,34 @@ void InfoBar::fitTexts()
     if (!m_contentCut)
         return;
     lines = lines.mid(0, m_contentLines);
-    // The ellipsis in place of the line's last characters, as many as keep
-    // the bar as wide as it was.
+    // The ellipsis after as much of the last line as keeps the bar as wide
+    // as it was, cut where the content breaks: after a whole word, a path's
+    // separator or a wide character. A line of one run that never breaks
+    // loses its last characters.
     const int before = width();
-    QString last = lines.last();
-    do {
-        if (last.size() > 1)
-            last.chop(1);
-        lines.last() = last.trimmed() + QChar(0x2026);
+    const QString last = lines.last();
+    const auto shows = [&](const QString &start) {
+        lines.last() = start + QChar(0x2026);
         contentLabel->setText(lines.join(QLatin1Char('\n')));
         fit();
-    } while (width() > before && last.size() > 1);
+        return width() <= before;
+    };
+    qsizetype shownBefore = 0;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        shownBefore += nonBlanks(lines.at(i));
+    for (qsizetype end = last.size(); end > 0; --end) {
+        if (last.at(end - 1).isHighSurrogate() || typeBefore(last, end) == CharType::SPACE)
+            continue;
+        const qsizetype at = endOfNonBlank(content, shownBefore + nonBlanks(last.left(end)));
+        const QString start = beforeEllipsis(last.left(end));
+        if (breaksAt(content, at) && !start.isEmpty() && shows(start))
+            return;
+    }
+    QString start = last;
+    do {
+        if (start.size() > 1)
+            start.chop(1);
+    } while (!shows(start.trimmed()) && start.size() > 1);
 }
 
 void InfoBar::setStacked(bool stacked)
@@ -1354,6 +1472,10 @@ void InfoBar::addWidget(QWidget *widget, int stretch)
     // show the widget only in a later turn, and count it only then.
     if (isVisible() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
         widget->show();
+    // Tab reads the bar as it is read: its buttons, then the close button.
+    QList<QWidget *> stops = tabStops(this);
+    if (stops.removeAll(closeButton) > 0 && !stops.isEmpty())
+        chainInOrder({stops.last(), closeButton});
     refit();
 }
 

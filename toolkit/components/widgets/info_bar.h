@@ -368,8 +368,11 @@ private:
     QString foldText() const;
     // "1 failure, 2 notices"
     static QString kinds(const QList<InfoBar *> &bars);
-    // The band's buttons follow the bar's own controls when Tab goes round.
+    // The bar's controls, its close button last, follow the host's content
+    // when Tab goes round, and the band's buttons follow them.
     void orderTabStops(InfoBar *bar);
+    // The host's last control in the chain that is neither a bar's nor the band's.
+    QWidget *lastContentStop() const;
 
     QWidget *m_host;
     QList<QPointer<InfoBar>> m_bars;

@@ -111,9 +111,13 @@ void StateToolTip::setQss()
 
 void StateToolTip::initLayout()
 {
-    setFixedSize(std::max(titleLabel->width(), contentLabel->width()) + EXTRA_WIDTH, TOAST_HEIGHT);
+    // The places fit Latin lines: taller glyphs (Han) push the content
+    // down, and the toast grows by as much, the room below kept.
+    const int contentTop = std::max(CONTENT_POS.y(), TITLE_POS.y() + titleLabel->height() + TITLE_GAP);
+    const int height = std::max(TOAST_HEIGHT, contentTop + contentLabel->height() + BOTTOM_ROOM);
+    setFixedSize(std::max(titleLabel->width(), contentLabel->width()) + EXTRA_WIDTH, height);
     titleLabel->move(TITLE_POS);
-    contentLabel->move(CONTENT_POS);
+    contentLabel->move(CONTENT_POS.x(), contentTop);
     closeButton->move(width() - CLOSE_RIGHT, CLOSE_TOP);
 }
 

@@ -46,6 +46,9 @@ public:
     static constexpr int CONTENT_MIN_WIDTH = 200;
     static constexpr QPoint TITLE_POS{32, 9};
     static constexpr QPoint CONTENT_POS{12, 27};
+    // At least this between the title's line and the content's, and below the content's.
+    static constexpr int TITLE_GAP = 1;
+    static constexpr int BOTTOM_ROOM = 8;
     static constexpr int CLOSE_RIGHT = 24;
     static constexpr int CLOSE_TOP = 19;
     static constexpr QPoint GLYPH_CENTRE{19, 18};
@@ -58,7 +61,8 @@ public:
 
     StateToolTip(const QString &title, const QString &content, QWidget *parent = nullptr);
 
-    // Neither resizes the toast: its size is fixed at construction.
+    // Neither resizes the toast: its size is fixed at construction, taller
+    // than TOAST_HEIGHT only for glyphs taller than Latin ones.
     void setTitle(const QString &title);
     void setContent(const QString &content);
     // Done shows the check mark and fades the toast out FADE_DELAY later.
