@@ -23,6 +23,7 @@
 #include "toolkit/components/widgets/tool_tip.h"
 #include "toolkit/x11_shot.h"
 #include "support/http_test_server.h"
+#include "support/standin_scenario.h"
 #include "support/stream_fixtures.h"
 
 #include <QApplication>
@@ -510,7 +511,7 @@ void tst_X11TaskPage::restartUnderAnotherName()
     testsupport::HttpTestServer server(streams);
     QVERIFY(server.start());
     cfg().set(cfg().z3i8zePath, QStringLiteral(CADMORA_STANDIN_DOWNLOADER));
-    const taskpage::Scenario standin("hold");
+    const testsupport::Scenario standin("hold");
     const auto end = qScopeGuard([] { m3u8Service()->clearTasks(); });
 
     PageWindow shown;

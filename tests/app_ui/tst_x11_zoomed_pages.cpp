@@ -1501,7 +1501,8 @@ void ZoomedPages::toldWhole()
     } else {
         auto *restarts = m_window->taskInterface->findChild<RestartQueue *>();
         QVERIFY(restarts);
-        emit restarts->restarted(true, QString(), QStringLiteral("Evening news, second night_2027-01-02_14-30-35"));
+        emit restarts->restarted(true, QString(), QStringLiteral("Evening news, second night_2027-01-02_14-30-35"),
+                                 DownloadNamePlanner::NameTaken::File);
         title = QCoreApplication::translate("TaskInterface", "Task created");
     }
     lumetta::InfoBarArea *area = shown->infoBarArea();
