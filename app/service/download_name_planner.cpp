@@ -5,12 +5,64 @@
 #include "app/service/task_file_remover.h"
 #include "app/service/task_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 
 namespace cadmora {
+
+namespace {
+
+using NameTaken = DownloadNamePlanner::NameTaken;
+
+// What took the name of one download, "%1" the name it is saved under.
+QString oneRenamedText(NameTaken takenBy)
+{
+    switch (takenBy) {
+    case NameTaken::EarlierRunFolder:
+        return QCoreApplication::translate("DownloadNamePlanner", "The folder of its earlier run is still in the save "
+                                                                  "folder: the video is saved as \"%1\"");
+    case NameTaken::Folder:
+        return QCoreApplication::translate("DownloadNamePlanner", "A folder of this name is already in the save "
+                                                                  "folder: the video is saved as \"%1\"");
+    case NameTaken::InUse:
+        return QCoreApplication::translate("DownloadNamePlanner", "Another download uses this name: the video is "
+                                                                  "saved as \"%1\"");
+    case NameTaken::File:
+        break;
+    }
+    return QCoreApplication::translate("DownloadNamePlanner", "A file of this name is already in the save folder: "
+                                                              "the video is saved as \"%1\"");
+}
+
+// What took the names of `count` downloads, "%1" the names they are saved
+// under.
+QString manyRenamedText(NameTaken takenBy, int count)
+{
+    switch (takenBy) {
+    case NameTaken::EarlierRunFolder:
+        return QCoreApplication::translate("DownloadNamePlanner", "The folders of their earlier runs are still in the "
+                                                                  "save folder: %n of the videos are saved as %1",
+                                           nullptr, count);
+    case NameTaken::Folder:
+        return QCoreApplication::translate("DownloadNamePlanner", "Folders of these names are already in the save "
+                                                                  "folder: %n of the videos are saved as %1",
+                                           nullptr, count);
+    case NameTaken::InUse:
+        return QCoreApplication::translate("DownloadNamePlanner", "Other downloads use these names: %n of the videos "
+                                                                  "are saved as %1",
+                                           nullptr, count);
+    case NameTaken::File:
+        break;
+    }
+    return QCoreApplication::translate("DownloadNamePlanner", "Files of these names are already in the save folder: "
+                                                              "%n of the videos are saved as %1",
+                                       nullptr, count);
+}
+
+} // namespace
 
 DownloadNamePlanner::DownloadNamePlanner(InUse inUse, TaskFileRemover *remover)
     : m_inUse(std::move(inUse))
@@ -19,6 +71,18 @@ DownloadNamePlanner::DownloadNamePlanner(InUse inUse, TaskFileRemover *remover)
 }
 
 DownloadNamePlanner::~DownloadNamePlanner() = default;
+
+QString DownloadNamePlanner::renamedText(NameTaken takenBy, const QStringList &savedAs)
+{
+    if (savedAs.size() == 1)
+        return oneRenamedText(takenBy).arg(savedAs.first());
+    QStringList quoted;
+    for (const QString &name : savedAs.mid(0, kNamesTold))
+        quoted << QLatin1Char('"') + name + QLatin1Char('"');
+    if (savedAs.size() > kNamesTold)
+        quoted << QStringLiteral("\u2026");
+    return manyRenamedText(takenBy, int(savedAs.size())).arg(quoted.join(QStringLiteral(", ")));
+}
 
 std::optional<DownloadNamePlanner::Plan> DownloadNamePlanner::plan(const Task &task, const Task *rerunOf,
                                                                    const QString &timeStamp)

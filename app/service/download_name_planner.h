@@ -78,6 +78,14 @@ public:
 
     // Longest wait of a download for the removal of files of its name.
     static constexpr int kRemovalWaitMs = 10000;
+    // Of a long list of names, a bar names so many.
+    static constexpr int kNamesTold = 3;
+
+    // What a bar says took the names asked for by downloads that started
+    // under `savedAs` instead (one name or more), all for `takenBy`: the
+    // words of one such name, or of several with the first kNamesTold of
+    // them.
+    static QString renamedText(NameTaken takenBy, const QStringList &savedAs);
 
     // `remover`: what removes the files of deleted tasks; it outlives this.
     DownloadNamePlanner(InUse inUse, TaskFileRemover *remover);

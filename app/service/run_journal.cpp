@@ -33,9 +33,6 @@ const QString kRunKey = QStringLiteral("run");
 const QString kForgetKey = QStringLiteral("forget");
 const QString kJournalKey = QStringLiteral("journal");
 const QString kAsideEnding = QStringLiteral(".unreadable-");
-// Written only where the kind is untold: a line of an earlier version, or
-// one that lacks it, tells a told kind.
-const QString kLiveKnownKey = QStringLiteral("liveKnown");
 // The first line of every file. An empty one holds no run either: the
 // version before this one cut its file to nothing once nothing was left.
 const QByteArray kHeader = QByteArrayLiteral("{\"journal\":1}\n");
@@ -63,16 +60,14 @@ QJsonObject recordObject(const Task &task)
         else
             fields.insert(name, QJsonValue::fromVariant(value));
     }
-    // Not stored, yet what the next start makes of the run: it may have
-    // recorded.
-    if (!task.liveKnown)
-        fields.insert(kLiveKnownKey, false);
     return fields;
 }
 
 TaskPtr recordTask(const QJsonObject &fields)
 {
     auto task = std::make_shared<Task>();
+    // A field that a line of an earlier version lacks keeps its default: a
+    // line without "liveKnown" tells a told kind.
     for (const QString &name : task->fieldNames()) {
         if (!fields.contains(name) || name == QLatin1String("pid"))
             continue;
@@ -82,7 +77,6 @@ TaskPtr recordTask(const QJsonObject &fields)
         else
             task->setValue(name, value.isNull() ? QVariant() : value.toVariant());
     }
-    task->liveKnown = fields.value(kLiveKnownKey).toBool(true);
     // A record without its identity tells of no task.
     return task->id.isEmpty() || task->fileName.isNull() ? nullptr : task;
 }

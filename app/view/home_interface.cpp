@@ -34,17 +34,6 @@ namespace {
 const QString kBatchRefusedKey = QStringLiteral("batch-refused");
 // One notice while any press still starts its tasks.
 const QString kStartingKey = QStringLiteral("download-starting");
-// Of a long list, the bar names so many.
-constexpr int kListedNames = 3;
-
-// "4, 9, 12", the first `listed` of them, and "…" for the rest.
-QString listed(const QStringList &items, int listed, const QString &separator = QStringLiteral(", "))
-{
-    QString text = QStringList(items.mid(0, listed)).join(separator);
-    if (items.size() > listed)
-        text += separator + QStringLiteral("\u2026");
-    return text;
-}
 
 // The refusal of a batch file that gives no task, with why the file as a
 // whole gave nothing (which line is at fault).
@@ -63,28 +52,40 @@ QString saveNameOf(const QStringList &options)
     return m3u8Service()->cmdParser()->saveNameOf(options);
 }
 
-// What the bar says of names the video is saved under other than the one
-// asked for: one typed that had to be changed, names of a batch or a typed
-// one that the clash rule changed at the start.
-QString namesTold(const QString &changedName, const QStringList &clashNames, bool batch)
+// A name the clash rule chose at the start in place of the one asked for,
+// and what took that one.
+struct Renamed
 {
-    if (clashNames.isEmpty())
+    QString savedAs;
+    DownloadNamePlanner::NameTaken takenBy;
+};
+
+// What the bar says of names the videos are saved under other than the ones
+// asked for: one typed that had to be changed, or those the clash rule
+// chose at the start, a line for each thing that took names, in the order
+// met.
+QString namesTold(const QString &changedName, const QList<Renamed> &renamed)
+{
+    if (renamed.isEmpty())
         return changedName.isEmpty()
             ? QString()
             : QCoreApplication::translate("HomeInterface", "The file name was changed for saving to \"%1\"")
                   .arg(changedName);
-    if (!batch)
-        return QCoreApplication::translate("HomeInterface",
-                                           "A file of this name is already in the save folder: the video is saved as "
-                                           "\"%1\"")
-            .arg(clashNames.first());
-    QStringList quoted;
-    for (const QString &name : clashNames)
-        quoted << QLatin1Char('"') + name + QLatin1Char('"');
-    return QCoreApplication::translate("HomeInterface",
-                                       "Names already in the save folder: %n of the videos are saved as %1", nullptr,
-                                       int(clashNames.size()))
-        .arg(listed(quoted, kListedNames));
+    QList<DownloadNamePlanner::NameTaken> takers;
+    for (const Renamed &each : renamed) {
+        if (!takers.contains(each.takenBy))
+            takers << each.takenBy;
+    }
+    QStringList lines;
+    for (const DownloadNamePlanner::NameTaken taker : std::as_const(takers)) {
+        QStringList names;
+        for (const Renamed &each : renamed) {
+            if (each.takenBy == taker)
+                names << each.savedAs;
+        }
+        lines << DownloadNamePlanner::renamedText(taker, names);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -209,26 +210,26 @@ void HomeInterface::_onDownloadButtonClicked()
                       .setParent(this)
                       .setKey(kStartingKey));
     bool success = true;
-    // The names the clash rule chose at the start in place of those asked for.
-    QStringList clashNames;
+    QList<Renamed> renamed;
     for (const QStringList &task : tasks) {
         QStringList options = task;
         options << proxySettingCard->parseOptions() << advanceSettingCard->parseOptions()
                 << liveSettingCard->parseOptions() << muxSettingCard->parseOptions() << decryptionCard->parseOptions();
-        const bool started = m3u8Service()->download(options, parser);
+        DownloadNamePlanner::NameTaken takenBy = DownloadNamePlanner::NameTaken::File;
+        const bool started = m3u8Service()->download(options, parser, nullptr, nullptr, &takenBy);
         if (!guard)
             return;
         if (started) {
             const QString saved = saveNameOf(options);
             if (saved != saveNameOf(task))
-                clashNames << saved;
+                renamed.append({saved, takenBy});
         }
         success = started && success;
     }
     m_starting.removeOne(tasks);
     if (m_starting.isEmpty())
         InfoBar::closeKeyed(this, kStartingKey);
-    const QString names = namesTold(changedName, clashNames, batch);
+    const QString names = namesTold(changedName, renamed);
 
     auto button = std::make_unique<PushButton>(QCoreApplication::translate("HomeInterface", "Check"));
     InfoBar *bar = nullptr;

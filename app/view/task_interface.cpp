@@ -28,30 +28,6 @@ using lumetta::SorvelIcon;
 
 namespace cadmora {
 
-namespace {
-
-// What a Restart's bar says took its name, "%1" the name it saves under.
-QString renamedText(DownloadNamePlanner::NameTaken takenBy)
-{
-    switch (takenBy) {
-    case DownloadNamePlanner::NameTaken::EarlierRunFolder:
-        return QCoreApplication::translate("TaskInterface", "The folder of its earlier run is still in the save "
-                                                            "folder: the video is saved as \"%1\"");
-    case DownloadNamePlanner::NameTaken::Folder:
-        return QCoreApplication::translate("TaskInterface", "A folder of this name is already in the save folder: "
-                                                            "the video is saved as \"%1\"");
-    case DownloadNamePlanner::NameTaken::InUse:
-        return QCoreApplication::translate("TaskInterface", "Another download uses this name: the video is saved "
-                                                            "as \"%1\"");
-    case DownloadNamePlanner::NameTaken::File:
-        break;
-    }
-    return QCoreApplication::translate("TaskInterface", "A file of this name is already in the save folder: the "
-                                                        "video is saved as \"%1\"");
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- TaskStackedWidget
 
 TaskStackedWidget::TaskStackedWidget(QWidget *parent)
@@ -467,7 +443,7 @@ void TaskInterface::_tellRestart(bool success, const QString &refusal, const QSt
     QString content = QCoreApplication::translate("TaskInterface", "Please check the download task");
     // The video will not be found under the task's name.
     if (success && !renamedTo.isEmpty())
-        content += QLatin1Char('\n') + renamedText(takenBy).arg(renamedTo);
+        content += QLatin1Char('\n') + DownloadNamePlanner::renamedText(takenBy, {renamedTo});
     if (!success) {
         content = refusal.isEmpty() ? QCoreApplication::translate("TaskInterface", "Please check the error log")
                                     : refusal;

@@ -312,6 +312,8 @@ private slots:
     void readThatWaitsIsTold();
     void listReadThatFailsSaysWhy_data();
     void listReadThatFailsSaysWhy();
+    void failuresAreInTheLog_data();
+    void failuresAreInTheLog();
 
 private:
     // A thread as the program makes it: answers relayed, quits kept in `path`.
@@ -1162,9 +1164,16 @@ void tst_Database::keptFileDamagedMeanwhileSaysWhy()
     QCOMPARE(KeptWritesFile(keptPath).load(static_cast<QList<SqlRequest> *>(nullptr), &why),
              KeptWritesFile::Load::Unreadable);
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("could not be read")));
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("second", 1))}});
     QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, 30000);
     QCOMPARE(told, (QStringList{why, aside}));
+    // In the log too.
+    QCOMPARE(cache.entries(QStringLiteral("ERROR"))
+                 .filter(QStringLiteral("The kept writes in %1 could not be read (%2): the file was moved to %3")
+                             .arg(keptPath, why, aside))
+                 .size(),
+             1);
     QCOMPARE(testsupport::readText(aside).toUtf8(), damaged);
     QTRY_COMPARE(keptWrites(keptPath), (QStringList{"add first", "add second"}));
 }
@@ -1189,8 +1198,15 @@ void tst_Database::keptTaskRefusedAgainIsTold()
     m_thread = std::make_unique<DatabaseThread>(db);
     QSignalSpy told(m_thread.get(), &DatabaseThread::keptTaskRefused);
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("A write kept at the last quit was refused again")));
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     m_thread->keepWritesIn(keptPath);
     QTRY_COMPARE(told.count(), 1);
+    // In the log too, with what it was.
+    QCOMPARE(cache.entries(QStringLiteral("ERROR"))
+                 .filter(QStringLiteral("A write kept at the last quit was refused again, and is kept on in ") + keptPath)
+                 .filter(refused->fileName)
+                 .size(),
+             1);
     QCOMPARE(told.at(0).at(0).value<TaskPtr>()->id, refused->id);
     QVERIFY(told.at(0).at(1).toString().contains(QStringLiteral("database or disk is full")));
     QTRY_COMPARE(storedNames(), QStringList{"stored now"});
@@ -1385,11 +1401,17 @@ void tst_Database::keptFileTroubleIsTold()
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
     QTest::ignoreMessage(QtCriticalMsg, qPrintable("The waiting writes could not be kept in " + keptPath + ": " + why));
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("finished", 1))}});
     QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 30000);
     QCOMPARE(told.first().at(0).toString(), keptPath);
     QCOMPARE(told.first().at(1).toString(), why);
     QVERIFY(!QFileInfo::exists(keptPath));
+    // In the log too, where a kill leaves it to be read.
+    QCOMPARE(cache.entries(QStringLiteral("ERROR"))
+                 .filter(QStringLiteral("The waiting writes could not be kept in ") + keptPath + ": " + why)
+                 .size(),
+             1);
 
     mend();
     QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, 30000);
@@ -2196,6 +2218,90 @@ void tst_Database::listReadThatFailsSaysWhy()
     QCOMPARE(why, QString());
     const QString stored = QString(200, QLatin1Char('x')) + QLatin1Char('0');
     QCOMPARE(names, ahead ? (QStringList{"waits", stored}) : QStringList{stored});
+}
+
+void tst_Database::failuresAreInTheLog_data()
+{
+    QTest::addColumn<QString>("failure");
+    // The entry, as a pattern: on the console as a critical message, in the
+    // "cache" log as an error.
+    QTest::addColumn<QString>("entry");
+    const auto exactly = [](const QString &text) { return QStringLiteral("^") + QRegularExpression::escape(text) + '$'; };
+    QTest::newRow("a service that is not there")
+        << "no service" << exactly(QStringLiteral("Database request refused: no service `userService`"));
+    QTest::newRow("an operation that is not there")
+        << "no operation"
+        << exactly(QStringLiteral("Database request refused: service `taskService` has no operation `dropTable`"));
+    QTest::newRow("an operation that fails")
+        << "fails" << exactly(QStringLiteral("Database operation `taskService.listBy` failed: At least one condition "
+                                             "must be passed in"));
+    QTest::newRow("a read ahead of the writes that fails")
+        << "read fails"
+        << exactly(QStringLiteral("Database operation `taskService.listSummaries` failed: listSummaries() got an "
+                                  "unexpected parameter `extra`"));
+    QTest::newRow("a connection that cannot be opened")
+        << "no connection" << QStringLiteral("^The database thread could not open its connection: .+");
+    QTest::newRow("a kept file unreadable at the start")
+        << "kept file" << QStringLiteral("^The writes kept at the last quit in %1 cannot be read \\(.+\\): the file "
+                                         "was moved to %2$")
+                              .arg(QRegularExpression::escape(keptFilePath()),
+                                   QRegularExpression::escape(keptFilePath() + QStringLiteral(".unreadable")));
+}
+
+// What the database could not do is written to the program's log as well as
+// to the console: it is looked for there once the program has gone.
+void tst_Database::failuresAreInTheLog()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, entry);
+    const QRegularExpression pattern(entry);
+    QVERIFY(pattern.isValid());
+    const QString aside = keptFilePath() + QStringLiteral(".unreadable");
+    const QString folder = QDir(m_workDir->path()).filePath(QStringLiteral("a folder.db"));
+    const auto removeFiles = qScopeGuard([&] {
+        QFile::remove(keptFilePath());
+        QFile::remove(aside);
+        QDir().rmdir(folder);
+    });
+    QTest::ignoreMessage(QtCriticalMsg, pattern);
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    std::unique_ptr<DatabaseThread> other;
+    StoreReader reader;
+    if (failure == "no service") {
+        sqlRequest("userService", "count");
+    } else if (failure == "no operation") {
+        sqlRequest("taskService", "dropTable");
+    } else if (failure == "fails") {
+        sqlRequest("taskService", "listBy");
+    } else if (failure == "read fails") {
+        const auto settings = std::make_shared<const DatabaseConnectionSettings>(
+            QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+        reader.read(StoreReader::Read{SqlRequest("taskService", "listSummaries", {},
+                                                 {{"status", TaskStatus::SUCCESS}, {"limit", 10},
+                                                  {"after", QVariant()}, {"extra", 1}}),
+                                      WritesAhead(), settings});
+    } else if (failure == "no connection") {
+        QVERIFY(QDir().mkpath(folder));
+        const QString name = QStringLiteral("a folder");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(folder);
+        }
+        other = otherCopy(QSqlDatabase::database(name, false), QString());
+        // Each request tries it anew: one entry for them all.
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(readThrough(*other));
+        other.reset();
+        QSqlDatabase::removeDatabase(name);
+    } else {
+        const QByteArray damaged = R"({"kind": "cadmora-pending-writes", "version": 2, "wri)";
+        QVERIFY(testsupport::writeFile(keptFilePath(), damaged));
+        other = otherCopy(QSqlDatabase::database(DBInitializer::CONNECTION_NAME), keptFilePath());
+        QVERIFY(readThrough(*other));
+        QVERIFY(QFileInfo::exists(aside));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!cache.entries(QStringLiteral("ERROR")).filter(pattern).isEmpty(), 10000);
+    QCOMPARE(cache.entries(QStringLiteral("ERROR")).filter(pattern).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_Database)

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
+#include <QTranslator>
 
 using namespace cadmora;
 
@@ -40,6 +41,7 @@ enum class Rerun {
 } // namespace
 
 Q_DECLARE_METATYPE(Rerun)
+Q_DECLARE_METATYPE(cadmora::DownloadNamePlanner::NameTaken)
 
 // The name a start is given, from what lies in its save folder and what the
 // program's other downloads work on; no downloader runs here.
@@ -51,6 +53,8 @@ private slots:
     void plan();
     void removalUnderWayIsWaitedFor();
     void nameTooLongForTheDisk();
+    void renamedText_data();
+    void renamedText();
 
 private:
     testsupport::ScopedWorkDir m_work;
@@ -261,6 +265,50 @@ void tst_DownloadNamePlanner::nameTooLongForTheDisk()
     QCOMPARE(plan->limit.nameMax(), SaveNameLimit::kCommonNameMax);
     QVERIFY(!plan->fits());
     QCOMPARE(plan->fileName, task.fileName);
+}
+
+void tst_DownloadNamePlanner::renamedText_data()
+{
+    using NameTaken = DownloadNamePlanner::NameTaken;
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<NameTaken>("takenBy");
+    QTest::addColumn<QStringList>("savedAs");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("one, a folder") << "" << NameTaken::Folder << QStringList{"trip_1"}
+                                   << "A folder of this name is already in the save folder: the video is saved as "
+                                      "\"trip_1\"";
+    // The first three by name, the rest left to the task page.
+    QTest::newRow("four, files")
+        << "" << NameTaken::File << QStringList{"a_1", "b_1", "c_1", "d_1"}
+        << QString::fromUtf8("Files of these names are already in the save folder: 4 of the videos are saved as "
+                             "\"a_1\", \"b_1\", \"c_1\", …");
+    // Its words are in every catalogue, under the planner's name.
+    QTest::newRow("one, another download, simplified Chinese")
+        << "zh_CN" << NameTaken::InUse << QStringList{"trip_1"}
+        << QString::fromUtf8("另一个下载正在使用此名称：视频保存为\"trip_1\"");
+    QTest::newRow("two, the folders of their earlier runs, simplified Chinese")
+        << "zh_CN" << NameTaken::EarlierRunFolder << QStringList{"a_1", "b_1"}
+        << QString::fromUtf8("保存目录中仍留有它们上次运行的文件夹：其中 2 个视频保存为 \"a_1\", \"b_1\"");
+    QTest::newRow("two, folders, traditional Chinese")
+        << "zh_HK" << NameTaken::Folder << QStringList{"a_1", "b_1"}
+        << QString::fromUtf8("保存目錄中已有同名資料夾：其中 2 個影片儲存為 \"a_1\", \"b_1\"");
+    QTest::newRow("one, a file, traditional Chinese")
+        << "zh_HK" << NameTaken::File << QStringList{"trip_1"}
+        << QString::fromUtf8("保存目錄中已有同名檔案：影片儲存為\"trip_1\"");
+}
+
+// What a bar says took the names: one place for the words of every page.
+void tst_DownloadNamePlanner::renamedText()
+{
+    QFETCH(QString, locale);
+    QFETCH(DownloadNamePlanner::NameTaken, takenBy);
+    QFETCH(QStringList, savedAs);
+    QFETCH(QString, told);
+    QTranslator translator;
+    QVERIFY(testsupport::installAppCatalogue(translator, locale));
+    const QString text = DownloadNamePlanner::renamedText(takenBy, savedAs);
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(text, told);
 }
 
 QTEST_GUILESS_MAIN(tst_DownloadNamePlanner)

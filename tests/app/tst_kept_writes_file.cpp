@@ -439,7 +439,8 @@ void tst_KeptWritesFile::carriedDataGoesWithItsWrite_data()
 }
 
 // What a write carries for whoever stores it later comes back with it, its
-// records whole with their marks; an entry without it stays readable.
+// records whole with their marks and an untold kind; an entry without it
+// stays readable.
 void tst_KeptWritesFile::carriedDataGoesWithItsWrite()
 {
     QFETCH(QByteArray, file);
@@ -447,6 +448,7 @@ void tst_KeptWritesFile::carriedDataGoesWithItsWrite()
     const TaskPtr task = fullTask("carried");
     task->videoMark = QStringLiteral("1234:5:1700000000.42");
     task->tmpFolderMark = QStringLiteral("99:-:1700000000.7");
+    task->liveKnown = false;
     SqlRequest removal = write("removeById", {{"id", QStringLiteral("gone")}});
     if (carries)
         removal.carried = {{"parts", 3}, {"tasks", QVariant::fromValue(QList<TaskPtr>{task})}};
@@ -470,6 +472,7 @@ void tst_KeptWritesFile::carriedDataGoesWithItsWrite()
     QCOMPARE(*tasks.first(), *task);
     QCOMPARE(tasks.first()->videoMark, task->videoMark);
     QCOMPARE(tasks.first()->tmpFolderMark, task->tmpFolderMark);
+    QVERIFY(!tasks.first()->liveKnown);
 }
 
 void tst_KeptWritesFile::changesOutliveAPowerCut_data()

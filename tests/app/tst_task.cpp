@@ -216,6 +216,10 @@ void tst_Task::equalityAndCopy()
     copy->tmpFolderMark = task.tmpFolderMark;
     copy->videoMark = QStringLiteral("56:78:-");
     QVERIFY(*copy != task);
+    copy->videoMark = task.videoMark;
+    copy->liveKnown = false;
+    QVERIFY(*copy != task);
+    copy->liveKnown = true;
     // When the run began, and what began beside it, are no part of the record.
     copy->videoMark = task.videoMark;
     copy->runStart = 1;
@@ -251,6 +255,12 @@ void tst_Task::accessByName()
     QVERIFY(!task[QStringLiteral("videoMark")].isValid());
     task.setValue(QStringLiteral("videoMark"), QStringLiteral("56:78:-"));
     QCOMPARE(task.videoMark, QStringLiteral("56:78:-"));
+    QVERIFY(task.fieldNames().contains(QStringLiteral("liveKnown")));
+    task.setValue(QStringLiteral("liveKnown"), false);
+    QCOMPARE(task[QStringLiteral("liveKnown")], QVariant(false));
+    // No value, as a record of an earlier version has, is a told kind.
+    task.setValue(QStringLiteral("liveKnown"), QVariant());
+    QVERIFY(task.liveKnown);
 }
 
 void tst_Task::factory_data()

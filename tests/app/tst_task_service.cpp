@@ -83,6 +83,19 @@ const QString EARLIER_FOLDER_CREATE =
     QStringLiteral("CREATE TABLE IF NOT EXISTS tbl_task_folder(id CHAR(32) PRIMARY KEY, ownsTmpFolder INTEGER)");
 const QString EARLIER_FOLDER_STORE = QStringLiteral(
     "INSERT OR REPLACE INTO tbl_task_folder (id, ownsTmpFolder) SELECT id, 1 FROM tbl_task WHERE id = ?");
+// The folder table as the version before this one made it, with the video's
+// mark, and how that version stores, reads and releases an entry.
+const QString PREVIOUS_FOLDER_CREATE = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS tbl_task_folder(id CHAR(32) PRIMARY KEY, ownsTmpFolder INTEGER, tmpFolderMark TEXT, "
+    "videoMark TEXT)");
+const QString PREVIOUS_FOLDER_STORE =
+    QStringLiteral("INSERT OR REPLACE INTO tbl_task_folder (id, ownsTmpFolder, tmpFolderMark, videoMark) "
+                   "SELECT id, ?, ?, ? FROM tbl_task WHERE id = ?");
+const QString PREVIOUS_FOLDER_READ =
+    QStringLiteral("SELECT id, ownsTmpFolder, tmpFolderMark, videoMark FROM tbl_task_folder WHERE id IN (?)");
+const QStringList PREVIOUS_FOLDER_RELEASE = {
+    QStringLiteral("UPDATE tbl_task_folder SET ownsTmpFolder = 0, tmpFolderMark = NULL WHERE id = ?"),
+    QStringLiteral("DELETE FROM tbl_task_folder WHERE id = ? AND videoMark IS NULL")};
 // Marks as folderMark gives them: inode, generation, birth time.
 const QString MARK = QStringLiteral("5727418:3458422204:1798800012.287446255");
 const QString OTHER_MARK = QStringLiteral("5727419:7750484:-");
@@ -98,6 +111,17 @@ bool storeAsEarlierVersion(const QSqlDatabase &db, const Task &task)
         return false;
     for (const QString &field : EARLIER_FIELDS)
         query.bindValue(QLatin1Char(':') + field, task.value(field));
+    return query.exec();
+}
+
+// Runs the statement on `db` with these values bound in order.
+bool runBound(const QSqlDatabase &db, const QString &statement, const QVariantList &values)
+{
+    QSqlQuery query(db);
+    if (!query.prepare(statement))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
     return query.exec();
 }
 
@@ -176,6 +200,9 @@ private slots:
     void storeWithoutItsFolderTable();
     void videoMarkIsStored_data();
     void videoMarkIsStored();
+    void untoldKindIsStored_data();
+    void untoldKindIsStored();
+    void folderTableOfThePreviousVersion();
 
 private:
     std::unique_ptr<testsupport::ScopedWorkDir> m_workDir;
@@ -1259,6 +1286,178 @@ void tst_TaskService::videoMarkIsStored()
     const auto listed = m_service->call("listByIds", {{"ids", QVariantList{task->id}}}).value<QList<TaskPtr>>();
     QCOMPARE(listed.size(), 1);
     QCOMPARE(*listed.first(), *task);
+}
+
+void tst_TaskService::untoldKindIsStored_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("owns");
+    QTest::addColumn<bool>("videoMarked");
+    QTest::addColumn<bool>("told");
+    // "no column": a folder table that could not be given the kind's column
+    // (another program held the lock at the start).
+    QTest::addColumn<QString>("store");
+    const int failed = TaskStatus::FAILED;
+    const int finished = TaskStatus::SUCCESS;
+    for (const char *write : {"add", "addBatch", "modifyById"}) {
+        QTest::addRow("%s, failed, owns its folder", write) << write << failed << true << false << false << "";
+        QTest::addRow("%s, failed, owns nothing", write) << write << failed << false << false << false << "";
+        QTest::addRow("%s, finished with its video", write) << write << finished << false << true << false << "";
+    }
+    QTest::newRow("add, finished with its video and folder") << "add" << finished << true << true << false << "";
+    // Its folder removed, or taken over: the kind stays untold.
+    QTest::newRow("modify, owns its folder no more") << "modify" << finished << false << true << false << "";
+    QTest::newRow("modify, owns nothing any more") << "modify" << failed << false << false << false << "";
+    // A told kind needs no entry.
+    QTest::newRow("add, told, owns nothing") << "add" << failed << false << false << true << "";
+    QTest::newRow("add, told, owns its folder") << "add" << failed << true << true << true << "";
+    // Kept neither: what it left stays when it goes, and no Restart takes
+    // it over.
+    QTest::newRow("add, owns its folder, no column for it") << "add" << failed << true << true << false << "no column";
+}
+
+// Whether a task's kind was told goes with its row, through every write,
+// and comes back with its full record once the store has been closed and
+// opened again, as at the next start; an entry only where it is untold. A
+// store that cannot keep it stores the task owning neither its folder nor
+// its video.
+void tst_TaskService::untoldKindIsStored()
+{
+    QFETCH(QString, write);
+    QFETCH(int, status);
+    QFETCH(bool, owns);
+    QFETCH(bool, videoMarked);
+    QFETCH(bool, told);
+    QFETCH(QString, store);
+    QSqlDatabase db = QSqlDatabase::database(CONNECTION);
+    if (store == "no column")
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("ALTER TABLE tbl_task_folder DROP COLUMN liveKnown")));
+    const TaskPtr task = makeTask("clip", status);
+    task->liveKnown = told;
+    task->ownsTmpFolder = owns || write == "modify";
+    task->tmpFolderMark = task->ownsTmpFolder ? MARK : QString();
+    task->videoMark = videoMarked ? VIDEO_MARK : QString();
+    const TaskPtr other = makeTask("film", status);
+    QVERIFY(m_service->add(other));
+    if (write == "add") {
+        QCOMPARE(m_service->call(write, {{"task", taskVariant(task)}}), QVariant(true));
+    } else if (write == "addBatch") {
+        QCOMPARE(m_service->call(write, {{"users", QVariant::fromValue(QList<TaskPtr>{task})}}), QVariant(true));
+    } else if (write == "modifyById") {
+        const TaskPtr earlier = std::static_pointer_cast<Task>(task->copy());
+        earlier->liveKnown = true;
+        QVERIFY(m_service->add(earlier));
+        QCOMPARE(m_service->call(write, {{"task", taskVariant(task)}}), QVariant(true));
+    } else {
+        QVERIFY(m_service->add(task));
+        QCOMPARE(m_service->call(write, {{"id", task->id}, {"field", "ownsTmpFolder"}, {"value", false}}),
+                 QVariant(true));
+        task->ownsTmpFolder = false;
+        task->tmpFolderMark.clear();
+    }
+    if (store == "no column") {
+        task->ownsTmpFolder = false;
+        task->tmpFolderMark.clear();
+        task->videoMark.clear();
+        task->liveKnown = true;
+    }
+
+    m_service.reset();
+    db.close();
+    QVERIFY(db.open());
+    m_service = std::make_unique<TaskService>(db);
+    QVERIFY(m_service->createTable());
+    const auto found = m_service->call("findBy", {{"id", task->id}}).value<TaskPtr>();
+    QVERIFY(found);
+    QCOMPARE(found->liveKnown, task->liveKnown);
+    QCOMPARE(*found, *task);
+    const auto listed =
+        m_service->call("listByIds", {{"ids", QVariantList{task->id, other->id}}}).value<QList<TaskPtr>>();
+    QCOMPARE(listed.size(), 2);
+    for (const TaskPtr &read : listed)
+        QCOMPARE(*read, read->id == task->id ? *task : *other);
+    QSqlQuery entries(db);
+    QVERIFY(entries.exec(QStringLiteral("SELECT count(*) FROM tbl_task_folder")) && entries.next());
+    QCOMPARE(entries.value(0).toInt(), task->ownsTmpFolder || !task->videoMark.isEmpty() || !task->liveKnown ? 1 : 0);
+}
+
+// The folder table of the version before this one gets the kind's column,
+// its entries read as they were, of a told kind; that version, sharing the
+// store, still stores, reads and releases its entries there.
+void tst_TaskService::folderTableOfThePreviousVersion()
+{
+    QTemporaryDir folder;
+    const QString name = QStringLiteral("previous-folder-table");
+    const auto removeConnection = qScopeGuard([&name] { QSqlDatabase::removeDatabase(name); });
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(folder.filePath(QStringLiteral("database.db")));
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(EARLIER_CREATE));
+        QVERIFY(QSqlQuery(db).exec(PREVIOUS_FOLDER_CREATE));
+        const TaskPtr owner = makeTask("owner", TaskStatus::FAILED);
+        owner->ownsTmpFolder = true;
+        owner->tmpFolderMark = MARK;
+        const TaskPtr finished = makeTask("finished", TaskStatus::SUCCESS);
+        finished->videoMark = VIDEO_MARK;
+        for (const TaskPtr &task : {owner, finished}) {
+            QVERIFY(storeAsEarlierVersion(db, *task));
+            QVERIFY(runBound(db, PREVIOUS_FOLDER_STORE,
+                             {task->ownsTmpFolder ? 1 : 0, task->ownsTmpFolder ? QVariant(MARK) : QVariant(),
+                              task->videoMark.isEmpty() ? QVariant() : QVariant(task->videoMark), task->id}));
+        }
+
+        TaskService service(db);
+        QVERIFY(service.createTable());
+        QCOMPARE(columnsOf(db, QStringLiteral("tbl_task_folder")),
+                 (QStringList{"id CHAR(32) PRIMARY KEY", "ownsTmpFolder INTEGER", "tmpFolderMark TEXT",
+                              "videoMark TEXT", "liveKnown INTEGER"}));
+        for (const TaskPtr &task : {owner, finished}) {
+            const auto read = std::dynamic_pointer_cast<Task>(service.findBy({{"id", task->id}}));
+            QVERIFY(read);
+            QVERIFY(read->liveKnown);
+            QCOMPARE(*read, *task);
+        }
+
+        // This version keeps an untold kind there.
+        const TaskPtr untold = makeTask("untold", TaskStatus::FAILED);
+        untold->liveKnown = false;
+        untold->ownsTmpFolder = true;
+        untold->tmpFolderMark = MARK;
+        QVERIFY(service.add(untold));
+        auto read = std::dynamic_pointer_cast<Task>(service.findBy({{"id", untold->id}}));
+        QVERIFY(read);
+        QCOMPARE(*read, *untold);
+
+        // The version before goes on as it did: it stores a task of its
+        // own, reads the entries, releases one.
+        const TaskPtr its = makeTask("its own", TaskStatus::FAILED);
+        QVERIFY(storeAsEarlierVersion(db, *its));
+        QVERIFY(runBound(db, PREVIOUS_FOLDER_STORE, {1, MARK, VIDEO_MARK, its->id}));
+        QSqlQuery look(db);
+        QVERIFY(look.prepare(PREVIOUS_FOLDER_READ));
+        look.addBindValue(its->id);
+        QVERIFY(look.exec() && look.next());
+        QCOMPARE(look.value(2).toString(), MARK);
+        QCOMPARE(look.value(3).toString(), VIDEO_MARK);
+        look.finish();
+        for (const QString &statement : PREVIOUS_FOLDER_RELEASE)
+            QVERIFY(runBound(db, statement, {owner->id}));
+        owner->ownsTmpFolder = false;
+        owner->tmpFolderMark.clear();
+        read = std::dynamic_pointer_cast<Task>(service.findBy({{"id", its->id}}));
+        QVERIFY(read);
+        QVERIFY(read->liveKnown);
+        QVERIFY(read->ownsTmpFolder);
+        QCOMPARE(read->videoMark, VIDEO_MARK);
+        read = std::dynamic_pointer_cast<Task>(service.findBy({{"id", owner->id}}));
+        QVERIFY(read);
+        QCOMPARE(*read, *owner);
+        // Made again on a store that has the column already: nothing changes.
+        QVERIFY(TaskService(db).createTable());
+        QCOMPARE(columnsOf(db, QStringLiteral("tbl_task_folder")).count(QStringLiteral("liveKnown INTEGER")), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_TaskService)

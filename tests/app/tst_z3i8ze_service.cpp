@@ -1,6 +1,7 @@
 #include "app/common/config.h"
 #include "app/common/database/database.h"
 #include "app/common/database/entity/task_summary.h"
+#include "app/common/database/service/task_service.h"
 #include "app/common/logger.h"
 #include "app/common/m3u8_media_parser.h"
 #include "app/common/media_parser.h"
@@ -196,6 +197,8 @@ private slots:
     void quitSavesRecordings();
     void killedRecordingKeepsWhatItRecorded_data();
     void killedRecordingKeepsWhatItRecorded();
+    void untoldRestartAfterANewStart_data();
+    void untoldRestartAfterANewStart();
     void secretsStayOutOfLogs();
     void givenParserDecidesLiveness_data();
     void givenParserDecidesLiveness();
@@ -2783,6 +2786,83 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
         QCOMPARE(readText(video).toUtf8(), videoHolds);
     QVERIFY(QDir(folder).removeRecursively());
     QFile::remove(video);
+}
+
+void tst_Z3I8ZEService::untoldRestartAfterANewStart_data()
+{
+    QTest::addColumn<int>("status");
+    // Its video (<name>.mp4, without real-time merge) is there, marked.
+    QTest::addColumn<bool>("video");
+    QTest::newRow("failed, its folder") << int(TaskStatus::FAILED) << false;
+    QTest::newRow("failed, its folder and its video") << int(TaskStatus::FAILED) << true;
+    // Kept as a cut recording is, its video since removed by the user.
+    QTest::newRow("finished, its folder") << int(TaskStatus::SUCCESS) << false;
+}
+
+// A run whose kind was never told may have recorded: once the program has
+// been started again, its task as the store keeps it still says so, and its
+// Restart takes over neither the folder it left nor its video. It records
+// under another name, and both stay as they were.
+void tst_Z3I8ZEService::untoldRestartAfterANewStart()
+{
+    QFETCH(int, status);
+    QFETCH(bool, video);
+    const QString name = QStringLiteral("untold restarted ") + QString::fromLatin1(QTest::currentDataTag()).remove(',');
+    QStringList options = liveOrOnDemand(true, name);
+    options.replaceInStrings(Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true),
+                             Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(false));
+    m3u8Service()->generateCommand(options);
+    const TaskPtr task = m3u8Service()->cmdParser()->parse(options);
+    task->command = joinStoredCommand(options);
+    task->isLive = false;
+    task->liveKnown = false;
+    task->status = status;
+    const QString folder = taskTemporaryFolder(*task);
+    QVERIFY(QDir().mkpath(folder));
+    const QString part = QDir(folder).filePath(QStringLiteral("00042.ts"));
+    QVERIFY(testsupport::writeFile(part, "not merged yet"));
+    task->ownsTmpFolder = true;
+    task->tmpFolderMark = folderMark(folder);
+    QVERIFY(testsupport::writeFile(task->videoPath(), "recorded"));
+    task->videoMark = fileMark(task->videoPath());
+    QVERIFY(!task->videoMark.isEmpty());
+    if (!video)
+        QVERIFY(QFile::remove(task->videoPath()));
+
+    // Stored, and read back as the next start reads it, over a connection
+    // opened anew.
+    TaskPtr stored;
+    for (const QString &connection : {QStringLiteral("this start"), QStringLiteral("the next start")}) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+            db.setDatabaseName(DB_PATH());
+            QVERIFY(db.open());
+            TaskService service(db);
+            if (!stored)
+                QVERIFY(service.add(task));
+            stored = std::dynamic_pointer_cast<Task>(service.findBy({{"id", task->id}}));
+        }
+        QSqlDatabase::removeDatabase(connection);
+        QVERIFY(stored);
+    }
+    QVERIFY(!stored->liveKnown);
+    QCOMPARE(*stored, *task);
+
+    Scenario hold("hold");
+    QSignalSpy restarted(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QString renamedTo;
+    QVERIFY(downloadTaskService()->redownload(stored, nullptr, &renamedTo));
+    const TaskPtr again = restarted.takeLast().at(0).value<TaskPtr>();
+    QVERIFY(again->fileName != name);
+    QCOMPARE(renamedTo, again->fileName);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(taskTemporaryFolder(*again)).isDir(), 10000);
+    QVERIFY(removeDownloadingTasks({again}));
+    QCOMPARE(readText(part), QStringLiteral("not merged yet"));
+    QCOMPARE(QFileInfo::exists(task->videoPath()), video);
+    if (video)
+        QCOMPARE(readText(task->videoPath()), QStringLiteral("recorded"));
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile::remove(task->videoPath());
 }
 
 void tst_Z3I8ZEService::secretsStayOutOfLogs()

@@ -10,6 +10,7 @@
 #include "app/components/info_card.h"
 #include "app/components/skipped_lines_bar.h"
 #include "app/service/save_name_limit.h"
+#include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
 #include "config_card_fixture.h"
@@ -117,6 +118,7 @@ private slots:
     void changedNameIsTold_data();
     void changedNameIsTold();
     void batchClashesAreTold();
+    void batchClashReasonsAreTold();
     void serviceRefusesNameTooLong();
     void barsTranslated_data();
     void barsTranslated();
@@ -810,7 +812,9 @@ void tst_HomeInterface::checkShowsTaskPage()
 void tst_HomeInterface::changedNameIsTold_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QString>("existing"); // a video already in the save folder; empty: none
+    // What is there already: a video, a folder ("/" at its end), or another
+    // download of that name still running ("running"); empty: nothing.
+    QTest::addColumn<QString>("existing");
     QTest::addColumn<QString>("saveName"); // the name saved under, up to the clash rule's time stamp
     QTest::addColumn<QString>("told"); // @: the name saved under
     const QString created = QStringLiteral("Task created / Please check the download task");
@@ -826,6 +830,13 @@ void tst_HomeInterface::changedNameIsTold_data()
                                          "\"@\"");
     QTest::newRow("name of a video already there") << "my clip" << "my_clip.mp4" << "my_clip_" << created + clash;
     QTest::newRow("of a video already there, as typed") << "clip2" << "clip2.ts" << "clip2_" << created + clash;
+    // The bar says what took the name.
+    QTest::newRow("name of a folder already there")
+        << "my folder" << "my_folder/" << "my_folder_"
+        << created + "\nA folder of this name is already in the save folder: the video is saved as \"@\"";
+    QTest::newRow("name another download uses")
+        << "clip3" << "running" << "clip3_"
+        << created + "\nAnother download uses this name: the video is saved as \"@\"";
 }
 
 // The video is found under the name it was saved as.
@@ -835,11 +846,22 @@ void tst_HomeInterface::changedNameIsTold()
     QFETCH(QString, existing);
     QFETCH(QString, saveName);
     QFETCH(QString, told);
-    if (!existing.isEmpty())
+    const QString address = localPlaylist(QStringLiteral("renamed.m3u8"));
+    const bool running = existing == "running";
+    // Held running, the downloads of that name meet.
+    if (running)
+        qputenv("STANDIN_SCENARIO", "hold");
+    const auto restore = qScopeGuard([] { qunsetenv("STANDIN_SCENARIO"); });
+    if (running)
+        QVERIFY(m3u8Service()->download(QStringList{address, Z3I8ZECommand::SAVE_NAME.command(fileName),
+                                                    Z3I8ZECommand::SAVE_DIR.command(saveDir())}));
+    else if (existing.endsWith('/'))
+        QVERIFY(QDir(saveDir()).mkdir(existing));
+    else if (!existing.isEmpty())
         QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(existing), "the user's video"));
 
     HomeInterface page;
-    page.setDownloadLink(localPlaylist(QStringLiteral("renamed.m3u8")));
+    page.setDownloadLink(address);
     page.basicSettingCard->fileNameLineEdit->setText(fileName);
     QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
     QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
@@ -851,8 +873,12 @@ void tst_HomeInterface::changedNameIsTold()
     else
         QVERIFY2(savedAs.startsWith(saveName) && savedAs.size() > saveName.size(), qPrintable(savedAs));
     QCOMPARE(hometest::barTexts(page), QStringList{told.replace('@', savedAs)});
+    if (running)
+        return; // both end with the case
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
-    if (!existing.isEmpty())
+    if (existing.endsWith('/'))
+        QVERIFY(QDir(saveDir()).rmdir(existing));
+    else if (!existing.isEmpty())
         QVERIFY(QFile::remove(QDir(saveDir()).filePath(existing)));
 }
 
@@ -877,13 +903,47 @@ void tst_HomeInterface::batchClashesAreTold()
     // The first three of them by name, the rest left to the task page.
     QCOMPARE(hometest::barTexts(page),
              QStringList{QStringLiteral("Task created / Please check the download task\n"
-                                        "Names already in the save folder: 4 of the videos are saved as "
+                                        "Files of these names are already in the save folder: 4 of the videos "
+                                        "are saved as "
                                         "\"%1\", \"%2\", \"%3\", \u2026")
                              .arg(names.at(0), names.at(2), names.at(3))});
     QVERIFY(names.at(4).startsWith(QStringLiteral("four_")));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 5, 30000);
     for (const QString &name : taken)
         QVERIFY(QFile::remove(QDir(saveDir()).filePath(name + ".mp4")));
+}
+
+// Of a batch whose names were taken by different things, each is told with
+// the names it took, in the order met.
+void tst_HomeInterface::batchClashReasonsAreTold()
+{
+    const QByteArray address = localPlaylist(QStringLiteral("reasons.m3u8")).toUtf8();
+    for (const QString &name : QStringList{"one", "two"})
+        QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(name + ".mp4"), "the user's video"));
+    QVERIFY(QDir(saveDir()).mkdir(QStringLiteral("three")));
+    QByteArray batch;
+    for (const char *name : {"one", "four", "three", "two", "four"})
+        batch += QByteArray(name) + ',' + address + '\n';
+    const QString path = writeBatch(QStringLiteral("reasons.txt"), batch);
+    // Held running, the second "four" meets the first.
+    qputenv("STANDIN_SCENARIO", "hold");
+    const auto restore = qScopeGuard([] { qunsetenv("STANDIN_SCENARIO"); });
+    HomeInterface page;
+    page.setDownloadLink(path);
+    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    const QStringList names = createdNames(created);
+    QCOMPARE(names.size(), 5);
+    QCOMPARE(names.at(1), QStringLiteral("four"));
+    QCOMPARE(hometest::barTexts(page),
+             QStringList{QStringLiteral("Task created / Please check the download task\n"
+                                        "Files of these names are already in the save folder: 2 of the videos "
+                                        "are saved as \"%1\", \"%2\"\n"
+                                        "A folder of this name is already in the save folder: the video is saved "
+                                        "as \"%3\"\n"
+                                        "Another download uses this name: the video is saved as \"%4\"")
+                             .arg(names.at(0), names.at(3), names.at(2), names.at(4))});
+    QVERIFY(names.at(4).startsWith(QStringLiteral("four_")));
 }
 
 // A list that reaches the service with a name its save folder cannot hold,

@@ -168,7 +168,7 @@ DatabaseThread::~DatabaseThread()
 
 void DatabaseThread::report(const QString &message)
 {
-    qCritical().noquote() << message;
+    SqlQuery::critical(message);
     emit errorOccurred(message);
 }
 
@@ -602,10 +602,10 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
                 waitEnd = QStringLiteral("it was refused: ") + SqlQuery::reasonOf(refusal);
             // Refused again for good (a full disk): kept for the start after.
             if (kept && refused) {
-                qCritical().noquote() << QStringLiteral("A write kept at the last quit was refused again, and is "
-                                                        "kept on in %1: %2, %3")
-                                             .arg(m_keptSync->path(), StoreWrites::describe(request),
-                                                  SqlQuery::reasonOf(refusal));
+                SqlQuery::critical(QStringLiteral("A write kept at the last quit was refused again, and is "
+                                                  "kept on in %1: %2, %3")
+                                       .arg(m_keptSync->path(), StoreWrites::describe(request),
+                                            SqlQuery::reasonOf(refusal)));
                 for (const TaskPtr &task : StoreWrites::storedTasks(request))
                     emit keptTaskRefused(task, SqlQuery::reasonOf(refusal));
                 emit sqlSignalBus()->dataFetched(SqlResponse::to(request, result, SqlQuery::reasonOf(refusal)));

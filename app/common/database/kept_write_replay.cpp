@@ -1,5 +1,6 @@
 #include "kept_write_replay.h"
 
+#include "app/common/database/dao/sql_query.h"
 #include "app/common/database/kept_writes_sync.h"
 
 #include <QDebug>
@@ -80,9 +81,9 @@ void KeptWriteReplay::serve(TaskService &service, const KeptWrite &write, bool l
     if (!through)
         return;
     if (!removed)
-        qCritical().noquote() << QStringLiteral("The rows of a kept delete could not be read before it went (%1): "
-                                                "the files of its tasks that it did not carry stay")
-                                     .arg(StoreWrites::describe(request));
+        SqlQuery::critical(QStringLiteral("The rows of a kept delete could not be read before it went (%1): "
+                                          "the files of its tasks that it did not carry stay")
+                               .arg(StoreWrites::describe(request)));
     tellStored(service, request, late, removed.value_or(QList<TaskPtr>()));
 }
 

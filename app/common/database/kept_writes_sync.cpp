@@ -1,5 +1,6 @@
 #include "kept_writes_sync.h"
 
+#include "app/common/database/dao/sql_query.h"
 #include "app/common/database/kept_writes_file.h"
 
 #include <QDebug>
@@ -80,8 +81,8 @@ QString KeptWritesSync::apply(const Change &change, int lockWaitMs)
     QString unreadable;
     const QString why = KeptWritesFile(m_path).update(change.put, change.takeOut, &aside, &unreadable, lockWaitMs);
     if (!aside.isEmpty()) {
-        qCritical().noquote() << QStringLiteral("The kept writes in %1 could not be read (%2): the file was moved to %3")
-                                     .arg(m_path, unreadable, aside);
+        SqlQuery::critical(QStringLiteral("The kept writes in %1 could not be read (%2): the file was moved to %3")
+                               .arg(m_path, unreadable, aside));
         emit keptWritesUnreadable(m_path, unreadable, aside);
     }
     if (why.isEmpty()) {
@@ -116,14 +117,14 @@ std::optional<QList<KeptWrite>> KeptWritesSync::read()
     }
     case KeptWritesFile::Load::Unreadable:
         if (!aside.isEmpty()) {
-            qCritical().noquote() << QStringLiteral("The writes kept at the last quit in %1 cannot be read (%2): "
-                                                    "the file was moved to %3")
-                                         .arg(m_path, why, aside);
+            SqlQuery::critical(QStringLiteral("The writes kept at the last quit in %1 cannot be read (%2): "
+                                              "the file was moved to %3")
+                                   .arg(m_path, why, aside));
         } else {
             // Never written over: a write to keep meets it again, and says so.
-            qCritical().noquote() << QStringLiteral("The writes kept at the last quit in %1 cannot be read (%2), "
-                                                    "nor moved aside (%3): the file stays")
-                                         .arg(m_path, why, notMoved);
+            SqlQuery::critical(QStringLiteral("The writes kept at the last quit in %1 cannot be read (%2), "
+                                              "nor moved aside (%3): the file stays")
+                                   .arg(m_path, why, notMoved));
         }
         emit keptWritesUnreadable(m_path, why, aside);
         return std::nullopt;
@@ -183,7 +184,7 @@ void KeptWritesSync::bringUpToDate(const std::function<QList<KeptWrite>()> &want
             if (why != m_fileTrouble) {
                 // Tried again at the next change; said once.
                 m_fileTrouble = why;
-                qCritical().noquote() << QStringLiteral("The waiting writes could not be kept in %1: %2").arg(m_path, why);
+                SqlQuery::critical(QStringLiteral("The waiting writes could not be kept in %1: %2").arg(m_path, why));
             }
             tell = !m_inFile.contains(change.keys) && !std::exchange(m_troubleTold, true);
         }

@@ -166,8 +166,8 @@ bool StoreReader::serve(Database &reader, const Read &read)
         try {
             result = service->call(request.method, params);
         } catch (const std::exception &e) {
-            qCritical().noquote() << QStringLiteral("Database operation `%1.%2` failed: %3")
-                                         .arg(request.service, request.method, QString::fromUtf8(e.what()));
+            SqlQuery::critical(QStringLiteral("Database operation `%1.%2` failed: %3")
+                                   .arg(request.service, request.method, QString::fromUtf8(e.what())));
             endWait(QStringLiteral("it failed"));
             return true;
         }

@@ -57,12 +57,16 @@ void WorkerConnection::reopen()
     open(m_db);
 }
 
-void WorkerConnection::open(QSqlDatabase &db) const
+void WorkerConnection::open(QSqlDatabase &db)
 {
     if (!db.open()) {
-        qCritical().noquote() << "The database thread could not open its connection:" << db.lastError().text();
+        // Tried again at each request: said once, not at each try.
+        const QString why = db.lastError().text();
+        if (std::exchange(m_openFailure, why) != std::optional<QString>(why))
+            SqlQuery::critical(QStringLiteral("The database thread could not open its connection: ") + why);
         return;
     }
+    m_openFailure.reset();
     // The thread waits for a busy store itself, try by try, so that a quit
     // can cut the waiting short; from the first statement on. It tells of
     // each wait once, as a whole.

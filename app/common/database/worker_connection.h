@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace cadmora {
 
@@ -18,8 +19,8 @@ void setBusyWait(const QSqlDatabase &db, int ms);
 // connection of the database threads gets: SQLite's wait for a lock
 // (`busyWaitMs`, BusyRetry) from the first statement on, its refusals for a
 // lock left to the thread to tell as one wait (SqlQuery::setLocksWaitedOut),
-// and the store's tuning; one that cannot be opened is logged and stays
-// closed. The one it
+// and the store's tuning; one that cannot be opened is logged, once while
+// it fails for the same reason, and stays closed. The one it
 // holds at the end is closed and removed then, so what holds queries on it
 // must be gone before.
 class WorkerConnection
@@ -45,7 +46,7 @@ public:
     void reopen();
 
 private:
-    void open(QSqlDatabase &db) const;
+    void open(QSqlDatabase &db);
     void drop();
 
     QString m_baseName;
@@ -53,6 +54,7 @@ private:
     int m_opened = 0;
     QString m_name;
     QSqlDatabase m_db;
+    std::optional<QString> m_openFailure; // the last one logged; none once one opens
 };
 
 } // namespace cadmora

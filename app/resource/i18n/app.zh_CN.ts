@@ -372,6 +372,49 @@
     </message>
 </context>
 <context>
+    <name>DownloadNamePlanner</name>
+    <message>
+        <source>The folder of its earlier run is still in the save folder: the video is saved as &quot;%1&quot;</source>
+        <translation>保存目录中仍留有其上次运行的文件夹：视频保存为&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>A folder of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
+        <translation>保存目录中已有同名文件夹：视频保存为&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Another download uses this name: the video is saved as &quot;%1&quot;</source>
+        <translation>另一个下载正在使用此名称：视频保存为&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>A file of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
+        <translation>保存目录中已有同名文件：视频保存为&quot;%1&quot;</translation>
+    </message>
+    <message numerus="yes">
+        <source>The folders of their earlier runs are still in the save folder: %n of the videos are saved as %1</source>
+        <translation>
+            <numerusform>保存目录中仍留有它们上次运行的文件夹：其中 %n 个视频保存为 %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Folders of these names are already in the save folder: %n of the videos are saved as %1</source>
+        <translation>
+            <numerusform>保存目录中已有同名文件夹：其中 %n 个视频保存为 %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Other downloads use these names: %n of the videos are saved as %1</source>
+        <translation>
+            <numerusform>其他下载正在使用这些名称：其中 %n 个视频保存为 %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Files of these names are already in the save folder: %n of the videos are saved as %1</source>
+        <translation>
+            <numerusform>保存目录中已有同名文件：其中 %n 个视频保存为 %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>DownloaderMissing</name>
     <message>
         <source>Task failed</source>
@@ -492,16 +535,6 @@
     <message>
         <source>The file name was changed for saving to &quot;%1&quot;</source>
         <translation>保存时文件名已改为&quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>A file of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
-        <translation>保存目录中已有同名文件：视频保存为&quot;%1&quot;</translation>
-    </message>
-    <message numerus="yes">
-        <source>Names already in the save folder: %n of the videos are saved as %1</source>
-        <translation>
-            <numerusform>保存目录中已有同名文件：其中 %n 个视频保存为 %1</numerusform>
-        </translation>
     </message>
     <message>
         <source>Starting the download</source>
@@ -1430,22 +1463,6 @@
     <message>
         <source>Some failed tasks could not be read from the database (%1), so this list is not complete. It is read again each time you show it.</source>
         <translation>部分失败的任务无法从数据库读取（%1），因此此列表并不完整。每次显示此列表时都会重新读取。</translation>
-    </message>
-    <message>
-        <source>A file of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
-        <translation>保存目录中已有同名文件：视频保存为&quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>The folder of its earlier run is still in the save folder: the video is saved as &quot;%1&quot;</source>
-        <translation>保存目录中仍留有其上次运行的文件夹：视频保存为&quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>A folder of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
-        <translation>保存目录中已有同名文件夹：视频保存为&quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>Another download uses this name: the video is saved as &quot;%1&quot;</source>
-        <translation>另一个下载正在使用此名称：视频保存为&quot;%1&quot;</translation>
     </message>
 </context>
 <context>

@@ -372,6 +372,49 @@
     </message>
 </context>
 <context>
+    <name>DownloadNamePlanner</name>
+    <message>
+        <source>The folder of its earlier run is still in the save folder: the video is saved as &quot;%1&quot;</source>
+        <translation>保存目錄中仍留有其上次執行的資料夾：影片儲存為&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>A folder of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
+        <translation>保存目錄中已有同名資料夾：影片儲存為&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Another download uses this name: the video is saved as &quot;%1&quot;</source>
+        <translation>另一個下載正在使用此名稱：影片儲存為&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>A file of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
+        <translation>保存目錄中已有同名檔案：影片儲存為&quot;%1&quot;</translation>
+    </message>
+    <message numerus="yes">
+        <source>The folders of their earlier runs are still in the save folder: %n of the videos are saved as %1</source>
+        <translation>
+            <numerusform>保存目錄中仍留有它們上次執行的資料夾：其中 %n 個影片儲存為 %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Folders of these names are already in the save folder: %n of the videos are saved as %1</source>
+        <translation>
+            <numerusform>保存目錄中已有同名資料夾：其中 %n 個影片儲存為 %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Other downloads use these names: %n of the videos are saved as %1</source>
+        <translation>
+            <numerusform>其他下載正在使用這些名稱：其中 %n 個影片儲存為 %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Files of these names are already in the save folder: %n of the videos are saved as %1</source>
+        <translation>
+            <numerusform>保存目錄中已有同名檔案：其中 %n 個影片儲存為 %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>DownloaderMissing</name>
     <message>
         <source>Task failed</source>
@@ -492,16 +535,6 @@
     <message>
         <source>The file name was changed for saving to &quot;%1&quot;</source>
         <translation>儲存時文件名已改為&quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>A file of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
-        <translation>保存目錄中已有同名檔案：影片儲存為&quot;%1&quot;</translation>
-    </message>
-    <message numerus="yes">
-        <source>Names already in the save folder: %n of the videos are saved as %1</source>
-        <translation>
-            <numerusform>保存目錄中已有同名檔案：其中 %n 個影片儲存為 %1</numerusform>
-        </translation>
     </message>
     <message>
         <source>Starting the download</source>
@@ -1430,22 +1463,6 @@
     <message>
         <source>Some failed tasks could not be read from the database (%1), so this list is not complete. It is read again each time you show it.</source>
         <translation>部分失敗的任務無法從資料庫讀取（%1），因此此列表並不完整。每次顯示此列表時都會重新讀取。</translation>
-    </message>
-    <message>
-        <source>A file of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
-        <translation>保存目錄中已有同名檔案：影片儲存為&quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>The folder of its earlier run is still in the save folder: the video is saved as &quot;%1&quot;</source>
-        <translation>保存目錄中仍留有其上次執行的資料夾：影片儲存為&quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>A folder of this name is already in the save folder: the video is saved as &quot;%1&quot;</source>
-        <translation>保存目錄中已有同名資料夾：影片儲存為&quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>Another download uses this name: the video is saved as &quot;%1&quot;</source>
-        <translation>另一個下載正在使用此名稱：影片儲存為&quot;%1&quot;</translation>
     </message>
 </context>
 <context>

@@ -34,6 +34,8 @@ const QString TaskDao::FOLDER_MARK_FIELD = QStringLiteral("tmpFolderMark");
 
 const QString TaskDao::VIDEO_MARK_FIELD = QStringLiteral("videoMark");
 
+const QString TaskDao::LIVE_KNOWN_FIELD = QStringLiteral("liveKnown");
+
 bool TaskDao::createTable()
 {
     const QString sql = QStringLiteral("\n            CREATE TABLE IF NOT EXISTS ") + TABLE + QStringLiteral(
@@ -54,7 +56,8 @@ bool TaskDao::createTable()
     const bool created = query().exec(sql);
     if (query().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + FOLDER_TABLE
                      + QStringLiteral("(id CHAR(32) PRIMARY KEY, ") + FOLDER_FIELD + QStringLiteral(" INTEGER, ")
-                     + FOLDER_MARK_FIELD + QStringLiteral(" TEXT, ") + VIDEO_MARK_FIELD + QStringLiteral(" TEXT)"))
+                     + FOLDER_MARK_FIELD + QStringLiteral(" TEXT, ") + VIDEO_MARK_FIELD + QStringLiteral(" TEXT, ")
+                     + LIVE_KNOWN_FIELD + QStringLiteral(" INTEGER)"))
         && addFolderColumns())
         dropRemovedFolderOwnership();
     query().exec(createDeletedTable());
@@ -65,26 +68,45 @@ bool TaskDao::createTable()
     return created;
 }
 
-bool TaskDao::storeFolderOwnership(const QVariant &id, bool owns, const QString &mark, const QString &videoMark)
+bool TaskDao::storeFolderOwnership(const QVariant &id, bool owns, const QString &mark, const QString &videoMark,
+                                   bool liveKnown)
 {
     const auto text = [](const QString &value) { return value.isEmpty() ? QVariant() : QVariant(value); };
     SqlQuery &q = query();
-    if (!videoMark.isEmpty()) {
+    // The columns added later, each with its value; only an entry that needs
+    // one writes it. An untold kind is 0, a told one no value, as in every
+    // entry written before the column was there.
+    QList<QPair<QString, QVariant>> later;
+    if (!videoMark.isEmpty())
+        later.append({VIDEO_MARK_FIELD, videoMark});
+    if (!liveKnown)
+        later.append({LIVE_KNOWN_FIELD, 0});
+    if (!later.isEmpty()) {
+        QString columns;
+        for (const auto &[column, value] : std::as_const(later))
+            columns += QStringLiteral(", ") + column;
         q.prepare(QStringLiteral("INSERT OR REPLACE INTO ") + FOLDER_TABLE + QStringLiteral(" (id, ") + FOLDER_FIELD
-                  + QStringLiteral(", ") + FOLDER_MARK_FIELD + QStringLiteral(", ") + VIDEO_MARK_FIELD
-                  + QStringLiteral(") SELECT id, ?, ?, ? FROM ") + TABLE + QStringLiteral(" WHERE id = ?"));
+                  + QStringLiteral(", ") + FOLDER_MARK_FIELD + columns + QStringLiteral(") SELECT id, ?, ?")
+                  + QStringLiteral(", ?").repeated(later.size()) + QStringLiteral(" FROM ") + TABLE
+                  + QStringLiteral(" WHERE id = ?"));
         q.addBindValue(owns ? 1 : 0);
         q.addBindValue(owns ? text(mark) : QVariant());
-        q.addBindValue(videoMark);
+        for (const auto &[column, value] : std::as_const(later))
+            q.addBindValue(value);
         q.addBindValue(id);
         const bool ran = q.exec();
         const QSqlError error = q.lastError();
         q.finish();
-        // A folder table that could not be given the video's column (another
-        // program held the lock at the start) keeps the ownership as before:
-        // the video is then told by its birth time.
         if (ran || SqlQuery::isBusy(error))
             return ran;
+        // A folder table that could not be given these columns (another
+        // program held the lock at the start) keeps the ownership as before:
+        // the video is then told by its birth time. A task whose kind it
+        // cannot keep as untold, which may have recorded, keeps neither its
+        // folder nor its video: both then stay when it goes, and a Restart
+        // takes over neither.
+        if (!liveKnown)
+            owns = false;
     }
     if (owns) {
         // Only for a stored row, so that no entry comes before its task.
@@ -105,7 +127,8 @@ bool TaskDao::storeFolderOwnership(const QVariant &id, bool owns, const QString 
 
 bool TaskDao::storeFolderRelease(const QVariant &id)
 {
-    // The video's mark stays: the task still owns its video.
+    // The video's mark stays: the task still owns its video. So does an
+    // untold kind.
     SqlQuery &q = query();
     q.prepare(QStringLiteral("UPDATE ") + FOLDER_TABLE + QStringLiteral(" SET ") + FOLDER_FIELD
               + QStringLiteral(" = 0, ") + FOLDER_MARK_FIELD + QStringLiteral(" = NULL WHERE id = ?"));
@@ -113,7 +136,7 @@ bool TaskDao::storeFolderRelease(const QVariant &id)
     bool ran = q.exec();
     if (ran) {
         q.prepare(QStringLiteral("DELETE FROM ") + FOLDER_TABLE + QStringLiteral(" WHERE id = ? AND ")
-                  + VIDEO_MARK_FIELD + QStringLiteral(" IS NULL"));
+                  + VIDEO_MARK_FIELD + QStringLiteral(" IS NULL AND ") + LIVE_KNOWN_FIELD + QStringLiteral(" IS NULL"));
         q.addBindValue(id);
         q.exec();
     }
@@ -168,25 +191,31 @@ void TaskDao::readFolderOwnership(const QList<EntityPtr> &tasks)
         bool owns = false;
         QVariant folderMark; // null: not known
         QVariant videoMark;
+        bool liveKnown = true;
     };
     QHash<QString, Entry> entries;
     SqlQuery &q = query();
-    // A folder table that could not be given the video's column (another
-    // program held the lock at the start) is read without it.
-    QString videoColumn = VIDEO_MARK_FIELD;
+    // A folder table that could not be given the later columns (another
+    // program held the lock at the start) is read without them, the newest
+    // first: they are added in this order.
+    const QStringList later{VIDEO_MARK_FIELD, LIVE_KNOWN_FIELD};
+    qsizetype laterThere = later.size();
     for (qsizetype from = 0; from < ids.size(); from += kValuesPerStatement) {
         const QVariantList chunk = ids.mid(from, kValuesPerStatement);
         const auto run = [&] {
-            q.prepare(QStringLiteral("SELECT id, ") + FOLDER_FIELD + QStringLiteral(", ") + FOLDER_MARK_FIELD
-                      + QStringLiteral(", ") + videoColumn + QStringLiteral(" FROM ") + FOLDER_TABLE
-                      + QStringLiteral(" WHERE id IN (") + placeholders(chunk.size()) + QLatin1Char(')'));
+            QString columns;
+            for (qsizetype i = 0; i < later.size(); ++i)
+                columns += QStringLiteral(", ") + (i < laterThere ? later.at(i) : QStringLiteral("NULL"));
+            q.prepare(QStringLiteral("SELECT id, ") + FOLDER_FIELD + QStringLiteral(", ") + FOLDER_MARK_FIELD + columns
+                      + QStringLiteral(" FROM ") + FOLDER_TABLE + QStringLiteral(" WHERE id IN (")
+                      + placeholders(chunk.size()) + QLatin1Char(')'));
             for (const QVariant &id : chunk)
                 q.addBindValue(id);
             return q.exec();
         };
         bool ran = run();
-        if (!ran && videoColumn == VIDEO_MARK_FIELD && !SqlQuery::isBusy(q.lastError())) {
-            videoColumn = QStringLiteral("NULL");
+        while (!ran && laterThere > 0 && !SqlQuery::isBusy(q.lastError())) {
+            --laterThere;
             ran = run();
         }
         if (ran) {
@@ -195,6 +224,7 @@ void TaskDao::readFolderOwnership(const QList<EntityPtr> &tasks)
                 entry.owns = q.value(1).toInt() == 1;
                 entry.folderMark = entry.owns && !q.isNull(2) ? q.value(2) : QVariant();
                 entry.videoMark = q.isNull(3) ? QVariant() : q.value(3);
+                entry.liveKnown = q.isNull(4) || q.value(4).toInt() != 0;
                 entries.insert(q.value(0).toString(), entry);
             }
         }
@@ -207,6 +237,7 @@ void TaskDao::readFolderOwnership(const QList<EntityPtr> &tasks)
         task->setValue(FOLDER_FIELD, entry.owns);
         task->setValue(FOLDER_MARK_FIELD, entry.folderMark);
         task->setValue(VIDEO_MARK_FIELD, entry.videoMark);
+        task->setValue(LIVE_KNOWN_FIELD, entry.liveKnown);
     }
 }
 
@@ -279,12 +310,16 @@ bool TaskDao::addFolderColumns()
     while (q.next())
         found << q.value(1).toString();
     // Added, never made anew: an earlier version on the same store names its
-    // columns when it writes, so the columns do not hinder it.
+    // columns when it writes, so the columns do not hinder it. In the order
+    // they came: a table lacks only the last few.
+    const QList<QPair<QString, QString>> columns{{FOLDER_MARK_FIELD, QStringLiteral("TEXT")},
+                                                 {VIDEO_MARK_FIELD, QStringLiteral("TEXT")},
+                                                 {LIVE_KNOWN_FIELD, QStringLiteral("INTEGER")}};
     bool ran = true;
-    for (const QString &column : {FOLDER_MARK_FIELD, VIDEO_MARK_FIELD}) {
+    for (const auto &[column, type] : columns) {
         if (ran && !found.contains(column))
             ran = q.exec(QStringLiteral("ALTER TABLE ") + FOLDER_TABLE + QStringLiteral(" ADD COLUMN ") + column
-                         + QStringLiteral(" TEXT"));
+                         + QLatin1Char(' ') + type);
     }
     q.finish();
     return ran;

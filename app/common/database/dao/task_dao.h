@@ -12,8 +12,8 @@ namespace cadmora {
 
 // Data access for the table "tbl_task", and for "tbl_task_folder" beside it,
 // which holds an entry for each stored task that owns its temporary folder
-// (Task::ownsTmpFolder) or knows which file its video is (Task::videoMark),
-// and "tbl_task_deleted", the ids of the tasks deleted: a write of such a
+// (Task::ownsTmpFolder), knows which file its video is (Task::videoMark) or
+// whose kind was never told (Task::liveKnown), and "tbl_task_deleted", the ids of the tasks deleted: a write of such a
 // task that was kept or waited elsewhere (another copy of the program, a
 // kept file) and comes after its delete stores nothing.
 // Earlier versions of the program share the store and
@@ -30,12 +30,14 @@ public:
     static const QString FOLDER_TABLE;
     static const QString DELETED_TABLE;
     // The fields of a task kept in the folder table, not in the task table:
-    // the ownership, which folder it is, and which file its video is. The
-    // marks' columns were added later: an entry written without them (an
-    // earlier version's) has none.
+    // the ownership, which folder it is, which file its video is, and
+    // whether its kind was told. The columns but the first were added
+    // later: an entry written without them (an earlier version's) has no
+    // marks, and a told kind.
     static const QString FOLDER_FIELD;
     static const QString FOLDER_MARK_FIELD;
     static const QString VIDEO_MARK_FIELD;
+    static const QString LIVE_KNOWN_FIELD;
 
     QString table() const override { return TABLE; }
     QStringList fields() const override { return FIELDS; }
@@ -43,22 +45,25 @@ public:
     // Creates the three tables when they are missing; stored rows are kept, but
     // for the folder entries of tasks removed meanwhile. A table of an earlier
     // version gets the index that pages by status and creation time, a folder
-    // table the marks' columns. The
+    // table the later columns. The
     // result is the task table's: without the folder table, every task reads
     // as owning no folder.
     bool createTable() override;
 
     // Stores whether the task of that id owns its temporary folder, the mark
-    // of that folder and the mark of its video (none: not known); an id
-    // without a stored row gets no entry. True when the statement ran, and
-    // for a release when there is no folder table to release from.
+    // of that folder and the mark of its video (none: not known), and
+    // whether its kind was told; an id without a stored row gets no entry.
+    // True when the statement ran, and for a release when there is no
+    // folder table to release from.
     bool storeFolderOwnership(const QVariant &id, bool owns, const QString &mark = QString(),
-                              const QString &videoMark = QString());
+                              const QString &videoMark = QString(), bool liveKnown = true);
     // The task of that id owns no temporary folder from now on; its video's
-    // mark stays. True as storeFolderOwnership for a release.
+    // mark and an untold kind stay. True as storeFolderOwnership for a
+    // release.
     bool storeFolderRelease(const QVariant &id);
-    // Sets each task's ownership and marks as stored, reading the entries of
-    // these tasks' ids only, a statement for each few hundred of them.
+    // Sets each task's ownership, marks and whether its kind was told as
+    // stored, reading the entries of these tasks' ids only, a statement for
+    // each few hundred of them.
     void readFolderOwnership(const QList<EntityPtr> &tasks);
     // Deletes the task rows of these ids and their entries, a statement for
     // each few hundred ids, in the caller's transaction, and notes the ids as
@@ -88,7 +93,7 @@ private:
     // Drops the entries whose task's row is gone: an earlier version removes
     // rows without them.
     bool dropRemovedFolderOwnership();
-    // Gives a folder table of an earlier version the marks' columns.
+    // Gives a folder table of an earlier version the later columns.
     bool addFolderColumns();
     // Whether the folder table is there (or cannot be looked up).
     bool hasFolderTable();

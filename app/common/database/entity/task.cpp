@@ -19,7 +19,7 @@ const QStringList TASK_FIELDS = {
     QStringLiteral("size"),        QStringLiteral("isBinaryMerge"), QStringLiteral("isLiveRealTimeMerge"),
     QStringLiteral("command"),     QStringLiteral("status"),        QStringLiteral("logFile"),
     QStringLiteral("createTime"),  QStringLiteral("ownsTmpFolder"), QStringLiteral("tmpFolderMark"),
-    QStringLiteral("videoMark")};
+    QStringLiteral("videoMark"),   QStringLiteral("liveKnown")};
 
 QVariant textValue(const QString &text)
 {
@@ -111,6 +111,8 @@ QVariant Task::value(const QString &name) const
         return textValue(tmpFolderMark);
     if (name == QLatin1String("videoMark"))
         return textValue(videoMark);
+    if (name == QLatin1String("liveKnown"))
+        return liveKnown;
     throw FieldLookupError(name);
 }
 
@@ -148,6 +150,8 @@ void Task::setValue(const QString &name, const QVariant &value)
         tmpFolderMark = toText(value);
     else if (name == QLatin1String("videoMark"))
         videoMark = toText(value);
+    else if (name == QLatin1String("liveKnown"))
+        liveKnown = !value.isValid() || value.isNull() || value.toBool();
     else
         throw FieldLookupError(name);
 }
@@ -164,7 +168,7 @@ bool Task::operator==(const Task &other) const
         && isBinaryMerge == other.isBinaryMerge && isLiveRealTimeMerge == other.isLiveRealTimeMerge
         && command == other.command && status == other.status && logFile == other.logFile
         && createTime == other.createTime && ownsTmpFolder == other.ownsTmpFolder
-        && tmpFolderMark == other.tmpFolderMark && videoMark == other.videoMark;
+        && tmpFolderMark == other.tmpFolderMark && videoMark == other.videoMark && liveKnown == other.liveKnown;
 }
 
 } // namespace cadmora

@@ -38,8 +38,9 @@ public:
     // Whether isLive is told. When the live check could not tell (the source,
     // or the playlist that says, was not to be had), isLive is false and
     // decides nothing: the run's first progress line tells, an on-demand or a
-    // recording line, else its end by the video it made (RunOutcome). Never
-    // stored, nor compared.
+    // recording line, else its end by the video it made (RunOutcome). Stored
+    // beside the task's row (TaskDao); rows stored without it, as by an
+    // earlier version, read true: their kind is as stored.
     bool liveKnown = true;
     std::optional<qint64> pid; // never stored
     // When the run's downloader was started (fileClockNow of task_files):

@@ -154,7 +154,8 @@ bool TaskService::storeFolderOwnership(const Entity &task)
     return m_taskDao->storeFolderOwnership(task.value(QStringLiteral("id")),
                                            task.get(TaskDao::FOLDER_FIELD, false).toBool(),
                                            task.get(TaskDao::FOLDER_MARK_FIELD).toString(),
-                                           task.get(TaskDao::VIDEO_MARK_FIELD).toString());
+                                           task.get(TaskDao::VIDEO_MARK_FIELD).toString(),
+                                           task.get(TaskDao::LIVE_KNOWN_FIELD, true).toBool());
 }
 
 bool TaskService::writeRow(const Entity &task, bool (DaoBase::*write)(const Entity &))

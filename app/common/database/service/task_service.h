@@ -9,8 +9,9 @@
 namespace cadmora {
 
 // The task service: every operation forwards to its TaskDao. A task's folder
-// ownership (Task::ownsTmpFolder, with the folder's Task::tmpFolderMark) and
-// its video's mark (Task::videoMark) are kept in a table of their own:
+// ownership (Task::ownsTmpFolder, with the folder's Task::tmpFolderMark), its
+// video's mark (Task::videoMark) and whether its kind was told
+// (Task::liveKnown) are kept in a table of their own:
 // written with the task's row, in the same transaction (a list's summary,
 // read without them, leaves them as stored), the ownership also by "modify"
 // with the field "ownsTmpFolder" (without a mark; the video's stays); read back with
