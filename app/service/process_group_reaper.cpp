@@ -3,9 +3,7 @@
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/logger.h"
 #include "app/service/adopted_children.h"
-#include "app/service/process_tree.h"
 
-#include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QThread>
@@ -22,37 +20,11 @@
 #include <unistd.h>
 #ifdef Q_OS_LINUX
 #include <sys/prctl.h>
-#include <sys/syscall.h>
 #endif
 
 namespace cadmora {
 
 namespace {
-
-// Sends `signal` to the process `pid` only while it is the one that started
-// at `start`: the pidfd holds that process, whatever the id is given to
-// later, and the table is read after it was taken.
-void signalProcess(qint64 pid, qint64 start, int signal)
-{
-#ifdef Q_OS_LINUX
-    // By their numbers: the C library's wrappers are not declared for C++ here.
-    const int handle = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
-    if (handle >= 0) {
-        const std::optional<ProcessEntry> entry = processEntry(pid);
-        if (entry && entry->start == start)
-            ::syscall(SYS_pidfd_send_signal, handle, signal, nullptr, 0);
-        ::close(handle);
-        return;
-    }
-    if (errno != ENOSYS)
-        return;
-#endif
-    // Without pidfds, only a child of this program, which it has not reaped,
-    // keeps its id.
-    const std::optional<ProcessEntry> entry = processEntry(pid);
-    if (entry && entry->start == start && entry->parent == ::getpid())
-        ::kill(pid_t(pid), signal);
-}
 
 // What the log says of a group whose rest is killed; one of an ended run
 // whose id went to a later downloader is no group of its own any more.
@@ -75,9 +47,11 @@ QString savingKillNotice(qint64 group, int limitMs)
 
 } // namespace
 
-ProcessGroupReaper::ProcessGroupReaper(std::shared_ptr<Logger> logger, QObject *parent)
+ProcessGroupReaper::ProcessGroupReaper(std::shared_ptr<Logger> logger, std::shared_ptr<ProcessTable> table,
+                                       QObject *parent)
     : QObject(parent)
     , m_logger(std::move(logger))
+    , m_table(std::move(table))
     , m_adopted(new AdoptedChildren(this))
     , m_check(new QTimer(this))
 {
@@ -171,7 +145,7 @@ ProcessGroupReaper::Run &ProcessGroupReaper::runOf(qint64 group, QProcess *downl
     run.number = ++m_runNumber;
     // Not reaped yet, the id is still the downloader's.
     if (runs(run.process)) {
-        if (const std::optional<ProcessEntry> entry = processEntry(group))
+        if (const std::optional<ProcessEntry> entry = m_table->entry(group))
             run.processStart = entry->start;
     }
     return run;
@@ -221,10 +195,10 @@ void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const TaskPtr
         // Seen before the downloader can end: its orphans then come to this
         // program, where nothing tells them from others. Its group is asked
         // to end with it; what left the group, here.
-        const QList<Seen> found = walkTree(rootsOf(group, run));
-        for (const Seen &seen : found) {
-            if (seen.inGroup)
-                run.asked.insert(seen.pid);
+        const QList<TreeMember> found = membersOf(rootsOf(group, run));
+        for (const TreeMember &member : found) {
+            if (member.entry.group == run.group)
+                run.asked.insert(member.pid);
         }
         apply(run, found, true);
     }
@@ -251,98 +225,42 @@ ProcessGroupReaper::Roots ProcessGroupReaper::rootsOf(qint64 key, const Run &run
     roots.key = key;
     roots.group = run.group;
     if (runs(run.process))
-        roots.downloader = run.group;
-    roots.downloaderStart = run.processStart;
-    roots.known = run.started;
+        roots.tree.leader = run.group;
+    roots.tree.leaderStart = run.processStart;
+    roots.tree.known = run.started;
     return roots;
 }
 
-template <typename EntryOf, typename ChildrenOf>
-QList<ProcessGroupReaper::Seen> ProcessGroupReaper::walk(const Roots &roots, const QList<qint64> &adopted,
-                                                         EntryOf entryOf, ChildrenOf childrenOf)
-{
-    const qint64 self = ::getpid();
-    QList<Seen> found;
-    QSet<qint64> seen;
-    QList<qint64> toVisit;
-    const auto add = [&](qint64 pid, const ProcessEntry &entry) {
-        if (seen.contains(pid))
-            return;
-        seen.insert(pid);
-        found.append({pid, entry.start, entry.parent == self, entry.zombie, entry.group == roots.group});
-        toVisit.append(pid);
-    };
-    if (roots.downloader > 0) {
-        const std::optional<ProcessEntry> entry = entryOf(roots.downloader);
-        if (entry && entry->start == roots.downloaderStart)
-            toVisit.append(roots.downloader);
-    }
-    for (auto it = roots.known.cbegin(); it != roots.known.cend(); ++it) {
-        if (const std::optional<ProcessEntry> entry = entryOf(it.key()); entry && entry->start == it.value())
-            add(it.key(), *entry);
-    }
-    for (qint64 pid : adopted) {
-        if (const std::optional<ProcessEntry> entry = entryOf(pid))
-            add(pid, *entry);
-    }
-    while (!toVisit.isEmpty()) {
-        const qint64 parent = toVisit.takeLast();
-        for (qint64 child : childrenOf(parent)) {
-            if (const std::optional<ProcessEntry> entry = entryOf(child); entry && entry->parent == parent)
-                add(child, *entry);
-        }
-    }
-    return found;
-}
-
-QList<ProcessGroupReaper::Seen> ProcessGroupReaper::walkTree(const Roots &roots)
+QList<TreeMember> ProcessGroupReaper::membersOf(const Roots &roots) const
 {
     // The kernel lists each thread's children: a walk down the tree reads a
     // few files per process of the run, not the whole table.
     bool listed = true;
-    const auto childrenOf = [&listed](qint64 pid) { return childProcesses(pid, &listed); };
-    const QList<Seen> found = walk(roots, {}, [](qint64 pid) { return processEntry(pid); }, childrenOf);
+    const QList<TreeMember> found = walkTree(*m_table, roots.tree, &listed);
     // Where the kernel does not list children, the whole table is read.
-    return listed ? found : lookFor({roots}).found.value(roots.key);
+    return listed ? found : lookFor(*m_table, {roots}).found.value(roots.key);
 }
 
-ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const QList<Roots> &runs)
+ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const ProcessTable &table, const QList<Roots> &runs)
 {
     Look look;
-    QHash<qint64, ProcessEntry> entries;
-    QMultiHash<qint64, qint64> children;
-    const QDir proc(QStringLiteral("/proc"));
-    const QStringList names = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        bool isPid = false;
-        const qint64 pid = name.toLongLong(&isPid);
-        if (!isPid)
-            continue;
-        if (const std::optional<ProcessEntry> entry = processEntry(proc.filePath(name + QStringLiteral("/stat")))) {
-            entries.insert(pid, *entry);
-            children.insert(entry->parent, pid);
-        }
-    }
+    const ProcessSnapshot snapshot(table);
+    const QHash<qint64, ProcessEntry> &entries = snapshot.entries();
     const qint64 self = ::getpid();
     const qint64 session = ::getsid(0);
-    const auto entryOf = [&entries](qint64 pid) {
-        const auto it = entries.constFind(pid);
-        return it != entries.constEnd() ? std::optional<ProcessEntry>(*it) : std::nullopt;
-    };
-    const auto childrenOf = [&children](qint64 pid) { return children.values(pid); };
     QSet<qint64> ofRuns;
     for (const Roots &roots : runs) {
         // What was left in the group and came to this program before a look
         // saw it: the group keeps its id while such a member is there.
-        QList<qint64> adopted;
+        TreeRoots tree = roots.tree;
         for (auto it = entries.cbegin(); roots.group > 0 && it != entries.cend(); ++it) {
             if (it->parent == self && it->group == roots.group && it.key() != roots.group
-                && it->start >= roots.downloaderStart)
-                adopted.append(it.key());
+                && it->start >= roots.tree.leaderStart.value_or(0))
+                tree.more.append(it.key());
         }
-        const QList<Seen> found = walk(roots, adopted, entryOf, childrenOf);
-        for (const Seen &seen : found)
-            ofRuns.insert(seen.pid);
+        const QList<TreeMember> found = walkTree(snapshot, tree);
+        for (const TreeMember &member : found)
+            ofRuns.insert(member.pid);
         look.found.insert(roots.key, found);
     }
     // A child this program started itself is in its session or leads one of
@@ -354,7 +272,7 @@ ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const QList<Roots> &runs)
     return look;
 }
 
-bool ProcessGroupReaper::apply(Run &run, const QList<Seen> &found, bool askAll, Found scope)
+bool ProcessGroupReaper::apply(Run &run, const QList<TreeMember> &found, bool askAll, Found scope)
 {
     // While the downloader works on its end, what it starts since it was
     // asked is its own end's work (the merge of a stopped recording): that
@@ -364,32 +282,51 @@ bool ProcessGroupReaper::apply(Run &run, const QList<Seen> &found, bool askAll, 
     if (scope == Found::All)
         run.started.clear();
     bool left = false;
-    for (const Seen &seen : found) {
-        if (seen.zombie) {
+    const qint64 self = ::getpid();
+    for (const TreeMember &member : found) {
+        const qint64 pid = member.pid;
+        const qint64 start = member.entry.start;
+        if (member.entry.zombie) {
             // Adopted by this program, and no child of Qt's: ours to reap.
             // One that is not ours yet is its parent's to reap, or comes to
             // this program as that parent ends: till then it is still there,
             // and followed, since its parent's end takes it out of the tree.
-            if (seen.adopted) {
-                AdoptedChildren::reap(seen.pid);
+            if (member.entry.parent == self) {
+                m_table->reap(pid);
             } else {
-                run.started.insert(seen.pid, seen.start);
+                run.started.insert(pid, start);
                 left = true;
             }
             continue;
         }
-        run.started.insert(seen.pid, seen.start);
+        run.started.insert(pid, start);
         left = true;
         if (!run.ending)
             continue;
         if (run.killed) {
-            signalProcess(seen.pid, seen.start, SIGKILL);
-        } else if (asks && !run.asked.contains(seen.pid)) {
-            run.asked.insert(seen.pid);
-            signalProcess(seen.pid, seen.start, SIGTERM);
+            m_table->signal(pid, start, SIGKILL);
+        } else if (asks && !run.asked.contains(pid)) {
+            run.asked.insert(pid);
+            m_table->signal(pid, start, SIGTERM);
         }
     }
     return left;
+}
+
+void ProcessGroupReaper::Run::downloaderGone()
+{
+    if (graceFromEndMs >= 0 && !killed)
+        grace = QDeadlineTimer(graceFromEndMs);
+    graceFromEndMs = -1;
+}
+
+void ProcessGroupReaper::kill(Run &run, bool downloaderRuns, const QString &notice)
+{
+    m_logger->warning(notice);
+    // Its downloader not reaped yet, the group is still its own.
+    if (downloaderRuns && run.group > 0)
+        m_table->signalGroup(run.group, SIGKILL);
+    run.killed = true;
 }
 
 void ProcessGroupReaper::reapStrays(const QHash<qint64, qint64> &strays)
@@ -415,13 +352,9 @@ void ProcessGroupReaper::check()
         }
         ++it;
         if (run.ending && !run.killed && run.grace.hasExpired()) {
-            m_logger->warning(killNotice(run.group));
-            // Its downloader not reaped yet, the group is still its own.
-            if (running)
-                ::kill(-static_cast<pid_t>(run.group), SIGKILL);
+            kill(run, running, killNotice(run.group));
             for (auto started = run.started.cbegin(); started != run.started.cend(); ++started)
-                signalProcess(started.key(), started.value(), SIGKILL);
-            run.killed = true;
+                m_table->signal(started.key(), started.value(), SIGKILL);
             // The kill is delivered asynchronously: what is left goes soon after.
             run.lookPauseMs = kFirstLookPauseMs;
             if (!run.looking)
@@ -432,9 +365,7 @@ void ProcessGroupReaper::check()
         if (run.ending && !running && run.lookPauseMs == 0) {
             // A look begun while it ran does not see what it left to this program.
             ++run.round;
-            if (run.graceFromEndMs >= 0 && !run.killed)
-                run.grace = QDeadlineTimer(run.graceFromEndMs);
-            run.graceFromEndMs = -1;
+            run.downloaderGone();
             run.nextLook = QDeadlineTimer(0);
             run.lookPauseMs = kFirstLookPauseMs;
         }
@@ -456,7 +387,7 @@ void ProcessGroupReaper::check()
         }
         m_lookUnderWay = true;
         const auto look = std::make_shared<Look>();
-        FuturePtr future = TaskExecutor::runTask([roots, look] { *look = lookFor(roots); });
+        FuturePtr future = TaskExecutor::runTask([table = m_table, roots, look] { *look = lookFor(*table, roots); });
         future->then(
             this, [this, toScan, look](const QVariant &) { looked(toScan, look.get()); },
             [this, toScan](const FutureFailed &failure) {
@@ -568,7 +499,7 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
     adoptWhileRuns();
     for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
         if (runs(it->process))
-            apply(it.value(), walkTree(rootsOf(it.key(), it.value())));
+            apply(it.value(), membersOf(rootsOf(it.key(), it.value())));
     }
     // Every downloader that runs, also of a download deleted or stopped.
     QList<QPointer<QProcess>> running;
@@ -616,7 +547,7 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
             roots.append(rootsOf(it.key(), it.value()));
         for (auto it = others.cbegin(); it != others.cend(); ++it)
             roots.append(rootsOf(it.key(), it.value()));
-        const Look look = lookFor(roots);
+        const Look look = lookFor(*m_table, roots);
         QSet<qint64> living;
         for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
             if (apply(it.value(), look.found.value(it.key())) || runs(it->process))
@@ -646,17 +577,12 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
             if (!run || run->killed)
                 continue;
             const bool downloaderRuns = runs(run->process);
-            if (run->graceFromEndMs >= 0 && !downloaderRuns) {
-                run->grace = QDeadlineTimer(run->graceFromEndMs);
-                run->graceFromEndMs = -1;
-            }
+            if (!downloaderRuns)
+                run->downloaderGone();
             if (!run->grace.hasExpired())
                 continue;
-            m_logger->warning(run->graceFromEndMs >= 0 ? savingKillNotice(key, saving.limitMs) : killNotice(key));
-            // Its downloader not reaped yet, the group is still its own.
-            if (downloaderRuns && run->group > 0)
-                ::kill(-static_cast<pid_t>(run->group), SIGKILL);
-            run->killed = true;
+            kill(*run, downloaderRuns,
+                 run->graceFromEndMs >= 0 ? savingKillNotice(key, saving.limitMs) : killNotice(key));
             killed = true;
         }
         return killed;
@@ -710,7 +636,7 @@ void ProcessGroupReaper::finishGone()
         roots.append(rootsOf(it.key(), it.value()));
     if (roots.isEmpty())
         return;
-    const Look look = lookFor(roots);
+    const Look look = lookFor(*m_table, roots);
     QSet<qint64> living;
     for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
         ++it->round;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/database/entity/task.h"
+#include "app/service/process_tree.h"
 
 #include <QDeadlineTimer>
 #include <QHash>
@@ -51,7 +52,10 @@ public:
     // minute or two on a slow disk, one that hangs never ends.
     static constexpr int kDownloaderEndLimitMs = 10 * 60 * 1000;
 
-    explicit ProcessGroupReaper(std::shared_ptr<Logger> logger, QObject *parent = nullptr);
+    // `table` is what is read and signalled.
+    explicit ProcessGroupReaper(std::shared_ptr<Logger> logger,
+                                std::shared_ptr<ProcessTable> table = ProcessTable::system(),
+                                QObject *parent = nullptr);
     ~ProcessGroupReaper() override;
 
     // In the child of a downloader before its exec: the orphans of what it
@@ -127,34 +131,23 @@ public:
     static void terminate(QProcess *downloader);
 
 private:
-    // A process of a run, as one look saw it.
-    struct Seen
-    {
-        qint64 pid = 0;
-        qint64 start = 0;
-        bool adopted = false;
-        bool zombie = false;
-        bool inGroup = false;
-    };
-    // What a look starts from for one run: the downloader (its id 0 once it
-    // is reaped; its start time also then, as what came later) and what was
-    // recorded of the run.
+    // What a look starts from for one run.
     struct Roots
     {
         // Of the run in m_runs.
         qint64 key = 0;
         // 0 once the id may be another group's.
         qint64 group = 0;
-        qint64 downloader = 0;
-        qint64 downloaderStart = 0;
-        QHash<qint64, qint64> known;
+        // From the downloader (0 once it is reaped; its start time also then,
+        // as what came later), and what was recorded of the run.
+        TreeRoots tree;
     };
     // What one look found, by run; and the children this program adopted
     // that are no run's (programs it started detached), by process id to
     // start time.
     struct Look
     {
-        QHash<qint64, QList<Seen>> found;
+        QHash<qint64, QList<TreeMember>> found;
         QHash<qint64, qint64> strays;
     };
 
@@ -189,6 +182,9 @@ private:
         quint64 round = 0;
         std::function<void()> over;
         QList<std::function<void()>> then;
+
+        // Its downloader has ended: a grace that runs from there begins.
+        void downloaderGone();
     };
 
     // Adopts the orphans of its children while there are runs, not after;
@@ -198,15 +194,11 @@ private:
     // The run of `downloader` in `group`, made when there is none yet.
     Run &runOf(qint64 group, QProcess *downloader);
     Roots rootsOf(qint64 key, const Run &run) const;
-    // Reads the process table for those runs. Any thread.
-    static Look lookFor(const QList<Roots> &runs);
+    // Reads `table` for those runs. Any thread.
+    static Look lookFor(const ProcessTable &table, const QList<Roots> &runs);
     // The same for one run by a walk down its tree, quick enough for this
     // thread; adopted processes of its group that left the tree are not seen.
-    static QList<Seen> walkTree(const Roots &roots);
-    // Walks down from the downloader, what is known of the run and `adopted`:
-    // `entryOf` gives a process's entry in the table, `childrenOf` its children.
-    template <typename EntryOf, typename ChildrenOf>
-    static QList<Seen> walk(const Roots &roots, const QList<qint64> &adopted, EntryOf entryOf, ChildrenOf childrenOf);
+    QList<TreeMember> membersOf(const Roots &roots) const;
     // A look taken for the run of `key`, at its `round`.
     struct Scan
     {
@@ -222,7 +214,10 @@ private:
     // end is watched: while its downloader runs, only with `askAll` (at the
     // request), since what it starts after is its end's own work. Whether
     // anything of it is left.
-    bool apply(Run &run, const QList<Seen> &found, bool askAll = false, Found scope = Found::All);
+    bool apply(Run &run, const QList<TreeMember> &found, bool askAll = false, Found scope = Found::All);
+    // Kills what is left of `run` once its grace is over, saying `notice`:
+    // its group while `downloaderRuns`, what a look finds of it from then on.
+    void kill(Run &run, bool downloaderRuns, const QString &notice);
     // Reaps those that have ended, and the others as they end.
     void reapStrays(const QHash<qint64, qint64> &strays);
 
@@ -240,6 +235,7 @@ private:
     void finish(const std::function<bool(qint64 group, Run &run)> &isOver);
 
     std::shared_ptr<Logger> m_logger;
+    std::shared_ptr<ProcessTable> m_table;
     // By process group; an end still watched when its group id is handed
     // to a new downloader, by the negative of its number.
     QHash<qint64, Run> m_runs;

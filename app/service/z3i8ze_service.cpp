@@ -72,7 +72,7 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
     , m_remover(new TaskFileRemover(
           [this](const TaskPtr &task) { return namesInUse(task->saveFolder, task->fileName, task); }, this))
     , m_namePlanner([this](const NameQuestion &question) { return isWorkedOn(question); }, m_remover)
-    , m_reaper(new ProcessGroupReaper(m_logger, this))
+    , m_reaper(new ProcessGroupReaper(m_logger, ProcessTable::system(), this))
     , m_record(new RunRecord(m_logger, this))
 {
     connect(m_record, &RunRecord::taskNotStored, this, &Z3I8ZEService::taskNotStored);
