@@ -113,7 +113,7 @@ void ProcessGroupReaper::terminate(QProcess *downloader)
 {
     // Only while it runs: its group is led by it, and keeps its id.
     const qint64 pid = downloader->state() != QProcess::NotRunning ? downloader->processId() : 0;
-    if (pid > 0 && ::kill(-static_cast<pid_t>(pid), SIGTERM) == 0)
+    if (pid > 0 && m_table->signalGroup(pid, SIGTERM))
         return;
     downloader->terminate();
 }

@@ -128,7 +128,7 @@ public:
     void finishGone();
 
     // Ends the downloader and everything it started (its process group).
-    static void terminate(QProcess *downloader);
+    void terminate(QProcess *downloader);
 
 private:
     // What a look starts from for one run.

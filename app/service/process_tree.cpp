@@ -109,10 +109,9 @@ public:
             ::kill(pid_t(pid), signal);
     }
 
-    void signalGroup(qint64 group, int signal) override
+    bool signalGroup(qint64 group, int signal) override
     {
-        if (group > 0)
-            ::kill(-static_cast<pid_t>(group), signal);
+        return group > 0 && ::kill(-static_cast<pid_t>(group), signal) == 0;
     }
 
     void reap(qint64 pid) override

@@ -42,8 +42,8 @@ public:
     // started at `start`, whatever the id is given to later.
     virtual void signal(qint64 pid, qint64 start, int signal) = 0;
     // Sends `signal` to the process group `group`: only while its leader is
-    // not reaped is the group id its own.
-    virtual void signalGroup(qint64 group, int signal) = 0;
+    // not reaped is the group id its own. False when it was not sent.
+    virtual bool signalGroup(qint64 group, int signal) = 0;
     // Reaps `pid`, a child of this program that has ended and that nothing
     // else waits for; a waitpid(-1) would take another's exit status.
     virtual void reap(qint64 pid) = 0;

@@ -566,7 +566,7 @@ void Z3I8ZEService::terminateTask(const TaskPtr &task)
     m_processMap.remove(*task->pid);
     m_record->deleted(*task);
     beginEnding(process, task, kEndGraceMs, true, false);
-    ProcessGroupReaper::terminate(process);
+    m_reaper->terminate(process);
 }
 
 bool Z3I8ZEService::stopLiveTask(const TaskPtr &task)
@@ -581,7 +581,7 @@ bool Z3I8ZEService::stopLiveTask(const TaskPtr &task)
     // Not killed while it runs: it may still be writing the end of the
     // recorded video. A helper that ignores the request is, once it is done.
     beginEnding(process, task, kEndGraceMs, false, true);
-    ProcessGroupReaper::terminate(process);
+    m_reaper->terminate(process);
     return true;
 }
 

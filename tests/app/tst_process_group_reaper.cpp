@@ -181,13 +181,17 @@ public:
         if (it != m_processes.end() && it->entry.start == start)
             deliver(pid, signal);
     }
-    void signalGroup(qint64 group, int signal) override
+    bool signalGroup(qint64 group, int signal) override
     {
         QMutexLocker locker(&m_mutex);
+        bool sent = false;
         for (const qint64 pid : m_processes.keys()) {
-            if (m_processes.value(pid).entry.group == group)
+            if (m_processes.value(pid).entry.group == group) {
                 deliver(pid, signal);
+                sent = true;
+            }
         }
+        return sent;
     }
     void reap(qint64 pid) override
     {
@@ -349,7 +353,7 @@ void tst_ProcessGroupReaper::phases()
     case End::Stopped:
         elapsed.start();
         reaper.watch(group, &downloader.process, task, kGraceMs, end == End::Stopped, over);
-        ProcessGroupReaper::terminate(&downloader.process);
+        reaper.terminate(&downloader.process);
         break;
     case End::Quit:
         elapsed.start();
@@ -473,7 +477,7 @@ void tst_ProcessGroupReaper::leavesWhatNoRunStarted()
     bool gone = false;
     const TaskPtr task = std::make_shared<Task>();
     reaper.watch(ended.process.processId(), &ended.process, task, kGraceMs, false, {});
-    ProcessGroupReaper::terminate(&ended.process);
+    reaper.terminate(&ended.process);
     reaper.whenGone(task, [&] { gone = true; });
     QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
     QVERIFY(!processExists(ended.helper));
@@ -538,7 +542,7 @@ void tst_ProcessGroupReaper::adoptedAreReapedOnceNoRunIsLeft()
     bool gone = false;
     const TaskPtr task = std::make_shared<Task>();
     reaper.watch(downloader.process.processId(), &downloader.process, task, kGraceMs, false, {});
-    ProcessGroupReaper::terminate(&downloader.process);
+    reaper.terminate(&downloader.process);
     reaper.whenGone(task, [&] { gone = true; });
     QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
     QVERIFY(processRuns(adopted));
@@ -582,7 +586,7 @@ void tst_ProcessGroupReaper::stoppedDownloaderHasItsLimit()
     elapsed.start();
     qint64 goneAfter = -1;
     reaper.watch(group, &downloader.process, task, kGraceMs, true, {}, kLimitMs);
-    ProcessGroupReaper::terminate(&downloader.process);
+    reaper.terminate(&downloader.process);
     reaper.whenGone(task, [&] { goneAfter = elapsed.elapsed(); });
     QTRY_VERIFY_WITH_TIMEOUT(goneAfter >= 0, kLimitMs + 10000);
     QVERIFY2(goneAfter >= kLimitMs - 50, qPrintable(QString::number(goneAfter)));
@@ -617,7 +621,7 @@ void tst_ProcessGroupReaper::lookBegunBeforeTheStopForgetsNothing()
     reaper.watch(group, &downloader.process, task, kGraceMs, true,
                  [&] { helperAtOver = processExists(downloader.helper); });
     reaper.whenGone(task, [&] { gone = true; });
-    ProcessGroupReaper::terminate(&downloader.process);
+    reaper.terminate(&downloader.process);
     QTRY_COMPARE_WITH_TIMEOUT(downloader.process.state(), QProcess::NotRunning, 10000);
     busy.release();
 
