@@ -3,6 +3,7 @@
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/logger.h"
 #include "app/service/adopted_children.h"
+#include "app/service/process_guard.h"
 
 #include <QProcess>
 #include <QScopeGuard>
@@ -47,10 +48,11 @@ QString savingKillNotice(qint64 group, int limitMs)
 
 } // namespace
 
-ProcessGroupReaper::ProcessGroupReaper(std::shared_ptr<Logger> logger, std::shared_ptr<ProcessTable> table,
-                                       QObject *parent)
+ProcessGroupReaper::ProcessGroupReaper(std::shared_ptr<Logger> logger, ProcessGuard *guard,
+                                       std::shared_ptr<ProcessTable> table, QObject *parent)
     : QObject(parent)
     , m_logger(std::move(logger))
+    , m_guard(guard)
     , m_table(std::move(table))
     , m_adopted(new AdoptedChildren(this))
     , m_check(new QTimer(this))
@@ -148,6 +150,9 @@ ProcessGroupReaper::Run &ProcessGroupReaper::runOf(qint64 group, QProcess *downl
         if (const std::optional<ProcessEntry> entry = m_table->entry(group))
             run.processStart = entry->start;
     }
+    // Should this program be killed from now on, the guard ends the group.
+    if (m_guard)
+        m_guard->watch(group);
     return run;
 }
 
@@ -213,10 +218,25 @@ void ProcessGroupReaper::downloaderEnded(qint64 group)
     const auto it = m_runs.find(group);
     if (it == m_runs.end())
         return;
+    if (!it->ending && !runs(it->process)) {
+        // Its end is no run's to watch (it never started): once its
+        // downloader is reaped, the id may be handed out again.
+        forget(it);
+        schedule();
+        return;
+    }
     // In the next turn, as for a watch: downloaders that end together are
     // checked for once. Due then, whatever else is scheduled meanwhile.
     it->nextLook = QDeadlineTimer(0);
     m_check->start(0);
+}
+
+QHash<qint64, ProcessGroupReaper::Run>::iterator ProcessGroupReaper::forget(QHash<qint64, Run>::iterator it)
+{
+    // One whose id went to a later downloader has no group of its own.
+    if (m_guard && it->group > 0)
+        m_guard->release(it->group);
+    return m_runs.erase(it);
 }
 
 ProcessGroupReaper::Roots ProcessGroupReaper::rootsOf(qint64 key, const Run &run) const
@@ -347,7 +367,7 @@ void ProcessGroupReaper::check()
         const bool running = runs(run.process);
         if (!run.ending && !running) {
             // Never started, or ended without its end being watched: nothing to look after.
-            it = m_runs.erase(it);
+            it = forget(it);
             continue;
         }
         ++it;
@@ -472,7 +492,8 @@ void ProcessGroupReaper::finish(const std::function<bool(qint64, Run &)> &isOver
             continue;
         }
         ended.append(std::move(it.value()));
-        it = m_runs.erase(it);
+        // Let go before their work, which may start a download of that id.
+        it = forget(it);
     }
     for (Run &run : ended) {
         if (run.over)
@@ -483,8 +504,7 @@ void ProcessGroupReaper::finish(const std::function<bool(qint64, Run &)> &isOver
     schedule();
 }
 
-QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders, const QList<qint64> &groups,
-                                            int graceMs, const Saving &saving)
+QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders, int graceMs, const Saving &saving)
 {
     // While recordings are saved the caller's events are handled: the
     // program's own pace of looks and kills stays out of the quit's.
@@ -527,8 +547,9 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
     }
     // Those groups as runs of their own for the quit: what was asked once
     // is not asked again at each look.
+    const QList<qint64> guarded = m_guard ? m_guard->groups() : QList<qint64>();
     QHash<qint64, Run> others;
-    for (qint64 group : groups) {
+    for (qint64 group : guarded) {
         if (!m_runs.contains(group) && !others.contains(group)) {
             Run &alone = others[group];
             alone.group = group;
@@ -621,10 +642,16 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
             QThread::msleep(kQuitLookPauseMs);
         living = lookAndEnd();
     }
+    // Their ends may never be handled now that the program quits; a group
+    // still living stays with the guard.
     QList<qint64> stillLiving;
-    for (qint64 group : groups) {
-        if (living.contains(group))
-            stillLiving.append(group);
+    for (qint64 group : guarded) {
+        if (!living.contains(group))
+            m_guard->release(group);
+    }
+    for (qint64 key : std::as_const(living)) {
+        if (key > 0)
+            stillLiving.append(key);
     }
     return stillLiving;
 }

@@ -20,6 +20,7 @@ namespace cadmora {
 
 class AdoptedChildren;
 class Logger;
+class ProcessGuard;
 
 // Ends what the downloaders start (FFmpeg, a decryption program), in their
 // process groups or out of them. While a download runs, what its downloader
@@ -31,7 +32,9 @@ class Logger;
 // over and reaped when it was adopted by this program. The process table is
 // read on the pool, at a pace that slows down while an end lasts. A process
 // is signalled only while it is known to be the one recorded, a group only
-// while its downloader is not reaped. Used on one thread.
+// while its downloader is not reaped. The process guard holds a group from
+// the start of its run until nothing of it is left, or till its downloader
+// is done with when its end was not watched. Used on one thread.
 class ProcessGroupReaper : public QObject
 {
     Q_OBJECT
@@ -52,8 +55,9 @@ public:
     // minute or two on a slow disk, one that hangs never ends.
     static constexpr int kDownloaderEndLimitMs = 10 * 60 * 1000;
 
-    // `table` is what is read and signalled.
-    explicit ProcessGroupReaper(std::shared_ptr<Logger> logger,
+    // `guard`, when given, is told the groups of the runs; `table` is what
+    // is read and signalled.
+    explicit ProcessGroupReaper(std::shared_ptr<Logger> logger, ProcessGuard *guard = nullptr,
                                 std::shared_ptr<ProcessTable> table = ProcessTable::system(),
                                 QObject *parent = nullptr);
     ~ProcessGroupReaper() override;
@@ -77,8 +81,9 @@ public:
     };
 
     // From its start (its process id known): records what `downloader`
-    // starts, until its end is watched. While runs are there, this program
-    // is the subreaper of what its downloaders leave behind.
+    // starts, until its end is watched, and has the guard hold its group.
+    // While runs are there, this program is the subreaper of what its
+    // downloaders leave behind.
     void follow(QProcess *downloader);
 
     // Watches `group`, of `task`'s `downloader` that ended or is ended, until
@@ -92,7 +97,9 @@ public:
     // Runs `then` once nothing of the run of `task` is left; at once when
     // none of its is watched.
     void whenGone(const TaskPtr &task, std::function<void()> then);
-    // The downloader of `group` has ended: a watched group is looked for at once.
+    // The downloader of `group` has ended and is done with: a watched group
+    // is looked for at once; one whose end is not watched is let go, its
+    // group no longer held by the guard.
     void downloaderEnded(qint64 group);
 
     // The pace at which a quit looks whether what it ended is gone.
@@ -113,16 +120,15 @@ public:
 
     // At a quit, with no event loop to tell of ends: asks the groups of the
     // running downloaders (`downloaders` and those of the runs watched) and
-    // what every run, and every other of `groups`, left to end, waits up to
-    // `graceMs` for each (a downloader of `saving` for its merge, within its
-    // limit), kills what is left past that, and waits as long again for the
-    // kills to be delivered. The groups of `groups` of which something still
-    // runs then.
-    QList<qint64> endAtQuit(const QList<QProcess *> &downloaders, const QList<qint64> &groups, int graceMs,
-                            const Saving &saving);
-    QList<qint64> endAtQuit(const QList<QProcess *> &downloaders, const QList<qint64> &groups, int graceMs)
+    // what every run, and every other group the guard holds, left to end,
+    // waits up to `graceMs` for each (a downloader of `saving` for its merge,
+    // within its limit), kills what is left past that, and waits as long
+    // again for the kills to be delivered. The guard lets go of the groups
+    // of which nothing is left; those of which something still runs then.
+    QList<qint64> endAtQuit(const QList<QProcess *> &downloaders, int graceMs, const Saving &saving);
+    QList<qint64> endAtQuit(const QList<QProcess *> &downloaders, int graceMs)
     {
-        return endAtQuit(downloaders, groups, graceMs, Saving());
+        return endAtQuit(downloaders, graceMs, Saving());
     }
     // After that: the watches of which nothing is left are over.
     void finishGone();
@@ -191,7 +197,8 @@ private:
     // then looks once more for what it adopted that is no run's.
     void adoptWhileRuns();
     static bool runs(const QPointer<QProcess> &process);
-    // The run of `downloader` in `group`, made when there is none yet.
+    // The run of `downloader` in `group`, made when there is none yet (and
+    // its group then held by the guard).
     Run &runOf(qint64 group, QProcess *downloader);
     Roots rootsOf(qint64 key, const Run &run) const;
     // Reads `table` for those runs. Any thread.
@@ -199,6 +206,9 @@ private:
     // The same for one run by a walk down its tree, quick enough for this
     // thread; adopted processes of its group that left the tree are not seen.
     QList<TreeMember> membersOf(const Roots &roots) const;
+    // Forgets the run at `it`, which is over, and has the guard let go of
+    // its group while the group is still its own; the next run.
+    QHash<qint64, Run>::iterator forget(QHash<qint64, Run>::iterator it);
     // A look taken for the run of `key`, at its `round`.
     struct Scan
     {
@@ -235,6 +245,7 @@ private:
     void finish(const std::function<bool(qint64 group, Run &run)> &isOver);
 
     std::shared_ptr<Logger> m_logger;
+    ProcessGuard *m_guard;
     std::shared_ptr<ProcessTable> m_table;
     // By process group; an end still watched when its group id is handed
     // to a new downloader, by the negative of its number.

@@ -25,7 +25,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QPointer>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -72,7 +71,7 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
     , m_remover(new TaskFileRemover(
           [this](const TaskPtr &task) { return namesInUse(task->saveFolder, task->fileName, task); }, this))
     , m_namePlanner([this](const NameQuestion &question) { return isWorkedOn(question); }, m_remover)
-    , m_reaper(new ProcessGroupReaper(m_logger, ProcessTable::system(), this))
+    , m_reaper(new ProcessGroupReaper(m_logger, m_guard, ProcessTable::system(), this))
     , m_record(new RunRecord(m_logger, this))
 {
     connect(m_record, &RunRecord::taskNotStored, this, &Z3I8ZEService::taskNotStored);
@@ -403,7 +402,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     });
 
     task->pid = process->processId();
-    m_guard->watch(*task->pid);
+    // Its group is guarded from now on.
     m_reaper->follow(process);
     m_processMap.insert(*task->pid, process);
     run.started();
@@ -415,7 +414,10 @@ void Z3I8ZEService::failStart(QProcess *process, const TaskPtr &task)
     const QString error = process->errorString();
     m_logger->error(QStringLiteral("Failed to start %1: %2").arg(process->program(), error));
     const std::shared_ptr<Logger> taskLog = runOf(process)->taskLog();
+    const qint64 group = runOf(process)->group();
     releaseProcess(process);
+    // Its group, when it had one, is no longer guarded.
+    m_reaper->downloaderEnded(group);
     RunOutcome::settleTmpFolder(*task);
 
     // Shown like any other task that ended in failure, with the reason.
@@ -435,12 +437,7 @@ void Z3I8ZEService::reportFailure(const std::shared_ptr<Logger> &taskLog, const 
 
 void Z3I8ZEService::releaseProcess(QProcess *process)
 {
-    // Done with: once the downloader is reaped, its id may be handed out
-    // again. The group of a task ended early stays watched while any of it runs.
     const auto held = m_runs.find(process);
-    const qint64 group = held != m_runs.end() ? held->second->group() : 0;
-    if (!m_reaper->isWatched(group))
-        m_guard->release(group);
     if (held != m_runs.end()) {
         m_namePlanner.runEnded(held->second->task());
         m_runs.erase(held);
@@ -601,19 +598,12 @@ void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int grac
 {
     // The run's group: its downloader's id, also once it is done with.
     const qint64 group = task->pid.value_or(0);
-    m_reaper->watch(group, process, task, graceMs, fromDownloaderEnd,
-                    [this, group, process = QPointer<QProcess>(process), task, settle] {
-                        // Its downloader has been released already: nothing of the run is
-                        // left. The id may be a later downloader's group by now.
-                        const bool reused = std::any_of(m_runs.cbegin(), m_runs.cend(), [group](const auto &held) {
-                            return held.second->group() == group;
-                        });
-                        if ((!process || !runOf(process)) && !reused)
-                            m_guard->release(group);
-                        // A deleted task's run ends here: its folder ownership is settled.
-                        if (settle && task)
-                            RunOutcome::settleTmpFolder(*task);
-                    });
+    std::function<void()> over;
+    // A deleted task's run ends once nothing of it is left: its folder
+    // ownership is settled then.
+    if (settle)
+        over = [task] { RunOutcome::settleTmpFolder(*task); };
+    m_reaper->watch(group, process, task, graceMs, fromDownloaderEnd, std::move(over));
 }
 
 void Z3I8ZEService::clearTasks(const SavingAtQuit &whileSaving, int saveLimitMs)
@@ -643,23 +633,14 @@ void Z3I8ZEService::clearTasks(const SavingAtQuit &whileSaving, int saveLimitMs)
                 running.append(process);
         }
         m_processMap.clear();
-        // Every group still watched: also those of downloads deleted or
-        // stopped that have not ended yet, and of ends not handled yet.
-        const QList<qint64> groups = m_guard->groups();
         m_endingAtQuit = &endedByQuit;
         const auto noMoreEnds = qScopeGuard([this] { m_endingAtQuit = nullptr; });
-        const QList<qint64> living = m_reaper->endAtQuit(running, groups, kEndGraceMs, saving);
-        if (!groups.isEmpty()) {
-            // Their ends may never be handled now that the program quits; a
-            // group still living stays with the guard.
-            for (qint64 group : std::as_const(groups)) {
-                if (!living.contains(group))
-                    m_guard->release(group);
-            }
-            // No event loop tells of these ends any more: the deleted tasks
-            // whose groups are gone have their files removed now.
-            m_reaper->finishGone();
-        }
+        // Also the groups of downloads deleted or stopped that have not
+        // ended yet, and of ends not handled yet.
+        m_reaper->endAtQuit(running, kEndGraceMs, saving);
+        // No event loop tells of these ends any more: the deleted tasks
+        // whose groups are gone have their files removed now.
+        m_reaper->finishGone();
         const QList<TaskPtr> kept = keepEndedByQuit(endedByQuit);
         m_remover->finish();
         m_record->quit(kept);

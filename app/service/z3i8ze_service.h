@@ -39,7 +39,8 @@ enum class DownloaderFault { None, NotChosen, NotFound, Folder, NotRunnable };
 // together: a start's name comes from the DownloadNamePlanner and its log's
 // from TaskLogNames, each running download is a DownloadRun, what it made is
 // its RunOutcome, what is written of it to the journal and the store is the
-// RunRecord's, and the ProcessGroupReaper ends what a run leaves behind.
+// RunRecord's, and the ProcessGroupReaper ends what a run leaves behind,
+// with the ProcessGuard should this program be killed.
 class Z3I8ZEService : public QObject
 {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "app/common/detached_process.h"
 #include "app/common/logger.h"
 #include "app/service/process_group_reaper.h"
+#include "app/service/process_guard.h"
 
 #include "support/test_support.h"
 
@@ -357,7 +358,7 @@ void tst_ProcessGroupReaper::phases()
         break;
     case End::Quit:
         elapsed.start();
-        QVERIFY(reaper.endAtQuit({&downloader.process}, {group}, kGraceMs).isEmpty());
+        QVERIFY(reaper.endAtQuit({&downloader.process}, kGraceMs).isEmpty());
         // Gone when it returns, without an event loop.
         QVERIFY(!processExists(helper));
         QCOMPARE(downloader.process.state(), QProcess::NotRunning);
@@ -409,7 +410,7 @@ void tst_ProcessGroupReaper::endsWhatTheTableShows_data()
 // The end of a run whose downloader has gone, by what the table shows: what
 // is left is asked once, killed once its grace is over, reaped by this
 // program when it is its own, and an id handed out again meanwhile is
-// nobody's to signal.
+// nobody's to signal; the guard holds the group until nothing of it is left.
 void tst_ProcessGroupReaper::endsWhatTheTableShows()
 {
     QFETCH(bool, helper);
@@ -429,7 +430,11 @@ void tst_ProcessGroupReaper::endsWhatTheTableShows()
         table->add(QStringLiteral("child"), QStringLiteral("helper"), BuiltTable::kFirstId + 50, childIgnoresTerm);
     if (childIdHandedOut)
         table->handOut(QStringLiteral("child"), QStringLiteral("another"));
-    ProcessGroupReaper reaper(Logger::get(QStringLiteral("reaper"), false), table);
+    testsupport::ScopedWorkDir work;
+    const std::shared_ptr<Logger> logger = Logger::get(QStringLiteral("reaper"), false);
+    ProcessGuard guard(logger);
+    guard.setProgram(work.filePath(QStringLiteral("no-guard")));
+    ProcessGroupReaper reaper(logger, &guard, table);
 
     const TaskPtr task = std::make_shared<Task>();
     int overs = 0;
@@ -440,6 +445,7 @@ void tst_ProcessGroupReaper::endsWhatTheTableShows()
         ++overs;
         overAfter = elapsed.elapsed();
     });
+    QCOMPARE(guard.groups(), QList<qint64>{kGroup});
     bool gone = false;
     reaper.whenGone(task, [&] { gone = true; });
     QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
@@ -447,6 +453,7 @@ void tst_ProcessGroupReaper::endsWhatTheTableShows()
     QCOMPARE(table->sent(), sent);
     QCOMPARE(table->reaped(), reaped);
     QCOMPARE(overAfter >= kGraceMs, killed);
+    QVERIFY(guard.groups().isEmpty());
     QCOMPARE(table->has(QStringLiteral("another")), childIdHandedOut);
 }
 
@@ -630,13 +637,16 @@ void tst_ProcessGroupReaper::lookBegunBeforeTheStopForgetsNothing()
     QVERIFY(!processExists(downloader.helper));
 }
 
-// At a quit, what is left in a group no run is known of (its downloader
-// gone) is asked to end once, not at each look of the quit's grace, and
-// killed when the grace is over.
+// At a quit, what is left in a group that the guard holds and no run is
+// known of (its downloader gone) is asked to end once, not at each look of
+// the quit's grace, and killed when the grace is over; then the guard lets
+// the group go.
 void tst_ProcessGroupReaper::quitAsksWhatIsLeftOnce()
 {
-    ProcessGroupReaper reaper(Logger::get(QStringLiteral("reaper"), false));
     testsupport::ScopedWorkDir work;
+    ProcessGuard guard(Logger::get(QStringLiteral("reaper"), false));
+    guard.setProgram(work.filePath(QStringLiteral("no-guard")));
+    ProcessGroupReaper reaper(Logger::get(QStringLiteral("reaper"), false), &guard);
     const QString terms = work.filePath(QStringLiteral("terms"));
     qputenv("STANDIN_HELPER_TERMS_FILE", terms.toUtf8());
     const auto unset = qScopeGuard([] { qunsetenv("STANDIN_HELPER_TERMS_FILE"); });
@@ -651,9 +661,11 @@ void tst_ProcessGroupReaper::quitAsksWhatIsLeftOnce()
     QTRY_COMPARE_WITH_TIMEOUT(readText(QStringLiteral("/proc/%1/stat").arg(downloader.helper)).section(' ', 3, 3),
                               QString::number(::getpid()), 10000);
 
-    QVERIFY(reaper.endAtQuit({}, {group}, kGraceMs).isEmpty());
+    guard.watch(group);
+    QVERIFY(reaper.endAtQuit({}, kGraceMs).isEmpty());
     QVERIFY(!processExists(downloader.helper));
     QCOMPARE(readText(terms), QStringLiteral("TERM\n"));
+    QVERIFY(guard.groups().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_ProcessGroupReaper)
