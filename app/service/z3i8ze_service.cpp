@@ -2,7 +2,6 @@
 
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/config.h"
-#include "app/common/database/dao/task_dao.h"
 #include "app/common/database/database.h"
 #include "app/common/exception_trace.h"
 #include "app/common/logger.h"
@@ -308,14 +307,7 @@ QStringList Z3I8ZEService::namesInUse(const QString &saveFolder, const QString &
 
 void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
 {
-    task->ownsTmpFolder = false;
-    task->tmpFolderMark.clear();
-    // A task that is not stored (yet) has no row to change: its record is
-    // stored as it is now.
-    sqlRequest(QStringLiteral("taskService"), QStringLiteral("modify"), nullptr,
-               {{QStringLiteral("id"), task->id},
-                {QStringLiteral("field"), TaskDao::FOLDER_FIELD},
-                {QStringLiteral("value"), false}});
+    m_record->disownTmpFolder(task);
 }
 
 void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task,
@@ -342,7 +334,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
 #endif
     });
 
-    auto held = std::make_unique<DownloadRun>(task, process, taskLogger, m_record->journal());
+    auto held = std::make_unique<DownloadRun>(task, process, taskLogger, *m_record);
     DownloadRun &run = *m_runs.emplace(process, std::move(held)).first->second;
 
     connect(process, &QProcess::readyRead, this,

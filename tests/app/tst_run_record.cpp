@@ -59,7 +59,7 @@ void tst_RunRecord::quitNamesWhatItKeeps()
     {
         RunRecord record(logger);
         if (recorded)
-            record.journal().begun(*task);
+            record.begun(*task);
         task->status = status;
         record.quit({task});
     }
