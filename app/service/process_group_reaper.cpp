@@ -70,7 +70,7 @@ void ProcessGroupReaper::adoptWhileRuns()
     // init, so that it can still be ended and is reaped. Only while runs
     // are there: what else this program starts and leaves (the desktop's
     // opener) goes to init as ever.
-    const bool wanted = !m_runs.isEmpty() || m_starting > 0;
+    const bool wanted = !m_runsByGroup.isEmpty() || m_starting > 0;
     if (wanted == m_adopting)
         return;
     if (::prctl(PR_SET_CHILD_SUBREAPER, wanted ? 1 : 0) == 0) {
@@ -127,20 +127,20 @@ bool ProcessGroupReaper::runs(const QPointer<QProcess> &process)
 
 ProcessGroupReaper::Run &ProcessGroupReaper::runOf(qint64 group, QProcess *downloader)
 {
-    const auto held = m_runs.find(group);
-    if (held != m_runs.end() && held->process == downloader)
+    const auto held = m_runsByGroup.find(group);
+    if (held != m_runsByGroup.end() && held->process == downloader)
         return held.value();
-    if (held != m_runs.end() && held->ending) {
+    if (held != m_runsByGroup.end() && held->ending) {
         // The id of an earlier run whose end is still watched was handed to
         // this downloader: that end goes on under a key no group has, its
         // group no longer its own.
         Run earlier = std::move(held.value());
         earlier.group = 0;
-        m_runs.erase(held);
-        m_runs.insert(-qint64(earlier.number), std::move(earlier));
+        m_runsByGroup.erase(held);
+        m_runsByGroup.insert(-qint64(earlier.number), std::move(earlier));
     }
     // Not followed: what it started is looked for from here.
-    Run &run = m_runs[group];
+    Run &run = m_runsByGroup[group];
     run = Run();
     run.group = group;
     run.process = downloader;
@@ -168,13 +168,13 @@ void ProcessGroupReaper::follow(QProcess *downloader)
 
 bool ProcessGroupReaper::isWatched(qint64 group) const
 {
-    const auto it = m_runs.find(group);
-    return it != m_runs.end() && it->ending;
+    const auto it = m_runsByGroup.find(group);
+    return it != m_runsByGroup.end() && it->ending;
 }
 
 void ProcessGroupReaper::whenGone(const TaskPtr &task, std::function<void()> then)
 {
-    for (Run &run : m_runs) {
+    for (Run &run : m_runsByGroup) {
         if (run.ending && run.task == task) {
             run.then.append(std::move(then));
             return;
@@ -215,8 +215,8 @@ void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const TaskPtr
 
 void ProcessGroupReaper::downloaderEnded(qint64 group)
 {
-    const auto it = m_runs.find(group);
-    if (it == m_runs.end())
+    const auto it = m_runsByGroup.find(group);
+    if (it == m_runsByGroup.end())
         return;
     if (!it->ending && !runs(it->process)) {
         // Its end is no run's to watch (it never started): once its
@@ -236,7 +236,7 @@ QHash<qint64, ProcessGroupReaper::Run>::iterator ProcessGroupReaper::forget(QHas
     // One whose id went to a later downloader has no group of its own.
     if (m_guard && it->group > 0)
         m_guard->release(it->group);
-    return m_runs.erase(it);
+    return m_runsByGroup.erase(it);
 }
 
 ProcessGroupReaper::Roots ProcessGroupReaper::rootsOf(qint64 key, const Run &run) const
@@ -362,7 +362,7 @@ void ProcessGroupReaper::check()
     if (m_atQuit)
         return;
     bool due = false;
-    for (auto it = m_runs.begin(); it != m_runs.end();) {
+    for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end();) {
         Run &run = it.value();
         const bool running = runs(run.process);
         if (!run.ending && !running) {
@@ -398,7 +398,7 @@ void ProcessGroupReaper::check()
         m_straysDue = false;
         QList<Scan> toScan;
         QList<Roots> roots;
-        for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
+        for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end(); ++it) {
             if (it->looking)
                 continue;
             it->looking = true;
@@ -425,8 +425,8 @@ void ProcessGroupReaper::looked(const QList<Scan> &looked, const Look *look)
     QSet<qint64> over;
     for (const Scan &scan : looked) {
         const qint64 group = scan.key;
-        const auto it = m_runs.find(group);
-        if (it == m_runs.end() || it->number != scan.number)
+        const auto it = m_runsByGroup.find(group);
+        if (it == m_runsByGroup.end() || it->number != scan.number)
             continue; // finished meanwhile (at the quit), or another run by now
         Run &run = it.value();
         run.looking = false;
@@ -467,7 +467,7 @@ void ProcessGroupReaper::schedule()
         if (!deadline.isForever())
             earliest = qMin(earliest.value_or(deadline.remainingTime()), deadline.remainingTime());
     };
-    for (const Run &run : std::as_const(m_runs)) {
+    for (const Run &run : std::as_const(m_runsByGroup)) {
         if (run.ending && !run.killed)
             consider(run.grace);
         // While a look is under way, its answer checks again.
@@ -486,7 +486,7 @@ void ProcessGroupReaper::schedule()
 void ProcessGroupReaper::finish(const std::function<bool(qint64, Run &)> &isOver)
 {
     QList<Run> ended;
-    for (auto it = m_runs.begin(); it != m_runs.end();) {
+    for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end();) {
         if (!it->ending || !isOver(it.key(), it.value())) {
             ++it;
             continue;
@@ -517,13 +517,13 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
             runOf(downloader->processId(), downloader);
     }
     adoptWhileRuns();
-    for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
+    for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end(); ++it) {
         if (runs(it->process))
             apply(it.value(), membersOf(rootsOf(it.key(), it.value())));
     }
     // Every downloader that runs, also of a download deleted or stopped.
     QList<QPointer<QProcess>> running;
-    for (const Run &run : std::as_const(m_runs)) {
+    for (const Run &run : std::as_const(m_runsByGroup)) {
         if (runs(run.process)) {
             terminate(run.process);
             running.append(run.process);
@@ -538,7 +538,7 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
     // recording is left the time its merge takes, as at a stop, up to the
     // limit of the quit's own; the rest of it has the grace from its
     // downloader's end.
-    for (Run &run : m_runs) {
+    for (Run &run : m_runsByGroup) {
         run.ending = true;
         ++run.round;
         const bool saves = isSaving(run.process);
@@ -550,27 +550,27 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
     const QList<qint64> guarded = m_guard ? m_guard->groups() : QList<qint64>();
     QHash<qint64, Run> others;
     for (qint64 group : guarded) {
-        if (!m_runs.contains(group) && !others.contains(group)) {
+        if (!m_runsByGroup.contains(group) && !others.contains(group)) {
             Run &alone = others[group];
             alone.group = group;
             alone.ending = true;
             alone.grace = QDeadlineTimer(graceMs);
         }
     }
-    if (m_runs.isEmpty() && others.isEmpty())
+    if (m_runsByGroup.isEmpty() && others.isEmpty())
         return {};
 
     // Reads the table and asks (or, once killed, makes) what is left end;
     // the groups of which anything is left, a running downloader included.
     const auto lookAndEnd = [this, &others] {
         QList<Roots> roots;
-        for (auto it = m_runs.cbegin(); it != m_runs.cend(); ++it)
+        for (auto it = m_runsByGroup.cbegin(); it != m_runsByGroup.cend(); ++it)
             roots.append(rootsOf(it.key(), it.value()));
         for (auto it = others.cbegin(); it != others.cend(); ++it)
             roots.append(rootsOf(it.key(), it.value()));
         const Look look = lookFor(*m_table, roots);
         QSet<qint64> living;
-        for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
+        for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end(); ++it) {
             if (apply(it.value(), look.found.value(it.key())) || runs(it->process))
                 living.insert(it.key());
         }
@@ -582,8 +582,8 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
         return living;
     };
     const auto runAt = [this, &others](qint64 key) -> Run * {
-        const auto it = m_runs.find(key);
-        if (it != m_runs.end())
+        const auto it = m_runsByGroup.find(key);
+        if (it != m_runsByGroup.end())
             return &it.value();
         const auto alone = others.find(key);
         return alone != others.end() ? &alone.value() : nullptr;
@@ -659,13 +659,13 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
 void ProcessGroupReaper::finishGone()
 {
     QList<Roots> roots;
-    for (auto it = m_runs.cbegin(); it != m_runs.cend(); ++it)
+    for (auto it = m_runsByGroup.cbegin(); it != m_runsByGroup.cend(); ++it)
         roots.append(rootsOf(it.key(), it.value()));
     if (roots.isEmpty())
         return;
     const Look look = lookFor(*m_table, roots);
     QSet<qint64> living;
-    for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
+    for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end(); ++it) {
         ++it->round;
         if (apply(it.value(), look.found.value(it.key())) || runs(it->process))
             living.insert(it.key());

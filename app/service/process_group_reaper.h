@@ -140,7 +140,7 @@ private:
     // What a look starts from for one run.
     struct Roots
     {
-        // Of the run in m_runs.
+        // Of the run in m_runsByGroup.
         qint64 key = 0;
         // 0 once the id may be another group's.
         qint64 group = 0;
@@ -249,7 +249,7 @@ private:
     std::shared_ptr<ProcessTable> m_table;
     // By process group; an end still watched when its group id is handed
     // to a new downloader, by the negative of its number.
-    QHash<qint64, Run> m_runs;
+    QHash<qint64, Run> m_runsByGroup;
     quint64 m_runNumber = 0;
     // One look through the processes at a time, on the pool.
     bool m_lookUnderWay = false;
