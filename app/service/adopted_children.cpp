@@ -6,8 +6,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <cerrno>
-#include <sys/wait.h>
 #include <unistd.h>
 #ifdef Q_OS_LINUX
 #include <sys/syscall.h>
@@ -24,7 +22,7 @@ enum class State { Gone, Runs, Ended };
 // here takes it.
 State stateOf(qint64 pid, qint64 start)
 {
-    const std::optional<ProcessEntry> entry = processEntry(pid);
+    const std::optional<ProcessEntry> entry = ProcessTable::system()->entry(pid);
     if (!entry || entry->start != start || entry->parent != ::getpid())
         return State::Gone;
     return entry->zombie ? State::Ended : State::Runs;
@@ -67,7 +65,7 @@ void AdoptedChildren::watch(qint64 pid, qint64 start)
     case State::Gone:
         return;
     case State::Ended:
-        reap(pid);
+        ProcessTable::system()->reap(pid);
         return;
     case State::Runs:
         break;
@@ -81,13 +79,6 @@ void AdoptedChildren::watch(qint64 pid, qint64 start)
     m_children.emplace(pid, std::move(child));
 }
 
-void AdoptedChildren::reap(qint64 pid)
-{
-    int status = 0;
-    while (::waitpid(pid_t(pid), &status, WNOHANG) < 0 && errno == EINTR) {
-    }
-}
-
 void AdoptedChildren::ended(qint64 pid)
 {
     const auto it = m_children.find(pid);
@@ -99,7 +90,7 @@ void AdoptedChildren::ended(qint64 pid)
         // The handle stays readable: it is told again once the end is there.
         return;
     case State::Ended:
-        reap(pid);
+        ProcessTable::system()->reap(pid);
         break;
     case State::Gone:
         break;

@@ -32,10 +32,6 @@ public:
     void watch(qint64 pid, qint64 start);
     int count() const { return int(m_children.size()); }
 
-    // Reaps `pid`, a child of this program that has ended and that nothing
-    // else waits for; a waitpid(-1) would take another's exit status.
-    static void reap(qint64 pid);
-
 private:
     struct Child;
 

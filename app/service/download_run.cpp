@@ -1,7 +1,7 @@
 #include "download_run.h"
 
-#include "app/service/run_journal.h"
 #include "app/service/run_outcome.h"
+#include "app/service/run_record.h"
 #include "app/service/task_file_remover.h"
 #include "app/service/task_files.h"
 
@@ -9,11 +9,11 @@
 
 namespace cadmora {
 
-DownloadRun::DownloadRun(TaskPtr task, QProcess *process, std::shared_ptr<Logger> taskLog, RunJournal &journal)
+DownloadRun::DownloadRun(TaskPtr task, QProcess *process, std::shared_ptr<Logger> taskLog, RunRecord &record)
     : m_task(std::move(task))
     , m_process(process)
     , m_taskLog(std::move(taskLog))
-    , m_journal(journal)
+    , m_record(record)
 {
 }
 
@@ -36,7 +36,7 @@ void DownloadRun::started()
 {
     m_group = m_task->pid.value_or(0);
     // Kept till its task is stored: a kill of this program loses it not.
-    m_journal.begun(*m_task);
+    m_record.begun(*m_task);
 }
 
 QString DownloadRun::readOutput()
@@ -46,7 +46,7 @@ QString DownloadRun::readOutput()
         return chunk;
     // Also of a chunk that yields no progress: the reason may share it with a warning.
     m_errorLines.read(chunk);
-    m_journal.lookForMarks(*m_task);
+    m_record.lookForMarks(*m_task);
     m_openFiles.lookAt(*m_task, m_group);
     return chunk;
 }
@@ -56,7 +56,7 @@ void DownloadRun::tellKind(bool live)
     m_task->isLive = live;
     m_task->liveKnown = true;
     // Should this program be killed now, the next start knows a recording.
-    m_journal.kindTold(*m_task);
+    m_record.kindTold(*m_task);
 }
 
 void DownloadRun::ended()

@@ -12,20 +12,20 @@
 namespace cadmora {
 
 class Logger;
-class RunJournal;
 class RunOutcome;
+class RunRecord;
 class TaskFileRemover;
 
 // One download from its downloader's start until its end has been handled:
 // its task, its process, the decoder of its output, what it said last of
 // why it gives up, and its task log, where its end is told. It keeps the
-// record of the runs (RunJournal) told of its start and of what its output
+// record of the runs (RunRecord) told of its start and of what its output
 // may have made. The process is the caller's to delete (later: it may be in
 // one of its own signals).
 class DownloadRun
 {
 public:
-    DownloadRun(TaskPtr task, QProcess *process, std::shared_ptr<Logger> taskLog, RunJournal &journal);
+    DownloadRun(TaskPtr task, QProcess *process, std::shared_ptr<Logger> taskLog, RunRecord &record);
     DownloadRun(const DownloadRun &) = delete;
     DownloadRun &operator=(const DownloadRun &) = delete;
 
@@ -65,7 +65,7 @@ private:
     TaskPtr m_task;
     QProcess *m_process;
     std::shared_ptr<Logger> m_taskLog;
-    RunJournal &m_journal;
+    RunRecord &m_record;
     // One decoder per process: a character cut between two chunks is kept whole.
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     DownloaderErrorLines m_errorLines;

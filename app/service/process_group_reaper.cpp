@@ -3,9 +3,8 @@
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/logger.h"
 #include "app/service/adopted_children.h"
-#include "app/service/process_tree.h"
+#include "app/service/process_guard.h"
 
-#include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QThread>
@@ -22,37 +21,11 @@
 #include <unistd.h>
 #ifdef Q_OS_LINUX
 #include <sys/prctl.h>
-#include <sys/syscall.h>
 #endif
 
 namespace cadmora {
 
 namespace {
-
-// Sends `signal` to the process `pid` only while it is the one that started
-// at `start`: the pidfd holds that process, whatever the id is given to
-// later, and the table is read after it was taken.
-void signalProcess(qint64 pid, qint64 start, int signal)
-{
-#ifdef Q_OS_LINUX
-    // By their numbers: the C library's wrappers are not declared for C++ here.
-    const int handle = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
-    if (handle >= 0) {
-        const std::optional<ProcessEntry> entry = processEntry(pid);
-        if (entry && entry->start == start)
-            ::syscall(SYS_pidfd_send_signal, handle, signal, nullptr, 0);
-        ::close(handle);
-        return;
-    }
-    if (errno != ENOSYS)
-        return;
-#endif
-    // Without pidfds, only a child of this program, which it has not reaped,
-    // keeps its id.
-    const std::optional<ProcessEntry> entry = processEntry(pid);
-    if (entry && entry->start == start && entry->parent == ::getpid())
-        ::kill(pid_t(pid), signal);
-}
 
 // What the log says of a group whose rest is killed; one of an ended run
 // whose id went to a later downloader is no group of its own any more.
@@ -75,9 +48,12 @@ QString savingKillNotice(qint64 group, int limitMs)
 
 } // namespace
 
-ProcessGroupReaper::ProcessGroupReaper(std::shared_ptr<Logger> logger, QObject *parent)
+ProcessGroupReaper::ProcessGroupReaper(std::shared_ptr<Logger> logger, ProcessGuard *guard,
+                                       std::shared_ptr<ProcessTable> table, QObject *parent)
     : QObject(parent)
     , m_logger(std::move(logger))
+    , m_guard(guard)
+    , m_table(std::move(table))
     , m_adopted(new AdoptedChildren(this))
     , m_check(new QTimer(this))
 {
@@ -94,7 +70,7 @@ void ProcessGroupReaper::adoptWhileRuns()
     // init, so that it can still be ended and is reaped. Only while runs
     // are there: what else this program starts and leaves (the desktop's
     // opener) goes to init as ever.
-    const bool wanted = !m_runs.isEmpty() || m_starting > 0;
+    const bool wanted = !m_runsByGroup.isEmpty() || m_starting > 0;
     if (wanted == m_adopting)
         return;
     if (::prctl(PR_SET_CHILD_SUBREAPER, wanted ? 1 : 0) == 0) {
@@ -139,7 +115,7 @@ void ProcessGroupReaper::terminate(QProcess *downloader)
 {
     // Only while it runs: its group is led by it, and keeps its id.
     const qint64 pid = downloader->state() != QProcess::NotRunning ? downloader->processId() : 0;
-    if (pid > 0 && ::kill(-static_cast<pid_t>(pid), SIGTERM) == 0)
+    if (pid > 0 && m_table->signalGroup(pid, SIGTERM))
         return;
     downloader->terminate();
 }
@@ -151,29 +127,32 @@ bool ProcessGroupReaper::runs(const QPointer<QProcess> &process)
 
 ProcessGroupReaper::Run &ProcessGroupReaper::runOf(qint64 group, QProcess *downloader)
 {
-    const auto held = m_runs.find(group);
-    if (held != m_runs.end() && held->process == downloader)
+    const auto held = m_runsByGroup.find(group);
+    if (held != m_runsByGroup.end() && held->process == downloader)
         return held.value();
-    if (held != m_runs.end() && held->ending) {
+    if (held != m_runsByGroup.end() && held->ending) {
         // The id of an earlier run whose end is still watched was handed to
         // this downloader: that end goes on under a key no group has, its
         // group no longer its own.
         Run earlier = std::move(held.value());
         earlier.group = 0;
-        m_runs.erase(held);
-        m_runs.insert(-qint64(earlier.number), std::move(earlier));
+        m_runsByGroup.erase(held);
+        m_runsByGroup.insert(-qint64(earlier.number), std::move(earlier));
     }
     // Not followed: what it started is looked for from here.
-    Run &run = m_runs[group];
+    Run &run = m_runsByGroup[group];
     run = Run();
     run.group = group;
     run.process = downloader;
     run.number = ++m_runNumber;
     // Not reaped yet, the id is still the downloader's.
     if (runs(run.process)) {
-        if (const std::optional<ProcessEntry> entry = processEntry(group))
+        if (const std::optional<ProcessEntry> entry = m_table->entry(group))
             run.processStart = entry->start;
     }
+    // Should this program be killed from now on, the guard ends the group.
+    if (m_guard)
+        m_guard->watch(group);
     return run;
 }
 
@@ -189,13 +168,13 @@ void ProcessGroupReaper::follow(QProcess *downloader)
 
 bool ProcessGroupReaper::isWatched(qint64 group) const
 {
-    const auto it = m_runs.find(group);
-    return it != m_runs.end() && it->ending;
+    const auto it = m_runsByGroup.find(group);
+    return it != m_runsByGroup.end() && it->ending;
 }
 
 void ProcessGroupReaper::whenGone(const TaskPtr &task, std::function<void()> then)
 {
-    for (Run &run : m_runs) {
+    for (Run &run : m_runsByGroup) {
         if (run.ending && run.task == task) {
             run.then.append(std::move(then));
             return;
@@ -221,10 +200,10 @@ void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const TaskPtr
         // Seen before the downloader can end: its orphans then come to this
         // program, where nothing tells them from others. Its group is asked
         // to end with it; what left the group, here.
-        const QList<Seen> found = walkTree(rootsOf(group, run));
-        for (const Seen &seen : found) {
-            if (seen.inGroup)
-                run.asked.insert(seen.pid);
+        const QList<TreeMember> found = membersOf(rootsOf(group, run));
+        for (const TreeMember &member : found) {
+            if (member.entry.group == run.group)
+                run.asked.insert(member.pid);
         }
         apply(run, found, true);
     }
@@ -236,13 +215,28 @@ void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const TaskPtr
 
 void ProcessGroupReaper::downloaderEnded(qint64 group)
 {
-    const auto it = m_runs.find(group);
-    if (it == m_runs.end())
+    const auto it = m_runsByGroup.find(group);
+    if (it == m_runsByGroup.end())
         return;
+    if (!it->ending && !runs(it->process)) {
+        // Its end is no run's to watch (it never started): once its
+        // downloader is reaped, the id may be handed out again.
+        forget(it);
+        schedule();
+        return;
+    }
     // In the next turn, as for a watch: downloaders that end together are
     // checked for once. Due then, whatever else is scheduled meanwhile.
     it->nextLook = QDeadlineTimer(0);
     m_check->start(0);
+}
+
+QHash<qint64, ProcessGroupReaper::Run>::iterator ProcessGroupReaper::forget(QHash<qint64, Run>::iterator it)
+{
+    // One whose id went to a later downloader has no group of its own.
+    if (m_guard && it->group > 0)
+        m_guard->release(it->group);
+    return m_runsByGroup.erase(it);
 }
 
 ProcessGroupReaper::Roots ProcessGroupReaper::rootsOf(qint64 key, const Run &run) const
@@ -251,98 +245,42 @@ ProcessGroupReaper::Roots ProcessGroupReaper::rootsOf(qint64 key, const Run &run
     roots.key = key;
     roots.group = run.group;
     if (runs(run.process))
-        roots.downloader = run.group;
-    roots.downloaderStart = run.processStart;
-    roots.known = run.started;
+        roots.tree.leader = run.group;
+    roots.tree.leaderStart = run.processStart;
+    roots.tree.known = run.started;
     return roots;
 }
 
-template <typename EntryOf, typename ChildrenOf>
-QList<ProcessGroupReaper::Seen> ProcessGroupReaper::walk(const Roots &roots, const QList<qint64> &adopted,
-                                                         EntryOf entryOf, ChildrenOf childrenOf)
-{
-    const qint64 self = ::getpid();
-    QList<Seen> found;
-    QSet<qint64> seen;
-    QList<qint64> toVisit;
-    const auto add = [&](qint64 pid, const ProcessEntry &entry) {
-        if (seen.contains(pid))
-            return;
-        seen.insert(pid);
-        found.append({pid, entry.start, entry.parent == self, entry.zombie, entry.group == roots.group});
-        toVisit.append(pid);
-    };
-    if (roots.downloader > 0) {
-        const std::optional<ProcessEntry> entry = entryOf(roots.downloader);
-        if (entry && entry->start == roots.downloaderStart)
-            toVisit.append(roots.downloader);
-    }
-    for (auto it = roots.known.cbegin(); it != roots.known.cend(); ++it) {
-        if (const std::optional<ProcessEntry> entry = entryOf(it.key()); entry && entry->start == it.value())
-            add(it.key(), *entry);
-    }
-    for (qint64 pid : adopted) {
-        if (const std::optional<ProcessEntry> entry = entryOf(pid))
-            add(pid, *entry);
-    }
-    while (!toVisit.isEmpty()) {
-        const qint64 parent = toVisit.takeLast();
-        for (qint64 child : childrenOf(parent)) {
-            if (const std::optional<ProcessEntry> entry = entryOf(child); entry && entry->parent == parent)
-                add(child, *entry);
-        }
-    }
-    return found;
-}
-
-QList<ProcessGroupReaper::Seen> ProcessGroupReaper::walkTree(const Roots &roots)
+QList<TreeMember> ProcessGroupReaper::membersOf(const Roots &roots) const
 {
     // The kernel lists each thread's children: a walk down the tree reads a
     // few files per process of the run, not the whole table.
     bool listed = true;
-    const auto childrenOf = [&listed](qint64 pid) { return childProcesses(pid, &listed); };
-    const QList<Seen> found = walk(roots, {}, [](qint64 pid) { return processEntry(pid); }, childrenOf);
+    const QList<TreeMember> found = walkTree(*m_table, roots.tree, &listed);
     // Where the kernel does not list children, the whole table is read.
-    return listed ? found : lookFor({roots}).found.value(roots.key);
+    return listed ? found : lookFor(*m_table, {roots}).found.value(roots.key);
 }
 
-ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const QList<Roots> &runs)
+ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const ProcessTable &table, const QList<Roots> &runs)
 {
     Look look;
-    QHash<qint64, ProcessEntry> entries;
-    QMultiHash<qint64, qint64> children;
-    const QDir proc(QStringLiteral("/proc"));
-    const QStringList names = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        bool isPid = false;
-        const qint64 pid = name.toLongLong(&isPid);
-        if (!isPid)
-            continue;
-        if (const std::optional<ProcessEntry> entry = processEntry(proc.filePath(name + QStringLiteral("/stat")))) {
-            entries.insert(pid, *entry);
-            children.insert(entry->parent, pid);
-        }
-    }
+    const ProcessSnapshot snapshot(table);
+    const QHash<qint64, ProcessEntry> &entries = snapshot.entries();
     const qint64 self = ::getpid();
     const qint64 session = ::getsid(0);
-    const auto entryOf = [&entries](qint64 pid) {
-        const auto it = entries.constFind(pid);
-        return it != entries.constEnd() ? std::optional<ProcessEntry>(*it) : std::nullopt;
-    };
-    const auto childrenOf = [&children](qint64 pid) { return children.values(pid); };
     QSet<qint64> ofRuns;
     for (const Roots &roots : runs) {
         // What was left in the group and came to this program before a look
         // saw it: the group keeps its id while such a member is there.
-        QList<qint64> adopted;
+        TreeRoots tree = roots.tree;
         for (auto it = entries.cbegin(); roots.group > 0 && it != entries.cend(); ++it) {
             if (it->parent == self && it->group == roots.group && it.key() != roots.group
-                && it->start >= roots.downloaderStart)
-                adopted.append(it.key());
+                && it->start >= roots.tree.leaderStart.value_or(0))
+                tree.more.append(it.key());
         }
-        const QList<Seen> found = walk(roots, adopted, entryOf, childrenOf);
-        for (const Seen &seen : found)
-            ofRuns.insert(seen.pid);
+        const QList<TreeMember> found = walkTree(snapshot, tree);
+        for (const TreeMember &member : found)
+            ofRuns.insert(member.pid);
         look.found.insert(roots.key, found);
     }
     // A child this program started itself is in its session or leads one of
@@ -354,7 +292,7 @@ ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const QList<Roots> &runs)
     return look;
 }
 
-bool ProcessGroupReaper::apply(Run &run, const QList<Seen> &found, bool askAll, Found scope)
+bool ProcessGroupReaper::apply(Run &run, const QList<TreeMember> &found, bool askAll, Found scope)
 {
     // While the downloader works on its end, what it starts since it was
     // asked is its own end's work (the merge of a stopped recording): that
@@ -364,32 +302,51 @@ bool ProcessGroupReaper::apply(Run &run, const QList<Seen> &found, bool askAll, 
     if (scope == Found::All)
         run.started.clear();
     bool left = false;
-    for (const Seen &seen : found) {
-        if (seen.zombie) {
+    const qint64 self = ::getpid();
+    for (const TreeMember &member : found) {
+        const qint64 pid = member.pid;
+        const qint64 start = member.entry.start;
+        if (member.entry.zombie) {
             // Adopted by this program, and no child of Qt's: ours to reap.
             // One that is not ours yet is its parent's to reap, or comes to
             // this program as that parent ends: till then it is still there,
             // and followed, since its parent's end takes it out of the tree.
-            if (seen.adopted) {
-                AdoptedChildren::reap(seen.pid);
+            if (member.entry.parent == self) {
+                m_table->reap(pid);
             } else {
-                run.started.insert(seen.pid, seen.start);
+                run.started.insert(pid, start);
                 left = true;
             }
             continue;
         }
-        run.started.insert(seen.pid, seen.start);
+        run.started.insert(pid, start);
         left = true;
         if (!run.ending)
             continue;
         if (run.killed) {
-            signalProcess(seen.pid, seen.start, SIGKILL);
-        } else if (asks && !run.asked.contains(seen.pid)) {
-            run.asked.insert(seen.pid);
-            signalProcess(seen.pid, seen.start, SIGTERM);
+            m_table->signal(pid, start, SIGKILL);
+        } else if (asks && !run.asked.contains(pid)) {
+            run.asked.insert(pid);
+            m_table->signal(pid, start, SIGTERM);
         }
     }
     return left;
+}
+
+void ProcessGroupReaper::Run::downloaderGone()
+{
+    if (graceFromEndMs >= 0 && !killed)
+        grace = QDeadlineTimer(graceFromEndMs);
+    graceFromEndMs = -1;
+}
+
+void ProcessGroupReaper::kill(Run &run, bool downloaderRuns, const QString &notice)
+{
+    m_logger->warning(notice);
+    // Its downloader not reaped yet, the group is still its own.
+    if (downloaderRuns && run.group > 0)
+        m_table->signalGroup(run.group, SIGKILL);
+    run.killed = true;
 }
 
 void ProcessGroupReaper::reapStrays(const QHash<qint64, qint64> &strays)
@@ -405,23 +362,19 @@ void ProcessGroupReaper::check()
     if (m_atQuit)
         return;
     bool due = false;
-    for (auto it = m_runs.begin(); it != m_runs.end();) {
+    for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end();) {
         Run &run = it.value();
         const bool running = runs(run.process);
         if (!run.ending && !running) {
             // Never started, or ended without its end being watched: nothing to look after.
-            it = m_runs.erase(it);
+            it = forget(it);
             continue;
         }
         ++it;
         if (run.ending && !run.killed && run.grace.hasExpired()) {
-            m_logger->warning(killNotice(run.group));
-            // Its downloader not reaped yet, the group is still its own.
-            if (running)
-                ::kill(-static_cast<pid_t>(run.group), SIGKILL);
+            kill(run, running, killNotice(run.group));
             for (auto started = run.started.cbegin(); started != run.started.cend(); ++started)
-                signalProcess(started.key(), started.value(), SIGKILL);
-            run.killed = true;
+                m_table->signal(started.key(), started.value(), SIGKILL);
             // The kill is delivered asynchronously: what is left goes soon after.
             run.lookPauseMs = kFirstLookPauseMs;
             if (!run.looking)
@@ -432,9 +385,7 @@ void ProcessGroupReaper::check()
         if (run.ending && !running && run.lookPauseMs == 0) {
             // A look begun while it ran does not see what it left to this program.
             ++run.round;
-            if (run.graceFromEndMs >= 0 && !run.killed)
-                run.grace = QDeadlineTimer(run.graceFromEndMs);
-            run.graceFromEndMs = -1;
+            run.downloaderGone();
             run.nextLook = QDeadlineTimer(0);
             run.lookPauseMs = kFirstLookPauseMs;
         }
@@ -447,7 +398,7 @@ void ProcessGroupReaper::check()
         m_straysDue = false;
         QList<Scan> toScan;
         QList<Roots> roots;
-        for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
+        for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end(); ++it) {
             if (it->looking)
                 continue;
             it->looking = true;
@@ -456,7 +407,7 @@ void ProcessGroupReaper::check()
         }
         m_lookUnderWay = true;
         const auto look = std::make_shared<Look>();
-        FuturePtr future = TaskExecutor::runTask([roots, look] { *look = lookFor(roots); });
+        FuturePtr future = TaskExecutor::runTask([table = m_table, roots, look] { *look = lookFor(*table, roots); });
         future->then(
             this, [this, toScan, look](const QVariant &) { looked(toScan, look.get()); },
             [this, toScan](const FutureFailed &failure) {
@@ -474,8 +425,8 @@ void ProcessGroupReaper::looked(const QList<Scan> &looked, const Look *look)
     QSet<qint64> over;
     for (const Scan &scan : looked) {
         const qint64 group = scan.key;
-        const auto it = m_runs.find(group);
-        if (it == m_runs.end() || it->number != scan.number)
+        const auto it = m_runsByGroup.find(group);
+        if (it == m_runsByGroup.end() || it->number != scan.number)
             continue; // finished meanwhile (at the quit), or another run by now
         Run &run = it.value();
         run.looking = false;
@@ -516,7 +467,7 @@ void ProcessGroupReaper::schedule()
         if (!deadline.isForever())
             earliest = qMin(earliest.value_or(deadline.remainingTime()), deadline.remainingTime());
     };
-    for (const Run &run : std::as_const(m_runs)) {
+    for (const Run &run : std::as_const(m_runsByGroup)) {
         if (run.ending && !run.killed)
             consider(run.grace);
         // While a look is under way, its answer checks again.
@@ -535,13 +486,14 @@ void ProcessGroupReaper::schedule()
 void ProcessGroupReaper::finish(const std::function<bool(qint64, Run &)> &isOver)
 {
     QList<Run> ended;
-    for (auto it = m_runs.begin(); it != m_runs.end();) {
+    for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end();) {
         if (!it->ending || !isOver(it.key(), it.value())) {
             ++it;
             continue;
         }
         ended.append(std::move(it.value()));
-        it = m_runs.erase(it);
+        // Let go before their work, which may start a download of that id.
+        it = forget(it);
     }
     for (Run &run : ended) {
         if (run.over)
@@ -552,8 +504,7 @@ void ProcessGroupReaper::finish(const std::function<bool(qint64, Run &)> &isOver
     schedule();
 }
 
-QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders, const QList<qint64> &groups,
-                                            int graceMs, const Saving &saving)
+QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders, int graceMs, const Saving &saving)
 {
     // While recordings are saved the caller's events are handled: the
     // program's own pace of looks and kills stays out of the quit's.
@@ -566,13 +517,13 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
             runOf(downloader->processId(), downloader);
     }
     adoptWhileRuns();
-    for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
+    for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end(); ++it) {
         if (runs(it->process))
-            apply(it.value(), walkTree(rootsOf(it.key(), it.value())));
+            apply(it.value(), membersOf(rootsOf(it.key(), it.value())));
     }
     // Every downloader that runs, also of a download deleted or stopped.
     QList<QPointer<QProcess>> running;
-    for (const Run &run : std::as_const(m_runs)) {
+    for (const Run &run : std::as_const(m_runsByGroup)) {
         if (runs(run.process)) {
             terminate(run.process);
             running.append(run.process);
@@ -587,7 +538,7 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
     // recording is left the time its merge takes, as at a stop, up to the
     // limit of the quit's own; the rest of it has the grace from its
     // downloader's end.
-    for (Run &run : m_runs) {
+    for (Run &run : m_runsByGroup) {
         run.ending = true;
         ++run.round;
         const bool saves = isSaving(run.process);
@@ -596,29 +547,30 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
     }
     // Those groups as runs of their own for the quit: what was asked once
     // is not asked again at each look.
+    const QList<qint64> guarded = m_guard ? m_guard->groups() : QList<qint64>();
     QHash<qint64, Run> others;
-    for (qint64 group : groups) {
-        if (!m_runs.contains(group) && !others.contains(group)) {
+    for (qint64 group : guarded) {
+        if (!m_runsByGroup.contains(group) && !others.contains(group)) {
             Run &alone = others[group];
             alone.group = group;
             alone.ending = true;
             alone.grace = QDeadlineTimer(graceMs);
         }
     }
-    if (m_runs.isEmpty() && others.isEmpty())
+    if (m_runsByGroup.isEmpty() && others.isEmpty())
         return {};
 
     // Reads the table and asks (or, once killed, makes) what is left end;
     // the groups of which anything is left, a running downloader included.
     const auto lookAndEnd = [this, &others] {
         QList<Roots> roots;
-        for (auto it = m_runs.cbegin(); it != m_runs.cend(); ++it)
+        for (auto it = m_runsByGroup.cbegin(); it != m_runsByGroup.cend(); ++it)
             roots.append(rootsOf(it.key(), it.value()));
         for (auto it = others.cbegin(); it != others.cend(); ++it)
             roots.append(rootsOf(it.key(), it.value()));
-        const Look look = lookFor(roots);
+        const Look look = lookFor(*m_table, roots);
         QSet<qint64> living;
-        for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
+        for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end(); ++it) {
             if (apply(it.value(), look.found.value(it.key())) || runs(it->process))
                 living.insert(it.key());
         }
@@ -630,8 +582,8 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
         return living;
     };
     const auto runAt = [this, &others](qint64 key) -> Run * {
-        const auto it = m_runs.find(key);
-        if (it != m_runs.end())
+        const auto it = m_runsByGroup.find(key);
+        if (it != m_runsByGroup.end())
             return &it.value();
         const auto alone = others.find(key);
         return alone != others.end() ? &alone.value() : nullptr;
@@ -646,17 +598,12 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
             if (!run || run->killed)
                 continue;
             const bool downloaderRuns = runs(run->process);
-            if (run->graceFromEndMs >= 0 && !downloaderRuns) {
-                run->grace = QDeadlineTimer(run->graceFromEndMs);
-                run->graceFromEndMs = -1;
-            }
+            if (!downloaderRuns)
+                run->downloaderGone();
             if (!run->grace.hasExpired())
                 continue;
-            m_logger->warning(run->graceFromEndMs >= 0 ? savingKillNotice(key, saving.limitMs) : killNotice(key));
-            // Its downloader not reaped yet, the group is still its own.
-            if (downloaderRuns && run->group > 0)
-                ::kill(-static_cast<pid_t>(run->group), SIGKILL);
-            run->killed = true;
+            kill(*run, downloaderRuns,
+                 run->graceFromEndMs >= 0 ? savingKillNotice(key, saving.limitMs) : killNotice(key));
             killed = true;
         }
         return killed;
@@ -695,10 +642,16 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
             QThread::msleep(kQuitLookPauseMs);
         living = lookAndEnd();
     }
+    // Their ends may never be handled now that the program quits; a group
+    // still living stays with the guard.
     QList<qint64> stillLiving;
-    for (qint64 group : groups) {
-        if (living.contains(group))
-            stillLiving.append(group);
+    for (qint64 group : guarded) {
+        if (!living.contains(group))
+            m_guard->release(group);
+    }
+    for (qint64 key : std::as_const(living)) {
+        if (key > 0)
+            stillLiving.append(key);
     }
     return stillLiving;
 }
@@ -706,13 +659,13 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
 void ProcessGroupReaper::finishGone()
 {
     QList<Roots> roots;
-    for (auto it = m_runs.cbegin(); it != m_runs.cend(); ++it)
+    for (auto it = m_runsByGroup.cbegin(); it != m_runsByGroup.cend(); ++it)
         roots.append(rootsOf(it.key(), it.value()));
     if (roots.isEmpty())
         return;
-    const Look look = lookFor(roots);
+    const Look look = lookFor(*m_table, roots);
     QSet<qint64> living;
-    for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
+    for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end(); ++it) {
         ++it->round;
         if (apply(it.value(), look.found.value(it.key())) || runs(it->process))
             living.insert(it.key());

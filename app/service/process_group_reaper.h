@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/database/entity/task.h"
+#include "app/service/process_tree.h"
 
 #include <QDeadlineTimer>
 #include <QHash>
@@ -19,6 +20,7 @@ namespace cadmora {
 
 class AdoptedChildren;
 class Logger;
+class ProcessGuard;
 
 // Ends what the downloaders start (FFmpeg, a decryption program), in their
 // process groups or out of them. While a download runs, what its downloader
@@ -30,7 +32,9 @@ class Logger;
 // over and reaped when it was adopted by this program. The process table is
 // read on the pool, at a pace that slows down while an end lasts. A process
 // is signalled only while it is known to be the one recorded, a group only
-// while its downloader is not reaped. Used on one thread.
+// while its downloader is not reaped. The process guard holds a group from
+// the start of its run until nothing of it is left, or till its downloader
+// is done with when its end was not watched. Used on one thread.
 class ProcessGroupReaper : public QObject
 {
     Q_OBJECT
@@ -51,7 +55,11 @@ public:
     // minute or two on a slow disk, one that hangs never ends.
     static constexpr int kDownloaderEndLimitMs = 10 * 60 * 1000;
 
-    explicit ProcessGroupReaper(std::shared_ptr<Logger> logger, QObject *parent = nullptr);
+    // `guard`, when given, is told the groups of the runs; `table` is what
+    // is read and signalled.
+    explicit ProcessGroupReaper(std::shared_ptr<Logger> logger, ProcessGuard *guard = nullptr,
+                                std::shared_ptr<ProcessTable> table = ProcessTable::system(),
+                                QObject *parent = nullptr);
     ~ProcessGroupReaper() override;
 
     // In the child of a downloader before its exec: the orphans of what it
@@ -73,8 +81,9 @@ public:
     };
 
     // From its start (its process id known): records what `downloader`
-    // starts, until its end is watched. While runs are there, this program
-    // is the subreaper of what its downloaders leave behind.
+    // starts, until its end is watched, and has the guard hold its group.
+    // While runs are there, this program is the subreaper of what its
+    // downloaders leave behind.
     void follow(QProcess *downloader);
 
     // Watches `group`, of `task`'s `downloader` that ended or is ended, until
@@ -88,7 +97,9 @@ public:
     // Runs `then` once nothing of the run of `task` is left; at once when
     // none of its is watched.
     void whenGone(const TaskPtr &task, std::function<void()> then);
-    // The downloader of `group` has ended: a watched group is looked for at once.
+    // The downloader of `group` has ended and is done with: a watched group
+    // is looked for at once; one whose end is not watched is let go, its
+    // group no longer held by the guard.
     void downloaderEnded(qint64 group);
 
     // The pace at which a quit looks whether what it ended is gone.
@@ -109,52 +120,40 @@ public:
 
     // At a quit, with no event loop to tell of ends: asks the groups of the
     // running downloaders (`downloaders` and those of the runs watched) and
-    // what every run, and every other of `groups`, left to end, waits up to
-    // `graceMs` for each (a downloader of `saving` for its merge, within its
-    // limit), kills what is left past that, and waits as long again for the
-    // kills to be delivered. The groups of `groups` of which something still
-    // runs then.
-    QList<qint64> endAtQuit(const QList<QProcess *> &downloaders, const QList<qint64> &groups, int graceMs,
-                            const Saving &saving);
-    QList<qint64> endAtQuit(const QList<QProcess *> &downloaders, const QList<qint64> &groups, int graceMs)
+    // what every run, and every other group the guard holds, left to end,
+    // waits up to `graceMs` for each (a downloader of `saving` for its merge,
+    // within its limit), kills what is left past that, and waits as long
+    // again for the kills to be delivered. The guard lets go of the groups
+    // of which nothing is left; those of which something still runs then.
+    QList<qint64> endAtQuit(const QList<QProcess *> &downloaders, int graceMs, const Saving &saving);
+    QList<qint64> endAtQuit(const QList<QProcess *> &downloaders, int graceMs)
     {
-        return endAtQuit(downloaders, groups, graceMs, Saving());
+        return endAtQuit(downloaders, graceMs, Saving());
     }
     // After that: the watches of which nothing is left are over.
     void finishGone();
 
     // Ends the downloader and everything it started (its process group).
-    static void terminate(QProcess *downloader);
+    void terminate(QProcess *downloader);
 
 private:
-    // A process of a run, as one look saw it.
-    struct Seen
-    {
-        qint64 pid = 0;
-        qint64 start = 0;
-        bool adopted = false;
-        bool zombie = false;
-        bool inGroup = false;
-    };
-    // What a look starts from for one run: the downloader (its id 0 once it
-    // is reaped; its start time also then, as what came later) and what was
-    // recorded of the run.
+    // What a look starts from for one run.
     struct Roots
     {
-        // Of the run in m_runs.
+        // Of the run in m_runsByGroup.
         qint64 key = 0;
         // 0 once the id may be another group's.
         qint64 group = 0;
-        qint64 downloader = 0;
-        qint64 downloaderStart = 0;
-        QHash<qint64, qint64> known;
+        // From the downloader (0 once it is reaped; its start time also then,
+        // as what came later), and what was recorded of the run.
+        TreeRoots tree;
     };
     // What one look found, by run; and the children this program adopted
     // that are no run's (programs it started detached), by process id to
     // start time.
     struct Look
     {
-        QHash<qint64, QList<Seen>> found;
+        QHash<qint64, QList<TreeMember>> found;
         QHash<qint64, qint64> strays;
     };
 
@@ -189,24 +188,27 @@ private:
         quint64 round = 0;
         std::function<void()> over;
         QList<std::function<void()>> then;
+
+        // Its downloader has ended: a grace that runs from there begins.
+        void downloaderGone();
     };
 
     // Adopts the orphans of its children while there are runs, not after;
     // then looks once more for what it adopted that is no run's.
     void adoptWhileRuns();
     static bool runs(const QPointer<QProcess> &process);
-    // The run of `downloader` in `group`, made when there is none yet.
+    // The run of `downloader` in `group`, made when there is none yet (and
+    // its group then held by the guard).
     Run &runOf(qint64 group, QProcess *downloader);
     Roots rootsOf(qint64 key, const Run &run) const;
-    // Reads the process table for those runs. Any thread.
-    static Look lookFor(const QList<Roots> &runs);
+    // Reads `table` for those runs. Any thread.
+    static Look lookFor(const ProcessTable &table, const QList<Roots> &runs);
     // The same for one run by a walk down its tree, quick enough for this
     // thread; adopted processes of its group that left the tree are not seen.
-    static QList<Seen> walkTree(const Roots &roots);
-    // Walks down from the downloader, what is known of the run and `adopted`:
-    // `entryOf` gives a process's entry in the table, `childrenOf` its children.
-    template <typename EntryOf, typename ChildrenOf>
-    static QList<Seen> walk(const Roots &roots, const QList<qint64> &adopted, EntryOf entryOf, ChildrenOf childrenOf);
+    QList<TreeMember> membersOf(const Roots &roots) const;
+    // Forgets the run at `it`, which is over, and has the guard let go of
+    // its group while the group is still its own; the next run.
+    QHash<qint64, Run>::iterator forget(QHash<qint64, Run>::iterator it);
     // A look taken for the run of `key`, at its `round`.
     struct Scan
     {
@@ -222,7 +224,10 @@ private:
     // end is watched: while its downloader runs, only with `askAll` (at the
     // request), since what it starts after is its end's own work. Whether
     // anything of it is left.
-    bool apply(Run &run, const QList<Seen> &found, bool askAll = false, Found scope = Found::All);
+    bool apply(Run &run, const QList<TreeMember> &found, bool askAll = false, Found scope = Found::All);
+    // Kills what is left of `run` once its grace is over, saying `notice`:
+    // its group while `downloaderRuns`, what a look finds of it from then on.
+    void kill(Run &run, bool downloaderRuns, const QString &notice);
     // Reaps those that have ended, and the others as they end.
     void reapStrays(const QHash<qint64, qint64> &strays);
 
@@ -240,9 +245,11 @@ private:
     void finish(const std::function<bool(qint64 group, Run &run)> &isOver);
 
     std::shared_ptr<Logger> m_logger;
+    ProcessGuard *m_guard;
+    std::shared_ptr<ProcessTable> m_table;
     // By process group; an end still watched when its group id is handed
     // to a new downloader, by the negative of its number.
-    QHash<qint64, Run> m_runs;
+    QHash<qint64, Run> m_runsByGroup;
     quint64 m_runNumber = 0;
     // One look through the processes at a time, on the pool.
     bool m_lookUnderWay = false;

@@ -14,7 +14,7 @@ namespace cadmora {
 class Logger;
 
 // Keeps the process guard (a small program beside this one, see
-// process_guard/process_guard.cpp) told which downloader process groups run,
+// process_guard/guard_program.cpp) told which downloader process groups run,
 // so that they end with this program even when it is killed. One guard
 // serves every download; it is started at the first one, and a guard that
 // ends while groups are watched is replaced at once. Without a guard the

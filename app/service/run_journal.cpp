@@ -317,7 +317,7 @@ void RunJournal::append(const QByteArray &lines)
     if (m_size + lines.size() > kLongestFileBytes) {
         // What is left, with what comes now, written anew in its place.
         QByteArray live = kHeader;
-        for (const Run &run : std::as_const(m_runs))
+        for (const Run &run : std::as_const(m_runsByTaskId))
             live += runLine(run.record);
         live += lines;
         FileDescriptor fresh;
@@ -350,7 +350,7 @@ void RunJournal::note(const QString &why)
 
 void RunJournal::begun(const Task &task)
 {
-    Run &run = m_runs[task.id];
+    Run &run = m_runsByTaskId[task.id];
     run.record = task;
     run.nextLook = QDeadlineTimer(kMarkLookMs);
     append(runLine(run.record));
@@ -358,8 +358,8 @@ void RunJournal::begun(const Task &task)
 
 void RunJournal::lookForMarks(const Task &task)
 {
-    const auto it = m_runs.find(task.id);
-    if (it == m_runs.end() || !it->nextLook.hasExpired())
+    const auto it = m_runsByTaskId.find(task.id);
+    if (it == m_runsByTaskId.end() || !it->nextLook.hasExpired())
         return;
     Run &run = it.value();
     const bool recording = task.isLive && task.isLiveRealTimeMerge;
@@ -406,8 +406,8 @@ void RunJournal::lookForMarks(const Task &task)
 
 void RunJournal::kindTold(const Task &task)
 {
-    const auto it = m_runs.find(task.id);
-    if (it == m_runs.end())
+    const auto it = m_runsByTaskId.find(task.id);
+    if (it == m_runsByTaskId.end())
         return;
     it->record.isLive = task.isLive;
     it->record.liveKnown = task.liveKnown;
@@ -417,7 +417,7 @@ void RunJournal::kindTold(const Task &task)
 
 void RunJournal::ended(const Task &task)
 {
-    Run &run = m_runs[task.id];
+    Run &run = m_runsByTaskId[task.id];
     run.record = task;
     run.nextLook = QDeadlineTimer(QDeadlineTimer::Forever);
     append(runLine(run.record));
@@ -425,10 +425,10 @@ void RunJournal::ended(const Task &task)
 
 void RunJournal::forget(const Task &task)
 {
-    if (m_runs.remove(task.id) == 0 || !m_file.isOpen())
+    if (m_runsByTaskId.remove(task.id) == 0 || !m_file.isOpen())
         return;
     // With nothing left to tell, the file starts over.
-    if (m_runs.isEmpty() && ::ftruncate(m_file.get(), kHeader.size()) == 0) {
+    if (m_runsByTaskId.isEmpty() && ::ftruncate(m_file.get(), kHeader.size()) == 0) {
         m_size = kHeader.size();
         return;
     }
@@ -442,7 +442,7 @@ QList<TaskPtr> RunJournal::close(const QList<TaskPtr> &endedByQuit)
     QByteArray lines;
     QList<TaskPtr> recorded;
     for (const TaskPtr &task : endedByQuit) {
-        if (m_runs.contains(task->id)) {
+        if (m_runsByTaskId.contains(task->id)) {
             lines += runLine(*task);
             recorded << task;
         }
@@ -451,12 +451,12 @@ QList<TaskPtr> RunJournal::close(const QList<TaskPtr> &endedByQuit)
         append(lines);
     m_file.close();
     // With nothing left to tell, nothing stays behind.
-    if (m_runs.isEmpty())
+    if (m_runsByTaskId.isEmpty())
         removeFileAndLock(m_path, m_lock);
     else
         m_lock.release();
     m_path.clear();
-    m_runs.clear();
+    m_runsByTaskId.clear();
     return recorded;
 }
 

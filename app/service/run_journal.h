@@ -125,7 +125,7 @@ private:
     DurableFile::Lock m_lock;
     FileDescriptor m_file;
     qint64 m_size = 0;
-    QHash<QString, Run> m_runs;
+    QHash<QString, Run> m_runsByTaskId;
     // What was last said of the file that could not be written.
     QString m_trouble;
 };

@@ -21,20 +21,6 @@ namespace cadmora {
 
 namespace {
 
-// The process `leader` and those it started, and theirs, as the system
-// lists each one's children by its threads.
-QList<qint64> processTree(qint64 leader)
-{
-    QList<qint64> tree{leader};
-    for (qsizetype next = 0; next < tree.size(); ++next) {
-        for (const qint64 child : childProcesses(tree.at(next))) {
-            if (!tree.contains(child))
-                tree << child;
-        }
-    }
-    return tree;
-}
-
 // The files `process` holds open, as the system names them (resolved
 // paths), read straight from its table of descriptors: nothing is looked
 // up but the links themselves.
@@ -110,7 +96,7 @@ RunOpenFiles::Held RunOpenFiles::heldOpen(const Task &task, qint64 leader)
             held.videos.insert(identity);
     };
     QSet<QByteArray> seen;
-    for (const qint64 process : processTree(leader)) {
+    for (const qint64 process : processTree(*ProcessTable::system(), leader)) {
         for (const QByteArray &target : openFiles(process)) {
             if (!target.startsWith(inFolder) || seen.contains(target))
                 continue;

@@ -1,6 +1,7 @@
 #include "run_record.h"
 
 #include "app/common/setting.h"
+#include "app/common/database/dao/task_dao.h"
 #include "app/common/database/request_bus.h"
 #include "app/common/logger.h"
 #include "app/service/run_journal.h"
@@ -58,6 +59,33 @@ RunJournal &RunRecord::journal()
     if (!m_journal)
         m_journal = std::make_unique<RunJournal>(runsFolder());
     return *m_journal;
+}
+
+void RunRecord::begun(const Task &task)
+{
+    journal().begun(task);
+}
+
+void RunRecord::lookForMarks(const Task &task)
+{
+    journal().lookForMarks(task);
+}
+
+void RunRecord::kindTold(const Task &task)
+{
+    journal().kindTold(task);
+}
+
+void RunRecord::disownTmpFolder(const TaskPtr &task)
+{
+    task->ownsTmpFolder = false;
+    task->tmpFolderMark.clear();
+    // A task that is not stored (yet) has no row to change: its record is
+    // stored as it is now.
+    sqlRequest(QStringLiteral("taskService"), QStringLiteral("modify"), nullptr,
+               {{QStringLiteral("id"), task->id},
+                {QStringLiteral("field"), TaskDao::FOLDER_FIELD},
+                {QStringLiteral("value"), false}});
 }
 
 void RunRecord::ended(const TaskPtr &task)

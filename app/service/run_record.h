@@ -17,8 +17,8 @@ class RunJournal;
 // has ended until the store has answered, it is in the run journal; an
 // ended run's task goes to the store; at a quit the runs it ended stay in
 // the journal for the next start, which stores them (recover), also those of
-// a program that was killed. Told here when the store refuses a task for good
-// or a journal cannot be read.
+// a program that was killed. Nothing else writes a run's record. Told here
+// when the store refuses a task for good or a journal cannot be read.
 class RunRecord : public QObject
 {
     Q_OBJECT
@@ -27,8 +27,18 @@ public:
     explicit RunRecord(std::shared_ptr<Logger> logger, QObject *parent = nullptr);
     ~RunRecord() override;
 
-    // Where each run is recorded as it goes, made at its first use.
-    RunJournal &journal();
+    // Its downloader runs as the task's process id: the run is recorded
+    // until its task is stored.
+    void begun(const Task &task);
+    // Its downloader said something: the marks of what the run made
+    // meanwhile are recorded.
+    void lookForMarks(const Task &task);
+    // Its downloader told what the run is: a recording or not.
+    void kindTold(const Task &task);
+    // The task gives up its temporary folder, also in its stored row: the
+    // folder went, or a re-run of the task has taken it over. A task that
+    // is not stored (yet) has no row to change.
+    void disownTmpFolder(const TaskPtr &task);
     // The run ended: its task is stored, and kept in the journal as it ended
     // until the store has answered.
     void ended(const TaskPtr &task);
@@ -49,6 +59,8 @@ signals:
     void runRecordUnreadable(const QString &path, const QString &why, const QString &aside, bool inPart);
 
 private:
+    // Where each run is recorded as it goes, made at its first use.
+    RunJournal &journal();
     // Has the store add the task, and tells `answered` whether it did. Only
     // the answer tells of a row refused for good (a busy or locked store is
     // waited for); such a task is logged and told, as `recovered` from an

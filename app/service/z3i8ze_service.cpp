@@ -2,7 +2,6 @@
 
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/config.h"
-#include "app/common/database/dao/task_dao.h"
 #include "app/common/database/database.h"
 #include "app/common/exception_trace.h"
 #include "app/common/logger.h"
@@ -25,10 +24,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QPointer>
 #include <QScopeGuard>
 
-#include <algorithm>
 #include <stdexcept>
 
 #include <csignal>
@@ -71,8 +68,8 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
     , m_guard(new ProcessGuard(m_logger, this))
     , m_remover(new TaskFileRemover(
           [this](const TaskPtr &task) { return namesInUse(task->saveFolder, task->fileName, task); }, this))
-    , m_namePlanner([this](const NameQuestion &question) { return isWorkedOn(question); }, m_remover)
-    , m_reaper(new ProcessGroupReaper(m_logger, this))
+    , m_namePlanner([this](const NameQuestion &question) { return m_register.worksOn(question); }, m_remover)
+    , m_reaper(new ProcessGroupReaper(m_logger, m_guard, ProcessTable::system(), this))
     , m_record(new RunRecord(m_logger, this))
 {
     connect(m_record, &RunRecord::taskNotStored, this, &Z3I8ZEService::taskNotStored);
@@ -282,41 +279,20 @@ bool Z3I8ZEService::probeLive(const TaskPtr &task, const std::shared_ptr<MediaPa
 
 bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const
 {
-    return !m_runs.empty() && isWorkedOn(NameQuestion(saveFolder, fileName, NameQuestion::SameName), except);
-}
-
-bool Z3I8ZEService::isWorkedOn(const NameQuestion &question, const TaskPtr &except) const
-{
-    return std::any_of(m_runs.cbegin(), m_runs.cend(), [&](const auto &held) {
-        const TaskPtr &running = held.second->task();
-        return running != except && question.matches(running->saveFolder, running->fileName);
-    });
+    return !m_register.isEmpty()
+        && m_register.worksOn(NameQuestion(saveFolder, fileName, NameQuestion::SameName), except);
 }
 
 QStringList Z3I8ZEService::namesInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const
 {
-    QStringList names;
-    if (m_runs.empty())
-        return names;
-    const NameQuestion touched(saveFolder, fileName, NameQuestion::Touched);
-    for (const auto &[process, run] : m_runs) {
-        const TaskPtr &running = run->task();
-        if (running != except && touched.matches(running->saveFolder, running->fileName))
-            names << running->fileName;
-    }
-    return names;
+    if (m_register.isEmpty())
+        return {};
+    return m_register.namesMatching(NameQuestion(saveFolder, fileName, NameQuestion::Touched), except);
 }
 
 void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
 {
-    task->ownsTmpFolder = false;
-    task->tmpFolderMark.clear();
-    // A task that is not stored (yet) has no row to change: its record is
-    // stored as it is now.
-    sqlRequest(QStringLiteral("taskService"), QStringLiteral("modify"), nullptr,
-               {{QStringLiteral("id"), task->id},
-                {QStringLiteral("field"), TaskDao::FOLDER_FIELD},
-                {QStringLiteral("value"), false}});
+    m_record->disownTmpFolder(task);
 }
 
 void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task,
@@ -343,14 +319,14 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
 #endif
     });
 
-    auto held = std::make_unique<DownloadRun>(task, process, taskLogger, m_record->journal());
-    DownloadRun &run = *m_runs.emplace(process, std::move(held)).first->second;
+    auto held = std::make_unique<DownloadRun>(task, process, taskLogger, *m_record);
+    DownloadRun &run = m_register.add(process, std::move(held));
 
     connect(process, &QProcess::readyRead, this,
             [this, process, task, taskLogger] { _onDownloadMessage(process, task, taskLogger); });
     connect(process, &QProcess::finished, this, [this, process, task](int code, QProcess::ExitStatus status) {
-        runOf(process)->ended();
-        const qint64 group = runOf(process)->group();
+        m_register.runOf(process)->ended();
+        const qint64 group = m_register.runOf(process)->group();
         // Whatever the run leaves is ended like that of a stopped one; its
         // group is no longer its own to signal once the downloader is reaped.
         if (!m_reaper->isWatched(group))
@@ -359,7 +335,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
             // Read now, as it ended: the quit decides what became of it.
             for (EndedByQuit &ended : *m_endingAtQuit) {
                 if (ended.task == task)
-                    ended.outcome = runOf(process)->outcome(status, code);
+                    ended.outcome = m_register.runOf(process)->outcome(status, code);
             }
         }
         _onDownloadFinished(process, task, code, status);
@@ -376,7 +352,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
         takenFrom || (!tmpFolder.filePath().isEmpty() && !tmpFolder.exists() && !tmpFolder.isSymLink());
     if (takenFrom)
         disownTmpFolder(takenFrom);
-    run.begin(*m_remover, heldTasks());
+    run.begin(*m_remover, m_register.tasks());
     // A downloader that ends before it is followed leaves its helpers here too.
     const ProcessGroupReaper::Starting starting(*m_reaper);
     process->start(downloaderPath(), toProcessArguments(options));
@@ -392,20 +368,20 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     connect(process, &QProcess::errorOccurred, this, [this, process, task](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        if (registeredProcess(task) != process) {
-            const qint64 group = runOf(process)->group();
+        if (m_register.processOf(task) != process) {
+            const qint64 group = m_register.runOf(process)->group();
             releaseProcess(process); // already terminated or cleared
             m_reaper->downloaderEnded(group);
             return;
         }
-        m_processMap.remove(*task->pid);
+        m_register.unlist(*task);
         failStart(process, task);
     });
 
     task->pid = process->processId();
-    m_guard->watch(*task->pid);
+    // Its group is guarded from now on.
     m_reaper->follow(process);
-    m_processMap.insert(*task->pid, process);
+    m_register.enlist(*task, process);
     run.started();
     emit downloadCreated(task);
 }
@@ -414,8 +390,11 @@ void Z3I8ZEService::failStart(QProcess *process, const TaskPtr &task)
 {
     const QString error = process->errorString();
     m_logger->error(QStringLiteral("Failed to start %1: %2").arg(process->program(), error));
-    const std::shared_ptr<Logger> taskLog = runOf(process)->taskLog();
+    const std::shared_ptr<Logger> taskLog = m_register.runOf(process)->taskLog();
+    const qint64 group = m_register.runOf(process)->group();
     releaseProcess(process);
+    // Its group, when it had one, is no longer guarded.
+    m_reaper->downloaderEnded(group);
     RunOutcome::settleTmpFolder(*task);
 
     // Shown like any other task that ended in failure, with the reason.
@@ -435,16 +414,8 @@ void Z3I8ZEService::reportFailure(const std::shared_ptr<Logger> &taskLog, const 
 
 void Z3I8ZEService::releaseProcess(QProcess *process)
 {
-    // Done with: once the downloader is reaped, its id may be handed out
-    // again. The group of a task ended early stays watched while any of it runs.
-    const auto held = m_runs.find(process);
-    const qint64 group = held != m_runs.end() ? held->second->group() : 0;
-    if (!m_reaper->isWatched(group))
-        m_guard->release(group);
-    if (held != m_runs.end()) {
-        m_namePlanner.runEnded(held->second->task());
-        m_runs.erase(held);
-    }
+    if (const TaskPtr task = m_register.remove(process))
+        m_namePlanner.runEnded(task);
     process->disconnect(this);
     process->deleteLater();
 }
@@ -453,7 +424,7 @@ void Z3I8ZEService::_onDownloadMessage(QProcess *process, const TaskPtr &task,
                                        const std::shared_ptr<Logger> &logger)
 {
     // Only a run of this service reads its process.
-    DownloadRun *run = runOf(process);
+    DownloadRun *run = m_register.runOf(process);
     if (!run)
         return;
     const QString chunk = run->readOutput();
@@ -489,10 +460,10 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
                                         QProcess::ExitStatus status)
 {
     // Only the process that is registered for this task may end it.
-    if (!process || registeredProcess(task) != process)
+    if (!process || m_register.processOf(task) != process)
         return;
-    const DownloadRun &run = *runOf(process);
-    m_processMap.remove(*task->pid);
+    const DownloadRun &run = *m_register.runOf(process);
+    m_register.unlist(*task);
     RunOutcome::settleTmpFolder(*task);
 
     const RunOutcome outcome = run.outcome(status, code);
@@ -534,45 +505,21 @@ void Z3I8ZEService::saveCover(const TaskPtr &task)
         [this](const FutureFailed &failure) { m_logger->error(failure.toString()); });
 }
 
-QProcess *Z3I8ZEService::registeredProcess(const TaskPtr &task) const
-{
-    if (!task->pid)
-        return nullptr;
-    QProcess *process = m_processMap.value(*task->pid);
-    const DownloadRun *run = runOf(process);
-    return run && run->task() == task ? process : nullptr;
-}
-
-DownloadRun *Z3I8ZEService::runOf(QProcess *process) const
-{
-    const auto held = m_runs.find(process);
-    return held != m_runs.end() ? held->second.get() : nullptr;
-}
-
-QList<TaskPtr> Z3I8ZEService::heldTasks() const
-{
-    QList<TaskPtr> tasks;
-    tasks.reserve(qsizetype(m_runs.size()));
-    for (const auto &[process, run] : m_runs)
-        tasks << run->task();
-    return tasks;
-}
-
 void Z3I8ZEService::terminateTask(const TaskPtr &task)
 {
-    QProcess *process = registeredProcess(task);
+    QProcess *process = m_register.processOf(task);
     if (!process)
         return;
-    m_processMap.remove(*task->pid);
+    m_register.unlist(*task);
     m_record->deleted(*task);
     beginEnding(process, task, kEndGraceMs, true, false);
-    ProcessGroupReaper::terminate(process);
+    m_reaper->terminate(process);
 }
 
 bool Z3I8ZEService::stopLiveTask(const TaskPtr &task)
 {
-    QProcess *process = registeredProcess(task);
-    DownloadRun *run = runOf(process);
+    QProcess *process = m_register.processOf(task);
+    DownloadRun *run = m_register.runOf(process);
     if (!run || run->isStopped())
         return false;
     // Its end is handled as the downloader's own end: without real-time
@@ -581,13 +528,13 @@ bool Z3I8ZEService::stopLiveTask(const TaskPtr &task)
     // Not killed while it runs: it may still be writing the end of the
     // recorded video. A helper that ignores the request is, once it is done.
     beginEnding(process, task, kEndGraceMs, false, true);
-    ProcessGroupReaper::terminate(process);
+    m_reaper->terminate(process);
     return true;
 }
 
 bool Z3I8ZEService::isStopping(const TaskPtr &task) const
 {
-    const DownloadRun *run = runOf(registeredProcess(task));
+    const DownloadRun *run = m_register.runOf(m_register.processOf(task));
     return run && run->isStopped();
 }
 
@@ -601,19 +548,12 @@ void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int grac
 {
     // The run's group: its downloader's id, also once it is done with.
     const qint64 group = task->pid.value_or(0);
-    m_reaper->watch(group, process, task, graceMs, fromDownloaderEnd,
-                    [this, group, process = QPointer<QProcess>(process), task, settle] {
-                        // Its downloader has been released already: nothing of the run is
-                        // left. The id may be a later downloader's group by now.
-                        const bool reused = std::any_of(m_runs.cbegin(), m_runs.cend(), [group](const auto &held) {
-                            return held.second->group() == group;
-                        });
-                        if ((!process || !runOf(process)) && !reused)
-                            m_guard->release(group);
-                        // A deleted task's run ends here: its folder ownership is settled.
-                        if (settle && task)
-                            RunOutcome::settleTmpFolder(*task);
-                    });
+    std::function<void()> over;
+    // A deleted task's run ends once nothing of it is left: its folder
+    // ownership is settled then.
+    if (settle)
+        over = [task] { RunOutcome::settleTmpFolder(*task); };
+    m_reaper->watch(group, process, task, graceMs, fromDownloaderEnd, std::move(over));
 }
 
 void Z3I8ZEService::clearTasks(const SavingAtQuit &whileSaving, int saveLimitMs)
@@ -624,8 +564,8 @@ void Z3I8ZEService::clearTasks(const SavingAtQuit &whileSaving, int saveLimitMs)
         QList<EndedByQuit> endedByQuit;
         QList<QProcess *> running;
         ProcessGroupReaper::Saving saving{{}, saveLimitMs, whileSaving};
-        for (QProcess *process : std::as_const(m_processMap)) {
-            DownloadRun *run = runOf(process);
+        for (QProcess *process : m_register.processesById()) {
+            DownloadRun *run = m_register.runOf(process);
             const bool runs = process->state() != QProcess::NotRunning;
             if (run && run->task()->isRunning()) {
                 // A recording the quit ends is ended as a stop is: it is
@@ -642,24 +582,15 @@ void Z3I8ZEService::clearTasks(const SavingAtQuit &whileSaving, int saveLimitMs)
             if (runs)
                 running.append(process);
         }
-        m_processMap.clear();
-        // Every group still watched: also those of downloads deleted or
-        // stopped that have not ended yet, and of ends not handled yet.
-        const QList<qint64> groups = m_guard->groups();
+        m_register.unlistAll();
         m_endingAtQuit = &endedByQuit;
         const auto noMoreEnds = qScopeGuard([this] { m_endingAtQuit = nullptr; });
-        const QList<qint64> living = m_reaper->endAtQuit(running, groups, kEndGraceMs, saving);
-        if (!groups.isEmpty()) {
-            // Their ends may never be handled now that the program quits; a
-            // group still living stays with the guard.
-            for (qint64 group : std::as_const(groups)) {
-                if (!living.contains(group))
-                    m_guard->release(group);
-            }
-            // No event loop tells of these ends any more: the deleted tasks
-            // whose groups are gone have their files removed now.
-            m_reaper->finishGone();
-        }
+        // Also the groups of downloads deleted or stopped that have not
+        // ended yet, and of ends not handled yet.
+        m_reaper->endAtQuit(running, kEndGraceMs, saving);
+        // No event loop tells of these ends any more: the deleted tasks
+        // whose groups are gone have their files removed now.
+        m_reaper->finishGone();
         const QList<TaskPtr> kept = keepEndedByQuit(endedByQuit);
         m_remover->finish();
         m_record->quit(kept);

@@ -5,6 +5,7 @@
 #include "app/service/download_name_planner.h"
 #include "app/service/download_progress_info.h"
 #include "app/service/run_outcome.h"
+#include "app/service/run_register.h"
 #include "app/service/task_log_names.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_command_line_parser.h"
@@ -17,7 +18,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 class QEventLoop;
 
@@ -37,9 +37,11 @@ enum class DownloaderFault { None, NotChosen, NotFound, Folder, NotRunnable };
 // Starts the outside downloader, one child process per task, reads its output
 // into progress records and reports each task's end. It puts the pieces
 // together: a start's name comes from the DownloadNamePlanner and its log's
-// from TaskLogNames, each running download is a DownloadRun, what it made is
+// from TaskLogNames, each running download is a DownloadRun held in the
+// RunRegister, what it made is
 // its RunOutcome, what is written of it to the journal and the store is the
-// RunRecord's, and the ProcessGroupReaper ends what a run leaves behind.
+// RunRecord's, and the ProcessGroupReaper ends what a run leaves behind,
+// with the ProcessGuard should this program be killed.
 class Z3I8ZEService : public QObject
 {
     Q_OBJECT
@@ -148,7 +150,7 @@ public:
     void disownTmpFolder(const TaskPtr &task);
 
     // The process register: downloader process id to its process.
-    const QHash<qint64, QProcess *> &processMap() const { return m_processMap; }
+    const QHash<qint64, QProcess *> &processMap() const { return m_register.processesById(); }
 
     std::shared_ptr<Logger> logger() const { return m_logger; }
     // Ends the downloaders' process groups should this program be killed.
@@ -227,15 +229,6 @@ private:
     void reportFailure(const std::shared_ptr<Logger> &taskLog, const TaskPtr &task, const QString &error);
     // Forgets a process whose end has been handled and deletes it later.
     void releaseProcess(QProcess *process);
-    // The task's own process while it is registered, else nullptr.
-    QProcess *registeredProcess(const TaskPtr &task) const;
-    // The run of that process until its end has been handled, else nullptr.
-    DownloadRun *runOf(QProcess *process) const;
-    // The tasks of those runs.
-    QList<TaskPtr> heldTasks() const;
-    // Whether one of those other than `except`'s works on a name that
-    // `question` matches.
-    bool isWorkedOn(const NameQuestion &question, const TaskPtr &except = nullptr) const;
     void logCurrentException();
 
     std::shared_ptr<Logger> m_logger;
@@ -250,12 +243,8 @@ private:
     ProcessGroupReaper *m_reaper;
     // What is written of each run, to the journal and the store.
     RunRecord *m_record;
-    // The registered downloaders, until each has ended or was ended early.
-    QHash<qint64, QProcess *> m_processMap;
-    // Each run by its process object, until its end has been handled: a
-    // process id can be reused by a later download once the earlier process
-    // has ended.
-    std::unordered_map<QProcess *, std::unique_ptr<DownloadRun>> m_runs;
+    // The running downloads.
+    RunRegister m_register;
     TaskLogNames m_taskLogNames;
 };
 

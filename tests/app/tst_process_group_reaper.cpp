@@ -2,15 +2,18 @@
 // once, one whose helper ignores SIGTERM, one whose helper left the group or
 // its session, and a quit. The downloader is the stand-in, started as the
 // download service starts it; what is left is checked from outside: gone
-// and reaped, not a zombie.
+// and reaped, not a zombie. What it does by what the process table shows is
+// checked on a table the test builds.
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/detached_process.h"
 #include "app/common/logger.h"
 #include "app/service/process_group_reaper.h"
+#include "app/service/process_guard.h"
 
 #include "support/test_support.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTimer>
@@ -95,6 +98,167 @@ private:
     QString m_helperFile;
 };
 
+// A process table the test builds, of ids no system hands out. A process
+// ends when a signal it does not ignore comes: a zombie of this program
+// when it is its parent, else reaped by its parent at once; what it started
+// comes to this program, the subreaper of its downloaders' orphans. What was
+// sent and reaped is kept by the processes' names.
+class BuiltTable : public ProcessTable
+{
+public:
+    static constexpr qint64 kFirstId = 5000000;
+
+    // `parent` empty: this program's child.
+    qint64 add(const QString &name, const QString &parent, qint64 group, bool ignoresTerm)
+    {
+        QMutexLocker locker(&m_mutex);
+        const qint64 pid = kFirstId + 1 + m_processes.size() + m_gone;
+        Process process;
+        process.name = name;
+        process.ignoresTerm = ignoresTerm;
+        process.entry.parent = parent.isEmpty() ? ::getpid() : idOf(parent);
+        process.entry.group = group;
+        process.entry.session = pid;
+        process.entry.start = pid * 10;
+        m_processes.insert(pid, process);
+        return pid;
+    }
+    // Once `name` is gone, its id is handed to a process `other` of a later
+    // start, which is no run's.
+    void handOut(const QString &name, const QString &other)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_handedOut.insert(name, other);
+    }
+    bool has(const QString &name) const
+    {
+        QMutexLocker locker(&m_mutex);
+        return idOf(name) > 0;
+    }
+    QStringList sent() const
+    {
+        QMutexLocker locker(&m_mutex);
+        QStringList sent = m_sent;
+        sent.sort();
+        return sent;
+    }
+    QStringList reaped() const
+    {
+        QMutexLocker locker(&m_mutex);
+        QStringList reaped = m_reaped;
+        reaped.sort();
+        return reaped;
+    }
+
+    std::optional<ProcessEntry> entry(qint64 pid) const override
+    {
+        QMutexLocker locker(&m_mutex);
+        const auto it = m_processes.constFind(pid);
+        return it != m_processes.constEnd() ? std::optional<ProcessEntry>(it->entry) : std::nullopt;
+    }
+    QList<qint64> children(qint64 pid, bool *) const override
+    {
+        QMutexLocker locker(&m_mutex);
+        QList<qint64> children;
+        for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
+            if (it->entry.parent == pid)
+                children << it.key();
+        }
+        return children;
+    }
+    QHash<qint64, ProcessEntry> entries() const override
+    {
+        QMutexLocker locker(&m_mutex);
+        QHash<qint64, ProcessEntry> entries;
+        for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it)
+            entries.insert(it.key(), it->entry);
+        return entries;
+    }
+    // As the system's: only while `pid` is the process that started at `start`.
+    void signal(qint64 pid, qint64 start, int signal) override
+    {
+        QMutexLocker locker(&m_mutex);
+        const auto it = m_processes.find(pid);
+        if (it != m_processes.end() && it->entry.start == start)
+            deliver(pid, signal);
+    }
+    bool signalGroup(qint64 group, int signal) override
+    {
+        QMutexLocker locker(&m_mutex);
+        bool sent = false;
+        for (const qint64 pid : m_processes.keys()) {
+            if (m_processes.value(pid).entry.group == group) {
+                deliver(pid, signal);
+                sent = true;
+            }
+        }
+        return sent;
+    }
+    void reap(qint64 pid) override
+    {
+        QMutexLocker locker(&m_mutex);
+        const auto it = m_processes.constFind(pid);
+        if (it != m_processes.constEnd() && it->entry.zombie && it->entry.parent == ::getpid()) {
+            m_reaped << it->name;
+            gone(pid);
+        }
+    }
+
+private:
+    struct Process
+    {
+        QString name;
+        ProcessEntry entry;
+        bool ignoresTerm = false;
+    };
+
+    qint64 idOf(const QString &name) const
+    {
+        for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
+            if (it->name == name)
+                return it.key();
+        }
+        return 0;
+    }
+    void deliver(qint64 pid, int signal)
+    {
+        Process &process = m_processes[pid];
+        if (process.entry.zombie)
+            return;
+        m_sent << (signal == SIGKILL ? QStringLiteral("KILL ") : QStringLiteral("TERM ")) + process.name;
+        if (signal == SIGTERM && process.ignoresTerm)
+            return;
+        process.entry.zombie = true;
+        for (Process &other : m_processes) {
+            if (other.entry.parent == pid)
+                other.entry.parent = ::getpid();
+        }
+        if (process.entry.parent != ::getpid())
+            gone(pid);
+    }
+    void gone(qint64 pid)
+    {
+        const QString other = m_handedOut.value(m_processes.take(pid).name);
+        ++m_gone;
+        if (other.isEmpty())
+            return;
+        Process later;
+        later.name = other;
+        later.entry.parent = 1;
+        later.entry.group = pid;
+        later.entry.session = pid;
+        later.entry.start = (kFirstId + 100) * 10;
+        m_processes.insert(pid, later);
+    }
+
+    mutable QMutex m_mutex;
+    QHash<qint64, Process> m_processes;
+    QHash<QString, QString> m_handedOut;
+    int m_gone = 0;
+    QStringList m_sent;
+    QStringList m_reaped;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(End)
@@ -105,6 +269,8 @@ class tst_ProcessGroupReaper : public QObject
 private slots:
     void phases_data();
     void phases();
+    void endsWhatTheTableShows_data();
+    void endsWhatTheTableShows();
     void leavesWhatNoRunStarted();
     void adoptedAreReapedOnceNoRunIsLeft_data();
     void adoptedAreReapedOnceNoRunIsLeft();
@@ -188,11 +354,11 @@ void tst_ProcessGroupReaper::phases()
     case End::Stopped:
         elapsed.start();
         reaper.watch(group, &downloader.process, task, kGraceMs, end == End::Stopped, over);
-        ProcessGroupReaper::terminate(&downloader.process);
+        reaper.terminate(&downloader.process);
         break;
     case End::Quit:
         elapsed.start();
-        QVERIFY(reaper.endAtQuit({&downloader.process}, {group}, kGraceMs).isEmpty());
+        QVERIFY(reaper.endAtQuit({&downloader.process}, kGraceMs).isEmpty());
         // Gone when it returns, without an event loop.
         QVERIFY(!processExists(helper));
         QCOMPARE(downloader.process.state(), QProcess::NotRunning);
@@ -208,6 +374,87 @@ void tst_ProcessGroupReaper::phases()
     // A helper that ignores the request has its grace before it is killed.
     if (ignoresTerm)
         QVERIFY2(overAfter >= kGraceMs - 50, qPrintable(QString::number(overAfter)));
+}
+
+void tst_ProcessGroupReaper::endsWhatTheTableShows_data()
+{
+    // What its ended downloader left: a helper in its group, this program's
+    // now, and a child of that helper out of the group.
+    QTest::addColumn<bool>("helper");
+    QTest::addColumn<bool>("helperIgnoresTerm");
+    QTest::addColumn<bool>("child");
+    QTest::addColumn<bool>("childIgnoresTerm");
+    // Once its parent reaped it, the child's id is handed to a process that
+    // is no run's.
+    QTest::addColumn<bool>("childIdHandedOut");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("reaped");
+    QTest::addColumn<bool>("killed");
+
+    QTest::newRow("nothing left") << false << false << false << false << false << QStringList() << QStringList()
+                                  << false;
+    QTest::newRow("a helper that ends when asked")
+        << true << false << false << false << false << QStringList{"TERM helper"} << QStringList{"helper"} << false;
+    QTest::newRow("a helper that ignores the request") << true << true << false << false << false
+                                                       << QStringList{"KILL helper", "TERM helper"}
+                                                       << QStringList{"helper"} << true;
+    // The helper's end leaves its child to this program.
+    QTest::newRow("its child out of the group ignores the request")
+        << true << false << true << true << false << QStringList{"KILL child", "TERM child", "TERM helper"}
+        << QStringList{"child", "helper"} << true;
+    QTest::newRow("the id of its child is handed out again")
+        << true << true << true << false << true << QStringList{"KILL helper", "TERM child", "TERM helper"}
+        << QStringList{"helper"} << true;
+}
+
+// The end of a run whose downloader has gone, by what the table shows: what
+// is left is asked once, killed once its grace is over, reaped by this
+// program when it is its own, and an id handed out again meanwhile is
+// nobody's to signal; the guard holds the group until nothing of it is left.
+void tst_ProcessGroupReaper::endsWhatTheTableShows()
+{
+    QFETCH(bool, helper);
+    QFETCH(bool, helperIgnoresTerm);
+    QFETCH(bool, child);
+    QFETCH(bool, childIgnoresTerm);
+    QFETCH(bool, childIdHandedOut);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, reaped);
+    QFETCH(bool, killed);
+
+    const auto table = std::make_shared<BuiltTable>();
+    constexpr qint64 kGroup = BuiltTable::kFirstId;
+    if (helper)
+        table->add(QStringLiteral("helper"), QString(), kGroup, helperIgnoresTerm);
+    if (child)
+        table->add(QStringLiteral("child"), QStringLiteral("helper"), BuiltTable::kFirstId + 50, childIgnoresTerm);
+    if (childIdHandedOut)
+        table->handOut(QStringLiteral("child"), QStringLiteral("another"));
+    testsupport::ScopedWorkDir work;
+    const std::shared_ptr<Logger> logger = Logger::get(QStringLiteral("reaper"), false);
+    ProcessGuard guard(logger);
+    guard.setProgram(work.filePath(QStringLiteral("no-guard")));
+    ProcessGroupReaper reaper(logger, &guard, table);
+
+    const TaskPtr task = std::make_shared<Task>();
+    int overs = 0;
+    qint64 overAfter = -1;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    reaper.watch(kGroup, nullptr, task, kGraceMs, false, [&] {
+        ++overs;
+        overAfter = elapsed.elapsed();
+    });
+    QCOMPARE(guard.groups(), QList<qint64>{kGroup});
+    bool gone = false;
+    reaper.whenGone(task, [&] { gone = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
+    QCOMPARE(overs, 1);
+    QCOMPARE(table->sent(), sent);
+    QCOMPARE(table->reaped(), reaped);
+    QCOMPARE(overAfter >= kGraceMs, killed);
+    QVERIFY(guard.groups().isEmpty());
+    QCOMPARE(table->has(QStringLiteral("another")), childIdHandedOut);
 }
 
 // A program this one starts detached is adopted while runs are there, but it
@@ -237,7 +484,7 @@ void tst_ProcessGroupReaper::leavesWhatNoRunStarted()
     bool gone = false;
     const TaskPtr task = std::make_shared<Task>();
     reaper.watch(ended.process.processId(), &ended.process, task, kGraceMs, false, {});
-    ProcessGroupReaper::terminate(&ended.process);
+    reaper.terminate(&ended.process);
     reaper.whenGone(task, [&] { gone = true; });
     QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
     QVERIFY(!processExists(ended.helper));
@@ -302,7 +549,7 @@ void tst_ProcessGroupReaper::adoptedAreReapedOnceNoRunIsLeft()
     bool gone = false;
     const TaskPtr task = std::make_shared<Task>();
     reaper.watch(downloader.process.processId(), &downloader.process, task, kGraceMs, false, {});
-    ProcessGroupReaper::terminate(&downloader.process);
+    reaper.terminate(&downloader.process);
     reaper.whenGone(task, [&] { gone = true; });
     QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
     QVERIFY(processRuns(adopted));
@@ -346,7 +593,7 @@ void tst_ProcessGroupReaper::stoppedDownloaderHasItsLimit()
     elapsed.start();
     qint64 goneAfter = -1;
     reaper.watch(group, &downloader.process, task, kGraceMs, true, {}, kLimitMs);
-    ProcessGroupReaper::terminate(&downloader.process);
+    reaper.terminate(&downloader.process);
     reaper.whenGone(task, [&] { goneAfter = elapsed.elapsed(); });
     QTRY_VERIFY_WITH_TIMEOUT(goneAfter >= 0, kLimitMs + 10000);
     QVERIFY2(goneAfter >= kLimitMs - 50, qPrintable(QString::number(goneAfter)));
@@ -381,7 +628,7 @@ void tst_ProcessGroupReaper::lookBegunBeforeTheStopForgetsNothing()
     reaper.watch(group, &downloader.process, task, kGraceMs, true,
                  [&] { helperAtOver = processExists(downloader.helper); });
     reaper.whenGone(task, [&] { gone = true; });
-    ProcessGroupReaper::terminate(&downloader.process);
+    reaper.terminate(&downloader.process);
     QTRY_COMPARE_WITH_TIMEOUT(downloader.process.state(), QProcess::NotRunning, 10000);
     busy.release();
 
@@ -390,13 +637,16 @@ void tst_ProcessGroupReaper::lookBegunBeforeTheStopForgetsNothing()
     QVERIFY(!processExists(downloader.helper));
 }
 
-// At a quit, what is left in a group no run is known of (its downloader
-// gone) is asked to end once, not at each look of the quit's grace, and
-// killed when the grace is over.
+// At a quit, what is left in a group that the guard holds and no run is
+// known of (its downloader gone) is asked to end once, not at each look of
+// the quit's grace, and killed when the grace is over; then the guard lets
+// the group go.
 void tst_ProcessGroupReaper::quitAsksWhatIsLeftOnce()
 {
-    ProcessGroupReaper reaper(Logger::get(QStringLiteral("reaper"), false));
     testsupport::ScopedWorkDir work;
+    ProcessGuard guard(Logger::get(QStringLiteral("reaper"), false));
+    guard.setProgram(work.filePath(QStringLiteral("no-guard")));
+    ProcessGroupReaper reaper(Logger::get(QStringLiteral("reaper"), false), &guard);
     const QString terms = work.filePath(QStringLiteral("terms"));
     qputenv("STANDIN_HELPER_TERMS_FILE", terms.toUtf8());
     const auto unset = qScopeGuard([] { qunsetenv("STANDIN_HELPER_TERMS_FILE"); });
@@ -411,9 +661,11 @@ void tst_ProcessGroupReaper::quitAsksWhatIsLeftOnce()
     QTRY_COMPARE_WITH_TIMEOUT(readText(QStringLiteral("/proc/%1/stat").arg(downloader.helper)).section(' ', 3, 3),
                               QString::number(::getpid()), 10000);
 
-    QVERIFY(reaper.endAtQuit({}, {group}, kGraceMs).isEmpty());
+    guard.watch(group);
+    QVERIFY(reaper.endAtQuit({}, kGraceMs).isEmpty());
     QVERIFY(!processExists(downloader.helper));
     QCOMPARE(readText(terms), QStringLiteral("TERM\n"));
+    QVERIFY(guard.groups().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_ProcessGroupReaper)

@@ -1,9 +1,12 @@
 // The record of runs at a quit: the tasks of the runs the quit ended are
-// kept for the next start to store, and the log names each of them.
+// kept for the next start to store, and the log names each of them. At a
+// start, the runs of a program that ended are stored once, told once.
+#include "app/common/database/request_bus.h"
 #include "app/common/logger.h"
 #include "app/common/setting.h"
 #include "app/service/run_journal.h"
 #include "app/service/run_record.h"
+#include "app/service/task_files.h"
 
 #include "support/log_tail.h"
 #include "support/test_support.h"
@@ -19,10 +22,46 @@ private slots:
     void initTestCase();
     void quitNamesWhatItKeeps_data();
     void quitNamesWhatItKeeps();
+    void recoverStoresOnceTellsOnce_data();
+    void recoverStoresOnceTellsOnce();
 
 private:
+    QString runs() const { return QDir(CONFIG_FOLDER()).filePath(QStringLiteral("Runs")); }
+
     testsupport::ScopedWorkDir m_work;
 };
+
+namespace {
+
+// Stands in for the database thread: holds each request to add a task and
+// answers it as stored or refused, as a store would.
+class StoreStandIn
+{
+public:
+    StoreStandIn()
+    {
+        m_connection = QObject::connect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, [this](const SqlRequest &r) {
+            if (r.service == QLatin1String("taskService") && r.method == QLatin1String("add"))
+                m_adds.append(r);
+        });
+    }
+    ~StoreStandIn() { QObject::disconnect(m_connection); }
+
+    // Answers every request held, and forgets them.
+    int answerAll(bool stored)
+    {
+        const QList<SqlRequest> adds = std::exchange(m_adds, {});
+        for (const SqlRequest &add : adds)
+            SqlResponse::to(add, stored, stored ? QString() : QStringLiteral("disk is full")).invoke();
+        return int(adds.size());
+    }
+
+private:
+    QMetaObject::Connection m_connection;
+    QList<SqlRequest> m_adds;
+};
+
+} // namespace
 
 void tst_RunRecord::initTestCase()
 {
@@ -59,7 +98,7 @@ void tst_RunRecord::quitNamesWhatItKeeps()
     {
         RunRecord record(logger);
         if (recorded)
-            record.journal().begun(*task);
+            record.begun(*task);
         task->status = status;
         record.quit({task});
     }
@@ -72,6 +111,117 @@ void tst_RunRecord::quitNamesWhatItKeeps()
         for (const TaskPtr &kept : one->tasks())
             one->stored(kept->id);
     }
+}
+
+void tst_RunRecord::recoverStoresOnceTellsOnce_data()
+{
+    // What the program that ended had recorded of the run.
+    QTest::addColumn<QString>("run");
+    // Whether the store of the first start after it refuses the task.
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("status");
+    // What the task's log gains, at the level it is told with.
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("told");
+    const QString failed = QStringLiteral("the program ended while the download ran");
+    const QString cut = QStringLiteral("its video holds what was recorded until then");
+    for (const bool refused : {false, true}) {
+        const char *const how = refused ? ", refused" : ", stored";
+        QTest::addRow("a download that ran%s", how)
+            << "download" << refused << int(TaskStatus::FAILED) << "ERROR" << failed;
+        QTest::addRow("a recording without a video that ran%s", how)
+            << "recording" << refused << int(TaskStatus::FAILED) << "ERROR" << failed;
+        QTest::addRow("a recording whose video holds what it recorded%s", how)
+            << "cut recording" << refused << int(TaskStatus::SUCCESS) << "WARNING" << cut;
+        // Its end was recorded before its task was stored: nothing more is told.
+        QTest::addRow("a download that had ended%s", how)
+            << "ended" << refused << int(TaskStatus::SUCCESS) << "" << "";
+    }
+}
+
+// A run that a program that ended left running is recovered as failed, or
+// as finished when its recording's video holds what it recorded, told so in
+// its log; one that had ended, as it ended. Refused by the store, it is kept
+// as recovered: the start after stores it without telling it again.
+void tst_RunRecord::recoverStoresOnceTellsOnce()
+{
+    QFETCH(QString, run);
+    QFETCH(bool, refused);
+    QFETCH(int, status);
+    QFETCH(QString, level);
+    QFETCH(QString, told);
+    QDir(runs()).removeRecursively();
+    const QString save = m_work.filePath(QStringLiteral("save"));
+    QVERIFY(QDir().mkpath(save));
+
+    auto task = std::make_shared<Task>();
+    // A log and a video of its own for each row.
+    task->fileName = QString::fromLatin1(QTest::currentDataTag());
+    task->saveFolder = save;
+    task->isLive = run != "download" && run != "ended";
+    task->liveKnown = true;
+    // Its folder's mark was never seen: it is not its own.
+    task->ownsTmpFolder = true;
+    const QString logName = QStringLiteral("Tasks/") + task->fileName;
+    task->logFile = QDir(LOG_FOLDER()).filePath(logName + QStringLiteral(".log"));
+    QVERIFY(Logger::get(logName, false));
+    const testsupport::LogTail log(task->logFile);
+    if (run == "cut recording") {
+        QVERIFY(testsupport::writeFile(task->videoPath(), "recorded"));
+        task->videoMark = fileMark(task->videoPath());
+        if (task->videoMark.isEmpty())
+            QSKIP("This file system keeps no marks");
+    }
+    {
+        // The program that ended: killed while it ran, or before its
+        // ended task was stored.
+        RunJournal journal(runs());
+        journal.begun(*task);
+        if (run == "ended") {
+            task->success();
+            journal.ended(*task);
+        }
+    }
+
+    StoreStandIn store;
+    const std::shared_ptr<Logger> logger = Logger::get(QStringLiteral("run record"), false);
+    {
+        RunRecord record(logger);
+        QSignalSpy notStored(&record, &RunRecord::recoveredTaskNotStored);
+        const QList<TaskPtr> recovered = record.recover();
+        QCOMPARE(recovered.size(), 1);
+        QCOMPARE(recovered.first()->id, task->id);
+        QCOMPARE(recovered.first()->status, status);
+        if (run != "ended")
+            QVERIFY(!recovered.first()->ownsTmpFolder);
+        QCOMPARE(store.answerAll(!refused), 1);
+        QCOMPARE(notStored.size(), refused ? 1 : 0);
+    }
+    const QStringList toldOnce = told.isEmpty() ? QStringList() : QStringList{told};
+    const auto toldInLog = [&] {
+        QStringList lines = log.entries(level);
+        for (QString &line : lines)
+            line = line.contains(told) ? told : line;
+        return lines;
+    };
+    QCOMPARE(toldInLog(), toldOnce);
+
+    // The start after: kept as it was recovered, and told no more.
+    {
+        const std::vector<std::unique_ptr<RunJournal::TakenOver>> kept = RunJournal::takeOver(runs());
+        QCOMPARE(kept.size(), size_t(refused ? 1 : 0));
+        if (refused) {
+            QCOMPARE(kept.front()->tasks().size(), 1);
+            QCOMPARE(kept.front()->tasks().first()->status, status);
+        }
+    }
+    {
+        RunRecord record(logger);
+        QCOMPARE(record.recover().size(), refused ? 1 : 0);
+        QCOMPARE(store.answerAll(true), refused ? 1 : 0);
+    }
+    QCOMPARE(toldInLog(), toldOnce);
+    QVERIFY(RunJournal::takeOver(runs()).empty());
 }
 
 QTEST_GUILESS_MAIN(tst_RunRecord)
