@@ -15,7 +15,8 @@ class TaskCardView;
 // the check states, kept in the rows so that they hold for rows out of view,
 // their count (the last check taken off ends the mode), Select All, and what
 // the floating command bar does with the checked rows. It alone changes the
-// mode, the count and whether Select All holds, and tells each change.
+// mode, the count and whether Select All holds, and tells the mode's and the
+// count's changes.
 class TaskCardSelection : public QObject
 {
     Q_OBJECT
@@ -51,6 +52,8 @@ public:
 signals:
     // After the cards and the bar have followed.
     void selectionModeChanged(bool selectionMode);
+    // As the count changes: the checks that start selection mode are told
+    // before the mode, and the count's fall to 0 as the mode ends before it.
     void countChanged(int count);
 
 private:

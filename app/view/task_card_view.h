@@ -71,7 +71,7 @@ public:
     bool deleteTask(const TaskPtr &task, bool deleteFile);
 
     // Selection mode, its count and Select All: the selection's, which tells
-    // their changes.
+    // the mode's and the count's changes.
     const TaskCardSelection &selection() const { return m_selection; }
     void setSelectionMode(bool enter);
 
