@@ -18,7 +18,7 @@ void DownloadingTaskView::stopRecording(const TaskPtr &task)
     TaskRow *row = rows.find(task->id);
     if (!row)
         return;
-    if (auto *card = qobject_cast<LiveDownloadingTaskCard *>(_actingCard(row)))
+    if (auto *card = qobject_cast<LiveDownloadingTaskCard *>(actingCard(row)))
         card->stopRecording();
 }
 

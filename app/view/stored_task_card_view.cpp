@@ -82,29 +82,26 @@ void StoredTaskCardView::_loadTasks(const QList<TaskPtr> &tasks)
         _finishLoad();
 }
 
-int StoredTaskCardView::_admitStored(std::vector<std::unique_ptr<TaskRow>> &loaded)
+void StoredTaskCardView::_admitStored(std::vector<std::unique_ptr<TaskRow>> &loaded)
 {
     if (m_deleteUnread)
         loaded = _deleteUnread(std::move(loaded));
     // Select All took in what was still to come. A stored row of a task the
     // list already shows is that task's copy: it follows the row on show,
-    // which a task that ended after Select All gave unchecked.
-    int checked = 0;
-    if (_isAllSelected()) {
-        for (const auto &row : loaded) {
-            const TaskRow *shown = rows.find(row->id());
-            if (!shown || shown->checked) {
-                row->checked = true;
-                ++checked;
-            }
-        }
+    // which a task that ended after Select All gave unchecked. The selection
+    // counts them as they go in.
+    if (!selection().isAllSelected())
+        return;
+    for (const auto &row : loaded) {
+        const TaskRow *shown = rows.find(row->id());
+        if (!shown || shown->checked)
+            row->checked = true;
     }
-    return checked;
 }
 
 void StoredTaskCardView::_insertLoaded(std::vector<std::unique_ptr<TaskRow>> loaded)
 {
-    const int checked = _admitStored(loaded);
+    _admitStored(loaded);
     if (loaded.empty())
         return;
     if (!_isLoading) {
@@ -130,7 +127,6 @@ void StoredTaskCardView::_insertLoaded(std::vector<std::unique_ptr<TaskRow>> loa
             return true;
         },
         false);
-    selectionCount += checked;
     emit rowsLoaded();
 }
 
@@ -226,13 +222,12 @@ void StoredTaskCardView::_placeNow(const TaskSummary &summary)
     row->summary = summary;
     row->summary.createTimeText = QString();
     one.push_back(std::move(row));
-    const int checked = _admitStored(one);
+    _admitStored(one);
     if (one.empty())
         return;
     if (_isLoading)
         m_claimedIds.insert(summary.id);
     _insertRows(index, std::move(one));
-    selectionCount += checked;
     if (_isLoading)
         emit rowsLoaded();
     else
@@ -258,14 +253,14 @@ void StoredTaskCardView::_rowRemoved(const TaskRow &row)
     m_rowsBeforeLoad.remove(&row);
 }
 
-void StoredTaskCardView::_removeCheckedRows(bool deleteFile)
+void StoredTaskCardView::removeCheckedRows(bool deleteFile)
 {
     std::unique_ptr<TaskDeletion> deletion = _deletion(deleteFile);
-    const QList<TaskPtr> checked = _checkedTasks();
+    const QList<TaskPtr> checked = selection().checkedTasks();
     deletion->add(checked);
     // Every row was selected, also those not read yet: they go as they
     // come, in the same delete.
-    if (_isAllSelected() && m_pager->isReading())
+    if (selection().isAllSelected() && m_pager->isReading())
         m_deleteUnread = std::move(deletion);
     if (checked.isEmpty())
         return;

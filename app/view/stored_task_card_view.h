@@ -61,7 +61,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
     // Removes every checked row's task and record at once.
-    void _removeCheckedRows(bool deleteFile) override;
+    void removeCheckedRows(bool deleteFile) override;
     // A delete of this list's tasks (DownloadTaskService::deletion).
     virtual std::unique_ptr<TaskDeletion> _deletion(bool deleteFile) = 0;
     void _rowAdded(const TaskRow &row) override;
@@ -79,8 +79,8 @@ private:
     // they were read; answers the others.
     std::vector<std::unique_ptr<TaskRow>> _deleteUnread(std::vector<std::unique_ptr<TaskRow>> loaded);
     // Stored rows that come in: a Delete of everything takes those it did not
-    // see, Select All checks the others. Answers how many it checked.
-    int _admitStored(std::vector<std::unique_ptr<TaskRow>> &loaded);
+    // see, Select All checks the others.
+    void _admitStored(std::vector<std::unique_ptr<TaskRow>> &loaded);
     // Puts the stored task's row in its place among the stored rows now.
     void _placeNow(const TaskSummary &summary);
     // The tasks stored later that no page brings any more (all of them once

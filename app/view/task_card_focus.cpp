@@ -19,9 +19,9 @@ bool isTabReachable(const QWidget *w, const QWidget *window)
 
 } // namespace
 
-TaskCardFocus::TaskCardFocus(TaskCardView *list, Places &places)
+TaskCardFocus::TaskCardFocus(TaskCardView *list, TaskCardBindings &bindings)
     : m_list(list)
-    , m_places(places)
+    , m_bindings(bindings)
 {
 }
 
@@ -53,16 +53,16 @@ TaskCardBase *TaskCardFocus::focusedCard() const
     while (w->parentWidget() != m_list)
         w = w->parentWidget();
     auto *card = qobject_cast<TaskCardBase *>(w);
-    return card && m_places.boundRow(card) ? card : nullptr;
+    return card && m_bindings.boundRow(card) ? card : nullptr;
 }
 
 TaskCardFocus::Handover TaskCardFocus::takeFrom(const std::function<bool(const TaskRow &)> &removed)
 {
     Handover handover;
     TaskCardBase *focused = focusedCard();
-    if (!focused || !removed(*m_places.boundRow(focused)))
+    if (!focused || !removed(*m_bindings.boundRow(focused)))
         return handover;
-    handover.index = m_places.indexOfCard(focused);
+    handover.index = m_bindings.indexOfCard(focused);
     QWidget *focus = QApplication::focusWidget();
     handover.control = stopOf(focused, focus);
     handover.reason = lumetta::followingFocusReason(focus);
@@ -87,10 +87,10 @@ bool TaskCardFocus::focusRow(int index, int control, Qt::FocusReason reason)
 {
     if (index < 0 || index >= m_list->count())
         return false;
-    m_places.showRow(index);
+    m_bindings.showRow(index);
     // The row's card now, not in a later turn.
-    m_places.bindShownRows();
-    TaskCardBase *card = m_places.boundCard(m_list->rows.at(index));
+    m_bindings.bindShownRows();
+    TaskCardBase *card = m_bindings.boundCard(m_list->rows.at(index));
     if (!card)
         return false;
     const QList<QWidget *> stops = card->keyboardStops();
@@ -104,7 +104,7 @@ bool TaskCardFocus::focusRow(int index, int control, Qt::FocusReason reason)
 
 void TaskCardFocus::focusIntoRows(Qt::FocusReason reason)
 {
-    if (!focusRow(m_places.rowInView(reason == Qt::BacktabFocusReason), reason == Qt::BacktabFocusReason ? -1 : 0,
+    if (!focusRow(m_bindings.rowInView(reason == Qt::BacktabFocusReason), reason == Qt::BacktabFocusReason ? -1 : 0,
                   reason)
         && m_list->count() == 0)
         emit m_list->focusLeftEmptyList(reason);
@@ -138,7 +138,7 @@ bool TaskCardFocus::focusNextPrevChild(bool next)
     if (!card || !m_list->isVisible())
         return false;
     const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
-    const int index = m_places.indexOfCard(card);
+    const int index = m_bindings.indexOfCard(card);
     // The next control of the card in reading order; the focus may be on one
     // just hidden (the check box as selection mode ends).
     const QList<QWidget *> &controls = card->controls();
@@ -148,7 +148,7 @@ bool TaskCardFocus::focusNextPrevChild(bool next)
     for (qsizetype i = from; i >= 0 && i < controls.size(); i += step) {
         QWidget *control = controls.at(i);
         if (control->isVisibleTo(card) && control->isEnabled()) {
-            m_places.showRow(index);
+            m_bindings.showRow(index);
             control->setFocus(reason);
             return true;
         }
@@ -161,7 +161,7 @@ bool TaskCardFocus::focusNextPrevChild(bool next)
 bool TaskCardFocus::isFocusedCardShown() const
 {
     const TaskCardBase *card = focusedCard();
-    return card && m_places.shownRect().intersects(card->geometry());
+    return card && m_bindings.shownRect().intersects(card->geometry());
 }
 
 void TaskCardFocus::focusRowInView(bool last)
@@ -171,7 +171,7 @@ void TaskCardFocus::focusRowInView(bool last)
         return;
     QWidget *focus = QApplication::focusWidget();
     const int control = qMax(0, int(card->keyboardStops().indexOf(focus)));
-    focusRow(m_places.rowInView(last), control, lumetta::followingFocusReason(focus));
+    focusRow(m_bindings.rowInView(last), control, lumetta::followingFocusReason(focus));
 }
 
 void TaskCardFocus::onFocusOutlivedTask(TaskCardBase *card, const TaskPtr &asked, int control, Qt::FocusReason reason)

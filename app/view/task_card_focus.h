@@ -1,15 +1,14 @@
 #pragma once
 
 #include "app/common/database/entity/task.h"
+#include "app/view/task_card_bindings.h"
 
-#include <QRect>
 #include <Qt>
 
 #include <functional>
 
 namespace cadmora {
 
-class TaskCardBase;
 class TaskCardView;
 struct TaskRow;
 
@@ -22,30 +21,8 @@ struct TaskRow;
 class TaskCardFocus
 {
 public:
-    // What the keyboard needs of its list beyond its widget and its rows:
-    // which card shows which row, and where rows are in view.
-    class Places
-    {
-    public:
-        // The card bound to the row, the row bound to the card; null for none.
-        virtual TaskCardBase *boundCard(const TaskRow *row) const = 0;
-        virtual TaskRow *boundRow(TaskCardBase *card) const = 0;
-        // The index of the bound card's row, -1 for none.
-        virtual int indexOfCard(const TaskCardBase *card) const = 0;
-        // Scrolls the row into view.
-        virtual void showRow(int index) = 0;
-        // Binds a card to every row in view now, not in a later turn.
-        virtual void bindShownRows() = 0;
-        // The first (or last) row wholly in view, else partly; -1 without rows.
-        virtual int rowInView(bool last) = 0;
-        // The part of the list that its ancestors let show, in its own coordinates.
-        virtual QRect shownRect() const = 0;
-
-    protected:
-        ~Places() = default;
-    };
-
-    TaskCardFocus(TaskCardView *list, Places &places);
+    // The list's cards and places are reached through `bindings`.
+    TaskCardFocus(TaskCardView *list, TaskCardBindings &bindings);
 
     // A card made for the list: its controls are reached through the list,
     // never through the window's chain, where they stand in the order of
@@ -94,7 +71,7 @@ private:
     void onFocusOutlivedTask(TaskCardBase *card, const TaskPtr &asked, int control, Qt::FocusReason reason);
 
     TaskCardView *const m_list;
-    Places &m_places;
+    TaskCardBindings &m_bindings;
 };
 
 } // namespace cadmora

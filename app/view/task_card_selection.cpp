@@ -15,24 +15,24 @@
 
 namespace cadmora {
 
-TaskCardSelection::TaskCardSelection(TaskCardView *list, Rows &rows, TaskCardFocus &focus)
+TaskCardSelection::TaskCardSelection(TaskCardView *list, TaskCardBindings &bindings, TaskCardFocus &focus)
     : m_list(list)
-    , m_rows(rows)
+    , m_bindings(bindings)
     , m_focus(focus)
 {
 }
 
-void TaskCardSelection::setMode(bool enter)
+void TaskCardSelection::setSelectionMode(bool enter)
 {
-    if (enter == m_list->isSelectionMode)
+    if (enter == m_selectionMode)
         return;
-    m_list->isSelectionMode = enter;
+    m_selectionMode = enter;
     // Rows first: what the cards report on leaving then changes nothing.
     if (!enter) {
         for (const auto &row : m_list->rows)
             row->checked = false;
     }
-    for (TaskCardBase *card : m_rows.boundCards())
+    for (TaskCardBase *card : m_bindings.boundCards())
         card->setSelectionMode(enter);
     TaskCommandBarView *bar = m_list->commandView;
     if (enter) {
@@ -45,34 +45,41 @@ void TaskCardSelection::setMode(bool enter)
         if (focus && bar->isAncestorOf(focus))
             m_focus.focusIntoRows(lumetta::followingFocusReason(focus));
         bar->hide();
-        m_list->selectionCount = 0;
+        setCount(0);
         m_allSelected = false;
     }
-    // The check boxes take room from the names.
-    m_rows.placesChanged();
+    emit selectionModeChanged(enter);
+}
+
+void TaskCardSelection::setCount(int count)
+{
+    if (count == m_count)
+        return;
+    m_count = count;
+    emit countChanged(count);
 }
 
 void TaskCardSelection::selectAll()
 {
-    bool any = false;
+    int checked = 0;
     for (const auto &row : m_list->rows) {
         if (!row->checked) {
             row->checked = true;
-            ++m_list->selectionCount;
-            any = true;
+            ++checked;
         }
     }
-    if (any) {
-        setMode(true);
-        for (TaskCardBase *card : m_rows.boundCards())
+    if (checked > 0) {
+        setCount(m_count + checked);
+        setSelectionMode(true);
+        for (TaskCardBase *card : m_bindings.boundCards())
             card->setChecked(true);
     }
-    m_allSelected = m_list->isSelectionMode;
+    m_allSelected = m_selectionMode;
 }
 
 void TaskCardSelection::onCardChecked(TaskCardBase *card, bool checked)
 {
-    if (TaskRow *row = m_rows.boundRow(card))
+    if (TaskRow *row = m_bindings.boundRow(card))
         setRowChecked(row, checked);
 }
 
@@ -81,7 +88,7 @@ void TaskCardSelection::setRowChecked(TaskRow *row, bool checked)
     if (row->checked == checked)
         return;
     row->checked = checked;
-    if (TaskCardBase *card = m_rows.boundCard(row))
+    if (TaskCardBase *card = m_bindings.boundCard(row))
         card->setChecked(checked);
     onRowCheckedChanged(checked);
 }
@@ -89,13 +96,21 @@ void TaskCardSelection::setRowChecked(TaskRow *row, bool checked)
 void TaskCardSelection::onRowCheckedChanged(bool checked)
 {
     if (checked) {
-        ++m_list->selectionCount;
-        setMode(true);
+        setCount(m_count + 1);
+        setSelectionMode(true);
         return;
     }
-    --m_list->selectionCount;
-    if (m_list->selectionCount == 0)
-        setMode(false);
+    setCount(m_count - 1);
+    if (m_count == 0)
+        setSelectionMode(false);
+}
+
+void TaskCardSelection::onCheckedRowsAdded(int added)
+{
+    if (added == 0)
+        return;
+    setCount(m_count + added);
+    setSelectionMode(true);
 }
 
 void TaskCardSelection::removeSelectedTasks()
@@ -122,7 +137,7 @@ void TaskCardSelection::removeSelectedTasks()
     // Collected now: downloads that ended while the question was open have
     // taken their rows away already. Where those went decides what becomes
     // of them, as for one card's question.
-    m_rows.removeChecked(deleteFile);
+    m_bindings.removeCheckedRows(deleteFile);
     for (const TaskPtr &task : std::as_const(running)) {
         if (!self)
             return;
@@ -141,21 +156,6 @@ QList<TaskPtr> TaskCardSelection::checkedTasks() const
     return checked;
 }
 
-void TaskCardSelection::removeCheckedRows(bool deleteFile)
-{
-    const QList<TaskPtr> checked = checkedTasks();
-    QPointer<TaskCardView> self(m_list);
-    for (const TaskPtr &task : checked) {
-        // Each removal takes its row away before the next is looked for; the
-        // list may go with one.
-        if (!self)
-            return;
-        TaskRow *row = self->rows.find(task->id);
-        if (row && row->checked)
-            m_rows.actingCard(row)->removeTask(deleteFile);
-    }
-}
-
 void TaskCardSelection::restartSelectedTasks()
 {
     const QList<TaskPtr> checked = checkedTasks();
@@ -165,7 +165,7 @@ void TaskCardSelection::restartSelectedTasks()
         if (!self)
             return;
         if (TaskRow *row = self->rows.find(task->id))
-            m_rows.actingCard(row)->redownload();
+            m_bindings.actingCard(row)->redownload();
     }
 }
 

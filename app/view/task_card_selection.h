@@ -1,74 +1,70 @@
 #pragma once
 
 #include "app/common/database/entity/task.h"
+#include "app/view/task_card_bindings.h"
 
 #include <QList>
+#include <QObject>
 
 namespace cadmora {
 
-class TaskCardBase;
 class TaskCardFocus;
 class TaskCardView;
-struct TaskRow;
 
 // Selection mode of a list of task cards, driven by the cards' check boxes:
 // the check states, kept in the rows so that they hold for rows out of view,
 // their count (the last check taken off ends the mode), Select All, and what
-// the floating command bar does with the checked rows.
-class TaskCardSelection
+// the floating command bar does with the checked rows. It alone changes the
+// mode, the count and whether Select All holds, and tells the mode's and the
+// count's changes.
+class TaskCardSelection : public QObject
 {
+    Q_OBJECT
 public:
-    // What the selection needs of its list beyond its widget, its rows and
-    // its mode's public state: the cards bound to rows, and the moves on the
-    // rows that only the list makes.
-    class Rows
-    {
-    public:
-        // The card bound to the row, the row bound to the card; null for none.
-        virtual TaskCardBase *boundCard(const TaskRow *row) const = 0;
-        virtual TaskRow *boundRow(TaskCardBase *card) const = 0;
-        virtual QList<TaskCardBase *> boundCards() const = 0;
-        // The card showing the row, or one bound to it until the next use.
-        virtual TaskCardBase *actingCard(TaskRow *row) = 0;
-        // The rows' heights or places changed (the check boxes take room).
-        virtual void placesChanged() = 0;
-        // What a confirmed Delete does to the checked rows, as the list does it.
-        virtual void removeChecked(bool deleteFile) = 0;
+    // The list's cards are reached through `bindings`; the focus goes back to
+    // the rows through `focus` when the bar's command ends selection mode.
+    TaskCardSelection(TaskCardView *list, TaskCardBindings &bindings, TaskCardFocus &focus);
 
-    protected:
-        ~Rows() = default;
-    };
-
-    // The focus goes back to the rows through `focus` when the bar's command
-    // ends selection mode.
-    TaskCardSelection(TaskCardView *list, Rows &rows, TaskCardFocus &focus);
-
-    void setMode(bool enter);
-    // Checks every row; see TaskCardView::selectAll.
-    void selectAll();
+    bool isSelectionMode() const { return m_selectionMode; }
+    // How many rows are checked; 0 whenever the list is not in selection mode.
+    int count() const { return m_count; }
     // Select All holds: selection mode has not ended since.
     bool isAllSelected() const { return m_allSelected; }
+    // The tasks of the checked rows, top first.
+    QList<TaskPtr> checkedTasks() const;
+
+    void setSelectionMode(bool enter);
+    // Checks every row; see TaskCardView::selectAll.
+    void selectAll();
     // The card's check box was checked or cleared.
     void onCardChecked(TaskCardBase *card, bool checked);
     // A row's check came or went: the count follows, and the mode with it.
     void onRowCheckedChanged(bool checked);
-    // The tasks of the checked rows, top first.
-    QList<TaskPtr> checkedTasks() const;
-    // Each checked row's card removes its task (rows out of view act through
-    // a card bound to them for the moment).
-    void removeCheckedRows(bool deleteFile);
+    // Rows went into the list checked (Select All took them in as they were
+    // read): the count follows.
+    void onCheckedRowsAdded(int added);
 
     // The bar's Delete: asks, then the list removes the rows still checked.
     void removeSelectedTasks();
     // The bar's Restart: each checked row's card restarts its task.
     void restartSelectedTasks();
 
+signals:
+    // After the cards and the bar have followed.
+    void selectionModeChanged(bool selectionMode);
+    // As the count changes: the checks that start selection mode are told
+    // before the mode, and the count's fall to 0 as the mode ends before it.
+    void countChanged(int count);
+
 private:
     void setRowChecked(TaskRow *row, bool checked);
+    void setCount(int count);
 
     TaskCardView *const m_list;
-    Rows &m_rows;
+    TaskCardBindings &m_bindings;
     TaskCardFocus &m_focus;
+    bool m_selectionMode = false;
+    int m_count = 0;
     bool m_allSelected = false;
 };
 

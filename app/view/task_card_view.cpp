@@ -92,6 +92,8 @@ TaskCardView::TaskCardView(QWidget *parent)
     m_remeasureLater.setSingleShot(true);
     m_remeasureLater.setInterval(0);
     connect(&m_remeasureLater, &QTimer::timeout, this, &TaskCardView::_remeasureAfterRestyle);
+    // The check boxes take room from the names.
+    connect(&m_selection, &TaskCardSelection::selectionModeChanged, this, &TaskCardView::_placesChanged);
     _connectSignalToSlot();
 }
 
@@ -103,8 +105,9 @@ TaskCardView::~TaskCardView()
 
 void TaskCardView::_connectSignalToSlot()
 {
-    connect(commandView->redownloadAction, &QAction::triggered, this, [this] { m_selection.restartSelectedTasks(); });
-    connect(commandView->deleteAction, &QAction::triggered, this, [this] { m_selection.removeSelectedTasks(); });
+    connect(commandView->redownloadAction, &QAction::triggered, &m_selection,
+            &TaskCardSelection::restartSelectedTasks);
+    connect(commandView->deleteAction, &QAction::triggered, &m_selection, &TaskCardSelection::removeSelectedTasks);
     connect(commandView->selectAllAction, &QAction::triggered, this, &TaskCardView::selectAll);
     connect(commandView->cancelAction, &QAction::triggered, this, [this] { setSelectionMode(false); });
 }
@@ -147,18 +150,21 @@ void TaskCardView::_insertRows(int index, std::vector<std::unique_ptr<TaskRow>> 
     // Sized as the rows there are, which the next layout pass sizes anew
     // when the width has changed meanwhile.
     _layoutRowsFor(_sizingWidth());
+    int checked = 0;
     for (const auto &row : added) {
         row->height = _rowHeight(*row, m_sizedWidth);
         m_heightSum += row->height;
+        checked += int(row->checked);
     }
     rows.insert(index, std::move(added), takesId);
     if (showNow) {
         _placesChanged();
-        return;
+    } else {
+        m_offsetsDirty = true;
+        updateGeometry();
+        m_realizeLater.start();
     }
-    m_offsetsDirty = true;
-    updateGeometry();
-    m_realizeLater.start();
+    m_selection.onCheckedRowsAdded(checked);
 }
 
 void TaskCardView::removeTask(const TaskPtr &task)
@@ -230,11 +236,11 @@ bool TaskCardView::deleteTask(const TaskPtr &task, bool deleteFile)
     TaskRow *row = rows.find(task->id);
     if (!row)
         return false;
-    _actingCard(row)->removeTask(deleteFile);
+    actingCard(row)->removeTask(deleteFile);
     return true;
 }
 
-TaskCardBase *TaskCardView::_actingCard(TaskRow *row)
+TaskCardBase *TaskCardView::actingCard(TaskRow *row)
 {
     if (TaskCardBase *card = m_cardOfRow.value(row))
         return card;
@@ -266,7 +272,7 @@ TaskCardView::KindMetrics &TaskCardView::_metrics(int kind, const TaskRow &sampl
         metrics->sizer->hide();
         metrics->width = -1;
     }
-    if (metrics->width != width || metrics->selection != isSelectionMode)
+    if (metrics->width != width || metrics->selection != m_selection.isSelectionMode())
         _measure(kind, *metrics, width);
     return *metrics;
 }
@@ -274,10 +280,10 @@ TaskCardView::KindMetrics &TaskCardView::_metrics(int kind, const TaskRow &sampl
 void TaskCardView::_measure(int kind, KindMetrics &metrics, int width)
 {
     TaskCardBase *card = metrics.sizer;
-    card->setSelectionMode(isSelectionMode);
+    card->setSelectionMode(m_selection.isSelectionMode());
     card->ensurePolished();
     metrics.width = width;
-    metrics.selection = isSelectionMode;
+    metrics.selection = m_selection.isSelectionMode();
     metrics.nameRoom = -1;
     metrics.nameFont.reset();
     BodyLabel *label = card->nameLabel();
@@ -313,7 +319,7 @@ void TaskCardView::_remeasureAfterRestyle()
     bool changed = false;
     for (size_t kind = 0; kind < m_metrics.size(); ++kind) {
         KindMetrics *metrics = m_metrics[kind].get();
-        if (!metrics || !metrics->sizer || metrics->width < 0 || metrics->selection != isSelectionMode)
+        if (!metrics || !metrics->sizer || metrics->width < 0 || metrics->selection != m_selection.isSelectionMode())
             continue;
         const auto measured = [metrics] {
             return std::make_tuple(metrics->oneLineHeight, metrics->minimumWidth, metrics->nameRoom,
@@ -352,10 +358,10 @@ int TaskCardView::_rowHeight(TaskRow &row, int width)
 
 void TaskCardView::_layoutRowsFor(int cardWidth)
 {
-    if (m_sizedWidth == cardWidth && m_sizedForSelection == isSelectionMode)
+    if (m_sizedWidth == cardWidth && m_sizedForSelection == m_selection.isSelectionMode())
         return;
     m_sizedWidth = cardWidth;
-    m_sizedForSelection = isSelectionMode;
+    m_sizedForSelection = m_selection.isSelectionMode();
     m_heightSum = 0;
     for (const auto &row : rows) {
         row->height = _rowHeight(*row, cardWidth);
@@ -401,7 +407,7 @@ void TaskCardView::_placesChanged()
 
 int TaskCardView::_footRoom() const
 {
-    if (!isSelectionMode || !commandView || count() == 0)
+    if (!m_selection.isSelectionMode() || !commandView || count() == 0)
         return 0;
     return commandView->sizeHint().height() + kTaskCommandBottomMargin;
 }
@@ -439,7 +445,7 @@ int TaskCardView::heightForWidth(int width) const
 
 // ---------------------------------------------------------------- cards for the rows in view
 
-QRect TaskCardView::_shownRect() const
+QRect TaskCardView::shownRect() const
 {
     QRect shown = rect();
     QPoint offset;
@@ -485,7 +491,7 @@ void TaskCardView::_realize(int budget)
     int last = -1;
     int firstShown = 0;
     int lastShown = -1;
-    const QRect shown = _shownRect();
+    const QRect shown = shownRect();
     if (!shown.isEmpty() && count() > 0) {
         const int ahead = int(shown.height() * kTaskPrefetchScreens);
         first = _rowAt(shown.top() - ahead);
@@ -557,7 +563,7 @@ void TaskCardView::_realize(int budget)
             card->show();
     }
     if (focused) {
-        const int i = _indexOfCard(focused);
+        const int i = indexOfCard(focused);
         const QRect place(kTaskListSideMargin, m_offsets[size_t(i)], width, rows.at(i)->height);
         if (focused->geometry() != place)
             focused->setGeometry(place);
@@ -588,8 +594,8 @@ void TaskCardView::_realizeAfterPaint()
 
 void TaskCardView::_bindCard(TaskCardBase *card, const TaskRow &row)
 {
-    if (card->isSelectionMode != isSelectionMode)
-        card->setSelectionMode(isSelectionMode);
+    if (card->isSelectionMode != m_selection.isSelectionMode())
+        card->setSelectionMode(m_selection.isSelectionMode());
     card->setChecked(row.checked);
 }
 
@@ -690,7 +696,7 @@ bool TaskCardView::eventFilter(QObject *watched, QEvent *e)
 
 // ---------------------------------------------------------------- rows and the focus
 
-int TaskCardView::_indexOfCard(const TaskCardBase *card) const
+int TaskCardView::indexOfCard(const TaskCardBase *card) const
 {
     const TaskRow *row = m_rowOfCard.value(const_cast<TaskCardBase *>(card));
     if (!row || count() == 0)
@@ -701,13 +707,13 @@ int TaskCardView::_indexOfCard(const TaskCardBase *card) const
     return rows.at(at) == row ? at : rows.indexOf(row);
 }
 
-int TaskCardView::_rowInView(bool last)
+int TaskCardView::rowInView(bool last)
 {
     if (count() == 0)
         return -1;
     _layoutRowsFor(_cardWidth());
     _contentHeight();
-    const QRect shown = _shownRect();
+    const QRect shown = shownRect();
     if (shown.isEmpty())
         return last ? count() - 1 : 0;
     int top = _rowAt(shown.top());
@@ -722,7 +728,7 @@ int TaskCardView::_rowInView(bool last)
     return bottom;
 }
 
-void TaskCardView::_showRow(int index)
+void TaskCardView::showRow(int index)
 {
     auto *area = qobject_cast<QScrollArea *>(m_scrollArea.data());
     if (!area || !area->widget() || !area->widget()->isAncestorOf(this))
@@ -754,7 +760,7 @@ bool TaskCardView::focusNextPrevChild(bool next)
 
 void TaskCardView::setSelectionMode(bool enter)
 {
-    m_selection.setMode(enter);
+    m_selection.setSelectionMode(enter);
 }
 
 void TaskCardView::selectAll()
@@ -762,13 +768,21 @@ void TaskCardView::selectAll()
     m_selection.selectAll();
 }
 
-void TaskCardView::_removeCheckedRows(bool deleteFile)
+void TaskCardView::removeCheckedRows(bool deleteFile)
 {
     QPointer<TaskCardView> self(this);
     const DownloadTaskService::DeleteRequest request(downloadTaskService());
     m_placesHeld = true;
-    m_selection.removeCheckedRows(deleteFile);
-    // The list may go with a removal.
+    const QList<TaskPtr> checked = m_selection.checkedTasks();
+    for (const TaskPtr &task : checked) {
+        // Each removal takes its row away before the next is looked for; the
+        // list may go with one.
+        if (!self)
+            return;
+        TaskRow *row = rows.find(task->id);
+        if (row && row->checked)
+            actingCard(row)->removeTask(deleteFile);
+    }
     if (!self)
         return;
     m_placesHeld = false;

@@ -2,6 +2,7 @@
 
 #include "app/common/database/entity/task.h"
 #include "app/components/task_command_bar_view.h"
+#include "app/view/task_card_bindings.h"
 #include "app/view/task_card_focus.h"
 #include "app/view/task_card_selection.h"
 #include "app/view/task_rows.h"
@@ -44,7 +45,7 @@ inline constexpr int kTaskCardsMadeAhead = 1;
 // states in the rows and shows a floating command bar in the main window.
 // From the keyboard the list is one stop of its window's Tab chain, which
 // takes the focus through the rows (TaskCardFocus).
-class TaskCardView : public QWidget, private TaskCardFocus::Places, private TaskCardSelection::Rows
+class TaskCardView : public QWidget, private TaskCardBindings
 {
     Q_OBJECT
 public:
@@ -69,6 +70,9 @@ public:
     // the task's id.
     bool deleteTask(const TaskPtr &task, bool deleteFile);
 
+    // Selection mode, its count and Select All: the selection's, which tells
+    // the mode's and the count's changes.
+    const TaskCardSelection &selection() const { return m_selection; }
     void setSelectionMode(bool enter);
 
     // Whether the focus is on a control of one of the list's cards.
@@ -91,8 +95,6 @@ public:
     int heightForWidth(int width) const override;
 
     TaskRows rows;
-    int selectionCount = 0;
-    bool isSelectionMode = false;
     // A child of the main window, which owns it; released with the list.
     QPointer<TaskCommandBarView> commandView;
     // Floats it at the window's foot, above the band of bars of the page.
@@ -118,9 +120,6 @@ protected:
     virtual void _rowAdded(const TaskRow &row);
     // The row has left the list; it is destroyed after this.
     virtual void _rowRemoved(const TaskRow &row);
-    // What a confirmed Delete does: each checked row's card removes its task
-    // (rows out of view act through a card bound to them for the moment).
-    virtual void _removeCheckedRows(bool deleteFile);
 
     void resizeEvent(QResizeEvent *e) override;
     void showEvent(QShowEvent *e) override;
@@ -133,7 +132,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
     // Rows go in at `index` together; each takes its id over unless `takesId`
-    // says no. Emits nothing. Their cards are shown at once, or with
+    // says no. Emits nothing of the list's; those that go in checked are
+    // counted by the selection. Their cards are shown at once, or with
     // `showNow` false in the next turn of the event loop.
     void _insertRows(int index, std::vector<std::unique_ptr<TaskRow>> added,
                      const std::function<bool(const TaskRow &)> &takesId = {}, bool showNow = true);
@@ -143,32 +143,26 @@ protected:
     // The row, shown so far on a card of `formerKind`, now takes one of its
     // cardKind: sized anew, and given the focus back where its card had it.
     void _rowKindChanged(TaskRow *row, int formerKind);
-    // The card showing the row, or one bound to it until the next use: lets
-    // an action reach a row in the card's own way, shown or not.
-    TaskCardBase *_actingCard(TaskRow *row);
-    // The tasks of the checked rows, top first.
-    QList<TaskPtr> _checkedTasks() const { return m_selection.checkedTasks(); }
-    // Select All holds: selection mode has not ended since.
-    bool _isAllSelected() const { return m_selection.isAllSelected(); }
+    // The card showing the row, or one bound to it until the next use.
+    TaskCardBase *actingCard(TaskRow *row) override;
+    // What a confirmed Delete does: each checked row's card removes its task
+    // (rows out of view act through a card bound to them for the moment).
+    void removeCheckedRows(bool deleteFile) override;
     // Follows the card's signals; every card of the list is made known here.
     virtual void _connectCard(TaskCardBase *card);
 
 private:
     struct KindMetrics;
 
-    // What the keyboard and the selection reach of the list's rows' cards and
-    // places, and nothing else of its private part.
-    TaskCardBase *boundCard(const TaskRow *row) const override { return _cardOf(row); }
-    TaskRow *boundRow(TaskCardBase *card) const override { return _rowOf(card); }
-    QList<TaskCardBase *> boundCards() const override { return _boundCards(); }
-    int indexOfCard(const TaskCardBase *card) const override { return _indexOfCard(card); }
-    void showRow(int index) override { _showRow(index); }
+    // What the keyboard and the selection reach of the list (TaskCardBindings).
+    TaskCardBase *boundCard(const TaskRow *row) const override { return m_cardOfRow.value(row); }
+    TaskRow *boundRow(TaskCardBase *card) const override { return m_rowOfCard.value(card); }
+    QList<TaskCardBase *> boundCards() const override { return m_rowOfCard.keys(); }
+    int indexOfCard(const TaskCardBase *card) const override;
+    void showRow(int index) override;
     void bindShownRows() override { _realize(kAllCards); }
-    int rowInView(bool last) override { return _rowInView(last); }
-    QRect shownRect() const override { return _shownRect(); }
-    TaskCardBase *actingCard(TaskRow *row) override { return _actingCard(row); }
-    void placesChanged() override { _placesChanged(); }
-    void removeChecked(bool deleteFile) override { _removeCheckedRows(deleteFile); }
+    int rowInView(bool last) override;
+    QRect shownRect() const override;
 
     void _connectSignalToSlot();
     // Every row sized for that card width and the mode of this moment.
@@ -195,22 +189,10 @@ private:
     // others; makes at most `budget` new cards, and the others later.
     static constexpr int kAllCards = std::numeric_limits<int>::max();
     void _realize(int budget = kTaskCardsMadePerTurn);
-    // The part of the list that its ancestors let show, in its own coordinates.
-    QRect _shownRect() const;
     void _followScrollArea();
     void _realizeAfterPaint();
     // Back to the spare cards of its kind: `kind`, or its row's when below 0.
     void _release(TaskCardBase *card, int kind = -1);
-    // The card bound to the row, the row bound to the card; null for none.
-    TaskCardBase *_cardOf(const TaskRow *row) const { return m_cardOfRow.value(row); }
-    TaskRow *_rowOf(TaskCardBase *card) const { return m_rowOfCard.value(card); }
-    QList<TaskCardBase *> _boundCards() const { return m_rowOfCard.keys(); }
-    // The index of the bound card's row.
-    int _indexOfCard(const TaskCardBase *card) const;
-    // The first (or last) row wholly in view, else partly; -1 without rows.
-    int _rowInView(bool last);
-    // Scrolls the row into view.
-    void _showRow(int index);
 
     // Metrics per kind; width and mode they are for.
     std::vector<std::unique_ptr<KindMetrics>> m_metrics;

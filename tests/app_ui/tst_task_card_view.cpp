@@ -606,11 +606,17 @@ void tst_TaskCardView::clickStartsAndEndsSelection()
         list->addTask(m_fixture.makeTask(name, TaskStatus::SUCCESS));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy mode(&list->selection(), &TaskCardSelection::selectionModeChanged);
+    QSignalSpy selected(&list->selection(), &TaskCardSelection::countChanged);
+    // The mode is told once the bar has followed.
+    QList<bool> barShown;
+    connect(&list->selection(), &TaskCardSelection::selectionModeChanged, list,
+            [&] { barShown << list->commandView->isVisible(); });
 
     TaskCardBase *clicked = list->findCard(list->taskAt(1));
     QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(200, 10));
-    QVERIFY(list->isSelectionMode);
-    QCOMPARE(list->selectionCount, 1);
+    QVERIFY(list->selection().isSelectionMode());
+    QCOMPARE(list->selection().count(), 1);
     QCOMPARE(shownCards(*list).size(), 3);
     for (TaskCardBase *card : shownCards(*list)) {
         QVERIFY(card->checkBox->isVisible());
@@ -620,11 +626,16 @@ void tst_TaskCardView::clickStartsAndEndsSelection()
     QCOMPARE(list->commandView->parentWidget(), &window);
 
     QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(200, 10));
-    QVERIFY(!list->isSelectionMode);
-    QCOMPARE(list->selectionCount, 0);
+    QVERIFY(!list->selection().isSelectionMode());
+    QCOMPARE(list->selection().count(), 0);
     for (TaskCardBase *card : shownCards(*list))
         QVERIFY(!card->checkBox->isVisible());
     QVERIFY(!list->commandView->isVisible());
+    QCOMPARE(mode.count(), 2);
+    QCOMPARE(mode.at(0).at(0).toBool(), true);
+    QCOMPARE(mode.at(1).at(0).toBool(), false);
+    QCOMPARE(barShown, (QList<bool>{true, false}));
+    QCOMPARE(counts(selected), (QList<int>{1, 0}));
 }
 
 void tst_TaskCardView::selectAllAndCancel()
@@ -636,18 +647,19 @@ void tst_TaskCardView::selectAllAndCancel()
         list->addTask(m_fixture.makeTask(QString::number(i), TaskStatus::FAILED));
     window.show();
     QTRY_COMPARE(shownCards(*list).size(), 5);
+    QSignalSpy selected(&list->selection(), &TaskCardSelection::countChanged);
     list->findCard(list->taskAt(0))->setChecked(true);
     list->findCard(list->taskAt(3))->setChecked(true);
-    QCOMPARE(list->selectionCount, 2);
+    QCOMPARE(list->selection().count(), 2);
 
     list->commandView->selectAllAction->trigger();
-    QCOMPARE(list->selectionCount, 5);
+    QCOMPARE(list->selection().count(), 5);
     for (TaskCardBase *card : shownCards(*list))
         QVERIFY(card->isChecked());
 
     list->commandView->cancelAction->trigger();
-    QCOMPARE(list->selectionCount, 0);
-    QVERIFY(!list->isSelectionMode);
+    QCOMPARE(list->selection().count(), 0);
+    QVERIFY(!list->selection().isSelectionMode());
     QVERIFY(!list->commandView->isVisible());
     for (const auto &row : list->rows)
         QVERIFY(!row->checked);
@@ -656,6 +668,7 @@ void tst_TaskCardView::selectAllAndCancel()
         QVERIFY(!card->checkBox->isVisible());
         QVERIFY(!card->isSelectionMode);
     }
+    QCOMPARE(counts(selected), (QList<int>{1, 2, 5, 0}));
 }
 
 void tst_TaskCardView::selectAllTakesInRowsStillToCome_data()
@@ -677,6 +690,7 @@ void tst_TaskCardView::selectAllTakesInRowsStillToCome()
     list->resize(800, 600);
     window.show();
     const TaskPtr ended = m_fixture.makeTask("ended meanwhile", TaskStatus::SUCCESS);
+    QSignalSpy told(&list->selection(), &TaskCardSelection::countChanged);
     bool selected = false;
     int unreadAtSelectAll = 0;
     connect(list, &StoredTaskCardView::rowsLoaded, list, [&] {
@@ -691,15 +705,16 @@ void tst_TaskCardView::selectAllTakesInRowsStillToCome()
     QTRY_VERIFY_WITH_TIMEOUT(selected && !list->isLoading(), 60000);
     QVERIFY(unreadAtSelectAll > 0);
     QCOMPARE(list->count(), kStored + 1);
-    QCOMPARE(list->selectionCount, cancel ? 0 : kStored);
-    QCOMPARE(list->isSelectionMode, !cancel);
+    QCOMPARE(list->selection().count(), cancel ? 0 : kStored);
+    QCOMPARE(list->selection().isSelectionMode(), !cancel);
     QCOMPARE(list->commandView->isVisible(), !cancel);
     int checked = 0;
     for (const auto &row : list->rows) {
         QVERIFY(!row->checked || row->id() != ended->id);
         checked += row->checked;
     }
-    QCOMPARE(checked, list->selectionCount);
+    QCOMPARE(checked, list->selection().count());
+    QCOMPARE(counts(told).last(), list->selection().count());
     for (TaskCardBase *card : shownCards(*list))
         QCOMPARE(card->isChecked(), !cancel && card->task->id != ended->id);
 }
@@ -750,13 +765,13 @@ void tst_TaskCardView::bulkDelete()
     if (ok) {
         QCOMPARE(list->count(), 0);
         QCOMPARE(counts(count), (QList<int>{2, 1, 0}));
-        QVERIFY(!list->isSelectionMode);
+        QVERIFY(!list->selection().isSelectionMode());
         QVERIFY(!list->commandView->isVisible());
         for (const TaskPtr &task : std::as_const(tasks))
             QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedStatus(task->id), -1, 10000);
     } else {
         QCOMPARE(list->count(), 3);
-        QCOMPARE(list->selectionCount, 3);
+        QCOMPARE(list->selection().count(), 3);
         QVERIFY(list->commandView->isVisible());
         QVERIFY(count.isEmpty());
         for (const TaskPtr &task : std::as_const(tasks))
@@ -786,7 +801,7 @@ void tst_TaskCardView::downloadEndsWhileBulkDeleteAsks()
         // The download ends: the page takes the card off.
         ending->success();
         list->removeTask(ending);
-        selectionEndedWhileOpen = !list->isSelectionMode && !list->commandView->isVisible();
+        selectionEndedWhileOpen = !list->selection().isSelectionMode() && !list->commandView->isVisible();
         dialog->yesButton->click();
     });
     list->commandView->deleteAction->trigger();
@@ -811,7 +826,7 @@ void tst_TaskCardView::restartSelected()
     disconnect(c);
     QCOMPARE(asked, (QStringList{"new", "old"}));
     QCOMPARE(list->count(), 3);
-    QCOMPARE(list->selectionCount, 2);
+    QCOMPARE(list->selection().count(), 2);
     QVERIFY(list->commandView->isVisible());
 }
 
@@ -830,15 +845,15 @@ void tst_TaskCardView::newCardInSelectionMode()
     QVERIFY(added->isSelectionMode);
     QTRY_VERIFY(added->checkBox->isVisible());
     QVERIFY(!added->isChecked());
-    QCOMPARE(list->selectionCount, 1);
+    QCOMPARE(list->selection().count(), 1);
 
     // The end of an unchecked card's download leaves the selection alone;
     // the end of the only checked one ends it.
     list->removeTask(second);
-    QCOMPARE(list->selectionCount, 1);
-    QVERIFY(list->isSelectionMode);
+    QCOMPARE(list->selection().count(), 1);
+    QVERIFY(list->selection().isSelectionMode());
     list->removeTask(first);
-    QVERIFY(!list->isSelectionMode);
+    QVERIFY(!list->selection().isSelectionMode());
     QVERIFY(!list->commandView->isVisible());
 }
 

@@ -569,7 +569,7 @@ void tst_TaskInterface::switchingListsEndsSelection()
     for (TaskCardView *list : {static_cast<TaskCardView *>(m_page->downloadingTaskView),
                                static_cast<TaskCardView *>(m_page->successTaskView),
                                static_cast<TaskCardView *>(m_page->failedTaskView)}) {
-        QVERIFY(!list->isSelectionMode);
+        QVERIFY(!list->selection().isSelectionMode());
         QVERIFY(!list->commandView->isVisible());
         for (int i = 0; i < list->count(); ++i) {
             QVERIFY(!list->rows.at(i)->checked);
@@ -773,8 +773,8 @@ void tst_TaskInterface::checkStaysWithItsTask()
     QPointer<TaskCardBase> top = scrollToRow(list, 0);
     QVERIFY(top);
     QTest::mouseClick(top, Qt::LeftButton, {}, QPoint(200, 10));
-    QVERIFY(list->isSelectionMode);
-    QCOMPARE(list->selectionCount, 1);
+    QVERIFY(list->selection().isSelectionMode());
+    QCOMPARE(list->selection().count(), 1);
 
     TaskCardBase *far = scrollToRow(list, 150);
     QVERIFY(far);
@@ -790,7 +790,7 @@ void tst_TaskInterface::checkStaysWithItsTask()
     QVERIFY(back);
     QVERIFY(back->isChecked());
     QVERIFY(!list->findCard(list->taskAt(1))->isChecked());
-    QCOMPARE(list->selectionCount, 1);
+    QCOMPARE(list->selection().count(), 1);
     QVERIFY(list->commandView->isVisible());
 }
 
@@ -806,14 +806,14 @@ void tst_TaskInterface::selectAllAndDeleteEveryStoredTask()
     QTest::mouseClick(top, Qt::LeftButton, {}, QPoint(200, 10));
     QSignalSpy counted(list, &TaskCardView::cardCountChanged);
     list->commandView->selectAllAction->trigger();
-    QCOMPARE(list->selectionCount, 10000);
+    QCOMPARE(list->selection().count(), 10000);
 
     answerDelete(m_window.get(), true, false);
     list->commandView->deleteAction->trigger();
     QCOMPARE(list->count(), 0);
     QCOMPARE(counted.count(), 10000);
     QCOMPARE(counted.last().first().toInt(), 0);
-    QVERIFY(!list->isSelectionMode);
+    QVERIFY(!list->selection().isSelectionMode());
     QVERIFY(!list->commandView->isVisible());
     QVERIFY(m_page->emptyStatusWidget->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedRows(), 0, 30000);
@@ -874,7 +874,7 @@ void tst_TaskInterface::selectAllAndDeleteWhileLoading()
     QTRY_VERIFY_WITH_TIMEOUT(deleted && !list->isLoading(), 60000);
     QVERIFY(loadingAtDelete);
     QCOMPARE(names(list), QStringList{after->fileName});
-    QVERIFY(!list->isSelectionMode);
+    QVERIFY(!list->selection().isSelectionMode());
     QVERIFY(!list->rows.find(after->id)->checked);
 
     // Every request before this one has been served.

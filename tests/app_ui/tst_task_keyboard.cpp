@@ -431,7 +431,7 @@ void tst_TaskKeyboard::focusStaysWithItsTask()
     } else {
         TaskCardBase *other = list->findCard(list->taskAt(0));
         QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, QPoint(other->width() / 2, 8));
-        QVERIFY(list->isSelectionMode);
+        QVERIFY(list->selection().isSelectionMode());
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
@@ -446,7 +446,7 @@ void tst_TaskKeyboard::focusStaysWithItsTask()
     QVERIFY(isOnScreen(cardOf(QApplication::focusWidget())));
     press(m_window.get(), Qt::Key_Tab);
     const int row = list->rows.indexOf(list->rows.find(tasks.at(28)->id));
-    const int first = list->isSelectionMode ? 0 : 1;
+    const int first = list->selection().isSelectionMode() ? 0 : 1;
     QCOMPARE(placeOf(QApplication::focusWidget()), (Place{list->taskAt(row + 1)->fileName, first}));
     QVERIFY(isOnScreen(cardOf(QApplication::focusWidget())));
 }
@@ -561,9 +561,9 @@ void tst_TaskKeyboard::selectionByKeyboard()
     TaskCardBase *card = cardOf(open);
 
     press(m_window.get(), Qt::Key_Space, Qt::ControlModifier);
-    QVERIFY(list->isSelectionMode);
+    QVERIFY(list->selection().isSelectionMode());
     QVERIFY(card->isChecked());
-    QCOMPARE(list->selectionCount, 1);
+    QCOMPARE(list->selection().count(), 1);
     QCOMPARE(QApplication::focusWidget(), open);
     QVERIFY(isMarked(open));
 
@@ -574,13 +574,13 @@ void tst_TaskKeyboard::selectionByKeyboard()
     QCOMPARE(QApplication::focusWidget(), card->checkBox);
     QVERIFY(isMarked(card->checkBox));
     press(m_window.get(), Qt::Key_Space);
-    QVERIFY(!list->isSelectionMode);
+    QVERIFY(!list->selection().isSelectionMode());
     QCOMPARE(placeOf(QApplication::focusWidget()), (Place{card->task->fileName, 1}));
     QVERIFY(isMarked(QApplication::focusWidget()));
 
     // Selected again; past the last row the bar's buttons, then the selector.
     press(m_window.get(), Qt::Key_Space, Qt::ControlModifier);
-    QVERIFY(list->isSelectionMode);
+    QVERIFY(list->selection().isSelectionMode());
     const QList<CommandButton *> buttons = list->commandView->bar->commandButtons();
     QCOMPARE(buttons.size(), 4);
     QList<QWidget *> after;
@@ -600,11 +600,11 @@ void tst_TaskKeyboard::selectionByKeyboard()
     QCOMPARE(QApplication::focusWidget(), buttons.at(2));
     QVERIFY(isMarked(buttons.at(2)));
     press(m_window.get(), Qt::Key_Space);
-    QCOMPARE(list->selectionCount, 4);
+    QCOMPARE(list->selection().count(), 4);
     press(m_window.get(), Qt::Key_Tab);
     press(m_window.get(), Qt::Key_Return);
-    QVERIFY(!list->isSelectionMode);
-    QCOMPARE(list->selectionCount, 0);
+    QVERIFY(!list->selection().isSelectionMode());
+    QCOMPARE(list->selection().count(), 0);
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(cardOf(focus));
     QCOMPARE(placeOf(focus), (Place{tasks.last()->fileName, 1}));
@@ -612,7 +612,7 @@ void tst_TaskKeyboard::selectionByKeyboard()
 
     // Delete from the bar: the question opens on OK, Enter confirms.
     press(m_window.get(), Qt::Key_Space, Qt::ControlModifier);
-    QCOMPARE(list->selectionCount, 1);
+    QCOMPARE(list->selection().count(), 1);
     buttons.at(1)->setFocus(Qt::TabFocusReason);
     QWidget *opened = nullptr;
     QWidget *yes = nullptr;
@@ -628,7 +628,7 @@ void tst_TaskKeyboard::selectionByKeyboard()
     QVERIFY(opened);
     QCOMPARE(opened, yes);
     QVERIFY(openedMarked);
-    QVERIFY(!list->isSelectionMode);
+    QVERIFY(!list->selection().isSelectionMode());
     QVERIFY(cardOf(QApplication::focusWidget()));
     QVERIFY(isMarked(QApplication::focusWidget()));
 }
