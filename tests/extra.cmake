@@ -55,3 +55,8 @@ endforeach()
 if(TARGET window_frame_tst_x11_compositing)
   target_link_libraries(window_frame_tst_x11_compositing PRIVATE PkgConfig::XCB)
 endif()
+
+# The resource case renders the application's vector pictures itself.
+if(TARGET app_tst_app_resource)
+  target_link_libraries(app_tst_app_resource PRIVATE Qt6::Svg)
+endif()
