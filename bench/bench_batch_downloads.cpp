@@ -122,7 +122,7 @@ std::unique_ptr<MainWindow> openWindow(const QString &folder, const char *scenar
     if (!QDir::setCurrent(folder) || !initialize())
         return nullptr;
     qputenv("STANDIN_SCENARIO", scenario);
-    m3u8Service()->processGuard()->setProgram(QStringLiteral(CADMORA_PROCESS_GUARD));
+    z3i8zeService()->processGuard()->setProgram(QStringLiteral(CADMORA_PROCESS_GUARD));
     auto window = std::make_unique<MainWindow>();
     window->show();
     bench::idleFor(1500);
@@ -135,9 +135,9 @@ int runHeld(const QString &folder, int count)
     std::unique_ptr<MainWindow> window = openWindow(folder, "hold");
     if (!window)
         return 1;
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
-                                          &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
     bench::StallMeter stalls;
     QElapsedTimer starting;
     starting.start();
@@ -186,7 +186,7 @@ int runEnding(const QString &folder, int count)
     window->switchTo(window->taskInterface);
     window->taskInterface->stackedWidget->setCurrentIndex(1);
     bench::idleFor(500);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     SuccessTaskView *list = window->taskInterface->successTaskView;
     bench::StallMeter stalls;
     QElapsedTimer ending;
@@ -212,7 +212,7 @@ int runDeleting(const QString &folder, int count)
     std::unique_ptr<MainWindow> window = openWindow(folder, "hold");
     if (!window)
         return 1;
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     window->homeInterface->basicSettingCard->downloadButton->click();
     const bool started = bench::runUntil([&] { return created.count() >= count; }, kGiveUpMs);
     window->switchTo(window->taskInterface);
@@ -244,7 +244,7 @@ int runDeleting(const QString &folder, int count)
     answer.start();
     list->commandView->deleteAction->trigger();
     const double listedMs = deleting.nsecsElapsed() / 1e6;
-    const bool gone = bench::runUntil([] { return m3u8Service()->fileRemover()->isIdle(); }, kGiveUpMs);
+    const bool gone = bench::runUntil([] { return z3i8zeService()->fileRemover()->isIdle(); }, kGiveUpMs);
     const double goneMs = deleting.nsecsElapsed() / 1e6;
     bench::runUntil([] { return false; }, 1000);
     const double stallMs = stalls.stop();

@@ -99,13 +99,13 @@ Watch watch(const std::function<bool()> &until, double *overMs)
 
 int run(const QString &folder, int count)
 {
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QList<TaskPtr> tasks;
     for (int i = 0; i < count; ++i) {
         const QString address = QStringLiteral("recording-%1-%2").arg(count).arg(i);
         QStringList options{address, Z3I8ZECommand::SAVE_NAME.command(address), Z3I8ZECommand::SAVE_DIR.command(folder),
                             Z3I8ZECommand::TMP_DIR.command(folder)};
-        if (!m3u8Service()->download(options, std::make_shared<LiveParser>(address)))
+        if (!z3i8zeService()->startRun(options, std::make_shared<LiveParser>(address)))
             return 1;
     }
     for (const QList<QVariant> &call : std::as_const(created))
@@ -114,8 +114,8 @@ int run(const QString &folder, int count)
     bench::idleFor(1500);
     int ended = 0;
     for (const TaskPtr &task : std::as_const(tasks)) {
-        m3u8Service()->stopLiveTask(task);
-        m3u8Service()->whenEnded(task, [&ended] { ++ended; });
+        z3i8zeService()->stopRecording(task);
+        z3i8zeService()->whenEnded(task, [&ended] { ++ended; });
     }
     double overMs = -1;
     const Watch taken = watch([&] { return ended == count; }, &overMs);
@@ -136,7 +136,7 @@ int main(int argc, char **argv)
         return 1;
     initializeSettings();
     cfg().set(cfg().z3i8zePath, QStringLiteral(CADMORA_STANDIN_DOWNLOADER));
-    m3u8Service()->processGuard()->setProgram(QStringLiteral(CADMORA_PROCESS_GUARD));
+    z3i8zeService()->processGuard()->setProgram(QStringLiteral(CADMORA_PROCESS_GUARD));
     qputenv("STANDIN_SCENARIO", "live");
     qputenv("STANDIN_HELPER_IGNORES_TERM", "1");
     QList<int> counts;
@@ -160,6 +160,6 @@ int main(int argc, char **argv)
         if (run(folder, count) != 0)
             return 1;
     }
-    m3u8Service()->clearTasks();
+    z3i8zeService()->endRuns();
     return 0;
 }

@@ -28,7 +28,7 @@ signals:
     // The downloader chosen now can be run: what any page told of it that
     // could not be run is no longer true.
     void downloaderUsable();
-    void redownloadTask(const cadmora::TaskPtr &task);
+    void restartTask(const cadmora::TaskPtr &task);
     // An address a link handed to the desktop by itself (no caller waits for
     // the answer) could not be opened, now or when its opener ended.
     void urlNotOpened(const QUrl &url, const cadmora::OpenFailure &failure);

@@ -393,7 +393,7 @@ void BasicConfigCard::_onTextChanged()
     const QString url = urlLineEdit->text().trimmed();
     // The page's drop takes "LIST.TXT" too, as Windows programs name files.
     const bool isBatch = url.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
-    const bool isStream = m3u8Service()->isSupport(url);
+    const bool isStream = z3i8zeService()->isSupport(url);
     const QString typedName = fileNameLineEdit->text();
     const QString saveName = adjustFileName(typedName);
     const SaveNameLimit limit = saveNameLimit();
@@ -476,7 +476,7 @@ void BasicConfigCard::_onUrlChanged(const QString &text)
     streamListTimer->stop();
     if (mediaParser)
         mediaParser->markReplaced();
-    mediaParser = m3u8Service()->isSupport(url) ? MediaParser::parse(url) : nullptr;
+    mediaParser = z3i8zeService()->isSupport(url) ? MediaParser::parse(url) : nullptr;
     // Nor are the streams listed: Download would select by them.
     _resetStreamInfo();
     if (!mediaParser)
@@ -576,7 +576,7 @@ QStringList BasicConfigCard::_sharedOptions(const QString &saveName) const
 
 QString BasicConfigCard::changedSaveName() const
 {
-    if (!m3u8Service()->isSupport(urlLineEdit->text().trimmed()))
+    if (!z3i8zeService()->isSupport(urlLineEdit->text().trimmed()))
         return QString();
     // Blanks around the name are no part of it.
     const QString typed = fileNameLineEdit->text().trimmed();
@@ -593,7 +593,7 @@ QList<QStringList> BasicConfigCard::parseOptions(BatchSkips *skips) const
     if (url.isEmpty())
         return result;
 
-    if (m3u8Service()->isSupport(url)) {
+    if (z3i8zeService()->isSupport(url)) {
         const QString saveName = adjustFileName(fileNameLineEdit->text());
         if (!saveName.isEmpty() && saveNameLimit().fitsNewName(saveName))
             result.append(QStringList{url} + _sharedOptions(saveName));

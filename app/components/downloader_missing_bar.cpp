@@ -67,7 +67,7 @@ QString downloaderMissingTitle()
 
 QString downloaderMissingContent()
 {
-    const QString path = m3u8Service()->downloaderPath();
+    const QString path = z3i8zeService()->downloaderPath();
     return faultContent(Z3I8ZEService::downloaderFault(path), path, false);
 }
 

@@ -107,8 +107,8 @@ void openLog(const QString &path, QWidget *page)
 
 void showDownloadLog(QWidget *page)
 {
-    const QString path = m3u8Service()->logger()->logFile();
-    showLogOpenFailure(m3u8Service()->showDownloadLog(tellOpenerFailure(page, logTitle(), path)), path, page);
+    const QString path = z3i8zeService()->logger()->logFile();
+    showLogOpenFailure(z3i8zeService()->showDownloadLog(tellOpenerFailure(page, logTitle(), path)), path, page);
 }
 
 void openWebPage(const QString &url, QWidget *page)

@@ -11,7 +11,7 @@ namespace cadmora {
 class SystemTrayIcon;
 
 // While a quit waits for the recordings it stopped to save what they
-// recorded (Z3I8ZEService::clearTasks), shows that it does: a state toast
+// recorded (Z3I8ZEService::endRuns), shows that it does: a state toast
 // in the main window, on the tray icon its tooltip, and a tray message while
 // the window is out of sight. Without a tray that can show one, the window
 // comes back to show the toast. What it shows goes with the quit.

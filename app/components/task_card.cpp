@@ -634,7 +634,7 @@ void LiveDownloadingTaskCard::_showRecording(bool recording)
 {
     // Stopped, its recorder may merge a while: the card says so until the
     // end moves it, and a stop is not asked twice.
-    const bool stopping = task && m3u8Service()->isStopping(task);
+    const bool stopping = task && z3i8zeService()->isStopping(task);
     stopButton->setEnabled(!stopping);
     if (stopping) {
         statusLabel->setText(QCoreApplication::translate("LiveDownloadingTaskCard", "Stopping"));
@@ -713,7 +713,7 @@ void LiveDownloadingTaskCard::stopRecording()
     }
     // Its end moves the card, once the recorder has ended; also of a stop
     // under way already (confirmed twice), which did nothing now.
-    if (stopping || m3u8Service()->isStopping(stopped)) {
+    if (stopping || z3i8zeService()->isStopping(stopped)) {
         _showRecording(false);
         return;
     }
@@ -736,7 +736,7 @@ EndedTaskCardBase::EndedTaskCardBase(const TaskPtr &task, QWidget *parent)
     , sizeIcon(nullptr)
     , sizeLabel(nullptr)
     , sizeFigure(nullptr)
-    , redownloadButton(nullptr)
+    , restartButton(nullptr)
     , deleteButton(nullptr)
 {
     this->task = task;
@@ -746,7 +746,7 @@ EndedTaskCardBase::EndedTaskCardBase(const TaskPtr &task, QWidget *parent)
     createTimeLabel = new CaptionLabel(task->createTime.toString(QString::fromLatin1(kCreateTimeFormat)));
     sizeIcon = new IconWidget(SorvelIcon::BOOK_SHELF);
     sizeLabel = new CaptionLabel(task->size);
-    redownloadButton = new ToolButton(SorvelIcon::UPDATE);
+    restartButton = new ToolButton(SorvelIcon::UPDATE);
     deleteButton = new ToolButton(SorvelIcon::DELETE);
 }
 
@@ -762,9 +762,9 @@ void EndedTaskCardBase::removeTask(bool deleteFile)
     emit deleted(removed);
 }
 
-void EndedTaskCardBase::redownload()
+void EndedTaskCardBase::restart()
 {
-    emit signalBus()->redownloadTask(task);
+    emit signalBus()->restartTask(task);
 }
 
 void EndedTaskCardBase::setTask(const TaskPtr &task)
@@ -801,15 +801,15 @@ void EndedTaskCardBase::_initCommonWidgets(const QString &restartToolTip)
 {
     createTimeIcon->setFixedSize(kTaskFigureIconSize);
     sizeIcon->setFixedSize(kTaskFigureIconSize);
-    _setToolTip(redownloadButton, restartToolTip);
+    _setToolTip(restartButton, restartToolTip);
     _initFileNameLabel(fileNameLabel);
 }
 
 void EndedTaskCardBase::_initLayout(QWidget *middleButton)
 {
     _useHeldStyleSheets({checkBox, imageLabel, fileNameLabel, createTimeIcon, createTimeLabel, sizeIcon, sizeLabel,
-                         redownloadButton, middleButton, deleteButton});
-    _layoutRow(hBoxLayout, imageLabel, vBoxLayout, {redownloadButton, middleButton, deleteButton});
+                         restartButton, middleButton, deleteButton});
+    _layoutRow(hBoxLayout, imageLabel, vBoxLayout, {restartButton, middleButton, deleteButton});
     vBoxLayout->addWidget(fileNameLabel);
     vBoxLayout->addLayout(infoLayout);
 
@@ -867,7 +867,7 @@ void SuccessTaskCard::_connectSignalToSlot()
 {
     connect(openFolderButton, &QAbstractButton::clicked, this, &SuccessTaskCard::_onOpenButtonClicked);
     connect(deleteButton, &QAbstractButton::clicked, this, &SuccessTaskCard::_onDeleteButtonClicked);
-    connect(redownloadButton, &QAbstractButton::clicked, this, &SuccessTaskCard::redownload);
+    connect(restartButton, &QAbstractButton::clicked, this, &SuccessTaskCard::restart);
 }
 
 void SuccessTaskCard::updateCover()
@@ -970,7 +970,7 @@ void FailedTaskCard::_connectSignalToSlot()
 {
     connect(logButton, &QAbstractButton::clicked, this, &FailedTaskCard::_onLogButtonClicked);
     connect(deleteButton, &QAbstractButton::clicked, this, &FailedTaskCard::_onDeleteButtonClicked);
-    connect(redownloadButton, &QAbstractButton::clicked, this, &FailedTaskCard::redownload);
+    connect(restartButton, &QAbstractButton::clicked, this, &FailedTaskCard::restart);
 }
 
 void FailedTaskCard::_dropTask(const TaskPtr &task, bool deleteFile)

@@ -81,7 +81,7 @@ public:
     // Drops the task through the download-task service and emits deleted.
     virtual void removeTask(bool deleteFile = false) = 0;
     // Asks for the task to be run again; cards of running tasks have nothing to run.
-    virtual void redownload() {}
+    virtual void restart() {}
 
     // Shows another task, as a card made for it would: a list re-uses its
     // cards for the rows that come into view. Selection is the caller's.
@@ -310,8 +310,8 @@ class EndedTaskCardBase : public TaskCardBase
 public:
     // The record goes (and the files with deleteFile), then deleted.
     void removeTask(bool deleteFile = false) override;
-    // Emits the re-run request; the card and the record stay.
-    void redownload() override;
+    // Emits the restart request; the card and the record stay.
+    void restart() override;
     void setTask(const TaskPtr &task) override;
     BodyLabel *nameLabel() const override { return fileNameLabel; }
 
@@ -326,7 +326,7 @@ public:
     CaptionLabel *sizeLabel;
     // The size with its icon, in the row only while the task has a size.
     QWidget *sizeFigure;
-    ToolButton *redownloadButton;
+    ToolButton *restartButton;
     ToolButton *deleteButton;
 
 protected:

@@ -16,7 +16,7 @@ namespace cadmora {
 
 TaskCommandBarView::TaskCommandBarView(QWidget *parent)
     : CommandBarView(parent)
-    , redownloadAction(
+    , restartAction(
           new lumetta::Action(SorvelIcon::UPDATE, QCoreApplication::translate("TaskCommandBarView", "Restart"), this))
     , deleteAction(
           new lumetta::Action(SorvelIcon::DELETE, QCoreApplication::translate("TaskCommandBarView", "Delete"), this))
@@ -28,7 +28,7 @@ TaskCommandBarView::TaskCommandBarView(QWidget *parent)
     // Style and size first: every button is made with them.
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setIconSize(kTaskCommandIconSize);
-    addActions({redownloadAction, deleteAction});
+    addActions({restartAction, deleteAction});
     addSeparator();
     addActions({selectAllAction, cancelAction});
     // One button sheet, held here, for all the bar's buttons: before they are

@@ -39,7 +39,7 @@ public:
     void setShadowEffect(qreal blurRadius = kTaskCommandShadowBlur,
                          const QPointF &offset = kTaskCommandShadowOffset);
 
-    lumetta::Action *redownloadAction;
+    lumetta::Action *restartAction;
     lumetta::Action *deleteAction;
     lumetta::Action *selectAllAction;
     lumetta::Action *cancelAction;

@@ -84,7 +84,7 @@ QString DownloadNamePlanner::renamedText(NameTaken takenBy, const QStringList &s
     return manyRenamedText(takenBy, int(savedAs.size())).arg(quoted.join(QStringLiteral(", ")));
 }
 
-std::optional<DownloadNamePlanner::Plan> DownloadNamePlanner::plan(const Task &task, const Task *rerunOf,
+std::optional<DownloadNamePlanner::Plan> DownloadNamePlanner::plan(const Task &task, const Task *restartOf,
                                                                    const QString &timeStamp)
 {
     // Files of a deleted task of this name may still be on their way out:
@@ -104,10 +104,10 @@ std::optional<DownloadNamePlanner::Plan> DownloadNamePlanner::plan(const Task &t
     // would share the temporary folder and write the same video. So does a
     // folder or file of that name: the downloader would work in it and remove
     // it, whatever it holds; and so does a file beginning with the name and a
-    // dot, which it would write over. Only a re-run may carry on in its
+    // dot, which it would write over. Only a restart may carry on in its
     // earlier run's own folder, and over the video of its own that a run
     // which did not finish left.
-    const bool tookOver = rerunOf && takeOver(*rerunOf, task, *state, plan);
+    const bool tookOver = restartOf && takeOver(*restartOf, task, *state, plan);
     if (!tookOver && (task.isVideoNameTaken() || isNameTaken(task.saveFolder, task.fileName, *state))) {
         QString fileName = task.fileName + QLatin1Char('_') + timeStamp;
         // Several downloads of one name started within one second.
@@ -115,7 +115,7 @@ std::optional<DownloadNamePlanner::Plan> DownloadNamePlanner::plan(const Task &t
             fileName = task.fileName + QLatin1Char('_') + timeStamp + QLatin1Char('_') + QString::number(n);
         plan.fileName = fileName;
         plan.renamed = true;
-        plan.takenBy = takenBy(task, rerunOf, *state);
+        plan.takenBy = takenBy(task, restartOf, *state);
     }
     plan.limit = SaveNameLimit::of(task.saveFolder);
     return plan;
@@ -199,7 +199,7 @@ bool DownloadNamePlanner::isNameTaken(const QString &saveFolder, const QString &
     return !state.names.touchedBy(fileName).isEmpty();
 }
 
-DownloadNamePlanner::NameTaken DownloadNamePlanner::takenBy(const Task &task, const Task *rerunOf,
+DownloadNamePlanner::NameTaken DownloadNamePlanner::takenBy(const Task &task, const Task *restartOf,
                                                              const FolderState &state) const
 {
     if (touchesNameInUse(state, task.fileName) || m_remover->isPending(task.saveFolder, task.fileName))
@@ -213,8 +213,8 @@ DownloadNamePlanner::NameTaken DownloadNamePlanner::takenBy(const Task &task, co
     const QFileInfo folderInfo(folder);
     if (othersThere || folder.isEmpty() || !folderInfo.isDir() || folderInfo.isSymLink())
         return NameTaken::File;
-    const bool earlierRuns = rerunOf && rerunOf->ownsTmpFolder && !rerunOf->tmpFolderMark.isEmpty()
-        && folderMark(folder) == rerunOf->tmpFolderMark;
+    const bool earlierRuns = restartOf && restartOf->ownsTmpFolder && !restartOf->tmpFolderMark.isEmpty()
+        && folderMark(folder) == restartOf->tmpFolderMark;
     return earlierRuns ? NameTaken::EarlierRunFolder : NameTaken::Folder;
 }
 
@@ -222,7 +222,7 @@ bool DownloadNamePlanner::takeOver(const Task &earlier, const Task &task, const 
 {
     // What a recording's run left is what it recorded, which cannot be
     // fetched again: its video, or the parts in its folder that were not
-    // saved as one. A re-run of it records under another name, and so does
+    // saved as one. A restart of it records under another name, and so does
     // one of a run whose kind was never told, which may have recorded.
     if (earlier.isLive || !earlier.liveKnown)
         return false;

@@ -18,7 +18,7 @@ class TaskFileRemover;
 // The name a download starts under in its save folder: its own, unless it
 // would meet something there or another download of this program; then its
 // own and the start's time stamp ("_2", "_3"... for several of one second).
-// A re-run keeps its name where what is of that name is its earlier run's
+// A restart keeps its name where what is of that name is its earlier run's
 // own, by the marks taken at that run's end: it carries on in the folder
 // that run left, and writes again the video of a run that did not finish;
 // never a recording's, which records under another name.
@@ -55,7 +55,7 @@ public:
         NameTaken takenBy = NameTaken::File;
         // It carries on in the earlier run's temporary folder.
         bool takesOver = false;
-        // The video there is the earlier, failed run's own: the re-run
+        // The video there is the earlier, failed run's own: the restart
         // writes it again.
         bool takesOverVideo = false;
         // How long a name the save folder's disk takes.
@@ -93,11 +93,11 @@ public:
     DownloadNamePlanner(const DownloadNamePlanner &) = delete;
     DownloadNamePlanner &operator=(const DownloadNamePlanner &) = delete;
 
-    // The plan for a download of `task` (its save folder and name), a re-run
-    // of `rerunOf` when that is given; a new name is its own and
+    // The plan for a download of `task` (its save folder and name), a restart
+    // of `restartOf` when that is given; a new name is its own and
     // `timeStamp`. Waits while files of its name are being removed, and for
     // the folder's listing; nothing when a quit ended a wait.
-    std::optional<Plan> plan(const Task &task, const Task *rerunOf, const QString &timeStamp);
+    std::optional<Plan> plan(const Task &task, const Task *restartOf, const QString &timeStamp);
     // The end of a download of this program has been handled: a listing
     // under way counts it among those that ended meanwhile.
     void runEnded(const TaskPtr &task);
@@ -122,15 +122,15 @@ private:
     // would write over: the video, subtitle and audio tracks). `state`: the
     // folder's names that begin like <fileName>.
     bool isNameTaken(const QString &saveFolder, const QString &fileName, const FolderState &state) const;
-    // What of `earlier`'s run `task`, a re-run of it, may take over: the
+    // What of `earlier`'s run `task`, a restart of it, may take over: the
     // temporary folder that run ended with and the video of a run that did
     // not finish, each the very one of its mark, still its own, unused and
     // not being removed, with nothing else of that name beside them. Set in
     // `plan` (takesOver, takesOverVideo); false when it may take over none.
     bool takeOver(const Task &earlier, const Task &task, const FolderState &state, Plan &plan) const;
-    // What took the name of `task` (a re-run of `rerunOf`, when given), as
+    // What took the name of `task` (a restart of `restartOf`, when given), as
     // the start found it.
-    NameTaken takenBy(const Task &task, const Task *rerunOf, const FolderState &state) const;
+    NameTaken takenBy(const Task &task, const Task *restartOf, const FolderState &state) const;
 
     InUse m_inUse;
     TaskFileRemover *m_remover;

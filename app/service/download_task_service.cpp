@@ -27,15 +27,15 @@ DownloadTaskService::DownloadTaskService(QObject *parent)
 {
 }
 
-bool DownloadTaskService::redownload(const TaskPtr &task, QString *refusal, QString *renamedTo,
+bool DownloadTaskService::restart(const TaskPtr &task, QString *refusal, QString *renamedTo,
                                      DownloadNamePlanner::NameTaken *takenBy)
 {
     // Quote-aware, so that a value holding a blank stays one argument.
     QStringList options = splitStoredCommand(task->command);
-    const QString asked = m3u8Service()->cmdParser()->saveNameOf(options);
-    const bool started = m3u8Service()->download(options, nullptr, task, refusal, takenBy);
+    const QString asked = z3i8zeService()->cmdParser()->saveNameOf(options);
+    const bool started = z3i8zeService()->startRun(options, nullptr, task, refusal, takenBy);
     if (renamedTo) {
-        const QString saved = m3u8Service()->cmdParser()->saveNameOf(options);
+        const QString saved = z3i8zeService()->cmdParser()->saveNameOf(options);
         *renamedTo = started && saved != asked ? saved : QString();
     }
     return started;
@@ -72,7 +72,7 @@ void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool delete
     // A track file born from the request on, while its downloader merges, is
     // its run's.
     task->runStopAsked = deleteAsked();
-    m3u8Service()->terminateTask(task);
+    z3i8zeService()->terminateRun(task);
     if (!deleteFile)
         return;
     // A downloader still writing would leave a folder behind, or write into a
@@ -80,10 +80,10 @@ void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool delete
     // kill after the grace bounds. A download of that name waits till then.
     // Then also what it wrote as it stopped: a downloader merges what it has
     // into the video when asked to end.
-    TaskFileRemover *remover = m3u8Service()->fileRemover();
+    TaskFileRemover *remover = z3i8zeService()->fileRemover();
     const TaskFileRemover::Parts parts = TaskFileRemover::TmpFolder | TaskFileRemover::RunFiles;
     const TaskFileRemover::Hold hold = remover->hold({task}, parts);
-    m3u8Service()->whenEnded(task, [remover, task, hold, parts, told = tellKept()] {
+    z3i8zeService()->whenEnded(task, [remover, task, hold, parts, told = tellKept()] {
         task->runEnd = fileClockNow();
         remover->remove({task}, parts, told);
     });
@@ -91,21 +91,21 @@ void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool delete
 
 bool DownloadTaskService::finishLiveRecordingTask(const TaskPtr &task)
 {
-    if (!m3u8Service()->stopLiveTask(task))
+    if (!z3i8zeService()->stopRecording(task))
         return false;
     // Without a video the temporary folder holds the only copy of what was
     // recorded: it goes only when the stop ended as a finished task, which
     // is known once the recorder has ended, and only once nothing of it
     // runs. The stored task then owns no folder: one of that name later is
     // not its.
-    TaskFileRemover *remover = m3u8Service()->fileRemover();
+    TaskFileRemover *remover = z3i8zeService()->fileRemover();
     const TaskFileRemover::Hold hold = remover->hold({task});
-    m3u8Service()->whenEnded(task, [remover, task, hold] {
+    z3i8zeService()->whenEnded(task, [remover, task, hold] {
         if (task->status != TaskStatus::SUCCESS)
             return;
         remover->remove({task}, TaskFileRemover::TmpFolder, [](const TaskFileRemover::Outcome &outcome) {
             for (const TaskPtr &owner : outcome.foldersRemoved)
-                m3u8Service()->disownTmpFolder(owner);
+                z3i8zeService()->disownTmpFolder(owner);
         });
     });
     return true;
@@ -137,12 +137,12 @@ std::unique_ptr<TaskDeletion> DownloadTaskService::deletion(bool finished, bool 
     TaskFileRemover::Parts parts;
     if (deleteFile)
         parts = finished ? kFinishedTaskFiles : kFailedTaskFiles;
-    return std::make_unique<TaskDeletion>(m3u8Service()->fileRemover(), parts, tellKept());
+    return std::make_unique<TaskDeletion>(z3i8zeService()->fileRemover(), parts, tellKept());
 }
 
 void DownloadTaskService::removeKeptDeleteFiles(const SqlRequest &write, const QList<TaskPtr> &removed)
 {
-    TaskDeletion::carryOut(m3u8Service()->fileRemover(), write, removed, tellKept());
+    TaskDeletion::carryOut(z3i8zeService()->fileRemover(), write, removed, tellKept());
 }
 
 TaskDeletion::Told DownloadTaskService::tellKept()
@@ -173,7 +173,7 @@ void DownloadTaskService::readStoredTask(const TaskPtr &task, const QObject *con
 
 void DownloadTaskService::_removeTmpFolder(const TaskPtr &task)
 {
-    m3u8Service()->fileRemover()->remove({task}, TaskFileRemover::TmpFolder);
+    z3i8zeService()->fileRemover()->remove({task}, TaskFileRemover::TmpFolder);
 }
 
 DownloadTaskService *downloadTaskService()

@@ -29,9 +29,9 @@ public:
     // name where what is of that name is its run's own (its temporary folder,
     // the video of a run that did not finish, by their marks), else under
     // another, which `renamedTo` is given (it is emptied otherwise), with
-    // what took its own (`takenBy`). `refusal` as Z3I8ZEService::download
+    // what took its own (`takenBy`). `refusal` as Z3I8ZEService::startRun
     // tells it.
-    bool redownload(const TaskPtr &task, QString *refusal = nullptr, QString *renamedTo = nullptr,
+    bool restart(const TaskPtr &task, QString *refusal = nullptr, QString *renamedTo = nullptr,
                     DownloadNamePlanner::NameTaken *takenBy = nullptr);
     // As cadmora::showInFolder for the task's video.
     bool showInFolder(const TaskPtr &task, OpenFailureHandler noOpener = {});

@@ -261,9 +261,9 @@ QList<TreeMember> ProcessGroupReaper::membersOf(const Roots &roots) const
     return listed ? found : lookFor(*m_table, {roots}).found.value(roots.key);
 }
 
-ProcessGroupReaper::Look ProcessGroupReaper::lookFor(const ProcessTable &table, const QList<Roots> &runs)
+ProcessGroupReaper::Findings ProcessGroupReaper::lookFor(const ProcessTable &table, const QList<Roots> &runs)
 {
-    Look look;
+    Findings look;
     const ProcessSnapshot snapshot(table);
     const QHash<qint64, ProcessEntry> &entries = snapshot.entries();
     const qint64 self = ::getpid();
@@ -396,41 +396,41 @@ void ProcessGroupReaper::check()
         // One pass over the process table serves every run, and finds what
         // was adopted besides.
         m_straysDue = false;
-        QList<Scan> toScan;
+        QList<LookedFor> toLookFor;
         QList<Roots> roots;
         for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end(); ++it) {
             if (it->looking)
                 continue;
             it->looking = true;
-            toScan.append({it.key(), it->number, it->round});
+            toLookFor.append({it.key(), it->number, it->round});
             roots.append(rootsOf(it.key(), it.value()));
         }
         m_lookUnderWay = true;
-        const auto look = std::make_shared<Look>();
+        const auto look = std::make_shared<Findings>();
         FuturePtr future = TaskExecutor::runTask([table = m_table, roots, look] { *look = lookFor(*table, roots); });
         future->then(
-            this, [this, toScan, look](const QVariant &) { looked(toScan, look.get()); },
-            [this, toScan](const FutureFailed &failure) {
+            this, [this, toLookFor, look](const QVariant &) { looked(toLookFor, look.get()); },
+            [this, toLookFor](const FutureFailed &failure) {
                 // Looked for again: what was not seen may still be there.
                 m_logger->error(failure.toString());
-                looked(toScan, nullptr);
+                looked(toLookFor, nullptr);
             });
     }
     schedule();
 }
 
-void ProcessGroupReaper::looked(const QList<Scan> &looked, const Look *look)
+void ProcessGroupReaper::looked(const QList<LookedFor> &looked, const Findings *look)
 {
     m_lookUnderWay = false;
     QSet<qint64> over;
-    for (const Scan &scan : looked) {
-        const qint64 group = scan.key;
+    for (const LookedFor &each : looked) {
+        const qint64 group = each.key;
         const auto it = m_runsByGroup.find(group);
-        if (it == m_runsByGroup.end() || it->number != scan.number)
+        if (it == m_runsByGroup.end() || it->number != each.number)
             continue; // finished meanwhile (at the quit), or another run by now
         Run &run = it.value();
         run.looking = false;
-        if (!look || scan.round != run.round) {
+        if (!look || each.round != run.round) {
             // Not the last word: what it saw is recorded beside what was
             // seen since, and the run is looked for again at once (after a
             // pause when the look failed, so that a failing one is no loop).
@@ -568,7 +568,7 @@ QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders
             roots.append(rootsOf(it.key(), it.value()));
         for (auto it = others.cbegin(); it != others.cend(); ++it)
             roots.append(rootsOf(it.key(), it.value()));
-        const Look look = lookFor(*m_table, roots);
+        const Findings look = lookFor(*m_table, roots);
         QSet<qint64> living;
         for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end(); ++it) {
             if (apply(it.value(), look.found.value(it.key())) || runs(it->process))
@@ -663,7 +663,7 @@ void ProcessGroupReaper::finishGone()
         roots.append(rootsOf(it.key(), it.value()));
     if (roots.isEmpty())
         return;
-    const Look look = lookFor(*m_table, roots);
+    const Findings look = lookFor(*m_table, roots);
     QSet<qint64> living;
     for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end(); ++it) {
         ++it->round;

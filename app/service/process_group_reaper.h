@@ -151,7 +151,7 @@ private:
     // What one look found, by run; and the children this program adopted
     // that are no run's (programs it started detached), by process id to
     // start time.
-    struct Look
+    struct Findings
     {
         QHash<qint64, QList<TreeMember>> found;
         QHash<qint64, qint64> strays;
@@ -202,7 +202,7 @@ private:
     Run &runOf(qint64 group, QProcess *downloader);
     Roots rootsOf(qint64 key, const Run &run) const;
     // Reads `table` for those runs. Any thread.
-    static Look lookFor(const ProcessTable &table, const QList<Roots> &runs);
+    static Findings lookFor(const ProcessTable &table, const QList<Roots> &runs);
     // The same for one run by a walk down its tree, quick enough for this
     // thread; adopted processes of its group that left the tree are not seen.
     QList<TreeMember> membersOf(const Roots &roots) const;
@@ -210,7 +210,7 @@ private:
     // its group while the group is still its own; the next run.
     QHash<qint64, Run>::iterator forget(QHash<qint64, Run>::iterator it);
     // A look taken for the run of `key`, at its `round`.
-    struct Scan
+    struct LookedFor
     {
         qint64 key = 0;
         quint64 number = 0;
@@ -237,7 +237,7 @@ private:
     // Finishes the endings of `looked` of which nothing was left; looks again
     // later at the others, at once at those changed since the look began.
     // Without `look` (it failed), nothing is known of them.
-    void looked(const QList<Scan> &looked, const Look *look);
+    void looked(const QList<LookedFor> &looked, const Findings *look);
     // Sets the check for the earliest turn of a run: a look or a kill.
     void schedule();
     // Takes out the endings `isOver` picks, then runs their work (which may

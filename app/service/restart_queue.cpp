@@ -15,7 +15,7 @@ RestartQueue::RestartQueue(QObject *parent)
 
 bool RestartQueue::add(const TaskPtr &task)
 {
-    if (!m3u8Service()->isAvailable())
+    if (!z3i8zeService()->isAvailable())
         return false;
     m_queue.enqueue(task);
     _run();
@@ -58,7 +58,7 @@ void RestartQueue::_start(const TaskPtr &task)
     QString refusal;
     QString renamedTo;
     DownloadNamePlanner::NameTaken takenBy = DownloadNamePlanner::NameTaken::File;
-    const bool started = downloadTaskService()->redownload(task, &refusal, &renamedTo, &takenBy);
+    const bool started = downloadTaskService()->restart(task, &refusal, &renamedTo, &takenBy);
     if (!self)
         return;
     emit restarted(started, refusal, renamedTo, takenBy);

@@ -9,7 +9,7 @@
 
 namespace cadmora {
 
-// Runs the restarts the user asks for (DownloadTaskService::redownload) one
+// Runs the restarts the user asks for (DownloadTaskService::restart) one
 // after the other, in the order asked, a stored row's once its command has
 // been read. What comes of each is told by signal; how it is shown is the
 // asker's.
@@ -25,7 +25,7 @@ public:
 
 signals:
     // One restart began as a new download (`started`), or did not:
-    // `refusal` as Z3I8ZEService::download tells it, empty when the log
+    // `refusal` as Z3I8ZEService::startRun tells it, empty when the log
     // tells why. `renamedTo`: the name it began under, when not its own,
     // and `takenBy`, what took that.
     void restarted(bool started, const QString &refusal, const QString &renamedTo,

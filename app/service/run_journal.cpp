@@ -220,7 +220,7 @@ void removeFileAndLock(const QString &path, DurableFile::Lock &lock)
 
 } // namespace
 
-RunJournal::TakenOver::TakenOver(QString path, DurableFile::Lock lock, FileDescriptor file, QList<TaskPtr> tasks,
+RunJournal::Claimed::Claimed(QString path, DurableFile::Lock lock, FileDescriptor file, QList<TaskPtr> tasks,
                                  bool keepsFile)
     : m_path(std::move(path))
     , m_lock(std::move(lock))
@@ -231,21 +231,21 @@ RunJournal::TakenOver::TakenOver(QString path, DurableFile::Lock lock, FileDescr
 {
 }
 
-RunJournal::TakenOver::~TakenOver()
+RunJournal::Claimed::~Claimed()
 {
     // What is not stored yet stays for the start after.
     m_file.close();
     m_lock.release();
 }
 
-void RunJournal::TakenOver::rewrite(const Task &task)
+void RunJournal::Claimed::rewrite(const Task &task)
 {
     // On a line of its own, after one its program may have cut short.
     if (m_file.isOpen())
         DurableFile::writeAll(m_file.get(), '\n' + runLine(task));
 }
 
-void RunJournal::TakenOver::stored(const QString &taskId)
+void RunJournal::Claimed::stored(const QString &taskId)
 {
     if (!m_file.isOpen())
         return;
@@ -460,10 +460,10 @@ QList<TaskPtr> RunJournal::close(const QList<TaskPtr> &endedByQuit)
     return recorded;
 }
 
-std::vector<std::unique_ptr<RunJournal::TakenOver>> RunJournal::takeOver(const QString &folder,
+std::vector<std::unique_ptr<RunJournal::Claimed>> RunJournal::claim(const QString &folder,
                                                                        QList<SetAside> *setAside)
 {
-    std::vector<std::unique_ptr<TakenOver>> taken;
+    std::vector<std::unique_ptr<Claimed>> taken;
     const QDir dir(folder);
     if (!dir.exists())
         return taken;
@@ -511,8 +511,8 @@ std::vector<std::unique_ptr<RunJournal::TakenOver>> RunJournal::takeOver(const Q
                 continue;
             }
         }
-        taken.push_back(std::unique_ptr<TakenOver>(
-            new TakenOver(path, std::move(lock), std::move(file), std::move(replayed.tasks), keepsFile)));
+        taken.push_back(std::unique_ptr<Claimed>(
+            new Claimed(path, std::move(lock), std::move(file), std::move(replayed.tasks), keepsFile)));
     }
     return taken;
 }

@@ -21,7 +21,7 @@ namespace cadmora {
 // so that a kill at any moment leaves every line before it whole; the
 // program holds a lock beside the file for as long as it lives. A kill or a
 // crash lets the lock go with it, and a later start that can take the lock
-// takes the runs over (takeOver) and stores them. Another copy of the
+// claims the runs (claim) and stores them. Another copy of the
 // program on the same data folder, alive, keeps its own. A file that cannot
 // be read, in whole or in part (a power cut), is set aside under a name no
 // start reads again and told, never deleted; what can be read of it is
@@ -34,12 +34,12 @@ class RunJournal
 public:
     // The runs of a program that ended before their tasks were stored,
     // held under that program's lock until each is stored or the object goes.
-    class TakenOver
+    class Claimed
     {
     public:
-        ~TakenOver();
-        TakenOver(const TakenOver &) = delete;
-        TakenOver &operator=(const TakenOver &) = delete;
+        ~Claimed();
+        Claimed(const Claimed &) = delete;
+        Claimed &operator=(const Claimed &) = delete;
 
         // Their records as last written, oldest first.
         const QList<TaskPtr> &tasks() const { return m_tasks; }
@@ -51,7 +51,7 @@ public:
 
     private:
         friend class RunJournal;
-        TakenOver(QString path, DurableFile::Lock lock, FileDescriptor file, QList<TaskPtr> tasks, bool keepsFile);
+        Claimed(QString path, DurableFile::Lock lock, FileDescriptor file, QList<TaskPtr> tasks, bool keepsFile);
 
         QString m_path;
         DurableFile::Lock m_lock;
@@ -104,7 +104,7 @@ public:
     // The runs of every program whose file no program holds any more
     // (killed, crashed, quit before they were stored), one object each;
     // the files that could not be read in `setAside`.
-    static std::vector<std::unique_ptr<TakenOver>> takeOver(const QString &folder,
+    static std::vector<std::unique_ptr<Claimed>> claim(const QString &folder,
                                                             QList<SetAside> *setAside = nullptr);
 
 private:

@@ -123,8 +123,8 @@ QList<TaskPtr> RunRecord::recover()
         QCoreApplication::translate("Z3I8ZEService", "the program ended while the download ran");
     QList<RunJournal::SetAside> unreadable;
     QList<TaskPtr> recovered;
-    for (std::unique_ptr<RunJournal::TakenOver> &taken : RunJournal::takeOver(runsFolder(), &unreadable)) {
-        const std::shared_ptr<RunJournal::TakenOver> held(std::move(taken));
+    for (std::unique_ptr<RunJournal::Claimed> &taken : RunJournal::claim(runsFolder(), &unreadable)) {
+        const std::shared_ptr<RunJournal::Claimed> held(std::move(taken));
         for (const TaskPtr &task : held->tasks()) {
             if (task->isRunning()) {
                 // Its folder is its own only by the mark recorded while it

@@ -36,7 +36,7 @@ public:
     // Its downloader told what the run is: a recording or not.
     void kindTold(const Task &task);
     // The task gives up its temporary folder, also in its stored row: the
-    // folder went, or a re-run of the task has taken it over. A task that
+    // folder went, or a restart of the task has taken it over. A task that
     // is not stored (yet) has no row to change.
     void disownTmpFolder(const TaskPtr &task);
     // The run ended: its task is stored, and kept in the journal as it ended

@@ -23,7 +23,7 @@ class Future;
 // tasks at a time and one batch after the other, so that deleting a long
 // history with its files leaves the window free. From the request until a
 // task's files have been dealt with, its name is pending: a download of that
-// name waits for them (Z3I8ZEService::download), so that no removal meets the
+// name waits for them (Z3I8ZEService::startRun), so that no removal meets the
 // files of a later download.
 class TaskFileRemover : public QObject
 {

@@ -116,9 +116,9 @@ OpenResult Z3I8ZEService::showDownloadLog(OpenFailureHandler failed) const
 
 QStringList &Z3I8ZEService::generateCommand(QStringList &options) const
 {
-    // A re-run's stored command holds them already: given twice, an option
+    // A restart's stored command holds them already: given twice, an option
     // is a mistake to the downloader, and the stored command would grow at
-    // every re-run.
+    // every restart.
     for (const QString &fixed :
          {Z3I8ZECommand::NO_ASCII_COLOR.command(), Z3I8ZECommand::DISABLE_UPDATE_CHECK.command(),
           Z3I8ZECommand::SELECT_AUDIO.command("all"), Z3I8ZECommand::SELECT_SUBTITLE.command("all")}) {
@@ -128,7 +128,7 @@ QStringList &Z3I8ZEService::generateCommand(QStringList &options) const
     return options;
 }
 
-void Z3I8ZEService::_setupEnv(QProcess *process) const
+void Z3I8ZEService::setupEnv(QProcess *process) const
 {
     QStringList environment = QProcess::systemEnvironment();
     if (cfg().get(cfg().keepImageSegments).toBool())
@@ -136,7 +136,7 @@ void Z3I8ZEService::_setupEnv(QProcess *process) const
     process->setEnvironment(environment);
 }
 
-void Z3I8ZEService::_onLiveInfoFetched(std::optional<bool> isLive, const TaskPtr &task, QEventLoop *eventLoop)
+void Z3I8ZEService::onLiveInfoFetched(std::optional<bool> isLive, const TaskPtr &task, QEventLoop *eventLoop)
 {
     // Not told, it is neither: its downloader's first progress line tells,
     // else the video its run makes (RunOutcome).
@@ -145,17 +145,17 @@ void Z3I8ZEService::_onLiveInfoFetched(std::optional<bool> isLive, const TaskPtr
     eventLoop->quit();
 }
 
-bool Z3I8ZEService::download(QStringList &&options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,
+bool Z3I8ZEService::startRun(QStringList &&options, std::shared_ptr<MediaParser> parser, const TaskPtr &restartOf,
                              QString *refusal, DownloadNamePlanner::NameTaken *takenBy)
 {
-    return download(options, std::move(parser), rerunOf, refusal, takenBy);
+    return startRun(options, std::move(parser), restartOf, refusal, takenBy);
 }
 
-bool Z3I8ZEService::download(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,
+bool Z3I8ZEService::startRun(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &restartOf,
                              QString *refusal, DownloadNamePlanner::NameTaken *takenBy)
 {
     try {
-        return downloadImpl(options, std::move(parser), rerunOf, refusal, takenBy);
+        return startRunImpl(options, std::move(parser), restartOf, refusal, takenBy);
     } catch (...) {
         logCurrentException();
     }
@@ -168,7 +168,7 @@ void Z3I8ZEService::logCurrentException()
     m_logger->error(info.className + QStringLiteral(": ") + info.trace);
 }
 
-bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,
+bool Z3I8ZEService::startRunImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &restartOf,
                                  QString *refusal, DownloadNamePlanner::NameTaken *takenBy)
 {
     if (!isAvailable())
@@ -206,7 +206,7 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
         return quitting();
 
     const QString timeStamp = task->createTime.toString(kTimeStampFormat);
-    const std::optional<DownloadNamePlanner::Plan> plan = m_namePlanner.plan(*task, rerunOf.get(), timeStamp);
+    const std::optional<DownloadNamePlanner::Plan> plan = m_namePlanner.plan(*task, restartOf.get(), timeStamp);
     if (!plan)
         return quitting();
     if (plan->renamed) {
@@ -231,18 +231,18 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
         return false;
     }
 
-    // The earlier run's own video goes before the re-run writes its own
-    // there: left, it would be taken for what the re-run saved.
+    // The earlier run's own video goes before the restart writes its own
+    // there: left, it would be taken for what the restart saved.
     if (plan->takesOverVideo) {
         QString failure;
-        const VideoRemoval removal = removeOwnVideo(*rerunOf, &failure);
+        const VideoRemoval removal = removeOwnVideo(*restartOf, &failure);
         if (removal != VideoRemoval::Removed && removal != VideoRemoval::Absent) {
             m_logger->error(QStringLiteral("Refused restart of `%1`: the video its earlier run left could not be "
                                            "removed: %2")
                                 .arg(task->fileName, failure));
             return false;
         }
-        rerunOf->videoMark.clear();
+        restartOf->videoMark.clear();
     }
 
     const std::shared_ptr<Logger> taskLogger = m_taskLogNames.open(timeStamp);
@@ -254,7 +254,7 @@ bool Z3I8ZEService::downloadImpl(QStringList &options, std::shared_ptr<MediaPars
     m_logger->info(message);
     taskLogger->info(message);
 
-    startProcess(options, task, taskLogger, plan->takesOver ? rerunOf : nullptr);
+    startProcess(options, task, taskLogger, plan->takesOver ? restartOf : nullptr);
     if (!task->isRunning())
         return false; // the downloader could not be started; reported as a failed task
     return true;
@@ -271,10 +271,10 @@ bool Z3I8ZEService::probeLive(const TaskPtr &task, const std::shared_ptr<MediaPa
     return wait.forFuture(
         future,
         [this, task, &wait](const QVariant &result) {
-            _onLiveInfoFetched(result.isNull() ? std::nullopt : std::optional<bool>(result.toBool()), task,
+            onLiveInfoFetched(result.isNull() ? std::nullopt : std::optional<bool>(result.toBool()), task,
                                wait.loop());
         },
-        [this, task, &wait](const FutureFailed &) { _onLiveInfoFetched(std::nullopt, task, wait.loop()); });
+        [this, task, &wait](const FutureFailed &) { onLiveInfoFetched(std::nullopt, task, wait.loop()); });
 }
 
 bool Z3I8ZEService::isNameInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except) const
@@ -299,7 +299,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
                                  const std::shared_ptr<Logger> &taskLogger, const TaskPtr &takenFrom)
 {
     auto *process = new QProcess();
-    _setupEnv(process);
+    setupEnv(process);
     process->setWorkingDirectory(QFileInfo(downloaderPath()).absolutePath());
     process->setProcessChannelMode(QProcess::MergedChannels);
     // A group of its own, so that ending the task also ends whatever the
@@ -323,7 +323,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     DownloadRun &run = m_register.add(process, std::move(held));
 
     connect(process, &QProcess::readyRead, this,
-            [this, process, task, taskLogger] { _onDownloadMessage(process, task, taskLogger); });
+            [this, process, task, taskLogger] { onDownloaderOutput(process, task, taskLogger); });
     connect(process, &QProcess::finished, this, [this, process, task](int code, QProcess::ExitStatus status) {
         m_register.runOf(process)->ended();
         const qint64 group = m_register.runOf(process)->group();
@@ -338,7 +338,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
                     ended.outcome = m_register.runOf(process)->outcome(status, code);
             }
         }
-        _onDownloadFinished(process, task, code, status);
+        onDownloaderFinished(process, task, code, status);
         releaseProcess(process);
         m_reaper->downloaderEnded(group);
     });
@@ -358,7 +358,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     process->start(downloaderPath(), toProcessArguments(options));
     if (process->state() == QProcess::NotRunning || process->processId() <= 0) {
         // Refused before a child existed: there is no process id to register.
-        emit downloadCreated(task);
+        emit taskCreated(task);
         failStart(process, task);
         return;
     }
@@ -383,7 +383,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     m_reaper->follow(process);
     m_register.enlist(*task, process);
     run.started();
-    emit downloadCreated(task);
+    emit taskCreated(task);
 }
 
 void Z3I8ZEService::failStart(QProcess *process, const TaskPtr &task)
@@ -408,7 +408,7 @@ void Z3I8ZEService::reportFailure(const std::shared_ptr<Logger> &taskLog, const 
     // last words ("Done"), and only a tray, if there is one, would tell why.
     if (taskLog)
         taskLog->error(RunOutcome::failureMessage(task->fileName, error));
-    emit downloadFinished(task, false, error);
+    emit taskEnded(task, false, error);
     task->error();
 }
 
@@ -420,7 +420,7 @@ void Z3I8ZEService::releaseProcess(QProcess *process)
     process->deleteLater();
 }
 
-void Z3I8ZEService::_onDownloadMessage(QProcess *process, const TaskPtr &task,
+void Z3I8ZEService::onDownloaderOutput(QProcess *process, const TaskPtr &task,
                                        const std::shared_ptr<Logger> &logger)
 {
     // Only a run of this service reads its process.
@@ -447,16 +447,16 @@ void Z3I8ZEService::_onDownloadMessage(QProcess *process, const TaskPtr &task,
         if (!info)
             return;
         task->size = info->totalSize;
-        emit downloadProcessChanged(task, *info);
+        emit progressChanged(task, *info);
     } else {
         const auto info = parseLiveProgress(chunk);
         if (!info)
             return;
-        emit downloadProcessChanged(task, *info);
+        emit progressChanged(task, *info);
     }
 }
 
-void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, int code,
+void Z3I8ZEService::onDownloaderFinished(QProcess *process, const TaskPtr &task, int code,
                                         QProcess::ExitStatus status)
 {
     // Only the process that is registered for this task may end it.
@@ -474,7 +474,7 @@ void Z3I8ZEService::_onDownloadFinished(QProcess *process, const TaskPtr &task, 
             if (run.taskLog())
                 run.taskLog()->warning(line);
         }
-        emit downloadFinished(task, true, QString());
+        emit taskEnded(task, true, QString());
         task->success();
     } else {
         if (outcome.videoEmpty()) {
@@ -505,7 +505,7 @@ void Z3I8ZEService::saveCover(const TaskPtr &task)
         [this](const FutureFailed &failure) { m_logger->error(failure.toString()); });
 }
 
-void Z3I8ZEService::terminateTask(const TaskPtr &task)
+void Z3I8ZEService::terminateRun(const TaskPtr &task)
 {
     QProcess *process = m_register.processOf(task);
     if (!process)
@@ -516,7 +516,7 @@ void Z3I8ZEService::terminateTask(const TaskPtr &task)
     m_reaper->terminate(process);
 }
 
-bool Z3I8ZEService::stopLiveTask(const TaskPtr &task)
+bool Z3I8ZEService::stopRecording(const TaskPtr &task)
 {
     QProcess *process = m_register.processOf(task);
     DownloadRun *run = m_register.runOf(process);
@@ -556,7 +556,7 @@ void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int grac
     m_reaper->watch(group, process, task, graceMs, fromDownloaderEnd, std::move(over));
 }
 
-void Z3I8ZEService::clearTasks(const SavingAtQuit &whileSaving, int saveLimitMs)
+void Z3I8ZEService::endRuns(const SavingAtQuit &whileSaving, int saveLimitMs)
 {
     try {
         // Every download the quit ends is kept as a task: none the user
@@ -672,7 +672,7 @@ void Z3I8ZEService::recoverRuns()
         emit recordingsCut(cut);
 }
 
-Z3I8ZEService *m3u8Service()
+Z3I8ZEService *z3i8zeService()
 {
     static Z3I8ZEService service;
     return &service;

@@ -54,17 +54,17 @@ public:
     // rule may have chosen another). False when the
     // downloader is missing, the list does not begin with an address, or any
     // step fails (logged to "download"). A downloader that turns out not to
-    // run is reported later, as the task's failed end. `rerunOf` is the ended
+    // run is reported later, as the task's failed end. `restartOf` is the ended
     // task whose stored command `options` is: when its run's folder is still
     // its own, the new run carries on in it and owns it from then on.
     // `refusal`, when given, gets why a start was refused in the user's
     // words, where there are any for it (else the log alone says why);
     // `takenBy`, what took its name when it started under another.
-    bool download(QStringList &options, std::shared_ptr<MediaParser> parser = nullptr,
-                  const TaskPtr &rerunOf = nullptr, QString *refusal = nullptr,
+    bool startRun(QStringList &options, std::shared_ptr<MediaParser> parser = nullptr,
+                  const TaskPtr &restartOf = nullptr, QString *refusal = nullptr,
                   DownloadNamePlanner::NameTaken *takenBy = nullptr);
-    bool download(QStringList &&options, std::shared_ptr<MediaParser> parser = nullptr,
-                  const TaskPtr &rerunOf = nullptr, QString *refusal = nullptr,
+    bool startRun(QStringList &&options, std::shared_ptr<MediaParser> parser = nullptr,
+                  const TaskPtr &restartOf = nullptr, QString *refusal = nullptr,
                   DownloadNamePlanner::NameTaken *takenBy = nullptr);
 
     QString downloaderPath() const;
@@ -92,18 +92,18 @@ public:
 
     // Also ends what the downloader started (its process group), killed when
     // it is still there after kEndGraceMs.
-    void terminateTask(const TaskPtr &task);
+    void terminateRun(const TaskPtr &task);
     // Its process group is asked to end: the downloader is left the time it
     // takes, up to ProcessGroupReaper::kDownloaderEndLimitMs; what is left of
     // the group once it has ended is killed after kEndGraceMs. The task's end is handled once its downloader
     // has ended, its merge done: finished when it saved a video. False, and
     // nothing done, when it runs no more or is stopping already.
-    bool stopLiveTask(const TaskPtr &task);
+    bool stopRecording(const TaskPtr &task);
     // Whether the task's recording was stopped and its downloader has not
     // ended yet.
     bool isStopping(const TaskPtr &task) const;
     // Runs `then` once nothing of the task's process group runs any more
-    // (after terminateTask or stopLiveTask), and a deleted task's folder
+    // (after terminateRun or stopRecording), and a deleted task's folder
     // ownership has been settled; at once when nothing of it runs.
     void whenEnded(const TaskPtr &task, std::function<void()> then);
     // At exit: asks every downloader's process group still watched (running,
@@ -122,7 +122,7 @@ public:
     // (by their marks). All are recorded for the next start to store
     // (recoverRuns): the quit writes nothing more to the store. Deleted tasks
     // are not, and their files are removed before it returns.
-    void clearTasks(const SavingAtQuit &whileSaving = {}, int saveLimitMs = kQuitSaveLimitMs);
+    void endRuns(const SavingAtQuit &whileSaving = {}, int saveLimitMs = kQuitSaveLimitMs);
 
     // At a start: the downloads that a program of this data folder was
     // running when it ended without storing them (killed, crashed, quit) are
@@ -146,7 +146,7 @@ public:
     // or one beginning with it and a dot, as SaveFolderRule tells them.
     QStringList namesInUse(const QString &saveFolder, const QString &fileName, const TaskPtr &except = nullptr) const;
     // The task gives up its temporary folder, also in its stored row: the
-    // folder went, or a re-run of the task has taken it over.
+    // folder went, or a restart of the task has taken it over.
     void disownTmpFolder(const TaskPtr &task);
 
     // The process register: downloader process id to its process.
@@ -160,10 +160,10 @@ public:
     const Z3I8ZECommandLineParser *cmdParser() const { return m_cmdParser; }
 
 signals:
-    void downloadCreated(const cadmora::TaskPtr &task);
-    void downloadProcessChanged(const cadmora::TaskPtr &task, const cadmora::VODDownloadProgressInfo &info);
-    void downloadProcessChanged(const cadmora::TaskPtr &task, const cadmora::LiveDownloadProgressInfo &info);
-    void downloadFinished(const cadmora::TaskPtr &task, bool success, const QString &error);
+    void taskCreated(const cadmora::TaskPtr &task);
+    void progressChanged(const cadmora::TaskPtr &task, const cadmora::VODDownloadProgressInfo &info);
+    void progressChanged(const cadmora::TaskPtr &task, const cadmora::LiveDownloadProgressInfo &info);
+    void taskEnded(const cadmora::TaskPtr &task, bool success, const QString &error);
     void coverSaved(const cadmora::TaskPtr &task);
     // The database refused the ended task's row for good (a full disk, a
     // read-only file), for `reason` in SQLite's words: it is shown until the
@@ -186,13 +186,13 @@ signals:
     void recordingsCut(const QList<cadmora::TaskPtr> &tasks);
 
 private:
-    void _setupEnv(QProcess *process) const;
+    void setupEnv(QProcess *process) const;
     // `isLive`: none when the check could not tell.
-    void _onLiveInfoFetched(std::optional<bool> isLive, const TaskPtr &task, QEventLoop *eventLoop);
-    void _onDownloadMessage(QProcess *process, const TaskPtr &task, const std::shared_ptr<Logger> &logger);
+    void onLiveInfoFetched(std::optional<bool> isLive, const TaskPtr &task, QEventLoop *eventLoop);
+    void onDownloaderOutput(QProcess *process, const TaskPtr &task, const std::shared_ptr<Logger> &logger);
     // Only the process that is registered for the task may end it.
-    void _onDownloadFinished(QProcess *process, const TaskPtr &task, int code, QProcess::ExitStatus status);
-    bool downloadImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &rerunOf,
+    void onDownloaderFinished(QProcess *process, const TaskPtr &task, int code, QProcess::ExitStatus status);
+    bool startRunImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &restartOf,
                       QString *refusal, DownloadNamePlanner::NameTaken *takenBy);
     // False when the wait ended without an answer (the application is quitting).
     bool probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
@@ -248,6 +248,6 @@ private:
     TaskLogNames m_taskLogNames;
 };
 
-Z3I8ZEService *m3u8Service();
+Z3I8ZEService *z3i8zeService();
 
 } // namespace cadmora

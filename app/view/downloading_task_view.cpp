@@ -28,7 +28,7 @@ DownloadingTaskView::DownloadingTaskView(QWidget *parent)
     setObjectName(QStringLiteral("downloading"));
     // A running download has nothing to restart. The bar would show a merely
     // hidden button again at its next layout pass, so the button goes.
-    commandView->removeAction(commandView->redownloadAction);
+    commandView->removeAction(commandView->restartAction);
     commandView->fitToButtons();
 }
 

@@ -49,7 +49,7 @@ QString refusalOf(const BatchSkips &skips)
 // The save name an option list gives the downloader.
 QString saveNameOf(const QStringList &options)
 {
-    return m3u8Service()->cmdParser()->saveNameOf(options);
+    return z3i8zeService()->cmdParser()->saveNameOf(options);
 }
 
 // A name the clash rule chose at the start in place of the one asked for,
@@ -163,7 +163,7 @@ void HomeInterface::setDownloadLink(const QString &url)
 
 void HomeInterface::_onDownloadButtonClicked()
 {
-    if (!m3u8Service()->isAvailable()) {
+    if (!z3i8zeService()->isAvailable()) {
         showDownloaderMissing(this);
         return;
     }
@@ -174,7 +174,7 @@ void HomeInterface::_onDownloadButtonClicked()
     BatchSkips skipped;
     const QList<QStringList> tasks = basicSettingCard->parseOptions(&skipped);
     const QString url = basicSettingCard->urlLineEdit->text();
-    const bool batch = !m3u8Service()->isSupport(url.trimmed());
+    const bool batch = !z3i8zeService()->isSupport(url.trimmed());
     // Before the bar that tells how the press went, which stands newest.
     if (batch)
         skippedLinesBar->tell(url.trimmed(), skipped);
@@ -216,7 +216,7 @@ void HomeInterface::_onDownloadButtonClicked()
         options << proxySettingCard->parseOptions() << advanceSettingCard->parseOptions()
                 << liveSettingCard->parseOptions() << muxSettingCard->parseOptions() << decryptionCard->parseOptions();
         DownloadNamePlanner::NameTaken takenBy = DownloadNamePlanner::NameTaken::File;
-        const bool started = m3u8Service()->download(options, parser, nullptr, nullptr, &takenBy);
+        const bool started = z3i8zeService()->startRun(options, parser, nullptr, nullptr, &takenBy);
         if (!guard)
             return;
         if (started) {

@@ -109,8 +109,8 @@ void MainWindow::connectSignalToSlot()
     connect(signalBus(), &SignalBus::appMessageSig, this, &MainWindow::onAppMessage);
     connect(signalBus(), &SignalBus::checkUpdateSig, this, [this] { checkUpdate(); });
     connect(signalBus(), &SignalBus::urlNotOpened, this, &MainWindow::onUrlNotOpened);
-    connect(m3u8Service(), &Z3I8ZEService::downloadFinished, this, &MainWindow::onDownloadFinished);
-    connect(m3u8Service(), &Z3I8ZEService::taskNotStored, this, &MainWindow::onTaskNotStored);
+    connect(z3i8zeService(), &Z3I8ZEService::taskEnded, this, &MainWindow::onDownloadFinished);
+    connect(z3i8zeService(), &Z3I8ZEService::taskNotStored, this, &MainWindow::onTaskNotStored);
     connect(systemTrayIcon, &QSystemTrayIcon::messageClicked, this, &MainWindow::onSystemTrayMessageClicked);
     connect(m_failures, &TaskFailureBar::showFailedRequested, this, [this] {
         switchTo(taskInterface);
@@ -190,10 +190,10 @@ void MainWindow::initDatabase()
         m_keptRefusals->add(task->fileName, reason);
     };
     connect(databaseThread, &DatabaseThread::keptTaskRefused, m_keptRefusals, keptRefused);
-    connect(m3u8Service(), &Z3I8ZEService::recoveredTaskNotStored, m_keptRefusals, keptRefused);
-    connect(m3u8Service(), &Z3I8ZEService::runRecordUnreadable, new UnreadableRunsBar(m_storeBars),
+    connect(z3i8zeService(), &Z3I8ZEService::recoveredTaskNotStored, m_keptRefusals, keptRefused);
+    connect(z3i8zeService(), &Z3I8ZEService::runRecordUnreadable, new UnreadableRunsBar(m_storeBars),
             &UnreadableRunsBar::tell);
-    connect(m3u8Service(), &Z3I8ZEService::recordingsCut, new CutRecordingsBar(m_storeBars), &CutRecordingsBar::tell);
+    connect(z3i8zeService(), &Z3I8ZEService::recordingsCut, new CutRecordingsBar(m_storeBars), &CutRecordingsBar::tell);
     connect(databaseThread, &DatabaseThread::keptWritesUnreadable, this, &MainWindow::onKeptWritesUnreadable);
     // A delete kept with its removals is carried out by whichever start stores it.
     connect(databaseThread, &DatabaseThread::keptWriteStored, downloadTaskService(),
@@ -201,7 +201,7 @@ void MainWindow::initDatabase()
     // What the last quit left waiting is stored before the lists ask for theirs,
     // and so are the downloads that a program that ended left running.
     databaseThread->keepWritesIn(KEPT_WRITES_PATH());
-    m3u8Service()->recoverRuns();
+    z3i8zeService()->recoverRuns();
 }
 
 void MainWindow::initMenuBar()
@@ -456,7 +456,7 @@ void MainWindow::onExit()
     {
         QuitSavingNotice notice(this, systemTrayIcon, m_isTrayAvailable() && m_trayShowsMessages());
         const QSignalBlocker trayQuiet(systemTrayIcon);
-        m3u8Service()->clearTasks([&notice](int recordings) {
+        z3i8zeService()->endRuns([&notice](int recordings) {
             notice.show(recordings);
             // Drawn, and kept drawn; nothing the user does is taken now.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

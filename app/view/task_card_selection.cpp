@@ -159,13 +159,13 @@ QList<TaskPtr> TaskCardSelection::checkedTasks() const
 void TaskCardSelection::restartSelectedTasks()
 {
     const QList<TaskPtr> checked = checkedTasks();
-    // A re-run may wait for the stream probe, during which rows may go.
+    // A restart may wait for the stream probe, during which rows may go.
     QPointer<TaskCardView> self(m_list);
     for (const TaskPtr &task : checked) {
         if (!self)
             return;
         if (TaskRow *row = self->rows.find(task->id))
-            m_bindings.actingCard(row)->redownload();
+            m_bindings.actingCard(row)->restart();
     }
 }
 

@@ -105,7 +105,7 @@ TaskCardView::~TaskCardView()
 
 void TaskCardView::_connectSignalToSlot()
 {
-    connect(commandView->redownloadAction, &QAction::triggered, &m_selection,
+    connect(commandView->restartAction, &QAction::triggered, &m_selection,
             &TaskCardSelection::restartSelectedTasks);
     connect(commandView->deleteAction, &QAction::triggered, &m_selection, &TaskCardSelection::removeSelectedTasks);
     connect(commandView->selectAllAction, &QAction::triggered, this, &TaskCardView::selectAll);

@@ -73,7 +73,7 @@ TaskInterface::TaskInterface(QWidget *parent)
     , successTaskView(nullptr)
     , failedTaskView(nullptr)
     , emptyStatusWidget(nullptr)
-    , keptVideosBar(new KeptVideosBar(this, m3u8Service()->fileRemover()))
+    , keptVideosBar(new KeptVideosBar(this, z3i8zeService()->fileRemover()))
     , m_restarts(new RestartQueue(this))
 {
     setTitle(QCoreApplication::translate("TaskInterface", "Task"));
@@ -143,7 +143,7 @@ void TaskInterface::_connectSignalToSlot()
     connect(failedTaskView, &StoredTaskCardView::rowsLoaded, this, &TaskInterface::_updateEmptyStatus);
     connect(successTaskView, &StoredTaskCardView::readStateChanged, this, &TaskInterface::_updateEmptyStatus);
     connect(failedTaskView, &StoredTaskCardView::readStateChanged, this, &TaskInterface::_updateEmptyStatus);
-    connect(signalBus(), &SignalBus::redownloadTask, this, &TaskInterface::_redownload);
+    connect(signalBus(), &SignalBus::restartTask, this, &TaskInterface::_restart);
     connect(m_restarts, &RestartQueue::restarted, this, &TaskInterface::_tellRestart);
     connect(downloadingTaskView, &TaskCardView::deleteConfirmedElsewhere, this,
             &TaskInterface::_deleteEndedWhileAsked);
@@ -166,14 +166,14 @@ void TaskInterface::_connectSignalToSlot()
             m_endFollowed = false;
     });
 
-    Z3I8ZEService *service = m3u8Service();
-    connect(service, &Z3I8ZEService::downloadCreated, this, &TaskInterface::_onTaskCreated);
-    connect(service, qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(&Z3I8ZEService::downloadProcessChanged),
-            this, &TaskInterface::_onDownloadProgressChanged);
+    Z3I8ZEService *service = z3i8zeService();
+    connect(service, &Z3I8ZEService::taskCreated, this, &TaskInterface::_onTaskCreated);
+    connect(service, qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(&Z3I8ZEService::progressChanged),
+            this, &TaskInterface::_onProgressChanged);
     connect(service,
-            qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(&Z3I8ZEService::downloadProcessChanged),
-            this, &TaskInterface::_onLiveDownloadProgressChanged);
-    connect(service, &Z3I8ZEService::downloadFinished, this, &TaskInterface::_onDownloadFinished);
+            qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(&Z3I8ZEService::progressChanged),
+            this, &TaskInterface::_onRecordingProgressChanged);
+    connect(service, &Z3I8ZEService::taskEnded, this, &TaskInterface::_onTaskEnded);
     connect(service, &Z3I8ZEService::coverSaved, this, &TaskInterface::_onCoverSaved);
     connect(downloadTaskService(), &DownloadTaskService::videosKept, keptVideosBar, &KeptVideosBar::tell);
     // The view changes its height as bars come: the empty list's card goes
@@ -400,17 +400,17 @@ void TaskInterface::_onTaskCreated(const TaskPtr &task)
         emptyStatusWidget->hide();
 }
 
-void TaskInterface::_onDownloadProgressChanged(const TaskPtr &task, const VODDownloadProgressInfo &info)
+void TaskInterface::_onProgressChanged(const TaskPtr &task, const VODDownloadProgressInfo &info)
 {
     downloadingTaskView->setProgress(task, info);
 }
 
-void TaskInterface::_onLiveDownloadProgressChanged(const TaskPtr &task, const LiveDownloadProgressInfo &info)
+void TaskInterface::_onRecordingProgressChanged(const TaskPtr &task, const LiveDownloadProgressInfo &info)
 {
     downloadingTaskView->setProgress(task, info);
 }
 
-void TaskInterface::_onDownloadFinished(const TaskPtr &task, bool isSuccess, const QString &errorMsg)
+void TaskInterface::_onTaskEnded(const TaskPtr &task, bool isSuccess, const QString &errorMsg)
 {
     Q_UNUSED(errorMsg)
     downloadingTaskView->removeTask(task);
@@ -427,7 +427,7 @@ void TaskInterface::_onCoverSaved(const TaskPtr &task)
         card->updateCover();
 }
 
-void TaskInterface::_redownload(const TaskPtr &task)
+void TaskInterface::_restart(const TaskPtr &task)
 {
     if (m_restarts->add(task))
         tellDownloaderUsable();

@@ -76,14 +76,14 @@ protected:
 
 private slots:
     void _onTaskCreated(const cadmora::TaskPtr &task);
-    void _onDownloadProgressChanged(const cadmora::TaskPtr &task, const cadmora::VODDownloadProgressInfo &info);
-    void _onLiveDownloadProgressChanged(const cadmora::TaskPtr &task,
+    void _onProgressChanged(const cadmora::TaskPtr &task, const cadmora::VODDownloadProgressInfo &info);
+    void _onRecordingProgressChanged(const cadmora::TaskPtr &task,
                                         const cadmora::LiveDownloadProgressInfo &info);
-    void _onDownloadFinished(const cadmora::TaskPtr &task, bool isSuccess, const QString &errorMsg);
+    void _onTaskEnded(const cadmora::TaskPtr &task, bool isSuccess, const QString &errorMsg);
     void _onCoverSaved(const cadmora::TaskPtr &task);
     void _onCurrentWidgetChanged();
     void _updateEmptyStatus();
-    void _redownload(const cadmora::TaskPtr &task);
+    void _restart(const cadmora::TaskPtr &task);
     void _deleteWhereItIs(const cadmora::TaskPtr &task, bool deleteFile);
     // A delete asked on the Downloading list whose download ended before the
     // answer: a finished task is kept, with a bar that says so; a failed one

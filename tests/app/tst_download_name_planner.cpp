@@ -65,7 +65,7 @@ void tst_DownloadNamePlanner::plan_data()
     // Entries: "name/" a folder, "name@" a link that leads nowhere, else a file.
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("inUse");
-    QTest::addColumn<Rerun>("rerun");
+    QTest::addColumn<Rerun>("restart");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("planned");
     QTest::addColumn<bool>("takesOver");
@@ -104,43 +104,43 @@ void tst_DownloadNamePlanner::plan_data()
         << none << QStringList{"trip.part2"} << Rerun::None << trip << renamed << false << false << "in use";
     QTest::newRow("a download whose name touches it")
         << none << QStringList{"tri"} << Rerun::None << trip << trip << false << false << "";
-    QTest::newRow("a re-run carries on in its own folder")
+    QTest::newRow("a restart carries on in its own folder")
         << QStringList{"trip/"} << none << Rerun::OwnFolder << trip << trip << true << false << "";
-    QTest::newRow("a re-run whose folder is not the one it left")
+    QTest::newRow("a restart whose folder is not the one it left")
         << QStringList{"trip/"} << none << Rerun::FolderMadeAgain << trip << renamed << false << false << "folder";
-    QTest::newRow("a re-run beside a video of its name")
+    QTest::newRow("a restart beside a video of its name")
         << QStringList{"trip/", "trip.mp4"} << none << Rerun::OwnFolder << trip << renamed << false << false << "file";
-    QTest::newRow("a re-run beside a track of its name")
+    QTest::newRow("a restart beside a track of its name")
         << QStringList{"trip/", "trip.en.srt"} << none << Rerun::OwnFolder << trip << renamed
         << false << false << "file";
-    QTest::newRow("a re-run while a download of its name runs")
+    QTest::newRow("a restart while a download of its name runs")
         << QStringList{"trip/"} << QStringList{trip} << Rerun::OwnFolder << trip << renamed
         << false << false << "in use";
-    QTest::newRow("a re-run over the video its failed run left")
+    QTest::newRow("a restart over the video its failed run left")
         << QStringList{"trip.mp4"} << none << Rerun::OwnVideo << trip << trip << false << true << "";
-    QTest::newRow("a re-run in its folder and over its video")
+    QTest::newRow("a restart in its folder and over its video")
         << QStringList{"trip/", "trip.mp4"} << none << Rerun::OwnFolderAndVideo << trip << trip << true << true << "";
-    QTest::newRow("a re-run beside the video it was told saved")
+    QTest::newRow("a restart beside the video it was told saved")
         << QStringList{"trip.mp4"} << none << Rerun::FinishedVideo << trip << renamed << false << false << "file";
-    QTest::newRow("a re-run beside a video made after its run")
+    QTest::newRow("a restart beside a video made after its run")
         << QStringList{"trip.mp4"} << none << Rerun::VideoMadeAgain << trip << renamed << false << false << "file";
-    QTest::newRow("a re-run over its video, one of the other ending beside")
+    QTest::newRow("a restart over its video, one of the other ending beside")
         << QStringList{"trip.mp4", "trip.ts"} << none << Rerun::OwnVideo << trip << renamed << false << false << "file";
-    QTest::newRow("a re-run over its video, a track beside")
+    QTest::newRow("a restart over its video, a track beside")
         << QStringList{"trip.mp4", "trip.en.srt"} << none << Rerun::OwnVideo << trip << renamed
         << false << false << "file";
     // What a recording recorded cannot be fetched again: it stays.
-    QTest::newRow("a recording's re-run beside its folder")
+    QTest::newRow("a recording's restart beside its folder")
         << QStringList{"trip/"} << none << Rerun::RecordingsFolder << trip << renamed << false << false << "earlier";
-    QTest::newRow("a recording's re-run beside the video its failed run left")
+    QTest::newRow("a recording's restart beside the video its failed run left")
         << QStringList{"trip.mp4"} << none << Rerun::RecordingsVideo << trip << renamed << false << false << "file";
-    QTest::newRow("a recording's re-run beside its folder and video")
+    QTest::newRow("a recording's restart beside its folder and video")
         << QStringList{"trip/", "trip.mp4"} << none << Rerun::RecordingsFolderAndVideo << trip << renamed << false
         << false << "file";
     // A run whose kind was never told may have recorded: the same.
-    QTest::newRow("an untold run's re-run beside its folder")
+    QTest::newRow("an untold run's restart beside its folder")
         << QStringList{"trip/"} << none << Rerun::UntoldsFolder << trip << renamed << false << false << "earlier";
-    QTest::newRow("an untold run's re-run beside its folder and the video it left")
+    QTest::newRow("an untold run's restart beside its folder and the video it left")
         << QStringList{"trip/", "trip.mp4"} << none << Rerun::UntoldsFolderAndVideo << trip << renamed << false
         << false << "file";
 }
@@ -149,7 +149,7 @@ void tst_DownloadNamePlanner::plan()
 {
     QFETCH(QStringList, entries);
     QFETCH(QStringList, inUse);
-    QFETCH(Rerun, rerun);
+    QFETCH(Rerun, restart);
     QFETCH(QString, name);
     QFETCH(QString, planned);
     QFETCH(bool, takesOver);
@@ -173,29 +173,29 @@ void tst_DownloadNamePlanner::plan()
     task.saveFolder = folder;
     task.fileName = name;
     Task earlier = task;
-    earlier.isLive = rerun == Rerun::RecordingsFolder || rerun == Rerun::RecordingsVideo
-        || rerun == Rerun::RecordingsFolderAndVideo;
-    earlier.liveKnown = rerun != Rerun::UntoldsFolder && rerun != Rerun::UntoldsFolderAndVideo;
-    const bool withFolder = rerun == Rerun::OwnFolder || rerun == Rerun::FolderMadeAgain
-        || rerun == Rerun::OwnFolderAndVideo || rerun == Rerun::RecordingsFolder
-        || rerun == Rerun::RecordingsFolderAndVideo || !earlier.liveKnown;
+    earlier.isLive = restart == Rerun::RecordingsFolder || restart == Rerun::RecordingsVideo
+        || restart == Rerun::RecordingsFolderAndVideo;
+    earlier.liveKnown = restart != Rerun::UntoldsFolder && restart != Rerun::UntoldsFolderAndVideo;
+    const bool withFolder = restart == Rerun::OwnFolder || restart == Rerun::FolderMadeAgain
+        || restart == Rerun::OwnFolderAndVideo || restart == Rerun::RecordingsFolder
+        || restart == Rerun::RecordingsFolderAndVideo || !earlier.liveKnown;
     if (withFolder) {
         earlier.ownsTmpFolder = true;
         const QString other = m_work.filePath(QStringLiteral("elsewhere"));
         QVERIFY(QDir().mkpath(other));
-        earlier.tmpFolderMark = folderMark(rerun == Rerun::FolderMadeAgain ? other : taskTemporaryFolder(earlier));
+        earlier.tmpFolderMark = folderMark(restart == Rerun::FolderMadeAgain ? other : taskTemporaryFolder(earlier));
         QVERIFY(!earlier.tmpFolderMark.isEmpty());
     }
-    if (rerun != Rerun::None && !withFolder) {
+    if (restart != Rerun::None && !withFolder) {
         const QString other = m_work.filePath(QStringLiteral("elsewhere.mp4"));
         QVERIFY(testsupport::writeFile(other, {}));
-        earlier.videoMark = fileMark(rerun == Rerun::VideoMadeAgain ? other : earlier.videoPath());
+        earlier.videoMark = fileMark(restart == Rerun::VideoMadeAgain ? other : earlier.videoPath());
         QVERIFY(!earlier.videoMark.isEmpty());
     }
-    if (rerun == Rerun::OwnFolderAndVideo || rerun == Rerun::RecordingsFolderAndVideo
-        || rerun == Rerun::UntoldsFolderAndVideo)
+    if (restart == Rerun::OwnFolderAndVideo || restart == Rerun::RecordingsFolderAndVideo
+        || restart == Rerun::UntoldsFolderAndVideo)
         earlier.videoMark = fileMark(earlier.videoPath());
-    earlier.status = rerun == Rerun::FinishedVideo ? TaskStatus::SUCCESS : TaskStatus::FAILED;
+    earlier.status = restart == Rerun::FinishedVideo ? TaskStatus::SUCCESS : TaskStatus::FAILED;
 
     TaskFileRemover remover([](const TaskPtr &) { return QStringList(); });
     DownloadNamePlanner planner(
@@ -205,7 +205,7 @@ void tst_DownloadNamePlanner::plan()
         },
         &remover);
     const std::optional<DownloadNamePlanner::Plan> plan =
-        planner.plan(task, rerun != Rerun::None ? &earlier : nullptr, kStamp);
+        planner.plan(task, restart != Rerun::None ? &earlier : nullptr, kStamp);
     QVERIFY(plan);
     QCOMPARE(plan->fileName, planned);
     QCOMPARE(plan->renamed, planned != name);

@@ -25,7 +25,7 @@ void touch(const QString &path)
 // The files go on the pool: true once every removal asked for is done.
 bool removalsDone()
 {
-    return QTest::qWaitFor([] { return m3u8Service()->fileRemover()->isIdle(); }, 10000);
+    return QTest::qWaitFor([] { return z3i8zeService()->fileRemover()->isIdle(); }, 10000);
 }
 
 } // namespace

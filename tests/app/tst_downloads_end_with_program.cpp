@@ -61,7 +61,7 @@ QString pidFile(const QString &kind, int index)
 // in its place, or 0 when none came.
 qint64 killGuard()
 {
-    const ProcessGuard *guard = m3u8Service()->processGuard();
+    const ProcessGuard *guard = z3i8zeService()->processGuard();
     const qint64 killed = guard->processId();
     if (killed <= 0 || ::kill(pid_t(killed), SIGKILL) != 0)
         return 0;
@@ -89,15 +89,15 @@ int runChild(int argc, char **argv)
         return 3;
     initializeSettings();
     cfg().set(cfg().z3i8zePath, QStringLiteral(CADMORA_STANDIN_DOWNLOADER));
-    m3u8Service()->processGuard()->setProgram(guard);
+    z3i8zeService()->processGuard()->setProgram(guard);
 
     testsupport::quitOnQuitLine(&app);
     // A recorder that ignores the request is waited for this long, as for a merge.
     if (clears)
         QObject::connect(&app, &QCoreApplication::aboutToQuit,
-                         [] { m3u8Service()->clearTasks({}, kSaveLimitMs); });
+                         [] { z3i8zeService()->endRuns({}, kSaveLimitMs); });
     QList<TaskPtr> tasks;
-    QObject::connect(m3u8Service(), &Z3I8ZEService::downloadCreated, &app, [&tasks](const TaskPtr &task) {
+    QObject::connect(z3i8zeService(), &Z3I8ZEService::taskCreated, &app, [&tasks](const TaskPtr &task) {
         tasks.append(task);
         say(QStringLiteral("downloader %1").arg(task->pid.value_or(0)));
     });
@@ -111,12 +111,12 @@ int runChild(int argc, char **argv)
             QStringList options{address, Z3I8ZECommand::SAVE_NAME.command(QStringLiteral("recording %1").arg(i)),
                                 Z3I8ZECommand::SAVE_DIR.command(folder), Z3I8ZECommand::TMP_DIR.command(folder),
                                 Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true)};
-            if (!m3u8Service()->download(options)) {
+            if (!z3i8zeService()->startRun(options)) {
                 say(QStringLiteral("download failed"));
                 QCoreApplication::exit(4);
                 return;
             }
-            say(QStringLiteral("guard %1").arg(m3u8Service()->processGuard()->processId()));
+            say(QStringLiteral("guard %1").arg(z3i8zeService()->processGuard()->processId()));
             if (i + 1 == killGuardAfter) {
                 const qint64 next = killGuard();
                 if (next <= 0) {
@@ -128,7 +128,7 @@ int runChild(int argc, char **argv)
             }
         }
         if (deleteFirst)
-            m3u8Service()->terminateTask(tasks.first());
+            z3i8zeService()->terminateRun(tasks.first());
         say(QStringLiteral("ready"));
     });
     return app.exec();
@@ -177,7 +177,7 @@ int runRecovery(int argc, char **argv)
     int rows = 0;
     {
         const testsupport::StoreThread store;
-        m3u8Service()->recoverRuns();
+        z3i8zeService()->recoverRuns();
         const QDeadlineTimer deadline(30000);
         while (!runRecords(QDir::currentPath()).isEmpty() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

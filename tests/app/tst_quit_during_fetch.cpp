@@ -58,12 +58,12 @@ int runChild(int argc, char **argv)
             const QString folder = QDir::current().absoluteFilePath(QStringLiteral("videos"));
             QStringList options{url, Z3I8ZECommand::SAVE_NAME.command(QStringLiteral("probed")),
                                 Z3I8ZECommand::SAVE_DIR.command(folder)};
-            const bool started = m3u8Service()->download(options);
+            const bool started = z3i8zeService()->startRun(options);
             say(QStringLiteral("download=%1 processes=%2")
                     .arg(started ? "true" : "false")
-                    .arg(m3u8Service()->processMap().size()));
+                    .arg(z3i8zeService()->processMap().size()));
             // What a quit would leave running must not outlive this check.
-            m3u8Service()->clearTasks();
+            z3i8zeService()->endRuns();
         }
     });
     const int code = app.exec();

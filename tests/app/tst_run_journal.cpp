@@ -19,8 +19,8 @@ class tst_RunJournal : public QObject
 private slots:
     void initTestCase();
     void init();
-    void takeOver_data();
-    void takeOver();
+    void claim_data();
+    void claim();
     void marksOfWhatTheRunMade();
     void kindToldLater();
     void unreadableFileIsSetAside_data();
@@ -124,7 +124,7 @@ bool syncedAfter(const QStringList &kinds, const QString &event)
 
 } // namespace
 
-void tst_RunJournal::takeOver_data()
+void tst_RunJournal::claim_data()
 {
     // What became of the program that recorded two runs.
     QTest::addColumn<QString>("became");
@@ -144,7 +144,7 @@ void tst_RunJournal::takeOver_data()
 // A start takes over the runs of a program that has ended, never of one
 // that runs (another copy on the data folder), and each once; the records
 // come back as they were written, and go once stored.
-void tst_RunJournal::takeOver()
+void tst_RunJournal::claim()
 {
     QFETCH(QString, became);
     QFETCH(int, taken);
@@ -175,10 +175,10 @@ void tst_RunJournal::takeOver()
         journal->close();
     }
 
-    std::vector<std::unique_ptr<RunJournal::TakenOver>> elsewhere;
+    std::vector<std::unique_ptr<RunJournal::Claimed>> elsewhere;
     if (became == "taken elsewhere")
-        elsewhere = RunJournal::takeOver(runs());
-    std::vector<std::unique_ptr<RunJournal::TakenOver>> over = RunJournal::takeOver(runs());
+        elsewhere = RunJournal::claim(runs());
+    std::vector<std::unique_ptr<RunJournal::Claimed>> over = RunJournal::claim(runs());
     const int count = std::accumulate(over.cbegin(), over.cend(), 0,
                                       [](int n, const auto &one) { return n + int(one->tasks().size()); });
     QCOMPARE(count, taken);
@@ -198,7 +198,7 @@ void tst_RunJournal::takeOver()
     if (taken == 2)
         QCOMPARE(*tasks.first(), *first);
     // Held while a start stores them: no other start takes them too.
-    QCOMPARE(RunJournal::takeOver(runs()).size(), size_t(0));
+    QCOMPARE(RunJournal::claim(runs()).size(), size_t(0));
     testsupport::FolderEvents events(runs());
     for (const TaskPtr &task : tasks)
         over.front()->stored(task->id);
@@ -230,7 +230,7 @@ void tst_RunJournal::marksOfWhatTheRunMade()
     };
     QTRY_VERIFY_WITH_TIMEOUT(recorded(), 5000);
     journal.close();
-    std::vector<std::unique_ptr<RunJournal::TakenOver>> over = RunJournal::takeOver(runs());
+    std::vector<std::unique_ptr<RunJournal::Claimed>> over = RunJournal::claim(runs());
     QCOMPARE(over.size(), size_t(1));
     QCOMPARE(over.front()->tasks().first()->tmpFolderMark, folderMark);
     QCOMPARE(over.front()->tasks().first()->videoMark, videoMark);
@@ -260,7 +260,7 @@ void tst_RunJournal::kindToldLater()
     QTRY_VERIFY_WITH_TIMEOUT((journal.lookForMarks(*task), testsupport::readText(runsFile()).contains(videoMark)),
                              5000);
     journal.close();
-    std::vector<std::unique_ptr<RunJournal::TakenOver>> over = RunJournal::takeOver(runs());
+    std::vector<std::unique_ptr<RunJournal::Claimed>> over = RunJournal::claim(runs());
     QCOMPARE(over.size(), size_t(1));
     QVERIFY(over.front()->tasks().first()->isLive);
     QCOMPARE(over.front()->tasks().first()->videoMark, videoMark);
@@ -313,7 +313,7 @@ void tst_RunJournal::unreadableFileIsSetAside()
 
     testsupport::FolderEvents events(runs());
     QList<RunJournal::SetAside> told;
-    std::vector<std::unique_ptr<RunJournal::TakenOver>> over = RunJournal::takeOver(runs(), &told);
+    std::vector<std::unique_ptr<RunJournal::Claimed>> over = RunJournal::claim(runs(), &told);
     QCOMPARE(told.size(), 1);
     QCOMPARE(told.first().path, file);
     QVERIFY2(!told.first().why.isEmpty(), "no reason told");
@@ -339,7 +339,7 @@ void tst_RunJournal::unreadableFileIsSetAside()
     // them again, and is told nothing more.
     over.clear();
     told.clear();
-    over = RunJournal::takeOver(runs(), &told);
+    over = RunJournal::claim(runs(), &told);
     QCOMPARE(told.size(), 0);
     QCOMPARE(over.size(), size_t(1));
     QCOMPARE(over.front()->tasks().size(), taken.size());
@@ -375,7 +375,7 @@ void tst_RunJournal::unreadableFileNotSetAsideStays()
     }
 
     QList<RunJournal::SetAside> told;
-    std::vector<std::unique_ptr<RunJournal::TakenOver>> over = RunJournal::takeOver(runs(), &told);
+    std::vector<std::unique_ptr<RunJournal::Claimed>> over = RunJournal::claim(runs(), &told);
     QCOMPARE(told.size(), 1);
     QVERIFY(told.first().aside.isEmpty());
     QVERIFY2(told.first().why.contains(QStringLiteral("could not be set aside")), qPrintable(told.first().why));
@@ -416,7 +416,7 @@ void tst_RunJournal::fileWithoutRunsGoesUntold()
     }
 
     QList<RunJournal::SetAside> told;
-    const std::vector<std::unique_ptr<RunJournal::TakenOver>> over = RunJournal::takeOver(runs(), &told);
+    const std::vector<std::unique_ptr<RunJournal::Claimed>> over = RunJournal::claim(runs(), &told);
     QCOMPARE(over.size(), size_t(0));
     QCOMPARE(told.size(), 0);
     const QStringList left = held ? QStringList{QFileInfo(path).fileName() + QStringLiteral(".lock"),
@@ -488,7 +488,7 @@ void tst_RunJournal::rewriteKeepsWhatIsAppended()
     journal.close();
 
     QList<RunJournal::SetAside> told;
-    std::vector<std::unique_ptr<RunJournal::TakenOver>> over = RunJournal::takeOver(runs(), &told);
+    std::vector<std::unique_ptr<RunJournal::Claimed>> over = RunJournal::claim(runs(), &told);
     QCOMPARE(told.size(), 0);
     QCOMPARE(over.size(), size_t(1));
     const QList<TaskPtr> &tasks = over.front()->tasks();

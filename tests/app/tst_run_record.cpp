@@ -104,8 +104,8 @@ void tst_RunRecord::quitNamesWhatItKeeps()
     }
     QCOMPARE(log.entries(QStringLiteral("INFO")), named.isEmpty() ? QStringList() : QStringList{named});
     // Kept for the next start, as said.
-    std::vector<std::unique_ptr<RunJournal::TakenOver>> over =
-        RunJournal::takeOver(QDir(CONFIG_FOLDER()).filePath(QStringLiteral("Runs")));
+    std::vector<std::unique_ptr<RunJournal::Claimed>> over =
+        RunJournal::claim(QDir(CONFIG_FOLDER()).filePath(QStringLiteral("Runs")));
     QCOMPARE(over.size(), size_t(recorded ? 1 : 0));
     for (const auto &one : over) {
         for (const TaskPtr &kept : one->tasks())
@@ -208,7 +208,7 @@ void tst_RunRecord::recoverStoresOnceTellsOnce()
 
     // The start after: kept as it was recovered, and told no more.
     {
-        const std::vector<std::unique_ptr<RunJournal::TakenOver>> kept = RunJournal::takeOver(runs());
+        const std::vector<std::unique_ptr<RunJournal::Claimed>> kept = RunJournal::claim(runs());
         QCOMPARE(kept.size(), size_t(refused ? 1 : 0));
         if (refused) {
             QCOMPARE(kept.front()->tasks().size(), 1);
@@ -221,7 +221,7 @@ void tst_RunRecord::recoverStoresOnceTellsOnce()
         QCOMPARE(store.answerAll(true), refused ? 1 : 0);
     }
     QCOMPARE(toldInLog(), toldOnce);
-    QVERIFY(RunJournal::takeOver(runs()).empty());
+    QVERIFY(RunJournal::claim(runs()).empty());
 }
 
 QTEST_GUILESS_MAIN(tst_RunRecord)

@@ -957,7 +957,7 @@ void tst_TaskService::earlierVersionStillStores()
         TaskService service(db);
         QVERIFY(service.createTable());
         // As a session uses it: tasks that own their folder or not, a
-        // re-run's takeover, removals one by one and of a selection.
+        // restart's takeover, removals one by one and of a selection.
         const TaskPtr owner = makeTask("owner", TaskStatus::FAILED);
         owner->ownsTmpFolder = true;
         const TaskPtr taken = makeTask("taken over", TaskStatus::FAILED);
@@ -1165,7 +1165,7 @@ void tst_TaskService::storeWithoutItsFolderTable_data()
     QTest::newRow("add, owns nothing") << "add" << false;
     QTest::newRow("add, owns its folder") << "add" << true;
     QTest::newRow("addBatch, owns nothing") << "addBatch" << false;
-    // A re-run takes the folder over from the earlier run.
+    // A restart takes the folder over from the earlier run.
     QTest::newRow("modify, owns no more") << "modify" << false;
     QTest::newRow("removeById") << "removeById" << false;
     QTest::newRow("removeBatch") << "removeBatch" << false;
@@ -1240,7 +1240,7 @@ void tst_TaskService::videoMarkIsStored_data()
         QTest::addRow("%s, finished", write) << write << false << "";
         QTest::addRow("%s, owns its folder too", write) << write << true << "";
     }
-    // A re-run takes the folder over: the video stays the task's.
+    // A restart takes the folder over: the video stays the task's.
     QTest::newRow("modify, owns its folder no more") << "modify" << false << "";
     QTest::newRow("add, no column for it") << "add" << false << "no column";
     QTest::newRow("add, owns its folder, no column for it") << "add" << true << "no column";

@@ -114,7 +114,7 @@ int errorEntries(const QString &log)
 // for is done.
 bool removalsDone()
 {
-    return QTest::qWaitFor([] { return m3u8Service()->fileRemover()->isIdle(); }, 30000);
+    return QTest::qWaitFor([] { return z3i8zeService()->fileRemover()->isIdle(); }, 30000);
 }
 
 } // namespace
@@ -126,8 +126,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void endToEnd();
-    void rerunKeepsQuotedValuesWhole();
-    void rerunGivesTheSameArguments();
+    void restartKeepsQuotedValuesWhole();
+    void restartGivesTheSameArguments();
     void outcomes_data();
     void outcomes();
     void refusedRowIsReported_data();
@@ -164,9 +164,9 @@ private slots:
     void entryNamedLikeTheDownloadStays();
     void nameOfNoSingleEntryIsRefused_data();
     void nameOfNoSingleEntryIsRefused();
-    void rerunTakesOverItsOwnFolder_data();
-    void rerunTakesOverItsOwnFolder();
-    void rerunKeepsOutOfAFolderBeingRemoved();
+    void restartTakesOverItsOwnFolder_data();
+    void restartTakesOverItsOwnFolder();
+    void restartKeepsOutOfAFolderBeingRemoved();
     void folderInUseStays();
     void emptyVideoFails_data();
     void emptyVideoFails();
@@ -191,8 +191,8 @@ private slots:
     void environmentAndFolder();
     void splitCharacterStaysWhole();
     void lateFinishOfAnotherProcessIsIgnored();
-    void clearTasks_data();
-    void clearTasks();
+    void endRuns_data();
+    void endRuns();
     void quitSavesRecordings_data();
     void quitSavesRecordings();
     void killedRecordingKeepsWhatItRecorded_data();
@@ -291,7 +291,7 @@ void tst_Z3I8ZEService::initTestCase()
 
     cfg().set(cfg().z3i8zePath, kStandin);
     cfg().set(cfg().ffmpegPath, testsupport::ffmpegProgram());
-    m3u8Service()->processGuard()->setProgram(QStringLiteral(CADMORA_PROCESS_GUARD));
+    z3i8zeService()->processGuard()->setProgram(QStringLiteral(CADMORA_PROCESS_GUARD));
 
     QVERIFY(DBInitializer::init());
     m_store = std::make_unique<testsupport::StoreThread>();
@@ -315,7 +315,7 @@ void tst_Z3I8ZEService::initTestCase()
 
 void tst_Z3I8ZEService::cleanupTestCase()
 {
-    m3u8Service()->clearTasks();
+    z3i8zeService()->endRuns();
     m_store.reset();
     delete m_server;
     testsupport::releaseMounts();
@@ -345,7 +345,7 @@ std::shared_ptr<M3U8MediaParser> tst_Z3I8ZEService::untoldCheck(const QString &p
 
 TaskPtr tst_Z3I8ZEService::startAndWait(QStringList options, QSignalSpy &created)
 {
-    if (!m3u8Service()->download(options) || created.isEmpty())
+    if (!z3i8zeService()->startRun(options) || created.isEmpty())
         return nullptr;
     return created.takeFirst().at(0).value<TaskPtr>();
 }
@@ -354,7 +354,7 @@ bool tst_Z3I8ZEService::removeDownloadingTasks(const QList<TaskPtr> &tasks)
 {
     QList<QPointer<QProcess>> processes;
     for (const TaskPtr &task : tasks) {
-        processes << m3u8Service()->processMap().value(*task->pid);
+        processes << z3i8zeService()->processMap().value(*task->pid);
         downloadTaskService()->removeDownloadingTask(task, true);
     }
     return QTest::qWaitFor([&processes] {
@@ -376,18 +376,18 @@ bool tst_Z3I8ZEService::runSql(const QString &statement)
 
 void tst_Z3I8ZEService::endToEnd()
 {
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy progress(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
-                                           &Z3I8ZEService::downloadProcessChanged));
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy progress(z3i8zeService(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                           &Z3I8ZEService::progressChanged));
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
     int statusSeenByReceiver = -1;
-    auto c = connect(m3u8Service(), &Z3I8ZEService::downloadFinished, this,
+    auto c = connect(z3i8zeService(), &Z3I8ZEService::taskEnded, this,
                      [&](const TaskPtr &t, bool, const QString &) { statusSeenByReceiver = t->status; });
 
     const QString address = m_server->url("/" + QString::fromLatin1(testsupport::StreamFixtures::hlsVod)).toString();
     QStringList options = baseOptions(address, "clip one");
-    QVERIFY(m3u8Service()->download(options));
+    QVERIFY(z3i8zeService()->startRun(options));
     QCOMPARE(created.count(), 1);
     const TaskPtr task = created.at(0).at(0).value<TaskPtr>();
     QVERIFY(!task->isLive);
@@ -398,7 +398,7 @@ void tst_Z3I8ZEService::endToEnd()
     QCOMPARE(task->fileName, QStringLiteral("clip one"));
     QCOMPARE(task->saveFolder, saveDir());
     QVERIFY(task->pid && *task->pid > 0);
-    QVERIFY(m3u8Service()->processMap().contains(*task->pid));
+    QVERIFY(z3i8zeService()->processMap().contains(*task->pid));
 
     QVERIFY(finished.wait(60000));
     disconnect(c);
@@ -426,17 +426,17 @@ void tst_Z3I8ZEService::endToEnd()
     QVERIFY(task->logFile.endsWith(task->createTime.toString("yyyy-MM-dd_hh-mm-ss") + ".log"));
 }
 
-void tst_Z3I8ZEService::rerunKeepsQuotedValuesWhole()
+void tst_Z3I8ZEService::restartKeepsQuotedValuesWhole()
 {
     // A stored task of a previous run, its video still in place.
     QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath("clip one.mp4")));
     auto old = std::make_shared<Task>();
     QStringList stored = baseOptions(m_localVideo, "clip one");
-    old->command = m3u8Service()->generateCommand(stored).join(' ');
+    old->command = z3i8zeService()->generateCommand(stored).join(' ');
 
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QVERIFY(downloadTaskService()->redownload(old));
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QVERIFY(downloadTaskService()->restart(old));
     QCOMPARE(created.count(), 1);
     const TaskPtr task = created.at(0).at(0).value<TaskPtr>();
     QVERIFY(task->id != old->id);
@@ -456,19 +456,19 @@ void tst_Z3I8ZEService::rerunKeepsQuotedValuesWhole()
         QCOMPARE(receivedArguments().count(option), 1);
 }
 
-void tst_Z3I8ZEService::rerunGivesTheSameArguments()
+void tst_Z3I8ZEService::restartGivesTheSameArguments()
 {
     // A local playlist under a folder with a blank, and a header whose value holds quotes.
     QVERIFY(QDir().mkpath(m_work.filePath("local lists")));
     const QString address = m_work.filePath("local lists/source copy.mp4");
     QVERIFY(QFile::exists(address) || QFile::copy(m_localVideo, address));
-    QStringList options = baseOptions(address, "rerun arguments");
+    QStringList options = baseOptions(address, "restart arguments");
     const QString header = Z3I8ZECommand::HEADER.command(QStringLiteral("Cookie: pref=\"a b\""));
     options << header;
 
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
     const TaskPtr first = startAndWait(options, created);
     QVERIFY(first);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
@@ -476,7 +476,7 @@ void tst_Z3I8ZEService::rerunGivesTheSameArguments()
     QCOMPARE(before.value(0), address);
     QVERIFY2(before.contains(QStringLiteral("--header=Cookie: pref=\"a b\"")), qPrintable(before.join('|')));
 
-    QVERIFY(downloadTaskService()->redownload(first));
+    QVERIFY(downloadTaskService()->restart(first));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 60000);
     const QStringList after = receivedArguments();
     // Every argument comes back whole; only the clashing name changes.
@@ -514,11 +514,11 @@ void tst_Z3I8ZEService::outcomes()
     QFETCH(bool, progress);
 
     Scenario standin(scenario, {{"STANDIN_EXIT_CODE", exitCode}});
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
-                                          &Z3I8ZEService::downloadProcessChanged));
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
 
     const QString name = QString::fromLatin1("outcome-" + scenario + "-" + exitCode);
     const TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
@@ -569,9 +569,9 @@ void tst_Z3I8ZEService::refusedRowIsReported()
     }
 
     Scenario standin(scenario);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy notStored(m3u8Service(), &Z3I8ZEService::taskNotStored);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy notStored(z3i8zeService(), &Z3I8ZEService::taskNotStored);
     const QString name = QString::fromLatin1("refused-" + scenario) + store;
     const TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
     QVERIFY(task);
@@ -600,16 +600,16 @@ void tst_Z3I8ZEService::refusedRowIsReported()
 void tst_Z3I8ZEService::refusedRecoveredRunIsTold()
 {
     Scenario standin("hold");
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     const TaskPtr task = startAndWait(baseOptions(m_localVideo, "refused recovered run"), created);
     QVERIFY(task);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(QDir(saveDir()).filePath(task->fileName)).isDir(), 10000);
-    m3u8Service()->clearTasks();
+    z3i8zeService()->endRuns();
 
     QVERIFY(refuseStoring());
     auto dropTrigger = qScopeGuard([] { storeAgain(); });
-    QSignalSpy notStored(m3u8Service(), &Z3I8ZEService::recoveredTaskNotStored);
-    m3u8Service()->recoverRuns();
+    QSignalSpy notStored(z3i8zeService(), &Z3I8ZEService::recoveredTaskNotStored);
+    z3i8zeService()->recoverRuns();
     QVERIFY(notStored.wait(10000));
     QCOMPARE(notStored.first().first().value<TaskPtr>()->id, task->id);
     QCOMPARE(notStored.first().at(1).toString(), QStringLiteral("disk is full"));
@@ -617,7 +617,7 @@ void tst_Z3I8ZEService::refusedRecoveredRunIsTold()
 
     dropTrigger.dismiss();
     QVERIFY(storeAgain());
-    m3u8Service()->recoverRuns();
+    z3i8zeService()->recoverRuns();
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
     QCOMPARE(notStored.count(), 1);
     // Told once in its log, however often it was tried.
@@ -657,8 +657,8 @@ void tst_Z3I8ZEService::unreadableRunRecordIsTold()
     QVERIFY(damaged.write(QByteArray("\x00\x00garbage\n", 10)) == 10);
     damaged.close();
 
-    QSignalSpy told(m3u8Service(), &Z3I8ZEService::runRecordUnreadable);
-    m3u8Service()->recoverRuns();
+    QSignalSpy told(z3i8zeService(), &Z3I8ZEService::runRecordUnreadable);
+    z3i8zeService()->recoverRuns();
     QCOMPARE(told.size(), 1);
     QCOMPARE(told.first().at(0).toString(), file);
     QVERIFY(!told.first().at(1).toString().isEmpty());
@@ -668,7 +668,7 @@ void tst_Z3I8ZEService::unreadableRunRecordIsTold()
     if (damage == "garbage")
         QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
     // Set aside, it is not read again.
-    m3u8Service()->recoverRuns();
+    z3i8zeService()->recoverRuns();
     QCOMPARE(told.size(), 1);
     QVERIFY(QFile::remove(aside));
 }
@@ -702,9 +702,9 @@ void tst_Z3I8ZEService::helpersEndWithTheirDownloader()
     // A helper the downloader started (a merger) outlives it unless the service ends it.
     const QString grandchild = m_work.filePath(QStringLiteral("helper-%1.pid").arg(QString::fromLatin1(scenario)));
     Scenario standin(scenario, {{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()}});
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
     const TaskPtr task = startAndWait(baseOptions(m_localVideo, "helper " + QString::fromLatin1(scenario)), created);
     QVERIFY(task);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grandchild) && !readText(grandchild).trimmed().isEmpty(), 10000);
@@ -765,8 +765,8 @@ void tst_Z3I8ZEService::helpersOfEveryEndAreEnded()
     if (end == "finished")
         settings.append(qMakePair(QByteArray("STANDIN_LIVE_LINES"), QByteArray("10")));
     Scenario standin("live", settings);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     const TaskPtr task = startAndWait(liveOrOnDemand(true, "left helper " + tag), created);
     QVERIFY(task);
     QTRY_VERIFY_WITH_TIMEOUT(!readText(pidFile).trimmed().isEmpty(), 10000);
@@ -783,7 +783,7 @@ void tst_Z3I8ZEService::helpersOfEveryEndAreEnded()
     }
     bool ended = false;
     bool helperThen = true;
-    m3u8Service()->whenEnded(task, [&] {
+    z3i8zeService()->whenEnded(task, [&] {
         ended = true;
         helperThen = testsupport::processExists(helper);
     });
@@ -796,11 +796,11 @@ void tst_Z3I8ZEService::stopLiveRecording()
 {
     const QString grandchild = m_work.filePath("live-grandchild.pid");
     Scenario standin("live", {{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()}});
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
-                                          &Z3I8ZEService::downloadProcessChanged));
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
 
     const QString address = m_server->url("/" + QString::fromLatin1(testsupport::StreamFixtures::hlsLive)).toString();
     QStringList options = baseOptions(address, "live show");
@@ -817,22 +817,22 @@ void tst_Z3I8ZEService::stopLiveRecording()
     QVERIFY(processRuns(grandchildPid));
     const QString tmpFolder = QDir(saveDir()).filePath("live show");
     QVERIFY(QFileInfo(tmpFolder).isDir());
-    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    QPointer<QProcess> process = z3i8zeService()->processMap().value(*task->pid);
     QVERIFY(process);
 
     QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
     // Handled once the recorder has ended, like a normal end: reported,
     // marked and stored. Meanwhile it is stopping, and is not stopped twice.
     QCOMPARE(finished.count(), 0);
-    QVERIFY(m3u8Service()->isStopping(task));
+    QVERIFY(z3i8zeService()->isStopping(task));
     QVERIFY(!downloadTaskService()->finishLiveRecordingTask(task));
     QVERIFY(finished.wait(30000));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(1).toBool(), true);
-    QVERIFY(!m3u8Service()->isStopping(task));
+    QVERIFY(!z3i8zeService()->isStopping(task));
     QCOMPARE(task->status, TaskStatus::SUCCESS);
     QVERIFY(QFileInfo::exists(QDir(saveDir()).filePath("live show.ts")));
-    QVERIFY(!m3u8Service()->processMap().contains(*task->pid));
+    QVERIFY(!z3i8zeService()->processMap().contains(*task->pid));
 
     // The whole group ends, and the real finish changes nothing; then the
     // folder goes.
@@ -869,10 +869,10 @@ void tst_Z3I8ZEService::stopLiveRecordingWithoutVideo()
     // FFmpeg itself would wait for the segments for good; a reader that gives
     // up at once stands in for it.
     Scenario standin("live", {{"STANDIN_FFMPEG", "false"}});
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
-                                          &Z3I8ZEService::downloadProcessChanged));
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QStringList options = baseOptions(m_server->url("/" + playlist).toString(), "gone show");
     options << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
     const TaskPtr task = startAndWait(options, created);
@@ -918,10 +918,10 @@ void tst_Z3I8ZEService::stopWithoutRealTimeMerge()
     if (!withVideo)
         settings.append(qMakePair(QByteArray("STANDIN_FFMPEG"), QByteArray("false")));
     Scenario standin("live", settings);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
-                                          &Z3I8ZEService::downloadProcessChanged));
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     const QString name = QStringLiteral("merged at its end ") + QTest::currentDataTag();
     const TaskPtr task = startAndWait(liveOrOnDemand(true, name).replaceInStrings(
                                           Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true),
@@ -935,13 +935,13 @@ void tst_Z3I8ZEService::stopWithoutRealTimeMerge()
     QVERIFY(!QFileInfo::exists(video));
     const qint64 pid = *task->pid;
     bool ranWhenTold = true;
-    connect(m3u8Service(), &Z3I8ZEService::downloadFinished, this,
+    connect(z3i8zeService(), &Z3I8ZEService::taskEnded, this,
             [&](const TaskPtr &ended) { ranWhenTold = ended == task && processRuns(pid); });
 
     QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
     QCOMPARE(finished.count(), 0);
     QCOMPARE(task->status, TaskStatus::RUNNING);
-    QVERIFY(m3u8Service()->isStopping(task));
+    QVERIFY(z3i8zeService()->isStopping(task));
     QVERIFY(finished.wait(mergeMs + 30000));
     QCOMPARE(finished.count(), 1);
     QVERIFY(!ranWhenTold);
@@ -957,7 +957,7 @@ void tst_Z3I8ZEService::stopWithoutRealTimeMerge()
     // A finished stop's folder goes; without a video it is all there is.
     QVERIFY(removalsDone());
     QTRY_COMPARE_WITH_TIMEOUT(QFileInfo::exists(QDir(saveDir()).filePath(name)), !withVideo, 10000);
-    disconnect(m3u8Service(), &Z3I8ZEService::downloadFinished, this, nullptr);
+    disconnect(z3i8zeService(), &Z3I8ZEService::taskEnded, this, nullptr);
 }
 
 // A stopped recorder still ends its video: the task's mark holds the video
@@ -965,14 +965,14 @@ void tst_Z3I8ZEService::stopWithoutRealTimeMerge()
 void tst_Z3I8ZEService::stoppedRecordingIsMarkedAsItEnded()
 {
     Scenario standin("live", {{"STANDIN_MERGE_ON_TERM", "1"}});
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
-                                          &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
     QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
     const TaskPtr task = startAndWait(liveOrOnDemand(true, "stopped and copied over"), created);
     QVERIFY(task);
     QVERIFY(records.wait(60000));
-    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    QPointer<QProcess> process = z3i8zeService()->processMap().value(*task->pid);
     QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
     QTRY_COMPARE_WITH_TIMEOUT(task->status, TaskStatus::SUCCESS, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
@@ -1004,17 +1004,17 @@ void tst_Z3I8ZEService::removeDownloadingTask()
 {
     const QString grandchild = m_work.filePath("hold-grandchild.pid");
     Scenario standin("hold", {{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()}});
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
-                                          &Z3I8ZEService::downloadProcessChanged));
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
 
     const TaskPtr task = startAndWait(baseOptions(m_localVideo, "held"), created);
     QVERIFY(task);
     QVERIFY(records.wait(30000));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grandchild), 10000);
     const qint64 grandchildPid = readText(grandchild).trimmed().toLongLong();
-    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    QPointer<QProcess> process = z3i8zeService()->processMap().value(*task->pid);
     QVERIFY(process);
     QVERIFY(task->ownsTmpFolder);
 
@@ -1075,12 +1075,12 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
                                 {"STANDIN_OPEN_TRACKS", beside == "held open" ? "de" : ""},
                                 {"STANDIN_WRITE_AFTER_TERM", writesOn}});
     QSignalSpy told(downloadTaskService(), &DownloadTaskService::videosKept);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
-                                          &Z3I8ZEService::downloadProcessChanged));
-    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
-                                              &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
+    QSignalSpy liveRecords(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::progressChanged));
     const TaskPtr task = startAndWait(liveOrOnDemand(live, name), created);
     QVERIFY(task);
     QCOMPARE(task->fileName, name);
@@ -1128,7 +1128,7 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
         QCOMPARE(other->fileName, name + ".part2");
         QVERIFY(finished.wait(60000));
         QCOMPARE(other->status, TaskStatus::SUCCESS);
-        QTRY_VERIFY_WITH_TIMEOUT(!m3u8Service()->isNameInUse(saveDir(), other->fileName), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!z3i8zeService()->isNameInUse(saveDir(), other->fileName), 10000);
         finished.clear();
         kept = entriesNamedLike(saveDir(), other->fileName);
         kept.sort();
@@ -1139,7 +1139,7 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
         finishOther();
         QVERIFY(!QTest::currentTestFailed());
     }
-    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    QPointer<QProcess> process = z3i8zeService()->processMap().value(*task->pid);
     QVERIFY(process);
 
     downloadTaskService()->removeDownloadingTask(task, true);
@@ -1167,7 +1167,7 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
     }
     QCOMPARE(storedStatus(task->id), -1);
     if (other && other->isRunning()) {
-        QVERIFY(m3u8Service()->processMap().contains(*other->pid));
+        QVERIFY(z3i8zeService()->processMap().contains(*other->pid));
         QVERIFY(removeDownloadingTasks({other}));
     } else if (other) {
         for (const QString &entry : std::as_const(kept))
@@ -1206,10 +1206,10 @@ void tst_Z3I8ZEService::laterFileOfItsNameStays()
     const QString name = "later " + later;
     const QDir save(saveDir());
     Scenario standin(live ? "live" : "vod");
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
-                                              &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy liveRecords(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::progressChanged));
     QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
     const QString video = save.filePath(name + (live ? ".ts" : ".mp4"));
 
@@ -1217,7 +1217,7 @@ void tst_Z3I8ZEService::laterFileOfItsNameStays()
     QVERIFY(first);
     if (live) {
         QVERIFY(liveRecords.wait(60000));
-        QPointer<QProcess> process = m3u8Service()->processMap().value(*first->pid);
+        QPointer<QProcess> process = z3i8zeService()->processMap().value(*first->pid);
         downloadTaskService()->finishLiveRecordingTask(first);
         QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
         QVERIFY(removalsDone());
@@ -1238,7 +1238,7 @@ void tst_Z3I8ZEService::laterFileOfItsNameStays()
         else
             QVERIFY(QFile::remove(video));
         finished.clear();
-        QVERIFY(downloadTaskService()->redownload(first));
+        QVERIFY(downloadTaskService()->restart(first));
         second = created.takeFirst().at(0).value<TaskPtr>();
         QCOMPARE(second->fileName, name);
         if (live)
@@ -1259,13 +1259,13 @@ void tst_Z3I8ZEService::laterFileOfItsNameStays()
     }
     if (live) {
         // The recording goes on writing it, and ends as finished.
-        QVERIFY(m3u8Service()->processMap().contains(*second->pid));
+        QVERIFY(z3i8zeService()->processMap().contains(*second->pid));
         QVERIFY(downloadTaskService()->finishLiveRecordingTask(second));
         QTRY_COMPARE_WITH_TIMEOUT(second->status, TaskStatus::SUCCESS, 30000);
     }
     if (second) {
         // The later task's own video goes with it.
-        QTRY_VERIFY_WITH_TIMEOUT(!m3u8Service()->isNameInUse(saveDir(), name), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!z3i8zeService()->isNameInUse(saveDir(), name), 10000);
         downloadTaskService()->removedSuccessTask(second, true);
         QVERIFY(removalsDone());
         QVERIFY(!QFileInfo::exists(video));
@@ -1299,12 +1299,12 @@ void tst_Z3I8ZEService::theVideoIsTheOneItsFlagsName()
     const QString name = QStringLiteral("flags %1").arg(QTest::currentDataTag()).remove(QLatin1Char('\''));
     const QString users = QDir(saveDir()).filePath(name + usersEnding);
     Scenario standin(scenario);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
     QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
     // Copied in once the run has begun: no clash check saw it.
-    auto copy = connect(m3u8Service(), &Z3I8ZEService::downloadCreated, this,
+    auto copy = connect(z3i8zeService(), &Z3I8ZEService::taskCreated, this,
                         [&] { QVERIFY(testsupport::writeFile(users, "the user's own")); });
     QStringList options = baseOptions(m_localVideo, name);
     options.replace(options.indexOf(Z3I8ZECommand::BINARY_MERGE.command(false)),
@@ -1367,11 +1367,11 @@ void tst_Z3I8ZEService::filesGoOnceTheDownloaderHasEnded()
     settings << (afterTerm == "write" ? qMakePair(QByteArray("STANDIN_WRITE_AFTER_TERM"), QByteArray("400"))
                                       : qMakePair(QByteArray("STANDIN_IGNORE_TERM"), QByteArray("1")));
     Scenario standin(scenario, settings);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
-                                          &Z3I8ZEService::downloadProcessChanged));
-    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
-                                              &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
+    QSignalSpy liveRecords(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::progressChanged));
     const bool live = scenario == "live";
     const QString name = "still writing " + QString::fromLatin1(QTest::currentDataTag()).remove(',');
     QStringList options = baseOptions(
@@ -1427,9 +1427,9 @@ void tst_Z3I8ZEService::stoppedRecordingsHelperIsEnded()
     Scenario standin("live", {{"STANDIN_GRANDCHILD_PID_FILE", grandchild.toUtf8()},
                               {"STANDIN_HELPER_IGNORES_TERM", "1"},
                               {"STANDIN_WRITE_AFTER_TERM", QByteArray::number(writesOnMs)}});
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
-                                              &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy liveRecords(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::progressChanged));
     const QString name = "trapped helper " + QString::number(writesOnMs);
     const TaskPtr task = startAndWait(liveOrOnDemand(true, name), created);
     QVERIFY(task);
@@ -1444,7 +1444,7 @@ void tst_Z3I8ZEService::stoppedRecordingsHelperIsEnded()
     elapsed.start();
     QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
     qint64 endedAfter = -1;
-    m3u8Service()->whenEnded(task, [&] { endedAfter = elapsed.elapsed(); });
+    z3i8zeService()->whenEnded(task, [&] { endedAfter = elapsed.elapsed(); });
     const int within = writesOnMs + Z3I8ZEService::kEndGraceMs;
     QTRY_VERIFY_WITH_TIMEOUT(endedAfter >= 0, within + 10000);
     QCOMPARE(task->status, TaskStatus::SUCCESS);
@@ -1454,8 +1454,8 @@ void tst_Z3I8ZEService::stoppedRecordingsHelperIsEnded()
     QVERIFY2(endedAfter >= within - 500, qPrintable(QString::number(endedAfter)));
     QVERIFY(removalsDone());
     QVERIFY(!QFileInfo::exists(folder));
-    QVERIFY(!m3u8Service()->fileRemover()->isPending(saveDir(), name));
-    QVERIFY(!m3u8Service()->isNameInUse(saveDir(), name));
+    QVERIFY(!z3i8zeService()->fileRemover()->isPending(saveDir(), name));
+    QVERIFY(!z3i8zeService()->isNameInUse(saveDir(), name));
     QVERIFY(QFile::remove(QDir(saveDir()).filePath(name + ".ts")));
 }
 
@@ -1478,10 +1478,10 @@ void tst_Z3I8ZEService::laterDownloadWaitsForRemoval()
     const QString name = "again " + QString::fromLatin1(removed) + " " + laterIn;
     const QString video = QDir(saveDir()).filePath(name + ".mp4");
     const QString folder = QDir(saveDir()).filePath(name);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
-                                          &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
     TaskPtr earlier;
     if (removed == "finished") {
         earlier = startAndWait(baseOptions(m_localVideo, name), created);
@@ -1511,7 +1511,7 @@ void tst_Z3I8ZEService::laterDownloadWaitsForRemoval()
     const TaskPtr later = startAndWait(optionsIn(m_localVideo, name, folderOf(laterIn)), created);
     QVERIFY(later);
     QCOMPARE(later->fileName, name);
-    QVERIFY(!m3u8Service()->fileRemover()->isPending(saveDir(), name));
+    QVERIFY(!z3i8zeService()->fileRemover()->isPending(saveDir(), name));
     QVERIFY(finished.wait(60000));
     QCOMPARE(finished.at(0).at(1).toBool(), true);
     QVERIFY(removalsDone());
@@ -1538,13 +1538,13 @@ void tst_Z3I8ZEService::userFolderSurvives()
     QVERIFY(testsupport::writeFile(photo, "sand"));
 
     Scenario standin(scenario);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
-                                          &Z3I8ZEService::downloadProcessChanged));
-    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
-                                              &Z3I8ZEService::downloadProcessChanged));
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
+    QSignalSpy liveRecords(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::progressChanged));
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
     const bool live = scenario == "live";
     const QString address =
         live ? m_server->url("/" + QString::fromLatin1(testsupport::StreamFixtures::hlsLive)).toString() : m_localVideo;
@@ -1556,7 +1556,7 @@ void tst_Z3I8ZEService::userFolderSurvives()
     // The download takes a name of its own, with a folder of its own.
     QVERIFY2(task->fileName.startsWith(name + "_"), qPrintable(task->fileName));
     QVERIFY(task->ownsTmpFolder);
-    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    QPointer<QProcess> process = z3i8zeService()->processMap().value(*task->pid);
 
     if (scenario == "fail") {
         QVERIFY(finished.wait(30000));
@@ -1585,8 +1585,8 @@ void tst_Z3I8ZEService::nameClash()
     QVERIFY(existing.open(QIODevice::WriteOnly));
     existing.close();
 
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     const TaskPtr task = startAndWait(baseOptions(m_localVideo, "dup"), created);
     QVERIFY(task);
     const QString renamed = "dup_" + task->createTime.toString("yyyy-MM-dd_hh-mm-ss");
@@ -1628,8 +1628,8 @@ void tst_Z3I8ZEService::entryNamedLikeTheDownloadStays()
     QVERIFY(testsupport::writeFile(mine, "mine"));
 
     Scenario standin("vod", {{"STANDIN_SUBTITLES", "en"}});
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     const TaskPtr task =
         startAndWait(baseOptions(m_localVideo, name) << Z3I8ZECommand::DEL_AFTER_DONE.command(true), created);
     QVERIFY(task);
@@ -1673,11 +1673,11 @@ void tst_Z3I8ZEService::nameOfNoSingleEntryIsRefused()
         QVERIFY(testsupport::writeFile(save.filePath(entry), "mine"));
     }
     Scenario standin("vod", {{"STANDIN_SUBTITLES", "en"}});
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    const QString log = m3u8Service()->logger()->logFile();
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    const QString log = z3i8zeService()->logger()->logFile();
     const int before = errorEntries(log);
 
-    QVERIFY(!m3u8Service()->download(optionsIn(m_localVideo, name, save.path())
+    QVERIFY(!z3i8zeService()->startRun(optionsIn(m_localVideo, name, save.path())
                                      << Z3I8ZECommand::DEL_AFTER_DONE.command(true)));
     QCOMPARE(created.count(), 0);
     QCOMPARE(errorEntries(log) - before, 1);
@@ -1686,7 +1686,7 @@ void tst_Z3I8ZEService::nameOfNoSingleEntryIsRefused()
         QCOMPARE(readText(save.filePath(entry)), QStringLiteral("mine"));
 }
 
-void tst_Z3I8ZEService::rerunTakesOverItsOwnFolder_data()
+void tst_Z3I8ZEService::restartTakesOverItsOwnFolder_data()
 {
     QTest::addColumn<QString>("earlier");
     QTest::addColumn<bool>("takesOver");
@@ -1694,23 +1694,23 @@ void tst_Z3I8ZEService::rerunTakesOverItsOwnFolder_data()
     QTest::newRow("its own folder") << "own" << true;
     // A stored task of a store that did not know who made the folder.
     QTest::newRow("folder of unknown origin") << "unknown" << false;
-    // A first re-run works in it still, and owns it now.
-    QTest::newRow("taken by an earlier re-run") << "taken" << false;
+    // A first restart works in it still, and owns it now.
+    QTest::newRow("taken by an earlier restart") << "taken" << false;
     // The user removed the run's folder and made their own of that name.
     QTest::newRow("folder made again by the user") << "made again" << false;
     // An earlier version stored the ownership, but not which folder it was.
     QTest::newRow("ownership stored without its mark") << "no mark" << false;
 }
 
-void tst_Z3I8ZEService::rerunTakesOverItsOwnFolder()
+void tst_Z3I8ZEService::restartTakesOverItsOwnFolder()
 {
     QFETCH(QString, earlier);
     QFETCH(bool, takesOver);
-    const QString name = "rerun of " + earlier;
+    const QString name = "restart of " + earlier;
     const QString folder = QDir(saveDir()).filePath(name);
     const QString leftover = QDir(folder).filePath("00001.ts");
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
 
     TaskPtr old;
     if (earlier == "unknown") {
@@ -1720,7 +1720,7 @@ void tst_Z3I8ZEService::rerunTakesOverItsOwnFolder()
         old->fileName = name;
         old->saveFolder = saveDir();
         QStringList stored = baseOptions(m_localVideo, name);
-        old->command = m3u8Service()->generateCommand(stored).join(' ');
+        old->command = z3i8zeService()->generateCommand(stored).join(' ');
         old->status = TaskStatus::FAILED;
     } else {
         Scenario standin("fail");
@@ -1742,33 +1742,33 @@ void tst_Z3I8ZEService::rerunTakesOverItsOwnFolder()
     Scenario standin("hold");
     TaskPtr first;
     if (earlier == "taken") {
-        QVERIFY(downloadTaskService()->redownload(old));
+        QVERIFY(downloadTaskService()->restart(old));
         first = created.takeFirst().at(0).value<TaskPtr>();
         QCOMPARE(first->fileName, name);
         QVERIFY(first->ownsTmpFolder);
         QVERIFY(!old->ownsTmpFolder);
     }
-    QVERIFY(downloadTaskService()->redownload(old));
-    const TaskPtr rerun = created.takeFirst().at(0).value<TaskPtr>();
-    QCOMPARE(rerun->fileName == name, takesOver);
-    QVERIFY(rerun->ownsTmpFolder);
+    QVERIFY(downloadTaskService()->restart(old));
+    const TaskPtr restart = created.takeFirst().at(0).value<TaskPtr>();
+    QCOMPARE(restart->fileName == name, takesOver);
+    QVERIFY(restart->ownsTmpFolder);
     QCOMPARE(old->ownsTmpFolder, claimsFolder);
     if (earlier == "own" || earlier == "taken")
         QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(old->id), 0, 10000);
 
-    // Deleting the earlier task with its files while the re-run works in the folder.
+    // Deleting the earlier task with its files while the restart works in the folder.
     downloadTaskService()->removeFailedTask(old, true);
     QVERIFY(removalsDone());
     QCOMPARE(readText(leftover), QStringLiteral("segment"));
     if (first)
-        QVERIFY(m3u8Service()->processMap().contains(*first->pid));
-    QVERIFY(m3u8Service()->processMap().contains(*rerun->pid));
+        QVERIFY(z3i8zeService()->processMap().contains(*first->pid));
+    QVERIFY(z3i8zeService()->processMap().contains(*restart->pid));
 
-    // What the re-run took over goes with it; the rest stays.
-    const QString rerunFolder = QDir(saveDir()).filePath(rerun->fileName);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(rerunFolder).filePath("segment_0.part")), 10000);
-    QVERIFY(removeDownloadingTasks({rerun}));
-    QVERIFY(!QFileInfo::exists(rerunFolder));
+    // What the restart took over goes with it; the rest stays.
+    const QString restartFolder = QDir(saveDir()).filePath(restart->fileName);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(restartFolder).filePath("segment_0.part")), 10000);
+    QVERIFY(removeDownloadingTasks({restart}));
+    QVERIFY(!QFileInfo::exists(restartFolder));
     QCOMPARE(QFileInfo::exists(leftover), !takesOver);
     if (first) {
         QVERIFY(removeDownloadingTasks({first}));
@@ -1777,15 +1777,15 @@ void tst_Z3I8ZEService::rerunTakesOverItsOwnFolder()
     QDir(folder).removeRecursively();
 }
 
-// A re-run that has waited its longest for the removal of its earlier run's
+// A restart that has waited its longest for the removal of its earlier run's
 // folder does not carry on in it: the folder may be going on the pool while
 // the downloader works in it. It gets another name, as for a name taken.
-void tst_Z3I8ZEService::rerunKeepsOutOfAFolderBeingRemoved()
+void tst_Z3I8ZEService::restartKeepsOutOfAFolderBeingRemoved()
 {
-    const QString name = "rerun while removed";
+    const QString name = "restart while removed";
     const QString folder = QDir(saveDir()).filePath(name);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     TaskPtr old;
     {
         Scenario standin("fail");
@@ -1796,16 +1796,16 @@ void tst_Z3I8ZEService::rerunKeepsOutOfAFolderBeingRemoved()
         QVERIFY(old->ownsTmpFolder);
     }
     // Its removal has not come to an end, as when many go before it.
-    TaskFileRemover::Hold removal = m3u8Service()->fileRemover()->hold({old});
+    TaskFileRemover::Hold removal = z3i8zeService()->fileRemover()->hold({old});
 
     Scenario standin("hold");
-    QVERIFY(downloadTaskService()->redownload(old));
-    const TaskPtr rerun = created.takeFirst().at(0).value<TaskPtr>();
-    QVERIFY2(rerun->fileName != name, qPrintable(rerun->fileName));
+    QVERIFY(downloadTaskService()->restart(old));
+    const TaskPtr restart = created.takeFirst().at(0).value<TaskPtr>();
+    QVERIFY2(restart->fileName != name, qPrintable(restart->fileName));
     QVERIFY(old->ownsTmpFolder);
     removal.reset();
-    QVERIFY(removeDownloadingTasks({rerun}));
-    QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath(rerun->fileName)));
+    QVERIFY(removeDownloadingTasks({restart}));
+    QVERIFY(!QFileInfo::exists(QDir(saveDir()).filePath(restart->fileName)));
     QDir(folder).removeRecursively();
 }
 
@@ -1813,7 +1813,7 @@ void tst_Z3I8ZEService::rerunKeepsOutOfAFolderBeingRemoved()
 void tst_Z3I8ZEService::folderInUseStays()
 {
     Scenario standin("hold");
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     const TaskPtr running = startAndWait(baseOptions(m_localVideo, "in use"), created);
     QVERIFY(running);
     const QString folder = QDir(saveDir()).filePath("in use");
@@ -1828,7 +1828,7 @@ void tst_Z3I8ZEService::folderInUseStays()
     downloadTaskService()->removeFailedTask(claim, true);
     QVERIFY(removalsDone());
     QVERIFY(QFileInfo::exists(QDir(folder).filePath("segment_0.part")));
-    QVERIFY(m3u8Service()->processMap().contains(*running->pid));
+    QVERIFY(z3i8zeService()->processMap().contains(*running->pid));
     QVERIFY(removeDownloadingTasks({running}));
     QVERIFY(!QFileInfo::exists(folder));
 }
@@ -1861,9 +1861,9 @@ void tst_Z3I8ZEService::emptyVideoFails()
     const auto untranslate = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
 
     Scenario standin("empty", {{"STANDIN_EXIT_CODE", exitCode}});
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
     const QString name = "empty video " + (locale.isEmpty() ? QStringLiteral("en") : locale);
     const TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
     QVERIFY(task);
@@ -1875,7 +1875,7 @@ void tst_Z3I8ZEService::emptyVideoFails()
     QCOMPARE(finished.at(0).at(2).toString(), message);
     QCOMPARE(task->status, TaskStatus::FAILED);
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
-    QVERIFY(readText(m3u8Service()->logger()->logFile()).contains("`" + name + "` failed: its video"));
+    QVERIFY(readText(z3i8zeService()->logger()->logFile()).contains("`" + name + "` failed: its video"));
     QVERIFY(!coverSavedFor(covered, task));
 }
 
@@ -1893,8 +1893,8 @@ void tst_Z3I8ZEService::emptyVideoRestartCarriesOn()
     QFETCH(bool, binaryMerge);
     const QString name = QStringLiteral("empty then restarted ") + QTest::currentDataTag();
     const QString folder = QDir(saveDir()).filePath(name);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QStringList options = baseOptions(m_localVideo, name);
     options.replace(options.size() - 1, Z3I8ZECommand::BINARY_MERGE.command(binaryMerge));
 
@@ -1913,12 +1913,12 @@ void tst_Z3I8ZEService::emptyVideoRestartCarriesOn()
     QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(old->id), 1, 10000);
 
     Scenario standin("hold");
-    QVERIFY(downloadTaskService()->redownload(old));
-    const TaskPtr rerun = created.takeFirst().at(0).value<TaskPtr>();
-    QCOMPARE(rerun->fileName, name);
-    QVERIFY(rerun->ownsTmpFolder);
+    QVERIFY(downloadTaskService()->restart(old));
+    const TaskPtr restart = created.takeFirst().at(0).value<TaskPtr>();
+    QCOMPARE(restart->fileName, name);
+    QVERIFY(restart->ownsTmpFolder);
     QVERIFY(!old->ownsTmpFolder);
-    QVERIFY(removeDownloadingTasks({rerun}));
+    QVERIFY(removeDownloadingTasks({restart}));
     QVERIFY(!QFileInfo::exists(folder));
 }
 
@@ -1927,7 +1927,7 @@ void tst_Z3I8ZEService::emptyVideoRestartCarriesOn()
 void tst_Z3I8ZEService::sameNameAtOnce()
 {
     Scenario standin("hold");
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QList<TaskPtr> tasks;
     for (int i = 0; i < 3; ++i) {
         const TaskPtr task = startAndWait(baseOptions(m_localVideo, "twice"), created);
@@ -1981,7 +1981,7 @@ void tst_Z3I8ZEService::nameInUseByAnyPath()
     if ((firstIn == "listed" || secondIn == "listed") && m_listedDir.isEmpty())
         QSKIP("This system gives a program no mounts of its own");
     Scenario standin("hold");
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     const TaskPtr first = startAndWait(optionsIn(m_localVideo, firstName, folderOf(firstIn)), created);
     QVERIFY(first);
     QCOMPARE(first->fileName, firstName);
@@ -2025,8 +2025,8 @@ void tst_Z3I8ZEService::clashInAListedFolder()
         QSKIP("This system gives a program no mounts of its own");
     const QString mine = QDir(m_listedDir).filePath(entry);
     QVERIFY(testsupport::writeFile(mine, "mine"));
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     int turns = 0;
     QTimer turn;
     turn.setInterval(0);
@@ -2049,7 +2049,7 @@ void tst_Z3I8ZEService::clashInAListedFolder()
 void tst_Z3I8ZEService::logOfItsOwnWithinOneSecond()
 {
     Scenario standin("hold");
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QList<TaskPtr> tasks;
     QHash<qint64, int> perSecond;
     bool sharedSecond = false;
@@ -2080,8 +2080,8 @@ void tst_Z3I8ZEService::logOfItsOwnWithinOneSecond()
 void tst_Z3I8ZEService::endedTaskClosesItsLog()
 {
     Scenario standin("novideo");
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     const TaskPtr task = startAndWait(baseOptions(m_localVideo, "closes its log"), created);
     QVERIFY(task);
     QVERIFY(isOpenHere(task->logFile));
@@ -2127,17 +2127,17 @@ void tst_Z3I8ZEService::refusals()
         QVERIFY(QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         cfg().set(cfg().z3i8zePath, copy);
     }
-    QCOMPARE(m3u8Service()->isAvailable(), downloaderPresent);
-    const QString log = m3u8Service()->logger()->logFile();
+    QCOMPARE(z3i8zeService()->isAvailable(), downloaderPresent);
+    const QString log = z3i8zeService()->logger()->logFile();
     const int before = readText(log).count(" - ERROR - ");
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     const QStringList given = options;
-    const int registered = m3u8Service()->processMap().size();
+    const int registered = z3i8zeService()->processMap().size();
 
-    QVERIFY(!m3u8Service()->download(options));
+    QVERIFY(!z3i8zeService()->startRun(options));
     cfg().set(cfg().z3i8zePath, kStandin);
     QCOMPARE(created.count(), 0);
-    QCOMPARE(m3u8Service()->processMap().size(), registered);
+    QCOMPARE(z3i8zeService()->processMap().size(), registered);
     QCOMPARE(readText(log).count(" - ERROR - ") - before, logEntries);
     if (!downloaderPresent)
         QCOMPARE(options, given);
@@ -2163,18 +2163,18 @@ void tst_Z3I8ZEService::downloaderThatCannotStart()
         QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
     }
     cfg().set(cfg().z3i8zePath, notExecutable);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
 
     // The start is not waited for: the refusal arrives as the task's end.
-    const bool started = m3u8Service()->download(baseOptions(m_localVideo, "never"));
+    const bool started = z3i8zeService()->startRun(baseOptions(m_localVideo, "never"));
     cfg().set(cfg().z3i8zePath, kStandin);
     QVERIFY(started);
     QCOMPARE(created.count(), 1);
     const TaskPtr task = created.at(0).at(0).value<TaskPtr>();
     QVERIFY(task->pid && *task->pid > 0);
-    QVERIFY(!m3u8Service()->processMap().contains(0));
-    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    QVERIFY(!z3i8zeService()->processMap().contains(0));
+    QPointer<QProcess> process = z3i8zeService()->processMap().value(*task->pid);
     QVERIFY(process);
 
     if (removedAtOnce) {
@@ -2191,7 +2191,7 @@ void tst_Z3I8ZEService::downloaderThatCannotStart()
     QCOMPARE(finished.at(0).at(1).toBool(), false);
     QVERIFY(!finished.at(0).at(2).toString().isEmpty());
     QCOMPARE(task->status, TaskStatus::FAILED);
-    QVERIFY(!m3u8Service()->processMap().contains(*task->pid));
+    QVERIFY(!z3i8zeService()->processMap().contains(*task->pid));
     QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
     QCOMPARE(finished.count(), 1);
@@ -2236,10 +2236,10 @@ void tst_Z3I8ZEService::failureEndsItsOwnLog()
     }
     Scenario standin(scenario, exitCode.isEmpty() ? QList<QPair<QByteArray, QByteArray>>()
                                                   : QList<QPair<QByteArray, QByteArray>>{{"STANDIN_EXIT_CODE", exitCode}});
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
-                                          &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
     const QString name = QStringLiteral("told in its log ") + QTest::currentDataTag();
     const TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
     cfg().set(cfg().z3i8zePath, kStandin);
@@ -2282,8 +2282,8 @@ void tst_Z3I8ZEService::finishedLogEndsWithItsStatus()
     QFETCH(QByteArray, scenario);
     QFETCH(int, exitCode);
     Scenario standin(scenario, {{"STANDIN_EXIT_CODE", QByteArray::number(exitCode)}});
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     const QString name = QStringLiteral("status told ") + QTest::currentDataTag();
     const TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
     QVERIFY(task);
@@ -2322,8 +2322,8 @@ void tst_Z3I8ZEService::environmentAndFolder()
     const QString envFile = m_work.filePath("env.txt");
     Scenario standin("novideo", {{"STANDIN_ENV_FILE", envFile.toUtf8()}});
     cfg().set(cfg().keepImageSegments, keep);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "env")));
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QVERIFY(z3i8zeService()->startRun(baseOptions(m_localVideo, "env")));
     QVERIFY(finished.wait(30000));
     cfg().set(cfg().keepImageSegments, false);
     const QString text = readText(envFile);
@@ -2335,8 +2335,8 @@ void tst_Z3I8ZEService::environmentAndFolder()
 void tst_Z3I8ZEService::splitCharacterStaysWhole()
 {
     Scenario standin("utf8");
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     const TaskPtr task = startAndWait(baseOptions(m_localVideo, "utf8"), created);
     QVERIFY(task);
     QVERIFY(finished.wait(30000));
@@ -2351,29 +2351,29 @@ void tst_Z3I8ZEService::splitCharacterStaysWhole()
 void tst_Z3I8ZEService::lateFinishOfAnotherProcessIsIgnored()
 {
     Scenario standin("hold");
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     const TaskPtr deleted = startAndWait(baseOptions(m_localVideo, "reused"), created);
     QVERIFY(deleted);
     const TaskPtr beside = startAndWait(baseOptions(m_localVideo, "reused beside"), created);
     QVERIFY(beside);
 
-    QPointer<QProcess> process = m3u8Service()->processMap().value(*deleted->pid);
+    QPointer<QProcess> process = z3i8zeService()->processMap().value(*deleted->pid);
     QVERIFY(process);
-    m3u8Service()->terminateTask(deleted);
+    z3i8zeService()->terminateRun(deleted);
     QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
     QCOMPARE(finished.count(), 0);
     QCOMPARE(deleted->status, TaskStatus::RUNNING);
-    QVERIFY(m3u8Service()->processMap().contains(*beside->pid));
+    QVERIFY(z3i8zeService()->processMap().contains(*beside->pid));
     QVERIFY(beside->isRunning());
 
-    process = m3u8Service()->processMap().value(*beside->pid);
-    m3u8Service()->terminateTask(beside);
+    process = z3i8zeService()->processMap().value(*beside->pid);
+    z3i8zeService()->terminateRun(beside);
     QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 10000);
     QCOMPARE(finished.count(), 0);
 }
 
-void tst_Z3I8ZEService::clearTasks_data()
+void tst_Z3I8ZEService::endRuns_data()
 {
     QTest::addColumn<bool>("ignoresTerm");
     QTest::addColumn<bool>("live");
@@ -2395,7 +2395,7 @@ void tst_Z3I8ZEService::clearTasks_data()
 // failed task that says why and owns what its run made: a Restart carries
 // on under its own name, and "Remove file" takes it. A recording is ended
 // as a stop is: finished, its folder gone, as it saved its video.
-void tst_Z3I8ZEService::clearTasks()
+void tst_Z3I8ZEService::endRuns()
 {
     QFETCH(bool, ignoresTerm);
     QFETCH(bool, live);
@@ -2413,16 +2413,16 @@ void tst_Z3I8ZEService::clearTasks()
         env.append(qMakePair(QByteArrayLiteral("STANDIN_HELPER_IGNORES_TERM"), QByteArrayLiteral("1")));
     }
     Scenario standin(live ? "live" : "hold", env);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
-                                              &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy liveRecords(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::progressChanged));
     const QString prefix = QStringLiteral("clear %1 ").arg(QTest::currentDataTag());
     const TaskPtr first = startAndWait(liveOrOnDemand(live, prefix + "a"), created);
     const TaskPtr second = startAndWait(liveOrOnDemand(live, prefix + "b"), created);
     QVERIFY(first && second);
-    QPointer<QProcess> a = m3u8Service()->processMap().value(*first->pid);
-    QPointer<QProcess> b = m3u8Service()->processMap().value(*second->pid);
+    QPointer<QProcess> a = z3i8zeService()->processMap().value(*first->pid);
+    QPointer<QProcess> b = z3i8zeService()->processMap().value(*second->pid);
     const qint64 firstPid = *first->pid;
 
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grandchild), 10000);
@@ -2437,13 +2437,13 @@ void tst_Z3I8ZEService::clearTasks()
 
     QElapsedTimer elapsed;
     elapsed.start();
-    m3u8Service()->clearTasks();
-    QVERIFY(m3u8Service()->processMap().isEmpty());
+    z3i8zeService()->endRuns();
+    QVERIFY(z3i8zeService()->processMap().isEmpty());
     // Out of the group, it is still ended, killed after the grace, and reaped.
     if (!helperLeaves.isEmpty())
         QVERIFY(!testsupport::processExists(grandchildPid));
     if (ignoresTerm) {
-        // Gone when clearTasks returns, after about the grace time.
+        // Gone when endRuns returns, after about the grace time.
         QVERIFY(!processRuns(firstPid));
         QVERIFY(!processRuns(grandchildPid));
         QVERIFY2(elapsed.elapsed() >= Z3I8ZEService::kEndGraceMs - 200, qPrintable(QString::number(elapsed.elapsed())));
@@ -2455,7 +2455,7 @@ void tst_Z3I8ZEService::clearTasks()
     // the next start stores the tasks.
     QCOMPARE(finished.count(), 0);
     QCOMPARE(storedStatus(first->id), -1);
-    m3u8Service()->recoverRuns();
+    z3i8zeService()->recoverRuns();
     const QString told = RunOutcome::failureMessage(
         first->fileName, QStringLiteral("the program was closed while the download ran"));
     const bool withVideo = live || merges;
@@ -2482,9 +2482,9 @@ void tst_Z3I8ZEService::clearTasks()
     // Restart carries on in its folder, under its own name, also over the
     // video its run merged; a finished recording's video stays, so that
     // one starts under another.
-    QSignalSpy restarted(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy restarted(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QString renamedTo;
-    QVERIFY(downloadTaskService()->redownload(first, nullptr, &renamedTo));
+    QVERIFY(downloadTaskService()->restart(first, nullptr, &renamedTo));
     const TaskPtr again = restarted.takeLast().at(0).value<TaskPtr>();
     QCOMPARE(again->fileName == first->fileName, !live);
     QCOMPARE(renamedTo, live ? again->fileName : QString());
@@ -2507,7 +2507,7 @@ void tst_Z3I8ZEService::clearTasks()
         downloadTaskService()->removeFailedTask(first, true);
     QVERIFY(removalsDone());
     QCOMPARE(entriesNamedLike(saveDir(), first->fileName), QStringList());
-    m3u8Service()->clearTasks(); // an empty register: nothing happens
+    z3i8zeService()->endRuns(); // an empty register: nothing happens
 }
 
 void tst_Z3I8ZEService::quitSavesRecordings_data()
@@ -2561,9 +2561,9 @@ void tst_Z3I8ZEService::quitSavesRecordings()
     if (untold)
         settings.append(qMakePair(QByteArray("STANDIN_PLAIN_PROGRESS"), QByteArray("1")));
     Scenario standin("live", settings);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
-                                          &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
     const QString name =
         QStringLiteral("saved at the quit ") + QString::fromLatin1(QTest::currentDataTag()).remove(',');
     QStringList options = liveOrOnDemand(true, name);
@@ -2572,7 +2572,7 @@ void tst_Z3I8ZEService::quitSavesRecordings()
                                  Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(false));
     TaskPtr task;
     if (untold) {
-        QVERIFY(m3u8Service()->download(options, untoldCheck("/quit")));
+        QVERIFY(z3i8zeService()->startRun(options, untoldCheck("/quit")));
         QCOMPARE(created.count(), 1);
         task = created.takeFirst().at(0).value<TaskPtr>();
         QVERIFY(!task->liveKnown);
@@ -2589,12 +2589,12 @@ void tst_Z3I8ZEService::quitSavesRecordings()
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(video).size() > 0, 60000);
     const QByteArray recorded = realTimeMerge ? testsupport::readText(video).toUtf8() : QByteArray();
 
-    testsupport::LogTail downloadLog(m3u8Service()->logger()->logFile());
+    testsupport::LogTail downloadLog(z3i8zeService()->logger()->logFile());
     QList<int> told;
     QElapsedTimer elapsed;
     elapsed.start();
-    m3u8Service()->clearTasks([&told](int saving) { told << saving; }, saveLimitMs);
-    QVERIFY(m3u8Service()->processMap().isEmpty());
+    z3i8zeService()->endRuns([&told](int saving) { told << saving; }, saveLimitMs);
+    QVERIFY(z3i8zeService()->processMap().isEmpty());
     // Told while it waited, and only then.
     QVERIFY(!told.isEmpty());
     QVERIFY(std::all_of(told.cbegin(), told.cend(), [](int saving) { return saving == 1; }));
@@ -2637,9 +2637,9 @@ void tst_Z3I8ZEService::quitSavesRecordings()
 
     // The next start stores it, cuts the cover of a saved one and tells of
     // a cut one.
-    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
-    QSignalSpy cutTold(m3u8Service(), &Z3I8ZEService::recordingsCut);
-    m3u8Service()->recoverRuns();
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
+    QSignalSpy cutTold(z3i8zeService(), &Z3I8ZEService::recordingsCut);
+    z3i8zeService()->recoverRuns();
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
     QCOMPARE(storedOwnership(task->id), cut ? 1 : 0);
     QCOMPARE(cutIds(cutTold), cut && task->isLive ? QStringList{task->id} : QStringList());
@@ -2650,9 +2650,9 @@ void tst_Z3I8ZEService::quitSavesRecordings()
 
     // Its Restart records beside it, under another name.
     Scenario hold("hold");
-    QSignalSpy restarted(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy restarted(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QString renamedTo;
-    QVERIFY(downloadTaskService()->redownload(task, nullptr, &renamedTo));
+    QVERIFY(downloadTaskService()->restart(task, nullptr, &renamedTo));
     const TaskPtr again = restarted.takeLast().at(0).value<TaskPtr>();
     QVERIFY(again->fileName != task->fileName);
     QCOMPARE(renamedTo, again->fileName);
@@ -2704,8 +2704,8 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
     QFETCH(bool, untold);
     const QString name = QStringLiteral("killed recording ") + QString::fromLatin1(QTest::currentDataTag()).remove(',');
     QStringList options = liveOrOnDemand(true, name);
-    m3u8Service()->generateCommand(options);
-    const TaskPtr task = m3u8Service()->cmdParser()->parse(options);
+    z3i8zeService()->generateCommand(options);
+    const TaskPtr task = z3i8zeService()->cmdParser()->parse(options);
     task->command = joinStoredCommand(options);
     QVERIFY(task->isLiveRealTimeMerge);
     task->isLive = true;
@@ -2748,8 +2748,8 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
         journal.close();
     }
 
-    QSignalSpy cutTold(m3u8Service(), &Z3I8ZEService::recordingsCut);
-    m3u8Service()->recoverRuns();
+    QSignalSpy cutTold(z3i8zeService(), &Z3I8ZEService::recordingsCut);
+    z3i8zeService()->recoverRuns();
     const int status = finished ? TaskStatus::SUCCESS : TaskStatus::FAILED;
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), status, 10000);
     QCOMPARE(storedOwnership(task->id), 1);
@@ -2773,9 +2773,9 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
     if (finished)
         task->videoMark = settledFileMark(video);
     Scenario hold("hold");
-    QSignalSpy restarted(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy restarted(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QString renamedTo;
-    QVERIFY(downloadTaskService()->redownload(task, nullptr, &renamedTo));
+    QVERIFY(downloadTaskService()->restart(task, nullptr, &renamedTo));
     const TaskPtr again = restarted.takeLast().at(0).value<TaskPtr>();
     QVERIFY(again->fileName != name);
     QCOMPARE(renamedTo, again->fileName);
@@ -2811,8 +2811,8 @@ void tst_Z3I8ZEService::untoldRestartAfterANewStart()
     QStringList options = liveOrOnDemand(true, name);
     options.replaceInStrings(Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true),
                              Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(false));
-    m3u8Service()->generateCommand(options);
-    const TaskPtr task = m3u8Service()->cmdParser()->parse(options);
+    z3i8zeService()->generateCommand(options);
+    const TaskPtr task = z3i8zeService()->cmdParser()->parse(options);
     task->command = joinStoredCommand(options);
     task->isLive = false;
     task->liveKnown = false;
@@ -2849,9 +2849,9 @@ void tst_Z3I8ZEService::untoldRestartAfterANewStart()
     QCOMPARE(*stored, *task);
 
     Scenario hold("hold");
-    QSignalSpy restarted(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy restarted(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QString renamedTo;
-    QVERIFY(downloadTaskService()->redownload(stored, nullptr, &renamedTo));
+    QVERIFY(downloadTaskService()->restart(stored, nullptr, &renamedTo));
     const TaskPtr again = restarted.takeLast().at(0).value<TaskPtr>();
     QVERIFY(again->fileName != name);
     QCOMPARE(renamedTo, again->fileName);
@@ -2868,8 +2868,8 @@ void tst_Z3I8ZEService::untoldRestartAfterANewStart()
 void tst_Z3I8ZEService::secretsStayOutOfLogs()
 {
     Scenario standin("novideo");
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QStringList options = baseOptions(m_localVideo, "secret");
     options << Z3I8ZECommand::KEY.command("kid:0123456789abcdef")
             << Z3I8ZECommand::HEADER.command("Cookie: session=topsecret")
@@ -2877,13 +2877,13 @@ void tst_Z3I8ZEService::secretsStayOutOfLogs()
     const TaskPtr task = startAndWait(options, created);
     QVERIFY(task);
     QVERIFY(finished.wait(30000));
-    for (const QString &log : {task->logFile, m3u8Service()->logger()->logFile()}) {
+    for (const QString &log : {task->logFile, z3i8zeService()->logger()->logFile()}) {
         const QString text = readText(log);
         QVERIFY(!text.contains("0123456789abcdef"));
         QVERIFY(!text.contains("topsecret"));
         QVERIFY(!text.contains("hunter2"));
     }
-    // The stored command keeps them for a re-run.
+    // The stored command keeps them for a restart.
     QVERIFY(task->command.contains("--key=kid:0123456789abcdef"));
     QVERIFY(receivedArguments().contains("--header=Cookie: session=topsecret"));
 }
@@ -2903,11 +2903,11 @@ void tst_Z3I8ZEService::givenParserDecidesLiveness()
     QFETCH(int, answer);
     QFETCH(bool, live);
     Scenario standin("novideo");
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     // The address has no known suffix: only the given parser can probe it.
     auto parser = std::make_shared<ProbeParser>(m_localVideo, ProbeParser::Answer(answer));
-    QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "probe"), parser));
+    QVERIFY(z3i8zeService()->startRun(baseOptions(m_localVideo, "probe"), parser));
     QCOMPARE(created.count(), 1);
     QCOMPARE(created.at(0).at(0).value<TaskPtr>()->isLive, live);
     QCOMPARE(created.at(0).at(0).value<TaskPtr>()->liveKnown, answer != int(ProbeParser::Throws));
@@ -2936,19 +2936,19 @@ void tst_Z3I8ZEService::untoldLiveCheck()
     const auto parser = untoldCheck("/busy");
     // A recording that ends by itself, as a stream that ends does.
     Scenario standin(live ? "live" : "vod", {{"STANDIN_LIVE_LINES", "10"}});
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
-                                              &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy liveRecords(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::progressChanged));
     QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
-    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
-    const QString log = m3u8Service()->logger()->logFile();
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
+    const QString log = z3i8zeService()->logger()->logFile();
     const int errorsBefore = errorEntries(log);
     // As the download page asks, live real-time merge on.
     QStringList options = liveOrOnDemand(live, name);
     if (!live)
         options << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
-    QVERIFY(m3u8Service()->download(options, parser));
+    QVERIFY(z3i8zeService()->startRun(options, parser));
     QCOMPARE(created.count(), 1);
     const TaskPtr task = created.takeFirst().at(0).value<TaskPtr>();
     QVERIFY(!task->liveKnown);
@@ -3017,21 +3017,21 @@ void tst_Z3I8ZEService::kindToldByTheDownloader()
     if (source == "silent")
         QCOMPARE(parser->getStreamInfos(), QList<StreamInfo>()); // as the home page's list did
     Scenario standin(live ? "live" : "vod", {{"STANDIN_LIVE_LINES", "10"}});
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy vodRecords(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
-                                             &Z3I8ZEService::downloadProcessChanged));
-    QSignalSpy liveRecords(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
-                                              &Z3I8ZEService::downloadProcessChanged));
-    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy vodRecords(z3i8zeService(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                             &Z3I8ZEService::progressChanged));
+    QSignalSpy liveRecords(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                              &Z3I8ZEService::progressChanged));
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
     QStringList options = liveOrOnDemand(live, name);
     if (!live)
         options << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
     QElapsedTimer started;
     started.start();
-    QVERIFY(m3u8Service()->download(options, parser));
+    QVERIFY(z3i8zeService()->startRun(options, parser));
     // Those of the check are written by now.
-    const QString log = m3u8Service()->logger()->logFile();
+    const QString log = z3i8zeService()->logger()->logFile();
     const int errorsBefore = errorEntries(log);
     // The silence of a moment ago is not waited for again.
     if (source == "silent")
@@ -3090,9 +3090,9 @@ void tst_Z3I8ZEService::videoIsTheFileItsRunWrote()
     const QString name = QStringLiteral("wrote ") + QString::fromLatin1(QTest::currentDataTag()).remove('\'').remove(',');
     const QDir save(saveDir());
     const auto check = [this] { return untoldCheck("/wrote"); };
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finishedSpy(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finishedSpy(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
     QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
     // As the download page asks, live real-time merge on.
     const QStringList options = baseOptions(m_localVideo, name) << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
@@ -3104,7 +3104,7 @@ void tst_Z3I8ZEService::videoIsTheFileItsRunWrote()
         // downloader told it was no recording: a run of a kind never told
         // leaves its Restart nothing to carry on in.
         Scenario cut("vod", {{"STANDIN_WRITE_VIDEO", "part-cut"}});
-        QVERIFY(m3u8Service()->download(QStringList(options), check()));
+        QVERIFY(z3i8zeService()->startRun(QStringList(options), check()));
         earlier = created.takeFirst().at(0).value<TaskPtr>();
         QVERIFY(finishedSpy.wait(60000));
         QCOMPARE(earlier->status, TaskStatus::FAILED);
@@ -3114,7 +3114,7 @@ void tst_Z3I8ZEService::videoIsTheFileItsRunWrote()
         finishedSpy.clear();
     }
     Scenario standin("vod", {{"STANDIN_PLAIN_PROGRESS", "1"}, {"STANDIN_WRITE_VIDEO", writes}});
-    QVERIFY(m3u8Service()->download(earlier ? splitStoredCommand(earlier->command) : QStringList(options),
+    QVERIFY(z3i8zeService()->startRun(earlier ? splitStoredCommand(earlier->command) : QStringList(options),
                                     check(), earlier));
     QCOMPARE(created.count(), 1);
     const TaskPtr task = created.takeFirst().at(0).value<TaskPtr>();
@@ -3184,11 +3184,11 @@ void tst_Z3I8ZEService::deletedUntoldDownloadKeepsTheUsersCopy()
         QStringLiteral("deleted untold ") + QString::fromLatin1(QTest::currentDataTag()).remove('\'').remove(',');
     const QDir save(saveDir());
     Scenario standin("hold", {{"STANDIN_PLAIN_PROGRESS", "1"}, {"STANDIN_MERGE_ON_TERM", mergesOnTerm ? "1" : ""}});
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy told(downloadTaskService(), &DownloadTaskService::videosKept);
     // As the download page asks, live real-time merge on: a recording's
     // video would be <name>.ts.
-    QVERIFY(m3u8Service()->download(
+    QVERIFY(z3i8zeService()->startRun(
         baseOptions(m_localVideo, name) << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true), untoldCheck("/deleted")));
     QCOMPARE(created.count(), 1);
     const TaskPtr task = created.takeFirst().at(0).value<TaskPtr>();
@@ -3201,7 +3201,7 @@ void tst_Z3I8ZEService::deletedUntoldDownloadKeepsTheUsersCopy()
         fileClockAfterTick(); // made during the run, as its times tell
         QVERIFY(QFile::copy(m_localVideo, copy));
     }
-    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    QPointer<QProcess> process = z3i8zeService()->processMap().value(*task->pid);
     QVERIFY(process);
 
     downloadTaskService()->removeDownloadingTask(task, true);
@@ -3222,11 +3222,11 @@ void tst_Z3I8ZEService::failedCoverIsLogged()
 {
     Scenario standin("vod");
     cfg().set(cfg().ffmpegPath, m_work.filePath("no-ffmpeg"));
-    const QString log = m3u8Service()->logger()->logFile();
+    const QString log = z3i8zeService()->logger()->logFile();
     const int before = errorEntries(log);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
     const TaskPtr task = startAndWait(baseOptions(m_localVideo, "no cover"), created);
     QVERIFY(task);
     QVERIFY(finished.wait(30000));
@@ -3253,13 +3253,13 @@ void tst_Z3I8ZEService::coverUsesProgramSetWhenDownloadEnds()
 
     Scenario standin("vod");
     cfg().set(cfg().ffmpegPath, workingAtEnd ? working : missing);
-    const QString log = m3u8Service()->logger()->logFile();
+    const QString log = z3i8zeService()->logger()->logFile();
     const int before = errorEntries(log);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
     // The setting changes as soon as the end is announced, while the cover is still being cut.
-    auto c = connect(m3u8Service(), &Z3I8ZEService::downloadFinished, this,
+    auto c = connect(z3i8zeService(), &Z3I8ZEService::taskEnded, this,
                      [&] { cfg().set(cfg().ffmpegPath, workingAtEnd ? missing : working); });
     const TaskPtr task = startAndWait(baseOptions(m_localVideo, workingAtEnd ? "cover kept" : "cover lost"), created);
     QVERIFY(task);
@@ -3333,9 +3333,9 @@ void tst_Z3I8ZEService::removeStoredTasks()
     QFETCH(bool, userFolder);
     QFETCH(bool, folderRemains);
     Scenario standin(scenario);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
     const QString name = QString::fromLatin1("stored-" + scenario + (deleteFile ? "-del" : "-keep")) + "-"
         + QString::fromLatin1(QTest::currentDataTag()).section(',', -1).simplified().replace(' ', '-');
     TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
@@ -3423,13 +3423,13 @@ void tst_Z3I8ZEService::removeStoredTasks()
 // on, and the next one starts the guard again.
 void tst_Z3I8ZEService::guardThatCannotRunIsWarnedOnce()
 {
-    ProcessGuard *guard = m3u8Service()->processGuard();
-    const QString log = m3u8Service()->logger()->logFile();
+    ProcessGuard *guard = z3i8zeService()->processGuard();
+    const QString log = z3i8zeService()->logger()->logFile();
     auto warnings = [&log] { return readText(log).count(QStringLiteral(" - WARNING - No process guard")); };
     const int before = warnings();
     Scenario standin("novideo");
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "guarded")));
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QVERIFY(z3i8zeService()->startRun(baseOptions(m_localVideo, "guarded")));
     const qint64 first = guard->processId();
     QVERIFY(first > 0);
     QVERIFY(processRuns(first));
@@ -3438,14 +3438,14 @@ void tst_Z3I8ZEService::guardThatCannotRunIsWarnedOnce()
     guard->setProgram(m_work.filePath(QStringLiteral("no-guard")));
     QCOMPARE(::kill(pid_t(first), SIGKILL), 0);
     QTRY_COMPARE_WITH_TIMEOUT(guard->processId(), 0, 10000);
-    QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "unguarded a")));
-    QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "unguarded b")));
+    QVERIFY(z3i8zeService()->startRun(baseOptions(m_localVideo, "unguarded a")));
+    QVERIFY(z3i8zeService()->startRun(baseOptions(m_localVideo, "unguarded b")));
     QCOMPARE(guard->processId(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 30000);
     QCOMPARE(warnings() - before, 1);
 
     guard->setProgram(working);
-    QVERIFY(m3u8Service()->download(baseOptions(m_localVideo, "guarded again")));
+    QVERIFY(z3i8zeService()->startRun(baseOptions(m_localVideo, "guarded again")));
     QVERIFY(guard->processId() > 0);
     QVERIFY(guard->processId() != first);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 4, 30000);

@@ -219,7 +219,7 @@ inline void answerDelete(QWidget *window, bool ok, bool removeFile = false)
 // for is done.
 inline bool filesRemoved()
 {
-    return QTest::qWaitFor([] { return cadmora::m3u8Service()->fileRemover()->isIdle(); }, 30000);
+    return QTest::qWaitFor([] { return cadmora::z3i8zeService()->fileRemover()->isIdle(); }, 30000);
 }
 
 // Lets deferred deletions of the last turn happen.

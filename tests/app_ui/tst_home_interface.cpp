@@ -173,7 +173,7 @@ void tst_HomeInterface::init()
 
 void tst_HomeInterface::cleanup()
 {
-    m3u8Service()->clearTasks();
+    z3i8zeService()->endRuns();
 }
 
 void tst_HomeInterface::cleanupTestCase()
@@ -393,7 +393,7 @@ void tst_HomeInterface::downloaderMissing()
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
 
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QVERIFY(page.basicSettingCard->downloadButton->isEnabled());
     // One bar however often it is pressed, each press answered.
     for (int press = 0; press < 3; ++press)
@@ -426,7 +426,7 @@ void tst_HomeInterface::downloaderMissing()
     QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
     QCOMPARE(created.count(), 1);
     QCOMPARE(hometest::barTexts(page), QStringList{"Task created / Please check the download task"});
-    QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(z3i8zeService()->processMap().size(), 0, 30000);
 }
 
 void tst_HomeInterface::noTaskFound_data()
@@ -460,7 +460,7 @@ void tst_HomeInterface::noTaskFound()
     page.setDownloadLink(path);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     // Told once however often it is pressed.
     QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
     QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
@@ -544,15 +544,15 @@ void tst_HomeInterface::batchWithRefusedLine()
     page.setDownloadLink(path);
     page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("ignored"));
 
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
 
     // The refused second line does not stop the third.
     QCOMPARE(createdNames(created), (QStringList{"a", "c"}));
     for (const QList<QVariant> &call : created)
         QCOMPARE(call.at(0).value<TaskPtr>()->url, address);
-    QVERIFY(hometest::linesOf(m3u8Service()->logger()->logFile()).join('\n').contains(QStringLiteral("`-bad`")));
+    QVERIFY(hometest::linesOf(z3i8zeService()->logger()->logFile()).join('\n').contains(QStringLiteral("`-bad`")));
     // Both lists go on with the same options of the other cards.
     QString first = created.at(0).at(0).value<TaskPtr>()->command;
     const QString third = created.at(1).at(0).value<TaskPtr>()->command;
@@ -568,7 +568,7 @@ void tst_HomeInterface::batchWithRefusedLine()
     QVERIFY(check);
     QCOMPARE(check->text(), QStringLiteral("Check"));
     QTest::mouseClick(check, Qt::LeftButton);
-    QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile(m3u8Service()->logger()->logFile())});
+    QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile(z3i8zeService()->logger()->logFile())});
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 30000);
 }
 
@@ -645,8 +645,8 @@ void tst_HomeInterface::skippedLinesAreSaid()
     page.setDownloadLink(path);
     QTranslator translator;
     QVERIFY(testsupport::installAppCatalogue(translator, locale));
-    QSignalSpy createdSpy(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy createdSpy(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
     QCoreApplication::removeTranslator(&translator);
 
@@ -690,7 +690,7 @@ void tst_HomeInterface::skippedLinesBarLasts()
     page.resize(kHomeInitialSize);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     page.setDownloadLink(first);
     QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
     const QPointer<InfoBar> told = page.skippedLinesBar->bar();
@@ -759,8 +759,8 @@ void tst_HomeInterface::autoReset()
     const QString address = localPlaylist(QStringLiteral("reset.m3u8"));
     page.setDownloadLink(address);
     page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("reset"));
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
 
     QCOMPARE(created.count(), 1);
@@ -781,7 +781,7 @@ void tst_HomeInterface::checkShowsTaskPage()
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     page.setDownloadLink(localPlaylist(QStringLiteral("check.m3u8")));
     page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("check"));
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QSignalSpy switched(signalBus(), &SignalBus::switchToTaskInterfaceSig);
 
     QElapsedTimer clock;
@@ -853,7 +853,7 @@ void tst_HomeInterface::changedNameIsTold()
         qputenv("STANDIN_SCENARIO", "hold");
     const auto restore = qScopeGuard([] { qunsetenv("STANDIN_SCENARIO"); });
     if (running)
-        QVERIFY(m3u8Service()->download(QStringList{address, Z3I8ZECommand::SAVE_NAME.command(fileName),
+        QVERIFY(z3i8zeService()->startRun(QStringList{address, Z3I8ZECommand::SAVE_NAME.command(fileName),
                                                     Z3I8ZECommand::SAVE_DIR.command(saveDir())}));
     else if (existing.endsWith('/'))
         QVERIFY(QDir(saveDir()).mkdir(existing));
@@ -863,8 +863,8 @@ void tst_HomeInterface::changedNameIsTold()
     HomeInterface page;
     page.setDownloadLink(address);
     page.basicSettingCard->fileNameLineEdit->setText(fileName);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
     QCOMPARE(created.count(), 1);
     const QString savedAs = created.first().at(0).value<TaskPtr>()->fileName;
@@ -894,8 +894,8 @@ void tst_HomeInterface::batchClashesAreTold()
                                                                        + address + "\n");
     HomeInterface page;
     page.setDownloadLink(path);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
     const QStringList names = createdNames(created);
     QCOMPARE(names.size(), 5);
@@ -930,7 +930,7 @@ void tst_HomeInterface::batchClashReasonsAreTold()
     const auto restore = qScopeGuard([] { qunsetenv("STANDIN_SCENARIO"); });
     HomeInterface page;
     page.setDownloadLink(path);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
     const QStringList names = createdNames(created);
     QCOMPARE(names.size(), 5);
@@ -947,28 +947,28 @@ void tst_HomeInterface::batchClashReasonsAreTold()
 }
 
 // A list that reaches the service with a name its save folder cannot hold,
-// as a re-run of a task stored before the rule, is refused with why.
+// as a restart of a task stored before the rule, is refused with why.
 void tst_HomeInterface::serviceRefusesNameTooLong()
 {
     const SaveNameLimit limit = SaveNameLimit::of(saveDir());
     const QString name(limit.maxStartName() + 1, QLatin1Char('r'));
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QVERIFY(!m3u8Service()->download(QStringList{localPlaylist(QStringLiteral("long.m3u8")),
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QVERIFY(!z3i8zeService()->startRun(QStringList{localPlaylist(QStringLiteral("long.m3u8")),
                                                  Z3I8ZECommand::SAVE_NAME.command(name),
                                                  Z3I8ZECommand::SAVE_DIR.command(saveDir())}));
     QCOMPARE(created.count(), 0);
     QVERIFY(!QFile::exists(m_argsFile));
-    const QString log = hometest::linesOf(m3u8Service()->logger()->logFile()).join('\n');
+    const QString log = hometest::linesOf(z3i8zeService()->logger()->logFile()).join('\n');
     QVERIFY(log.contains(QStringLiteral("its save name `%1` is %2 bytes long, and its save folder takes at most %3 "
                                         "with room for the endings the downloader adds")
                              .arg(name)
                              .arg(name.size())
                              .arg(limit.maxStartName())));
     // One that fits starts.
-    QVERIFY(m3u8Service()->download(QStringList{localPlaylist(QStringLiteral("long.m3u8")),
+    QVERIFY(z3i8zeService()->startRun(QStringList{localPlaylist(QStringLiteral("long.m3u8")),
                                                 Z3I8ZECommand::SAVE_NAME.command(name.left(limit.maxStartName())),
                                                 Z3I8ZECommand::SAVE_DIR.command(saveDir())}));
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
 }
 
@@ -1029,8 +1029,8 @@ void tst_HomeInterface::staleStreamList()
 
     streams->setCurrentIndex(1);
     page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("stale"));
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
     QCOMPARE(created.count(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
@@ -1123,9 +1123,9 @@ void tst_HomeInterface::clickDuringLiveProbe()
     HomeInterface page;
     BasicConfigCard *basic = page.basicSettingCard;
     page.setDownloadLink(batch);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QStringList order;
-    connect(m3u8Service(), &Z3I8ZEService::downloadCreated, &page,
+    connect(z3i8zeService(), &Z3I8ZEService::taskCreated, &page,
             [&order](const TaskPtr &task) { order << QStringLiteral("created ") + task->fileName; });
 
     // Runs inside the first click's wait: a second click that fails, the
@@ -1146,7 +1146,7 @@ void tst_HomeInterface::clickDuringLiveProbe()
     // One bar per click: the second's failure did not spoil the first's result.
     QCOMPARE(hometest::barTexts(page), (QStringList{"Task failed / Please check the error log",
                                                     "Task created / Please check the download task"}));
-    QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(z3i8zeService()->processMap().size(), 0, 30000);
     m_server.setDelay(QStringLiteral("/slow/one.m3u8"), 0);
 }
 
@@ -1185,7 +1185,7 @@ void tst_HomeInterface::silentServerPressIsAnswered()
     const QStringList after = hometest::barTexts(page);
     QCOMPARE(after.size(), 1);
     QVERIFY2(!after.first().startsWith(QStringLiteral("Starting the download")), qPrintable(after.first()));
-    QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(z3i8zeService()->processMap().size(), 0, 30000);
 }
 
 void tst_HomeInterface::addressTypedDuringBatch_data()
@@ -1213,7 +1213,7 @@ void tst_HomeInterface::addressTypedDuringBatch()
     HomeInterface page;
     BasicConfigCard *basic = page.basicSettingCard;
     page.setDownloadLink(batch);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     bool typed = false;
     QTimer::singleShot(0, &page, [&] {
         typed = true;
@@ -1230,7 +1230,7 @@ void tst_HomeInterface::addressTypedDuringBatch()
     QCOMPARE(basic->urlLineEdit->text(), live);
     QCOMPARE(basic->fileNameLineEdit->text(), QStringLiteral("next"));
     QVERIFY(basic->downloadButton->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(z3i8zeService()->processMap().size(), 0, 30000);
     m_server.setDelay(QStringLiteral("/slow/first.m3u8"), 0);
 }
 
@@ -1244,7 +1244,7 @@ void tst_HomeInterface::secondClickOnTheSameBatch()
     HomeInterface page;
     BasicConfigCard *basic = page.basicSettingCard;
     page.setDownloadLink(batch);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     bool again = false;
     QTimer::singleShot(0, &page, [&] {
         again = true;
@@ -1255,7 +1255,7 @@ void tst_HomeInterface::secondClickOnTheSameBatch()
 
     QCOMPARE(createdNames(created), (QStringList{"first_again", "second_again"}));
     QCOMPARE(hometest::barTexts(page), QStringList{"Task created / Please check the download task"});
-    QTRY_COMPARE_WITH_TIMEOUT(m3u8Service()->processMap().size(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(z3i8zeService()->processMap().size(), 0, 30000);
     m_server.setDelay(QStringLiteral("/slow/again.m3u8"), 0);
 }
 

@@ -181,7 +181,7 @@ void tst_HomeRoad::init()
 
 void tst_HomeRoad::cleanup()
 {
-    m3u8Service()->clearTasks();
+    z3i8zeService()->endRuns();
 }
 
 void tst_HomeRoad::cleanupTestCase()
@@ -211,7 +211,7 @@ TaskPtr tst_HomeRoad::downloadMaster(Window &window, const QString &name, int st
     QTest::keyClicks(basic->fileNameLineEdit, name);
     basic->threadCountSpinBox->setValue(threads);
 
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QTest::mouseClick(basic->downloadButton, Qt::LeftButton);
     return created.size() == 1 ? created.at(0).at(0).value<TaskPtr>() : nullptr;
 }
@@ -225,15 +225,15 @@ void tst_HomeRoad::pasteToFinishedCardAndRestart()
 
     // The card follows progress: recorded after the task page has handled each record.
     QList<int> progressSeen;
-    QObject::connect(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
-                                        &Z3I8ZEService::downloadProcessChanged),
+    QObject::connect(z3i8zeService(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                        &Z3I8ZEService::progressChanged),
                      &window->stack, [&](const TaskPtr &task, const VODDownloadProgressInfo &) {
                          TaskCardBase *card = window->taskInterface->downloadingTaskView->findCard(task);
                          if (auto *vod = qobject_cast<VODDownloadingTaskCard *>(card))
                              progressSeen << vod->progressBar->value();
                      });
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
-    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
 
     const int threads = 7;
     const TaskPtr task = downloadMaster(*window, QStringLiteral("road-movie"), 1, threads);
@@ -357,7 +357,7 @@ void tst_HomeRoad::downloaderThatCannotRunEndsAsFailedCard()
 
     window.home->setDownloadLink(m_master);
     window.home->basicSettingCard->fileNameLineEdit->setText(QStringLiteral("cannot run"));
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QTest::mouseClick(window.home->basicSettingCard->downloadButton, Qt::LeftButton);
 
     if (!runBit) {
@@ -397,7 +397,7 @@ TaskPtr tst_HomeRoad::downloadFromFields(Window &window, const QString &address,
     window.stack.setCurrentWidget(window.home);
     window.home->setDownloadLink(address);
     window.home->basicSettingCard->fileNameLineEdit->setText(name);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QTest::mouseClick(window.home->basicSettingCard->downloadButton, Qt::LeftButton);
     return created.size() == 1 ? created.at(0).at(0).value<TaskPtr>() : nullptr;
 }
@@ -454,7 +454,7 @@ void tst_HomeRoad::folderNamedLikeTheDownloadStays()
     SuccessTaskView *finishedList = window.taskInterface->successTaskView;
     QTRY_VERIFY(!finishedList->isLoading());
     const int finishedBefore = finishedList->count();
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     TaskPtr task;
     if (batch) {
         const QString list = m_settings.filePath(QStringLiteral("trips.txt"));
@@ -483,7 +483,7 @@ void tst_HomeRoad::deleteWhileItsRestartRuns()
     Window window;
     window.stack.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window.stack));
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     TaskPtr failed;
     {
         testsupport::Scenario standin("fail");
@@ -499,8 +499,8 @@ void tst_HomeRoad::deleteWhileItsRestartRuns()
     testsupport::Scenario standin("hold");
     FailedTaskCard *card = failedCard(window, failed);
     QVERIFY(card);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    card->redownloadButton->click();
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    card->restartButton->click();
     QCOMPARE(created.count(), 1);
     const TaskPtr restart = created.at(0).at(0).value<TaskPtr>();
     QCOMPARE(restart->fileName, QStringLiteral("clip"));
@@ -510,7 +510,7 @@ void tst_HomeRoad::deleteWhileItsRestartRuns()
     QVERIFY(deleteWithFiles(window, card, card ? card->deleteButton : nullptr, failed->id));
     QCOMPARE(testsupport::readText(segment), QStringLiteral("first run"));
     QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("segment_0.part"))));
-    QVERIFY(m3u8Service()->processMap().contains(*restart->pid));
+    QVERIFY(z3i8zeService()->processMap().contains(*restart->pid));
 
     // The folder is the restart's now: it goes with the restart's files.
     window.taskInterface->stackedWidget->setCurrentIndex(0);
@@ -547,7 +547,7 @@ void tst_HomeRoad::removeFileOfAFailedTask()
     auto window = std::make_unique<Window>();
     window->stack.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window->stack));
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     TaskPtr task;
     {
         testsupport::Scenario standin(scenario);

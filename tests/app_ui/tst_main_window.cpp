@@ -496,7 +496,7 @@ private slots:
         QFETCH(QString, text);
 
         QSignalSpy shown(m_window->systemTrayIcon, &SystemTrayIcon::messageShown);
-        emit m3u8Service()->downloadFinished(taskNamed("clip"), success, error);
+        emit z3i8zeService()->taskEnded(taskNamed("clip"), success, error);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().at(0).toString(), title);
         QCOMPARE(shown.first().at(1).toString(), text);
@@ -551,9 +551,9 @@ private slots:
         const QString why = QStringLiteral("the downloader ended with status 1: HTTP Error 404");
         QPointer<InfoBar> first;
         for (int i = 1; i <= failures; ++i) {
-            emit m3u8Service()->downloadFinished(taskNamed(QStringLiteral("episode %1").arg(i)), false, why);
+            emit z3i8zeService()->taskEnded(taskNamed(QStringLiteral("episode %1").arg(i)), false, why);
             // A finished one adds nothing to it.
-            emit m3u8Service()->downloadFinished(taskNamed(QStringLiteral("done %1").arg(i)), true, QString());
+            emit z3i8zeService()->taskEnded(taskNamed(QStringLiteral("done %1").arg(i)), true, QString());
             if (i == 1)
                 first = shownBars().value(0);
         }
@@ -586,7 +586,7 @@ private slots:
         // Closed, it has told of them: the next failure is told afresh.
         bar->close();
         QTRY_VERIFY(shownBars().isEmpty());
-        emit m3u8Service()->downloadFinished(taskNamed("later"), false, QString());
+        emit z3i8zeService()->taskEnded(taskNamed("later"), false, QString());
         QCOMPARE(shownBars().size(), 1);
         QVERIFY(shownBars().first()->content.startsWith(QStringLiteral("\"later\"")));
         shownBars().first()->close();
@@ -666,10 +666,10 @@ private slots:
                 if (i % 2)
                     emit m_window->databaseThread->keptTaskRefused(last, reason);
                 else
-                    emit m3u8Service()->recoveredTaskNotStored(last, reason);
+                    emit z3i8zeService()->recoveredTaskNotStored(last, reason);
             } else {
-                emit m3u8Service()->downloadFinished(last, true, QString());
-                emit m3u8Service()->taskNotStored(last, reason);
+                emit z3i8zeService()->taskEnded(last, true, QString());
+                emit z3i8zeService()->taskNotStored(last, reason);
             }
             if (i == 1)
                 first = shownBars().value(0);
@@ -703,9 +703,9 @@ private slots:
         bar->close();
         QTRY_VERIFY(shownBars().isEmpty());
         if (kept)
-            emit m3u8Service()->recoveredTaskNotStored(taskNamed("later"), reasons.first());
+            emit z3i8zeService()->recoveredTaskNotStored(taskNamed("later"), reasons.first());
         else
-            emit m3u8Service()->taskNotStored(taskNamed("later"), reasons.first());
+            emit z3i8zeService()->taskNotStored(taskNamed("later"), reasons.first());
         QCOMPARE(shownBars().size(), 1);
         QVERIFY(shownBars().first()->content.startsWith(QStringLiteral("\"later\"")));
         shownBars().first()->close();
@@ -753,7 +753,7 @@ private slots:
 
         // A refusal meanwhile waits behind it, counted on the band's line;
         // the lock's bar stays on show while it lasts.
-        emit m3u8Service()->taskNotStored(taskNamed("refused"), QStringLiteral("database or disk is full"));
+        emit z3i8zeService()->taskNotStored(taskNamed("refused"), QStringLiteral("database or disk is full"));
         lumetta::InfoBarArea *band = m_window->taskInterface->infoBarArea();
         InfoBar *refusal = nullptr;
         for (InfoBar *each : m_window->findChildren<InfoBar *>()) {
@@ -796,7 +796,7 @@ private slots:
         TaskCardView *finished = m_window->taskInterface->successTaskView;
         const int listed = finished->count();
         const TaskPtr task = taskNamed(QStringLiteral("deleted elsewhere"));
-        emit m3u8Service()->downloadFinished(task, true, QString());
+        emit z3i8zeService()->taskEnded(task, true, QString());
         QCOMPARE(finished->count(), listed + 1);
         emit m_window->databaseThread->tasksDeletedElsewhere({task->id});
         QTRY_COMPARE(finished->count(), listed);
@@ -914,7 +914,7 @@ private slots:
         const auto shown = [this] {
             return shownBarsTitled(m_window.get(), QStringLiteral("Record of downloads unreadable"));
         };
-        emit m3u8Service()->runRecordUnreadable(file, QStringLiteral("2 of its lines cannot be read"), aside, inPart);
+        emit z3i8zeService()->runRecordUnreadable(file, QStringLiteral("2 of its lines cannot be read"), aside, inPart);
         QTRY_COMPARE(shown().size(), 1);
         InfoBar *bar = shown().first();
         QCOMPARE(bar->content, content);
@@ -963,7 +963,7 @@ private slots:
             tasks << task;
         }
         const auto shown = [this, &title] { return shownBarsTitled(m_window.get(), title); };
-        emit m3u8Service()->recordingsCut(tasks);
+        emit z3i8zeService()->recordingsCut(tasks);
         QTRY_COMPARE(shown().size(), 1);
         InfoBar *bar = shown().first();
         QCOMPARE(bar->content, content);
@@ -1523,14 +1523,14 @@ private slots:
         const QString record = m_work.filePath(QStringLiteral("kept when asked to end.json"));
         const auto start = [this, &folder](const QString &name) {
             // No stream: the stand-in writes a placeholder video.
-            return m3u8Service()->download({m_work.filePath(QStringLiteral("no stream")),
+            return z3i8zeService()->startRun({m_work.filePath(QStringLiteral("no stream")),
                                             Z3I8ZECommand::SAVE_NAME.command(name),
                                             Z3I8ZECommand::SAVE_DIR.command(folder),
                                             Z3I8ZECommand::TMP_DIR.command(folder)});
         };
         {
-            QSignalSpy running(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
-                                                  &Z3I8ZEService::downloadProcessChanged));
+            QSignalSpy running(z3i8zeService(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                                  &Z3I8ZEService::progressChanged));
             bool started = false;
             {
                 const testsupport::Scenario standin("hold", {{"STANDIN_TERM_LOOK_AT", KEPT_WRITES_PATH().toLocal8Bit()},
@@ -1541,7 +1541,7 @@ private slots:
             // Its progress shows: it has taken the request to end in hand.
             QVERIFY(running.wait(20000));
         }
-        QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+        QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
         QVERIFY(start(QStringLiteral("clip")));
         QVERIFY(finished.wait(20000));
         const TaskPtr clip = finished.first().first().value<TaskPtr>();
@@ -1588,14 +1588,14 @@ private slots:
         const QString folder = m_work.filePath(QStringLiteral("recordings %1").arg(QTest::currentDataTag()));
         QVERIFY(QDir().mkpath(folder));
         constexpr int kMergeMs = Z3I8ZEService::kEndGraceMs + 500;
-        QSignalSpy recording(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
-                                                &Z3I8ZEService::downloadProcessChanged));
+        QSignalSpy recording(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                                &Z3I8ZEService::progressChanged));
         bool started = false;
         {
             // Its merge saves nothing here; how long it takes is what counts.
             const testsupport::Scenario standin(
                 "live", {{"STANDIN_MERGE_AT_END_MS", QByteArray::number(kMergeMs)}, {"STANDIN_FFMPEG", "false"}});
-            started = m3u8Service()->download(
+            started = z3i8zeService()->startRun(
                 {playlist,
                  Z3I8ZECommand::SAVE_NAME.command(QStringLiteral("show")), Z3I8ZECommand::SAVE_DIR.command(folder),
                  Z3I8ZECommand::TMP_DIR.command(folder), Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(false)});
@@ -1624,7 +1624,7 @@ private slots:
             shownWhileWaiting = window->isVisible();
             drawn = window->grab().toImage();
         });
-        testsupport::LogTail downloadLog(m3u8Service()->logger()->logFile());
+        testsupport::LogTail downloadLog(z3i8zeService()->logger()->logFile());
         QElapsedTimer elapsed;
         elapsed.start();
         window->onExit();

@@ -148,7 +148,7 @@ void tst_PageKeyboard::init()
 
 void tst_PageKeyboard::cleanup()
 {
-    m3u8Service()->clearTasks();
+    z3i8zeService()->endRuns();
     lumetta::setTheme(lumetta::Theme::LIGHT);
 }
 
@@ -259,8 +259,8 @@ void tst_PageKeyboard::homeTabWalk()
     // Download by the keyboard: Tab to it, then Enter.
     QVERIFY(tabTo(basic->downloadButton));
     QFile::remove(m_argsFile);
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     focusprobe::press(&host, Qt::Key_Return);
     QCOMPARE(created.count(), 1);
     QCOMPARE(created.at(0).at(0).value<TaskPtr>()->fileName, name);

@@ -593,7 +593,7 @@ void tst_TaskCard::downloadingRemoval()
     QList<bool> removalAtSignal;
     connect(card.get(), &TaskCardBase::deleted, this, [&](const TaskPtr &t) {
         QCOMPARE(t, task);
-        removalAtSignal << m3u8Service()->fileRemover()->isPending(task->saveFolder, task->fileName);
+        removalAtSignal << z3i8zeService()->fileRemover()->isPending(task->saveFolder, task->fileName);
     });
 
     card->removeTask(deleteFile);
@@ -1068,9 +1068,9 @@ void tst_TaskCard::restartAsksOnce()
     QFETCH(Kind, kind);
     const TaskPtr task = m_fixture.makeTask(QStringLiteral("again"), TaskStatus::SUCCESS);
     auto card = makeCard(kind, task);
-    QSignalSpy asked(signalBus(), &SignalBus::redownloadTask);
+    QSignalSpy asked(signalBus(), &SignalBus::restartTask);
     QSignalSpy deleted(card.get(), &TaskCardBase::deleted);
-    static_cast<EndedTaskCardBase *>(card.get())->redownloadButton->click();
+    static_cast<EndedTaskCardBase *>(card.get())->restartButton->click();
     QCOMPARE(asked.count(), 1);
     QCOMPARE(asked.first().first().value<TaskPtr>(), task);
     QCOMPARE(deleted.count(), 0);

@@ -821,8 +821,8 @@ void tst_TaskCardView::restartSelected()
     list->findCard(list->taskAt(0))->setChecked(true); // "new"
     list->findCard(list->taskAt(2))->setChecked(true); // "old"
     QStringList asked;
-    auto c = connect(signalBus(), &SignalBus::redownloadTask, this, [&](const TaskPtr &t) { asked << t->fileName; });
-    list->commandView->redownloadAction->trigger();
+    auto c = connect(signalBus(), &SignalBus::restartTask, this, [&](const TaskPtr &t) { asked << t->fileName; });
+    list->commandView->restartAction->trigger();
     disconnect(c);
     QCOMPARE(asked, (QStringList{"new", "old"}));
     QCOMPARE(list->count(), 3);

@@ -193,8 +193,8 @@ private slots:
     void liveRecordingOffScreenCanBeStopped();
     void stopAfterItsCardMovedOn();
     void lateStartFailure();
-    void rerun_data();
-    void rerun();
+    void restart_data();
+    void restart();
     void restartOfManySelected_data();
     void restartOfManySelected();
     void translated_data();
@@ -266,7 +266,7 @@ void tst_TaskInterface::initTestCase()
 
 void tst_TaskInterface::cleanupTestCase()
 {
-    m3u8Service()->clearTasks();
+    z3i8zeService()->endRuns();
     m_window.reset();
     delete m_server;
     m_fixture.stop();
@@ -286,7 +286,7 @@ void tst_TaskInterface::init()
 
 void tst_TaskInterface::cleanup()
 {
-    m3u8Service()->clearTasks();
+    z3i8zeService()->endRuns();
     m_window.reset();
     m_page = nullptr;
     flushDeletes();
@@ -303,11 +303,11 @@ QStringList tst_TaskInterface::options(const QString &address, const QString &na
 
 TaskPtr tst_TaskInterface::start(const QString &address, const QString &name, bool live)
 {
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QStringList list = options(address, name);
     if (live)
         list << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
-    if (!m3u8Service()->download(list) || created.isEmpty())
+    if (!z3i8zeService()->startRun(list) || created.isEmpty())
         return nullptr;
     return created.first().first().value<TaskPtr>();
 }
@@ -456,18 +456,18 @@ void tst_TaskInterface::followsTheService()
 
     m_page->stackedWidget->setCurrentIndex(shown);
     const TaskPtr task = m_fixture.makeTask("signalled");
-    Z3I8ZEService *service = m3u8Service();
+    Z3I8ZEService *service = z3i8zeService();
     for (const QString &step : std::as_const(steps)) {
         if (step == "create")
-            emit service->downloadCreated(task);
+            emit service->taskCreated(task);
         else if (step == "finish")
-            emit service->downloadFinished(task, true, QString());
+            emit service->taskEnded(task, true, QString());
         else if (step == "fail")
-            emit service->downloadFinished(task, false, QStringLiteral("crashed"));
+            emit service->taskEnded(task, false, QStringLiteral("crashed"));
         else if (step == "vod")
-            emit service->downloadProcessChanged(task, VODDownloadProgressInfo{1, 2, "1MB/s", "0", "1MB", "2MB"});
+            emit service->progressChanged(task, VODDownloadProgressInfo{1, 2, "1MB/s", "0", "1MB", "2MB"});
         else if (step == "live")
-            emit service->downloadProcessChanged(task, LiveDownloadProgressInfo{"Waiting", "-", 1, "00m01s", "1m"});
+            emit service->progressChanged(task, LiveDownloadProgressInfo{"Waiting", "-", 1, "00m01s", "1m"});
         else if (step == "cover")
             emit service->coverSaved(task);
     }
@@ -690,7 +690,7 @@ void tst_TaskInterface::historyThatCannotBeRead()
     const QString reason = QStringLiteral("no such table: tbl_task");
     QTRY_COMPARE(list->readFailure(), reason);
     if (taskOfThisSession)
-        emit m3u8Service()->downloadFinished(m_fixture.makeTask("this session", TaskStatus::SUCCESS), true, QString());
+        emit z3i8zeService()->taskEnded(m_fixture.makeTask("this session", TaskStatus::SUCCESS), true, QString());
 
     const auto failureBars = [this] {
         QList<InfoBar *> bars;
@@ -850,7 +850,7 @@ void tst_TaskInterface::selectAllAndDeleteWhileLoading()
     for (const TaskPtr &task : {before, after})
         taskpage::saveVideo(*task);
     const auto end = [](const TaskPtr &task) {
-        emit m3u8Service()->downloadFinished(task, true, QString());
+        emit z3i8zeService()->taskEnded(task, true, QString());
         task->success();
         sqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), nullptr,
                    {{QStringLiteral("task"), QVariant::fromValue(task)}});
@@ -918,7 +918,7 @@ void tst_TaskInterface::selectAllAgainKeepsWhatEndedAfterDelete()
         QTimer::singleShot(0, list, [&] {
             answerDelete(m_window.get(), true, removeFile);
             list->commandView->deleteAction->trigger();
-            emit m3u8Service()->downloadFinished(ended, true, QString());
+            emit z3i8zeService()->taskEnded(ended, true, QString());
             ended->success();
             sqlRequest(QStringLiteral("taskService"), QStringLiteral("add"), nullptr,
                        {{QStringLiteral("task"), QVariant::fromValue(ended)}});
@@ -1079,7 +1079,7 @@ void tst_TaskInterface::deleteAfterItsCardMovedOn()
         if (meanwhile == QLatin1String("ended")) {
             for (int i = 0; i < 30; ++i) {
                 ended << m_fixture.makeTask(QStringLiteral("ended %1").arg(i));
-                emit m3u8Service()->downloadFinished(ended.last(), true, QString());
+                emit z3i8zeService()->taskEnded(ended.last(), true, QString());
             }
         } else {
             scrollToRow(list, 45);
@@ -1097,7 +1097,7 @@ void tst_TaskInterface::deleteAfterItsCardMovedOn()
     QCOMPARE(testsupport::storedStatus(asked), -1);
 }
 
-// Each stored row re-runs its own command, whichever card it is shown on and
+// Each stored row restarts its own command, whichever card it is shown on and
 // whichever rows that card showed before.
 void tst_TaskInterface::restartFromARecycledCard()
 {
@@ -1106,7 +1106,7 @@ void tst_TaskInterface::restartFromARecycledCard()
     QStringList names;
     storeAndReopen(60, [&](Task &task) {
         QStringList stored = options(address, task.fileName);
-        task.command = m3u8Service()->generateCommand(stored).join(QLatin1Char(' '));
+        task.command = z3i8zeService()->generateCommand(stored).join(QLatin1Char(' '));
         task.url = address;
         names << task.fileName;
     });
@@ -1130,12 +1130,12 @@ void tst_TaskInterface::restartFromARecycledCard()
     const QString shownName = recycled->task->fileName;
     QVERIFY(names.contains(shownName));
 
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
-    static_cast<SuccessTaskCard *>(recycled)->redownloadButton->click();
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    static_cast<SuccessTaskCard *>(recycled)->restartButton->click();
     QTRY_COMPARE_WITH_TIMEOUT(created.count(), 1, 20000);
-    const TaskPtr rerun = created.first().first().value<TaskPtr>();
-    QCOMPARE(rerun->fileName, shownName);
-    QCOMPARE(m_page->downloadingTaskView->taskAt(0), rerun);
+    const TaskPtr restart = created.first().first().value<TaskPtr>();
+    QCOMPARE(restart->fileName, shownName);
+    QCOMPARE(m_page->downloadingTaskView->taskAt(0), restart);
     QCOMPARE(list->count(), 60);
 }
 
@@ -1150,7 +1150,7 @@ void tst_TaskInterface::coverSavedOffScreen()
     frame.fill(QColor(200, 40, 40));
     QDir().mkpath(QFileInfo(oldest->coverPath()).absolutePath());
     QVERIFY(frame.save(oldest->coverPath(), "JPG"));
-    emit m3u8Service()->coverSaved(oldest);
+    emit z3i8zeService()->coverSaved(oldest);
 
     auto *card = static_cast<SuccessTaskCard *>(scrollToRow(list, list->count() - 1));
     QVERIFY(card);
@@ -1176,23 +1176,23 @@ void tst_TaskInterface::progressOffScreen()
 {
     QFETCH(bool, live);
     const TaskPtr followed = m_fixture.makeTask("followed", TaskStatus::RUNNING, live);
-    emit m3u8Service()->downloadCreated(followed);
+    emit z3i8zeService()->taskCreated(followed);
     QList<TaskPtr> others;
     for (int i = 0; i < 30; ++i) {
         others << m_fixture.makeTask(QStringLiteral("other %1").arg(i), TaskStatus::RUNNING, live);
-        emit m3u8Service()->downloadCreated(others.last());
+        emit z3i8zeService()->taskCreated(others.last());
     }
     TaskCardView *list = m_page->downloadingTaskView;
     QVERIFY(scrollToRow(list, 0));
     QVERIFY(!list->findCard(followed));
     if (live) {
-        emit m3u8Service()->downloadProcessChanged(others.last(), LiveDownloadProgressInfo{"Waiting", "9MB/s", 90, "09m", "10m"});
-        emit m3u8Service()->downloadProcessChanged(followed, LiveDownloadProgressInfo{"Recording", "1MB/s", 10, "01m", "10m"});
-        emit m3u8Service()->downloadProcessChanged(followed, LiveDownloadProgressInfo{"Waiting", "-", 30, "03m", "10m"});
+        emit z3i8zeService()->progressChanged(others.last(), LiveDownloadProgressInfo{"Waiting", "9MB/s", 90, "09m", "10m"});
+        emit z3i8zeService()->progressChanged(followed, LiveDownloadProgressInfo{"Recording", "1MB/s", 10, "01m", "10m"});
+        emit z3i8zeService()->progressChanged(followed, LiveDownloadProgressInfo{"Waiting", "-", 30, "03m", "10m"});
     } else {
-        emit m3u8Service()->downloadProcessChanged(others.last(), VODDownloadProgressInfo{9, 10, "9MB/s", "00:00:01", "9MB", "10MB"});
-        emit m3u8Service()->downloadProcessChanged(followed, VODDownloadProgressInfo{1, 40, "1MB/s", "00:01:00", "1MB", "40MB"});
-        emit m3u8Service()->downloadProcessChanged(followed, VODDownloadProgressInfo{12, 40, "1.20MB/s", "00:00:05", "3.50MB", "10.00MB"});
+        emit z3i8zeService()->progressChanged(others.last(), VODDownloadProgressInfo{9, 10, "9MB/s", "00:00:01", "9MB", "10MB"});
+        emit z3i8zeService()->progressChanged(followed, VODDownloadProgressInfo{1, 40, "1MB/s", "00:01:00", "1MB", "40MB"});
+        emit z3i8zeService()->progressChanged(followed, VODDownloadProgressInfo{12, 40, "1.20MB/s", "00:00:05", "3.50MB", "10.00MB"});
     }
 
     TaskCardBase *card = scrollToRow(list, list->count() - 1);
@@ -1273,10 +1273,10 @@ void tst_TaskInterface::eachListKeepsItsScrollPosition()
 
 void tst_TaskInterface::onDemandDownload()
 {
-    QSignalSpy covered(m3u8Service(), &Z3I8ZEService::coverSaved);
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
     QStringList firstRecord;
-    auto c = connect(m3u8Service(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
-                                        &Z3I8ZEService::downloadProcessChanged),
+    auto c = connect(z3i8zeService(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
+                                        &Z3I8ZEService::progressChanged),
                      this, [&](const TaskPtr &task, const VODDownloadProgressInfo &) {
                          auto *card = static_cast<VODDownloadingTaskCard *>(
                              m_page->downloadingTaskView->findCard(task));
@@ -1365,7 +1365,7 @@ void tst_TaskInterface::deleteRunningDownload()
     const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsVod), name);
     qunsetenv("STANDIN_GRANDCHILD_PID_FILE");
     QVERIFY(task);
-    QSignalSpy finished(m3u8Service(), &Z3I8ZEService::downloadFinished);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grandchild), 10000);
     QFile pidFile(grandchild);
     QVERIFY(pidFile.open(QIODevice::ReadOnly));
@@ -1375,7 +1375,7 @@ void tst_TaskInterface::deleteRunningDownload()
 
     auto *card = static_cast<VODDownloadingTaskCard *>(m_page->downloadingTaskView->findCard(task));
     QVERIFY(card);
-    QPointer<QProcess> process = m3u8Service()->processMap().value(*task->pid);
+    QPointer<QProcess> process = z3i8zeService()->processMap().value(*task->pid);
     QVERIFY(process);
     answerDelete(m_window.get(), true, removeFile);
     card->deleteButton->click();
@@ -1425,8 +1425,8 @@ void tst_TaskInterface::stopRecording()
     if (!realTimeMerge)
         qputenv("STANDIN_MERGE_AT_END_MS", "1500");
     const auto unset = qScopeGuard([] { qunsetenv("STANDIN_MERGE_AT_END_MS"); });
-    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
-                                          &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
     const QString name = QStringLiteral("page live ") + QTest::currentDataTag();
     const TaskPtr task = start(address, name, realTimeMerge);
     qunsetenv("STANDIN_FFMPEG");
@@ -1509,12 +1509,12 @@ void tst_TaskInterface::kindToldByTheDownloader()
     });
     m_server->setStatus(QStringLiteral("/untold/gone.m3u8"), 404);
     const auto parser = std::make_shared<M3U8MediaParser>(m_server->url("/untold/gone.m3u8").toString());
-    QSignalSpy created(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     const QString name = QStringLiteral("untold ") + QTest::currentDataTag();
     QStringList list =
         options(streamUrl(live ? testsupport::StreamFixtures::hlsLive : testsupport::StreamFixtures::hlsVod), name)
         << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
-    QVERIFY(m3u8Service()->download(list, parser));
+    QVERIFY(z3i8zeService()->startRun(list, parser));
     QCOMPARE(created.count(), 1);
     const TaskPtr task = created.first().first().value<TaskPtr>();
     QVERIFY(!task->liveKnown);
@@ -1705,7 +1705,7 @@ void tst_TaskInterface::deleteSelectedRunningDownloads()
     answerDelete(m_window.get(), true, true);
     list->commandView->deleteAction->trigger();
     QCOMPARE(list->count(), 0);
-    QVERIFY(m3u8Service()->processMap().isEmpty());
+    QVERIFY(z3i8zeService()->processMap().isEmpty());
     QVERIFY(taskpage::filesRemoved());
     for (const TaskPtr &task : std::as_const(tasks)) {
         QCOMPARE(entriesNamedLike(m_fixture.saveFolder(), task->fileName), QStringList{task->fileName + ".fr.srt"});
@@ -1718,12 +1718,12 @@ void tst_TaskInterface::deleteSelectedRunningDownloads()
 void tst_TaskInterface::liveRecordingOffScreenCanBeStopped()
 {
     Scenario standin("live");
-    QSignalSpy records(m3u8Service(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
-                                          &Z3I8ZEService::downloadProcessChanged));
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
     const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsLive), "live far below", true);
     QVERIFY(task);
     for (int i = 0; i < 30; ++i)
-        emit m3u8Service()->downloadCreated(m_fixture.makeTask(QStringLiteral("queued %1").arg(i)));
+        emit z3i8zeService()->taskCreated(m_fixture.makeTask(QStringLiteral("queued %1").arg(i)));
     TaskCardView *list = m_page->downloadingTaskView;
     QVERIFY(scrollToRow(list, 0));
     QVERIFY(!list->findCard(task));
@@ -1737,7 +1737,7 @@ void tst_TaskInterface::liveRecordingOffScreenCanBeStopped()
 
     taskpage::whenOpen<MessageBox>(m_window.get(), [](MessageBox *box) { box->yesButton->click(); });
     card->stopButton->click();
-    QVERIFY(m3u8Service()->isStopping(task));
+    QVERIFY(z3i8zeService()->isStopping(task));
     QTRY_VERIFY_WITH_TIMEOUT(!list->rows.find(task->id), 30000);
     QCOMPARE(list->count(), 30);
     QCOMPARE(m_page->successTaskView->count() + m_page->failedTaskView->count(), 1);
@@ -1752,7 +1752,7 @@ void tst_TaskInterface::stopAfterItsCardMovedOn()
     const TaskPtr task = start(streamUrl(testsupport::StreamFixtures::hlsLive), "live asked about", true);
     QVERIFY(task);
     for (int i = 0; i < 30; ++i)
-        emit m3u8Service()->downloadCreated(m_fixture.makeTask(QStringLiteral("recording %1").arg(i),
+        emit z3i8zeService()->taskCreated(m_fixture.makeTask(QStringLiteral("recording %1").arg(i),
                                                                TaskStatus::RUNNING, true));
     TaskCardView *list = m_page->downloadingTaskView;
     QPointer<LiveDownloadingTaskCard> card =
@@ -1768,7 +1768,7 @@ void tst_TaskInterface::stopAfterItsCardMovedOn()
     });
     card->stopButton->click();
     QVERIFY(movedOn);
-    QVERIFY(m3u8Service()->isStopping(task));
+    QVERIFY(z3i8zeService()->isStopping(task));
     // Scrolled back to, its row's card says it is stopping.
     auto *again = qobject_cast<LiveDownloadingTaskCard *>(scrollToRow(list, list->count() - 1));
     QVERIFY(again);
@@ -1799,7 +1799,7 @@ void tst_TaskInterface::lateStartFailure()
     QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedStatus(task->id), TaskStatus::FAILED, 10000);
 }
 
-void tst_TaskInterface::rerun_data()
+void tst_TaskInterface::restart_data()
 {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("title");
@@ -1855,7 +1855,7 @@ void tst_TaskInterface::rerun_data()
         << "";
 }
 
-void tst_TaskInterface::rerun()
+void tst_TaskInterface::restart()
 {
     QFETCH(QString, situation);
     QFETCH(QString, title);
@@ -1866,7 +1866,7 @@ void tst_TaskInterface::rerun()
 
     Scenario standin("hold");
     const QString name = situation == "too long" ? QStringLiteral("long name ").repeated(23)
-                                                 : QStringLiteral("rerun me ") + QTest::currentDataTag();
+                                                 : QStringLiteral("restart me ") + QTest::currentDataTag();
     const bool recording = situation == "recording" || situation == "recording folder";
     auto old = m_fixture.makeTask(name, recording ? TaskStatus::FAILED : TaskStatus::SUCCESS, recording);
     old->isLiveRealTimeMerge = recording;
@@ -1896,7 +1896,7 @@ void tst_TaskInterface::rerun()
         streamUrl(recording ? testsupport::StreamFixtures::hlsLive : testsupport::StreamFixtures::hlsVod), name);
     if (recording)
         stored << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
-    old->command = situation == "refused" ? QString() : joinStoredCommand(m3u8Service()->generateCommand(stored));
+    old->command = situation == "refused" ? QString() : joinStoredCommand(z3i8zeService()->generateCommand(stored));
     StoredTaskCardView *list = recording ? static_cast<StoredTaskCardView *>(m_page->failedTaskView)
                                          : m_page->successTaskView;
     list->addTask(old);
@@ -1910,15 +1910,15 @@ void tst_TaskInterface::rerun()
         cfg().set(cfg().z3i8zePath, copy);
     }
 
-    QSignalSpy creations(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy creations(z3i8zeService(), &Z3I8ZEService::taskCreated);
     if (recording) {
         auto *card = topCard<FailedTaskCard>(m_page, m_page->failedTaskView);
         QVERIFY(card);
-        card->redownloadButton->click();
+        card->restartButton->click();
     } else {
         auto *card = topCard<SuccessTaskCard>(m_page, m_page->successTaskView);
         QVERIFY(card);
-        card->redownloadButton->click();
+        card->restartButton->click();
     }
 
     QCOMPARE(creations.count(), created ? 1 : 0);
@@ -1954,7 +1954,7 @@ void tst_TaskInterface::rerun()
     QCOMPARE(checks.first()->text(), QStringLiteral("Check"));
     QSignalSpy switched(signalBus(), &SignalBus::switchToTaskInterfaceSig);
     m_fixture.catcher->urls.clear();
-    const QString log = m3u8Service()->logger()->logFile();
+    const QString log = z3i8zeService()->logger()->logFile();
     {
         // Moved away rather than removed: the logger goes on writing to it.
         const bool gone = logBar.startsWith(QLatin1String("The file"));
@@ -2004,15 +2004,15 @@ void tst_TaskInterface::restartOfManySelected()
     for (int i = 0; i < 30; ++i) {
         auto task = m_fixture.makeTask(QStringLiteral("again %1").arg(i), TaskStatus::FAILED);
         QStringList stored = options(streamUrl(testsupport::StreamFixtures::hlsVod), task->fileName);
-        task->command = m3u8Service()->generateCommand(stored).join(' ');
+        task->command = z3i8zeService()->generateCommand(stored).join(' ');
         list->addTask(task);
     }
     if (situation == "missing")
         cfg().set(cfg().z3i8zePath, m_fixture.filePath(QStringLiteral("no-such-downloader")));
 
-    QSignalSpy creations(m3u8Service(), &Z3I8ZEService::downloadCreated);
+    QSignalSpy creations(z3i8zeService(), &Z3I8ZEService::taskCreated);
     list->selectAll();
-    list->commandView->redownloadAction->trigger();
+    list->commandView->restartAction->trigger();
     QCOMPARE(creations.count(), created);
     QStringList texts;
     for (const InfoBar *shown : barsOf(m_page))
@@ -2329,7 +2329,7 @@ void tst_TaskInterface::videosGoOnceTheDeleteIsStored()
         QTRY_VERIFY_WITH_TIMEOUT(told, 30000);
         QVERIFY(QFileInfo::exists(video));
         QCOMPARE(testsupport::storedStatus(made.first()->id), stored ? TaskStatus::SUCCESS : -1);
-        QVERIFY(m3u8Service()->fileRemover()->isPending(m_fixture.saveFolder(), "waits"));
+        QVERIFY(z3i8zeService()->fileRemover()->isPending(m_fixture.saveFolder(), "waits"));
     }
     QVERIFY(taskpage::filesRemoved());
     QVERIFY(!QFileInfo::exists(video));
@@ -2589,7 +2589,7 @@ void tst_TaskInterface::translated()
     };
     QCOMPARE((QStringList{page->objectName(), segment("downloading"), segment("finished"), segment("failed"),
                           page->emptyStatusWidget->label->text(), live->statusLabel->text(),
-                          live->stopButton->toolTip(), done->redownloadButton->toolTip(),
+                          live->stopButton->toolTip(), done->restartButton->toolTip(),
                           broken->logButton->toolTip(), page->successTaskView->commandView->selectAllAction->text(),
                           title, question, keptTitle, keptContent}),
              texts);

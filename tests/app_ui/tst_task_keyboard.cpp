@@ -62,9 +62,9 @@ QList<QWidget *> controlsOf(TaskCardBase *card)
 {
     QList<QWidget *> controls{card->checkBox};
     if (auto *success = qobject_cast<SuccessTaskCard *>(card))
-        controls << success->redownloadButton << success->openFolderButton << success->deleteButton;
+        controls << success->restartButton << success->openFolderButton << success->deleteButton;
     else if (auto *failed = qobject_cast<FailedTaskCard *>(card))
-        controls << failed->redownloadButton << failed->logButton << failed->deleteButton;
+        controls << failed->restartButton << failed->logButton << failed->deleteButton;
     else if (auto *live = qobject_cast<LiveDownloadingTaskCard *>(card))
         controls << live->openFolderButton << live->stopButton << live->deleteButton;
     else if (auto *vod = qobject_cast<VODDownloadingTaskCard *>(card))
@@ -153,7 +153,7 @@ void tst_TaskKeyboard::initTestCase()
 
 void tst_TaskKeyboard::cleanupTestCase()
 {
-    m3u8Service()->clearTasks();
+    z3i8zeService()->endRuns();
     m_window.reset();
     m_fixture.stop();
 }
@@ -176,7 +176,7 @@ void tst_TaskKeyboard::init()
 
 void tst_TaskKeyboard::cleanup()
 {
-    m3u8Service()->clearTasks();
+    z3i8zeService()->endRuns();
     m_window.reset();
     m_page = nullptr;
     taskpage::flushDeletes();

@@ -78,7 +78,7 @@ class tst_X11HomeRefusals : public QObject
 private slots:
     void initTestCase() { QVERIFY(m_settings.start()); }
     void init();
-    void cleanup() { m3u8Service()->clearTasks(); }
+    void cleanup() { z3i8zeService()->endRuns(); }
     void cleanupTestCase() { lumetta::setTheme(lumetta::Theme::LIGHT); }
     void homeBars_data();
     void homeBars();
@@ -346,7 +346,7 @@ void tst_X11HomeRefusals::startingNotice()
     });
     QTest::mouseClick(card->downloadButton, Qt::LeftButton);
     QVERIFY(shot);
-    QTRY_COMPARE(m3u8Service()->processMap().size(), 0);
+    QTRY_COMPARE(z3i8zeService()->processMap().size(), 0);
 }
 
 // Download pressed at the view's foot, where the page's notes of a moment
@@ -402,7 +402,7 @@ void tst_X11HomeRefusals::toastsClearOfDownload()
     QTRY_VERIFY(check(QStringLiteral("Task created")));
     QVERIFY(!shot::grabSaved(&window, shotPath("toast_home_created"), dark).isNull());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
-    QTRY_COMPARE(m3u8Service()->processMap().size(), 0);
+    QTRY_COMPARE(z3i8zeService()->processMap().size(), 0);
 }
 
 // Once per zoom, each run a program of its own.

@@ -512,7 +512,7 @@ void tst_X11TaskPage::restartUnderAnotherName()
     QVERIFY(server.start());
     cfg().set(cfg().z3i8zePath, QStringLiteral(CADMORA_STANDIN_DOWNLOADER));
     const testsupport::Scenario standin("hold");
-    const auto end = qScopeGuard([] { m3u8Service()->clearTasks(); });
+    const auto end = qScopeGuard([] { z3i8zeService()->endRuns(); });
 
     PageWindow shown;
     QVERIFY(shown.prepare(dark));
@@ -530,14 +530,14 @@ void tst_X11TaskPage::restartUnderAnotherName()
                         Z3I8ZECommand::TMP_DIR.command(m_fixture.saveFolder()),
                         Z3I8ZECommand::THREAD_COUNT.command(4),
                         Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true)};
-    recording->command = joinStoredCommand(m3u8Service()->generateCommand(options));
+    recording->command = joinStoredCommand(z3i8zeService()->generateCommand(options));
     shown.page->failedTaskView->addTask(recording);
     shown.page->pivot->setCurrentItem(QStringLiteral("failed"));
     QVERIFY(activate(&shown.window));
     QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
     FailedTaskCard *card = nullptr;
     QTRY_VERIFY((card = static_cast<FailedTaskCard *>(shown.page->failedTaskView->findCard(recording))));
-    QTest::mouseClick(card->redownloadButton, Qt::LeftButton);
+    QTest::mouseClick(card->restartButton, Qt::LeftButton);
 
     InfoBar *bar = nullptr;
     QTRY_VERIFY((bar = shown.page->findChild<InfoBar *>()) && bar->isVisible());
@@ -551,8 +551,8 @@ void tst_X11TaskPage::restartUnderAnotherName()
     QVERIFY2(shown.window.rect().contains(frame), qPrintable(QDebug::toString(frame)));
     const QLabel *text = bar->contentLabel;
     QVERIFY(text->height() >= text->heightForWidth(text->width()));
-    QVERIFY(!frame.intersects(QRect(card->redownloadButton->mapTo(&shown.window, QPoint()),
-                                    card->redownloadButton->size())));
+    QVERIFY(!frame.intersects(QRect(card->restartButton->mapTo(&shown.window, QPoint()),
+                                    card->restartButton->size())));
     QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_restart_renamed", dark).isNull());
 }
 
@@ -619,7 +619,7 @@ void tst_X11TaskPage::historyUnreadable()
     QCOMPARE(card->x(), int(shown.page->width() / 2.0 - card->width() / 2.0));
     QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_history_unreadable", dark).isNull());
 
-    emit m3u8Service()->downloadFinished(m_fixture.makeTask(QStringLiteral("Sintel trailer"), TaskStatus::SUCCESS),
+    emit z3i8zeService()->taskEnded(m_fixture.makeTask(QStringLiteral("Sintel trailer"), TaskStatus::SUCCESS),
                                          true, QString());
     QVERIFY(!card->isVisible());
     InfoBar *bar = nullptr;

@@ -248,7 +248,7 @@ void ZoomedPages::pageIsUsable()
     if (page == QLatin1String("home, failed")) {
         auto task = std::make_shared<Task>();
         task->fileName = QStringLiteral("Episode 12");
-        emit m3u8Service()->downloadFinished(
+        emit z3i8zeService()->taskEnded(
             task, false,
             RunOutcome::endedWithoutVideo(1, QStringLiteral("The remote server returned an error: (404) Not Found.")));
         for (InfoBar *bar : m_window->findChildren<InfoBar *>()) {
@@ -419,7 +419,7 @@ void ZoomedPages::barsClearOfFocus()
 
     auto task = std::make_shared<Task>();
     task->fileName = QStringLiteral("Episode 12");
-    emit m3u8Service()->downloadFinished(
+    emit z3i8zeService()->taskEnded(
         task, false, RunOutcome::endedWithoutVideo(1, QStringLiteral("The remote server returned an error: (404) Not Found.")));
     m_window->onStoreLockWaiting(2);
     const QString folder = m_program->filePath(QStringLiteral("videos/Evening news"));
@@ -711,7 +711,7 @@ void ZoomedPages::showFinishedTasks()
             task->fileName = name;
             task->saveFolder = m_program->filePath(QStringLiteral("videos"));
             task->size = QStringLiteral("12.34MB");
-            emit m3u8Service()->downloadFinished(task, true, QString());
+            emit z3i8zeService()->taskEnded(task, true, QString());
         }
     }
     tasks->pivot->setCurrentItem(QStringLiteral("finished"));
@@ -1488,7 +1488,7 @@ void ZoomedPages::toldWhole()
         }
         if (told == "cut recording")
             cut = cut.mid(0, 1);
-        emit m3u8Service()->recordingsCut(cut);
+        emit z3i8zeService()->recordingsCut(cut);
         title = CutRecordingsBar::title(int(cut.size()));
     } else if (told == "skipped lines") {
         BatchSkips skips;
