@@ -1,5 +1,6 @@
 // The file of kept writes, those a quit left waiting: what it keeps comes back the same,
 // whole or not at all, and nothing else is taken for it.
+#include "app/common/database/entity/task.h"
 #include "app/common/database/kept_writes_file.h"
 
 #include "support/folder_events.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSqlDatabase>
 #include <QTranslator>
 #include <QtTest>
 

@@ -4,6 +4,7 @@
 // thread, the thread itself with its service registry, and the initialiser.
 #include "app/common/database/busy_retry.h"
 #include "app/common/database/db_initializer.h"
+#include "app/common/database/kept_write.h"
 #include "app/common/database/request_bus.h"
 #include "app/common/database/store_lock_notices.h"
 #include "app/common/database/service/task_service.h"
@@ -26,15 +27,6 @@ namespace cadmora {
 // How long the queued requests may still take when the thread object goes
 // without a shutdown() of its own.
 inline constexpr int kStoreEndLimitMs = 5000;
-
-// An entry of the file of kept writes (KeptWritesFile): a write with the key
-// it is known by there, the same however often and by whichever copy of the
-// program the file is written.
-struct KeptWrite
-{
-    QString key;
-    SqlRequest request;
-};
 
 // The service registry of the database thread.
 class Database : public QObject

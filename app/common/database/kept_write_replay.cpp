@@ -1,6 +1,7 @@
 #include "kept_write_replay.h"
 
 #include "app/common/database/kept_writes_sync.h"
+#include "app/common/database/service/task_service.h"
 
 #include <QDebug>
 

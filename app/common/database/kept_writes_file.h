@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/common/database/database.h"
+#include "app/common/database/kept_write.h"
+#include "app/common/database/request_bus.h"
 
 #include <QList>
 #include <QSet>

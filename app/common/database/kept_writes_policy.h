@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/database/database.h"
+#include "app/common/database/kept_write.h"
 
 #include <QList>
 #include <QString>
