@@ -21,6 +21,7 @@
 #include <exception>
 #include <optional>
 #include <utility>
+#include <variant>
 
 namespace cadmora {
 
@@ -147,7 +148,7 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
     // reaches it in turn, after the requests made before it.
     connect(m_database, &Database::databaseChanged, this,
             [this](const QSqlDatabase &changed) {
-                enqueue(Job(SqlRequest(), std::make_shared<const DatabaseConnectionSettings>(changed)));
+                enqueue(ConnectionJob{SqlRequest(), std::make_shared<const DatabaseConnectionSettings>(changed)});
             },
             Qt::DirectConnection);
 }
@@ -156,7 +157,7 @@ DatabaseThread::~DatabaseThread()
 {
     bool stopping = false;
     {
-        QMutexLocker locker(&m_mutex);
+        QMutexLocker locker(&m_queue.mutex);
         stopping = m_stopping;
     }
     // Without a limit, a write that waits for a lock held to the end would
@@ -190,23 +191,23 @@ void DatabaseThread::onFetchData(const SqlRequest &request)
         m_database->taskService()->setDatabase(db);
         SqlRequest answered = request;
         answered.params = NamedParams();
-        enqueue(Job(std::move(answered), std::make_shared<const DatabaseConnectionSettings>(db)));
+        enqueue(ConnectionJob{std::move(answered), std::make_shared<const DatabaseConnectionSettings>(db)});
         return;
     }
     SqlRequest queued = request;
     queued.params = detachedParams(request.params);
     queued.carried = detachedParams(request.carried);
-    enqueue(Job(std::move(queued)));
+    enqueue(RequestJob{std::move(queued)});
 }
 
 bool DatabaseThread::shutdown(int timeoutMs)
 {
     {
-        QMutexLocker locker(&m_mutex);
+        QMutexLocker locker(&m_queue.mutex);
         m_stopping = true;
         // A negative time would be no limit at all.
         m_deadline = QDeadlineTimer(qMax(0, timeoutMs));
-        m_wakeUp.wakeAll();
+        m_queue.wakeUp.wakeAll();
     }
     // The worker keeps to the limit: it drops what waits once the time is
     // up, after the statement that runs.
@@ -216,7 +217,7 @@ bool DatabaseThread::shutdown(int timeoutMs)
     keepOrNameGivenUp();
     qsizetype dropped = 0;
     {
-        QMutexLocker locker(&m_mutex);
+        QMutexLocker locker(&m_queue.mutex);
         dropped = m_dropped;
     }
     if (dropped > 0)
@@ -229,10 +230,10 @@ void DatabaseThread::keepOrNameGivenUp()
     QList<GivenUpWrite> givenUp;
     int lockWaitMs = 0;
     {
-        QMutexLocker locker(&m_mutex);
-        for (auto &[job, why] : m_givenUp)
-            givenUp << GivenUpWrite{{job.key, job.request, job.kept}, why, m_keptSync->isOn() && isKeepable(job)};
-        m_givenUp.clear();
+        QMutexLocker locker(&m_queue.mutex);
+        for (auto &[job, why] : m_queue.givenUp)
+            givenUp << GivenUpWrite{{job.key, job.request, job.fromFile}, why, m_keptSync->isOn() && isKeepable(job)};
+        m_queue.givenUp.clear();
         // What is left of the quit's time, if any: a lock held beyond it is
         // not waited for, and what it keeps out is named.
         lockWaitMs = int(qBound(qint64(0), m_deadline.remainingTime(), qint64(KeptWritesFile::kLockWaitMs)));
@@ -247,7 +248,7 @@ void DatabaseThread::keepWritesIn(const QString &path)
         return;
     // Read by the worker, first of all: another copy may hold the file's
     // lock, and the window does not wait for it.
-    enqueue(Job::keptFileRead());
+    enqueue(KeptFileReadJob());
 }
 
 void DatabaseThread::loadKeptWrites()
@@ -256,27 +257,22 @@ void DatabaseThread::loadKeptWrites()
     const std::optional<QList<KeptWrite>> writes = m_keptSync->read();
     if (!writes)
         return;
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&m_queue.mutex);
     m_keptSync->taken(*writes);
     // Before the requests that came meanwhile, in their order.
     for (auto it = writes->crbegin(); it != writes->crend(); ++it) {
-        Job job(it->request);
-        job.kept = true;
-        job.late = late;
-        job.key = it->key;
-        job.keepable = 1;
-        m_tasks.prepend(std::move(job));
+        m_queue.jobs.prepend(RequestJob{it->request, it->key, true, late, true});
     }
 }
 
 void DatabaseThread::keepWaitingWrites()
 {
     {
-        QMutexLocker locker(&m_mutex);
+        QMutexLocker locker(&m_queue.mutex);
         m_quitKeeps = true;
         // A long pause of a write that waits ends: the worker keeps what
         // this thread could not.
-        m_wakeUp.wakeAll();
+        m_queue.wakeUp.wakeAll();
     }
     // What waits is in the file before the downloads are asked to end, also
     // while the worker's own change of it is under way (which waits at most
@@ -288,45 +284,50 @@ void DatabaseThread::keepWhatWaits()
 {
     // The pause that follows puts it in the file at its first look
     // (noteLockWait), before it waits at all.
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&m_queue.mutex);
     m_keepWaiting = true;
 }
 
-bool DatabaseThread::isKeepable(Job &job)
+bool DatabaseThread::isKeepable(RequestJob &job)
 {
-    if (job.keepable < 0)
-        job.keepable = !job.connection && StoreWrites::isWrite(job.request) && KeptWritesFile::canKeep(job.request);
-    return job.keepable > 0;
+    if (!job.keepable)
+        job.keepable = StoreWrites::isWrite(job.request) && KeptWritesFile::canKeep(job.request);
+    return *job.keepable;
 }
 
 KeptWritesView DatabaseThread::viewOfQueue(bool all)
 {
     KeptWritesView view;
     view.keepAll = all || m_keepWaiting || m_quitKeeps;
-    for (const auto &given : std::as_const(m_givenUp)) {
+    for (const auto &given : std::as_const(m_queue.givenUp)) {
         if (!given.first.key.isEmpty())
-            view.givenUp << QueuedWrite{given.first.key, given.first.request, given.first.kept};
+            view.givenUp << QueuedWrite{given.first.key, given.first.request, given.first.fromFile};
     }
-    const auto add = [&](Job &job) {
+    const auto add = [&](StoreJob &queued) {
+        // Only a request can be kept.
+        auto *request = std::get_if<RequestJob>(&queued);
+        if (!request)
+            return;
+        RequestJob &job = *request;
         // Neither in the file nor wanted there: not worth asking whether it can be kept.
-        if (!job.kept && !view.keepAll && job.key.isEmpty())
+        if (!job.fromFile && !view.keepAll && job.key.isEmpty())
             return;
         if (!isKeepable(job))
             return;
         if (job.key.isEmpty())
             job.key = KeptWritesFile::newKey();
-        view.waiting << QueuedWrite{job.key, job.request, job.kept};
+        view.waiting << QueuedWrite{job.key, job.request, job.fromFile};
     };
-    if (m_serving)
-        add(*m_serving);
-    for (Job &job : m_tasks)
+    if (m_queue.serving)
+        add(*m_queue.serving);
+    for (StoreJob &job : m_queue.jobs)
         add(job);
     return view;
 }
 
 QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&m_queue.mutex);
     return m_keptPolicy->wanted(viewOfQueue(all));
 }
 
@@ -349,7 +350,7 @@ int DatabaseThread::keptFileLockWaitMs()
     // pauses, waits a little at each try, and not past the quit's limit.
     if (QThread::currentThread() != this)
         return 0;
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&m_queue.mutex);
     if (!m_stopping)
         return kKeptFileLockWaitMs;
     return int(qBound(qint64(0), m_deadline.remainingTime(), qint64(kKeptFileLockWaitMs)));
@@ -357,51 +358,53 @@ int DatabaseThread::keptFileLockWaitMs()
 
 void DatabaseThread::handReadsAhead()
 {
-    if (!m_serving || m_serving->connection || m_tasks.isEmpty())
+    if (!m_queue.serving || std::holds_alternative<ConnectionJob>(*m_queue.serving) || m_queue.jobs.isEmpty())
         return;
     // Called for every request: the writes are looked at only when a list read waits.
-    if (std::none_of(m_tasks.cbegin(), m_tasks.cend(), [](const Job &job) {
-            return !job.connection && (StoreReader::isListRead(job.request) || StoreReader::isIdRead(job.request));
+    if (std::none_of(m_queue.jobs.cbegin(), m_queue.jobs.cend(), [](const StoreJob &job) {
+            const auto *read = std::get_if<RequestJob>(&job);
+            return read && (StoreReader::isListRead(read->request) || StoreReader::isIdRead(read->request));
         }))
         return;
     WritesAhead ahead;
-    if (!StoreWrites::isWrite(m_serving->request) || !ahead.add(m_serving->request))
+    const SqlRequest &served = requestOf(*m_queue.serving);
+    if (!StoreWrites::isWrite(served) || !ahead.add(served))
         return;
-    QQueue<Job> behind;
+    QQueue<StoreJob> behind;
     bool blocked = false;
-    while (!m_tasks.isEmpty()) {
-        Job job = m_tasks.dequeue();
+    while (!m_queue.jobs.isEmpty()) {
+        StoreJob job = m_queue.jobs.dequeue();
         if (!blocked) {
-            if (job.connection) {
+            if (std::holds_alternative<ConnectionJob>(job)) {
                 blocked = true;
-            } else if (StoreReader::goesAheadOf(job.request, ahead)) {
-                m_reader->read(StoreReader::Read{std::move(job.request), ahead, m_connection});
+            } else if (StoreReader::goesAheadOf(requestOf(job), ahead)) {
+                m_reader->read(StoreReader::Read{std::move(std::get<RequestJob>(job).request), ahead, m_connection});
                 continue;
-            } else if (!ahead.add(job.request)) {
+            } else if (!ahead.add(requestOf(job))) {
                 blocked = true;
             }
         }
         behind.enqueue(std::move(job));
     }
-    m_tasks.swap(behind);
+    m_queue.jobs.swap(behind);
 }
 
-void DatabaseThread::enqueue(Job job)
+void DatabaseThread::enqueue(StoreJob job)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&m_queue.mutex);
     if (m_stopping) {
         locker.unlock();
         report(QStringLiteral("Database request refused: the database is closing (%1)")
-                   .arg(StoreWrites::describe(job.request)));
+                   .arg(StoreWrites::describe(requestOf(job))));
         return;
     }
-    m_tasks.enqueue(std::move(job));
+    m_queue.jobs.enqueue(std::move(job));
     if (!m_started) {
         m_started = true;
         start();
     }
     handReadsAhead();
-    m_wakeUp.wakeOne();
+    m_queue.wakeUp.wakeOne();
     // During a quit a write is kept here and now, as it comes: the worker may
     // be inside SQLite's wait, and a kill may come soon. The few of a quit
     // that go through at once leave the file again.
@@ -432,33 +435,34 @@ void DatabaseThread::run()
         bool reopen = false;
 
         for (;;) {
-            Job job;
-            if (!takeNext(job))
+            StoreJob next;
+            if (!takeNext(next))
                 break;
             const auto served = qScopeGuard([this] { doneServing(); });
-            const SqlRequest &request = job.request;
-            if (job.loadKept) {
+            if (std::holds_alternative<KeptFileReadJob>(next)) {
                 loadKeptWrites();
                 continue;
             }
-            if (job.lookDeletes) {
+            if (std::holds_alternative<DeletesLookJob>(next)) {
                 // Another copy's writes wait in the kept file while it is
                 // there; a look after it has gone sees what they stored.
                 tellDeletedElsewhere(m_deletesElsewhere->lookAtWatched(db, QFileInfo::exists(m_keptSync->path())));
                 continue;
             }
-            if (job.connection) {
+            if (const auto *change = std::get_if<ConnectionJob>(&next)) {
                 // The old connection's queries go with the re-pointing, before it closes.
-                connection.switchTo(job.connection.get(),
-                                    [&worker](const QSqlDatabase &next) { worker.setDatabase(next); });
+                connection.switchTo(change->connection.get(),
+                                    [&worker](const QSqlDatabase &changed) { worker.setDatabase(changed); });
                 {
-                    QMutexLocker locker(&m_mutex);
-                    m_connection = job.connection;
+                    QMutexLocker locker(&m_queue.mutex);
+                    m_connection = change->connection;
                 }
-                if (!request.method.isEmpty())
-                    emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant()));
+                if (!change->request.method.isEmpty())
+                    emit sqlSignalBus()->dataFetched(SqlResponse::to(change->request, QVariant()));
                 continue;
             }
+            const RequestJob &job = std::get<RequestJob>(next);
+            const SqlRequest &request = job.request;
             if (db.isValid() && (reopen || !db.isOpen())) {
                 // After a list read that failed (a damaged file, a disk
                 // gone), or while the file could not be opened, each
@@ -472,7 +476,7 @@ void DatabaseThread::run()
                 }
                 reopen = false;
             }
-            if (job.kept) {
+            if (job.fromFile) {
                 m_keptReplay->serve(*worker.taskService(), KeptWrite{job.key, request}, job.late,
                                     [&](const SqlRequest &rest, bool *through, const std::function<void()> &beforeTry) {
                                         return serve(worker, db, rest, true, through, beforeTry);
@@ -487,42 +491,46 @@ void DatabaseThread::run()
     }
 }
 
-bool DatabaseThread::takeNext(Job &job)
+bool DatabaseThread::takeNext(StoreJob &job)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&m_queue.mutex);
     for (;;) {
         // The kept file another copy held is read again in its time, ahead
         // of what waits; a quit leaves it for the next start.
         if (!m_stopping && m_keptSync->takeDueRead())
-            m_tasks.prepend(Job::keptFileRead());
+            m_queue.jobs.prepend(KeptFileReadJob());
         // Behind the requests: it only tells.
         if (!m_stopping && m_deletesElsewhere->takeDueWatch())
-            m_tasks.enqueue(Job::deletesLook());
-        if (!m_tasks.isEmpty() || m_stopping)
+            m_queue.jobs.enqueue(DeletesLookJob());
+        if (!m_queue.jobs.isEmpty() || m_stopping)
             break;
         std::optional<QDeadlineTimer> due = m_keptSync->readDue();
         const std::optional<QDeadlineTimer> watchDue = m_deletesElsewhere->watchDue();
         if (watchDue && (!due || *watchDue < *due))
             due = watchDue;
         if (due)
-            m_wakeUp.wait(&m_mutex, *due);
+            m_queue.wakeUp.wait(&m_queue.mutex, *due);
         else
-            m_wakeUp.wait(&m_mutex);
+            m_queue.wakeUp.wait(&m_queue.mutex);
     }
     if (m_stopping && m_deadline.hasExpired()) {
-        for (const Job &given : std::as_const(m_tasks)) {
-            // Not a request: the file stays for the next start.
-            if (given.loadKept || given.lookDeletes)
-                continue;
-            ++m_dropped;
-            m_givenUp << qMakePair(given, QStringLiteral("the quit's time was up before its turn"));
+        for (const StoreJob &given : std::as_const(m_queue.jobs)) {
+            const QString why = QStringLiteral("the quit's time was up before its turn");
+            if (const auto *request = std::get_if<RequestJob>(&given)) {
+                ++m_dropped;
+                m_queue.givenUp << qMakePair(*request, why);
+            } else if (const auto *change = std::get_if<ConnectionJob>(&given)) {
+                ++m_dropped;
+                m_queue.givenUp << qMakePair(RequestJob{change->request, {}, false, false, false}, why);
+            }
+            // Else not a request: the file stays for the next start.
         }
-        m_tasks.clear();
+        m_queue.jobs.clear();
     }
-    if (m_tasks.isEmpty())
+    if (m_queue.jobs.isEmpty())
         return false;
-    job = m_tasks.dequeue();
-    m_serving = &job;
+    job = m_queue.jobs.dequeue();
+    m_queue.serving = &job;
     handReadsAhead();
     return true;
 }
@@ -531,12 +539,12 @@ void DatabaseThread::doneServing()
 {
     bool due = false;
     {
-        QMutexLocker locker(&m_mutex);
-        m_serving = nullptr;
+        QMutexLocker locker(&m_queue.mutex);
+        m_queue.serving = nullptr;
         // The entries of writes through leave the file together, once the
         // next request is not one of them.
-        const bool nextInFile
-            = !m_tasks.isEmpty() && (m_tasks.head().kept || m_keptSync->holds(m_tasks.head().key));
+        const auto *next = m_queue.jobs.isEmpty() ? nullptr : std::get_if<RequestJob>(&m_queue.jobs.head());
+        const bool nextInFile = next && (next->fromFile || m_keptSync->holds(next->key));
         due = !nextInFile && keptFileDue();
     }
     if (due)
@@ -627,12 +635,14 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         const int nextWaitMs = pauseBeforeRetry(retry, request, waited, db, busyWaitMs, &byLook);
         if (nextWaitMs <= 0) {
             waitEnd = QStringLiteral("the quit's time was up");
-            QMutexLocker locker(&m_mutex);
+            QMutexLocker locker(&m_queue.mutex);
             ++m_dropped;
             // What the file knows of it goes with it: its key, whether it came from there.
-            Job given = m_serving ? *m_serving : Job(request);
+            RequestJob given;
+            if (const auto *served = m_queue.serving ? std::get_if<RequestJob>(m_queue.serving) : nullptr)
+                given = *served;
             given.request = request;
-            m_givenUp << qMakePair(given, QStringLiteral("the store was still busy when the quit's time was up"));
+            m_queue.givenUp << qMakePair(given, QStringLiteral("the store was still busy when the quit's time was up"));
             return false;
         }
         if (nextWaitMs != busyWaitMs)
@@ -646,7 +656,7 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
 {
     const bool probe = retry.looks();
     *byProbe = false;
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&m_queue.mutex);
     const QDeadlineTimer pause(retry.pauseMs(m_stopping));
     const bool wasStopping = m_stopping;
     QDeadlineTimer lookAt(kStoreProbeMs);
@@ -690,7 +700,7 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
         }
         if (const std::optional<QDeadlineTimer> notice = m_lockNotices->firstDue(waited); notice && *notice < until)
             until = *notice;
-        m_wakeUp.wait(&m_mutex, until);
+        m_queue.wakeUp.wait(&m_queue.mutex, until);
     }
     return retry.busyWaitWithin(m_stopping ? m_deadline : QDeadlineTimer(QDeadlineTimer::Forever));
 }
@@ -703,11 +713,11 @@ void DatabaseThread::lookForDeletesElsewhere(const QSqlDatabase &db, int busyWai
 QList<SqlRequest> DatabaseThread::waitingRequests()
 {
     QList<SqlRequest> waiting;
-    QMutexLocker locker(&m_mutex);
-    if (m_serving)
-        waiting << m_serving->request;
-    for (const Job &job : std::as_const(m_tasks))
-        waiting << job.request;
+    QMutexLocker locker(&m_queue.mutex);
+    if (m_queue.serving)
+        waiting << requestOf(*m_queue.serving);
+    for (const StoreJob &job : std::as_const(m_queue.jobs))
+        waiting << requestOf(job);
     return waiting;
 }
 
@@ -729,8 +739,8 @@ void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer
     if (!m_lockNotices->isDue(waited))
         return;
     int tasks = m_deletesElsewhere->finishedTasksOf(request);
-    for (const Job &job : std::as_const(m_tasks))
-        tasks += m_deletesElsewhere->finishedTasksOf(job.request);
+    for (const StoreJob &job : std::as_const(m_queue.jobs))
+        tasks += m_deletesElsewhere->finishedTasksOf(requestOf(job));
     const bool listRead = StoreReader::isListRead(request);
     if (!m_lockNotices->changes(listRead, tasks))
         return;
@@ -745,7 +755,7 @@ void DatabaseThread::endLockWait()
     m_lockNotices->readEnded();
     bool troubleTold = false;
     {
-        QMutexLocker locker(&m_mutex);
+        QMutexLocker locker(&m_queue.mutex);
         m_keepWaiting = false;
         // Nothing of this write is at risk any more; one behind it that is
         // refused in its turn is told of again.

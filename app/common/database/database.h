@@ -7,6 +7,7 @@
 #include "app/common/database/kept_write.h"
 #include "app/common/database/request_bus.h"
 #include "app/common/database/store_lock_notices.h"
+#include "app/common/database/store_queue.h"
 #include "app/common/database/service/task_service.h"
 #include "app/common/database/utils/named_params.h"
 
@@ -14,10 +15,8 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QObject>
-#include <QQueue>
 #include <QSqlDatabase>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <functional>
 #include <memory>
@@ -167,54 +166,12 @@ protected:
     void run() override;
 
 private:
-    // A request, a change of connection (answered when it came as a
-    // request), or a read of the kept file. A write kept in the file carries
-    // its key there; `kept`: read from the file.
-    struct Job
-    {
-        Job() = default;
-        explicit Job(SqlRequest request, std::shared_ptr<const DatabaseConnectionSettings> connection = nullptr)
-            : request(std::move(request))
-            , connection(std::move(connection))
-        {
-        }
-        // The read of the kept file: nothing to serve nor to keep.
-        static Job keptFileRead()
-        {
-            Job job;
-            job.loadKept = true;
-            job.keepable = 0;
-            return job;
-        }
-        // A look for the deletes of the watched tasks: as little.
-        static Job deletesLook()
-        {
-            Job job;
-            job.lookDeletes = true;
-            job.keepable = 0;
-            return job;
-        }
-
-        SqlRequest request;
-        std::shared_ptr<const DatabaseConnectionSettings> connection;
-        // Reads the kept file (keepWritesIn): no request.
-        bool loadKept = false;
-        // Looks for the deletes of the watched tasks: no request.
-        bool lookDeletes = false;
-        bool kept = false;
-        // Read from the file after the start: the lists may have been read.
-        bool late = false;
-        QString key;
-        // Whether the write can be kept: -1 until asked.
-        int keepable = -1;
-    };
-
     void report(const QString &message);
-    void enqueue(Job job);
+    void enqueue(StoreJob job);
     // On the worker: waits for the next job and takes it (it is served
     // now); false once the worker is to end, at a quit that dropped what
     // waited once its time was up.
-    bool takeNext(Job &job);
+    bool takeNext(StoreJob &job);
     // On the worker, after each job: the entries of the writes through
     // leave the kept file.
     void doneServing();
@@ -252,12 +209,12 @@ private:
     QList<SqlRequest> waitingRequests();
     void tellDeletedElsewhere(const QStringList &ids);
     // The queue as the kept file is decided from (KeptWritesPolicy), every
-    // waiting write wanted there with `all`; keys are given here. Under m_mutex.
+    // waiting write wanted there with `all`; keys are given here. Under the queue's lock.
     KeptWritesView viewOfQueue(bool all);
     // What this program wants in the kept file now, in its order.
     QList<KeptWrite> wantedInFile(bool all);
-    bool isKeepable(Job &job);
-    // Whether the kept file holds other than wantedInFile(false). Under m_mutex.
+    bool isKeepable(RequestJob &job);
+    // Whether the kept file holds other than wantedInFile(false). Under the queue's lock.
     bool keptFileDue();
     // Brings this program's entries in the kept file to what it wants.
     void syncKeptFile(bool all);
@@ -268,7 +225,7 @@ private:
     // serves (and behind the writes after it, up to one whose effect on the
     // lists is not known, or a change of connection) go to the reader, ahead
     // of them; a task's read waits its turn behind a change of a field of
-    // that task. Under m_mutex.
+    // that task. Under the queue's lock.
     void handReadsAhead();
     // At the end, on the requester's thread: what was given up is kept in
     // the file, or named in the log.
@@ -276,17 +233,13 @@ private:
 
     Database *m_database;
     QSqlDatabase m_source;
-    QMutex m_mutex;
-    QWaitCondition m_wakeUp;
-    QQueue<Job> m_tasks;
+    StoreQueue m_queue;
     bool m_started = false;
     bool m_stopping = false;
     // The quit's time limit, from shutdown on.
     QDeadlineTimer m_deadline{QDeadlineTimer::Forever};
     // Requests given up at the quit's limit.
     qsizetype m_dropped = 0;
-    // Those requests, with why, for the end to keep or name.
-    QList<QPair<Job, QString>> m_givenUp;
     // What this program has in the kept file, and its changes.
     std::unique_ptr<KeptWritesSync> m_keptSync;
     // What it wants there.
@@ -295,8 +248,6 @@ private:
     std::unique_ptr<KeptWriteReplay> m_keptReplay;
     // The waiting tasks another copy deleted.
     std::unique_ptr<DeletesElsewhere> m_deletesElsewhere;
-    // The job the worker serves, or null.
-    Job *m_serving = nullptr;
     // The waiting writes go in the file: the wait has been told.
     bool m_keepWaiting = false;
     // A quit has begun: every waiting write goes in the file from now on.
