@@ -113,7 +113,7 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
     , m_database(new Database(db, this))
     , m_source(db)
     , m_keptSync(std::make_unique<KeptWritesSync>())
-    , m_keptPolicy(std::make_unique<KeptWritesPolicy>(*m_keptSync))
+    , m_keptPolicy(std::make_unique<KeptWritesPolicy>(*m_keptSync, m_queue))
     , m_keptReplay(std::make_unique<KeptWriteReplay>(*m_keptSync))
     , m_deletesElsewhere(std::make_unique<DeletesElsewhere>())
     , m_lockNotices(std::make_unique<StoreLockNotices>())
@@ -214,7 +214,14 @@ bool DatabaseThread::shutdown(int timeoutMs)
     wait();
     // The lists' answers would reach nobody now.
     m_reader->stop();
-    keepOrNameGivenUp();
+    int lockWaitMs = 0;
+    {
+        QMutexLocker locker(&m_queue.mutex);
+        // What is left of the quit's time, if any: a lock held beyond it is
+        // not waited for, and what it keeps out is named.
+        lockWaitMs = int(qBound(qint64(0), m_deadline.remainingTime(), qint64(KeptWritesFile::kLockWaitMs)));
+    }
+    m_keptPolicy->settleGivenUp(lockWaitMs);
     qsizetype dropped = 0;
     {
         QMutexLocker locker(&m_queue.mutex);
@@ -223,22 +230,6 @@ bool DatabaseThread::shutdown(int timeoutMs)
     if (dropped > 0)
         SqlQuery::critical(QStringLiteral("The database closed with %1 requests unserved").arg(dropped));
     return dropped == 0;
-}
-
-void DatabaseThread::keepOrNameGivenUp()
-{
-    QList<GivenUpWrite> givenUp;
-    int lockWaitMs = 0;
-    {
-        QMutexLocker locker(&m_queue.mutex);
-        for (auto &[job, why] : m_queue.givenUp)
-            givenUp << GivenUpWrite{{job.key, job.request, job.fromFile}, why, m_keptSync->isOn() && isKeepable(job)};
-        m_queue.givenUp.clear();
-        // What is left of the quit's time, if any: a lock held beyond it is
-        // not waited for, and what it keeps out is named.
-        lockWaitMs = int(qBound(qint64(0), m_deadline.remainingTime(), qint64(KeptWritesFile::kLockWaitMs)));
-    }
-    m_keptPolicy->settleGivenUp(std::move(givenUp), lockWaitMs);
 }
 
 void DatabaseThread::keepWritesIn(const QString &path)
@@ -251,25 +242,11 @@ void DatabaseThread::keepWritesIn(const QString &path)
     enqueue(KeptFileReadJob());
 }
 
-void DatabaseThread::loadKeptWrites()
-{
-    const bool late = std::exchange(m_keptReadTried, true);
-    const std::optional<QList<KeptWrite>> writes = m_keptSync->read();
-    if (!writes)
-        return;
-    QMutexLocker locker(&m_queue.mutex);
-    m_keptSync->taken(*writes);
-    // Before the requests that came meanwhile, in their order.
-    for (auto it = writes->crbegin(); it != writes->crend(); ++it) {
-        m_queue.jobs.prepend(RequestJob{it->request, it->key, true, late, true});
-    }
-}
-
 void DatabaseThread::keepWaitingWrites()
 {
     {
         QMutexLocker locker(&m_queue.mutex);
-        m_quitKeeps = true;
+        m_keptPolicy->keepAtQuit();
         // A long pause of a write that waits ends: the worker keeps what
         // this thread could not.
         m_queue.wakeUp.wakeAll();
@@ -277,70 +254,7 @@ void DatabaseThread::keepWaitingWrites()
     // What waits is in the file before the downloads are asked to end, also
     // while the worker's own change of it is under way (which waits at most
     // kKeptFileLockWaitMs for another copy): never for another copy itself.
-    m_keptSync->bringUpToDate([this] { return wantedInFile(true); }, 0, kQuitKeepsWithinMs);
-}
-
-void DatabaseThread::keepWhatWaits()
-{
-    // The pause that follows puts it in the file at its first look
-    // (noteLockWait), before it waits at all.
-    QMutexLocker locker(&m_queue.mutex);
-    m_keepWaiting = true;
-}
-
-bool DatabaseThread::isKeepable(RequestJob &job)
-{
-    if (!job.keepable)
-        job.keepable = StoreWrites::isWrite(job.request) && KeptWritesFile::canKeep(job.request);
-    return *job.keepable;
-}
-
-KeptWritesView DatabaseThread::viewOfQueue(bool all)
-{
-    KeptWritesView view;
-    view.keepAll = all || m_keepWaiting || m_quitKeeps;
-    for (const auto &given : std::as_const(m_queue.givenUp)) {
-        if (!given.first.key.isEmpty())
-            view.givenUp << QueuedWrite{given.first.key, given.first.request, given.first.fromFile};
-    }
-    const auto add = [&](StoreJob &queued) {
-        // Only a request can be kept.
-        auto *request = std::get_if<RequestJob>(&queued);
-        if (!request)
-            return;
-        RequestJob &job = *request;
-        // Neither in the file nor wanted there: not worth asking whether it can be kept.
-        if (!job.fromFile && !view.keepAll && job.key.isEmpty())
-            return;
-        if (!isKeepable(job))
-            return;
-        if (job.key.isEmpty())
-            job.key = KeptWritesFile::newKey();
-        view.waiting << QueuedWrite{job.key, job.request, job.fromFile};
-    };
-    if (m_queue.serving)
-        add(*m_queue.serving);
-    for (StoreJob &job : m_queue.jobs)
-        add(job);
-    return view;
-}
-
-QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
-{
-    QMutexLocker locker(&m_queue.mutex);
-    return m_keptPolicy->wanted(viewOfQueue(all));
-}
-
-bool DatabaseThread::keptFileDue()
-{
-    if (!m_keptPolicy->mayBeDue(m_keepWaiting || m_quitKeeps))
-        return false;
-    return m_keptPolicy->isDue(viewOfQueue(false));
-}
-
-void DatabaseThread::syncKeptFile(bool all)
-{
-    m_keptSync->bringUpToDate([this, all] { return wantedInFile(all); }, keptFileLockWaitMs());
+    m_keptPolicy->syncFile(true, 0, kQuitKeepsWithinMs);
 }
 
 int DatabaseThread::keptFileLockWaitMs()
@@ -408,10 +322,10 @@ void DatabaseThread::enqueue(StoreJob job)
     // During a quit a write is kept here and now, as it comes: the worker may
     // be inside SQLite's wait, and a kill may come soon. The few of a quit
     // that go through at once leave the file again.
-    const bool keepNow = m_quitKeeps;
+    const bool keepNow = m_keptPolicy->keepsAtQuit();
     locker.unlock();
     if (keepNow)
-        syncKeptFile(false);
+        m_keptPolicy->syncFile(false, keptFileLockWaitMs());
 }
 
 void DatabaseThread::run()
@@ -440,7 +354,7 @@ void DatabaseThread::run()
                 break;
             const auto served = qScopeGuard([this] { doneServing(); });
             if (std::holds_alternative<KeptFileReadJob>(next)) {
-                loadKeptWrites();
+                m_keptPolicy->readFile();
                 continue;
             }
             if (std::holds_alternative<DeletesLookJob>(next)) {
@@ -545,10 +459,10 @@ void DatabaseThread::doneServing()
         // next request is not one of them.
         const auto *next = m_queue.jobs.isEmpty() ? nullptr : std::get_if<RequestJob>(&m_queue.jobs.head());
         const bool nextInFile = next && (next->fromFile || m_keptSync->holds(next->key));
-        due = !nextInFile && keptFileDue();
+        due = !nextInFile && m_keptPolicy->isFileDue();
     }
     if (due)
-        syncKeptFile(false);
+        m_keptPolicy->syncFile(false, keptFileLockWaitMs());
 }
 
 bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept,
@@ -628,7 +542,12 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         // whole, and keeps its place before the later requests. What waits
         // is in the kept file from this refusal on: a kill from now on loses
         // none of it; the user is told only once the wait has lasted.
-        keepWhatWaits();
+        {
+            // The pause that follows puts it in the file at its first look
+            // (noteLockWait), before it waits at all.
+            QMutexLocker locker(&m_queue.mutex);
+            m_keptPolicy->keepWhatWaits();
+        }
         waitedForLock = true;
         lockRefusal = refusal;
         bool byLook = false;
@@ -693,7 +612,7 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
         // What could not be put in the kept file (another copy held its
         // lock, or the window's thread did not wait for it in a quit) is
         // tried again soon.
-        if ((m_keepWaiting || m_quitKeeps) && keptFileDue()) {
+        if (m_keptPolicy->keepsWaiting() && m_keptPolicy->isFileDue()) {
             const QDeadlineTimer again(kKeptFileLockWaitMs);
             if (again < until)
                 until = again;
@@ -731,9 +650,9 @@ void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer
                                   QMutexLocker<QMutex> &locker)
 {
     // What came since is kept at once, whether the wait is told yet or not.
-    if ((m_keepWaiting || m_quitKeeps) && keptFileDue()) {
+    if (m_keptPolicy->keepsWaiting() && m_keptPolicy->isFileDue()) {
         locker.unlock();
-        syncKeptFile(false);
+        m_keptPolicy->syncFile(false, keptFileLockWaitMs());
         locker.relock();
     }
     if (!m_lockNotices->isDue(waited))
@@ -756,7 +675,7 @@ void DatabaseThread::endLockWait()
     bool troubleTold = false;
     {
         QMutexLocker locker(&m_queue.mutex);
-        m_keepWaiting = false;
+        m_keptPolicy->waitEnded();
         // Nothing of this write is at risk any more; one behind it that is
         // refused in its turn is told of again.
         troubleTold = m_keptSync->forgetTrouble();

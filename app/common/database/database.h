@@ -4,7 +4,6 @@
 // thread, the thread itself with its service registry, and the initialiser.
 #include "app/common/database/busy_retry.h"
 #include "app/common/database/db_initializer.h"
-#include "app/common/database/kept_write.h"
 #include "app/common/database/request_bus.h"
 #include "app/common/database/store_lock_notices.h"
 #include "app/common/database/store_queue.h"
@@ -56,7 +55,6 @@ class DeletesElsewhere;
 class KeptWriteReplay;
 class KeptWritesPolicy;
 class KeptWritesSync;
-struct KeptWritesView;
 class StoreReader;
 
 // Runs the requested operations one at a time, in arrival order, on one
@@ -181,12 +179,6 @@ private:
     // `beforeTry` runs before each try.
     bool serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept,
                bool *through = nullptr, const std::function<void()> &beforeTry = {});
-    // Reads the kept file and queues its writes first; tried again later
-    // while another copy holds its lock.
-    void loadKeptWrites();
-    // A write was refused for a lock: from now on what waits is kept, from
-    // the pause before its next try on.
-    void keepWhatWaits();
     // The pause of `retry` before a busy store is tried again, cut short by
     // a quit, and where it looks by the lock's end (a look at `db` every
     // kStoreProbeMs, after which SQLite's wait there is `busyWaitMs` again;
@@ -208,16 +200,6 @@ private:
     // The request being served and those queued behind it.
     QList<SqlRequest> waitingRequests();
     void tellDeletedElsewhere(const QStringList &ids);
-    // The queue as the kept file is decided from (KeptWritesPolicy), every
-    // waiting write wanted there with `all`; keys are given here. Under the queue's lock.
-    KeptWritesView viewOfQueue(bool all);
-    // What this program wants in the kept file now, in its order.
-    QList<KeptWrite> wantedInFile(bool all);
-    bool isKeepable(RequestJob &job);
-    // Whether the kept file holds other than wantedInFile(false). Under the queue's lock.
-    bool keptFileDue();
-    // Brings this program's entries in the kept file to what it wants.
-    void syncKeptFile(bool all);
     // How long a change of the kept file may wait for another copy's lock
     // now, on the calling thread: never on the requester's.
     int keptFileLockWaitMs();
@@ -227,12 +209,10 @@ private:
     // of them; a task's read waits its turn behind a change of a field of
     // that task. Under the queue's lock.
     void handReadsAhead();
-    // At the end, on the requester's thread: what was given up is kept in
-    // the file, or named in the log.
-    void keepOrNameGivenUp();
 
     Database *m_database;
     QSqlDatabase m_source;
+    // The jobs; its lock guards this thread's state below as well.
     StoreQueue m_queue;
     bool m_started = false;
     bool m_stopping = false;
@@ -242,18 +222,12 @@ private:
     qsizetype m_dropped = 0;
     // What this program has in the kept file, and its changes.
     std::unique_ptr<KeptWritesSync> m_keptSync;
-    // What it wants there.
+    // What it wants there, and the queue's writes kept there.
     std::unique_ptr<KeptWritesPolicy> m_keptPolicy;
     // Serves what was read from there.
     std::unique_ptr<KeptWriteReplay> m_keptReplay;
     // The waiting tasks another copy deleted.
     std::unique_ptr<DeletesElsewhere> m_deletesElsewhere;
-    // The waiting writes go in the file: the wait has been told.
-    bool m_keepWaiting = false;
-    // A quit has begun: every waiting write goes in the file from now on.
-    bool m_quitKeeps = false;
-    // The kept file has been read once: what a later read brings is late.
-    bool m_keptReadTried = false;
     // What the user is told of the waits for another program's lock; it
     // outlives the reader, which tells it of the reads that wait.
     std::unique_ptr<StoreLockNotices> m_lockNotices;

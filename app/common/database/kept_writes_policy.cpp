@@ -9,11 +9,84 @@
 #include <QPair>
 #include <QSet>
 
+#include <optional>
+#include <utility>
+#include <variant>
+
 namespace cadmora {
 
-KeptWritesPolicy::KeptWritesPolicy(KeptWritesSync &sync)
+KeptWritesPolicy::KeptWritesPolicy(KeptWritesSync &sync, StoreQueue &queue)
     : m_sync(sync)
+    , m_queue(queue)
 {
+}
+
+bool KeptWritesPolicy::isKeepable(RequestJob &job)
+{
+    if (!job.keepable)
+        job.keepable = StoreWrites::isWrite(job.request) && KeptWritesFile::canKeep(job.request);
+    return *job.keepable;
+}
+
+KeptWritesView KeptWritesPolicy::viewOfQueue(bool all)
+{
+    KeptWritesView view;
+    view.keepAll = all || keepsWaiting();
+    for (const auto &given : std::as_const(m_queue.givenUp)) {
+        if (!given.first.key.isEmpty())
+            view.givenUp << QueuedWrite{given.first.key, given.first.request, given.first.fromFile};
+    }
+    const auto add = [&](StoreJob &queued) {
+        // Only a request can be kept.
+        auto *request = std::get_if<RequestJob>(&queued);
+        if (!request)
+            return;
+        RequestJob &job = *request;
+        // Neither in the file nor wanted there: not worth asking whether it can be kept.
+        if (!job.fromFile && !view.keepAll && job.key.isEmpty())
+            return;
+        if (!isKeepable(job))
+            return;
+        if (job.key.isEmpty())
+            job.key = KeptWritesFile::newKey();
+        view.waiting << QueuedWrite{job.key, job.request, job.fromFile};
+    };
+    if (m_queue.serving)
+        add(*m_queue.serving);
+    for (StoreJob &job : m_queue.jobs)
+        add(job);
+    return view;
+}
+
+QList<KeptWrite> KeptWritesPolicy::wantedInFile(bool all)
+{
+    QMutexLocker locker(&m_queue.mutex);
+    return wanted(viewOfQueue(all));
+}
+
+bool KeptWritesPolicy::isFileDue()
+{
+    if (!mayBeDue(keepsWaiting()))
+        return false;
+    return isDue(viewOfQueue(false));
+}
+
+void KeptWritesPolicy::syncFile(bool all, int lockWaitMs, int ownChangeWaitMs)
+{
+    m_sync.bringUpToDate([this, all] { return wantedInFile(all); }, lockWaitMs, ownChangeWaitMs);
+}
+
+void KeptWritesPolicy::readFile()
+{
+    const bool late = std::exchange(m_readTried, true);
+    const std::optional<QList<KeptWrite>> writes = m_sync.read();
+    if (!writes)
+        return;
+    QMutexLocker locker(&m_queue.mutex);
+    m_sync.taken(*writes);
+    // Before the requests that came meanwhile, in their order.
+    for (auto it = writes->crbegin(); it != writes->crend(); ++it)
+        m_queue.jobs.prepend(RequestJob{it->request, it->key, true, late, true});
 }
 
 bool KeptWritesPolicy::mayBeDue(bool keepAll) const
@@ -47,6 +120,18 @@ QList<KeptWrite> KeptWritesPolicy::wanted(const KeptWritesView &view) const
 bool KeptWritesPolicy::isDue(const KeptWritesView &view) const
 {
     return m_sync.holdsOtherThan(wanted(view));
+}
+
+void KeptWritesPolicy::settleGivenUp(int lockWaitMs)
+{
+    QList<GivenUpWrite> givenUp;
+    {
+        QMutexLocker locker(&m_queue.mutex);
+        for (auto &[job, why] : m_queue.givenUp)
+            givenUp << GivenUpWrite{{job.key, job.request, job.fromFile}, why, m_sync.isOn() && isKeepable(job)};
+        m_queue.givenUp.clear();
+    }
+    settleGivenUp(std::move(givenUp), lockWaitMs);
 }
 
 void KeptWritesPolicy::settleGivenUp(QList<GivenUpWrite> givenUp, int lockWaitMs)
