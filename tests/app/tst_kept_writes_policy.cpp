@@ -135,7 +135,7 @@ void tst_KeptWritesPolicy::decides()
         sync.setPath(dir.filePath(QStringLiteral("kept")));
     sync.taken(writesOf(inFile));
     for (const KeptWrite &write : writesOf(refusedAgain))
-        sync.keepAgain(write);
+        sync.keepRefusedAgain(write);
 
     StoreQueue queue;
     StoreJob served = jobOf(serving);

@@ -458,14 +458,14 @@ void DatabaseThread::doneServing()
         // The entries of writes through leave the file together, once the
         // next request is not one of them.
         const auto *next = m_queue.jobs.isEmpty() ? nullptr : std::get_if<RequestJob>(&m_queue.jobs.head());
-        const bool nextInFile = next && (next->fromFile || m_keptSync->holds(next->key));
+        const bool nextInFile = next && (next->fromFile || m_keptSync->isInFile(next->key));
         due = !nextInFile && m_keptPolicy->isFileDue();
     }
     if (due)
         m_keptPolicy->syncFile(false, keptFileLockWaitMs());
 }
 
-bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept,
+bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool fromFile,
                            bool *through, const std::function<void()> &beforeTry)
 {
     ServiceBase *service = worker.service(request.service);
@@ -523,7 +523,7 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             if (refused)
                 waitEnd = QStringLiteral("it was refused: ") + SqlQuery::reasonOf(refusal);
             // Refused again for good (a full disk): kept for the start after.
-            if (kept && refused) {
+            if (fromFile && refused) {
                 qCritical().noquote() << QStringLiteral("A write kept at the last quit was refused again, and is "
                                                         "kept on in %1: %2, %3")
                                              .arg(m_keptSync->path(), StoreWrites::describe(request),
@@ -571,17 +571,17 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
 }
 
 int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &request, const QElapsedTimer &waited,
-                                     const QSqlDatabase &db, int busyWaitMs, bool *byProbe)
+                                     const QSqlDatabase &db, int busyWaitMs, bool *byLook)
 {
-    const bool probe = retry.looks();
-    *byProbe = false;
+    const bool looks = retry.looks();
+    *byLook = false;
     QMutexLocker locker(&m_queue.mutex);
     const QDeadlineTimer pause(retry.pauseMs(m_stopping));
     const bool wasStopping = m_stopping;
-    QDeadlineTimer lookAt(kStoreProbeMs);
+    QDeadlineTimer lookAt(kStoreLookMs);
     // The deletes of the waiting tasks are looked for as often as the
     // lock's end: what another copy deleted is not told as waiting.
-    QDeadlineTimer deletesAt(kStoreProbeMs);
+    QDeadlineTimer deletesAt(kStoreLookMs);
     for (;;) {
         // Each request that comes wakes the pause: the number told may change.
         noteLockWait(request, waited, locker);
@@ -589,21 +589,21 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
             locker.unlock();
             lookForDeletesElsewhere(db, busyWaitMs);
             locker.relock();
-            deletesAt = QDeadlineTimer(kStoreProbeMs);
+            deletesAt = QDeadlineTimer(kStoreLookMs);
             noteLockWait(request, waited, locker);
         }
         if (pause.hasExpired() || m_stopping != wasStopping || (m_stopping && m_deadline.hasExpired()))
             break;
-        if (probe && lookAt.hasExpired()) {
+        if (looks && lookAt.hasExpired()) {
             locker.unlock();
-            *byProbe = isWritable(db, busyWaitMs);
+            *byLook = isWritable(db, busyWaitMs);
             locker.relock();
-            if (*byProbe)
+            if (*byLook)
                 break;
-            lookAt = QDeadlineTimer(kStoreProbeMs);
+            lookAt = QDeadlineTimer(kStoreLookMs);
         }
         QDeadlineTimer until = pause;
-        if (probe && lookAt < until)
+        if (looks && lookAt < until)
             until = lookAt;
         if (deletesAt < until)
             until = deletesAt;

@@ -177,16 +177,16 @@ private:
     // True when it was a write kept in the file that the store refused again
     // (then kept for the start after). `*through`: the store took it.
     // `beforeTry` runs before each try.
-    bool serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept,
+    bool serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool fromFile,
                bool *through = nullptr, const std::function<void()> &beforeTry = {});
     // The pause of `retry` before a busy store is tried again, cut short by
     // a quit, and where it looks by the lock's end (a look at `db` every
-    // kStoreProbeMs, after which SQLite's wait there is `busyWaitMs` again;
-    // `*byProbe` then set); answers how long SQLite may then wait for the
+    // kStoreLookMs, after which SQLite's wait there is `busyWaitMs` again;
+    // `*byLook` then set); answers how long SQLite may then wait for the
     // lock, 0 when the quit's time is up. Tells of the wait once it has
     // lasted (`waited`).
     int pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &request, const QElapsedTimer &waited,
-                         const QSqlDatabase &db, int busyWaitMs, bool *byProbe);
+                         const QSqlDatabase &db, int busyWaitMs, bool *byLook);
     // Puts what came since in the kept file, and has the wait told once it
     // is due or its number changed (StoreLockNotices); locked on entry and
     // on return.

@@ -91,12 +91,12 @@ void KeptWritesPolicy::readFile()
 
 bool KeptWritesPolicy::mayBeDue(bool keepAll) const
 {
-    return m_sync.isOn() && (keepAll || m_sync.holdsAny());
+    return m_sync.isOn() && (keepAll || m_sync.anyInFile());
 }
 
 QList<KeptWrite> KeptWritesPolicy::wanted(const KeptWritesView &view) const
 {
-    QList<KeptWrite> wanted = m_sync.keptAgain();
+    QList<KeptWrite> wanted = m_sync.refusedAgain();
     QSet<QString> keys;
     for (const KeptWrite &write : std::as_const(wanted))
         keys.insert(write.key);
@@ -107,11 +107,11 @@ QList<KeptWrite> KeptWritesPolicy::wanted(const KeptWritesView &view) const
         }
     };
     for (const QueuedWrite &write : view.givenUp) {
-        if (m_sync.holds(write.key))
+        if (m_sync.isInFile(write.key))
             add(write);
     }
     for (const QueuedWrite &write : view.waiting) {
-        if (write.kept || view.keepAll || m_sync.holds(write.key))
+        if (write.fromFile || view.keepAll || m_sync.isInFile(write.key))
             add(write);
     }
     return wanted;
@@ -119,7 +119,7 @@ QList<KeptWrite> KeptWritesPolicy::wanted(const KeptWritesView &view) const
 
 bool KeptWritesPolicy::isDue(const KeptWritesView &view) const
 {
-    return m_sync.holdsOtherThan(wanted(view));
+    return m_sync.inFileDiffersFrom(wanted(view));
 }
 
 void KeptWritesPolicy::settleGivenUp(int lockWaitMs)
@@ -151,9 +151,9 @@ void KeptWritesPolicy::settleGivenUp(QList<GivenUpWrite> givenUp, int lockWaitMs
                         write.key = KeptWritesFile::newKey();
                     keep << KeptWrite{write.key, write.request};
                     // Those read from the file were kept already.
-                    if (write.kept)
+                    if (write.fromFile)
                         continue;
-                    (m_sync.holds(write.key) ? keptBefore : kept) << qMakePair(write.request, given.why);
+                    (m_sync.isInFile(write.key) ? keptBefore : kept) << qMakePair(write.request, given.why);
                 } else {
                     lost << qMakePair(write.request, given.why);
                 }

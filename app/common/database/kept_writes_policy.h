@@ -16,7 +16,7 @@ struct QueuedWrite
     QString key;
     SqlRequest request;
     // Read from the kept file.
-    bool kept = false;
+    bool fromFile = false;
 };
 
 // The requests' queue as the kept file is decided from, taken under the
@@ -82,8 +82,8 @@ public:
     // copy holds its lock (read again later).
     void readFile();
 
-    // Whether the file can be out of date at all: it holds entries of this
-    // program, or the waiting writes go there (`keepAll`). When not, the
+    // Whether the file can be out of date at all: entries of this program
+    // are in it, or the waiting writes go there (`keepAll`). When not, the
     // queue need not be looked at.
     bool mayBeDue(bool keepAll) const;
     // What is wanted in the file, in its order.
