@@ -455,11 +455,7 @@ void DatabaseThread::doneServing()
     {
         QMutexLocker locker(&m_queue.mutex);
         m_queue.serving = nullptr;
-        // The entries of writes through leave the file together, once the
-        // next request is not one of them.
-        const auto *next = m_queue.jobs.isEmpty() ? nullptr : std::get_if<RequestJob>(&m_queue.jobs.head());
-        const bool nextInFile = next && (next->fromFile || m_keptSync->isInFile(next->key));
-        due = !nextInFile && m_keptPolicy->isFileDue();
+        due = m_keptPolicy->isFileDueAfterJob();
     }
     if (due)
         m_keptPolicy->syncFile(false, keptFileLockWaitMs());
@@ -612,7 +608,7 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
         // What could not be put in the kept file (another copy held its
         // lock, or the window's thread did not wait for it in a quit) is
         // tried again soon.
-        if (m_keptPolicy->keepsWaiting() && m_keptPolicy->isFileDue()) {
+        if (m_keptPolicy->isFileDueInWait()) {
             const QDeadlineTimer again(kKeptFileLockWaitMs);
             if (again < until)
                 until = again;
@@ -650,7 +646,7 @@ void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer
                                   QMutexLocker<QMutex> &locker)
 {
     // What came since is kept at once, whether the wait is told yet or not.
-    if (m_keptPolicy->keepsWaiting() && m_keptPolicy->isFileDue()) {
+    if (m_keptPolicy->isFileDueInWait()) {
         locker.unlock();
         m_keptPolicy->syncFile(false, keptFileLockWaitMs());
         locker.relock();

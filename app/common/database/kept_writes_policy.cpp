@@ -71,6 +71,14 @@ bool KeptWritesPolicy::isFileDue()
     return isDue(viewOfQueue(false));
 }
 
+bool KeptWritesPolicy::isFileDueAfterJob()
+{
+    const auto *next = m_queue.jobs.isEmpty() ? nullptr : std::get_if<RequestJob>(&m_queue.jobs.head());
+    if (next && (next->fromFile || m_sync.isInFile(next->key)))
+        return false;
+    return isFileDue();
+}
+
 void KeptWritesPolicy::syncFile(bool all, int lockWaitMs, int ownChangeWaitMs)
 {
     m_sync.bringUpToDate([this, all] { return wantedInFile(all); }, lockWaitMs, ownChangeWaitMs);

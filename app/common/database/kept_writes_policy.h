@@ -74,6 +74,11 @@ public:
     // Whether the file holds other than wantedInFile(false). Under the
     // queue's lock.
     bool isFileDue();
+    // The same after a job: the entries of the writes through leave the
+    // file together, once the next job is not one of them.
+    bool isFileDueAfterJob();
+    // The same in a write's pause, while the waiting writes go there.
+    bool isFileDueInWait() { return keepsWaiting() && isFileDue(); }
     // Brings this program's entries in the file to what it wants, as
     // KeptWritesSync::bringUpToDate; without the queue's lock.
     void syncFile(bool all, int lockWaitMs, int ownChangeWaitMs = 0);
