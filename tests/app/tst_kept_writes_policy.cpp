@@ -83,36 +83,44 @@ void tst_KeptWritesPolicy::decides_data()
     QTest::addColumn<QString>("moment");
     QTest::addColumn<QStringList>("wanted");
     QTest::addColumn<bool>("due");
+    // Whether it is to change after the job served: not while the next job
+    // is in the file, so that the entries of writes through leave together.
+    QTest::addColumn<bool>("dueAfterJob");
 
     const QStringList none;
     QTest::newRow("writes that meet no lock stay out of the file")
-        << true << none << none << "new" << QStringList{"new"} << none << "" << none << false;
+        << true << none << none << "new" << QStringList{"new"} << none << "" << none << false << false;
     QTest::newRow("a lock keeps every waiting write, the one served first, but reads")
         << true << none << none << "new" << QStringList{"read", "new"} << none << "lock"
-        << QStringList{"+", "+"} << true;
+        << QStringList{"+", "+"} << true << true;
     QTest::newRow("a quit keeps them as much")
         << true << none << none << "" << QStringList{"new", "new"} << none << "quit" << QStringList{"+", "+"}
-        << true;
+        << true << true;
     QTest::newRow("without a file nothing is due, whatever waits")
-        << false << none << none << "new" << none << none << "lock" << QStringList{"+"} << false;
+        << false << none << none << "new" << none << none << "lock" << QStringList{"+"} << false << false;
     QTest::newRow("writes read from the file stay there until they go through")
         << true << QStringList{"a", "b"} << none << "a*" << QStringList{"b*"} << none << "" << QStringList{"a", "b"}
-        << false;
+        << false << false;
+    // Read while a change of the file was under way, which did not count it.
+    QTest::newRow("a write read from the file is wanted there before its entry is counted")
+        << true << none << none << "" << QStringList{"a*"} << none << "" << QStringList{"a"} << false << false;
     QTest::newRow("the entry of a write gone through is due to leave")
         << true << QStringList{"a", "b"} << none << "" << QStringList{"b*"} << none << "" << QStringList{"b"}
-        << true;
+        << true << false;
     QTest::newRow("a write kept in a wait stays kept once the wait is over")
         << true << QStringList{"k"} << none << "" << QStringList{"new", "k"} << none << "" << QStringList{"k"}
-        << false;
+        << false << false;
     QTest::newRow("one refused again comes first and stays, also when it waits again")
         << true << QStringList{"r", "a"} << QStringList{"r"} << "" << QStringList{"a*", "r*"} << QStringList{"r"}
-        << "" << QStringList{"r", "a"} << false;
+        << "" << QStringList{"r", "a"} << false << false;
     QTest::newRow("of those given up, those in the file stay; the others wait for the end")
         << true << QStringList{"g"} << none << "" << none << QStringList{"g", "h"} << "lock" << QStringList{"g"}
-        << false;
+        << false << false;
+    QTest::newRow("the entries of writes through leave once the next job is not in the file")
+        << true << QStringList{"a", "b"} << none << "" << QStringList{"new"} << none << "" << none << true << true;
     QTest::newRow("a change of connection, a read of the file and a look are never kept")
         << true << none << none << "connection" << QStringList{"file", "look", "read"} << none << "quit" << none
-        << false;
+        << false << false;
 }
 
 void tst_KeptWritesPolicy::decides()
@@ -126,6 +134,7 @@ void tst_KeptWritesPolicy::decides()
     QFETCH(QString, moment);
     QFETCH(QStringList, wanted);
     QFETCH(bool, due);
+    QFETCH(bool, dueAfterJob);
 
     // Never written: deciding reads nothing of the file.
     QTemporaryDir dir;
@@ -160,6 +169,7 @@ void tst_KeptWritesPolicy::decides()
     {
         QMutexLocker locker(&queue.mutex);
         QCOMPARE(policy.isFileDue(), due);
+        QCOMPARE(policy.isFileDueAfterJob(), dueAfterJob);
     }
     // A write's key, once given, is the one it has in the file.
     const QList<KeptWrite> again = policy.wantedInFile(false);
