@@ -63,8 +63,9 @@ using GivenUpJob = QPair<RequestJob, QString>;
 // them.
 struct StoreQueue
 {
-    // Guards what follows, and the store thread's own state; taken before
-    // the kept file's own locks (KeptWritesSync).
+    // Guards what follows, and the store thread's own state; taken inside
+    // a change of the kept file, outside what that file's sync knows
+    // (KeptWritesSync).
     QMutex mutex;
     // Woken by each job that comes, and by a quit.
     QWaitCondition wakeUp;
