@@ -125,7 +125,7 @@ QString prepare(QTemporaryDir &dir, const QString &program, const QString &seed)
     return copy;
 }
 
-// A task kept in the file of waiting writes of the copy in `dir`, whose
+// A task kept in the kept file of the copy in `dir`, whose
 // lock this process then holds, as another copy does while it changes the
 // file; answers the lock's descriptor, -1 when it could not be had.
 int keepTaskLocked(const QTemporaryDir &dir)

@@ -1,6 +1,7 @@
 #include "download_task_service.h"
 
-#include "app/common/database/database.h"
+#include "app/common/database/entity/task_summary.h"
+#include "app/common/database/request_bus.h"
 #include "app/common/utils.h"
 #include "app/service/task_file_remover.h"
 #include "app/service/task_files.h"

@@ -1,6 +1,6 @@
 #include "task_deletion.h"
 
-#include "app/common/database/database.h"
+#include "app/common/database/request_bus.h"
 #include "app/common/database/entity/task_summary.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "app/view/stored_task_pager.h"
 
-#include "app/common/database/database.h"
+#include "app/common/database/request_bus.h"
 #include "app/common/database/service/task_service.h"
 
 #include <QPointer>

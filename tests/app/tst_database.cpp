@@ -44,7 +44,7 @@ int storedRows()
     return query.exec(QStringLiteral("SELECT COUNT(*) FROM tbl_task")) && query.next() ? query.value(0).toInt() : -1;
 }
 
-// Entries of the "cache" log that say the store was locked (for statements
+// Entries of the store's log that say the store was locked (for statements
 // that hold `statement`).
 int lockedEntries(const testsupport::LogTail &cache, const QString &statement = QString())
 {
@@ -52,7 +52,7 @@ int lockedEntries(const testsupport::LogTail &cache, const QString &statement = 
         cache.entries(QStringLiteral("ERROR")).filter(QStringLiteral("database is locked")).filter(statement).size());
 }
 
-// The entries of the "cache" log that tell of a wait for a lock once it is
+// The entries of the store's log that tell of a wait for a lock once it is
 // over, of the request `what` (as the log names requests) when given: their
 // count of tries, in their order.
 QList<int> waitEntries(const testsupport::LogTail &cache, const QString &what = QString())
@@ -347,7 +347,7 @@ void tst_Database::initFailsOnUnusableFile()
     QFETCH(QString, kind);
     QFETCH(QString, reason);
 
-    const QString path = DBInitializer::CACHE_FILE();
+    const QString path = DBInitializer::STORE_FILE();
     if (kind == "folder") {
         QVERIFY(QDir().mkpath(path));
     } else if (kind == "truncated") {
@@ -395,18 +395,18 @@ void tst_Database::initSaysWhenTheFileCannotBeMade()
     QVERIFY(!DBInitializer::init(&why));
     QCOMPARE(why, QStringLiteral("it cannot be created (No such file or directory)"));
     QVERIFY(!QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false).isOpen());
-    QVERIFY(!QFileInfo::exists(DBInitializer::CACHE_FILE()));
+    QVERIFY(!QFileInfo::exists(DBInitializer::STORE_FILE()));
 }
 
 void tst_Database::initCreatesTable()
 {
-    QCOMPARE(DBInitializer::CACHE_FILE(), QDir(CONFIG_FOLDER()).filePath(QStringLiteral("database.db")));
+    QCOMPARE(DBInitializer::STORE_FILE(), QDir(CONFIG_FOLDER()).filePath(QStringLiteral("database.db")));
     const QString before = databaseLog();
     QVERIFY(DBInitializer::init());
-    QVERIFY(QFile::exists(DBInitializer::CACHE_FILE()));
+    QVERIFY(QFile::exists(DBInitializer::STORE_FILE()));
     const QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
     QVERIFY(db.isOpen());
-    QCOMPARE(db.databaseName(), DBInitializer::CACHE_FILE());
+    QCOMPARE(db.databaseName(), DBInitializer::STORE_FILE());
     QCOMPARE(db.tables(), (QStringList{"tbl_task", "tbl_task_folder", "tbl_task_deleted"}));
     QCOMPARE(storedRows(), 0);
     QCOMPARE(databaseLog(), before);
@@ -1132,8 +1132,8 @@ void tst_Database::keptReadDuringAChangeStays()
         return QList<KeptWrite>{waiting};
     });
     QCOMPARE(keptWrites(keptPath), (QStringList{"add read meanwhile", "add waiting"}));
-    QVERIFY(sync.holds(inFile.first().key));
-    QVERIFY(sync.holds(waiting.key));
+    QVERIFY(sync.isInFile(inFile.first().key));
+    QVERIFY(sync.isInFile(waiting.key));
 }
 
 // A kept file found damaged while writes wait is moved aside, told with why
@@ -2110,7 +2110,7 @@ void tst_Database::listReadThatFailsSaysWhy_data()
 
 // A list read that fails for another reason than a lock is answered as
 // failed, with SQLite's reason and no rows (none of the writes it went ahead
-// of either), never as a list without tasks; the "cache" log has the reason.
+// of either), never as a list without tasks; the store's log has the reason.
 // Once the file is mended, the next read shows the list.
 void tst_Database::listReadThatFailsSaysWhy()
 {

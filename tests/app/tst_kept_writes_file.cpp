@@ -1,5 +1,6 @@
 // The file of kept writes, those a quit left waiting: what it keeps comes back the same,
 // whole or not at all, and nothing else is taken for it.
+#include "app/common/database/entity/task.h"
 #include "app/common/database/kept_writes_file.h"
 
 #include "support/folder_events.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSqlDatabase>
 #include <QTranslator>
 #include <QtTest>
 
@@ -117,10 +119,10 @@ void tst_KeptWritesFile::keptWritesComeBackTheSame()
     QCOMPARE(loaded.at(3).params.value("ids").toList(), (QVariantList{finished->id, failed->id}));
 
     // Taken out but one, the file holds that one; taken out whole, it goes.
-    QList<KeptWritesFile::Entry> entries;
+    QList<KeptWrite> entries;
     QCOMPARE(keptFile.load(&entries), KeptWritesFile::Load::Loaded);
     QSet<QString> keys;
-    for (const KeptWritesFile::Entry &entry : std::as_const(entries))
+    for (const KeptWrite &entry : std::as_const(entries))
         keys.insert(entry.key);
     QCOMPARE(keys.size(), writes.size());
     keys.remove(entries.at(3).key);
@@ -251,7 +253,7 @@ void tst_KeptWritesFile::reasonsAreInTheUsersLanguage()
     } else {
         QVERIFY(testsupport::writeFile(path(), content));
     }
-    QList<KeptWritesFile::Entry> entries;
+    QList<KeptWrite> entries;
     QString told;
     KeptWritesFile(path()).loadOrSetAside(&entries, &told, nullptr, nullptr, 0);
     QCOMPARE(told, why);
@@ -332,9 +334,9 @@ void tst_KeptWritesFile::changesKeepOthersEntries()
         QCOMPARE(keptFile.keep({write("removeById", {{"id", "old"}})}), QString());
     else
         QVERIFY(testsupport::writeFile(path(), before));
-    QList<KeptWritesFile::Entry> read;
+    QList<KeptWrite> read;
     QCOMPARE(keptFile.load(&read), setAside ? KeptWritesFile::Load::Unreadable : KeptWritesFile::Load::Loaded);
-    QList<KeptWritesFile::Entry> again;
+    QList<KeptWrite> again;
     if (!setAside) {
         QCOMPARE(keptFile.load(&again), KeptWritesFile::Load::Loaded);
         QCOMPARE(again.first().key, read.first().key);
@@ -348,7 +350,7 @@ void tst_KeptWritesFile::changesKeepOthersEntries()
     if (setAside)
         QCOMPARE(testsupport::readText(aside).toUtf8(), before);
     QSet<QString> readKeys;
-    for (const KeptWritesFile::Entry &entry : std::as_const(read))
+    for (const KeptWrite &entry : std::as_const(read))
         readKeys.insert(entry.key);
     QCOMPARE(keptFile.update({}, readKeys), QString());
 
@@ -406,7 +408,7 @@ void tst_KeptWritesFile::lockedFileIsNotUnreadable()
     const QString before = testsupport::readText(path());
     testsupport::KeptFileLock held(path());
     QVERIFY(held.taken());
-    QList<KeptWritesFile::Entry> entries;
+    QList<KeptWrite> entries;
     QString why;
     QString movedTo;
     QElapsedTimer elapsed;
@@ -501,7 +503,7 @@ void tst_KeptWritesFile::changesOutliveAPowerCut()
     if (change == "keep") {
         QVERIFY(keptFile.keep({kept}).isEmpty());
     } else if (change == "empty") {
-        QList<KeptWritesFile::Entry> entries;
+        QList<KeptWrite> entries;
         QCOMPARE(keptFile.load(&entries), KeptWritesFile::Load::Loaded);
         QVERIFY(keptFile.update({}, {entries.first().key}).isEmpty());
         QVERIFY(!QFileInfo::exists(path()));

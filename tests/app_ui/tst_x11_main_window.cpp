@@ -365,7 +365,7 @@ private slots:
     // The program quits: the running download's process group is ended with
     // it, and the next start stores the download as failed, the quit (or the
     // program's end) its reason; while another program holds the store, it
-    // waits in the file of waiting writes until the lock goes.
+    // waits in the kept file until the lock goes.
     void signalDuringADownload()
     {
         QFETCH(int, signal);

@@ -15,7 +15,7 @@ BusyRetry::BusyRetry(int busyWaitMs, int firstPauseMs, int longestPauseMs, int l
 
 BusyRetry BusyRetry::forWrites()
 {
-    return BusyRetry(kStoreBusyWaitMs, kStoreRetryPauseMs, kStoreLongestRetryPauseMs, kStoreProbeMisses);
+    return BusyRetry(kStoreBusyWaitMs, kStoreRetryPauseMs, kStoreLongestRetryPauseMs, kStoreLookMisses);
 }
 
 BusyRetry BusyRetry::forReads()

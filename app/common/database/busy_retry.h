@@ -11,7 +11,7 @@ namespace cadmora {
 // at once, and so is a task that finishes meanwhile (SQLite's wait is woken
 // by no new request). A refused try is followed by a pause of the second
 // figure, doubled at each further refusal up to the third, so that a long
-// lock fills the "cache" log slowly. A quit keeps to its own time limit
+// lock fills the store's log slowly. A quit keeps to its own time limit
 // (shutdown).
 inline constexpr int kStoreBusyWaitMs = 100;
 inline constexpr int kStoreRetryPauseMs = 250;
@@ -20,8 +20,8 @@ inline constexpr int kStoreLongestRetryPauseMs = 10000;
 // again soon after it goes, and no look is written to the log. After this
 // many looks that found it gone while the write was refused again, the
 // pauses of that write go without looks.
-inline constexpr int kStoreProbeMs = 100;
-inline constexpr int kStoreProbeMisses = 3;
+inline constexpr int kStoreLookMs = 100;
+inline constexpr int kStoreLookMisses = 3;
 
 // How one operation that the store refuses for a lock is tried again, by the
 // writer and the list reader alike: how long SQLite waits for the lock at
@@ -32,7 +32,7 @@ class BusyRetry
 public:
     // The writer's: short tries (kStoreBusyWaitMs); pauses from
     // kStoreRetryPauseMs, doubled up to kStoreLongestRetryPauseMs, that look
-    // every kStoreProbeMs until kStoreProbeMisses looks found the lock gone
+    // every kStoreLookMs until kStoreLookMisses looks found the lock gone
     // while the write was refused again.
     static BusyRetry forWrites();
     // The reader's: tries and pauses of kStoreRetryPauseMs, the same each

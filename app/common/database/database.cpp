@@ -21,6 +21,7 @@
 #include <exception>
 #include <optional>
 #include <utility>
+#include <variant>
 
 namespace cadmora {
 
@@ -112,7 +113,7 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
     , m_database(new Database(db, this))
     , m_source(db)
     , m_keptSync(std::make_unique<KeptWritesSync>())
-    , m_keptPolicy(std::make_unique<KeptWritesPolicy>(*m_keptSync))
+    , m_keptPolicy(std::make_unique<KeptWritesPolicy>(*m_keptSync, m_queue))
     , m_keptReplay(std::make_unique<KeptWriteReplay>(*m_keptSync))
     , m_deletesElsewhere(std::make_unique<DeletesElsewhere>())
     , m_lockNotices(std::make_unique<StoreLockNotices>())
@@ -147,7 +148,7 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
     // reaches it in turn, after the requests made before it.
     connect(m_database, &Database::databaseChanged, this,
             [this](const QSqlDatabase &changed) {
-                enqueue(Job(SqlRequest(), std::make_shared<const DatabaseConnectionSettings>(changed)));
+                enqueue(ConnectionJob{SqlRequest(), std::make_shared<const DatabaseConnectionSettings>(changed)});
             },
             Qt::DirectConnection);
 }
@@ -156,7 +157,7 @@ DatabaseThread::~DatabaseThread()
 {
     bool stopping = false;
     {
-        QMutexLocker locker(&m_mutex);
+        QMutexLocker locker(&m_queue.mutex);
         stopping = m_stopping;
     }
     // Without a limit, a write that waits for a lock held to the end would
@@ -190,54 +191,45 @@ void DatabaseThread::onFetchData(const SqlRequest &request)
         m_database->taskService()->setDatabase(db);
         SqlRequest answered = request;
         answered.params = NamedParams();
-        enqueue(Job(std::move(answered), std::make_shared<const DatabaseConnectionSettings>(db)));
+        enqueue(ConnectionJob{std::move(answered), std::make_shared<const DatabaseConnectionSettings>(db)});
         return;
     }
     SqlRequest queued = request;
     queued.params = detachedParams(request.params);
     queued.carried = detachedParams(request.carried);
-    enqueue(Job(std::move(queued)));
+    enqueue(RequestJob{std::move(queued)});
 }
 
 bool DatabaseThread::shutdown(int timeoutMs)
 {
     {
-        QMutexLocker locker(&m_mutex);
+        QMutexLocker locker(&m_queue.mutex);
         m_stopping = true;
         // A negative time would be no limit at all.
         m_deadline = QDeadlineTimer(qMax(0, timeoutMs));
-        m_wakeUp.wakeAll();
+        m_queue.wakeUp.wakeAll();
     }
     // The worker keeps to the limit: it drops what waits once the time is
     // up, after the statement that runs.
     wait();
     // The lists' answers would reach nobody now.
     m_reader->stop();
-    keepOrNameGivenUp();
+    int lockWaitMs = 0;
+    {
+        QMutexLocker locker(&m_queue.mutex);
+        // What is left of the quit's time, if any: a lock held beyond it is
+        // not waited for, and what it keeps out is named.
+        lockWaitMs = int(qBound(qint64(0), m_deadline.remainingTime(), qint64(KeptWritesFile::kLockWaitMs)));
+    }
+    m_keptPolicy->settleGivenUp(lockWaitMs);
     qsizetype dropped = 0;
     {
-        QMutexLocker locker(&m_mutex);
+        QMutexLocker locker(&m_queue.mutex);
         dropped = m_dropped;
     }
     if (dropped > 0)
         SqlQuery::critical(QStringLiteral("The database closed with %1 requests unserved").arg(dropped));
     return dropped == 0;
-}
-
-void DatabaseThread::keepOrNameGivenUp()
-{
-    QList<GivenUpWrite> givenUp;
-    int lockWaitMs = 0;
-    {
-        QMutexLocker locker(&m_mutex);
-        for (auto &[job, why] : m_givenUp)
-            givenUp << GivenUpWrite{{job.key, job.request, job.kept}, why, m_keptSync->isOn() && isKeepable(job)};
-        m_givenUp.clear();
-        // What is left of the quit's time, if any: a lock held beyond it is
-        // not waited for, and what it keeps out is named.
-        lockWaitMs = int(qBound(qint64(0), m_deadline.remainingTime(), qint64(KeptWritesFile::kLockWaitMs)));
-    }
-    m_keptPolicy->settleGivenUp(std::move(givenUp), lockWaitMs);
 }
 
 void DatabaseThread::keepWritesIn(const QString &path)
@@ -247,99 +239,22 @@ void DatabaseThread::keepWritesIn(const QString &path)
         return;
     // Read by the worker, first of all: another copy may hold the file's
     // lock, and the window does not wait for it.
-    enqueue(Job::keptFileRead());
-}
-
-void DatabaseThread::loadKeptWrites()
-{
-    const bool late = std::exchange(m_keptReadTried, true);
-    const std::optional<QList<KeptWrite>> writes = m_keptSync->read();
-    if (!writes)
-        return;
-    QMutexLocker locker(&m_mutex);
-    m_keptSync->taken(*writes);
-    // Before the requests that came meanwhile, in their order.
-    for (auto it = writes->crbegin(); it != writes->crend(); ++it) {
-        Job job(it->request);
-        job.kept = true;
-        job.late = late;
-        job.key = it->key;
-        job.keepable = 1;
-        m_tasks.prepend(std::move(job));
-    }
+    enqueue(KeptFileReadJob());
 }
 
 void DatabaseThread::keepWaitingWrites()
 {
     {
-        QMutexLocker locker(&m_mutex);
-        m_quitKeeps = true;
+        QMutexLocker locker(&m_queue.mutex);
+        m_keptPolicy->keepAtQuit();
         // A long pause of a write that waits ends: the worker keeps what
         // this thread could not.
-        m_wakeUp.wakeAll();
+        m_queue.wakeUp.wakeAll();
     }
     // What waits is in the file before the downloads are asked to end, also
     // while the worker's own change of it is under way (which waits at most
     // kKeptFileLockWaitMs for another copy): never for another copy itself.
-    m_keptSync->bringUpToDate([this] { return wantedInFile(true); }, 0, kQuitKeepsWithinMs);
-}
-
-void DatabaseThread::keepWhatWaits()
-{
-    // The pause that follows puts it in the file at its first look
-    // (noteLockWait), before it waits at all.
-    QMutexLocker locker(&m_mutex);
-    m_keepWaiting = true;
-}
-
-bool DatabaseThread::isKeepable(Job &job)
-{
-    if (job.keepable < 0)
-        job.keepable = !job.connection && StoreWrites::isWrite(job.request) && KeptWritesFile::canKeep(job.request);
-    return job.keepable > 0;
-}
-
-KeptWritesView DatabaseThread::viewOfQueue(bool all)
-{
-    KeptWritesView view;
-    view.keepAll = all || m_keepWaiting || m_quitKeeps;
-    for (const auto &given : std::as_const(m_givenUp)) {
-        if (!given.first.key.isEmpty())
-            view.givenUp << QueuedWrite{given.first.key, given.first.request, given.first.kept};
-    }
-    const auto add = [&](Job &job) {
-        // Neither in the file nor wanted there: not worth asking whether it can be kept.
-        if (!job.kept && !view.keepAll && job.key.isEmpty())
-            return;
-        if (!isKeepable(job))
-            return;
-        if (job.key.isEmpty())
-            job.key = KeptWritesFile::newKey();
-        view.waiting << QueuedWrite{job.key, job.request, job.kept};
-    };
-    if (m_serving)
-        add(*m_serving);
-    for (Job &job : m_tasks)
-        add(job);
-    return view;
-}
-
-QList<KeptWrite> DatabaseThread::wantedInFile(bool all)
-{
-    QMutexLocker locker(&m_mutex);
-    return m_keptPolicy->wanted(viewOfQueue(all));
-}
-
-bool DatabaseThread::keptFileDue()
-{
-    if (!m_keptPolicy->mayBeDue(m_keepWaiting || m_quitKeeps))
-        return false;
-    return m_keptPolicy->isDue(viewOfQueue(false));
-}
-
-void DatabaseThread::syncKeptFile(bool all)
-{
-    m_keptSync->bringUpToDate([this, all] { return wantedInFile(all); }, keptFileLockWaitMs());
+    m_keptPolicy->syncFile(true, 0, kQuitKeepsWithinMs);
 }
 
 int DatabaseThread::keptFileLockWaitMs()
@@ -349,7 +264,7 @@ int DatabaseThread::keptFileLockWaitMs()
     // pauses, waits a little at each try, and not past the quit's limit.
     if (QThread::currentThread() != this)
         return 0;
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&m_queue.mutex);
     if (!m_stopping)
         return kKeptFileLockWaitMs;
     return int(qBound(qint64(0), m_deadline.remainingTime(), qint64(kKeptFileLockWaitMs)));
@@ -357,58 +272,60 @@ int DatabaseThread::keptFileLockWaitMs()
 
 void DatabaseThread::handReadsAhead()
 {
-    if (!m_serving || m_serving->connection || m_tasks.isEmpty())
+    if (!m_queue.serving || std::holds_alternative<ConnectionJob>(*m_queue.serving) || m_queue.jobs.isEmpty())
         return;
     // Called for every request: the writes are looked at only when a list read waits.
-    if (std::none_of(m_tasks.cbegin(), m_tasks.cend(), [](const Job &job) {
-            return !job.connection && (StoreReader::isListRead(job.request) || StoreReader::isIdRead(job.request));
+    if (std::none_of(m_queue.jobs.cbegin(), m_queue.jobs.cend(), [](const StoreJob &job) {
+            const auto *read = std::get_if<RequestJob>(&job);
+            return read && (StoreReader::isListRead(read->request) || StoreReader::isIdRead(read->request));
         }))
         return;
     WritesAhead ahead;
-    if (!StoreWrites::isWrite(m_serving->request) || !ahead.add(m_serving->request))
+    const SqlRequest &served = requestOf(*m_queue.serving);
+    if (!StoreWrites::isWrite(served) || !ahead.add(served))
         return;
-    QQueue<Job> behind;
+    QQueue<StoreJob> behind;
     bool blocked = false;
-    while (!m_tasks.isEmpty()) {
-        Job job = m_tasks.dequeue();
+    while (!m_queue.jobs.isEmpty()) {
+        StoreJob job = m_queue.jobs.dequeue();
         if (!blocked) {
-            if (job.connection) {
+            if (std::holds_alternative<ConnectionJob>(job)) {
                 blocked = true;
-            } else if (StoreReader::goesAheadOf(job.request, ahead)) {
-                m_reader->read(StoreReader::Read{std::move(job.request), ahead, m_connection});
+            } else if (StoreReader::goesAheadOf(requestOf(job), ahead)) {
+                m_reader->read(StoreReader::Read{std::move(std::get<RequestJob>(job).request), ahead, m_connection});
                 continue;
-            } else if (!ahead.add(job.request)) {
+            } else if (!ahead.add(requestOf(job))) {
                 blocked = true;
             }
         }
         behind.enqueue(std::move(job));
     }
-    m_tasks.swap(behind);
+    m_queue.jobs.swap(behind);
 }
 
-void DatabaseThread::enqueue(Job job)
+void DatabaseThread::enqueue(StoreJob job)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&m_queue.mutex);
     if (m_stopping) {
         locker.unlock();
         report(QStringLiteral("Database request refused: the database is closing (%1)")
-                   .arg(StoreWrites::describe(job.request)));
+                   .arg(StoreWrites::describe(requestOf(job))));
         return;
     }
-    m_tasks.enqueue(std::move(job));
+    m_queue.jobs.enqueue(std::move(job));
     if (!m_started) {
         m_started = true;
         start();
     }
     handReadsAhead();
-    m_wakeUp.wakeOne();
+    m_queue.wakeUp.wakeOne();
     // During a quit a write is kept here and now, as it comes: the worker may
     // be inside SQLite's wait, and a kill may come soon. The few of a quit
     // that go through at once leave the file again.
-    const bool keepNow = m_quitKeeps;
+    const bool keepNow = m_keptPolicy->keepsAtQuit();
     locker.unlock();
     if (keepNow)
-        syncKeptFile(false);
+        m_keptPolicy->syncFile(false, keptFileLockWaitMs());
 }
 
 void DatabaseThread::run()
@@ -432,33 +349,34 @@ void DatabaseThread::run()
         bool reopen = false;
 
         for (;;) {
-            Job job;
-            if (!takeNext(job))
+            StoreJob next;
+            if (!takeNext(next))
                 break;
             const auto served = qScopeGuard([this] { doneServing(); });
-            const SqlRequest &request = job.request;
-            if (job.loadKept) {
-                loadKeptWrites();
+            if (std::holds_alternative<KeptFileReadJob>(next)) {
+                m_keptPolicy->readFile();
                 continue;
             }
-            if (job.lookDeletes) {
+            if (std::holds_alternative<DeletesLookJob>(next)) {
                 // Another copy's writes wait in the kept file while it is
                 // there; a look after it has gone sees what they stored.
                 tellDeletedElsewhere(m_deletesElsewhere->lookAtWatched(db, QFileInfo::exists(m_keptSync->path())));
                 continue;
             }
-            if (job.connection) {
+            if (const auto *change = std::get_if<ConnectionJob>(&next)) {
                 // The old connection's queries go with the re-pointing, before it closes.
-                connection.switchTo(job.connection.get(),
-                                    [&worker](const QSqlDatabase &next) { worker.setDatabase(next); });
+                connection.switchTo(change->connection.get(),
+                                    [&worker](const QSqlDatabase &changed) { worker.setDatabase(changed); });
                 {
-                    QMutexLocker locker(&m_mutex);
-                    m_connection = job.connection;
+                    QMutexLocker locker(&m_queue.mutex);
+                    m_connection = change->connection;
                 }
-                if (!request.method.isEmpty())
-                    emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant()));
+                if (!change->request.method.isEmpty())
+                    emit sqlSignalBus()->dataFetched(SqlResponse::to(change->request, QVariant()));
                 continue;
             }
+            const RequestJob &job = std::get<RequestJob>(next);
+            const SqlRequest &request = job.request;
             if (db.isValid() && (reopen || !db.isOpen())) {
                 // After a list read that failed (a damaged file, a disk
                 // gone), or while the file could not be opened, each
@@ -472,7 +390,7 @@ void DatabaseThread::run()
                 }
                 reopen = false;
             }
-            if (job.kept) {
+            if (job.fromFile) {
                 m_keptReplay->serve(*worker.taskService(), KeptWrite{job.key, request}, job.late,
                                     [&](const SqlRequest &rest, bool *through, const std::function<void()> &beforeTry) {
                                         return serve(worker, db, rest, true, through, beforeTry);
@@ -487,42 +405,46 @@ void DatabaseThread::run()
     }
 }
 
-bool DatabaseThread::takeNext(Job &job)
+bool DatabaseThread::takeNext(StoreJob &job)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&m_queue.mutex);
     for (;;) {
         // The kept file another copy held is read again in its time, ahead
         // of what waits; a quit leaves it for the next start.
         if (!m_stopping && m_keptSync->takeDueRead())
-            m_tasks.prepend(Job::keptFileRead());
+            m_queue.jobs.prepend(KeptFileReadJob());
         // Behind the requests: it only tells.
         if (!m_stopping && m_deletesElsewhere->takeDueWatch())
-            m_tasks.enqueue(Job::deletesLook());
-        if (!m_tasks.isEmpty() || m_stopping)
+            m_queue.jobs.enqueue(DeletesLookJob());
+        if (!m_queue.jobs.isEmpty() || m_stopping)
             break;
         std::optional<QDeadlineTimer> due = m_keptSync->readDue();
         const std::optional<QDeadlineTimer> watchDue = m_deletesElsewhere->watchDue();
         if (watchDue && (!due || *watchDue < *due))
             due = watchDue;
         if (due)
-            m_wakeUp.wait(&m_mutex, *due);
+            m_queue.wakeUp.wait(&m_queue.mutex, *due);
         else
-            m_wakeUp.wait(&m_mutex);
+            m_queue.wakeUp.wait(&m_queue.mutex);
     }
     if (m_stopping && m_deadline.hasExpired()) {
-        for (const Job &given : std::as_const(m_tasks)) {
-            // Not a request: the file stays for the next start.
-            if (given.loadKept || given.lookDeletes)
-                continue;
-            ++m_dropped;
-            m_givenUp << qMakePair(given, QStringLiteral("the quit's time was up before its turn"));
+        for (const StoreJob &given : std::as_const(m_queue.jobs)) {
+            const QString why = QStringLiteral("the quit's time was up before its turn");
+            if (const auto *request = std::get_if<RequestJob>(&given)) {
+                ++m_dropped;
+                m_queue.givenUp << qMakePair(*request, why);
+            } else if (const auto *change = std::get_if<ConnectionJob>(&given)) {
+                ++m_dropped;
+                m_queue.givenUp << qMakePair(RequestJob{change->request, {}, false, false, false}, why);
+            }
+            // Else not a request: the file stays for the next start.
         }
-        m_tasks.clear();
+        m_queue.jobs.clear();
     }
-    if (m_tasks.isEmpty())
+    if (m_queue.jobs.isEmpty())
         return false;
-    job = m_tasks.dequeue();
-    m_serving = &job;
+    job = m_queue.jobs.dequeue();
+    m_queue.serving = &job;
     handReadsAhead();
     return true;
 }
@@ -531,19 +453,15 @@ void DatabaseThread::doneServing()
 {
     bool due = false;
     {
-        QMutexLocker locker(&m_mutex);
-        m_serving = nullptr;
-        // The entries of writes through leave the file together, once the
-        // next request is not one of them.
-        const bool nextInFile
-            = !m_tasks.isEmpty() && (m_tasks.head().kept || m_keptSync->holds(m_tasks.head().key));
-        due = !nextInFile && keptFileDue();
+        QMutexLocker locker(&m_queue.mutex);
+        m_queue.serving = nullptr;
+        due = m_keptPolicy->isFileDueAfterJob();
     }
     if (due)
-        syncKeptFile(false);
+        m_keptPolicy->syncFile(false, keptFileLockWaitMs());
 }
 
-bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept,
+bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool fromFile,
                            bool *through, const std::function<void()> &beforeTry)
 {
     ServiceBase *service = worker.service(request.service);
@@ -601,7 +519,7 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             if (refused)
                 waitEnd = QStringLiteral("it was refused: ") + SqlQuery::reasonOf(refusal);
             // Refused again for good (a full disk): kept for the start after.
-            if (kept && refused) {
+            if (fromFile && refused) {
                 SqlQuery::critical(QStringLiteral("A write kept at the last quit was refused again, and is "
                                                   "kept on in %1: %2, %3")
                                        .arg(m_keptSync->path(), StoreWrites::describe(request),
@@ -620,19 +538,26 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         // whole, and keeps its place before the later requests. What waits
         // is in the kept file from this refusal on: a kill from now on loses
         // none of it; the user is told only once the wait has lasted.
-        keepWhatWaits();
+        {
+            // The pause that follows puts it in the file at its first look
+            // (noteLockWait), before it waits at all.
+            QMutexLocker locker(&m_queue.mutex);
+            m_keptPolicy->keepWhatWaits();
+        }
         waitedForLock = true;
         lockRefusal = refusal;
         bool byLook = false;
         const int nextWaitMs = pauseBeforeRetry(retry, request, waited, db, busyWaitMs, &byLook);
         if (nextWaitMs <= 0) {
             waitEnd = QStringLiteral("the quit's time was up");
-            QMutexLocker locker(&m_mutex);
+            QMutexLocker locker(&m_queue.mutex);
             ++m_dropped;
             // What the file knows of it goes with it: its key, whether it came from there.
-            Job given = m_serving ? *m_serving : Job(request);
+            RequestJob given;
+            if (const auto *served = m_queue.serving ? std::get_if<RequestJob>(m_queue.serving) : nullptr)
+                given = *served;
             given.request = request;
-            m_givenUp << qMakePair(given, QStringLiteral("the store was still busy when the quit's time was up"));
+            m_queue.givenUp << qMakePair(given, QStringLiteral("the store was still busy when the quit's time was up"));
             return false;
         }
         if (nextWaitMs != busyWaitMs)
@@ -642,17 +567,17 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
 }
 
 int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &request, const QElapsedTimer &waited,
-                                     const QSqlDatabase &db, int busyWaitMs, bool *byProbe)
+                                     const QSqlDatabase &db, int busyWaitMs, bool *byLook)
 {
-    const bool probe = retry.looks();
-    *byProbe = false;
-    QMutexLocker locker(&m_mutex);
+    const bool looks = retry.looks();
+    *byLook = false;
+    QMutexLocker locker(&m_queue.mutex);
     const QDeadlineTimer pause(retry.pauseMs(m_stopping));
     const bool wasStopping = m_stopping;
-    QDeadlineTimer lookAt(kStoreProbeMs);
+    QDeadlineTimer lookAt(kStoreLookMs);
     // The deletes of the waiting tasks are looked for as often as the
     // lock's end: what another copy deleted is not told as waiting.
-    QDeadlineTimer deletesAt(kStoreProbeMs);
+    QDeadlineTimer deletesAt(kStoreLookMs);
     for (;;) {
         // Each request that comes wakes the pause: the number told may change.
         noteLockWait(request, waited, locker);
@@ -660,21 +585,21 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
             locker.unlock();
             lookForDeletesElsewhere(db, busyWaitMs);
             locker.relock();
-            deletesAt = QDeadlineTimer(kStoreProbeMs);
+            deletesAt = QDeadlineTimer(kStoreLookMs);
             noteLockWait(request, waited, locker);
         }
         if (pause.hasExpired() || m_stopping != wasStopping || (m_stopping && m_deadline.hasExpired()))
             break;
-        if (probe && lookAt.hasExpired()) {
+        if (looks && lookAt.hasExpired()) {
             locker.unlock();
-            *byProbe = isWritable(db, busyWaitMs);
+            *byLook = isWritable(db, busyWaitMs);
             locker.relock();
-            if (*byProbe)
+            if (*byLook)
                 break;
-            lookAt = QDeadlineTimer(kStoreProbeMs);
+            lookAt = QDeadlineTimer(kStoreLookMs);
         }
         QDeadlineTimer until = pause;
-        if (probe && lookAt < until)
+        if (looks && lookAt < until)
             until = lookAt;
         if (deletesAt < until)
             until = deletesAt;
@@ -683,14 +608,14 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
         // What could not be put in the kept file (another copy held its
         // lock, or the window's thread did not wait for it in a quit) is
         // tried again soon.
-        if ((m_keepWaiting || m_quitKeeps) && keptFileDue()) {
+        if (m_keptPolicy->isFileDueInWait()) {
             const QDeadlineTimer again(kKeptFileLockWaitMs);
             if (again < until)
                 until = again;
         }
         if (const std::optional<QDeadlineTimer> notice = m_lockNotices->firstDue(waited); notice && *notice < until)
             until = *notice;
-        m_wakeUp.wait(&m_mutex, until);
+        m_queue.wakeUp.wait(&m_queue.mutex, until);
     }
     return retry.busyWaitWithin(m_stopping ? m_deadline : QDeadlineTimer(QDeadlineTimer::Forever));
 }
@@ -703,11 +628,11 @@ void DatabaseThread::lookForDeletesElsewhere(const QSqlDatabase &db, int busyWai
 QList<SqlRequest> DatabaseThread::waitingRequests()
 {
     QList<SqlRequest> waiting;
-    QMutexLocker locker(&m_mutex);
-    if (m_serving)
-        waiting << m_serving->request;
-    for (const Job &job : std::as_const(m_tasks))
-        waiting << job.request;
+    QMutexLocker locker(&m_queue.mutex);
+    if (m_queue.serving)
+        waiting << requestOf(*m_queue.serving);
+    for (const StoreJob &job : std::as_const(m_queue.jobs))
+        waiting << requestOf(job);
     return waiting;
 }
 
@@ -721,16 +646,16 @@ void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer
                                   QMutexLocker<QMutex> &locker)
 {
     // What came since is kept at once, whether the wait is told yet or not.
-    if ((m_keepWaiting || m_quitKeeps) && keptFileDue()) {
+    if (m_keptPolicy->isFileDueInWait()) {
         locker.unlock();
-        syncKeptFile(false);
+        m_keptPolicy->syncFile(false, keptFileLockWaitMs());
         locker.relock();
     }
     if (!m_lockNotices->isDue(waited))
         return;
     int tasks = m_deletesElsewhere->finishedTasksOf(request);
-    for (const Job &job : std::as_const(m_tasks))
-        tasks += m_deletesElsewhere->finishedTasksOf(job.request);
+    for (const StoreJob &job : std::as_const(m_queue.jobs))
+        tasks += m_deletesElsewhere->finishedTasksOf(requestOf(job));
     const bool listRead = StoreReader::isListRead(request);
     if (!m_lockNotices->changes(listRead, tasks))
         return;
@@ -745,8 +670,8 @@ void DatabaseThread::endLockWait()
     m_lockNotices->readEnded();
     bool troubleTold = false;
     {
-        QMutexLocker locker(&m_mutex);
-        m_keepWaiting = false;
+        QMutexLocker locker(&m_queue.mutex);
+        m_keptPolicy->waitEnded();
         // Nothing of this write is at risk any more; one behind it that is
         // refused in its turn is told of again.
         troubleTold = m_keptSync->forgetTrouble();

@@ -6,6 +6,7 @@
 #include "app/common/database/db_initializer.h"
 #include "app/common/database/request_bus.h"
 #include "app/common/database/store_lock_notices.h"
+#include "app/common/database/store_queue.h"
 #include "app/common/database/service/task_service.h"
 #include "app/common/database/utils/named_params.h"
 
@@ -13,10 +14,8 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QObject>
-#include <QQueue>
 #include <QSqlDatabase>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <functional>
 #include <memory>
@@ -26,15 +25,6 @@ namespace cadmora {
 // How long the queued requests may still take when the thread object goes
 // without a shutdown() of its own.
 inline constexpr int kStoreEndLimitMs = 5000;
-
-// An entry of the file of kept writes (KeptWritesFile): a write with the key
-// it is known by there, the same however often and by whichever copy of the
-// program the file is written.
-struct KeptWrite
-{
-    QString key;
-    SqlRequest request;
-};
 
 // The service registry of the database thread.
 class Database : public QObject
@@ -65,7 +55,6 @@ class DeletesElsewhere;
 class KeptWriteReplay;
 class KeptWritesPolicy;
 class KeptWritesSync;
-struct KeptWritesView;
 class StoreReader;
 
 // Runs the requested operations one at a time, in arrival order, on one
@@ -175,54 +164,12 @@ protected:
     void run() override;
 
 private:
-    // A request, a change of connection (answered when it came as a
-    // request), or a read of the kept file. A write kept in the file carries
-    // its key there; `kept`: read from the file.
-    struct Job
-    {
-        Job() = default;
-        explicit Job(SqlRequest request, std::shared_ptr<const DatabaseConnectionSettings> connection = nullptr)
-            : request(std::move(request))
-            , connection(std::move(connection))
-        {
-        }
-        // The read of the kept file: nothing to serve nor to keep.
-        static Job keptFileRead()
-        {
-            Job job;
-            job.loadKept = true;
-            job.keepable = 0;
-            return job;
-        }
-        // A look for the deletes of the watched tasks: as little.
-        static Job deletesLook()
-        {
-            Job job;
-            job.lookDeletes = true;
-            job.keepable = 0;
-            return job;
-        }
-
-        SqlRequest request;
-        std::shared_ptr<const DatabaseConnectionSettings> connection;
-        // Reads the kept file (keepWritesIn): no request.
-        bool loadKept = false;
-        // Looks for the deletes of the watched tasks: no request.
-        bool lookDeletes = false;
-        bool kept = false;
-        // Read from the file after the start: the lists may have been read.
-        bool late = false;
-        QString key;
-        // Whether the write can be kept: -1 until asked.
-        int keepable = -1;
-    };
-
     void report(const QString &message);
-    void enqueue(Job job);
+    void enqueue(StoreJob job);
     // On the worker: waits for the next job and takes it (it is served
     // now); false once the worker is to end, at a quit that dropped what
     // waited once its time was up.
-    bool takeNext(Job &job);
+    bool takeNext(StoreJob &job);
     // On the worker, after each job: the entries of the writes through
     // leave the kept file.
     void doneServing();
@@ -230,22 +177,16 @@ private:
     // True when it was a write kept in the file that the store refused again
     // (then kept for the start after). `*through`: the store took it.
     // `beforeTry` runs before each try.
-    bool serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool kept,
+    bool serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool fromFile,
                bool *through = nullptr, const std::function<void()> &beforeTry = {});
-    // Reads the kept file and queues its writes first; tried again later
-    // while another copy holds its lock.
-    void loadKeptWrites();
-    // A write was refused for a lock: from now on what waits is kept, from
-    // the pause before its next try on.
-    void keepWhatWaits();
     // The pause of `retry` before a busy store is tried again, cut short by
     // a quit, and where it looks by the lock's end (a look at `db` every
-    // kStoreProbeMs, after which SQLite's wait there is `busyWaitMs` again;
-    // `*byProbe` then set); answers how long SQLite may then wait for the
+    // kStoreLookMs, after which SQLite's wait there is `busyWaitMs` again;
+    // `*byLook` then set); answers how long SQLite may then wait for the
     // lock, 0 when the quit's time is up. Tells of the wait once it has
     // lasted (`waited`).
     int pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &request, const QElapsedTimer &waited,
-                         const QSqlDatabase &db, int busyWaitMs, bool *byProbe);
+                         const QSqlDatabase &db, int busyWaitMs, bool *byLook);
     // Puts what came since in the kept file, and has the wait told once it
     // is due or its number changed (StoreLockNotices); locked on entry and
     // on return.
@@ -259,16 +200,6 @@ private:
     // The request being served and those queued behind it.
     QList<SqlRequest> waitingRequests();
     void tellDeletedElsewhere(const QStringList &ids);
-    // The queue as the kept file is decided from (KeptWritesPolicy), every
-    // waiting write wanted there with `all`; keys are given here. Under m_mutex.
-    KeptWritesView viewOfQueue(bool all);
-    // What this program wants in the kept file now, in its order.
-    QList<KeptWrite> wantedInFile(bool all);
-    bool isKeepable(Job &job);
-    // Whether the kept file holds other than wantedInFile(false). Under m_mutex.
-    bool keptFileDue();
-    // Brings this program's entries in the kept file to what it wants.
-    void syncKeptFile(bool all);
     // How long a change of the kept file may wait for another copy's lock
     // now, on the calling thread: never on the requester's.
     int keptFileLockWaitMs();
@@ -276,41 +207,27 @@ private:
     // serves (and behind the writes after it, up to one whose effect on the
     // lists is not known, or a change of connection) go to the reader, ahead
     // of them; a task's read waits its turn behind a change of a field of
-    // that task. Under m_mutex.
+    // that task. Under the queue's lock.
     void handReadsAhead();
-    // At the end, on the requester's thread: what was given up is kept in
-    // the file, or named in the log.
-    void keepOrNameGivenUp();
 
     Database *m_database;
     QSqlDatabase m_source;
-    QMutex m_mutex;
-    QWaitCondition m_wakeUp;
-    QQueue<Job> m_tasks;
+    // The jobs; its lock guards this thread's state below as well.
+    StoreQueue m_queue;
     bool m_started = false;
     bool m_stopping = false;
     // The quit's time limit, from shutdown on.
     QDeadlineTimer m_deadline{QDeadlineTimer::Forever};
     // Requests given up at the quit's limit.
     qsizetype m_dropped = 0;
-    // Those requests, with why, for the end to keep or name.
-    QList<QPair<Job, QString>> m_givenUp;
     // What this program has in the kept file, and its changes.
     std::unique_ptr<KeptWritesSync> m_keptSync;
-    // What it wants there.
+    // What it wants there, and the queue's writes kept there.
     std::unique_ptr<KeptWritesPolicy> m_keptPolicy;
     // Serves what was read from there.
     std::unique_ptr<KeptWriteReplay> m_keptReplay;
     // The waiting tasks another copy deleted.
     std::unique_ptr<DeletesElsewhere> m_deletesElsewhere;
-    // The job the worker serves, or null.
-    Job *m_serving = nullptr;
-    // The waiting writes go in the file: the wait has been told.
-    bool m_keepWaiting = false;
-    // A quit has begun: every waiting write goes in the file from now on.
-    bool m_quitKeeps = false;
-    // The kept file has been read once: what a later read brings is late.
-    bool m_keptReadTried = false;
     // What the user is told of the waits for another program's lock; it
     // outlives the reader, which tells it of the reads that wait.
     std::unique_ptr<StoreLockNotices> m_lockNotices;

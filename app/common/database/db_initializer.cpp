@@ -178,7 +178,7 @@ void DBInitializer::tuneConnection(const QSqlDatabase &db)
     }
 }
 
-QString DBInitializer::CACHE_FILE()
+QString DBInitializer::STORE_FILE()
 {
     return DB_PATH();
 }
@@ -188,7 +188,7 @@ bool DBInitializer::init(QString *errorString)
     QSqlDatabase db = QSqlDatabase::contains(CONNECTION_NAME)
         ? QSqlDatabase::database(CONNECTION_NAME, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), CONNECTION_NAME);
-    db.setDatabaseName(CACHE_FILE());
+    db.setDatabaseName(STORE_FILE());
     const QString failure = prepare(db);
     if (!failure.isEmpty()) {
         logFailure();

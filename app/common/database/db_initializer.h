@@ -13,7 +13,7 @@ class DBInitializer
 public:
     static inline const QString CONNECTION_NAME = QStringLiteral("main");
     // The database file: DB_PATH() of the data folder.
-    static QString CACHE_FILE();
+    static QString STORE_FILE();
 
     // Registers and opens the connection CONNECTION_NAME, checks that the file
     // is a valid database file, creates the task table when it is missing and

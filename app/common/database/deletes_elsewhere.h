@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/database/database.h"
+#include "app/common/database/request_bus.h"
 
 #include <QDeadlineTimer>
 #include <QSet>

@@ -2,6 +2,7 @@
 
 #include "app/common/database/dao/sql_query.h"
 #include "app/common/database/kept_writes_sync.h"
+#include "app/common/database/service/task_service.h"
 
 #include <QDebug>
 
@@ -58,7 +59,7 @@ void KeptWriteReplay::serve(TaskService &service, const KeptWrite &write, bool l
     // order: served now, the removal of a task the user deleted would find
     // nothing, and the task would be stored at the start after.
     if (m_refusedAgain.touches(request)) {
-        m_sync.keepAgain(write);
+        m_sync.keepRefusedAgain(write);
         return;
     }
     // What a delete that carries its requester's data removes is read
@@ -74,7 +75,7 @@ void KeptWriteReplay::serve(TaskService &service, const KeptWrite &write, bool l
     const std::optional<SqlRequest> rest = withoutStoredTasks(service, request);
     bool through = !rest;
     if (rest && serveRequest(*rest, &through, readRemoved)) {
-        m_sync.keepAgain(write);
+        m_sync.keepRefusedAgain(write);
         m_refusedAgain.add(*rest);
         return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "app/common/database/database.h"
+#include "app/common/database/entity/task.h"
+#include "app/common/database/kept_write.h"
+#include "app/common/database/request_bus.h"
 #include "app/common/database/store_writes.h"
 
 #include <QList>
@@ -13,6 +15,7 @@
 namespace cadmora {
 
 class KeptWritesSync;
+class TaskService;
 
 // Serves the writes read from the kept file, each in its turn: the tasks
 // stored already (by a start that ended before it could say so) are left

@@ -278,13 +278,13 @@ QString KeptWritesFile::newKey()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-QString KeptWritesFile::update(const QList<Entry> &put, const QSet<QString> &takeOut, QString *setAsideTo,
+QString KeptWritesFile::update(const QList<KeptWrite> &put, const QSet<QString> &takeOut, QString *setAsideTo,
                               QString *setAsideWhy, int lockWaitMs) const
 {
     const DurableFile::Lock lock = keptFileLock(m_path, lockWaitMs);
     if (!lock.isHeld())
         return notLocked(lock);
-    QList<Entry> entries;
+    QList<KeptWrite> entries;
     QString unreadable;
     if (read(&entries, &unreadable) == Load::Unreadable) {
         // It may hold another copy's writes: kept, beside.
@@ -299,12 +299,12 @@ QString KeptWritesFile::update(const QList<Entry> &put, const QSet<QString> &tak
         entries.clear();
     }
     const qsizetype before = entries.size();
-    entries.removeIf([&takeOut](const Entry &entry) { return takeOut.contains(entry.key); });
+    entries.removeIf([&takeOut](const KeptWrite &entry) { return takeOut.contains(entry.key); });
     bool changed = entries.size() != before;
     QSet<QString> there;
-    for (const Entry &entry : std::as_const(entries))
+    for (const KeptWrite &entry : std::as_const(entries))
         there.insert(entry.key);
-    for (const Entry &entry : put) {
+    for (const KeptWrite &entry : put) {
         if (there.contains(entry.key))
             continue;
         there.insert(entry.key);
@@ -318,30 +318,30 @@ QString KeptWritesFile::update(const QList<Entry> &put, const QSet<QString> &tak
 
 QString KeptWritesFile::keep(const QList<SqlRequest> &requests, QString *setAsideTo) const
 {
-    QList<Entry> entries;
+    QList<KeptWrite> entries;
     for (const SqlRequest &request : requests)
-        entries << Entry{newKey(), request};
+        entries << KeptWrite{newKey(), request};
     return update(entries, {}, setAsideTo);
 }
 
-KeptWritesFile::Load KeptWritesFile::load(QList<Entry> *entries, QString *why, int lockWaitMs) const
+KeptWritesFile::Load KeptWritesFile::load(QList<KeptWrite> *entries, QString *why, int lockWaitMs) const
 {
     return loadOrSetAside(entries, why, nullptr, nullptr, lockWaitMs);
 }
 
 KeptWritesFile::Load KeptWritesFile::load(QList<SqlRequest> *requests, QString *why) const
 {
-    QList<Entry> entries;
+    QList<KeptWrite> entries;
     const Load loaded = load(&entries, why);
     if (loaded == Load::Loaded && requests) {
         requests->clear();
-        for (const Entry &entry : std::as_const(entries))
+        for (const KeptWrite &entry : std::as_const(entries))
             *requests << entry.request;
     }
     return loaded;
 }
 
-KeptWritesFile::Load KeptWritesFile::loadOrSetAside(QList<Entry> *entries, QString *why, QString *movedTo,
+KeptWritesFile::Load KeptWritesFile::loadOrSetAside(QList<KeptWrite> *entries, QString *why, QString *movedTo,
                                                   QString *notMoved, int lockWaitMs) const
 {
     const DurableFile::Lock lock = keptFileLock(m_path, lockWaitMs);
@@ -371,12 +371,12 @@ QString KeptWritesFile::setAside(QString *why) const
     return moveAside(why);
 }
 
-QString KeptWritesFile::write(const QList<Entry> &entries) const
+QString KeptWritesFile::write(const QList<KeptWrite> &entries) const
 {
     if (entries.isEmpty())
         return DurableFile::remove(m_path);
     QJsonArray writes;
-    for (const Entry &entry : entries) {
+    for (const KeptWrite &entry : entries) {
         std::optional<QJsonObject> write = encodeRequest(entry.request);
         if (!write)
             return QStringLiteral("a request that cannot be kept (`%1.%2`)")
@@ -391,7 +391,7 @@ QString KeptWritesFile::write(const QList<Entry> &entries) const
     return DurableFile::replace(m_path, bytes);
 }
 
-KeptWritesFile::Load KeptWritesFile::read(QList<Entry> *entries, QString *why) const
+KeptWritesFile::Load KeptWritesFile::read(QList<KeptWrite> *entries, QString *why) const
 {
     const auto unreadable = [why](const QString &reason) {
         if (why)
@@ -416,7 +416,7 @@ KeptWritesFile::Load KeptWritesFile::read(QList<Entry> *entries, QString *why) c
     if (root.value(QStringLiteral("kind")).toString() != KIND || (version != VERSION && version != KEYLESS_VERSION)
         || !root.value(QStringLiteral("writes")).isArray())
         return unreadable(QCoreApplication::translate("KeptWritesFile", "it is not a file of kept writes"));
-    QList<Entry> loaded;
+    QList<KeptWrite> loaded;
     for (const QJsonValue &each : root.value(QStringLiteral("writes")).toArray()) {
         QJsonObject object = each.toObject();
         QString key = object.take(QStringLiteral("key")).toString();
@@ -430,7 +430,7 @@ KeptWritesFile::Load KeptWritesFile::read(QList<Entry> *entries, QString *why) c
         const std::optional<SqlRequest> request = decodeRequest(object);
         if (!request || key.isEmpty())
             return unreadable(QCoreApplication::translate("KeptWritesFile", "write %1 of it cannot be read").arg(loaded.size() + 1));
-        loaded << Entry{key, *request};
+        loaded << KeptWrite{key, *request};
     }
     if (entries)
         *entries = loaded;

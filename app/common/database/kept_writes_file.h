@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/common/database/database.h"
+#include "app/common/database/kept_write.h"
+#include "app/common/database/request_bus.h"
 
 #include <QList>
 #include <QSet>
@@ -28,8 +29,6 @@ public:
     // How long a change or a read waits for another copy's lock by default.
     static constexpr int kLockWaitMs = 3000;
 
-    using Entry = KeptWrite;
-
     explicit KeptWritesFile(QString path);
 
     const QString &path() const { return m_path; }
@@ -48,7 +47,7 @@ public:
     // as it points). A file that cannot be read is first set aside (its new
     // name in `setAsideTo`, why it could not be read in `setAsideWhy`),
     // never written over. Answers why it could not, empty once done.
-    QString update(const QList<Entry> &put, const QSet<QString> &takeOut = {}, QString *setAsideTo = nullptr,
+    QString update(const QList<KeptWrite> &put, const QSet<QString> &takeOut = {}, QString *setAsideTo = nullptr,
                    QString *setAsideWhy = nullptr, int lockWaitMs = kLockWaitMs) const;
     // The same for writes that are not in the file yet: each under a new key.
     QString keep(const QList<SqlRequest> &requests, QString *setAsideTo = nullptr) const;
@@ -56,13 +55,13 @@ public:
     // file; Unreadable, with why, when it cannot be read or holds anything
     // but writes of this kind (a link too; then nothing of it is given);
     // Locked, with why, when the lock was not had within `lockWaitMs`.
-    Load load(QList<Entry> *entries, QString *why = nullptr, int lockWaitMs = kLockWaitMs) const;
+    Load load(QList<KeptWrite> *entries, QString *why = nullptr, int lockWaitMs = kLockWaitMs) const;
     Load load(QList<SqlRequest> *requests, QString *why = nullptr) const;
     // As load(), and a file that cannot be read is set aside under the same
     // lock (setAside), so that what another copy wrote in between is never
     // taken for it: its new name in `movedTo`, empty when it could not be
     // moved (why in `notMoved`).
-    Load loadOrSetAside(QList<Entry> *entries, QString *why, QString *movedTo, QString *notMoved,
+    Load loadOrSetAside(QList<KeptWrite> *entries, QString *why, QString *movedTo, QString *notMoved,
                         int lockWaitMs = kLockWaitMs) const;
     // Moves the file aside under a name of its own, never over another file;
     // answers that name, empty (with why) when it could not be moved.
@@ -70,8 +69,8 @@ public:
 
 private:
     // Without the lock.
-    Load read(QList<Entry> *entries, QString *why) const;
-    QString write(const QList<Entry> &entries) const;
+    Load read(QList<KeptWrite> *entries, QString *why) const;
+    QString write(const QList<KeptWrite> &entries) const;
     QString moveAside(QString *why) const;
 
     QString m_path;

@@ -9,21 +9,102 @@
 #include <QPair>
 #include <QSet>
 
+#include <optional>
+#include <utility>
+#include <variant>
+
 namespace cadmora {
 
-KeptWritesPolicy::KeptWritesPolicy(KeptWritesSync &sync)
+KeptWritesPolicy::KeptWritesPolicy(KeptWritesSync &sync, StoreQueue &queue)
     : m_sync(sync)
+    , m_queue(queue)
 {
+}
+
+bool KeptWritesPolicy::isKeepable(RequestJob &job)
+{
+    if (!job.keepable)
+        job.keepable = StoreWrites::isWrite(job.request) && KeptWritesFile::canKeep(job.request);
+    return *job.keepable;
+}
+
+KeptWritesView KeptWritesPolicy::viewOfQueue(bool all)
+{
+    KeptWritesView view;
+    view.keepAll = all || keepsWaiting();
+    for (const auto &given : std::as_const(m_queue.givenUp)) {
+        if (!given.first.key.isEmpty())
+            view.givenUp << QueuedWrite{given.first.key, given.first.request, given.first.fromFile};
+    }
+    const auto add = [&](StoreJob &queued) {
+        // Only a request can be kept.
+        auto *request = std::get_if<RequestJob>(&queued);
+        if (!request)
+            return;
+        RequestJob &job = *request;
+        // Neither in the file nor wanted there: not worth asking whether it can be kept.
+        if (!job.fromFile && !view.keepAll && job.key.isEmpty())
+            return;
+        if (!isKeepable(job))
+            return;
+        if (job.key.isEmpty())
+            job.key = KeptWritesFile::newKey();
+        view.waiting << QueuedWrite{job.key, job.request, job.fromFile};
+    };
+    if (m_queue.serving)
+        add(*m_queue.serving);
+    for (StoreJob &job : m_queue.jobs)
+        add(job);
+    return view;
+}
+
+QList<KeptWrite> KeptWritesPolicy::wantedInFile(bool all)
+{
+    QMutexLocker locker(&m_queue.mutex);
+    return wanted(viewOfQueue(all));
+}
+
+bool KeptWritesPolicy::isFileDue()
+{
+    if (!mayBeDue(keepsWaiting()))
+        return false;
+    return isDue(viewOfQueue(false));
+}
+
+bool KeptWritesPolicy::isFileDueAfterJob()
+{
+    const auto *next = m_queue.jobs.isEmpty() ? nullptr : std::get_if<RequestJob>(&m_queue.jobs.head());
+    if (next && (next->fromFile || m_sync.isInFile(next->key)))
+        return false;
+    return isFileDue();
+}
+
+void KeptWritesPolicy::syncFile(bool all, int lockWaitMs, int ownChangeWaitMs)
+{
+    m_sync.bringUpToDate([this, all] { return wantedInFile(all); }, lockWaitMs, ownChangeWaitMs);
+}
+
+void KeptWritesPolicy::readFile()
+{
+    const bool late = std::exchange(m_readTried, true);
+    const std::optional<QList<KeptWrite>> writes = m_sync.read();
+    if (!writes)
+        return;
+    QMutexLocker locker(&m_queue.mutex);
+    m_sync.taken(*writes);
+    // Before the requests that came meanwhile, in their order.
+    for (auto it = writes->crbegin(); it != writes->crend(); ++it)
+        m_queue.jobs.prepend(RequestJob{it->request, it->key, true, late, true});
 }
 
 bool KeptWritesPolicy::mayBeDue(bool keepAll) const
 {
-    return m_sync.isOn() && (keepAll || m_sync.holdsAny());
+    return m_sync.isOn() && (keepAll || m_sync.anyInFile());
 }
 
 QList<KeptWrite> KeptWritesPolicy::wanted(const KeptWritesView &view) const
 {
-    QList<KeptWrite> wanted = m_sync.keptAgain();
+    QList<KeptWrite> wanted = m_sync.refusedAgain();
     QSet<QString> keys;
     for (const KeptWrite &write : std::as_const(wanted))
         keys.insert(write.key);
@@ -34,11 +115,11 @@ QList<KeptWrite> KeptWritesPolicy::wanted(const KeptWritesView &view) const
         }
     };
     for (const QueuedWrite &write : view.givenUp) {
-        if (m_sync.holds(write.key))
+        if (m_sync.isInFile(write.key))
             add(write);
     }
     for (const QueuedWrite &write : view.waiting) {
-        if (write.kept || view.keepAll || m_sync.holds(write.key))
+        if (write.fromFile || view.keepAll || m_sync.isInFile(write.key))
             add(write);
     }
     return wanted;
@@ -46,7 +127,19 @@ QList<KeptWrite> KeptWritesPolicy::wanted(const KeptWritesView &view) const
 
 bool KeptWritesPolicy::isDue(const KeptWritesView &view) const
 {
-    return m_sync.holdsOtherThan(wanted(view));
+    return m_sync.inFileDiffersFrom(wanted(view));
+}
+
+void KeptWritesPolicy::settleGivenUp(int lockWaitMs)
+{
+    QList<GivenUpWrite> givenUp;
+    {
+        QMutexLocker locker(&m_queue.mutex);
+        for (auto &[job, why] : m_queue.givenUp)
+            givenUp << GivenUpWrite{{job.key, job.request, job.fromFile}, why, m_sync.isOn() && isKeepable(job)};
+        m_queue.givenUp.clear();
+    }
+    settleGivenUp(std::move(givenUp), lockWaitMs);
 }
 
 void KeptWritesPolicy::settleGivenUp(QList<GivenUpWrite> givenUp, int lockWaitMs)
@@ -66,9 +159,9 @@ void KeptWritesPolicy::settleGivenUp(QList<GivenUpWrite> givenUp, int lockWaitMs
                         write.key = KeptWritesFile::newKey();
                     keep << KeptWrite{write.key, write.request};
                     // Those read from the file were kept already.
-                    if (write.kept)
+                    if (write.fromFile)
                         continue;
-                    (m_sync.holds(write.key) ? keptBefore : kept) << qMakePair(write.request, given.why);
+                    (m_sync.isInFile(write.key) ? keptBefore : kept) << qMakePair(write.request, given.why);
                 } else {
                     lost << qMakePair(write.request, given.why);
                 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/common/database/database.h"
+#include "app/common/database/kept_write.h"
+#include "app/common/database/store_queue.h"
 
 #include <QList>
 #include <QString>
@@ -15,7 +16,7 @@ struct QueuedWrite
     QString key;
     SqlRequest request;
     // Read from the kept file.
-    bool kept = false;
+    bool fromFile = false;
 };
 
 // The requests' queue as the kept file is decided from, taken under the
@@ -41,17 +42,53 @@ struct GivenUpWrite
 };
 
 // What this program keeps in the file of kept writes, decided from a view
-// of the queue and what the file holds (KeptWritesSync): the writes read
-// from it that have not gone through, those refused again, those in it that
-// a quit gave up, and the waiting writes once they are kept; and, at the
-// end, what the quit gave up, kept or named in the log.
+// of the store's queue and what the file holds (KeptWritesSync): the writes
+// read from it that have not gone through, those refused again, those in it
+// that a quit gave up, and the waiting writes once they are kept (from a
+// refusal for a lock, or a quit, on); the file brought to that; its read,
+// whose writes go first in the queue; and, at the end, what the quit gave
+// up, kept or named in the log.
 class KeptWritesPolicy
 {
 public:
-    explicit KeptWritesPolicy(KeptWritesSync &sync);
+    KeptWritesPolicy(KeptWritesSync &sync, StoreQueue &queue);
 
-    // Whether the file can be out of date at all: it holds entries of this
-    // program, or the waiting writes go there (`keepAll`). When not, the
+    // Under the queue's lock. A write was refused for a lock: what waits is
+    // kept from now on, until the wait ends.
+    void keepWhatWaits() { m_keepWaiting = true; }
+    void waitEnded() { m_keepWaiting = false; }
+    // A quit has begun: every waiting write goes in the file from now on.
+    void keepAtQuit() { m_quitKeeps = true; }
+    bool keepsAtQuit() const { return m_quitKeeps; }
+    // Whether the waiting writes go in the file.
+    bool keepsWaiting() const { return m_keepWaiting || m_quitKeeps; }
+
+    // Whether the job's write can be kept; asked once.
+    static bool isKeepable(RequestJob &job);
+    // The queue as the file is decided from, every waiting write wanted
+    // there with `all`; keys are given here. Under the queue's lock.
+    KeptWritesView viewOfQueue(bool all);
+    // What this program wants in the file now, in its order; takes the
+    // queue's lock.
+    QList<KeptWrite> wantedInFile(bool all);
+    // Whether the file holds other than wantedInFile(false). Under the
+    // queue's lock.
+    bool isFileDue();
+    // The same after a job: the entries of the writes through leave the
+    // file together, once the next job is not one of them.
+    bool isFileDueAfterJob();
+    // The same in a write's pause, while the waiting writes go there.
+    bool isFileDueInWait() { return keepsWaiting() && isFileDue(); }
+    // Brings this program's entries in the file to what it wants, as
+    // KeptWritesSync::bringUpToDate; without the queue's lock.
+    void syncFile(bool all, int lockWaitMs, int ownChangeWaitMs = 0);
+    // On the worker: reads the file and queues its writes first, before the
+    // requests that came meanwhile, in their order; nothing while another
+    // copy holds its lock (read again later).
+    void readFile();
+
+    // Whether the file can be out of date at all: entries of this program
+    // are in it, or the waiting writes go there (`keepAll`). When not, the
     // queue need not be looked at.
     bool mayBeDue(bool keepAll) const;
     // What is wanted in the file, in its order.
@@ -59,13 +96,21 @@ public:
     // Whether the file holds other than that.
     bool isDue(const KeptWritesView &view) const;
 
-    // At the end, once the worker is done: what was given up is kept in the
-    // file (with the writes kept again), or named in the log with why; a
-    // lock of another copy is waited for up to `lockWaitMs`.
+    // At the end, once the worker is done: what the queue gave up is kept
+    // in the file (with the writes kept again), or named in the log with
+    // why; a lock of another copy is waited for up to `lockWaitMs`.
+    void settleGivenUp(int lockWaitMs);
     void settleGivenUp(QList<GivenUpWrite> givenUp, int lockWaitMs);
 
 private:
     KeptWritesSync &m_sync;
+    StoreQueue &m_queue;
+    // The waiting writes go in the file: a write met a lock.
+    bool m_keepWaiting = false;
+    // A quit has begun.
+    bool m_quitKeeps = false;
+    // The file has been read once: what a later read brings is late.
+    bool m_readTried = false;
 };
 
 } // namespace cadmora

@@ -17,19 +17,19 @@ KeptWritesSync::KeptWritesSync(QObject *parent)
 {
 }
 
-bool KeptWritesSync::holds(const QString &key) const
+bool KeptWritesSync::isInFile(const QString &key) const
 {
     QMutexLocker locker(&m_stateMutex);
     return m_inFile.contains(key);
 }
 
-bool KeptWritesSync::holdsAny() const
+bool KeptWritesSync::anyInFile() const
 {
     QMutexLocker locker(&m_stateMutex);
     return !m_inFile.isEmpty();
 }
 
-bool KeptWritesSync::holdsOtherThan(const QList<KeptWrite> &wanted) const
+bool KeptWritesSync::inFileDiffersFrom(const QList<KeptWrite> &wanted) const
 {
     QMutexLocker locker(&m_stateMutex);
     if (wanted.size() != m_inFile.size())
@@ -38,16 +38,16 @@ bool KeptWritesSync::holdsOtherThan(const QList<KeptWrite> &wanted) const
                        [this](const KeptWrite &write) { return !m_inFile.contains(write.key); });
 }
 
-QList<KeptWrite> KeptWritesSync::keptAgain() const
+QList<KeptWrite> KeptWritesSync::refusedAgain() const
 {
     QMutexLocker locker(&m_stateMutex);
-    return m_keptAgain;
+    return m_refusedAgain;
 }
 
-void KeptWritesSync::keepAgain(const KeptWrite &write)
+void KeptWritesSync::keepRefusedAgain(const KeptWrite &write)
 {
     QMutexLocker locker(&m_stateMutex);
-    m_keptAgain << write;
+    m_refusedAgain << write;
 }
 
 bool KeptWritesSync::forgetTrouble()
@@ -196,7 +196,7 @@ void KeptWritesSync::bringUpToDate(const std::function<QList<KeptWrite>()> &want
 bool KeptWritesSync::settle(const std::function<QList<KeptWrite>()> &alsoKeep, QString *why, int lockWaitMs)
 {
     QMutexLocker fileLocker(&m_fileMutex);
-    const Change change = plan([&] { return keptAgain() + alsoKeep(); });
+    const Change change = plan([&] { return refusedAgain() + alsoKeep(); });
     if (m_path.isEmpty() || (change.put.isEmpty() && change.takeOut.isEmpty()))
         return false;
     *why = apply(change, lockWaitMs);

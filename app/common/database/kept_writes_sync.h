@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/database/database.h"
+#include "app/common/database/kept_write.h"
 #include "app/common/database/kept_writes_file.h"
 
 #include <QDeadlineTimer>
@@ -47,15 +47,16 @@ public:
     const QString &path() const { return m_path; }
     bool isOn() const { return !m_path.isEmpty(); }
 
-    // Whether the entry of that key is in the file, whether any is, and
-    // whether the file holds other than `wanted`.
-    bool holds(const QString &key) const;
-    bool holdsAny() const;
-    bool holdsOtherThan(const QList<KeptWrite> &wanted) const;
-    // The kept writes refused again, in their order.
-    QList<KeptWrite> keptAgain() const;
-    // Keeps a kept write for the start after.
-    void keepAgain(const KeptWrite &write);
+    // Whether this program's entry of that key is in the file now, whether
+    // any is, and whether they are other than `wanted`.
+    bool isInFile(const QString &key) const;
+    bool anyInFile() const;
+    bool inFileDiffersFrom(const QList<KeptWrite> &wanted) const;
+    // The writes read from the file that the store refused again, in their
+    // order: they stay in the file for the start after.
+    QList<KeptWrite> refusedAgain() const;
+    // A write read from the file is refused again.
+    void keepRefusedAgain(const KeptWrite &write);
 
     // Reads the file: the writes it holds, or nothing when there is none,
     // while another copy holds its lock (read again once readDue() is up) or
@@ -123,7 +124,7 @@ private:
     // The keys of this program's entries in the file.
     QSet<QString> m_inFile;
     // Writes read from the file that the store refused again: kept on.
-    QList<KeptWrite> m_keptAgain;
+    QList<KeptWrite> m_refusedAgain;
     // Why the file could not be changed, last said in the log.
     QString m_fileTrouble;
     // Writes that wait are not in the file: keptFileTrouble said so.

@@ -3,6 +3,7 @@
 #include "app/common/database/busy_retry.h"
 #include "app/common/database/connection_settings.h"
 #include "app/common/database/dao/sql_query.h"
+#include "app/common/database/database.h"
 #include "app/common/database/store_writes.h"
 #include "app/common/database/worker_connection.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/database/database.h"
+#include "app/common/database/request_bus.h"
 #include "app/common/database/writes_ahead.h"
 
 #include <QMutex>
@@ -12,7 +12,9 @@
 
 namespace cadmora {
 
+class Database;
 struct DatabaseConnectionSettings;
+class TaskService;
 
 // Serves the task lists' reads, and the reads of one task by its id that a
 // card's button asks (its log, a restart), that would otherwise wait behind

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/common/database/database.h"
+#include "app/common/database/entity/task.h"
+#include "app/common/database/request_bus.h"
 
 #include <QLatin1String>
 #include <QList>

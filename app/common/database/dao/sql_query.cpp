@@ -12,6 +12,9 @@ namespace {
 
 // Set on a connection's driver: its owner waits out a lock and tells of it.
 constexpr const char *kLocksWaitedOut = "cadmoraLocksWaitedOut";
+// The store's log is "cache" on disk (cache.log) and in the console's notes,
+// as it always was: users' reports name it so.
+constexpr const char *kStoreLogName = "cache";
 
 } // namespace
 
@@ -22,8 +25,8 @@ SqlQuery::SqlQuery(const QSqlDatabase &db)
 
 Logger &SqlQuery::logger()
 {
-    static const std::shared_ptr<Logger> cache = Logger::get(QStringLiteral("cache"));
-    return *cache;
+    static const std::shared_ptr<Logger> storeLog = Logger::get(QString::fromLatin1(kStoreLogName));
+    return *storeLog;
 }
 
 bool SqlQuery::exec(const QString &query)

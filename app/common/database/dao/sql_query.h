@@ -10,7 +10,7 @@ namespace cadmora {
 class Logger;
 
 // A QSqlQuery whose executions are checked: a failed statement is written to
-// the "cache" log with its text (placeholders, never the bound values), and
+// the store's log (cache.log) with its text (placeholders, never the bound values), and
 // its error is kept until clearFailure(), so that an operation of several
 // statements can tell why it failed.
 class SqlQuery : public QSqlQuery
@@ -39,10 +39,10 @@ public:
     static QString reasonOf(const QSqlError &error);
 
     static Logger &logger();
-    // Writes `entry` to the "cache" log as a warning; where that log cannot
+    // Writes `entry` to the store's log as a warning; where that log cannot
     // be written, to standard error.
     static void warn(const QString &entry);
-    // Writes `entry` to the "cache" log as an error, and to the console as
+    // Writes `entry` to the store's log as an error, and to the console as
     // a critical message: what a quit loses is looked for in the log once
     // the program has gone.
     static void critical(const QString &entry);

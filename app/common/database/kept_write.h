@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/common/database/request_bus.h"
+
+#include <QString>
+
+namespace cadmora {
+
+// An entry of the file of kept writes (KeptWritesFile): a write with the key
+// it is known by there, the same however often and by whichever copy of the
+// program the file is written.
+struct KeptWrite
+{
+    QString key;
+    SqlRequest request;
+};
+
+} // namespace cadmora
