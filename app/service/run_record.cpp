@@ -104,7 +104,7 @@ void RunRecord::deleted(const Task &task)
 void RunRecord::quit(const QList<TaskPtr> &endedByQuit)
 {
     // Stored by the next start: a write to the store now would have the
-    // quit wait for it, or keep it in the file of waiting writes, as long
+    // quit wait for it, or keep it in the kept file, as long
     // as a batch of hundreds takes.
     const QList<TaskPtr> kept = journal().close(endedByQuit);
     // In the log, where it is looked for after the program has gone: the
@@ -148,7 +148,7 @@ QList<TaskPtr> RunRecord::recover()
             }
             recovered << task;
             // One at a time: one of them may be stored already (from the
-            // file of waiting writes), which answers as stored. Refused, it
+            // kept file), which answers as stored. Refused, it
             // is kept for the start after, as a refused kept write is.
             add(task, true, [task, held](bool stored) {
                 if (stored)

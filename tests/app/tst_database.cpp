@@ -1087,7 +1087,10 @@ void tst_Database::keptFileWaitIsSaidOnce()
     KeptWritesSync sync;
     sync.setPath(keptPath);
     MessageRecorder recorder;
+    const testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     const auto waitsSaid = [] { return MessageRecorder::said().filter(QStringLiteral("wait to be read")).size(); };
+    // Also where it is read once the program has gone.
+    const auto waitsLogged = [&] { return cache.entries(QStringLiteral("INFO")).filter(QStringLiteral("wait to be read")).size(); };
     // Read again when due, as the worker does.
     const auto due = [&] {
         const std::optional<QDeadlineTimer> readDue = sync.readDue();
@@ -1102,10 +1105,12 @@ void tst_Database::keptFileWaitIsSaidOnce()
             QVERIFY(sync.takeDueRead());
         }
         QCOMPARE(waitsSaid(), 1);
+        QCOMPARE(waitsLogged(), 1);
     }
     const std::optional<QList<KeptWrite>> writes = sync.read();
     QVERIFY(writes);
     QCOMPARE(writes->size(), 1);
+    QCOMPARE(cache.entries(QStringLiteral("INFO")).filter(QStringLiteral("Storing the 1 writes kept at the last quit in ")).size(), 1);
     testsupport::KeptFileLock held(keptPath);
     QVERIFY(held.taken());
     QVERIFY(!sync.read());

@@ -110,7 +110,7 @@ std::optional<QList<KeptWrite>> KeptWritesSync::read()
         // Nothing says the file is not whole: it stays, and is read once
         // the other copy lets go; the requests go on meanwhile.
         if (!waitTold)
-            qInfo().noquote() << QStringLiteral("The writes kept in %1 wait to be read: %2").arg(m_path, why);
+            SqlQuery::note(QStringLiteral("The writes kept in %1 wait to be read: %2").arg(m_path, why));
         QMutexLocker locker(&m_stateMutex);
         m_readDue = QDeadlineTimer(kKeptFileRetryMs);
         return std::nullopt;
@@ -131,7 +131,7 @@ std::optional<QList<KeptWrite>> KeptWritesSync::read()
     case KeptWritesFile::Load::Loaded:
         break;
     }
-    qInfo().noquote() << QStringLiteral("Storing the %1 writes kept at the last quit in %2").arg(writes.size()).arg(m_path);
+    SqlQuery::note(QStringLiteral("Storing the %1 writes kept at the last quit in %2").arg(writes.size()).arg(m_path));
     return writes;
 }
 

@@ -60,6 +60,16 @@ bool SqlQuery::check(bool success)
     return false;
 }
 
+void SqlQuery::note(const QString &entry)
+{
+    qInfo().noquote() << entry;
+    try {
+        logger().info(entry);
+    } catch (const std::exception &e) {
+        qInfo().noquote() << "(cache log unavailable:" << e.what() << ")";
+    }
+}
+
 void SqlQuery::warn(const QString &entry)
 {
     try {

@@ -39,6 +39,9 @@ public:
     static QString reasonOf(const QSqlError &error);
 
     static Logger &logger();
+    // Writes `entry` to the store's log as a note, and to the console: what
+    // the next start does with what a quit kept is read in the log.
+    static void note(const QString &entry);
     // Writes `entry` to the store's log as a warning; where that log cannot
     // be written, to standard error.
     static void warn(const QString &entry);
