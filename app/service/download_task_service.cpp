@@ -172,7 +172,7 @@ void DownloadTaskService::readStoredTask(const TaskPtr &task, const QObject *con
         {{QStringLiteral("id"), task->id}});
 }
 
-void DownloadTaskService::_removeTmpFolder(const TaskPtr &task)
+void DownloadTaskService::removeTmpFolder(const TaskPtr &task)
 {
     z3i8zeService()->fileRemover()->remove({task}, TaskFileRemover::TmpFolder);
 }

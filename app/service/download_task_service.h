@@ -36,7 +36,7 @@ public:
     // As cadmora::showInFolder for the task's video.
     bool showInFolder(const TaskPtr &task, OpenFailureHandler noOpener = {});
     // With `deleteFile`, the temporary folder goes once nothing of the
-    // downloader runs any more (see _removeTmpFolder), and with it what the
+    // downloader runs any more (see removeTmpFolder), and with it what the
     // run made beside it under its name: the video and tracks a downloader
     // merges as it stops (TaskFileRemover::RunFiles); videosKept tells of
     // the files of those names that were not known to be the run's. What is
@@ -61,7 +61,7 @@ public:
     // Ends the recording: its end is handled once the downloader has ended,
     // as a normal end of it; the temporary folder is removed only when that
     // end is a finished task, once nothing of it runs (and the folder is the
-    // task's own, see _removeTmpFolder). False when no stop began (the
+    // task's own, see removeTmpFolder). False when no stop began (the
     // recording runs no more, or is stopping already).
     bool finishLiveRecordingTask(const TaskPtr &task);
     // Files go on the pool for blocking work (Z3I8ZEService::fileRemover),
@@ -100,7 +100,7 @@ public:
     // name>, removed: only when the task owns it (Task::ownsTmpFolder), it is
     // still the very folder the task's run ended with (Task::tmpFolderMark)
     // and no other download of this program works in it.
-    void _removeTmpFolder(const TaskPtr &task);
+    void removeTmpFolder(const TaskPtr &task);
 
 signals:
     // The videos of these tasks (by file name) were kept at a delete with

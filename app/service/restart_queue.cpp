@@ -18,11 +18,11 @@ bool RestartQueue::add(const TaskPtr &task)
     if (!z3i8zeService()->isAvailable())
         return false;
     m_queue.enqueue(task);
-    _run();
+    runNext();
     return true;
 }
 
-void RestartQueue::_run()
+void RestartQueue::runNext()
 {
     // A start may wait for the stream probe in a nested event loop, where
     // more requests come: they wait their turn.
@@ -37,22 +37,22 @@ void RestartQueue::_run()
             // and the requests after it wait for it.
             downloadTaskService()->readStoredTask(task, this, [this](const TaskPtr &stored) {
                 QPointer<RestartQueue> self(this);
-                _start(stored);
+                start(stored);
                 if (!self)
                     return;
                 m_running = false;
-                _run();
+                runNext();
             });
             return;
         }
-        _start(task);
+        start(task);
         if (!self)
             return;
     }
     m_running = false;
 }
 
-void RestartQueue::_start(const TaskPtr &task)
+void RestartQueue::start(const TaskPtr &task)
 {
     QPointer<RestartQueue> self(this);
     QString refusal;

@@ -32,8 +32,8 @@ signals:
                    cadmora::DownloadNamePlanner::NameTaken takenBy);
 
 private:
-    void _run();
-    void _start(const TaskPtr &task);
+    void runNext();
+    void start(const TaskPtr &task);
 
     QQueue<TaskPtr> m_queue;
     bool m_running = false;

@@ -36,10 +36,10 @@ Z3I8ZECommandLineParser::Z3I8ZECommandLineParser(QObject *parent)
     : QObject(parent)
     , m_description(QStringLiteral("handle N_z3i8ZE-RE's command line"))
 {
-    _setUpParser();
+    setUpParser();
 }
 
-void Z3I8ZECommandLineParser::_setUpParser()
+void Z3I8ZECommandLineParser::setUpParser()
 {
     m_arguments = {
         {{Z3I8ZECommand::SAVE_NAME.value()}, false},

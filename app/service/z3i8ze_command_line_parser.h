@@ -58,7 +58,7 @@ private:
         QStringList names;
         bool isHelp = false;
     };
-    void _setUpParser();
+    void setUpParser();
     // Index of the argument an option item names, -1 for an unknown option.
     int lookup(const QString &item, QString *explicitValue, bool *hasExplicit) const;
     bool isOptionItem(const QString &item) const;

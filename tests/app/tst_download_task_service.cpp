@@ -272,7 +272,7 @@ void tst_DownloadTaskService::temporaryFolderStaysInside()
     touch(QDir(save()).filePath("plain"));
     QVERIFY(QFile::link(outside, QDir(save()).filePath("linked")));
 
-    downloadTaskService()->_removeTmpFolder(makeTask(fileName));
+    downloadTaskService()->removeTmpFolder(makeTask(fileName));
     QVERIFY(removalsDone());
     QVERIFY(QFileInfo::exists(QDir(outside).filePath("keep.txt")));
     QVERIFY(QFileInfo::exists(QDir(save()).filePath("other/keep.txt")));
