@@ -27,7 +27,7 @@
 #include "bench_event_loop.h"
 
 #include "app/common/app_init.h"
-#include "app/service/process_guard.h"
+#include "app/service/process/process_guard.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
 #include "app/view/main_window.h"

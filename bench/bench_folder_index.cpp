@@ -6,7 +6,7 @@
 // than the kernel queues (fs.inotify.max_queued_events) are lost, and the
 // folder is listed again.
 //   bench_folder_index [N] [K...]   (default: 100000, 1000 10000 16000)
-#include "app/service/folder_index.h"
+#include "app/service/names/folder_index.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Throughput of the downloader-output path: decode each chunk, keep its last
 // error line, skip warning chunks, search the progress pattern. Prints MB/s for on-demand and live
 // transcripts cut into chunks of the size a pipe read typically gives.
-#include "app/service/download_progress_info.h"
+#include "app/service/run/download_progress_info.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

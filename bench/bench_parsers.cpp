@@ -3,11 +3,11 @@
 // throughput) and through the parser object reading a file (as the home page
 // loads a local playlist). Sizes grow down each table, so linear growth can be
 // checked by eye: the per-item cost should stay flat.
-#include "app/common/dash_manifest.h"
-#include "app/common/hls_playlist.h"
-#include "app/common/m3u8_media_parser.h"
-#include "app/common/mpd_media_parser.h"
-#include "app/common/network_fetch.h"
+#include "app/common/stream/dash_manifest.h"
+#include "app/common/stream/hls_playlist.h"
+#include "app/common/stream/m3u8_media_parser.h"
+#include "app/common/stream/mpd_media_parser.h"
+#include "app/common/stream/network_fetch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -11,9 +11,9 @@
 #include "bench_event_loop.h"
 
 #include "app/common/config.h"
-#include "app/common/media_parser.h"
+#include "app/common/stream/media_parser.h"
 #include "app/common/setting.h"
-#include "app/service/process_guard.h"
+#include "app/service/process/process_guard.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 

@@ -8,7 +8,7 @@
 // the window's thread, that looks at their pace take for 10 and 50
 // downloads at once.
 #include "app/common/database/entity/task.h"
-#include "app/service/run_open_files.h"
+#include "app/service/run/run_open_files.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -31,7 +31,7 @@
 #include "app/common/database/database.h"
 #include "app/common/setting.h"
 #include "app/components/task_card.h"
-#include "app/service/task_files.h"
+#include "app/service/files/task_files.h"
 #include "app/view/main_window.h"
 #include "app/view/task_interface.h"
 

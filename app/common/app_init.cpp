@@ -1,7 +1,7 @@
 #include "app_init.h"
 
 #include "config.h"
-#include "open_file_limit.h"
+#include "app/common/platform/open_file_limit.h"
 #include "resource.h"
 #include "setting.h"
 

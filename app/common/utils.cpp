@@ -1,10 +1,10 @@
 #include "utils.h"
 
-#include "desktop_launcher.h"
-#include "detached_process.h"
-#include "file_revealer.h"
-#include "open_file_limit.h"
-#include "system_proxy.h"
+#include "app/common/platform/desktop_launcher.h"
+#include "app/common/platform/detached_process.h"
+#include "app/common/platform/file_revealer.h"
+#include "app/common/platform/open_file_limit.h"
+#include "app/common/stream/system_proxy.h"
 
 #include <QDir>
 #include <QFile>

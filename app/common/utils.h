@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/desktop_launcher.h"
+#include "app/common/platform/desktop_launcher.h"
 
 #include <QJsonValue>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/config.h"
 #include "app/common/icon.h"
-#include "app/common/media_parser.h"
+#include "app/common/stream/media_parser.h"
 #include "app/common/utils.h"
 #include "app/service/batch_m3u8_file_parser.h"
 #include "app/service/z3i8ze_service.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/common/load_failure.h"
+#include "app/common/stream/load_failure.h"
 #include "app/service/batch_m3u8_file_parser.h"
-#include "app/service/save_name_limit.h"
+#include "app/service/names/save_name_limit.h"
 #include "app/service/z3i8ze_command.h"
 #include "toolkit/components/widgets/card_widget.h"
 

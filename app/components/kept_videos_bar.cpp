@@ -1,6 +1,6 @@
 #include "kept_videos_bar.h"
 
-#include "app/service/task_file_remover.h"
+#include "app/service/files/task_file_remover.h"
 
 #include <QCoreApplication>
 

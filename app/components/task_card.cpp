@@ -5,8 +5,8 @@
 #include "app/common/signal_bus.h"
 #include "app/common/utils.h"
 #include "app/service/download_task_service.h"
-#include "app/service/run_outcome.h"
-#include "app/service/task_files.h"
+#include "app/service/run/run_outcome.h"
+#include "app/service/files/task_files.h"
 #include "app/service/z3i8ze_service.h"
 
 #include "toolkit/common/color.h"

@@ -3,7 +3,7 @@
 #include "app/common/database/entity/task.h"
 #include "app/components/open_failure_bar.h"
 #include "app/components/task_name_label.h"
-#include "app/service/download_progress_info.h"
+#include "app/service/run/download_progress_info.h"
 
 #include "toolkit/components/dialog_box/message_box_base.h"
 #include "toolkit/components/widgets/card_widget.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/service/save_name_limit.h"
+#include "app/service/names/save_name_limit.h"
 
 #include <QList>
 #include <QPair>

@@ -1,9 +1,9 @@
 #include "ffmpeg_service.h"
 
 #include "app/common/config.h"
-#include "app/common/open_file_limit.h"
+#include "app/common/platform/open_file_limit.h"
 #include "app/common/setting.h"
-#include "app/service/task_files.h"
+#include "app/service/files/task_files.h"
 
 #include <QDir>
 #include <QFileInfo>

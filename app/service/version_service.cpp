@@ -1,7 +1,7 @@
 #include "app/service/version_service.h"
 
 #include "app/common/exception_handler.h"
-#include "app/common/network_fetch.h"
+#include "app/common/stream/network_fetch.h"
 #include "app/common/setting.h"
 #include "app/common/utils.h"
 

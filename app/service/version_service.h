@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/load_failure.h"
+#include "app/common/stream/load_failure.h"
 
 #include <QByteArray>
 #include <QMetaType>

@@ -2,11 +2,11 @@
 
 #include "app/common/database/entity/task.h"
 #include "app/common/utils.h"
-#include "app/service/download_name_planner.h"
-#include "app/service/download_progress_info.h"
-#include "app/service/run_outcome.h"
-#include "app/service/run_register.h"
-#include "app/service/task_log_names.h"
+#include "app/service/names/download_name_planner.h"
+#include "app/service/run/download_progress_info.h"
+#include "app/service/run/run_outcome.h"
+#include "app/service/run/run_register.h"
+#include "app/service/run/task_log_names.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_command_line_parser.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/service/download_progress_info.h"
+#include "app/service/run/download_progress_info.h"
 #include "app/view/task_card_view.h"
 
 #include <QHash>

@@ -19,7 +19,7 @@
 #include "app/components/task_failure_bar.h"
 #include "app/components/unreadable_runs_bar.h"
 #include "app/service/download_task_service.h"
-#include "app/service/run_outcome.h"
+#include "app/service/run/run_outcome.h"
 #include "app/service/version_service.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"

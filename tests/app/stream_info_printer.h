@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/media_parser.h"
+#include "app/common/stream/media_parser.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "app/common/database/dao/dao.h"
 #include "app/common/database/entity/entity_factory.h"
-#include "app/common/database/service/task_service.h"
+#include "app/common/database/tables/task_service.h"
 #include "app/common/database/utils/errors.h"
 #include "app/common/logger.h"
 #include "app/common/setting.h"

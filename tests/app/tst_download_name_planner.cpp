@@ -1,7 +1,7 @@
 #include "app/common/database/entity/task.h"
-#include "app/service/download_name_planner.h"
-#include "app/service/task_file_remover.h"
-#include "app/service/task_files.h"
+#include "app/service/names/download_name_planner.h"
+#include "app/service/files/task_file_remover.h"
+#include "app/service/files/task_files.h"
 
 #include "support/test_support.h"
 

@@ -10,8 +10,8 @@
 #include "app/common/database/database.h"
 #include "app/common/logger.h"
 #include "app/common/setting.h"
-#include "app/service/process_guard.h"
-#include "app/service/run_outcome.h"
+#include "app/service/process/process_guard.h"
+#include "app/service/run/run_outcome.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 

@@ -1,6 +1,6 @@
-#include "app/common/file_descriptor.h"
-#include "app/service/folder_listing.h"
-#include "app/service/save_folder_rule.h"
+#include "app/common/platform/file_descriptor.h"
+#include "app/service/names/folder_listing.h"
+#include "app/service/names/save_folder_rule.h"
 
 #include "support/test_support.h"
 

@@ -1,6 +1,6 @@
-#include "app/common/hls_playlist.h"
+#include "app/common/stream/hls_playlist.h"
 #include "app/common/logger.h"
-#include "app/common/m3u8_media_parser.h"
+#include "app/common/stream/m3u8_media_parser.h"
 #include "app/common/setting.h"
 
 #include "http_test_server.h"

@@ -1,7 +1,7 @@
 #include "app/common/logger.h"
-#include "app/common/m3u8_media_parser.h"
-#include "app/common/media_parser.h"
-#include "app/common/mpd_media_parser.h"
+#include "app/common/stream/m3u8_media_parser.h"
+#include "app/common/stream/media_parser.h"
+#include "app/common/stream/mpd_media_parser.h"
 #include "app/common/setting.h"
 
 #include "log_tail.h"

@@ -1,6 +1,6 @@
 #include "app/common/logger.h"
-#include "app/common/m3u8_media_parser.h"
-#include "app/common/mpd_media_parser.h"
+#include "app/common/stream/m3u8_media_parser.h"
+#include "app/common/stream/mpd_media_parser.h"
 #include "app/common/setting.h"
 
 #include "fuzz/fuzz_inputs.h"

@@ -1,6 +1,6 @@
-#include "app/common/dash_manifest.h"
+#include "app/common/stream/dash_manifest.h"
 #include "app/common/logger.h"
-#include "app/common/mpd_media_parser.h"
+#include "app/common/stream/mpd_media_parser.h"
 #include "app/common/setting.h"
 
 #include "http_test_server.h"

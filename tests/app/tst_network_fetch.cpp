@@ -1,4 +1,4 @@
-#include "app/common/network_fetch.h"
+#include "app/common/stream/network_fetch.h"
 
 #include "http_test_server.h"
 #include "test_support.h"

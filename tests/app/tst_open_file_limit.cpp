@@ -1,4 +1,4 @@
-#include "app/common/open_file_limit.h"
+#include "app/common/platform/open_file_limit.h"
 
 #include <QtTest>
 

@@ -5,10 +5,10 @@
 // and reaped, not a zombie. What it does by what the process table shows is
 // checked on a table the test builds.
 #include "app/common/concurrent/task_manager.h"
-#include "app/common/detached_process.h"
+#include "app/common/platform/detached_process.h"
 #include "app/common/logger.h"
-#include "app/service/process_group_reaper.h"
-#include "app/service/process_guard.h"
+#include "app/service/process/process_group_reaper.h"
+#include "app/service/process/process_guard.h"
 
 #include "support/test_support.h"
 

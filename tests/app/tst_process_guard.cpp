@@ -2,7 +2,7 @@
 // and what it leaves alone; and the program's keeper of it, which replaces a
 // guard that ends.
 #include "app/common/logger.h"
-#include "app/service/process_guard.h"
+#include "app/service/process/process_guard.h"
 
 #include "support/test_support.h"
 

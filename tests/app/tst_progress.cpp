@@ -1,4 +1,4 @@
-#include "app/service/download_progress_info.h"
+#include "app/service/run/download_progress_info.h"
 
 #include <QtTest>
 

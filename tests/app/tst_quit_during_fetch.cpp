@@ -4,7 +4,7 @@
 // on its standard input.
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/config.h"
-#include "app/common/media_parser.h"
+#include "app/common/stream/media_parser.h"
 #include "app/common/setting.h"
 #include "app/service/version_service.h"
 #include "app/service/z3i8ze_command.h"

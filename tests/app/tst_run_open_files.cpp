@@ -3,8 +3,8 @@
 // downloader has ended, and a look the busy pool had not begun is none.
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/database/entity/task.h"
-#include "app/service/run_open_files.h"
-#include "app/service/task_files.h"
+#include "app/service/run/run_open_files.h"
+#include "app/service/files/task_files.h"
 
 #include "support/test_support.h"
 

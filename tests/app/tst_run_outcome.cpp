@@ -1,6 +1,6 @@
 #include "app/common/database/entity/task.h"
-#include "app/service/run_outcome.h"
-#include "app/service/task_files.h"
+#include "app/service/run/run_outcome.h"
+#include "app/service/files/task_files.h"
 
 #include "support/test_support.h"
 

@@ -4,9 +4,9 @@
 #include "app/common/database/request_bus.h"
 #include "app/common/logger.h"
 #include "app/common/setting.h"
-#include "app/service/run_journal.h"
-#include "app/service/run_record.h"
-#include "app/service/task_files.h"
+#include "app/service/run/run_journal.h"
+#include "app/service/run/run_record.h"
+#include "app/service/files/task_files.h"
 
 #include "support/log_tail.h"
 #include "support/test_support.h"

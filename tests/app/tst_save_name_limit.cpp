@@ -1,4 +1,4 @@
-#include "app/service/save_name_limit.h"
+#include "app/service/names/save_name_limit.h"
 
 #include "support/test_support.h"
 

@@ -1,6 +1,6 @@
-#include "app/service/task_file_remover.h"
-#include "app/service/save_folder_rule.h"
-#include "app/service/task_files.h"
+#include "app/service/files/task_file_remover.h"
+#include "app/service/names/save_folder_rule.h"
+#include "app/service/files/task_files.h"
 
 #include "support/private_mounts.h"
 #include "support/test_support.h"

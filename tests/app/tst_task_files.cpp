@@ -1,7 +1,7 @@
 #include "app/common/database/entity/task.h"
-#include "app/service/run_outcome.h"
-#include "app/service/save_folder_rule.h"
-#include "app/service/task_files.h"
+#include "app/service/run/run_outcome.h"
+#include "app/service/names/save_folder_rule.h"
+#include "app/service/files/task_files.h"
 
 #include "support/private_mounts.h"
 #include "support/test_support.h"

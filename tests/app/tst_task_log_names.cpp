@@ -1,5 +1,5 @@
 #include "app/common/logger.h"
-#include "app/service/task_log_names.h"
+#include "app/service/run/task_log_names.h"
 
 #include "support/test_support.h"
 

@@ -1,5 +1,5 @@
 #include "app/common/database/kept_writes_file.h"
-#include "app/common/database/service/service.h"
+#include "app/common/database/tables/service.h"
 #include "app/common/database/store_writes.h"
 #include "app/common/database/utils/errors.h"
 #include "app/common/setting.h"

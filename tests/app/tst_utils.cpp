@@ -1,5 +1,5 @@
-#include "app/common/file_revealer.h"
-#include "app/common/system_proxy.h"
+#include "app/common/platform/file_revealer.h"
+#include "app/common/stream/system_proxy.h"
 #include "app/common/utils.h"
 #include "support/recording_revealer.h"
 #include "support/test_support.h"

@@ -1,4 +1,4 @@
-#include "app/common/file_revealer.h"
+#include "app/common/platform/file_revealer.h"
 #include "support/dbus_fixtures.h"
 #include "support/test_support.h"
 #include "support/url_catcher.h"

@@ -5,14 +5,14 @@
 // What the desktop opens is told when its opener fails, without the window
 // waiting for it. It runs under X, where Qt itself would start the desktop's
 // opener.
-#include "app/common/desktop_launcher.h"
-#include "app/common/file_revealer.h"
+#include "app/common/platform/desktop_launcher.h"
+#include "app/common/platform/file_revealer.h"
 #include "app/common/logger.h"
-#include "app/common/open_file_limit.h"
+#include "app/common/platform/open_file_limit.h"
 #include "app/common/signal_bus.h"
 #include "app/common/utils.h"
 #include "app/service/ffmpeg_service.h"
-#include "app/service/process_guard.h"
+#include "app/service/process/process_guard.h"
 
 #include "support/test_support.h"
 #include "support/url_catcher.h"

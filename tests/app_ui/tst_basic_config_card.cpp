@@ -1,7 +1,7 @@
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/config.h"
 #include "app/common/logger.h"
-#include "app/common/media_parser.h"
+#include "app/common/stream/media_parser.h"
 #include "app/components/config_card.h"
 #include "app/service/z3i8ze_command.h"
 #include "config_card_fixture.h"

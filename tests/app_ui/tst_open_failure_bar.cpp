@@ -5,7 +5,7 @@
 // the address and its Copy button, at once or once the opener has ended.
 #include "task_page_fixture.h"
 
-#include "app/common/desktop_launcher.h"
+#include "app/common/platform/desktop_launcher.h"
 #include "app/common/logger.h"
 #include "app/components/open_failure_bar.h"
 #include "app/service/z3i8ze_service.h"

@@ -1,6 +1,6 @@
 #include "app/common/config.h"
 #include "app/common/database/database.h"
-#include "app/common/media_parser.h"
+#include "app/common/stream/media_parser.h"
 #include "app/common/setting.h"
 #include "app/components/config_card.h"
 #include "app/components/info_card.h"

@@ -1,4 +1,4 @@
-#include "app/common/single_application.h"
+#include "app/common/platform/single_application.h"
 #include "app/common/logger.h"
 #include "app/common/signal_bus.h"
 #include "private_mounts.h"

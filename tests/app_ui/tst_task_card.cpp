@@ -1,11 +1,11 @@
 #include "task_page_fixture.h"
 #include "colour_probe.h"
 
-#include "app/common/desktop_launcher.h"
+#include "app/common/platform/desktop_launcher.h"
 #include "app/common/logger.h"
 #include "app/common/signal_bus.h"
 #include "app/components/task_card.h"
-#include "app/service/task_files.h"
+#include "app/service/files/task_files.h"
 
 #include "support/store_lock.h"
 

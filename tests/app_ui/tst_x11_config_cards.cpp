@@ -1,6 +1,6 @@
 #include "app/common/config.h"
 #include "app/components/config_card.h"
-#include "app/common/media_parser.h"
+#include "app/common/stream/media_parser.h"
 #include "config_card_fixture.h"
 #include "toolkit/components/widgets/card_widget.h"
 #include "toolkit/components/widgets/combo_box.h"

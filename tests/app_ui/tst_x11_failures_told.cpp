@@ -9,12 +9,12 @@
 // the address and its Copy button whole on the page.
 #include "task_page_fixture.h"
 
-#include "app/common/desktop_launcher.h"
+#include "app/common/platform/desktop_launcher.h"
 #include "app/common/logger.h"
 #include "app/components/open_failure_bar.h"
 #include "app/components/task_card.h"
 #include "app/components/task_name_label.h"
-#include "app/service/run_outcome.h"
+#include "app/service/run/run_outcome.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/task_interface.h"
 

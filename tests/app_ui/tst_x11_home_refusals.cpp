@@ -5,7 +5,7 @@
 #include "app/common/config.h"
 #include "app/components/config_card.h"
 #include "app/components/skipped_lines_bar.h"
-#include "app/service/save_name_limit.h"
+#include "app/service/names/save_name_limit.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
 #include "app/view/setting_interface.h"

@@ -13,7 +13,7 @@
 #include "test_support.h"
 
 #include "app/common/database/kept_writes_file.h"
-#include "app/common/database/service/task_service.h"
+#include "app/common/database/tables/task_service.h"
 
 #include <QtTest>
 

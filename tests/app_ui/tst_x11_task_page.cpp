@@ -5,7 +5,7 @@
 #include "app/common/logger.h"
 #include "app/components/empty_status_widget.h"
 #include "app/components/task_card.h"
-#include "app/service/run_outcome.h"
+#include "app/service/run/run_outcome.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/task_interface.h"

@@ -5,7 +5,7 @@
 // focus on a control of its own, Tab and Backtab go round its controls only,
 // Escape cancels, Enter and Space act on the focused button, and the focus
 // goes back with its mark to the control that opened it.
-#include "app/common/load_failure.h"
+#include "app/common/stream/load_failure.h"
 #include "app/components/start_up_error_dialog.h"
 #include "app/components/task_card.h"
 #include "app/view/main_window.h"

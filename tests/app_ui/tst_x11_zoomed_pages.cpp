@@ -17,7 +17,7 @@
 #include "app/components/task_card.h"
 #include "app/components/task_name_label.h"
 #include "app/service/restart_queue.h"
-#include "app/service/run_outcome.h"
+#include "app/service/run/run_outcome.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
 #include "app/view/main_window.h"

@@ -3,7 +3,7 @@
 // A file revealer that shows nothing and keeps what it was asked to show,
 // for cases that check which file "Show in folder" takes.
 
-#include "app/common/file_revealer.h"
+#include "app/common/platform/file_revealer.h"
 
 #include <QStringList>
 

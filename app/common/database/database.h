@@ -7,7 +7,7 @@
 #include "app/common/database/request_bus.h"
 #include "app/common/database/store_lock_notices.h"
 #include "app/common/database/store_queue.h"
-#include "app/common/database/service/task_service.h"
+#include "app/common/database/tables/task_service.h"
 #include "app/common/database/utils/named_params.h"
 
 #include <QDeadlineTimer>

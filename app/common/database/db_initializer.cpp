@@ -1,7 +1,7 @@
 #include "db_initializer.h"
 
 #include "app/common/database/dao/sql_query.h"
-#include "app/common/database/service/task_service.h"
+#include "app/common/database/tables/task_service.h"
 #include "app/common/logger.h"
 #include "app/common/setting.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/common/database/dao/sql_query.h"
 #include "app/common/database/kept_writes_sync.h"
-#include "app/common/database/service/task_service.h"
+#include "app/common/database/tables/task_service.h"
 
 #include <QDebug>
 

@@ -3,7 +3,7 @@
 #include "app/common/database/entity/task.h"
 #include "app/common/database/store_writes.h"
 #include "app/common/database/utils/errors.h"
-#include "app/common/durable_file.h"
+#include "app/common/platform/durable_file.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

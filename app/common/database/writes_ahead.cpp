@@ -1,6 +1,6 @@
 #include "writes_ahead.h"
 
-#include "app/common/database/service/task_service.h"
+#include "app/common/database/tables/task_service.h"
 #include "app/common/database/store_writes.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/common/dash_manifest.h"
-#include "app/common/hls_playlist.h"
-#include "app/common/mpd_media_parser.h"
-#include "app/common/network_fetch.h"
+#include "app/common/stream/dash_manifest.h"
+#include "app/common/stream/hls_playlist.h"
+#include "app/common/stream/mpd_media_parser.h"
+#include "app/common/stream/network_fetch.h"
 #include "app/common/utils.h"
 
 #include <QByteArray>

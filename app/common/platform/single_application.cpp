@@ -1,0 +1,305 @@
+#include "single_application.h"
+
+#include "app/common/exception_trace.h"
+#include "app/common/logger.h"
+#include "app/common/signal_bus.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QSharedMemory>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <cxxabi.h>
+#include <cstdio>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace cadmora {
+
+namespace {
+
+// The self-pipe of the termination signals: a handler may only write().
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    (void)written;
+}
+
+// Attaches to and at once lets go of the segment of `nativeKey`: the last
+// detach removes a segment that nobody else is attached to, one left by an
+// instance that ended abnormally. Answers why attaching failed, if it did.
+QSharedMemory::SharedMemoryError clearStaleSegment(const QString &nativeKey)
+{
+    QSharedMemory stale;
+    stale.setNativeKey(nativeKey);
+    return stale.attach() ? QSharedMemory::NoError : stale.error();
+}
+
+// To the "application" log, or to standard error alone where its file cannot
+// be opened (a data folder that cannot be written): a failure to log never
+// takes the place of what was to be told, nor changes how a start ends.
+void logError(const QString &message)
+{
+    try {
+        SingletonApplication::logger()->error(message);
+    } catch (const std::exception &unavailable) {
+        std::fprintf(stderr, "%s (application log unavailable: %s)\n", qPrintable(message), unavailable.what());
+    }
+}
+
+QString runtimeFolder()
+{
+    // Qt checks that the folder is the user's alone and makes one in the
+    // temporary folder when the session has none.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!folder.isEmpty())
+        return folder;
+    return QDir::tempPath() + QStringLiteral("/runtime-%1").arg(::geteuid());
+}
+
+} // namespace
+
+SingletonApplication::SingletonApplication(int &argc, char **argv, const QString &key)
+    : QApplication(argc, argv)
+    , m_key(key)
+{
+    m_server = new QLocalServer(this);
+    const QString memoryKey = memoryKeyPath(key);
+
+    // A running instance may not listen yet (it is starting) or no more (it is
+    // quitting): the message goes through once it listens, or this start
+    // becomes the first instance once the quitting one has let go of the marker.
+    const QDeadlineTimer handOverDeadline(kHandOverWaitMs);
+    while (!_claimMarker(memoryKey)) {
+        m_isRunning = true;
+        const QString error = _deliver(messageFor(arguments()));
+        if (error.isEmpty())
+            std::exit(0);
+        if (handOverDeadline.hasExpired()) {
+            logError(error);
+            std::exit(0);
+        }
+        // Attached, this start would keep the marker of an instance that has gone.
+        m_memory->detach();
+        QThread::msleep(kHandOverRetryMs);
+    }
+    m_isRunning = false;
+
+    connect(m_server, &QLocalServer::newConnection, this, &SingletonApplication::_onNewConnection);
+    // A message that came now would be lost with the process; unheard, a
+    // later start waits and then takes over.
+    connect(this, &QCoreApplication::aboutToQuit, m_server, &QLocalServer::close);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    const QString path = socketPath(key);
+    QLocalServer::removeServer(path);
+    m_server->listen(path);
+}
+
+bool SingletonApplication::_claimMarker(const QString &memoryKey)
+{
+    // The segment's system key is made from the key file's inode, so a file
+    // made anew can meet a segment left behind under the same key: each turn
+    // clears what nobody is attached to. A start racing this one makes the
+    // segment between attach and create (the next turn's attach finds it), or
+    // clears it while this one makes it (the next turn makes it again).
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+        if (clearStaleSegment(memoryKey) == QSharedMemory::PermissionDenied) {
+            // Another user's segment under the same system key: a new key file gives a new key.
+            QFile::remove(memoryKey);
+        }
+        // A fresh object per turn: after a failed create(), Qt's object for a
+        // native key fails every later call.
+        delete m_memory;
+        m_memory = new QSharedMemory(this);
+        m_memory->setNativeKey(memoryKey);
+        if (m_memory->attach())
+            return false;
+        if (m_memory->create(1))
+            return true;
+    }
+    const QString error = m_memory->errorString();
+    logError(error);
+    throw std::runtime_error(error.toStdString());
+}
+
+SingletonApplication::~SingletonApplication()
+{
+    if (m_signalNotifier) {
+        ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGINT, SIG_DFL);
+        ::close(g_signalPipe[0]);
+        ::close(g_signalPipe[1]);
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+    }
+}
+
+std::shared_ptr<Logger> SingletonApplication::logger()
+{
+    static const std::shared_ptr<Logger> log = Logger::get(QStringLiteral("application"));
+    return log;
+}
+
+QString SingletonApplication::messageFor(const QStringList &arguments)
+{
+    return arguments.size() > 1 ? arguments.mid(1).join(QLatin1Char(' ')) : QStringLiteral("show");
+}
+
+QString SingletonApplication::socketPath(const QString &key)
+{
+    return runtimeFolder() + QLatin1Char('/') + key;
+}
+
+QString SingletonApplication::memoryKeyPath(const QString &key)
+{
+    return runtimeFolder() + QLatin1Char('/') + key + QStringLiteral(".lock");
+}
+
+void SingletonApplication::sendMessage(const QString &message)
+{
+    if (!m_isRunning)
+        return;
+    const QString error = _deliver(message);
+    if (!error.isEmpty())
+        logError(error);
+}
+
+QString SingletonApplication::_deliver(const QString &message) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath(m_key), QIODevice::WriteOnly);
+    if (!socket.waitForConnected(m_timeout))
+        return socket.errorString();
+    const QByteArray bytes = message.toUtf8();
+    socket.write(bytes);
+    if (!bytes.isEmpty() && !socket.waitForBytesWritten(m_timeout))
+        return socket.errorString();
+    // The receiver reads until the connection closes.
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(m_timeout);
+    return QString();
+}
+
+void SingletonApplication::_onNewConnection()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        QPointer<QLocalSocket> guard(socket);
+        QByteArray bytes;
+        const QDeadlineTimer deadline(m_timeout);
+        // A message may arrive in pieces; it is whole when the sender closes.
+        while (socket->state() == QLocalSocket::ConnectedState && !deadline.hasExpired()) {
+            if (!socket->waitForReadyRead(int(deadline.remainingTime())))
+                break;
+            bytes += socket->readAll();
+        }
+        bytes += socket->readAll();
+        if (bytes.isEmpty()) {
+            logger()->warning(QStringLiteral("A connection brought no message"));
+        } else {
+            // Lenient decoding: a broken sequence becomes U+FFFD, not an error.
+            emit signalBus()->appMessageSig(QString::fromUtf8(bytes));
+        }
+        if (guard) {
+            guard->abort();
+            guard->deleteLater();
+        }
+    }
+}
+
+void SingletonApplication::quitOnTerminationSignals()
+{
+    if (m_signalNotifier)
+        return;
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        logError(QStringLiteral("Cannot watch for termination signals: %1").arg(qt_error_string(errno)));
+        return;
+    }
+    m_signalNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+    connect(m_signalNotifier, &QSocketNotifier::activated, this, &SingletonApplication::_onTerminationSignal);
+
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    // The terminal it was started from hangs up as it closes. Started with
+    // nohup, it keeps ignoring that.
+    struct sigaction hangUp = {};
+    if (::sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+        ::sigaction(SIGHUP, &action, nullptr);
+}
+
+void SingletonApplication::_onTerminationSignal()
+{
+    char buffer[64];
+    while (::read(g_signalPipe[0], buffer, sizeof buffer) > 0) {
+    }
+    m_quitRequested = true;
+    // Before exec() it would be lost: run() ends the loop once it runs. Not
+    // quit(), which a window that only hides on close would decline.
+    if (m_loopRunning)
+        exit(0);
+}
+
+int SingletonApplication::run()
+{
+    QTimer::singleShot(0, this, [this] {
+        m_loopRunning = true;
+        if (m_quitRequested)
+            exit(0);
+    });
+    const int code = exec();
+    m_loopRunning = false;
+    return code;
+}
+
+bool SingletonApplication::event(QEvent *event)
+{
+    if (event->type() == QEvent::Quit) {
+        exit(0);
+        return true;
+    }
+    return QApplication::event(event);
+}
+
+bool SingletonApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (abi::__forced_unwind &) {
+        throw;
+    } catch (...) {
+        exception_hook(std::current_exception());
+    }
+    return false;
+}
+
+void exception_hook(const std::exception_ptr &exception)
+{
+    if (!exception)
+        return;
+    const ExceptionDescription info = describeException(exception);
+    try {
+        SingletonApplication::logger()->error(QStringLiteral("Unhandled exception"), exception);
+    } catch (...) {
+        // No log folder: the text still reaches the user.
+    }
+    // The frames end in a line break, so an empty line stands before the last.
+    emit signalBus()->appErrorSig(info.frames + QLatin1Char('\n') + info.className + QStringLiteral(": ")
+                                  + info.message);
+}
+
+} // namespace cadmora

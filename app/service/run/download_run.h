@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/common/database/entity/task.h"
+#include "app/service/run/download_progress_info.h"
+#include "app/service/run/run_open_files.h"
+
+#include <QProcess>
+#include <QStringDecoder>
+
+#include <memory>
+
+namespace cadmora {
+
+class Logger;
+class RunOutcome;
+class RunRecord;
+class TaskFileRemover;
+
+// One download from its downloader's start until its end has been handled:
+// its task, its process, the decoder of its output, what it said last of
+// why it gives up, and its task log, where its end is told. It keeps the
+// record of the runs (RunRecord) told of its start and of what its output
+// may have made. The process is the caller's to delete (later: it may be in
+// one of its own signals).
+class DownloadRun
+{
+public:
+    DownloadRun(TaskPtr task, QProcess *process, std::shared_ptr<Logger> taskLog, RunRecord &record);
+    DownloadRun(const DownloadRun &) = delete;
+    DownloadRun &operator=(const DownloadRun &) = delete;
+
+    const TaskPtr &task() const { return m_task; }
+    const std::shared_ptr<Logger> &taskLog() const { return m_taskLog; }
+    // The downloader's process group once it has started, else 0: kept for
+    // after its end, when the process no longer tells its id.
+    qint64 group() const { return m_group; }
+
+    // Just before its downloader starts: the run's start, and the names
+    // begun beside it from now on; it is among those of the `running`
+    // downloads of this program (its own among them) that its name touches.
+    void begin(TaskFileRemover &remover, const QList<TaskPtr> &running);
+    // Its downloader runs as the task's process id, the group it leads: the
+    // run is recorded until its task is stored.
+    void started();
+    // What the downloader said since the last read, its error lines kept;
+    // the record looks for the marks of what the run made meanwhile, and the
+    // run for the track files its downloader holds open.
+    QString readOutput();
+    // Its downloader told what the run is, where its live check could not:
+    // a recording or not, on its task and in its record.
+    void tellKind(bool live);
+    // The user stopped its recording, or a quit ended it as a stop: what it
+    // made is decided once its downloader has ended, its merge done.
+    void stop() { m_stopped = true; }
+    bool isStopped() const { return m_stopped; }
+    // Its downloader has ended: what was seen of the files its processes
+    // held open is all on its task. Before outcome().
+    void ended();
+    // What the run made, now that its downloader ended with `status` and
+    // `exitCode`; where its live check could not tell, the task is settled
+    // as live or not by the video it made.
+    RunOutcome outcome(QProcess::ExitStatus status, int exitCode) const;
+
+private:
+    TaskPtr m_task;
+    QProcess *m_process;
+    std::shared_ptr<Logger> m_taskLog;
+    RunRecord &m_record;
+    // One decoder per process: a character cut between two chunks is kept whole.
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    DownloaderErrorLines m_errorLines;
+    RunOpenFiles m_openFiles;
+    qint64 m_group = 0;
+    bool m_stopped = false;
+};
+
+} // namespace cadmora

@@ -1,0 +1,181 @@
+#include "run_open_files.h"
+
+#include "app/common/concurrent/task_manager.h"
+#include "app/common/database/entity/task.h"
+#include "app/service/process/process_tree.h"
+#include "app/service/names/save_folder_rule.h"
+#include "app/service/files/task_files.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+#include <QThreadPool>
+#include <QWaitCondition>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace cadmora {
+
+namespace {
+
+// The files `process` holds open, as the system names them (resolved
+// paths), read straight from its table of descriptors: nothing is looked
+// up but the links themselves.
+QList<QByteArray> openFiles(qint64 process)
+{
+    QList<QByteArray> files;
+    const QByteArray table = "/proc/" + QByteArray::number(process) + "/fd";
+    DIR *dir = ::opendir(table.constData());
+    if (!dir)
+        return files;
+    const int dirFd = ::dirfd(dir);
+    char target[4096];
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const ssize_t length = ::readlinkat(dirFd, entry->d_name, target, sizeof target);
+        // A path, not a pipe or socket; one cut short is no file of the folder.
+        if (length > 0 && length < ssize_t(sizeof target) && target[0] == '/')
+            files << QByteArray(target, length);
+    }
+    ::closedir(dir);
+    return files;
+}
+
+} // namespace
+
+struct RunOpenFiles::Look
+{
+    enum class State { Queued, Running, Done, TakenBack };
+
+    QMutex mutex;
+    QWaitCondition done;
+    State state = State::Queued;
+    Held held;
+};
+
+RunOpenFiles::RunOpenFiles() = default;
+
+RunOpenFiles::~RunOpenFiles()
+{
+    // One not begun yet is not worth the pool's time any more.
+    if (m_look) {
+        QMutexLocker locker(&m_look->mutex);
+        if (m_look->state == Look::State::Queued)
+            m_look->state = Look::State::TakenBack;
+    }
+}
+
+RunOpenFiles::Held RunOpenFiles::heldOpen(const Task &task, qint64 leader)
+{
+    Held held;
+    if (leader <= 0 || !isSafeChildName(task.fileName))
+        return held;
+    const QString folder = QFileInfo(task.saveFolder).canonicalFilePath();
+    if (folder.isEmpty())
+        return held;
+    const QByteArray inFolder = QFile::encodeName(folder) + '/';
+    const SaveFolderRule rule = SaveFolderRule::of(folder);
+    QStringList videos;
+    for (const QString &path : runVideoPaths(task))
+        videos << QFileInfo(path).fileName();
+    const auto isVideo = [&](const QString &name) {
+        return std::any_of(videos.cbegin(), videos.cend(), [&](const QString &video) { return rule.isSameName(name, video); });
+    };
+    const auto addTrack = [&held](const QString &path) {
+        const QString mark = fileMark(path);
+        if (!mark.isEmpty() && !held.tracks.contains(mark))
+            held.tracks << mark;
+    };
+    // One look at each: a run with many download threads holds many segments.
+    const auto addVideo = [&held](const QString &path) {
+        if (const QString identity = fileIdentity(path); !identity.isEmpty())
+            held.videos.insert(identity);
+    };
+    QSet<QByteArray> seen;
+    for (const qint64 process : processTree(*ProcessTable::system(), leader)) {
+        for (const QByteArray &target : openFiles(process)) {
+            if (!target.startsWith(inFolder) || seen.contains(target))
+                continue;
+            seen.insert(target);
+            const QString path = QFile::decodeName(target);
+            const QString name = path.mid(folder.size() + 1);
+            // Beneath its temporary folder: a segment, or the part its merge
+            // writes and then renames into place.
+            if (const qsizetype slash = name.indexOf(QLatin1Char('/')); slash >= 0) {
+                if (rule.isSameName(name.left(slash), task.fileName))
+                    addVideo(path);
+                continue;
+            }
+            if (isVideo(name))
+                addVideo(path);
+            else if (isRunOutputName(task, name, rule))
+                addTrack(path);
+        }
+    }
+    return held;
+}
+
+void RunOpenFiles::note(Task &task, const Held &held)
+{
+    for (const QString &mark : held.tracks) {
+        if (!task.tracksHeldOpen.contains(mark))
+            task.tracksHeldOpen << mark;
+    }
+    task.videosHeldOpen.unite(held.videos);
+}
+
+void RunOpenFiles::lookAt(Task &task, qint64 leader)
+{
+    if (m_look) {
+        QMutexLocker locker(&m_look->mutex);
+        if (m_look->state != Look::State::Done)
+            return;
+        note(task, m_look->held);
+        locker.unlock();
+        m_look.reset();
+    }
+    if (m_finished || leader <= 0 || !m_nextLook.hasExpired() || !isSafeChildName(task.fileName))
+        return;
+    m_nextLook = QDeadlineTimer(kLookMs);
+    auto look = std::make_shared<Look>();
+    m_look = look;
+    // What the look reads of the task, as it is now: the task is this thread's.
+    std::shared_ptr<const Task> seen = std::static_pointer_cast<const Task>(task.copy());
+    TaskExecutor::instance()->threadPool()->start([look, seen = std::move(seen), leader] {
+        {
+            QMutexLocker locker(&look->mutex);
+            if (look->state != Look::State::Queued)
+                return;
+            look->state = Look::State::Running;
+        }
+        Held held = heldOpen(*seen, leader);
+        QMutexLocker locker(&look->mutex);
+        look->held = std::move(held);
+        look->state = Look::State::Done;
+        look->done.wakeAll();
+    });
+}
+
+void RunOpenFiles::finish(Task &task)
+{
+    m_finished = true;
+    if (!m_look)
+        return;
+    const std::shared_ptr<Look> look = std::exchange(m_look, nullptr);
+    QMutexLocker locker(&look->mutex);
+    // One the busy pool has not begun would find the downloader reaped, or
+    // its id another process's by then.
+    if (look->state == Look::State::Queued) {
+        look->state = Look::State::TakenBack;
+        return;
+    }
+    while (look->state == Look::State::Running)
+        look->done.wait(&look->mutex);
+    note(task, look->held);
+}
+
+} // namespace cadmora

@@ -1,0 +1,268 @@
+#include "run_outcome.h"
+
+#include "app/common/database/entity/task.h"
+#include "app/common/logger.h"
+#include "app/service/files/task_files.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace cadmora {
+
+RunOutcome::Video RunOutcome::Video::at(const QString &path)
+{
+    const QFileInfo file(path);
+    Video video;
+    video.link = file.isSymLink();
+    video.there = file.exists() || video.link;
+    video.empty = file.exists() && file.size() == 0;
+    return video;
+}
+
+RunOutcome RunOutcome::decide(QProcess::ExitStatus status, int exitCode, const Video &video, bool stopped,
+                              const QString &lastErrorLine)
+{
+    RunOutcome outcome;
+    outcome.m_exitCode = exitCode;
+    if (status != QProcess::NormalExit) {
+        // A crash's status is the signal that ended it.
+        outcome.m_error = endedBySignal(exitCode);
+        return outcome;
+    }
+    // A full disk: the downloader ends as usual and leaves a video of
+    // nothing, which is no finished download.
+    if (video.there && !video.empty) {
+        // A video counts whatever the status; the log's last line still tells it.
+        outcome.m_finished = true;
+    } else if (video.there) {
+        outcome.m_videoEmpty = true;
+        outcome.m_videoLink = video.link;
+        outcome.m_error =
+            QCoreApplication::translate("Z3I8ZEService", "the saved video is empty (0 bytes); the disk may be full");
+    } else if (stopped) {
+        // A recording stopped by the user: its status tells nothing of why.
+        outcome.m_error =
+            QCoreApplication::translate("Z3I8ZEService", "the recording was stopped before any video was saved");
+    } else {
+        outcome.m_error = endedWithoutVideo(exitCode, lastErrorLine);
+    }
+    return outcome;
+}
+
+namespace {
+
+// Whether its run's processes were seen holding the file at `path` open,
+// there or where it was before it was renamed into place.
+bool seenWritten(const Task &task, const QString &path)
+{
+    const QString identity = fileIdentity(path);
+    return !identity.isEmpty() && task.videosHeldOpen.contains(identity);
+}
+
+// Whether the entry at `path` was made, written or renamed into place while
+// its run could write its video unseen: since its run began, or, once a
+// delete asked its downloader to end, since then and until its group had
+// ended. Before such a request the video is written held open (a recording
+// merged as it goes) or not at all: a downloader merges as it stops.
+bool changedDuringRun(const Task &task, const QString &path)
+{
+    if (!task.runStart)
+        return false;
+    const qint64 from = task.runStopAsked.value_or(*task.runStart);
+    const std::optional<qint64> changed = fileChangeNs(path);
+    return changed && *changed > from && (!task.runEnd || *changed <= *task.runEnd);
+}
+
+} // namespace
+
+std::optional<RunOutcome::RunVideo> RunOutcome::seenVideo(const Task &task)
+{
+    for (const RunVideo video : {RunVideo::Named, RunVideo::Other}) {
+        if (const QString path = videoPathOf(task, video); !path.isEmpty() && seenWritten(task, path))
+            return video;
+    }
+    return std::nullopt;
+}
+
+QString RunOutcome::videoPathOf(const Task &task, RunVideo video)
+{
+    switch (video) {
+    case RunVideo::Named:
+        return task.videoPath();
+    case RunVideo::Other:
+        return untoldVideoPath(task);
+    case RunVideo::Neither:
+        break;
+    }
+    return QString();
+}
+
+std::optional<bool> RunOutcome::kindOfVideo(const Task &task, RunVideo video)
+{
+    // Of an ending both kinds' flags give, nothing is told.
+    if (task.liveKnown || untoldVideoPath(task).isEmpty())
+        return std::nullopt;
+    const QString path = videoPathOf(task, video);
+    if (path.isEmpty() || !Video::at(path).there)
+        return std::nullopt;
+    return video == RunVideo::Other ? !task.isLive : task.isLive;
+}
+
+RunOutcome::RunVideo RunOutcome::runVideo(const Task &task)
+{
+    const QString namedPath = task.videoPath();
+    const QString otherPath = untoldVideoPath(task);
+    // Where its kind is told, one of the other ending is another's (the
+    // user's copy made meanwhile), never taken for the run's.
+    if (otherPath.isEmpty() || !Video::at(otherPath).there)
+        return RunVideo::Named;
+    // Of two files of its names, the run's is the one its processes were
+    // seen writing; where none was seen, the one made during the run.
+    // Nothing of either name was there at the run's start (the clash check
+    // saw to it).
+    const bool namedThere = Video::at(namedPath).there;
+    if (namedThere && seenWritten(task, namedPath))
+        return RunVideo::Named;
+    if (seenWritten(task, otherPath))
+        return RunVideo::Other;
+    const bool otherMade = changedDuringRun(task, otherPath);
+    if (!namedThere || !otherMade || !changedDuringRun(task, namedPath))
+        return otherMade ? RunVideo::Other : RunVideo::Named;
+    // Either may be the user's copy.
+    return RunVideo::Neither;
+}
+
+void RunOutcome::settleKind(Task &task)
+{
+    settle(task, kindOfVideo(task, runVideo(task)));
+}
+
+void RunOutcome::settle(Task &task, std::optional<bool> live)
+{
+    if (!live || task.liveKnown)
+        return;
+    task.isLive = *live;
+    task.liveKnown = true;
+}
+
+RunOutcome RunOutcome::of(const Task &task, QProcess::ExitStatus status, int exitCode, bool stopped,
+                          const QString &lastErrorLine)
+{
+    if (status != QProcess::NormalExit)
+        return decide(status, exitCode, Video(), stopped, lastErrorLine);
+    const RunVideo choice = runVideo(task);
+    if (choice == RunVideo::Neither) {
+        RunOutcome outcome;
+        outcome.m_exitCode = exitCode;
+        outcome.m_error =
+            QCoreApplication::translate("Z3I8ZEService", "both \"%1\" and \"%2\" were written while it ran, and "
+                                                         "which one it saved cannot be told: both are kept")
+                .arg(QFileInfo(task.videoPath()).fileName(), QFileInfo(untoldVideoPath(task)).fileName());
+        return outcome;
+    }
+    RunOutcome outcome = decide(status, exitCode, Video::at(videoPathOf(task, choice)), stopped, lastErrorLine);
+    // Only a video tells: of none, or of an ending both kinds give, the
+    // kind stays untold.
+    outcome.m_live = kindOfVideo(task, choice);
+    return outcome;
+}
+
+void RunOutcome::settleLive(Task &task) const
+{
+    settle(task, m_live);
+}
+
+QString RunOutcome::finishedLine(const QString &fileName) const
+{
+    return m_finished && m_exitCode != 0 ? finishedWithStatus(fileName, m_exitCode) : QString();
+}
+
+QString RunOutcome::failureMessage(const QString &fileName, const QString &error)
+{
+    QString text = QLatin1Char('"') + fileName + QLatin1Char('"')
+        + QCoreApplication::translate("Z3I8ZEService", "download failed");
+    if (!error.isEmpty())
+        text += QStringLiteral(": ") + error;
+    return text;
+}
+
+QString RunOutcome::endedWithoutVideo(int exitCode, const QString &errorLine)
+{
+    if (errorLine.isEmpty())
+        return QCoreApplication::translate("Z3I8ZEService", "the downloader ended with status %1 and saved no video")
+            .arg(exitCode);
+    return QCoreApplication::translate("Z3I8ZEService", "the downloader ended with status %1: %2")
+        .arg(QString::number(exitCode), errorLine);
+}
+
+QString RunOutcome::endedBySignal(int signal)
+{
+    // "SEGV" for 11: the name says more than the number, in any language.
+    if (const char *name = ::sigabbrev_np(signal))
+        return QCoreApplication::translate("Z3I8ZEService", "the downloader was ended by signal %1 (SIG%2)")
+            .arg(QString::number(signal), QString::fromLatin1(name));
+    return QCoreApplication::translate("Z3I8ZEService", "the downloader was ended by signal %1").arg(signal);
+}
+
+QString RunOutcome::finishedWithStatus(const QString &fileName, int exitCode)
+{
+    return QCoreApplication::translate("Z3I8ZEService", "\"%1\" finished, though the downloader ended with status %2")
+        .arg(fileName, QString::number(exitCode));
+}
+
+QString RunOutcome::toldFailure(const Task &task)
+{
+    // The task's own log holds no other error entries; the name tells its
+    // end apart from an older one of another language.
+    return lastLogMessage(task.logFile, LogLevel::Error, QLatin1Char('"') + task.fileName + QLatin1Char('"'));
+}
+
+bool RunOutcome::keepsCutRecording(const Task &task)
+{
+    // One of a kind still untold may be a recording: it is kept as one, as
+    // a stop would have left it, never taken for a download to fetch again.
+    if ((!task.isLive && task.liveKnown) || task.videoMark.isEmpty() || task.saveFolder.isEmpty()
+        || !isSafeChildName(task.fileName))
+        return false;
+    const QString path = task.videoPath();
+    const Video video = Video::at(path);
+    return video.there && !video.empty && !video.link && isFileOfMark(path, task.videoMark);
+}
+
+QString RunOutcome::cutRecordingLine(const QString &fileName, bool closed)
+{
+    if (closed)
+        return QCoreApplication::translate("Z3I8ZEService",
+                                           "\"%1\" finished when the program was closed before the recording had "
+                                           "ended: its video holds what was recorded until then")
+            .arg(fileName);
+    return QCoreApplication::translate("Z3I8ZEService",
+                                       "\"%1\" finished when the program ended during the recording: its video "
+                                       "holds what was recorded until then")
+        .arg(fileName);
+}
+
+void RunOutcome::settleVideo(Task &task)
+{
+    // Which file it is: only that one goes with the task, never a later one
+    // of its name. None for a name that names no entry of its own, nor,
+    // while its kind is untold, when the file its flags name is not known to
+    // be the one its run wrote.
+    if (!isSafeChildName(task.fileName) || (!task.liveKnown && runVideo(task) != RunVideo::Named))
+        task.videoMark.clear();
+    else
+        task.videoMark = settledFileMark(task.videoPath());
+}
+
+void RunOutcome::settleTmpFolder(Task &task)
+{
+    // A run that ended before making its folder (a 404) does not own the
+    // name: a folder the user makes there later is theirs. Nor does it own
+    // one made again there after its end: only the folder of this mark.
+    task.tmpFolderMark = task.ownsTmpFolder ? folderMark(taskTemporaryFolder(task)) : QString();
+    task.ownsTmpFolder = !task.tmpFolderMark.isEmpty();
+}
+
+} // namespace cadmora
