@@ -20,21 +20,21 @@ SqlRequest removal(const QString &id)
 // same read from the file, "new" a write not in the file, "read" a read,
 // "connection" a change of connection, "file" a read of the file, "look" a
 // look for deletes.
-StoreJob jobOf(const QString &spec)
+StoreJob jobOf(const QString &shape)
 {
-    if (spec == QLatin1String("new"))
-        return RequestJob{removal(spec)};
-    if (spec == QLatin1String("read"))
+    if (shape == QLatin1String("new"))
+        return RequestJob{removal(shape)};
+    if (shape == QLatin1String("read"))
         return RequestJob{SqlRequest(QStringLiteral("taskService"), QStringLiteral("findBy"), {},
-                                     {{QStringLiteral("id"), spec}})};
-    if (spec == QLatin1String("connection"))
+                                     {{QStringLiteral("id"), shape}})};
+    if (shape == QLatin1String("connection"))
         return ConnectionJob{};
-    if (spec == QLatin1String("file"))
+    if (shape == QLatin1String("file"))
         return KeptFileReadJob();
-    if (spec == QLatin1String("look"))
+    if (shape == QLatin1String("look"))
         return DeletesLookJob();
-    const bool fromFile = spec.endsWith(QLatin1Char('*'));
-    const QString key = fromFile ? spec.chopped(1) : spec;
+    const bool fromFile = shape.endsWith(QLatin1Char('*'));
+    const QString key = fromFile ? shape.chopped(1) : shape;
     return RequestJob{removal(key), key, fromFile};
 }
 
@@ -150,8 +150,8 @@ void tst_KeptWritesPolicy::decides()
     StoreJob served = jobOf(serving);
     if (!serving.isEmpty())
         queue.serving = &served;
-    for (const QString &spec : std::as_const(queued))
-        queue.jobs << jobOf(spec);
+    for (const QString &shape : std::as_const(queued))
+        queue.jobs << jobOf(shape);
     for (const QString &key : std::as_const(givenUp))
         queue.givenUp << GivenUpJob(std::get<RequestJob>(jobOf(key)), QStringLiteral("the quit's time was up"));
 
@@ -162,8 +162,8 @@ void tst_KeptWritesPolicy::decides()
         policy.keepAtQuit();
 
     QStringList known = inFile + refusedAgain + givenUp;
-    for (const QString &spec : std::as_const(queued))
-        known << (spec.endsWith(QLatin1Char('*')) ? spec.chopped(1) : spec);
+    for (const QString &shape : std::as_const(queued))
+        known << (shape.endsWith(QLatin1Char('*')) ? shape.chopped(1) : shape);
     const QList<KeptWrite> first = policy.wantedInFile(false);
     QCOMPARE(keysOf(first, known), wanted);
     {
