@@ -21,7 +21,10 @@
 // away until the files are gone, the time until the list is empty, until the
 // files are gone (seen from a thread of the bench's own) and until the store
 // is empty. With --files --keep, the same without "Remove file" (the stretch
-// until 1.5 s after the list is empty), for comparison.
+// until 1.5 s after the list is empty), for comparison. A wait given up after
+// two minutes says so on its row; one for the store says what the store
+// answered last and whether it waited for another program's lock, and the
+// store's log goes to stderr.
 // Run it under an X server (xvfb-run -a bench_task_page_load) or with
 // QT_QPA_PLATFORM=offscreen.
 //   bench_task_page_load [--files [--keep]] [N...]
@@ -29,6 +32,7 @@
 #include "app/common/app_init.h"
 #include "app/common/config.h"
 #include "app/common/database/database.h"
+#include "app/common/logger.h"
 #include "app/common/setting.h"
 #include "app/components/task_card.h"
 #include "app/service/files/task_files.h"
@@ -42,6 +46,7 @@
 #include "bench_event_loop.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -223,18 +228,87 @@ private:
     std::thread m_thread;
 };
 
-int storedCount()
+// The number of tasks the store holds, asked once and waited for until
+// `deadline`; none when the store refused the count (its answer would read
+// 0) or did not answer in time, and then `*why` says which.
+std::optional<int> storedCount(const QDeadlineTimer &deadline, QString *why)
 {
-    int count = -1;
+    std::optional<int> count;
     bool answered = false;
     QObject context;
-    sqlRequest(&context, QStringLiteral("taskService"), QStringLiteral("count"),
-               [&](const QVariant &answer) {
-                   count = answer.toInt();
-                   answered = true;
-               });
-    bench::runUntil([&] { return answered; }, 60000);
+    sqlRequestWithError(&context, QStringLiteral("taskService"), QStringLiteral("count"),
+                        [&](const QVariant &answer, const QString &storeError) {
+                            answered = true;
+                            if (storeError.isEmpty())
+                                count = answer.toInt();
+                            else
+                                *why = QStringLiteral("the store refused the count: ") + storeError;
+                        });
+    if (!bench::runUntil([&] { return answered; }, qMax(qint64(0), deadline.remainingTime())))
+        *why = QStringLiteral("the store did not answer the count");
     return count;
+}
+
+// Waits until the store of `window` holds no task, asking its number again
+// and again; tells what it answered last when the wait is given up, and
+// whether the store waited for another program's lock meanwhile: made
+// before the delete, so that a wait told during it counts.
+class StoreWait
+{
+public:
+    explicit StoreWait(MainWindow &window)
+    {
+        QObject::connect(window.databaseThread, &DatabaseThread::storeLockWaiting, &m_context,
+                         [this] { m_lockWaited = true; });
+    }
+
+    bool untilEmpty(qint64 timeoutMs)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            const std::optional<int> held = storedCount(deadline, &m_why);
+            if (held == 0)
+                return true;
+            if (held)
+                m_why = QStringLiteral("%1 tasks still stored").arg(*held);
+        }
+        return false;
+    }
+
+    QString why() const
+    {
+        if (!m_lockWaited)
+            return m_why;
+        const QString lock = QStringLiteral("it waited for another program's lock");
+        return m_why.isEmpty() ? lock : m_why + QStringLiteral(", ") + lock;
+    }
+
+private:
+    QObject m_context;
+    QString m_why;
+    bool m_lockWaited = false;
+};
+
+// The store's own account of a run (its waits for locks, its refusals, what
+// its end kept), to stderr once the window has gone: what a give-up of the
+// store's wait is read with.
+void printStoreLog()
+{
+    QFile log(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    if (!log.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "the store's log %s was not written\n", qPrintable(log.fileName()));
+        return;
+    }
+    std::fprintf(stderr, "the store's log %s:\n%s\n", qPrintable(log.fileName()), log.readAll().constData());
+}
+
+// The note for a wait given up after `ms`: what was waited for, and why.
+QString gaveUp(const char *what, double ms, const QString &why = QString())
+{
+    return QStringLiteral("  (%1 not empty after %2 ms%3)")
+        .arg(QLatin1String(what))
+        .arg(ms, 0, 'f', 0)
+        .arg(why.isEmpty() ? QString() : QStringLiteral(": ") + why);
 }
 
 // Answers the delete question as soon as it shows, with "Remove file" as
@@ -274,7 +348,10 @@ int runWithFiles(const QString &folder, int count, const QString &videos, bool k
     bench::runUntil([] { return false; }, kSettleMs);
 
     double stallMs = -1, listMs = -1, filesMs = -1, storeMs = -1;
+    QString note = loaded ? QString() : QStringLiteral("  (did not load)");
+    bool storeEmptied = true;
     if (loaded && count > 0) {
+        StoreWait store(*window);
         StallMeter stalls;
         QElapsedTimer deleting;
         QTimer answer;
@@ -294,13 +371,19 @@ int runWithFiles(const QString &folder, int count, const QString &videos, bool k
         if (!gone)
             bench::runUntil([] { return false; }, kSettleMs);
         stallMs = stalls.stop();
-        if (bench::runUntil([] { return storedCount() == 0; }, kGiveUpMs))
+        if (store.untilEmpty(kGiveUpMs)) {
             storeMs = deleting.nsecsElapsed() / 1e6;
+        } else {
+            storeEmptied = false;
+            note += gaveUp("store", deleting.nsecsElapsed() / 1e6, store.why());
+        }
     }
     std::printf("%8d %14.1f ms %11.0f ms %11.0f ms %11.0f ms%s\n", count, stallMs, listMs, filesMs, storeMs,
-                loaded ? "" : "  (did not load)");
+                qPrintable(note));
     std::fflush(stdout);
     window.reset();
+    if (!storeEmptied)
+        printStoreLog();
     return 0;
 }
 
@@ -347,6 +430,9 @@ int runOne(const QString &folder, int count, const QString &newestId, const QEla
     double deleteMs = 0;
     double storeMs = 0;
     bool scrolledToEnd = true;
+    bool listEmptied = true;
+    bool storeEmptied = true;
+    QString storeHeld;
     if (loaded && count > 0) {
         // Wheel steps down, a fast spin's worth each, until the end: the page
         // glides each over a few frames, as a user's wheel does.
@@ -375,13 +461,15 @@ int runOne(const QString &folder, int count, const QString &newestId, const QEla
         QTimer answer;
         QElapsedTimer deleting;
         deleting.start();
+        StoreWait store(*window);
         list->selectAll();
         answerDeleteQuestion(window.operator->(), answer, false);
         list->commandView->deleteAction->trigger();
-        bench::runUntil([&] { return list->count() == 0; }, kGiveUpMs);
+        listEmptied = bench::runUntil([&] { return list->count() == 0; }, kGiveUpMs);
         deleteMs = deleting.nsecsElapsed() / 1e6;
-        bench::runUntil([] { return storedCount() == 0; }, kGiveUpMs);
+        storeEmptied = store.untilEmpty(kGiveUpMs);
         storeMs = deleting.nsecsElapsed() / 1e6;
+        storeHeld = store.why();
     }
 
     QString note;
@@ -391,12 +479,18 @@ int runOne(const QString &folder, int count, const QString &newestId, const QEla
                    .arg(list->isLoading() ? QStringLiteral(", loading") : QString());
     else if (!scrolledToEnd)
         note = QStringLiteral("  (scrolling did not reach the end)");
+    if (!listEmptied)
+        note += gaveUp("list", deleteMs);
+    if (!storeEmptied)
+        note += gaveUp("store", storeMs, storeHeld);
     std::printf("%8d %11.0f ms %9.0f ms %11.0f ms %8.1f MB %11.1f ms %11.1f ms %11.1f ms %9.0f ms %9.0f ms %9.0f ms%s\n",
                 count, paints.firstPaintMs.value_or(-1), firstFrameMs, paints.newestCardMs.value_or(-1),
                 rssKiB / 1024.0, loadStallMs, themeStallMs, scrollStallMs, scrollMs, deleteMs, storeMs,
                 qPrintable(note));
     std::fflush(stdout);
     window.reset();
+    if (!storeEmptied)
+        printStoreLog();
     return 0;
 }
 
