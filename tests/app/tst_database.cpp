@@ -632,6 +632,7 @@ void tst_Database::lockWaitIsOneLogEntry()
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
     QSignalSpy told(m_relay.get(), &Relay::lockWaiting);
+    QSignalSpy ended(m_relay.get(), &Relay::lockEnded);
     QVariant answer;
     const auto answered = [&answer](const QVariant &data) { answer = data; };
     if (method == QLatin1String("add"))
@@ -643,6 +644,9 @@ void tst_Database::lockWaitIsOneLogEntry()
     QVERIFY(told.wait(30000));
     lock.release();
     QTRY_VERIFY_WITH_TIMEOUT(answer.isValid(), 30000);
+    // The wait's entry is written once the write has been answered; its end
+    // is told after it.
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
     QCOMPARE(storedRows(), method == QLatin1String("add") ? 1 : 0);
     QCOMPARE(lockedEntries(cache), 0);
     const QList<int> waits = waitEntries(cache, QStringLiteral("`taskService.%1`").arg(method));
