@@ -2134,8 +2134,11 @@ void tst_Database::listReadThatFailsSaysWhy()
         for (const char *suffix : {"-wal", "-shm", "-journal"})
             QFile::remove(path + QLatin1String(suffix));
     };
+    // One clock for the case: the write that waits is newer than the stored
+    // history however long the case takes.
+    const QDateTime now = QDateTime::currentDateTime();
     // A store with a history, as the program makes it.
-    const auto makeStore = [&path](int tasks, const QString &dropped = QString()) {
+    const auto makeStore = [&path, &now](int tasks, const QString &dropped = QString()) {
         const QString maker = QStringLiteral("maker");
         bool made = false;
         {
@@ -2144,7 +2147,7 @@ void tst_Database::listReadThatFailsSaysWhy()
             QList<EntityPtr> history;
             for (int i = 0; i < tasks; ++i)
                 history << makeTask(QString(200, QLatin1Char('x')) + QString::number(i), TaskStatus::SUCCESS,
-                                    QDateTime::currentDateTime().addSecs(-60 - i));
+                                    now.addSecs(-60 - i));
             made = db.open() && TaskService(db).createTable() && TaskService(db).addBatch(history)
                 && (dropped.isEmpty() || QSqlQuery(db).exec(QStringLiteral("DROP TABLE ") + dropped));
             db.close();
@@ -2177,7 +2180,7 @@ void tst_Database::listReadThatFailsSaysWhy()
     const std::unique_ptr<DatabaseThread> thread = otherCopy(QSqlDatabase::database(name, false), QString());
     StoreReader reader;
     WritesAhead writes;
-    QVERIFY(writes.add(addOf(makeTask("waits", TaskStatus::SUCCESS))));
+    QVERIFY(writes.add(addOf(makeTask("waits", TaskStatus::SUCCESS, now))));
     const auto settings = std::make_shared<const DatabaseConnectionSettings>(QSqlDatabase::database(name, false));
     // Served by its thread as the program does, or by the reader ahead of a waiting write.
     const auto read = [&](QStringList *names, QString *why) {
