@@ -632,6 +632,7 @@ void tst_Database::lockWaitIsOneLogEntry()
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
     QSignalSpy told(m_relay.get(), &Relay::lockWaiting);
+    QSignalSpy ended(m_relay.get(), &Relay::lockEnded);
     QVariant answer;
     const auto answered = [&answer](const QVariant &data) { answer = data; };
     if (method == QLatin1String("add"))
@@ -643,6 +644,9 @@ void tst_Database::lockWaitIsOneLogEntry()
     QVERIFY(told.wait(30000));
     lock.release();
     QTRY_VERIFY_WITH_TIMEOUT(answer.isValid(), 30000);
+    // The wait's entry is written once the write has been answered; its end
+    // is told after it.
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
     QCOMPARE(storedRows(), method == QLatin1String("add") ? 1 : 0);
     QCOMPARE(lockedEntries(cache), 0);
     const QList<int> waits = waitEntries(cache, QStringLiteral("`taskService.%1`").arg(method));
@@ -2130,8 +2134,11 @@ void tst_Database::listReadThatFailsSaysWhy()
         for (const char *suffix : {"-wal", "-shm", "-journal"})
             QFile::remove(path + QLatin1String(suffix));
     };
+    // One clock for the case: the write that waits is newer than the stored
+    // history however long the case takes.
+    const QDateTime now = QDateTime::currentDateTime();
     // A store with a history, as the program makes it.
-    const auto makeStore = [&path](int tasks, const QString &dropped = QString()) {
+    const auto makeStore = [&path, &now](int tasks, const QString &dropped = QString()) {
         const QString maker = QStringLiteral("maker");
         bool made = false;
         {
@@ -2140,7 +2147,7 @@ void tst_Database::listReadThatFailsSaysWhy()
             QList<EntityPtr> history;
             for (int i = 0; i < tasks; ++i)
                 history << makeTask(QString(200, QLatin1Char('x')) + QString::number(i), TaskStatus::SUCCESS,
-                                    QDateTime::currentDateTime().addSecs(-60 - i));
+                                    now.addSecs(-60 - i));
             made = db.open() && TaskService(db).createTable() && TaskService(db).addBatch(history)
                 && (dropped.isEmpty() || QSqlQuery(db).exec(QStringLiteral("DROP TABLE ") + dropped));
             db.close();
@@ -2173,7 +2180,7 @@ void tst_Database::listReadThatFailsSaysWhy()
     const std::unique_ptr<DatabaseThread> thread = otherCopy(QSqlDatabase::database(name, false), QString());
     StoreReader reader;
     WritesAhead writes;
-    QVERIFY(writes.add(addOf(makeTask("waits", TaskStatus::SUCCESS))));
+    QVERIFY(writes.add(addOf(makeTask("waits", TaskStatus::SUCCESS, now))));
     const auto settings = std::make_shared<const DatabaseConnectionSettings>(QSqlDatabase::database(name, false));
     // Served by its thread as the program does, or by the reader ahead of a waiting write.
     const auto read = [&](QStringList *names, QString *why) {

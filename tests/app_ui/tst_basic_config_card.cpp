@@ -1,4 +1,3 @@
-#include "app/common/concurrent/task_manager.h"
 #include "app/common/config.h"
 #include "app/common/logger.h"
 #include "app/common/stream/media_parser.h"
@@ -22,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QSignalSpy>
 
 #include <memory>
 #include <optional>
@@ -61,13 +59,13 @@ const QByteArray kThreeStreams = "#EXTM3U\n"
                                  "#EXT-X-STREAM-INF:BANDWIDTH=64000,CODECS=\"mp4a.40.2\"\n"
                                  "audio.m3u8\n";
 
-// Waits for the parser's own load to end: a second reader queues behind the
-// load lock, so when its answer arrives the card's answer has been delivered.
-bool waitForParser(const std::shared_ptr<MediaParser> &parser)
+// Waits for the card's fetch with `parser` to end, its answer delivered or
+// dropped and its failure logged: until then the fetch and its answer hold
+// the parser. (A second reader's answer comes sooner: it takes the load lock
+// before the card's fetch has said how its load ended.)
+bool waitForFetchEnd(const std::shared_ptr<MediaParser> &parser)
 {
-    const FuturePtr future = TaskExecutor::runTask([parser] { return parser->getStreamInfos(); });
-    QSignalSpy spy(future.get(), &Future::result);
-    return spy.wait(20000);
+    return QTest::qWaitFor([&parser] { return parser.use_count() == 1; }, 20000);
 }
 
 // The longest name a new download may have in the test's save folder: what
@@ -486,7 +484,7 @@ void tst_BasicConfigCard::staleAnswerIsDropped()
     card.urlLineEdit->setText(b);
     QTRY_COMPARE_WITH_TIMEOUT(card.streamInfoComboBox->count(), 3, 20000);
     // The stalled address answers with an empty list after its time-out.
-    QVERIFY(waitForParser(stalled));
+    QVERIFY(waitForFetchEnd(stalled));
     QCOMPARE(card.streamInfoComboBox->count(), 3);
     // Nor is its failure said of the address in the field.
     QVERIFY(!card.streamInfoNotice->isVisibleTo(&card));
@@ -508,7 +506,7 @@ void tst_BasicConfigCard::cardDeletedDuringFetch()
     QTRY_COMPARE_WITH_TIMEOUT(server.hits(QStringLiteral("/a.m3u8")), 1, 20000);
     delete card;
     QVERIFY(!guard);
-    QVERIFY(waitForParser(stalled));
+    QVERIFY(waitForFetchEnd(stalled));
 }
 
 // Typed key by key, the address passes through "….m3u" on its way to

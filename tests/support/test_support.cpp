@@ -142,8 +142,9 @@ QStringList treeOf(const QString &folder)
 ScopedWorkDir::ScopedWorkDir()
     : m_previous(QDir::currentPath())
 {
-    if (m_dir.isValid())
-        QDir::setCurrent(m_dir.path());
+    if (!m_dir.isValid())
+        qFatal("No temporary work folder could be made: %s", qPrintable(m_dir.errorString()));
+    QDir::setCurrent(m_dir.path());
 }
 
 ScopedWorkDir::~ScopedWorkDir()

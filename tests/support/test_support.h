@@ -67,6 +67,8 @@ bool installAppCatalogue(QTranslator &translator, const QString &locale);
 
 // A fresh temporary folder that is also made the working directory for the
 // lifetime of the object, so relative data folders ("AppData") land inside it.
+// One that cannot be made (a full disk) ends the case at once: its paths
+// would be empty, and so name the case's own run folder.
 class ScopedWorkDir
 {
 public:
