@@ -247,6 +247,10 @@ private:
     // Deletes the downloading tasks with their files; true once their
     // processes are gone and their files with them.
     static bool removeDownloadingTasks(const QList<TaskPtr> &tasks);
+    // Restarts the task with the downloader holding: the new run records
+    // under another name, which the caller is told, and is deleted once its
+    // folder is there.
+    static void restartUnderAnotherName(const TaskPtr &task);
     static bool refuseStoring();
     static bool storeAgain();
     QStringList receivedArguments() const { return readText(m_argsFile).split('\n', Qt::SkipEmptyParts); }
@@ -360,6 +364,20 @@ bool tst_Z3I8ZEService::removeDownloadingTasks(const QList<TaskPtr> &tasks)
     return QTest::qWaitFor([&processes] {
         return std::all_of(processes.cbegin(), processes.cend(), [](const QPointer<QProcess> &p) { return p.isNull(); });
     }, 10000) && removalsDone();
+}
+
+void tst_Z3I8ZEService::restartUnderAnotherName(const TaskPtr &task)
+{
+    Scenario hold("hold");
+    QSignalSpy restarted(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QString renamedTo;
+    QVERIFY(downloadTaskService()->restart(task, nullptr, &renamedTo));
+    QVERIFY(!restarted.isEmpty());
+    const TaskPtr again = restarted.takeLast().at(0).value<TaskPtr>();
+    QVERIFY(again->fileName != task->fileName);
+    QCOMPARE(renamedTo, again->fileName);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(taskTemporaryFolder(*again)).isDir(), 10000);
+    QVERIFY(removeDownloadingTasks({again}));
 }
 
 bool tst_Z3I8ZEService::runSql(const QString &statement)
@@ -2649,14 +2667,8 @@ void tst_Z3I8ZEService::quitSavesRecordings()
     }
 
     // Its Restart records beside it, under another name.
-    Scenario hold("hold");
-    QSignalSpy restarted(z3i8zeService(), &Z3I8ZEService::taskCreated);
-    QString renamedTo;
-    QVERIFY(downloadTaskService()->restart(task, nullptr, &renamedTo));
-    const TaskPtr again = restarted.takeLast().at(0).value<TaskPtr>();
-    QVERIFY(again->fileName != task->fileName);
-    QCOMPARE(renamedTo, again->fileName);
-    QVERIFY(removeDownloadingTasks({again}));
+    restartUnderAnotherName(task);
+    QVERIFY(!QTest::currentTestFailed());
     QCOMPARE(QFileInfo::exists(video), finished);
     if (realTimeMerge)
         QCOMPARE(testsupport::readText(video).toUtf8(), recorded);
@@ -2772,15 +2784,9 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
     task->liveKnown = true;
     if (finished)
         task->videoMark = settledFileMark(video);
-    Scenario hold("hold");
-    QSignalSpy restarted(z3i8zeService(), &Z3I8ZEService::taskCreated);
-    QString renamedTo;
-    QVERIFY(downloadTaskService()->restart(task, nullptr, &renamedTo));
-    const TaskPtr again = restarted.takeLast().at(0).value<TaskPtr>();
-    QVERIFY(again->fileName != name);
-    QCOMPARE(renamedTo, again->fileName);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(taskTemporaryFolder(*again)).isDir(), 10000);
-    QVERIFY(removeDownloadingTasks({again}));
+    QCOMPARE(task->fileName, name);
+    restartUnderAnotherName(task);
+    QVERIFY(!QTest::currentTestFailed());
     QCOMPARE(readText(part), QStringLiteral("not merged yet"));
     if (videoMarked)
         QCOMPARE(readText(video).toUtf8(), videoHolds);
@@ -2848,15 +2854,9 @@ void tst_Z3I8ZEService::untoldRestartAfterANewStart()
     QVERIFY(!stored->liveKnown);
     QCOMPARE(*stored, *task);
 
-    Scenario hold("hold");
-    QSignalSpy restarted(z3i8zeService(), &Z3I8ZEService::taskCreated);
-    QString renamedTo;
-    QVERIFY(downloadTaskService()->restart(stored, nullptr, &renamedTo));
-    const TaskPtr again = restarted.takeLast().at(0).value<TaskPtr>();
-    QVERIFY(again->fileName != name);
-    QCOMPARE(renamedTo, again->fileName);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(taskTemporaryFolder(*again)).isDir(), 10000);
-    QVERIFY(removeDownloadingTasks({again}));
+    QCOMPARE(stored->fileName, name);
+    restartUnderAnotherName(stored);
+    QVERIFY(!QTest::currentTestFailed());
     QCOMPARE(readText(part), QStringLiteral("not merged yet"));
     QCOMPARE(QFileInfo::exists(task->videoPath()), video);
     if (video)
