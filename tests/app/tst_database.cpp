@@ -653,6 +653,10 @@ void tst_Database::lockWaitIsOneLogEntry()
     QCOMPARE(waits.size(), 1);
     QVERIFY2(waits.first() >= 2, qPrintable(QString::number(waits.first())));
     QCOMPARE(waitEntries(cache).size(), 1);
+    // And how the wait ended.
+    const QStringList wait = cache.entries(QStringLiteral("WARNING")).filter(QStringLiteral("another program's lock"));
+    QCOMPARE(wait.size(), 1);
+    QVERIFY2(wait.first().endsWith(QStringLiteral(" tries: it went through")), qPrintable(wait.first()));
 }
 
 void tst_Database::lockedStoreAtQuit_data()

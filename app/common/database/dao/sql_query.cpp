@@ -50,43 +50,42 @@ bool SqlQuery::check(bool success)
             return false;
         const QString entry = QLatin1Char('"') + error.text() + QStringLiteral("\" for query \"")
             + lastBoundQuery() + QLatin1Char('"');
-        try {
-            logger().error(entry);
-        } catch (const std::exception &e) {
-            // The log folder may be unwritable; the result still tells the caller.
-            qCritical().noquote() << entry << "(cache log unavailable:" << e.what() << ")";
-        }
+        // The result still tells the caller.
+        if (const std::optional<QString> why = toLog(&Logger::error, entry))
+            qCritical().noquote() << entry << "(cache log unavailable:" << *why << ")";
     }
     return false;
+}
+
+std::optional<QString> SqlQuery::toLog(void (Logger::*write)(const QString &), const QString &entry)
+{
+    try {
+        (logger().*write)(entry);
+    } catch (const std::exception &e) {
+        // The log folder may be unwritable.
+        return QString::fromUtf8(e.what());
+    }
+    return std::nullopt;
 }
 
 void SqlQuery::note(const QString &entry)
 {
     qInfo().noquote() << entry;
-    try {
-        logger().info(entry);
-    } catch (const std::exception &e) {
-        qInfo().noquote() << "(cache log unavailable:" << e.what() << ")";
-    }
+    if (const std::optional<QString> why = toLog(&Logger::info, entry))
+        qInfo().noquote() << "(cache log unavailable:" << *why << ")";
 }
 
 void SqlQuery::warn(const QString &entry)
 {
-    try {
-        logger().warning(entry);
-    } catch (const std::exception &e) {
-        qWarning().noquote() << entry << "(cache log unavailable:" << e.what() << ")";
-    }
+    if (const std::optional<QString> why = toLog(&Logger::warning, entry))
+        qWarning().noquote() << entry << "(cache log unavailable:" << *why << ")";
 }
 
 void SqlQuery::critical(const QString &entry)
 {
     qCritical().noquote() << entry;
-    try {
-        logger().error(entry);
-    } catch (const std::exception &e) {
-        qCritical().noquote() << "(cache log unavailable:" << e.what() << ")";
-    }
+    if (const std::optional<QString> why = toLog(&Logger::error, entry))
+        qCritical().noquote() << "(cache log unavailable:" << *why << ")";
 }
 
 void SqlQuery::setLocksWaitedOut(const QSqlDatabase &db)

@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <optional>
+
 namespace cadmora {
 
 class Logger;
@@ -56,6 +58,9 @@ public:
     static void setLocksWaitedOut(const QSqlDatabase &db);
 
 private:
+    // Writes `entry` to the store's log with `write`; answers why it could
+    // not, nothing once written.
+    static std::optional<QString> toLog(void (Logger::*write)(const QString &), const QString &entry);
     // Why the connection cannot run statements; no error while it is open.
     QSqlError connectionError() const;
 
