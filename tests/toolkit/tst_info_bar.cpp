@@ -753,6 +753,15 @@ InfoBar *lastingBar(QWidget *host, const QString &title, const QString &key = QS
     return bar;
 }
 
+// A page's band on a host of the page's width, with the page's margins.
+lumetta::InfoBarArea *pageBand(QWidget &host, int hostHeight)
+{
+    host.resize(600, hostHeight);
+    auto *area = new lumetta::InfoBarArea(&host);
+    area->setMargins(QMargins(24, 8, 24, 0));
+    return area;
+}
+
 QStringList titles(const QList<InfoBar *> &bars)
 {
     QStringList found;
@@ -804,10 +813,8 @@ void tst_InfoBar::areaFolds()
     QFETCH(QStringList, presses);
     QFETCH(QStringList, lines);
     QWidget host;
-    host.resize(600, hostHeight);
-    auto *area = new lumetta::InfoBarArea(&host);
+    auto *area = pageBand(host, hostHeight);
     QCOMPARE(lumetta::InfoBarArea::of(&host), area);
-    area->setMargins(QMargins(24, 8, 24, 0));
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     QSignalSpy heights(area, &lumetta::InfoBarArea::heightChanged);
@@ -951,9 +958,7 @@ void tst_InfoBar::areaCutsLongText()
     QFETCH(int, others);
     QFETCH(bool, cut);
     QWidget host;
-    host.resize(600, hostHeight);
-    auto *area = new lumetta::InfoBarArea(&host);
-    area->setMargins(QMargins(24, 8, 24, 0));
+    auto *area = pageBand(host, hostHeight);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     for (int i = 0; i < others; ++i)
@@ -1047,9 +1052,7 @@ void tst_InfoBar::areaCutsAtBreaks()
     QFETCH(int, hostHeight);
     QFETCH(bool, breaks);
     QWidget host;
-    host.resize(600, hostHeight);
-    auto *area = new lumetta::InfoBarArea(&host);
-    area->setMargins(QMargins(24, 8, 24, 0));
+    auto *area = pageBand(host, hostHeight);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     InfoBar *bar = InfoBar::error(QStringLiteral("Task failed"), content,
@@ -1103,10 +1106,8 @@ void tst_InfoBar::areaTabOrder()
     QFETCH(bool, cut);
     QFETCH(bool, madeLater);
     QWidget host;
-    host.resize(600, cut ? 300 : 900);
     // Made first, as a page makes its band.
-    auto *area = new lumetta::InfoBarArea(&host);
-    area->setMargins(QMargins(24, 8, 24, 0));
+    auto *area = pageBand(host, cut ? 300 : 900);
     auto *download = new PushButton(QStringLiteral("Download"), &host);
     download->setGeometry(24, 10, 120, 32);
     host.show();
@@ -1162,9 +1163,7 @@ void tst_InfoBar::areaKeepsFocus()
     QFETCH(int, hostHeight);
     QFETCH(bool, keyboard);
     QWidget host;
-    host.resize(600, hostHeight);
-    auto *area = new lumetta::InfoBarArea(&host);
-    area->setMargins(QMargins(24, 8, 24, 0));
+    auto *area = pageBand(host, hostHeight);
     auto *field = new PushButton(QStringLiteral("Download"), &host);
     field->setGeometry(24, 10, 120, 32);
     host.show();
