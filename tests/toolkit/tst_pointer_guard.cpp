@@ -143,6 +143,8 @@ void tst_PointerGuard::guardsWhatCameUnderThePointer()
     QSignalSpy clicks(target, &QAbstractButton::clicked);
     QTest::mouseClick(w.handle(), Qt::LeftButton, {}, at);
     QCOMPARE(clicks.count(), taken ? 1 : 0);
+    // A press kept from the control is not one it had.
+    QCOMPARE(PointerGuard::instance()->lastPressed() == target, taken);
     QVERIFY(!target->isDown());
     if (target != w.pointed)
         QCOMPARE(pointedClicks.count(), 0);
