@@ -21,6 +21,7 @@ private slots:
     void init();
     void claim_data();
     void claim();
+    void lockTakesItsNameDurably();
     void marksOfWhatTheRunMade();
     void kindToldLater();
     void unreadableFileIsSetAside_data();
@@ -205,6 +206,19 @@ void tst_RunJournal::claim()
     // Gone for good, also after a power cut.
     QVERIFY2(syncedAfter(byKind(events.take()), QStringLiteral("-lock")), "the folder was not synced");
     QCOMPARE(leftInRuns(), QStringList());
+}
+
+// A program's file has its lock's name on the disk before a run is written
+// to it: a power cut after that leaves the runs to a later start, not a lock
+// that looks like one of a program killed while it made its file.
+void tst_RunJournal::lockTakesItsNameDurably()
+{
+    QVERIFY(QDir().mkpath(runs()));
+    testsupport::FolderEvents events(runs());
+    RunJournal journal(runs());
+    journal.begun(*makeTask(QStringLiteral("first")));
+    const QStringList seen = byKind(events.take());
+    QVERIFY2(syncedAfter(seen, QStringLiteral("+lock")), qPrintable(seen.join(' ')));
 }
 
 // While a run goes on, its record gains the marks of the folder it made and

@@ -303,6 +303,10 @@ bool RunJournal::open()
         }
         return false;
     }
+    // Kept through a power cut, the lock's name tells a start after it of
+    // the runs to come, not of a program killed while it made its file.
+    if (const QString notSynced = DurableFile::syncFolderOf(path + kLockEnding); !notSynced.isEmpty())
+        note(m_folder + QStringLiteral(": ") + notSynced);
     m_path = path;
     m_lock = std::move(lock);
     m_file = std::move(file);
