@@ -336,9 +336,9 @@ private slots:
         QCOMPARE(first.process.state(), QProcess::Running);
     }
 
-    // Nothing to reach and no marker of its own to make: refused and logged,
-    // where before it ended on an exception no handler caught.
-    void startThatCannotMakeItsMarkerIsRefused()
+    // Nothing to reach, and no lock or marker of its own to make: refused
+    // and logged, not ended by an exception.
+    void startInARuntimeFolderItCannotWriteIsRefused()
     {
         const QString key = ownKey() + QStringLiteral("-unwritable");
         QTemporaryDir runtime;
