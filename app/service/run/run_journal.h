@@ -102,8 +102,9 @@ public:
     };
 
     // The runs of every program whose file no program holds any more
-    // (killed, crashed, quit before they were stored), one object each;
-    // the files that could not be read in `setAside`.
+    // (killed, crashed, quit before they were stored), one object each,
+    // also of a file whose lock is gone; the files that could not be read
+    // in `setAside`.
     static std::vector<std::unique_ptr<Claimed>> claim(const QString &folder,
                                                             QList<SetAside> *setAside = nullptr);
 
