@@ -99,6 +99,8 @@ private slots:
     void sameKeyReplaces();
     void areaFolds_data();
     void areaFolds();
+    void areaKeepsPinnedOnShow_data();
+    void areaKeepsPinnedOnShow();
     void areaFoldLineTranslated_data();
     void areaFoldLineTranslated();
     void areaCutsLongText_data();
@@ -888,6 +890,70 @@ void tst_InfoBar::areaFolds()
     QCOMPARE(area->bars().size(), 0);
     QCOMPARE(area->height(), 0);
     QVERIFY(!area->foldButton()->isVisible());
+}
+
+void tst_InfoBar::areaKeepsPinnedOnShow_data()
+{
+    // A: a failure, B: a warning, C: a notice, in that order; those named pinned.
+    QTest::addColumn<QStringList>("pinned");
+    // The fold line's presses before a bar comes: what they bring on show.
+    QTest::addColumn<QStringList>("presses");
+    // The bar that comes: its title and key, and whether it is pinned.
+    QTest::addColumn<QString>("comes");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("comesPinned");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("line");
+    const QString all = QStringLiteral("3 more: 1 failure, 1 warning, 1 notice");
+    // Paged away from the pinned bar, the user sees it again once another
+    // comes, which waits behind it, counted.
+    QTest::newRow("paged away, a bar comes")
+        << QStringList{"A"} << QStringList{"C"} << "D" << QString() << false << "A" << all;
+    QTest::newRow("paged round, a bar comes")
+        << QStringList{"A"} << QStringList{"C", "B"} << "D" << QString() << false << "A" << all;
+    // What comes in place of the bar on show comes too.
+    QTest::newRow("paged away, the bar on show replaced")
+        << QStringList{"A"} << QStringList{"C"} << "C again" << "key C" << false << "A" << "2 more: 1 failure, 1 warning";
+    // Of two pinned bars the one on show stays (the one pinned last, at first).
+    QTest::newRow("two pinned, one on show")
+        << QStringList{"A", "B"} << QStringList{} << "D" << QString() << false << "B" << "3 more: 2 failures, 1 notice";
+    QTest::newRow("two pinned, paged away")
+        << QStringList{"A", "B"} << QStringList{"C"} << "D" << QString() << false << "A" << all;
+    // A pinned bar that comes is on show at once; with none pinned, the newest is.
+    QTest::newRow("paged away, a pinned bar comes")
+        << QStringList{"A"} << QStringList{"C"} << "D" << QString() << true << "D" << all;
+    QTest::newRow("none pinned") << QStringList{} << QStringList{"B"} << "D" << QString() << false << "D" << all;
+}
+
+// While a pinned bar lasts, a bar that comes waits behind it, counted on
+// the fold line, and a pinned bar is on show again, however the user had
+// paged through the band before it came.
+void tst_InfoBar::areaKeepsPinnedOnShow()
+{
+    QFETCH(QStringList, pinned);
+    QFETCH(QStringList, presses);
+    QFETCH(QString, comes);
+    QFETCH(QString, key);
+    QFETCH(bool, comesPinned);
+    QFETCH(QString, shown);
+    QFETCH(QString, line);
+    QWidget host;
+    auto *area = pageBand(host, 900);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    const QList<std::pair<QString, const lumetta::InfoBarIcon *>> first{
+        {"A", &lumetta::InfoBarIcon::ERROR}, {"B", &lumetta::InfoBarIcon::WARNING}, {"C", &lumetta::InfoBarIcon::INFORMATION}};
+    for (const auto &[title, icon] : first)
+        lastingBar(&host, title, QStringLiteral("key ") + title, *icon)->setPinned(pinned.contains(title));
+    for (const QString &expected : std::as_const(presses)) {
+        area->foldButton()->click();
+        QCOMPARE(titles(area->shownBars()), QStringList{expected});
+    }
+    lastingBar(&host, comes, key, lumetta::InfoBarIcon::ERROR)->setPinned(comesPinned);
+    QCOMPARE(titles(area->shownBars()), QStringList{shown});
+    QCOMPARE(area->foldButton()->text(), line);
+    for (InfoBar *bar : area->bars())
+        QCOMPARE(bar->isVisible(), bar->title == shown);
 }
 
 void tst_InfoBar::areaFoldLineTranslated_data()

@@ -614,9 +614,14 @@ void InfoBarArea::add(InfoBar *bar)
     bar->setStacked(true);
     bar->hBoxLayout->setStretchFactor(bar->closeButton, 1);
     bar->hBoxLayout->setAlignment(bar->closeButton, Qt::AlignTop | Qt::AlignRight);
-    // A new bar is seen at once, unless a pinned one must stay in sight.
-    if (!shownBar() || !shownBar()->isPinned() || bar->isPinned())
+    // A new bar is seen at once, unless a pinned one must stay in sight: it
+    // waits behind that one, which is on show again if the user had paged
+    // away from it.
+    InfoBar *first = firstPage();
+    if (bar->isPinned() || !first->isPinned())
         m_shown = bar;
+    else if (!shownBar() || !shownBar()->isPinned())
+        m_shown = first;
     // Fitted to the band rather than to the host.
     bar->adjustText();
     place();
