@@ -101,6 +101,8 @@ private slots:
     void areaFolds();
     void areaKeepsPinnedOnShow_data();
     void areaKeepsPinnedOnShow();
+    void areaLineKeepsItsPlace_data();
+    void areaLineKeepsItsPlace();
     void areaFoldLineTranslated_data();
     void areaFoldLineTranslated();
     void areaCutsLongText_data();
@@ -954,6 +956,93 @@ void tst_InfoBar::areaKeepsPinnedOnShow()
     QCOMPARE(area->foldButton()->text(), line);
     for (InfoBar *bar : area->bars())
         QCOMPARE(bar->isVisible(), bar->title == shown);
+}
+
+void tst_InfoBar::areaLineKeepsItsPlace_data()
+{
+    QTest::addColumn<QSize>("hostSize");
+    // Whether some bar is cut short behind Details.
+    QTest::addColumn<bool>("cuts");
+    QTest::newRow("wide page") << QSize(900, 900) << false;
+    QTest::newRow("narrow page") << QSize(440, 900) << false;
+    QTest::newRow("short page") << QSize(600, 330) << true;
+    QTest::newRow("short, narrow page") << QSize(440, 360) << true;
+}
+
+// Bars of every shape (text alone, a button below, a long title, a long
+// text) page through the band under a pointer that stays where it pressed
+// the fold line's button: the button stays where it was, as wide, its
+// press pages on each time, and no part of a bar comes under it; Details,
+// where a bar is cut, lies over nothing of it either.
+void tst_InfoBar::areaLineKeepsItsPlace()
+{
+    QFETCH(QSize, hostSize);
+    QFETCH(bool, cuts);
+    QWidget host;
+    auto *area = pageBand(host, hostSize.height());
+    host.resize(hostSize);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    const auto make = [&](const lumetta::InfoBarIcon &icon, const QString &title, const QString &content,
+                          const QString &button) {
+        InfoBar *bar = InfoBar::new_(icon, title, content,
+                                     lumetta::InfoBarOptions().setOrient(Qt::Vertical).setDuration(-1).setParent(&host));
+        if (!button.isEmpty())
+            bar->addWidget(new PushButton(button));
+        return bar;
+    };
+    make(lumetta::InfoBarIcon::WARNING, QStringLiteral("Task database locked"),
+         QStringLiteral("Another program is holding the task database. 2 finished tasks wait to be stored; restarts "
+                        "and removals wait with them."),
+         QString());
+    make(lumetta::InfoBarIcon::ERROR, QStringLiteral("Task failed"),
+         QStringLiteral("\"Episode 12\" download failed: the downloader ended with status 1: The remote server "
+                        "returned an error: (404) Not Found. ")
+             .repeated(2),
+         QStringLiteral("Show failed tasks"));
+    make(lumetta::InfoBarIcon::ERROR, QStringLiteral("Open failed"), QStringLiteral("No program to open it was found."),
+         QStringLiteral("Copy path"));
+    make(lumetta::InfoBarIcon::INFORMATION, QStringLiteral("The downloads of the last session were not all stored"),
+         QStringLiteral("3 tasks"), QString());
+    QCOMPARE(area->bars().size(), 4);
+
+    QAbstractButton *fold = area->foldButton();
+    const QRect place = fold->geometry();
+    QVERIFY(!place.isEmpty());
+    // Pressed near its start, where its icon is, and where a narrower button would end.
+    const QPoint at = fold->mapTo(&host, QPoint(12, fold->height() / 2));
+    QTest::mouseMove(host.windowHandle(), at);
+    QSignalSpy presses(fold, &QAbstractButton::clicked);
+    QStringList faults;
+    QSet<InfoBar *> seen;
+    bool cut = false;
+    for (int press = 0; press <= 4; ++press) {
+        InfoBar *bar = area->shownBar();
+        const QString when = QStringLiteral("%1 on show: ").arg(bar->title);
+        seen << bar;
+        cut |= bar->isContentCut();
+        if (fold->geometry() != place)
+            faults << when + QStringLiteral("the line's button at ") + QDebug::toString(fold->geometry());
+        for (QAbstractButton *button : {fold, area->detailsButton()}) {
+            if (!button->isVisible())
+                continue;
+            if (!bar->geometry().contains(button->geometry()))
+                faults << when + button->objectName() + QStringLiteral(" out of the bar");
+            for (const QWidget *part : testsupport::coveredParts(bar, button))
+                faults << when + button->objectName() + QStringLiteral(" over ") + part->metaObject()->className();
+        }
+        if (testsupport::seenRect(bar, &host) != QRect(bar->mapTo(&host, QPoint()), bar->size()))
+            faults << when + QStringLiteral("not seen whole");
+        // Within its share, unless down to the first line of its text, which shows whatever room it takes.
+        if (area->height() > area->maximumHeight() && bar->contentLabel->text().contains(QLatin1Char('\n')))
+            faults << when + QStringLiteral("the band takes %1 of %2 px").arg(area->height()).arg(area->maximumHeight());
+        if (press < 4)
+            QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, at);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    QCOMPARE(presses.count(), 4);
+    QCOMPARE(seen.size(), 4);
+    QCOMPARE(cut, cuts);
 }
 
 void tst_InfoBar::areaFoldLineTranslated_data()
