@@ -103,6 +103,8 @@ private slots:
     void areaKeepsPinnedOnShow();
     void areaLineKeepsItsPlace_data();
     void areaLineKeepsItsPlace();
+    void areaLineHoverFollowsPointer_data();
+    void areaLineHoverFollowsPointer();
     void areaFoldLineTranslated_data();
     void areaFoldLineTranslated();
     void areaCutsLongText_data();
@@ -1043,6 +1045,66 @@ void tst_InfoBar::areaLineKeepsItsPlace()
     QCOMPARE(presses.count(), 4);
     QCOMPARE(seen.size(), 4);
     QCOMPARE(cut, cuts);
+}
+
+void tst_InfoBar::areaLineHoverFollowsPointer_data()
+{
+    // What changes while the pointer rests on the start of the fold line's
+    // button, and whether the button is still under it then.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("stillUnder");
+    QTest::newRow("paged on") << "press" << true;
+    QTest::newRow("the page grows shorter") << "resize" << false;
+    QTest::newRow("a waiting bar goes") << "close" << false;
+}
+
+// The fold line's button is highlighted while the pointer is over it, and
+// only then: moved or narrowed from under a still pointer by the band, it
+// loses its highlight at once, as a hidden one does.
+void tst_InfoBar::areaLineHoverFollowsPointer()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, stillUnder);
+    // The page in a window that stays as it is, as the pointer stays in it.
+    QWidget window;
+    window.resize(600, 900);
+    auto *host = new QWidget(&window);
+    auto *area = pageBand(*host, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    lastingBar(host, QStringLiteral("Task failed"), QString(), lumetta::InfoBarIcon::ERROR)
+        ->setContent(QStringLiteral("The downloader ended with status 1: ").repeated(4));
+    // The widest text of the line counts the one that goes.
+    QPointer<InfoBar> goes = lastingBar(host, QStringLiteral("Notice"), QString(), lumetta::InfoBarIcon::INFORMATION);
+    lastingBar(host, QStringLiteral("Task database locked"));
+    auto *fold = qobject_cast<PushButton *>(area->foldButton());
+    QVERIFY(fold);
+    const QPoint at = fold->mapTo(&window, QPoint(4, fold->height() / 2));
+    // Brought there from the page's top, as a hand moves it.
+    QTest::mouseMove(window.windowHandle(), QPoint(10, 10));
+    QTest::mouseMove(window.windowHandle(), at);
+    QTRY_VERIFY(fold->underMouse());
+    QVERIFY(fold->isHover);
+
+    if (change == QLatin1String("press")) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(area->shownBar()->title, QStringLiteral("Notice"));
+    } else if (change == QLatin1String("resize")) {
+        host->resize(host->width(), host->height() - 100);
+    } else {
+        goes->close();
+        QTRY_VERIFY(!goes);
+    }
+    const auto under = [&] { return fold->isVisible() && QRect(fold->mapTo(&window, QPoint()), fold->size()).contains(at); };
+    QCOMPARE(under(), stillUnder);
+    QTRY_COMPARE(fold->underMouse(), stillUnder);
+    QCOMPARE(fold->isHover, stillUnder);
+    // And the next move over it highlights it again.
+    if (!stillUnder) {
+        QTest::mouseMove(window.windowHandle(), fold->mapTo(&window, fold->rect().center()));
+        QTRY_VERIFY(fold->underMouse());
+        QVERIFY(fold->isHover);
+    }
 }
 
 void tst_InfoBar::areaFoldLineTranslated_data()

@@ -4,6 +4,7 @@
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/pointer_guard.h"
 #include "toolkit/common/color.h"
+#include "toolkit/common/hover_follow.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar_details.h"
@@ -573,6 +574,10 @@ InfoBarArea::InfoBarArea(QWidget *host)
     m_detailsButton->setText(QCoreApplication::translate("InfoBarArea", "Details"));
     m_detailsButton->hide();
     connect(m_detailsButton, &QAbstractButton::clicked, this, &InfoBarArea::showDetails);
+    // Moved by the band (a bar came or went, the host changed its size),
+    // they keep no highlight for a pointer they left.
+    for (QWidget *button : {static_cast<QWidget *>(m_foldButton), static_cast<QWidget *>(m_detailsButton)})
+        followHoverOnMove(button);
     host->installEventFilter(this);
     // Tab's key, wherever the focus is in the host.
     qApp->installEventFilter(this);
