@@ -111,6 +111,8 @@ private slots:
     void areaCutsLongText();
     void areaCutsAtBreaks_data();
     void areaCutsAtBreaks();
+    void areaKeepsEnd_data();
+    void areaKeepsEnd();
     void areaTabOrder_data();
     void areaTabOrder();
     void areaKeepsFocus_data();
@@ -1301,6 +1303,65 @@ void tst_InfoBar::areaCutsAtBreaks()
                                            + content.mid(at, 20)));
     QCOMPARE(testsupport::seenRect(bar, &host), QRect(bar->mapTo(&host, QPoint()), bar->size()));
     QVERIFY(bar->height() >= bar->minimumSizeHint().height());
+}
+
+void tst_InfoBar::areaKeepsEnd_data()
+{
+    QTest::addColumn<int>("hostHeight");
+    QTest::addColumn<int>("others");
+    // Whether the text is cut, and whether its end (what to do) shows below its start then.
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("endShown");
+    QTest::newRow("room for it whole") << 1000 << 0 << false << false;
+    QTest::newRow("room for a few lines") << 420 << 0 << true << true;
+    QTest::newRow("room for a few lines, others wait") << 460 << 2 << true << true;
+    // One line: the start, which says what is wrong.
+    QTest::newRow("room for one line") << 200 << 0 << true << false;
+}
+
+// A bar whose text ends in what to do next (after its last line break),
+// cut short in its band, shows the start of its text and that end whole
+// below it, where the band has room for both; with room for one line only,
+// the start. Details opens the whole text.
+void tst_InfoBar::areaKeepsEnd()
+{
+    QFETCH(int, hostHeight);
+    QFETCH(int, others);
+    QFETCH(bool, cut);
+    QFETCH(bool, endShown);
+    QWidget host;
+    auto *area = pageBand(host, hostHeight);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    for (int i = 0; i < others; ++i)
+        lastingBar(&host, QStringLiteral("Waiting %1").arg(i));
+    const QString step = QStringLiteral("Choose the program file in the settings");
+    const QString start = QStringLiteral("N_z3i8ZE-RE is not found at /home/someone/.local/share/Cadmora/")
+        + QStringLiteral("tools/downloaders/stream-tools/").repeated(6) + QStringLiteral("N_z3i8ZE-RE");
+    InfoBar *bar = InfoBar::error(QStringLiteral("Task failed"), start + QLatin1Char('\n') + step,
+                                  lumetta::InfoBarOptions().setOrient(Qt::Vertical).setDuration(-1).setParent(&host));
+    bar->addWidget(new PushButton(QStringLiteral("Open settings")));
+    bar->setEndKept(true);
+    QCOMPARE(area->shownBar(), bar);
+    QCOMPARE(bar->isContentCut(), cut);
+    QCOMPARE(area->detailsButton()->isVisible(), cut);
+    const QStringList lines = bar->contentLabel->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.last() == step, !cut || endShown);
+    if (cut) {
+        // The start whole up to where it breaks, the ellipsis after it.
+        const QStringList head = endShown ? lines.mid(0, lines.size() - 1) : lines;
+        QString shown = head.join(QLatin1Char(' '));
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        shown.chop(1);
+        QVERIFY2(QString(start).remove(QLatin1Char(' ')).startsWith(QString(shown).remove(QLatin1Char(' '))),
+                 qPrintable(shown));
+        QVERIFY(area->height() <= area->maximumHeight() || lines.size() == 1);
+    }
+    QCOMPARE(testsupport::seenRect(bar, &host), QRect(bar->mapTo(&host, QPoint()), bar->size()));
+    QVERIFY(bar->contentLabel->height() >= bar->contentLabel->heightForWidth(bar->contentLabel->width()));
+    // The end kept no more, the cut text shows its start alone.
+    bar->setEndKept(false);
+    QCOMPARE(bar->contentLabel->text().endsWith(QChar(0x2026)), cut);
 }
 
 void tst_InfoBar::areaTabOrder_data()

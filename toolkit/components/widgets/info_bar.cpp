@@ -1402,7 +1402,16 @@ void InfoBar::fitTexts()
     m_contentCut = m_contentLines > 0 && lines.size() > m_contentLines;
     if (!m_contentCut)
         return;
-    lines = lines.mid(0, m_contentLines);
+    // The end kept, below the start, where a line of the start shows above it.
+    QStringList end;
+    if (const qsizetype lastBreak = content.lastIndexOf(QLatin1Char('\n')); m_endKept && lastBreak >= 0) {
+        // Each line of the content wraps alone: the end's lines close the whole's.
+        const QString wrappedEnd = TextWrap::wrap(content.mid(lastBreak + 1), contentBudget, false).first;
+        const qsizetype endLines = wrappedEnd.trimmed().isEmpty() ? 0 : wrappedEnd.count(QLatin1Char('\n')) + 1;
+        if (endLines > 0 && m_contentLines > endLines)
+            end = lines.mid(lines.size() - endLines);
+    }
+    lines = lines.mid(0, m_contentLines - end.size());
     // The ellipsis after as much of the last line as keeps the bar as wide
     // as it was, cut where the content breaks: after a whole word, a path's
     // separator or a wide character. A line of one run that never breaks
@@ -1411,7 +1420,7 @@ void InfoBar::fitTexts()
     const QString last = lines.last();
     const auto shows = [&](const QString &start) {
         lines.last() = start + QChar(0x2026);
-        contentLabel->setText(lines.join(QLatin1Char('\n')));
+        contentLabel->setText((lines + end).join(QLatin1Char('\n')));
         fit();
         return width() <= before;
     };
@@ -1547,6 +1556,14 @@ void InfoBar::closeKeyed(QWidget *parent, const QString &key, const InfoBar *exc
         other->hide();
         other->close();
     }
+}
+
+void InfoBar::setEndKept(bool kept)
+{
+    if (kept == m_endKept)
+        return;
+    m_endKept = kept;
+    refit();
 }
 
 void InfoBar::setPinned(bool pinned)

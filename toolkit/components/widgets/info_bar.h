@@ -507,8 +507,14 @@ public:
     void setPinned(bool pinned);
     bool isPinned() const { return m_pinned; }
 
-    // Whether the content shows only its start: its band had no room for the
-    // rest, which the band's "Details" opens.
+    // The end of the content, after its last line break, says what to do
+    // next: where its band cuts the content, that end stays in sight below
+    // the start, if the band has room for it and a line of the start.
+    void setEndKept(bool kept);
+    bool isEndKept() const { return m_endKept; }
+
+    // Whether the content shows only its start (and its end, where kept):
+    // its band had no room for the rest, which the band's "Details" opens.
     bool isContentCut() const { return m_contentCut; }
 
     QString title;
@@ -578,6 +584,7 @@ private:
     int m_contentLines = 0;
     int m_contentLineCount = 0;
     bool m_contentCut = false;
+    bool m_endKept = false;
     bool m_adjusting = false;
     bool m_stacked = false;
     // The room before the buttons side by side, taken out while stacked.
