@@ -123,9 +123,11 @@ private:
     // bar, as a hand moves it (what Qt tells of enter and leave at a show or
     // a hide follows the screen's pointer); whether its moves came.
     bool pointAt(const QPoint &at);
-    // What the task page's band holds after a download failed (no tray to
-    // tell it), the database's lock and a file that could not be opened.
-    void fillTaskBand();
+    // The task page on show in the theme, its band holding a download that
+    // failed (no tray to tell it) and the database's lock, which is on show.
+    lumetta::InfoBarArea *taskBand(bool dark);
+    // A file of the task page's that could not be opened, told in its band.
+    InfoBar *failOpen();
     QString shotPath(const QString &part, bool dark) const
     {
         const QString language = m_language.isEmpty() ? QString() : QLatin1Char('_') + m_language;
@@ -204,15 +206,25 @@ bool ZoomedBand::pointAt(const QPoint &at)
     return true;
 }
 
-void ZoomedBand::fillTaskBand()
+lumetta::InfoBarArea *ZoomedBand::taskBand(bool dark)
 {
+    TaskInterface *tasks = m_window->taskInterface;
+    if (!lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT) || !showPage(tasks))
+        return nullptr;
     auto task = std::make_shared<Task>();
     task->fileName = QStringLiteral("Episode 12");
     emit z3i8zeService()->taskEnded(
         task, false, RunOutcome::endedWithoutVideo(1, QStringLiteral("The remote server returned an error: (404) Not Found.")));
     m_window->onStoreLockWaiting(2);
-    showOpenFailure(OpenResult::NoOpener, QStringLiteral("Open failed"), m_program->filePath(QStringLiteral("videos")),
-                    QString(), m_window->taskInterface, Qt::Vertical);
+    lumetta::InfoBarArea *band = tasks->infoBarArea();
+    return band->shownBar() && band->shownBar()->title == StoreLockBar::title() ? band : nullptr;
+}
+
+InfoBar *ZoomedBand::failOpen()
+{
+    return showOpenFailure(OpenResult::NoOpener, QStringLiteral("Open failed"),
+                           m_program->filePath(QStringLiteral("videos")), QString(), m_window->taskInterface,
+                           Qt::Vertical);
 }
 
 // Paged away from the lock's bar, the user sees it again as soon as another
@@ -220,16 +232,8 @@ void ZoomedBand::fillTaskBand()
 void ZoomedBand::lockStaysOnShow()
 {
     QFETCH(bool, dark);
-    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
-    TaskInterface *tasks = m_window->taskInterface;
-    QVERIFY(showPage(tasks));
-    lumetta::InfoBarArea *band = tasks->infoBarArea();
-    auto task = std::make_shared<Task>();
-    task->fileName = QStringLiteral("Episode 12");
-    emit z3i8zeService()->taskEnded(
-        task, false, RunOutcome::endedWithoutVideo(1, QStringLiteral("The remote server returned an error: (404) Not Found.")));
-    m_window->onStoreLockWaiting(2);
-    QCOMPARE(band->shownBar()->title, StoreLockBar::title());
+    lumetta::InfoBarArea *band = taskBand(dark);
+    QVERIFY(band);
 
     QAbstractButton *fold = band->foldButton();
     QVERIFY(fold->isVisible());
@@ -239,8 +243,7 @@ void ZoomedBand::lockStaysOnShow()
     QVERIFY(band->shownBar()->title != StoreLockBar::title());
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("lock_paged"), dark)));
 
-    InfoBar *came = showOpenFailure(OpenResult::NoOpener, QStringLiteral("Open failed"),
-                                    m_program->filePath(QStringLiteral("videos")), QString(), tasks, Qt::Vertical);
+    InfoBar *came = failOpen();
     QVERIFY(band->holds(came));
     QCOMPARE(band->shownBar()->title, StoreLockBar::title());
     QVERIFY(came->isHidden());
@@ -258,14 +261,12 @@ void ZoomedBand::lockStaysOnShow()
 void ZoomedBand::lineStaysUnderPointer()
 {
     QFETCH(bool, dark);
-    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
-    TaskInterface *tasks = m_window->taskInterface;
-    QVERIFY(showPage(tasks));
-    lumetta::InfoBarArea *band = tasks->infoBarArea();
-    fillTaskBand();
     // Of every shape: with a button below its text or none, short or cut.
+    lumetta::InfoBarArea *band = taskBand(dark);
+    QVERIFY(band);
+    failOpen();
     const MissingDownloader missing(m_program);
-    InfoBar *downloader = showDownloaderMissing(tasks);
+    InfoBar *downloader = showDownloaderMissing(m_window->taskInterface);
     QCOMPARE(band->bars().size(), 4);
     QAbstractButton *fold = band->foldButton();
     QVERIFY(fold->isVisible());

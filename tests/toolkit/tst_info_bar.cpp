@@ -770,6 +770,18 @@ lumetta::InfoBarArea *pageBand(QWidget &host, int hostHeight)
     return area;
 }
 
+// The same on show, with bars that wait in it; null where it did not show.
+lumetta::InfoBarArea *shownBand(QWidget &host, int hostHeight, int waiting)
+{
+    auto *area = pageBand(host, hostHeight);
+    host.show();
+    if (!QTest::qWaitForWindowExposed(&host))
+        return nullptr;
+    for (int i = 0; i < waiting; ++i)
+        lastingBar(&host, QStringLiteral("Waiting %1").arg(i));
+    return area;
+}
+
 QStringList titles(const QList<InfoBar *> &bars)
 {
     QStringList found;
@@ -1177,11 +1189,8 @@ void tst_InfoBar::areaCutsLongText()
     QFETCH(int, others);
     QFETCH(bool, cut);
     QWidget host;
-    auto *area = pageBand(host, hostHeight);
-    host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
-    for (int i = 0; i < others; ++i)
-        lastingBar(&host, QStringLiteral("Waiting %1").arg(i));
+    auto *area = shownBand(host, hostHeight, others);
+    QVERIFY(area);
     const QString path = QStringLiteral("/home/someone/.local/share/Cadmora/AppData/pending_writes.json");
     const QString content = QStringLiteral("Another program is holding the task database. 2 finished tasks wait to be "
                                            "stored; restarts and removals wait with them. What waits could not be "
@@ -1330,11 +1339,8 @@ void tst_InfoBar::areaKeepsEnd()
     QFETCH(bool, cut);
     QFETCH(bool, endShown);
     QWidget host;
-    auto *area = pageBand(host, hostHeight);
-    host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
-    for (int i = 0; i < others; ++i)
-        lastingBar(&host, QStringLiteral("Waiting %1").arg(i));
+    auto *area = shownBand(host, hostHeight, others);
+    QVERIFY(area);
     const QString step = QStringLiteral("Choose the program file in the settings");
     const QString start = QStringLiteral("N_z3i8ZE-RE is not found at /home/someone/.local/share/Cadmora/")
         + QStringLiteral("tools/downloaders/stream-tools/").repeated(6) + QStringLiteral("N_z3i8ZE-RE");
