@@ -61,6 +61,7 @@ void PointerGuard::sample()
     QWidget *now = underPointer(m_pointer);
     if (now == m_under)
         return;
+    QWidget *const before = m_under;
     m_under = now;
     // Scrolled there by the user's own wheel, or shown by their own key or
     // press: theirs.
@@ -68,6 +69,7 @@ void PointerGuard::sample()
         && m_wheeled->isAncestorOf(now);
     m_cameByLayout = !wheeled && !shownByInput(now);
     m_came.start();
+    emit underPointerChanged(now, before);
 }
 
 void PointerGuard::noteInput(QWidget *receiver)
@@ -115,8 +117,10 @@ bool PointerGuard::eventFilter(QObject *obj, QEvent *e)
             // brought to it: only onto something else.
             QWidget *now = underPointer(at);
             if (now != m_under) {
+                QWidget *const before = m_under;
                 m_under = now;
                 m_cameByLayout = false;
+                emit underPointerChanged(now, before);
             }
         }
         break;

@@ -39,6 +39,12 @@ public:
     // The widget the last press that went through landed on, while it lives.
     QWidget *lastPressed() const { return m_lastPressed; }
 
+signals:
+    // What lies under the pointer changed, by a move of the pointer or of
+    // what stands under it (a scroll, a change of layout): Qt tells a
+    // widget that the pointer left it only at the pointer's next move.
+    void underPointerChanged(QWidget *now, QWidget *before);
+
 protected:
     bool eventFilter(QObject *obj, QEvent *e) override;
 
