@@ -93,6 +93,8 @@ private slots:
     void toastsClearOfDownload();
     void renamedToastReads_data();
     void renamedToastReads();
+    void batchRefusalsTold_data();
+    void batchRefusalsTold();
 
 private:
     QString shotPath(const QString &name) const
@@ -483,6 +485,64 @@ void tst_X11HomeRefusals::renamedToastReads()
     QVERIFY(!shot::grabSaved(&window, shotPath(locked ? "toast_renamed_lock_band" : "toast_renamed"), dark).isNull());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
     QTRY_COMPARE(z3i8zeService()->processMap().size(), 0);
+}
+
+void tst_X11HomeRefusals::batchRefusalsTold_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("situation");
+    for (const char *situation : {"every line skipped", "a broken line and skipped ones"}) {
+        QTest::addRow("%s light", situation) << false << situation;
+        QTest::addRow("%s dark", situation) << true << situation;
+    }
+}
+
+// A batch file that gives no task for its lines alone, or for a line that
+// breaks its format beside lines it would skip: the refusal of the press
+// says which, and the skipped lines' bar, behind it in the band, says why
+// each of them gives nothing.
+void tst_X11HomeRefusals::batchRefusalsTold()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, situation);
+    const QByteArray address = m_settings.filePath(QStringLiteral("show.m3u8")).toUtf8();
+    const QString batch = m_settings.filePath(QStringLiteral("episodes.txt"));
+    const bool broken = situation.startsWith(QLatin1String("a broken"));
+    QVERIFY(testsupport::writeFile(batch, broken ? "Episode 1," + address + "\n.," + address + "\nEpisode 3 " + address
+                                                       + "\n..," + address + "\n"
+                                                 : ".," + address + "\n..," + address + "\n"));
+    QWidget window;
+    auto *home = hostedPage<HomeInterface>(window, dark);
+    QVERIFY(home);
+    home->setDownloadLink(batch);
+    QTest::mouseClick(home->basicSettingCard->downloadButton, Qt::LeftButton);
+    lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(home);
+    QVERIFY(band);
+    QTRY_COMPARE(band->bars().size(), 2);
+    InfoBar *skipped = home->skippedLinesBar->bar();
+    QVERIFY(skipped);
+    InfoBar *refusal = band->shownBar();
+    QVERIFY(refusal && refusal != skipped);
+    QCOMPARE(refusal->title, QStringLiteral("Task failed"));
+    QCOMPARE(refusal->content,
+             broken ? QStringLiteral("No available tasks found, please check the format of txt\n"
+                                     "Line 3 has no comma between the file name and the address")
+                    : QStringLiteral("No line of the file could be used: \"Lines skipped in episodes.txt\" says why"));
+    QCOMPARE(skipped->title, QStringLiteral("Lines skipped in episodes.txt"));
+    QCOMPARE(skipped->content, broken ? QStringLiteral("Lines 2, 4: no usable file name or address")
+                                      : QStringLiteral("Lines 1, 2: no usable file name or address"));
+    checkBar(refusal, home);
+    QVERIFY(reachedTheScreen(refusal));
+    const QString shot = broken ? QStringLiteral("refusals_batch_broken") : QStringLiteral("refusals_batch_skipped");
+    const QImage before = shot::grabSaved(&window, shotPath(shot), dark);
+    QVERIFY(!before.isNull());
+    // Paged to, the skipped lines' bar says why.
+    band->foldButton()->click();
+    QTRY_COMPARE(band->shownBar(), skipped);
+    checkBar(skipped, home);
+    const QRect told(skipped->contentLabel->mapTo(&window, QPoint()), skipped->contentLabel->size());
+    QVERIFY(!shot::settledImage(&window, before, QRect(told.topLeft() * window.devicePixelRatio(), told.size() * window.devicePixelRatio())).isNull());
+    QVERIFY(!shot::grabSaved(&window, shotPath(shot + QStringLiteral("_lines")), dark).isNull());
 }
 
 // Once per zoom, each run a program of its own.
