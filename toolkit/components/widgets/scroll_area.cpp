@@ -75,10 +75,6 @@ int sightShift(int start, int end, int low, int high, int margin)
     return end - high + spare;
 }
 
-} // namespace
-
-namespace {
-
 // Whether some of the control is seen on its screen, not cut off by a part
 // of its window (a scroll area's view) nor by the window's edge.
 bool isSeen(const QWidget *control)
@@ -89,7 +85,8 @@ bool isSeen(const QWidget *control)
         seen &= QRect(part->mapTo(window, QPoint(0, 0)), part->size());
     seen &= window->rect();
     const QScreen *screen = control->screen();
-    return !seen.isEmpty() && screen && screen->geometry().intersects(QRect(window->mapToGlobal(seen.topLeft()), seen.size()));
+    return !seen.isEmpty() && screen
+        && screen->geometry().intersects(QRect(window->mapToGlobal(seen.topLeft()), seen.size()));
 }
 
 } // namespace
