@@ -18,6 +18,8 @@
 #include <QSvgRenderer>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
+
 using lumetta::IconValue;
 using lumetta::InfoBarIcon;
 using lumetta::InfoBarPosition;
@@ -84,6 +86,8 @@ private slots:
     void addWidget();
     void fitsItsParentOnShow_data();
     void fitsItsParentOnShow();
+    void textTakesTheWidth_data();
+    void textTakesTheWidth();
     void background_data();
     void background();
     void customBackground_data();
@@ -483,15 +487,17 @@ void tst_InfoBar::fitsItsParentOnShow_data()
     QTest::addColumn<bool>("withWidget");
     QTest::addColumn<bool>("rewrapped");
     QTest::addColumn<QString>("title");
+    // The title above the text, where beside it the text would take more lines.
+    QTest::addColumn<bool>("stacked");
     const QString title = QStringLiteral("Task failed");
-    QTest::newRow("wide") << 1250 << true << false << title;
-    QTest::newRow("narrow") << 640 << false << true << title;
-    QTest::newRow("narrow, with a button") << 640 << true << true << title;
-    QTest::newRow("zoomed page, with a button") << 560 << true << true << title;
+    QTest::newRow("wide") << 1250 << true << false << title << false;
+    QTest::newRow("narrow") << 640 << false << true << title << false;
+    QTest::newRow("narrow, with a button") << 640 << true << true << title << false;
+    QTest::newRow("zoomed page, with a button") << 560 << true << true << title << false;
     QTest::newRow("zoomed page, a long title") << 480 << false << true
-                                               << QStringLiteral("The downloader program cannot be run");
-    QTest::newRow("zoomed page, a title of two lines") << 520 << false << true
-                                                       << QStringLiteral("The downloader cannot be run");
+                                               << QStringLiteral("The downloader program cannot be run") << true;
+    QTest::newRow("zoomed page, a title of two lines") << 520 << false << false
+                                                       << QStringLiteral("The downloader cannot be run") << true;
 }
 
 void tst_InfoBar::fitsItsParentOnShow()
@@ -500,6 +506,7 @@ void tst_InfoBar::fitsItsParentOnShow()
     QFETCH(bool, withWidget);
     QFETCH(bool, rewrapped);
     QFETCH(QString, title);
+    QFETCH(bool, stacked);
     QWidget parent;
     parent.resize(parentWidth, 600);
     const QString content = QStringLiteral("Please choose the downloader's program file on the settings page, then "
@@ -516,6 +523,7 @@ void tst_InfoBar::fitsItsParentOnShow()
     QVERIFY2(bar->width() <= parentWidth - 2 * lumetta::InfoBarManager::MARGIN, qPrintable(QString::number(bar->width())));
     QTRY_VERIFY(parent.rect().contains(bar->geometry()));
     QCOMPARE(firstLineLength(bar->contentLabel) < budgetLine, rewrapped);
+    QTRY_COMPARE(bar->titleLabel->geometry().bottom() < bar->contentLabel->geometry().top(), stacked);
     // Nothing of the text is lost by the tighter wrap.
     QCOMPARE(bar->contentLabel->text().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
              QString(content).remove(QLatin1Char(' ')));
@@ -524,6 +532,49 @@ void tst_InfoBar::fitsItsParentOnShow()
     // Measured as wide as what it holds now: a wrap measured as wide as the
     // one before it would be made tighter than the room asks.
     QCOMPARE(bar->width(), bar->sizeHint().width());
+}
+
+void tst_InfoBar::textTakesTheWidth_data()
+{
+    QTest::addColumn<int>("parentWidth");
+    QTest::addColumn<int>("mostLines");
+    // The page of the main window at 200, 150 and 100 %.
+    QTest::newRow("200 %") << 540 << 4;
+    QTest::newRow("150 %") << 720 << 3;
+    QTest::newRow("100 %") << 1080 << 2;
+}
+
+// A bar of a moment that names what a video is saved as, with a button
+// beside its text: the text takes the bar's width, in a few lines, each
+// name whole on one of them, never a narrow column broken inside a name.
+void tst_InfoBar::textTakesTheWidth()
+{
+    QFETCH(int, parentWidth);
+    QFETCH(int, mostLines);
+    QWidget parent;
+    parent.resize(parentWidth, 360);
+    const QString name = QStringLiteral("\"my_video_2027-01-02_19-41-41\"");
+    const QString content = QStringLiteral("Please check the download task\nA file of this name is already in the "
+                                           "save folder: the video is saved as ")
+        + name;
+    auto *bar = new InfoBar(InfoBarIcon::SUCCESS, QStringLiteral("Task created"), content, Qt::Horizontal, true,
+                            5000, InfoBarPosition::BOTTOM, &parent);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    bar->show();
+    bar->widgetLayout->insertSpacing(0, 10);
+    bar->addWidget(new PushButton(QStringLiteral("Check")));
+    QTRY_VERIFY(parent.rect().contains(bar->geometry()));
+
+    const QStringList lines = bar->contentLabel->text().split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() <= mostLines, qPrintable(lines.join(QStringLiteral(" | "))));
+    QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.contains(name); }),
+             qPrintable(lines.join(QStringLiteral(" | "))));
+    // Across the most of the bar, beside its title or below it.
+    QVERIFY2(bar->contentLabel->width() * 2 >= bar->width(),
+             qPrintable(QStringLiteral("%1 of %2 px").arg(bar->contentLabel->width()).arg(bar->width())));
+    QCOMPARE(bar->contentLabel->text().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
+             QString(content).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')));
 }
 
 void tst_InfoBar::background_data()

@@ -513,6 +513,10 @@
         <translation>任务失败</translation>
     </message>
     <message>
+        <source>No line of the file could be used: &quot;%1&quot; says why</source>
+        <translation>文件中没有可以使用的行：原因见&quot;%1&quot;</translation>
+    </message>
+    <message>
         <source>No available tasks found, please check the format of txt</source>
         <translation>未找到可用的任务，请检查 txt 文件的格式</translation>
     </message>

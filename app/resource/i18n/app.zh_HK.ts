@@ -513,6 +513,10 @@
         <translation>任務失敗</translation>
     </message>
     <message>
+        <source>No line of the file could be used: &quot;%1&quot; says why</source>
+        <translation>文件中沒有可以使用的行：原因見「%1」</translation>
+    </message>
+    <message>
         <source>No available tasks found, please check the format of txt</source>
         <translation>未找到可用的任務，請檢查 txt 文件的格式</translation>
     </message>

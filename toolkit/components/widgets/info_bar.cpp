@@ -310,11 +310,11 @@ int InfoBarManager::clearShift(QWidget *parent, const std::optional<QSize> &pare
     const auto it = m_stacks.constFind(parent);
     if (!parent || it == m_stacks.constEnd())
         return 0;
-    // The control with the focus, and the one the user pressed last, as they
-    // stand in the parent now.
+    // The control the user pressed last, and the one with the focus, as
+    // they stand in the parent now.
     QList<QRect> kept;
-    for (const QWidget *control : {static_cast<const QWidget *>(QApplication::focusWidget()),
-                                   static_cast<const QWidget *>(PointerGuard::instance()->lastPressed())}) {
+    for (const QWidget *control : {static_cast<const QWidget *>(PointerGuard::instance()->lastPressed()),
+                                   static_cast<const QWidget *>(QApplication::focusWidget())}) {
         if (!control || !control->isVisible() || control->window() != parent->window() || control == parent
             || control->isAncestorOf(parent))
             continue;
@@ -325,7 +325,9 @@ int InfoBarManager::clearShift(QWidget *parent, const std::optional<QSize> &pare
         if (inBar)
             continue;
         const QPoint at = parent->mapFrom(parent->window(), control->mapTo(parent->window(), QPoint(0, 0)));
-        kept << QRect(at, control->size());
+        const QRect rect(at, control->size());
+        if (!kept.contains(rect))
+            kept << rect;
     }
     QList<QRect> stack;
     for (const Held &held : it->bars) {
@@ -335,26 +337,48 @@ int InfoBarManager::clearShift(QWidget *parent, const std::optional<QSize> &pare
     if (kept.isEmpty() || stack.isEmpty())
         return 0;
     const int height = parentSize.value_or(parent->size()).height();
-    const bool up = growsUp();
-    // Moved past each control it would lie over, the whole stack at once so
-    // that its order holds, as long as it stays in its parent; else where it was.
-    int shift = 0;
-    for (int round = 0; round < 2; ++round) {
-        for (const QRect &control : std::as_const(kept)) {
-            for (const QRect &bar : std::as_const(stack)) {
-                const QRect at = bar.translated(0, shift);
-                if (!at.intersects(control))
-                    continue;
-                shift += up ? control.top() - spacing - at.bottom() - 1 : control.bottom() + 1 + spacing - at.top();
+    int top = stack.first().top();
+    int bottom = stack.first().bottom();
+    for (const QRect &bar : std::as_const(stack)) {
+        top = std::min(top, bar.top());
+        bottom = std::max(bottom, bar.bottom());
+    }
+    // Moved as a whole, so that its order holds: inside the parent and over
+    // none of the controls.
+    const auto clearOf = [&](const QList<QRect> &controls, int shift) {
+        if (top + shift < 0 || bottom + shift >= height)
+            return false;
+        for (const QRect &bar : std::as_const(stack)) {
+            for (const QRect &control : controls) {
+                if (bar.translated(0, shift).intersects(control))
+                    return false;
             }
         }
-    }
-    for (const QRect &bar : std::as_const(stack)) {
-        const QRect at = bar.translated(0, shift);
-        if (at.top() < 0 || at.bottom() >= height)
+        return true;
+    };
+    // Past the nearest edge of a control that leaves the stack clear, the
+    // way the stack grows first (above a control for one at the foot); the
+    // other way where that way has no room (a tall band below leaves little
+    // above). Where no place is clear of both, clear of the pressed one.
+    const bool up = growsUp();
+    for (const QList<QRect> &controls : {kept, kept.mid(0, 1)}) {
+        if (clearOf(controls, 0))
             return 0;
+        std::optional<int> ahead;
+        std::optional<int> back;
+        for (const QRect &control : controls) {
+            for (const int shift : {control.top() - spacing - bottom - 1, control.bottom() + 1 + spacing - top}) {
+                if (!clearOf(controls, shift))
+                    continue;
+                std::optional<int> &side = (shift < 0) == up ? ahead : back;
+                if (!side || std::abs(shift) < std::abs(*side))
+                    side = shift;
+            }
+        }
+        if (ahead || back)
+            return ahead ? *ahead : *back;
     }
-    return shift;
+    return 0;
 }
 
 std::optional<InfoBarManager::Slot> InfoBarManager::slotOf(InfoBar *infoBar, const std::optional<QSize> &parentSize) const
@@ -1372,9 +1396,8 @@ void InfoBar::fitTexts()
     // content wraps tighter until the bar fits; in a band, whatever its orientation.
     if ((orient == Qt::Horizontal || m_area) && isVisible() && parentWidget()) {
         const int room = fitWidth();
-        if (m_area) {
-            // In a band the bar's height is what counts: its lines take the
-            // band's whole width, the widest wrap that fits it.
+        // Its lines take the bar's whole width: the widest wrap that fits the room.
+        const auto widestFit = [&] {
             double fits = kNarrowestContentBudget;
             double wide = kWidestContentBudget + 1;
             while (wide - fits > 1) {
@@ -1384,16 +1407,46 @@ void InfoBar::fitTexts()
             }
             contentBudget = fits;
             wrapContent(contentBudget);
-        }
-        while (width() > room && contentBudget > kNarrowestContentBudget) {
-            contentBudget = std::max(contentBudget - 10, kNarrowestContentBudget);
-            wrapContent(contentBudget);
-        }
-        // Side by side, a long title alone can still be wider than the room.
-        while (width() > room && titleBudget > kNarrowestTitleBudget) {
-            titleBudget = std::max(titleBudget - 5, kNarrowestTitleBudget);
-            titleLabel->setText(TextWrap::wrap(title, titleBudget, false).first);
-            fit();
+        };
+        const auto sideBySide = [&] {
+            while (width() > room && contentBudget > kNarrowestContentBudget) {
+                contentBudget = std::max(contentBudget - 10, kNarrowestContentBudget);
+                wrapContent(contentBudget);
+            }
+            // Side by side, a long title alone can still be wider than the room.
+            while (width() > room && titleBudget > kNarrowestTitleBudget) {
+                titleBudget = std::max(titleBudget - 5, kNarrowestTitleBudget);
+                titleLabel->setText(TextWrap::wrap(title, titleBudget, false).first);
+                fit();
+            }
+        };
+        if (m_area) {
+            // In a band the bar's height is what counts.
+            widestFit();
+            sideBySide();
+        } else if (orient == Qt::Horizontal) {
+            // A bar of a moment squeezed beside its title into a narrow column
+            // of many lines (a name broken inside) reads better with its title
+            // above its text and its buttons below: stacked where that lies
+            // over less of the page.
+            const double firstTitle = titleBudget;
+            const double firstContent = contentBudget;
+            const auto startWith = [&](bool stacked) {
+                setStacked(stacked);
+                titleBudget = firstTitle;
+                contentBudget = firstContent;
+                titleLabel->setText(TextWrap::wrap(title, titleBudget, false).first);
+                wrapContent(contentBudget);
+            };
+            startWith(false);
+            sideBySide();
+            const int sideHeight = height();
+            startWith(true);
+            widestFit();
+            if (width() > room || height() >= sideHeight) {
+                startWith(false);
+                sideBySide();
+            }
         }
     }
 

@@ -165,9 +165,9 @@ protected:
     // Whether the stack grows upwards from the parent's foot (else downwards from its top).
     virtual bool growsUp() const { return false; }
     // How far the parent's stack moves from where it rests (up for a stack
-    // that grows upwards, else down) so that no bar lies over the control
-    // with the focus or the one the user pressed last; 0 where it has no
-    // room for that in the parent.
+    // that grows upwards, else down, or the other way where that way has no
+    // room) so that no bar lies over the control with the focus or the one
+    // the user pressed last; 0 where the parent has no room for that.
     int clearShift(QWidget *parent, const std::optional<QSize> &parentSize = std::nullopt) const;
 
     // What the placements compute with, for a held bar: the parent's size (or
@@ -566,8 +566,9 @@ private:
     void initLayout();
     // adjustText's work: the texts wrapped and the bar sized, its band not told.
     void fitTexts();
-    // In a band a bar side by side stands as a stacked one does: its title
-    // above its text, its buttons in a row below them.
+    // In a band, or where its text would be squeezed beside its title, a bar
+    // side by side stands as a stacked one does: its title above its text,
+    // its buttons in a row below them.
     void setStacked(bool stacked);
     bool isStacked() const { return orient != Qt::Horizontal || m_stacked; }
     // Taller than it asks (its band grows a row at its foot), it keeps what
