@@ -140,6 +140,7 @@ private slots:
     void helpersOfEveryEndAreEnded_data();
     void helpersOfEveryEndAreEnded();
     void stopLiveRecording();
+    void stopLiveRecordingWithoutVideo_data();
     void stopLiveRecordingWithoutVideo();
     void stopWithoutRealTimeMerge_data();
     void stopWithoutRealTimeMerge();
@@ -871,10 +872,21 @@ void tst_Z3I8ZEService::stopLiveRecording()
     QCOMPARE(finished.count(), 1);
 }
 
+void tst_Z3I8ZEService::stopLiveRecordingWithoutVideo_data()
+{
+    // Its recorder made its video as it began, as one that merges as it goes
+    // does, and holds it open: empty, in its first second.
+    QTest::addColumn<bool>("videoMade");
+    QTest::newRow("no video") << false;
+    QTest::newRow("its video made, empty") << true;
+}
+
 // A recording whose segments never arrive has no video when it is stopped:
-// it ends as failed, and its temporary folder, all there is of it, stays.
+// it ends as failed, saying so (not that the disk may be full), the empty
+// video it made goes, and its temporary folder, all there is of it, stays.
 void tst_Z3I8ZEService::stopLiveRecordingWithoutVideo()
 {
+    QFETCH(bool, videoMade);
     const QString streams = m_work.filePath(QStringLiteral("streams"));
     const QString playlist = QStringLiteral("hls/gone/index.m3u8");
     QVERIFY(QDir().mkpath(QFileInfo(QDir(streams).filePath(playlist)).absolutePath()));
@@ -886,20 +898,26 @@ void tst_Z3I8ZEService::stopLiveRecordingWithoutVideo()
 
     // FFmpeg itself would wait for the segments for good; a reader that gives
     // up at once stands in for it.
-    Scenario standin("live", {{"STANDIN_FFMPEG", "false"}});
+    QList<QPair<QByteArray, QByteArray>> settings{{"STANDIN_FFMPEG", "false"}};
+    if (videoMade)
+        settings.append(qMakePair(QByteArray("STANDIN_HOLD_VIDEO"), QByteArray("1")));
+    Scenario standin("live", settings);
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
                                           &Z3I8ZEService::progressChanged));
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
-    QStringList options = baseOptions(m_server->url("/" + playlist).toString(), "gone show");
+    const QString name = QStringLiteral("gone show") + (videoMade ? QStringLiteral(", its video made") : QString());
+    QStringList options = baseOptions(m_server->url("/" + playlist).toString(), name);
     options << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
     const TaskPtr task = startAndWait(options, created);
     QVERIFY(task);
     QVERIFY(task->isLive);
     QVERIFY(records.wait(60000));
-    const QString tmpFolder = QDir(saveDir()).filePath("gone show");
+    const QString tmpFolder = QDir(saveDir()).filePath(name);
     QVERIFY(QFileInfo(tmpFolder).isDir());
-    QVERIFY(!task->isVideoNameTaken());
+    QCOMPARE(task->isVideoNameTaken(), videoMade);
+    if (videoMade)
+        QCOMPARE(QFileInfo(task->videoPath()).size(), 0);
 
     QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
     QVERIFY(finished.wait(30000));
@@ -909,6 +927,7 @@ void tst_Z3I8ZEService::stopLiveRecordingWithoutVideo()
     const QString error = finished.at(0).at(2).toString();
     QCOMPARE(error, QStringLiteral("the recording was stopped before any video was saved"));
     QCOMPARE(task->status, TaskStatus::FAILED);
+    QVERIFY(!task->isVideoNameTaken());
     QVERIFY(QFileInfo::exists(QDir(tmpFolder).filePath("segment_0.part")));
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
     // What the recorder still writes after its stop does not hide why.

@@ -21,6 +21,15 @@ RunOutcome::Video RunOutcome::Video::at(const QString &path)
     return video;
 }
 
+namespace {
+
+QString stoppedWithoutVideo()
+{
+    return QCoreApplication::translate("Z3I8ZEService", "the recording was stopped before any video was saved");
+}
+
+} // namespace
+
 RunOutcome RunOutcome::decide(QProcess::ExitStatus status, int exitCode, const Video &video, bool stopped,
                               const QString &lastErrorLine)
 {
@@ -39,12 +48,14 @@ RunOutcome RunOutcome::decide(QProcess::ExitStatus status, int exitCode, const V
     } else if (video.there) {
         outcome.m_videoEmpty = true;
         outcome.m_videoLink = video.link;
-        outcome.m_error =
-            QCoreApplication::translate("Z3I8ZEService", "the saved video is empty (0 bytes); the disk may be full");
+        // A recorder stopped before it wrote a thing (in its first second)
+        // leaves the video it opened empty: no sign of a full disk.
+        outcome.m_error = stopped ? stoppedWithoutVideo()
+                                  : QCoreApplication::translate("Z3I8ZEService",
+                                                                "the saved video is empty (0 bytes); the disk may be full");
     } else if (stopped) {
         // A recording stopped by the user: its status tells nothing of why.
-        outcome.m_error =
-            QCoreApplication::translate("Z3I8ZEService", "the recording was stopped before any video was saved");
+        outcome.m_error = stoppedWithoutVideo();
     } else {
         outcome.m_error = endedWithoutVideo(exitCode, lastErrorLine);
     }
