@@ -73,7 +73,7 @@ void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool delete
     // A track file born from the request on, while its downloader merges, is
     // its run's.
     task->runStopAsked = deleteAsked();
-    z3i8zeService()->terminateRun(task);
+    z3i8zeService()->terminateRun(task, !deleteFile);
     if (!deleteFile)
         return;
     // A downloader still writing would leave a folder behind, or write into a

@@ -10,6 +10,7 @@
 #include "app/service/z3i8ze_service.h"
 #include "app/view/task_interface.h"
 
+#include "support/runs_ended.h"
 #include "support/store_thread.h"
 
 #include "toolkit/common/color.h"
@@ -512,7 +513,7 @@ void tst_X11TaskPage::restartUnderAnotherName()
     QVERIFY(server.start());
     cfg().set(cfg().z3i8zePath, QStringLiteral(CADMORA_STANDIN_DOWNLOADER));
     const testsupport::Scenario standin("hold");
-    const auto end = qScopeGuard([] { z3i8zeService()->endRuns(); });
+    const auto end = qScopeGuard([] { testsupport::endRuns(); });
 
     PageWindow shown;
     QVERIFY(shown.prepare(dark));

@@ -255,6 +255,27 @@ QString RunOutcome::cutRecordingLine(const QString &fileName, bool closed)
         .arg(fileName);
 }
 
+void RunOutcome::keepCutShort(Task &task, CutBy by, const TellLog &tell)
+{
+    const bool closed = by == CutBy::Quit;
+    if (keepsCutRecording(task)) {
+        settleVideo(task);
+        tell(cutRecordingLine(task.fileName, closed), false);
+        task.success();
+        return;
+    }
+    QString reason;
+    if (!closed)
+        reason = QCoreApplication::translate("Z3I8ZEService", "the program ended while the download ran");
+    else if (task.isLive && task.ownsTmpFolder)
+        reason = QCoreApplication::translate("Z3I8ZEService", "the program was closed before the recording was "
+                                                              "saved; what was recorded stays in its folder");
+    else
+        reason = QCoreApplication::translate("Z3I8ZEService", "the program was closed while the download ran");
+    tell(failureMessage(task.fileName, reason), true);
+    task.error();
+}
+
 void RunOutcome::settleVideo(Task &task)
 {
     // Which file it is: only that one goes with the task, never a later one
