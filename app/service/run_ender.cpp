@@ -8,6 +8,7 @@
 #include "app/service/run/run_outcome.h"
 #include "app/service/run/run_record.h"
 #include "app/service/run/run_register.h"
+#include "app/service/z3i8ze_command.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -196,6 +197,8 @@ void RunEnder::keep(DownloadRun &run)
     RunOutcome::settleTmpFolder(*task);
     const RunOutcome &outcome = *run.outcome();
     if (outcome.finished()) {
+        if (run.replaced())
+            takePlace(run);
         RunOutcome::settleVideo(*task);
         emit videoSaved(task);
         if (const QString line = outcome.finishedLine(task->fileName); !line.isEmpty()) {
@@ -216,6 +219,38 @@ void RunEnder::keep(DownloadRun &run)
             removeChildFile(task->saveFolder, video);
     }
     reportFailure(run.taskLog(), task, outcome.error());
+}
+
+void RunEnder::takePlace(DownloadRun &run)
+{
+    Task &task = *run.task();
+    const TaskPtr &earlier = run.replaced();
+    Task named = task;
+    named.fileName = earlier->fileName;
+    const QString saved = task.videoPath();
+    const QString place = earlier->videoPath();
+    const auto stays = [&](const QString &why) {
+        m_logger->warning(QStringLiteral("Task `%1` keeps its own name beside the video `%2` its earlier run left: %3")
+                              .arg(task.fileName, place, why));
+    };
+    // A folder it still owns is named after its own name: under the earlier
+    // one it would be nobody's.
+    if (task.ownsTmpFolder) {
+        stays(QStringLiteral("its temporary folder is still there"));
+        return;
+    }
+    if (named.videoPath() != place || task.saveFolder != earlier->saveFolder
+        || !replaceOwnFile(task.saveFolder, QFileInfo(saved).fileName(), QFileInfo(place).fileName(),
+                           earlier->videoMark)) {
+        stays(QStringLiteral("that video is no longer the one its earlier run left, or cannot be replaced"));
+        return;
+    }
+    m_logger->info(QStringLiteral("Task `%1` saved its video in the place of the one its earlier run left, `%2`")
+                       .arg(task.fileName, place));
+    task.fileName = earlier->fileName;
+    task.command = joinStoredCommand(withSaveName(splitStoredCommand(task.command), task.fileName));
+    // The file there is not the earlier run's any more.
+    earlier->videoMark.clear();
 }
 
 void RunEnder::keepAtQuit(DownloadRun &run, QList<TaskPtr> &saved)

@@ -30,7 +30,8 @@ class TaskFileRemover;
 // downloader has ended, or once its time is over, the reaper ends. What the
 // task keeps is decided here, by what its run was seen to make: finished
 // with its video, cut short with what it recorded, or failed, and why
-// (RunOutcome). Once a quit has begun nothing starts, and
+// (RunOutcome). A restart's video takes the place of the one its earlier
+// run left only once it is saved. Once a quit has begun nothing starts, and
 // the quit is over within its limit whatever comes meanwhile. Driven by the
 // processes' and the reaper's events, with no event loop of its own; used on
 // one thread.
@@ -126,6 +127,9 @@ private:
     void watch(DownloadRun &run, bool settle, bool fromDownloaderEnd, int downloaderLimitMs = -1);
     // What the task of a run that ended by itself, or was stopped, keeps.
     void keep(DownloadRun &run);
+    // A restart that saved its video: it takes the place of the video its
+    // earlier run left, and the task that earlier run's name.
+    void takePlace(DownloadRun &run);
     // What the task of a run the quit ended keeps; a recording that saved
     // its video goes to `saved`, whose folders go.
     void keepAtQuit(DownloadRun &run, QList<TaskPtr> &saved);

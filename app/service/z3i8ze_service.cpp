@@ -43,17 +43,6 @@ bool beginsWithAddress(const QStringList &options)
         && !options.first().startsWith(QLatin1Char('-'));
 }
 
-// The options with the save name `fileName` in place of the one they hold.
-QStringList withSaveName(const QStringList &options, const QString &fileName)
-{
-    const QString saveName = Z3I8ZECommand::SAVE_NAME.value();
-    QStringList renamed;
-    renamed.reserve(options.size());
-    for (const QString &item : options)
-        renamed.append(item.startsWith(saveName) ? Z3I8ZECommand::SAVE_NAME.command(fileName) : item);
-    return renamed;
-}
-
 } // namespace
 
 Z3I8ZEService::Z3I8ZEService(QObject *parent)
@@ -235,20 +224,6 @@ bool Z3I8ZEService::startRunImpl(QStringList &options, std::shared_ptr<MediaPars
         return false;
     }
 
-    // The earlier run's own video goes before the restart writes its own
-    // there: left, it would be taken for what the restart saved.
-    if (plan->takesOverVideo) {
-        QString failure;
-        const VideoRemoval removal = removeOwnVideo(*restartOf, &failure);
-        if (removal != VideoRemoval::Removed && removal != VideoRemoval::Absent) {
-            m_logger->error(QStringLiteral("Refused restart of `%1`: the video its earlier run left could not be "
-                                           "removed: %2")
-                                .arg(task->fileName, failure));
-            return false;
-        }
-        restartOf->videoMark.clear();
-    }
-
     const std::shared_ptr<Logger> taskLogger = m_taskLogNames.open(timeStamp);
     task->logFile = taskLogger->logFile();
 
@@ -258,7 +233,8 @@ bool Z3I8ZEService::startRunImpl(QStringList &options, std::shared_ptr<MediaPars
     m_logger->info(message);
     taskLogger->info(message);
 
-    startProcess(options, task, taskLogger, plan->takesOver ? restartOf : nullptr);
+    startProcess(options, task, taskLogger, plan->takesOver ? restartOf : nullptr,
+                 plan->replacesVideo ? restartOf : nullptr);
     if (!task->isRunning())
         return false; // the downloader could not be started; reported as a failed task
     return true;
@@ -300,7 +276,8 @@ void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
 }
 
 void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task,
-                                 const std::shared_ptr<Logger> &taskLogger, const TaskPtr &takenFrom)
+                                 const std::shared_ptr<Logger> &taskLogger, const TaskPtr &takenFrom,
+                                 const TaskPtr &replaced)
 {
     auto *process = new QProcess();
     setupEnv(process);
@@ -325,6 +302,8 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
 
     auto held = std::make_unique<DownloadRun>(task, process, taskLogger, *m_record);
     DownloadRun &run = m_register.add(process, std::move(held));
+    if (replaced)
+        run.replace(replaced);
 
     connect(process, &QProcess::readyRead, this,
             [this, process, task, taskLogger] { onDownloaderOutput(process, task, taskLogger); });

@@ -195,9 +195,11 @@ private:
                       QString *refusal, DownloadNamePlanner::NameTaken *takenBy);
     // False when the wait ended without an answer (the application is quitting).
     bool probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
-    // `takenFrom`: the earlier run whose folder the task carries on in.
+    // `takenFrom`: the earlier run whose folder the task carries on in;
+    // `replaced`: the one whose video the task's takes the place of once
+    // saved.
     void startProcess(const QStringList &options, const TaskPtr &task, const std::shared_ptr<Logger> &taskLogger,
-                      const TaskPtr &takenFrom);
+                      const TaskPtr &takenFrom, const TaskPtr &replaced);
     void failStart(QProcess *process);
     // Cuts the cover of a finished task from its video on the pool;
     // coverSaved tells when it is there.

@@ -227,6 +227,8 @@ private slots:
     void endsLeaveTheMuxerToItsDownloader();
     void quitKeepsADownloadFetchedWhole_data();
     void quitKeepsADownloadFetchedWhole();
+    void restartReplacesOnlyOnceSaved_data();
+    void restartReplacesOnlyOnceSaved();
     void deleteDuringMergeKeepsTheRecording_data();
     void deleteDuringMergeKeepsTheRecording();
     void quitKeepsOnlyTheVideoItsRunWrote_data();
@@ -2537,18 +2539,19 @@ void tst_Z3I8ZEService::endRuns()
     if (!live)
         QCOMPARE(RunOutcome::toldFailure(*first), told);
 
-    // Restart carries on in its folder, under its own name, also over the
-    // video its run merged; a finished recording's video stays, so that
-    // one starts under another.
+    // Restart carries on in its folder, under its own name. Beside the
+    // video its run merged it saves under a name of its own, that video
+    // left as it was until its own is saved, and says nothing of the name;
+    // a finished recording's video stays, so that one starts under another.
     QSignalSpy restarted(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QString renamedTo;
     QVERIFY(downloadTaskService()->restart(first, nullptr, &renamedTo));
     const TaskPtr again = restarted.takeLast().at(0).value<TaskPtr>();
-    QCOMPARE(again->fileName == first->fileName, !live);
+    QCOMPARE(again->fileName == first->fileName, !live && !merges);
     QCOMPARE(renamedTo, live ? again->fileName : QString());
     if (merges)
-        QVERIFY(!QFileInfo::exists(first->videoPath()));
-    QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(first->id), 0, 10000);
+        QVERIFY(isFileOfMark(first->videoPath(), first->videoMark));
+    QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(first->id), merges ? 1 : 0, 10000);
     QVERIFY(removeDownloadingTasks({again}));
 
     // "Remove file" takes its folder and the video its run wrote.
@@ -3664,6 +3667,69 @@ void tst_Z3I8ZEService::quitKeepsADownloadFetchedWhole()
     }
     QVERIFY(removalsDone());
     QCOMPARE(entriesNamedLike(saveDir(), name), QStringList());
+}
+
+void tst_Z3I8ZEService::restartReplacesOnlyOnceSaved_data()
+{
+    // What the Restart's downloader does: "notfound" (the stream is gone),
+    // "vod" (it saves the video anew).
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::newRow("the restart saves nothing") << QByteArray("notfound");
+    QTest::newRow("the restart saves its video") << QByteArray("vod");
+}
+
+// A failed download owns the video its run left (as one a quit ended). Its
+// Restart saves under a name of its own and its video takes that one's
+// place only once saved, the task taking that name again; a Restart that
+// saves nothing leaves that video as it was.
+void tst_Z3I8ZEService::restartReplacesOnlyOnceSaved()
+{
+    QFETCH(QByteArray, scenario);
+    const bool saves = scenario == "vod";
+    const QString name = QStringLiteral("replaced once saved, ") + QString::fromLatin1(scenario);
+    QStringList options = baseOptions(m_localVideo, name);
+    z3i8zeService()->generateCommand(options);
+    const TaskPtr earlier = z3i8zeService()->cmdParser()->parse(options);
+    earlier->command = joinStoredCommand(options);
+    earlier->error();
+    const QString video = earlier->videoPath();
+    const QByteArray left = "what the earlier run saved";
+    QVERIFY(testsupport::writeFile(video, left));
+    earlier->videoMark = settledFileMark(video);
+    const QString identity = fileIdentity(video);
+    QVERIFY(!earlier->videoMark.isEmpty() && !identity.isEmpty());
+
+    Scenario standin(scenario);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QString renamedTo;
+    QVERIFY(downloadTaskService()->restart(earlier, nullptr, &renamedTo));
+    QCOMPARE(created.count(), 1);
+    const TaskPtr again = created.takeFirst().at(0).value<TaskPtr>();
+    const QString own = again->fileName;
+    QVERIFY(own != name);
+    // It ends under the task's name, or not at all: nothing to tell.
+    QCOMPARE(renamedTo, QString());
+    QCOMPARE(readText(video).toUtf8(), left);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(again->status, saves ? TaskStatus::SUCCESS : TaskStatus::FAILED);
+    if (saves) {
+        QCOMPARE(again->fileName, name);
+        QCOMPARE(again->videoPath(), video);
+        QVERIFY(fileIdentity(video) != identity);
+        QVERIFY(readText(video).toUtf8() != left);
+        QVERIFY(isFileOfMark(video, again->videoMark));
+        QCOMPARE(z3i8zeService()->cmdParser()->saveNameOf(splitStoredCommand(again->command)), name);
+        QVERIFY(earlier->videoMark.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(storedText(QStringLiteral("SELECT fileName FROM tbl_task WHERE id = ?"), {again->id}),
+                                  name, 10000);
+    } else {
+        QCOMPARE(fileIdentity(video), identity);
+        QCOMPARE(readText(video).toUtf8(), left);
+        QVERIFY(isFileOfMark(video, earlier->videoMark));
+    }
+    QCOMPARE(entriesNamedLike(saveDir(), own), QStringList());
+    QVERIFY(QFile::remove(video));
 }
 
 void tst_Z3I8ZEService::deleteDuringMergeKeepsTheRecording_data()

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -387,6 +388,36 @@ bool mayOwnVideo(const Task &task)
 {
     // A run that did not finish owns a video by its mark only (one its quit left).
     return task.status == TaskStatus::SUCCESS || !task.videoMark.isEmpty();
+}
+
+bool replaceOwnFile(const QString &folder, const QString &name, const QString &target, const QString &mark)
+{
+    if (!isSafeChildName(name) || !isSafeChildName(target) || name == target || mark.isEmpty()
+        || !isFileOfMark(QDir(folder).filePath(target), mark))
+        return false;
+#ifdef Q_OS_LINUX
+    const FileDescriptor parent(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.isOpen())
+        return false;
+    const QByteArray from = QFile::encodeName(name);
+    const QByteArray to = QFile::encodeName(target);
+    struct stat saved = {};
+    if (::fstatat(parent.get(), from.constData(), &saved, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(saved.st_mode))
+        return false;
+    // Swapped, not renamed over: what was there is still a file of the
+    // folder until it is known to be the one to go.
+    if (::renameat2(parent.get(), from.constData(), parent.get(), to.constData(), RENAME_EXCHANGE) != 0)
+        return false;
+    const Removal removal = removeChildEntry(
+        folder, name, [&mark](const EntryFacts &facts) { return !facts.isFolder && isFileOfMark(facts, mark); });
+    if (removal == Removal::Removed)
+        return true;
+    ::renameat2(parent.get(), to.constData(), parent.get(), from.constData(), RENAME_EXCHANGE);
+    return false;
+#else
+    Q_UNUSED(folder)
+    return false;
+#endif
 }
 
 VideoRemoval removeOwnVideo(const Task &task, QString *failure)

@@ -137,6 +137,14 @@ VideoRemoval removeOwnVideo(const Task &task, QString *failure = nullptr);
 // left a video it took the mark of (a download ended by a quit).
 bool mayOwnVideo(const Task &task);
 
+// Puts the regular file `name` of `folder` in the place of the file `target`
+// there, which goes: only while that one is the file of `mark`
+// (settledFileMark) as its run left it, and never removed first. The two
+// entries are swapped, then what came to `name` is removed while it is that
+// very file; else they are swapped back. False, nothing changed, when
+// `target` is not that file, is not there, or the disk cannot swap entries.
+bool replaceOwnFile(const QString &folder, const QString &name, const QString &target, const QString &mark);
+
 // The time now in nanoseconds since the epoch, as file birth times are
 // given: whatever was made before this call is stamped no later.
 qint64 fileClockNow();

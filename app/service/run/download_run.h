@@ -65,6 +65,11 @@ public:
     // A quit ended it: what it made is decided once the quit has waited.
     void endAtQuit() { m_endedByQuit = true; }
     bool isEndedByQuit() const { return m_endedByQuit; }
+    // A restart whose earlier run left a video of its own (`earlier`'s): the
+    // run saves under a name of its own, and its video takes that one's
+    // place once it has saved it.
+    void replace(TaskPtr earlier) { m_replaced = std::move(earlier); }
+    const TaskPtr &replaced() const { return m_replaced; }
     // Its downloader has ended: what was seen of the files its processes
     // held open is all on its task. Before decide().
     void ended();
@@ -90,6 +95,7 @@ private:
     bool m_asked = false;
     bool m_stopped = false;
     bool m_endedByQuit = false;
+    TaskPtr m_replaced;
     std::optional<RunOutcome> m_outcome;
 };
 
