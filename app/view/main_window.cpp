@@ -261,6 +261,10 @@ void MainWindow::onAppMessage(const QString &message)
 void MainWindow::showMessageBox(const QString &title, const QString &content, bool showYesButton,
                                 const std::function<void()> &yesSlot)
 {
+    // Once the program quits, a box would hold the quit's end in a loop of
+    // its own, for an answer the quit does not wait for.
+    if (m_exited)
+        return;
     QPointer<MessageBox> box = new MessageBox(title, content, this);
     if (!showYesButton) {
         box->cancelButton->setText(QCoreApplication::translate("MainWindow", "Close"));
