@@ -17,6 +17,7 @@
 #include "home_fixture.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "support/http_test_server.h"
+#include "support/runs_ended.h"
 #include "support/standin_scenario.h"
 #include "support/store_thread.h"
 #include "support/url_catcher.h"
@@ -173,7 +174,7 @@ void tst_HomeInterface::init()
 
 void tst_HomeInterface::cleanup()
 {
-    z3i8zeService()->endRuns();
+    QVERIFY(testsupport::endRuns());
 }
 
 void tst_HomeInterface::cleanupTestCase()

@@ -13,6 +13,7 @@
 #include "config_card_fixture.h"
 #include "home_fixture.h"
 #include "support/http_test_server.h"
+#include "support/runs_ended.h"
 #include "support/standin_scenario.h"
 #include "toolkit/components/settings/setting_card.h"
 #include "toolkit/components/widgets/button.h"
@@ -79,7 +80,7 @@ class tst_X11HomeRefusals : public QObject
 private slots:
     void initTestCase() { QVERIFY(m_settings.start()); }
     void init();
-    void cleanup() { z3i8zeService()->endRuns(); }
+    void cleanup() { QVERIFY(testsupport::endRuns()); }
     void cleanupTestCase() { lumetta::setTheme(lumetta::Theme::LIGHT); }
     void homeBars_data();
     void homeBars();

@@ -698,6 +698,10 @@
         <translation>正在停止</translation>
     </message>
     <message>
+        <source>Saving</source>
+        <translation>正在保存</translation>
+    </message>
+    <message>
         <source>Are you sure to stop recording the live stream?</source>
         <translation>确定要停止录制直播吗？</translation>
     </message>

@@ -698,6 +698,10 @@
         <translation>正在停止</translation>
     </message>
     <message>
+        <source>Saving</source>
+        <translation>正在儲存</translation>
+    </message>
+    <message>
         <source>Are you sure to stop recording the live stream?</source>
         <translation>確定要停止錄製直播嗎？</translation>
     </message>

@@ -3,16 +3,17 @@
 #include "app/common/database/entity/task.h"
 #include "app/service/run/download_progress_info.h"
 #include "app/service/run/run_open_files.h"
+#include "app/service/run/run_outcome.h"
 
 #include <QProcess>
 #include <QStringDecoder>
 
 #include <memory>
+#include <optional>
 
 namespace cadmora {
 
 class Logger;
-class RunOutcome;
 class RunRecord;
 class TaskFileRemover;
 
@@ -30,6 +31,7 @@ public:
     DownloadRun &operator=(const DownloadRun &) = delete;
 
     const TaskPtr &task() const { return m_task; }
+    QProcess *process() const { return m_process; }
     const std::shared_ptr<Logger> &taskLog() const { return m_taskLog; }
     // The downloader's process group once it has started, else 0: kept for
     // after its end, when the process no longer tells its id.
@@ -49,17 +51,35 @@ public:
     // Its downloader told what the run is, where its live check could not:
     // a recording or not, on its task and in its record.
     void tellKind(bool live);
-    // The user stopped its recording, or a quit ended it as a stop: what it
-    // made is decided once its downloader has ended, its merge done.
+    // Whether its downloader's last progress line of a download told all of
+    // it fetched (every segment, 100 %).
+    bool reportedAll() const { return m_reportedAll; }
+    // Asks its downloader alone to end, once, while it runs: asked again as
+    // it saves, a downloader may give up what it was saving.
+    void ask();
+    // The user stopped its recording, deleted it keeping its files, or a
+    // quit ended it as a stop: its downloader is left its merge, and what it
+    // made is decided once it has ended.
     void stop() { m_stopped = true; }
     bool isStopped() const { return m_stopped; }
+    // A quit ended it: what it made is decided once the quit has waited.
+    void endAtQuit() { m_endedByQuit = true; }
+    bool isEndedByQuit() const { return m_endedByQuit; }
+    // A restart whose earlier run left a video of its own (`earlier`'s): the
+    // run saves under a name of its own, and its video takes that one's
+    // place once it has saved it.
+    void replace(TaskPtr earlier) { m_replaced = std::move(earlier); }
+    const TaskPtr &replaced() const { return m_replaced; }
     // Its downloader has ended: what was seen of the files its processes
-    // held open is all on its task. Before outcome().
+    // held open is all on its task. Before decide().
     void ended();
-    // What the run made, now that its downloader ended with `status` and
-    // `exitCode`; where its live check could not tell, the task is settled
-    // as live or not by the video it made.
-    RunOutcome outcome(QProcess::ExitStatus status, int exitCode) const;
+    // Decides what the run made, now that its downloader ended with `status`
+    // and `exitCode`; where its live check could not tell, the task is
+    // settled as live or not by the video it made. Not for a deleted run,
+    // whose task stays as it was.
+    void decide(QProcess::ExitStatus status, int exitCode);
+    // What it made, once decided.
+    const std::optional<RunOutcome> &outcome() const { return m_outcome; }
 
 private:
     TaskPtr m_task;
@@ -71,7 +91,12 @@ private:
     DownloaderErrorLines m_errorLines;
     RunOpenFiles m_openFiles;
     qint64 m_group = 0;
+    bool m_reportedAll = false;
+    bool m_asked = false;
     bool m_stopped = false;
+    bool m_endedByQuit = false;
+    TaskPtr m_replaced;
+    std::optional<RunOutcome> m_outcome;
 };
 
 } // namespace cadmora

@@ -434,6 +434,12 @@ void RunJournal::lookForMarks(const Task &task)
         append(runLine(run.record));
 }
 
+QString RunJournal::videoMarkOf(const Task &task) const
+{
+    const auto it = m_runsByTaskId.constFind(task.id);
+    return it != m_runsByTaskId.cend() ? it->record.videoMark : QString();
+}
+
 void RunJournal::kindTold(const Task &task)
 {
     const auto it = m_runsByTaskId.find(task.id);

@@ -7,7 +7,6 @@
 #include "app/service/run/run_journal.h"
 #include "app/service/run/run_outcome.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -76,6 +75,11 @@ void RunRecord::kindTold(const Task &task)
     journal().kindTold(task);
 }
 
+QString RunRecord::recordedVideoMark(const Task &task) const
+{
+    return m_journal ? m_journal->videoMarkOf(task) : QString();
+}
+
 void RunRecord::disownTmpFolder(const TaskPtr &task)
 {
     task->ownsTmpFolder = false;
@@ -118,9 +122,6 @@ void RunRecord::quit(const QList<TaskPtr> &endedByQuit)
 
 QList<TaskPtr> RunRecord::recover()
 {
-    // The service's words, in its catalogue.
-    const QString reason =
-        QCoreApplication::translate("Z3I8ZEService", "the program ended while the download ran");
     QList<RunJournal::SetAside> unreadable;
     QList<TaskPtr> recovered;
     for (std::unique_ptr<RunJournal::Claimed> &taken : RunJournal::claim(runsFolder(), &unreadable)) {
@@ -135,14 +136,9 @@ QList<TaskPtr> RunRecord::recover()
                 // What a recording recorded until then is kept as a stop
                 // would have left it; its folder stays with it, holding what
                 // its downloader had not merged yet.
-                if (RunOutcome::keepsCutRecording(*task)) {
-                    RunOutcome::settleVideo(*task);
-                    appendToTaskLog(task->logFile, RunOutcome::cutRecordingLine(task->fileName, false), false);
-                    task->success();
-                } else {
-                    appendToTaskLog(task->logFile, RunOutcome::failureMessage(task->fileName, reason));
-                    task->error();
-                }
+                RunOutcome::keepCutShort(*task, RunOutcome::CutBy::Kill, [&task](const QString &line, bool failure) {
+                    appendToTaskLog(task->logFile, line, failure);
+                });
                 // Told once, also should this start end before it is stored.
                 held->rewrite(*task);
             }

@@ -35,6 +35,9 @@ public:
     void lookForMarks(const Task &task);
     // Its downloader told what the run is: a recording or not.
     void kindTold(const Task &task);
+    // The mark of its video taken while it ran: the file its run was seen
+    // writing (RunJournal::lookForMarks); empty when none was.
+    QString recordedVideoMark(const Task &task) const;
     // The task gives up its temporary folder, also in its stored row: the
     // folder went, or a restart of the task has taken it over. A task that
     // is not stored (yet) has no row to change.
@@ -49,7 +52,8 @@ public:
     // to the store.
     void quit(const QList<TaskPtr> &endedByQuit);
     // At a start: stores the runs of the programs of this data folder that
-    // ended without storing them (Z3I8ZEService::recoverRuns); their tasks.
+    // ended without storing them (Z3I8ZEService::recoverRuns), those that
+    // still ran as RunOutcome::keepCutShort decides; their tasks.
     QList<TaskPtr> recover();
 
 signals:
