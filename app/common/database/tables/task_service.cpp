@@ -226,7 +226,7 @@ bool TaskService::removeWithFolderOwnership(const QVariantList &ids)
 }
 
 void TaskService::setDatabase(const QSqlDatabase &db) { m_taskDao->setDatabase(db); }
-int TaskService::count() { return m_taskDao->count(); }
+std::optional<int> TaskService::count() { return m_taskDao->count(); }
 
 QList<TaskSummary> TaskService::listSummaries(int status, int limit,
                                               const std::optional<QPair<QString, QString>> &after)

@@ -53,7 +53,7 @@ public:
     bool clearTable() override;
     void setDatabase(const QSqlDatabase &db) override;
     QList<EntityPtr> listLike(const ConditionMap &condition) override;
-    int count() override;
+    std::optional<int> count() override;
 
     QSqlError storeError() const override;
 
