@@ -16,9 +16,16 @@ StoreRefusalBar::StoreRefusalBar(PageTopBars *bars, Fate fate)
 
 void StoreRefusalBar::add(const QString &fileName, const QString &reason)
 {
+    add(QStringList{fileName}, reason);
+}
+
+void StoreRefusalBar::add(const QStringList &fileNames, const QString &reason)
+{
+    if (fileNames.isEmpty())
+        return;
     if (m_count == 0)
-        m_firstName = fileName;
-    ++m_count;
+        m_firstName = fileNames.first();
+    m_count += int(fileNames.size());
     if (!m_reasons.contains(reason))
         m_reasons << reason;
     show();
@@ -32,6 +39,18 @@ QString StoreRefusalBar::content() const
             reason = QCoreApplication::translate("MainWindow", "the database gave no reason");
     }
     const QString why = reasons.join(QStringLiteral("; "));
+    if (m_fate == Fate::NotDeleted) {
+        if (m_count == 1)
+            return QCoreApplication::translate("MainWindow",
+                                               "\"%1\" could not be deleted from the task database: %2. It stays in "
+                                               "its list, and none of its files was removed.")
+                .arg(m_firstName, why);
+        return QCoreApplication::translate("MainWindow",
+                                           "%n tasks could not be deleted from the task database: %1. They stay in "
+                                           "their lists, and none of their files was removed.",
+                                           nullptr, m_count)
+            .arg(why);
+    }
     if (m_fate == Fate::KeptForNextStart) {
         if (m_count == 1)
             return QCoreApplication::translate("MainWindow",
@@ -56,6 +75,12 @@ QString StoreRefusalBar::content() const
         .arg(why);
 }
 
+QString StoreRefusalBar::title() const
+{
+    return m_fate == Fate::NotDeleted ? QCoreApplication::translate("MainWindow", "Task not deleted")
+                                      : QCoreApplication::translate("MainWindow", "Task not saved");
+}
+
 void StoreRefusalBar::show()
 {
     // The bar on show counts on; one closed meanwhile starts a new count.
@@ -64,7 +89,7 @@ void StoreRefusalBar::show()
         return;
     }
     // Stays until closed: the window may be hidden in the tray meanwhile.
-    m_bar = InfoBar::error(QCoreApplication::translate("MainWindow", "Task not saved"), content(), Qt::Horizontal,
+    m_bar = InfoBar::error(title(), content(), Qt::Horizontal,
                            true, -1, lumetta::InfoBarPosition::NONE, m_bars->pages());
     m_bars->add(m_bar);
     connect(m_bar, &InfoBar::closedSignal, this, [this] {

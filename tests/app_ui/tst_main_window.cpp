@@ -13,6 +13,7 @@
 #include "app/components/page_top_bars.h"
 #include "app/components/store_lock_bar.h"
 #include "app/components/system_tray_icon.h"
+#include "app/service/download_task_service.h"
 #include "app/service/run/run_outcome.h"
 #include "app/service/files/task_deletion.h"
 #include "app/service/files/task_files.h"
@@ -710,6 +711,61 @@ private slots:
         QVERIFY(shownBars().first()->content.startsWith(QStringLiteral("\"later\"")));
         shownBars().first()->close();
         QTRY_VERIFY(shownBars().isEmpty());
+    }
+
+    // A delete the store refused is told over the pages, how many and why,
+    // until closed; its tasks are in their lists again.
+    void refusedDeletesShareOneBar_data()
+    {
+        QTest::addColumn<QString>("locale");
+        // The tasks of each refused delete.
+        QTest::addColumn<QList<int>>("deletes");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("one task") << "en_US" << QList<int>{1}
+                                  << "\"episode 1\" could not be deleted from the task database: database or disk is "
+                                     "full. It stays in its list, and none of its files was removed.";
+        QTest::newRow("a selection, then one more")
+            << "en_US" << QList<int>{40, 1}
+            << "41 tasks could not be deleted from the task database: database or disk is full. They stay in their "
+               "lists, and none of their files was removed.";
+        QTest::newRow("zh_CN, one") << "zh_CN" << QList<int>{1}
+                                    << "\"episode 1\"无法从任务数据库中删除：database or disk is full。它仍保留在列表中，"
+                                       "其文件均未删除。";
+        QTest::newRow("zh_HK, many") << "zh_HK" << QList<int>{3}
+                                     << "3 個任務無法從任務資料庫中刪除：database or disk is full。它們仍保留在各自的清單中，"
+                                        "其檔案均未刪除。";
+    }
+
+    void refusedDeletesShareOneBar()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QList<int>, deletes);
+        QFETCH(QString, content);
+        QTranslator translator;
+        QVERIFY(testsupport::installAppCatalogue(translator, locale));
+        const auto removeTranslator = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const QString title = QCoreApplication::translate("MainWindow", "Task not deleted");
+        const auto shownBars = [this, &title] { return shownBarsTitled(m_window.get(), title); };
+        TaskCardView *finished = m_window->taskInterface->successTaskView;
+        const int listed = finished->count();
+        int told = 0;
+        for (const int count : deletes) {
+            QList<TaskPtr> tasks;
+            for (int i = 0; i < count; ++i) {
+                tasks << taskNamed(QStringLiteral("episode %1").arg(++told));
+                tasks.last()->status = TaskStatus::SUCCESS;
+            }
+            emit downloadTaskService()->deleteRefused(tasks, QStringLiteral("database or disk is full"));
+        }
+        QCOMPARE(shownBars().size(), 1);
+        InfoBar *bar = shownBars().first();
+        QCOMPARE(bar->content, content);
+        QTRY_COMPARE(bar->y(), bandTop(m_window->homeInterface));
+        QCOMPARE(finished->count(), listed + told);
+        bar->close();
+        QTRY_VERIFY(shownBars().isEmpty());
+        for (int i = 0; i < told; ++i)
+            finished->removeTask(finished->taskAt(0));
     }
 
     void lockedStoreIsTold_data()

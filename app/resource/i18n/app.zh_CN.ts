@@ -779,6 +779,20 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Task not deleted</source>
+        <translation>任务未删除</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be deleted from the task database: %2. It stays in its list, and none of its files was removed.</source>
+        <translation>&quot;%1&quot;无法从任务数据库中删除：%2。它仍保留在列表中，其文件均未删除。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks could not be deleted from the task database: %1. They stay in their lists, and none of their files was removed.</source>
+        <translation>
+            <numerusform>%n 个任务无法从任务数据库中删除：%1。它们仍保留在各自的列表中，其文件均未删除。</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>Task not saved</source>
         <translation>任务未保存</translation>
     </message>
@@ -1368,13 +1382,6 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
-    </message>
-</context>
-<context>
-    <name>TaskDeletion</name>
-    <message>
-        <source>the task database kept its task: %1</source>
-        <translation>任务数据库保留了它的任务：%1</translation>
     </message>
 </context>
 <context>

@@ -779,6 +779,20 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Task not deleted</source>
+        <translation>任務未刪除</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be deleted from the task database: %2. It stays in its list, and none of its files was removed.</source>
+        <translation>&quot;%1&quot;無法從任務資料庫中刪除：%2。它仍保留在清單中，其檔案均未刪除。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks could not be deleted from the task database: %1. They stay in their lists, and none of their files was removed.</source>
+        <translation>
+            <numerusform>%n 個任務無法從任務資料庫中刪除：%1。它們仍保留在各自的清單中，其檔案均未刪除。</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>Task not saved</source>
         <translation>任務未儲存</translation>
     </message>
@@ -1368,13 +1382,6 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
-    </message>
-</context>
-<context>
-    <name>TaskDeletion</name>
-    <message>
-        <source>the task database kept its task: %1</source>
-        <translation>任務資料庫保留了它的任務：%1</translation>
     </message>
 </context>
 <context>
