@@ -277,6 +277,8 @@ private slots:
     void everyEndHasALimit_data();
     void everyEndHasALimit();
     void lockWaitIsTold();
+    void ownDeleteLeavesTheWaitsCount_data();
+    void ownDeleteLeavesTheWaitsCount();
     void keptWritesStoredAtTheNextStart_data();
     void keptWritesStoredAtTheNextStart();
     void unreadableKeptFileIsSetAside();
@@ -932,6 +934,46 @@ void tst_Database::lockWaitIsTold()
     QTRY_COMPARE_WITH_TIMEOUT(storedRows(), 3, 30000);
     QTRY_COMPARE(ended.size(), 1);
     QCOMPARE(waiting.size(), 2);
+}
+
+void tst_Database::ownDeleteLeavesTheWaitsCount_data()
+{
+    // The delete of this program that comes while the finished tasks wait.
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("waiting");
+    QTest::newRow("one of them, by its id") << "removeById" << 1;
+    QTest::newRow("both, in one delete") << "removeBatch" << 0;
+    QTest::newRow("every task") << "clearTable" << 0;
+}
+
+// The finished tasks that wait in the kept file for another program's lock
+// are counted no more once this program deletes them: their adds will store
+// nothing.
+void tst_Database::ownDeleteLeavesTheWaitsCount()
+{
+    QFETCH(QString, method);
+    QFETCH(int, waiting);
+    startThread(QDir(CONFIG_FOLDER()).filePath(QStringLiteral("own delete.json")));
+    QSignalSpy told(m_relay.get(), &Relay::lockWaiting);
+    const TaskPtr first = makeTask("first", 1);
+    const TaskPtr second = makeTask("second", 1);
+    {
+        testsupport::StoreLock lock(DB_PATH());
+        QVERIFY(lock.taken());
+        for (const TaskPtr &task : {first, second})
+            sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(task)}});
+        QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 30000);
+        QCOMPARE(told.last().first().toInt(), 2);
+        if (method == "removeById")
+            sqlRequest("taskService", method, nullptr, {{"id", first->id}});
+        else if (method == "removeBatch")
+            sqlRequest("taskService", method, nullptr, {{"ids", QStringList{first->id, second->id}}});
+        else
+            sqlRequest("taskService", method);
+        QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, 30000);
+        QCOMPARE(told.last().first().toInt(), waiting);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(storedRows(), waiting, 30000);
 }
 
 void tst_Database::keptWritesStoredAtTheNextStart_data()
@@ -1863,8 +1905,10 @@ void tst_Database::deleteByAnotherCopyLeavesEveryWaitingList()
     QCOMPARE(listed, shown);
     b->onFetchData(SqlRequest("taskService", "removeBatch", {}, {{"ids", QStringList{deleted}}}));
     QTRY_COMPARE_WITH_TIMEOUT(keptWrites(keptPath), kept + QStringList{"removeBatch "}, 30000);
+    // B's own delete of "dx" leaves its count; A counts it until it finds it deleted.
     if (told)
-        QTRY_VERIFY_WITH_TIMEOUT(waits.value(&relayA) > 0 && waits.value(&relayB) > 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(waits.value(&relayA) == adds.size() && waits.value(&relayB) == adds.size() - 1,
+                                 30000);
 
     lock.release();
     QStringList left = adds;

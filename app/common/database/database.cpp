@@ -653,9 +653,10 @@ void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer
     }
     if (!m_lockNotices->isDue(waited))
         return;
-    int tasks = m_deletesElsewhere->finishedTasksOf(request);
+    QList<const SqlRequest *> waiting{&request};
     for (const StoreJob &job : std::as_const(m_queue.jobs))
-        tasks += m_deletesElsewhere->finishedTasksOf(requestOf(job));
+        waiting << &requestOf(job);
+    const int tasks = m_deletesElsewhere->finishedTasksAmong(waiting);
     const bool listRead = StoreReader::isListRead(request);
     if (!m_lockNotices->changes(listRead, tasks))
         return;
