@@ -774,13 +774,12 @@ private slots:
         QTest::addColumn<QString>("content");
         QTest::newRow("one finished task")
             << QList<int>{1} << "Another program is holding the task database. One finished task waits to be stored; "
-                                "restarts and removals wait with it.";
+                                "removals wait with it.";
         QTest::newRow("more come while it waits")
             << QList<int>{1, 4} << "Another program is holding the task database. 4 finished tasks wait to be "
-                                   "stored; restarts and removals wait with them.";
+                                   "stored; removals wait with them.";
         QTest::newRow("no finished task")
-            << QList<int>{0} << "Another program is holding the task database. Restarts and removals wait until "
-                                "it lets go.";
+            << QList<int>{0} << "Another program is holding the task database. Removals wait until it lets go.";
     }
 
     // While a write waits for another program's lock, one bar says so below
@@ -868,11 +867,10 @@ private slots:
             " What waits could not be saved to /data/pending_writes.json (its lock could not be taken (Is a "
             "directory)): it is lost if the program ends before the database lets go.");
         QTest::newRow("at once, before the wait is told")
-            << -1 << "Another program is holding the task database. Restarts and removals wait until it lets go."
-                         + lost;
+            << -1 << "Another program is holding the task database. Removals wait until it lets go." + lost;
         QTest::newRow("while the wait is told")
-            << 2 << "Another program is holding the task database. 2 finished tasks wait to be stored; restarts "
-                    "and removals wait with them."
+            << 2 << "Another program is holding the task database. 2 finished tasks wait to be stored; removals "
+                    "wait with them."
                         + lost;
     }
 
