@@ -300,6 +300,8 @@ private slots:
     void quitNeverWaitsForTheKeptFilesLock();
     void twoCopiesKeepTheirWrites();
     void writeStoredByBothCopiesIsNoRefusal();
+    void taskStoredAlreadyIsStoredOnce_data();
+    void taskStoredAlreadyIsStoredOnce();
     void deleteByAnotherCopyIsFinal_data();
     void deleteByAnotherCopyIsFinal();
     void deleteByAnotherCopyIsTold_data();
@@ -1702,6 +1704,45 @@ void tst_Database::writeStoredByBothCopiesIsNoRefusal()
     QCoreApplication::processEvents();
     QCOMPARE(told, QStringList{"answered stored"});
     QVERIFY(!QFileInfo::exists(keptPath));
+}
+
+void tst_Database::taskStoredAlreadyIsStoredOnce_data()
+{
+    // Where the task's row came from before its add.
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("kept at the last quit, then stored from the record of runs") << true;
+    QTest::newRow("stored by another copy") << false;
+}
+
+// A finished task stored by two ways (the kept file and the record of the
+// runs of a program that ended, say) is stored once: the second add is
+// answered as stored and said as a note, not tried for SQLite to refuse it
+// as a failure.
+void tst_Database::taskStoredAlreadyIsStoredOnce()
+{
+    QFETCH(bool, kept);
+    const QString keptPath = keptFilePath();
+    const TaskPtr task = makeTask("recovered", 1);
+    if (kept)
+        QVERIFY(KeptWritesFile(keptPath).keep({addOf(task)}).isEmpty());
+    else
+        QVERIFY(TaskService(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)).add(task));
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    startThread(keptPath);
+    std::optional<QPair<bool, QString>> answer;
+    QObject context;
+    sqlRequestWithError(
+        &context, QStringLiteral("taskService"), QStringLiteral("add"),
+        [&answer](const QVariant &stored, const QString &why) { answer.emplace(stored.toBool(), why); },
+        {{QStringLiteral("task"), QVariant::fromValue(task)}});
+    QTRY_VERIFY_WITH_TIMEOUT(answer, 30000);
+    QCOMPARE(*answer, qMakePair(true, QString()));
+    QCOMPARE(storedNames(), QStringList{"recovered"});
+    QCOMPARE(cache.entries(QStringLiteral("ERROR")), QStringList());
+    QCOMPARE(cache.entries(QStringLiteral("INFO")).filter(QStringLiteral("stored already")),
+             QStringList{QStringLiteral("`taskService.add` of task `recovered` (id %1) found what it stores stored "
+                                        "already: it is stored once")
+                             .arg(task->id)});
 }
 
 void tst_Database::deleteByAnotherCopyIsFinal_data()

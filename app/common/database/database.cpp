@@ -490,6 +490,18 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
     for (;;) {
         if (beforeTry)
             beforeTry();
+        // Stored already (from the kept file, by another copy): stored once,
+        // and not tried, which SQLite would refuse and log as a failure.
+        if (!fromFile && !StoreWrites::storedTasks(request).isEmpty()
+            && !KeptWriteReplay::withoutStoredTasks(*worker.taskService(), request)) {
+            SqlQuery::note(StoreWrites::describe(request)
+                           + QStringLiteral(" found what it stores stored already: it is stored once"));
+            waitEnd = QStringLiteral("it was stored meanwhile");
+            if (through)
+                *through = true;
+            emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant(true)));
+            return false;
+        }
         QVariant result;
         try {
             result = service->call(request.method, request.params);
