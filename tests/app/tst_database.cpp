@@ -617,11 +617,13 @@ void tst_Database::lockedStoreIsWaitedFor()
 
 void tst_Database::lockWaitIsOneLogEntry_data()
 {
-    // The write that waits, on a stored task when it takes one.
+    // The write that waits, on a stored task when it takes one, and how the
+    // log names it ("%1": the task's id).
     QTest::addColumn<QString>("method");
-    QTest::newRow("a finished task's add") << "add";
-    QTest::newRow("a delete of tasks") << "removeBatch";
-    QTest::newRow("a delete of a task") << "removeById";
+    QTest::addColumn<QString>("named");
+    QTest::newRow("a finished task's add") << "add" << "`taskService.add` of task `waits` (id %1)";
+    QTest::newRow("a delete of tasks") << "removeBatch" << "`taskService.removeBatch` of 2 tasks";
+    QTest::newRow("a delete of a task") << "removeById" << "`taskService.removeById` of task id %1";
 }
 
 // However often a write is refused while another program holds the store,
@@ -629,9 +631,13 @@ void tst_Database::lockWaitIsOneLogEntry_data()
 void tst_Database::lockWaitIsOneLogEntry()
 {
     QFETCH(QString, method);
+    QFETCH(QString, named);
     const TaskPtr task = makeTask("waits", 1);
-    if (method != QLatin1String("add"))
+    const TaskPtr other = makeTask("waits too", 1);
+    if (method != QLatin1String("add")) {
         QVERIFY(TaskService(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)).add(task));
+        QVERIFY(TaskService(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)).add(other));
+    }
     testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
@@ -642,7 +648,7 @@ void tst_Database::lockWaitIsOneLogEntry()
     if (method == QLatin1String("add"))
         sqlRequest("taskService", "add", answered, {{"task", QVariant::fromValue(task)}});
     else if (method == QLatin1String("removeBatch"))
-        sqlRequest("taskService", "removeBatch", answered, {{"ids", QStringList{task->id}}});
+        sqlRequest("taskService", "removeBatch", answered, {{"ids", QStringList{task->id, other->id}}});
     else
         sqlRequest("taskService", "removeById", answered, {{"id", task->id}});
     QVERIFY(told.wait(30000));
@@ -651,9 +657,10 @@ void tst_Database::lockWaitIsOneLogEntry()
     // The wait's entry is written once the write has been answered; its end
     // is told after it.
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
-    QCOMPARE(storedRows(), method == QLatin1String("add") ? 1 : 0);
+    QCOMPARE(storedRows(), method == QLatin1String("removeBatch") ? 0 : 1);
     QCOMPARE(lockedEntries(cache), 0);
-    const QList<int> waits = waitEntries(cache, QStringLiteral("`taskService.%1`").arg(method));
+    // The entry names the write's task.
+    const QList<int> waits = waitEntries(cache, named.arg(task->id));
     QCOMPARE(waits.size(), 1);
     QVERIFY2(waits.first() >= 2, qPrintable(QString::number(waits.first())));
     QCOMPARE(waitEntries(cache).size(), 1);
