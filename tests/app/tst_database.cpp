@@ -284,6 +284,8 @@ private slots:
     void unreadableKeptFileIsSetAside();
     void keptFileLockedAtTheStart();
     void keptFileWaitIsSaidOnce();
+    void keptWritesAreSaidAsTheyWereKept_data();
+    void keptWritesAreSaidAsTheyWereKept();
     void keptReadDuringAChangeStays();
     void keptFileDamagedMeanwhileSaysWhy();
     void keptTaskRefusedAgainIsTold();
@@ -1169,11 +1171,68 @@ void tst_Database::keptFileWaitIsSaidOnce()
     const std::optional<QList<KeptWrite>> writes = sync.read();
     QVERIFY(writes);
     QCOMPARE(writes->size(), 1);
-    QCOMPARE(cache.entries(QStringLiteral("INFO")).filter(QStringLiteral("Storing the 1 writes kept at the last quit in ")).size(), 1);
+    // Kept, here, by no quit.
+    QCOMPARE(cache.entries(QStringLiteral("INFO")).filter(QStringLiteral("Storing the 1 writes kept in ")).size(), 1);
     testsupport::KeptFileLock held(keptPath);
     QVERIFY(held.taken());
     QVERIFY(!sync.read());
     QCOMPARE(waitsSaid(), 2);
+}
+
+void tst_Database::keptWritesAreSaidAsTheyWereKept_data()
+{
+    // How each entry came into the file: "quit" (left by this program's
+    // quit, while it waited for another program's lock), "wait" (kept while
+    // it waited, by a copy that runs on or was killed), "wait, then quit"
+    // (so, then read by this program, which quit while it waited again).
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("said");
+    const QString waited = QStringLiteral("while the store was locked, by a copy of the program that still runs or "
+                                          "ended without its quit");
+    QTest::newRow("left by a quit") << QStringList{"quit"} << "Storing the 1 writes kept at the last quit in %1";
+    QTest::newRow("kept while it waited") << QStringList{"wait", "wait"}
+                                          << "Storing the 2 writes kept in %1 " + waited;
+    QTest::newRow("read, then left by a quit")
+        << QStringList{"wait, then quit"} << "Storing the 1 writes kept at the last quit in %1";
+    // A copy killed while it waited, after the quit.
+    QTest::newRow("both") << QStringList{"quit", "wait"}
+                          << "Storing the 2 writes kept in %1: 1 at the last quit, 1 " + waited;
+}
+
+// The log says of the writes a start stores from the kept file what kept
+// them: only those a quit left are said to be kept at the last quit.
+void tst_Database::keptWritesAreSaidAsTheyWereKept()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, said);
+    const QString keptPath = keptFilePath();
+    QStringList names;
+    for (const QString &entry : std::as_const(entries)) {
+        const TaskPtr task = makeTask(QStringLiteral("kept %1").arg(names.size()), 1);
+        names << task->fileName;
+        if (entry == QLatin1String("wait")) {
+            QVERIFY(KeptWritesFile(keptPath).keep({addOf(task)}).isEmpty());
+            continue;
+        }
+        if (entry == QLatin1String("wait, then quit"))
+            QVERIFY(KeptWritesFile(keptPath).keep({addOf(task)}).isEmpty());
+        testsupport::StoreLock lock(DB_PATH());
+        QVERIFY(lock.taken());
+        startThread(keptPath);
+        if (entry == QLatin1String("quit"))
+            sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(task)}});
+        QTRY_COMPARE_WITH_TIMEOUT(keptWrites(keptPath).filter(task->fileName).size(), 1, 30000);
+        // The worker has the write in hand, waiting for the lock, as the quit ends.
+        QTest::ignoreMessage(QtCriticalMsg, "The database closed with 1 requests unserved");
+        QVERIFY(!m_thread->shutdown(300));
+        m_thread.reset();
+    }
+    QCOMPARE(storedNames(), QStringList());
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    startThread(keptPath);
+    QTRY_COMPARE_WITH_TIMEOUT(storedNames(), names, 30000);
+    QCOMPARE(cache.entries(QStringLiteral("INFO")).filter(QStringLiteral("Storing the ")), QStringList{said.arg(keptPath)});
+    QTRY_VERIFY(!QFileInfo::exists(keptPath));
 }
 
 // The worker reads the kept file (another copy let go of it) while the
