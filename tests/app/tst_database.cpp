@@ -251,6 +251,7 @@ private slots:
     void initFailsOnUnusableFile();
     void initSaysWhenTheFileCannotBeMade();
     void initCreatesTable();
+    void initUnderALockPutsItsTidyUpOff();
     void init();
     void cleanup();
     void requestsAnsweredInOrder();
@@ -416,6 +417,57 @@ void tst_Database::initCreatesTable()
     QCOMPARE(db.tables(), (QStringList{"tbl_task", "tbl_task_folder", "tbl_task_deleted"}));
     QCOMPARE(storedRows(), 0);
     QCOMPARE(databaseLog(), before);
+}
+
+// A start while another program holds the store's lock puts its tidy-up of
+// the ownership entries of tasks gone off until a write of its own gets
+// through that lock, said once as a note, not as a failure at each start;
+// nothing waits for it meanwhile.
+void tst_Database::initUnderALockPutsItsTidyUpOff()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false);
+        if (!db.isOpen())
+            QVERIFY(DBInitializer::init());
+        // An entry of a task deleted by a version that left its entries.
+        QVERIFY(QSqlQuery(QSqlDatabase::database(DBInitializer::CONNECTION_NAME))
+                    .exec(QStringLiteral("INSERT INTO tbl_task_folder (id, ownsTmpFolder) VALUES ('gone', 1)")));
+        QSqlDatabase::database(DBInitializer::CONNECTION_NAME).close();
+    }
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    const auto folderEntries = [] {
+        QSqlQuery query(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+        return query.exec(QStringLiteral("SELECT count(*) FROM tbl_task_folder")) && query.next()
+            ? query.value(0).toInt()
+            : -1;
+    };
+    m_relay = std::make_unique<Relay>();
+    m_receiver = std::make_unique<QObject>();
+    connect(sqlSignalBus(), &SqlSignalBus::dataFetched, m_receiver.get(),
+            [](const SqlResponse &response) { response.invoke(); });
+    QSignalSpy told(m_relay.get(), &Relay::lockWaiting);
+    {
+        testsupport::StoreLock lock(DB_PATH());
+        QVERIFY(lock.taken());
+        QVERIFY(DBInitializer::init());
+        startThread(QString());
+        QVERIFY(readThrough(*m_thread));
+        sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("behind", 1))}});
+        QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 30000);
+        QCOMPARE(told.first().first().toInt(), 1);
+        QCOMPARE(folderEntries(), 1);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(storedNames(), QStringList{"behind"}, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(folderEntries(), 0, 30000);
+    m_thread.reset();
+    m_receiver.reset();
+    m_relay.reset();
+    QCOMPARE(cache.entries(QStringLiteral("ERROR")), QStringList());
+    QCOMPARE(cache.entries(QStringLiteral("INFO")).filter(QStringLiteral("tidy-up")),
+             QStringList{QStringLiteral("Another program holds the store's lock: its tidy-up waits for the first "
+                                        "write that gets through")});
+    // The write's wait alone.
+    QCOMPARE(waitEntries(cache).size(), 1);
 }
 
 void tst_Database::init()

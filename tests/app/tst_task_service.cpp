@@ -242,7 +242,7 @@ void tst_TaskService::operationNames()
     names.sort();
     QCOMPARE(names, (QStringList{"add", "addBatch", "clearTable", "count", "createTable", "findBy", "listAll",
                                  "listBy", "listByIds", "listLike", "listSummaries", "modify", "modifyById",
-                                 "modifyByIds", "removeBatch", "removeById", "removeByIds", "setDatabase"}));
+                                 "modifyByIds", "removeBatch", "removeById", "removeByIds", "setDatabase", "tidyUp"}));
 }
 
 void tst_TaskService::writesAreWhatTheTableSays_data()
@@ -777,7 +777,10 @@ void tst_TaskService::removalTakesOwnershipAlong()
         QVERIFY(sql.prepare(QStringLiteral("DELETE FROM tbl_task WHERE id = ?")));
         sql.addBindValue(task->id);
         QVERIFY(sql.exec());
-        QVERIFY(TaskService(db).createTable());
+        // As the next start does.
+        TaskService start(db);
+        QVERIFY(start.createTable());
+        QCOMPARE(start.call("tidyUp", {}), QVariant(true));
     } else {
         QCOMPARE(m_service->call(removal, naming(removal, task)), QVariant(true));
     }

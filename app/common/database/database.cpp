@@ -342,10 +342,28 @@ void DatabaseThread::run()
     const QSqlDatabase &db = connection.database();
     {
         Database worker(db);
+        // The tidy-up that another program's lock kept off: done once a
+        // write of this program has got through that lock.
+        bool tidyUpDue = false;
+        const auto tidyUp = [&] {
+            // Not waited for here: the requests come first.
+            setBusyWait(db, 0);
+            const bool done = worker.taskService()->call(QStringLiteral("tidyUp"), {}).toBool();
+            const bool locked = !done && SqlQuery::isBusy(worker.taskService()->storeError());
+            setBusyWait(db, BusyRetry::forWrites().busyWaitMs());
+            if (locked && !tidyUpDue)
+                SqlQuery::note(QStringLiteral("Another program holds the store's lock: its tidy-up waits for the "
+                                              "first write that gets through"));
+            tidyUpDue = locked;
+        };
         // The task table is made sure of once, when the file first opens.
+        const auto makeSure = [&] {
+            worker.taskService()->createTable();
+            tidyUp();
+        };
         bool madeSure = db.isOpen();
         if (madeSure)
-            worker.taskService()->createTable();
+            makeSure();
         bool reopen = false;
 
         for (;;) {
@@ -386,7 +404,7 @@ void DatabaseThread::run()
                 worker.setDatabase(db);
                 if (db.isOpen() && !madeSure) {
                     madeSure = true;
-                    worker.taskService()->createTable();
+                    makeSure();
                 }
                 reopen = false;
             }
@@ -397,8 +415,11 @@ void DatabaseThread::run()
                                     });
                 continue;
             }
-            serve(worker, db, request, false);
+            bool through = false;
+            serve(worker, db, request, false, &through);
             const QSqlError refusal = worker.taskService()->storeError();
+            if (tidyUpDue && through && StoreWrites::isWrite(request))
+                tidyUp();
             reopen = StoreReader::isListRead(request) && refusal.isValid() && !SqlQuery::isBusy(refusal);
         }
         // The registry and its queries go before the connection closes.

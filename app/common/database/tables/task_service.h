@@ -29,7 +29,7 @@ namespace cadmora {
 // last summary of the page before; answers QList<TaskSummary>, empty when
 // the store could not be read, storeError() saying why), and
 // drop a selection: "removeBatch" (`ids`; answers whether its transaction
-// committed).
+// committed); and "tidyUp" (see below).
 class TaskService : public ServiceBase
 {
 public:
@@ -63,6 +63,11 @@ public:
     // The cursor of "listSummaries" from its `after`; none for the first page.
     static std::optional<QPair<QString, QString>> summaryCursor(const QVariant &after);
     bool removeBatch(const QVariantList &ids);
+    // "tidyUp": drops what no stored task needs any more (the folder entries
+    // of tasks an earlier version removed); true once done. A write of its
+    // own, left out of createTable: it waits for another program's lock, and
+    // the tables are made without it.
+    bool tidyUp();
 
 protected:
     void clearStoreError() override;
