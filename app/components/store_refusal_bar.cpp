@@ -39,40 +39,39 @@ QString StoreRefusalBar::content() const
             reason = QCoreApplication::translate("MainWindow", "the database gave no reason");
     }
     const QString why = reasons.join(QStringLiteral("; "));
-    if (m_fate == Fate::NotDeleted) {
-        if (m_count == 1)
-            return QCoreApplication::translate("MainWindow",
-                                               "\"%1\" could not be deleted from the task database: %2. It stays in "
-                                               "its list, and none of its files was removed.")
-                .arg(m_firstName, why);
-        return QCoreApplication::translate("MainWindow",
-                                           "%n tasks could not be deleted from the task database: %1. They stay in "
-                                           "their lists, and none of their files was removed.",
-                                           nullptr, m_count)
-            .arg(why);
+    // A single task by its name, more by their number.
+    const auto told = [this, &why](const QString &one, const QString &many) {
+        return m_count == 1 ? one.arg(m_firstName, why) : many.arg(why);
+    };
+    switch (m_fate) {
+    case Fate::NotDeleted:
+        return told(QCoreApplication::translate("MainWindow",
+                                                "\"%1\" could not be deleted from the task database: %2. It stays in "
+                                                "its list, and none of its files was removed."),
+                    QCoreApplication::translate("MainWindow",
+                                                "%n tasks could not be deleted from the task database: %1. They stay "
+                                                "in their lists, and none of their files was removed.",
+                                                nullptr, m_count));
+    case Fate::KeptForNextStart:
+        return told(QCoreApplication::translate("MainWindow",
+                                                "\"%1\", kept from the last session, could not be written to the "
+                                                "task database: %2. It stays kept and is tried again at the next "
+                                                "start."),
+                    QCoreApplication::translate("MainWindow",
+                                                "%n tasks kept from the last session could not be written to the "
+                                                "task database: %1. They stay kept and are tried again at the next "
+                                                "start.",
+                                                nullptr, m_count));
+    case Fate::Lost:
+        break;
     }
-    if (m_fate == Fate::KeptForNextStart) {
-        if (m_count == 1)
-            return QCoreApplication::translate("MainWindow",
-                                               "\"%1\", kept from the last session, could not be written to the task "
-                                               "database: %2. It stays kept and is tried again at the next start.")
-                .arg(m_firstName, why);
-        return QCoreApplication::translate("MainWindow",
-                                           "%n tasks kept from the last session could not be written to the task "
-                                           "database: %1. They stay kept and are tried again at the next start.",
-                                           nullptr, m_count)
-            .arg(why);
-    }
-    if (m_count == 1)
-        return QCoreApplication::translate("MainWindow",
-                                           "\"%1\" could not be written to the task database and will be missing "
-                                           "after a restart: %2.")
-            .arg(m_firstName, why);
-    return QCoreApplication::translate("MainWindow",
-                                       "%n tasks could not be written to the task database and will be missing after "
-                                       "a restart: %1.",
-                                       nullptr, m_count)
-        .arg(why);
+    return told(QCoreApplication::translate("MainWindow",
+                                            "\"%1\" could not be written to the task database and will be missing "
+                                            "after a restart: %2."),
+                QCoreApplication::translate("MainWindow",
+                                            "%n tasks could not be written to the task database and will be missing "
+                                            "after a restart: %1.",
+                                            nullptr, m_count));
 }
 
 QString StoreRefusalBar::title() const
@@ -89,8 +88,8 @@ void StoreRefusalBar::show()
         return;
     }
     // Stays until closed: the window may be hidden in the tray meanwhile.
-    m_bar = InfoBar::error(title(), content(), Qt::Horizontal,
-                           true, -1, lumetta::InfoBarPosition::NONE, m_bars->pages());
+    m_bar = InfoBar::error(title(), content(), Qt::Horizontal, true, -1, lumetta::InfoBarPosition::NONE,
+                           m_bars->pages());
     m_bars->add(m_bar);
     connect(m_bar, &InfoBar::closedSignal, this, [this] {
         m_bar = nullptr;

@@ -219,8 +219,9 @@ void StoredTaskCardView::putBack(const QList<TaskPtr> &tasks)
     }
     if (back.empty())
         return;
-    std::sort(back.begin(), back.end(),
-              [](const std::unique_ptr<TaskRow> &a, const std::unique_ptr<TaskRow> &b) { return comesBefore(*a, *b); });
+    std::sort(back.begin(), back.end(), [](const std::unique_ptr<TaskRow> &a, const std::unique_ptr<TaskRow> &b) {
+        return comesBefore(*a, *b);
+    });
     // Each goes above the first row it comes before; those that go at one
     // place go in together.
     auto next = back.begin();

@@ -82,8 +82,8 @@ public:
                        int lockWaitMs = KeptWritesFile::kLockWaitMs, int ownChangeWaitMs = 0);
     // At the end: the file holds the writes kept again and `alsoKeep`
     // (called without this object's lock), each marked as left by this
-    // quit, and none other of this program's entries. False when nothing was to change; else true, with
-    // why it could not in `why` (empty once done).
+    // quit, and none other of this program's entries. False when nothing was
+    // to change; else true, with why it could not in `why` (empty once done).
     bool settle(const std::function<QList<KeptWrite>()> &alsoKeep, QString *why,
                 int lockWaitMs = KeptWritesFile::kLockWaitMs);
     // Whether keptFileTrouble was said; from now on it is not, until the

@@ -64,9 +64,9 @@ public:
     static std::optional<QPair<QString, QString>> summaryCursor(const QVariant &after);
     bool removeBatch(const QVariantList &ids);
     // "tidyUp": drops what no stored task needs any more (the folder entries
-    // of tasks an earlier version removed); true once done. A write of its
-    // own, left out of createTable: it waits for another program's lock, and
-    // the tables are made without it.
+    // of tasks an earlier version removed); true once done. Left out of
+    // createTable, which makes the tables also while another program holds
+    // the lock; the store's thread puts it off then (DatabaseThread).
     bool tidyUp();
 
 protected:
