@@ -429,15 +429,18 @@ void tst_Database::initUnderALockPutsItsTidyUpOff()
         QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false);
         if (!db.isOpen())
             QVERIFY(DBInitializer::init());
+        QSqlQuery query(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+        QVERIFY(query.exec(QStringLiteral("DELETE FROM tbl_task")));
         // An entry of a task deleted by a version that left its entries.
-        QVERIFY(QSqlQuery(QSqlDatabase::database(DBInitializer::CONNECTION_NAME))
-                    .exec(QStringLiteral("INSERT INTO tbl_task_folder (id, ownsTmpFolder) VALUES ('gone', 1)")));
+        QVERIFY(query.exec(QStringLiteral("INSERT OR REPLACE INTO tbl_task_folder (id, ownsTmpFolder) VALUES "
+                                          "('gone', 1)")));
+        query.finish();
         QSqlDatabase::database(DBInitializer::CONNECTION_NAME).close();
     }
     testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     const auto folderEntries = [] {
         QSqlQuery query(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
-        return query.exec(QStringLiteral("SELECT count(*) FROM tbl_task_folder")) && query.next()
+        return query.exec(QStringLiteral("SELECT count(*) FROM tbl_task_folder WHERE id = 'gone'")) && query.next()
             ? query.value(0).toInt()
             : -1;
     };

@@ -183,7 +183,7 @@ int deleteChild(bool files, bool onFullDisk)
     say(QStringLiteral("stored\t%1").arg(ask(QStringLiteral("count")).toInt()));
     if (!QTest::qWaitFor([] { return z3i8zeService()->fileRemover()->isIdle(); }, 30000))
         return 7;
-    QStringList videos = QDir(videoFolder()).entryList(QDir::Files, QDir::Name);
+    const QStringList videos = QDir(videoFolder()).entryList(QDir::Files, QDir::Name);
     say(QStringLiteral("videos\t") + videos.join(QLatin1Char(',')));
     return 0;
 }
