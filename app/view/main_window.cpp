@@ -190,6 +190,15 @@ void MainWindow::initDatabase()
         m_keptRefusals->add(task->fileName, reason);
     };
     connect(databaseThread, &DatabaseThread::keptTaskRefused, m_keptRefusals, keptRefused);
+    m_deleteRefusals = new StoreRefusalBar(m_storeBars, StoreRefusalBar::Fate::NotDeleted);
+    connect(downloadTaskService(), &DownloadTaskService::deleteRefused, m_deleteRefusals,
+            [this](const QList<TaskPtr> &tasks, const QString &reason) {
+                QStringList names;
+                names.reserve(tasks.size());
+                for (const TaskPtr &task : tasks)
+                    names << task->fileName;
+                m_deleteRefusals->add(names, reason);
+            });
     connect(z3i8zeService(), &Z3I8ZEService::recoveredTaskNotStored, m_keptRefusals, keptRefused);
     connect(z3i8zeService(), &Z3I8ZEService::runRecordUnreadable, new UnreadableRunsBar(m_storeBars),
             &UnreadableRunsBar::tell);

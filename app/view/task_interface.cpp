@@ -176,6 +176,7 @@ void TaskInterface::_connectSignalToSlot()
     connect(service, &Z3I8ZEService::taskEnded, this, &TaskInterface::_onTaskEnded);
     connect(service, &Z3I8ZEService::coverSaved, this, &TaskInterface::_onCoverSaved);
     connect(downloadTaskService(), &DownloadTaskService::videosKept, keptVideosBar, &KeptVideosBar::tell);
+    connect(downloadTaskService(), &DownloadTaskService::deleteRefused, this, &TaskInterface::putBackNotDeleted);
     // The view changes its height as bars come: the empty list's card goes
     // with it, and the selection's command bar stays above them.
     connect(infoBarArea(), &lumetta::InfoBarArea::heightChanged, m_listStatus, &TaskListStatus::place);
@@ -357,6 +358,17 @@ void TaskInterface::setHistoryWaiting(bool waiting)
 
 void TaskInterface::showStoredLater(const QList<TaskPtr> &tasks)
 {
+    _toTheirLists(tasks, &StoredTaskCardView::placeStored);
+}
+
+void TaskInterface::putBackNotDeleted(const QList<TaskPtr> &tasks)
+{
+    _toTheirLists(tasks, &StoredTaskCardView::putBack);
+}
+
+void TaskInterface::_toTheirLists(const QList<TaskPtr> &tasks,
+                                  void (StoredTaskCardView::*place)(const QList<TaskPtr> &))
+{
     QList<TaskPtr> finished;
     QList<TaskPtr> failed;
     for (const TaskPtr &task : tasks) {
@@ -365,8 +377,8 @@ void TaskInterface::showStoredLater(const QList<TaskPtr> &tasks)
         else if (task->status == TaskStatus::FAILED)
             failed << task;
     }
-    successTaskView->placeStored(finished);
-    failedTaskView->placeStored(failed);
+    (successTaskView->*place)(finished);
+    (failedTaskView->*place)(failed);
     _updateEmptyStatus();
 }
 
