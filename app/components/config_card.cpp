@@ -6,6 +6,7 @@
 #include "app/common/stream/media_parser.h"
 #include "app/common/utils.h"
 #include "app/service/batch_m3u8_file_parser.h"
+#include "app/service/download_options.h"
 #include "app/service/z3i8ze_service.h"
 #include "toolkit/common/icon.h"
 #include "toolkit/components/dialog_box/folder_list_dialog.h"
@@ -56,37 +57,6 @@ constexpr int kStreamChoiceWidth = std::max(kWideFieldWidth, kStreamNoticeIconSi
 const char *const kCommandProperty = "command";
 const char *const kConfigProperty = "config";
 
-// The lines of a multi-line box as typed, without the blank ones: an empty
-// value would reach the downloader as a bare "--header=" or "--key=".
-QStringList nonBlankLines(const QString &text)
-{
-    QStringList lines;
-    for (const QString &line : text.split(QLatin1Char('\n')))
-        if (!line.trimmed().isEmpty())
-            lines.append(line);
-    return lines;
-}
-
-// "<scheme>://<host>[:port]", optionally with user info; anything else is a
-// proxy the downloader will refuse.
-bool isProxyAddress(const QString &text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty()
-           && (url.path().isEmpty() || url.path() == QLatin1String("/")) && !url.hasQuery() && !url.hasFragment();
-}
-
-// The integer part of a frame rate, for a rate that has one to give.
-std::optional<int> wholeFrames(const std::optional<double> &frameRate)
-{
-    if (!frameRate || *frameRate == 0 || !std::isfinite(*frameRate))
-        return std::nullopt;
-    const double whole = std::trunc(*frameRate);
-    if (std::abs(whole) > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(whole);
-}
-
 QString streamInfoText(const StreamInfo &info)
 {
     QStringList parts;
@@ -118,17 +88,6 @@ bool isKeyEdit(const QString &before, const QString &after)
     while (tail < shorter - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
         ++tail;
     return after.size() - head - tail <= 1;
-}
-
-// The selection filter of a stream; empty when it states nothing to select by.
-QString streamFilter(const StreamInfo &info)
-{
-    QStringList pieces;
-    if (info.resolution)
-        pieces.append(QStringLiteral("res=\"%1*\"").arg(info.resolution->width));
-    if (const auto frames = wholeFrames(info.frame_rate))
-        pieces.append(QStringLiteral("frame=\"%1*\"").arg(*frames));
-    return pieces.join(QLatin1Char(':'));
 }
 
 void setSpinRange(CompactSpinBox *spinBox, const lumetta::RangeConfigItem &item)
@@ -184,25 +143,16 @@ SwitchButton *M3U8GroupHeaderCardWidget::addSwitchOption(const lumetta::IconValu
     connect(button, &SwitchButton::checkedChanged, this, [item](bool isChecked) { cfg().set(*item, isChecked); });
 
     addGroup(icon, title, content, button);
-    _switches.append(button);
+    if (command)
+        _switches.append({button, *command});
     return button;
 }
 
-QStringList M3U8GroupHeaderCardWidget::_switchOptions() const
+QList<SwitchOption> M3U8GroupHeaderCardWidget::_switchOptions() const
 {
-    const QList<Z3I8ZECommand> members = Z3I8ZECommand::members();
-    QStringList options;
-    for (const SwitchButton *button : _switches) {
-        const QVariant tag = button->property(kCommandProperty);
-        if (!tag.isValid())
-            continue;
-        for (const Z3I8ZECommand &member : members) {
-            if (member.value() == tag.toString()) {
-                options.append(member.command(button->isChecked()));
-                break;
-            }
-        }
-    }
+    QList<SwitchOption> options;
+    for (const auto &[button, command] : _switches)
+        options.append({command, button->isChecked()});
     return options;
 }
 
@@ -390,15 +340,15 @@ void BasicConfigCard::_connectSignalToSlot()
 
 void BasicConfigCard::_onTextChanged()
 {
-    const QString url = urlLineEdit->text().trimmed();
+    const BasicOptions options = _options();
+    const QString url = options.address();
     // The page's drop takes "LIST.TXT" too, as Windows programs name files.
     const bool isBatch = url.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
-    const bool isStream = z3i8zeService()->isSupport(url);
-    const QString typedName = fileNameLineEdit->text();
-    const QString saveName = adjustFileName(typedName);
+    const bool isStream = options.isStream();
+    const QString typedName = options.fileName;
+    const QString saveName = options.saveName();
     const SaveNameLimit limit = saveNameLimit();
-    // A name of blanks or dots only would become an empty save name.
-    const bool isSingleTask = isStream && !saveName.isEmpty() && limit.fitsNewName(saveName);
+    const bool isSingleTask = options.isSingleTask(limit);
     downloadButton->setEnabled(isSingleTask || isBatch);
 
     const QString kinds = MediaParser::formats().join(QStringLiteral(", "));
@@ -551,61 +501,30 @@ void BasicConfigCard::_resetStreamInfo()
     streamInfoComboBox->addItem(QCoreApplication::translate("BasicConfigCard", "Default"));
 }
 
-QStringList BasicConfigCard::_streamSelection() const
+BasicOptions BasicConfigCard::_options() const
 {
+    BasicOptions options;
+    options.url = urlLineEdit->text();
+    options.fileName = fileNameLineEdit->text();
+    options.saveFolder = saveFolderGroup->content();
+    options.threadCount = threadCountSpinBox->value();
+    // The one item of an address without a list is "Default", no stream.
     if (streamInfoComboBox->count() > 1) {
         const QVariant data = streamInfoComboBox->currentData();
-        if (data.canConvert<StreamInfo>()) {
-            const QString filter = streamFilter(data.value<StreamInfo>());
-            // A stream without width and frame rate has nothing to filter by.
-            if (!filter.isEmpty())
-                return {Z3I8ZECommand::SELECT_VIDEO.command(), filter};
-        }
+        if (data.canConvert<StreamInfo>())
+            options.stream = data.value<StreamInfo>();
     }
-    return {Z3I8ZECommand::SELECT_VIDEO.command("best")};
-}
-
-QStringList BasicConfigCard::_sharedOptions(const QString &saveName) const
-{
-    const QString folder = saveFolderGroup->content();
-    return QStringList{Z3I8ZECommand::SAVE_NAME.command(saveName), Z3I8ZECommand::SAVE_DIR.command(folder),
-                       Z3I8ZECommand::TMP_DIR.command(folder),
-                       Z3I8ZECommand::THREAD_COUNT.command(threadCountSpinBox->value())}
-           + _streamSelection();
+    return options;
 }
 
 QString BasicConfigCard::changedSaveName() const
 {
-    if (!z3i8zeService()->isSupport(urlLineEdit->text().trimmed()))
-        return QString();
-    // Blanks around the name are no part of it.
-    const QString typed = fileNameLineEdit->text().trimmed();
-    const QString saveName = adjustFileName(typed);
-    return saveName == typed ? QString() : saveName;
+    return _options().changedSaveName();
 }
 
 QList<QStringList> BasicConfigCard::parseOptions(BatchSkips *skips) const
 {
-    if (skips)
-        *skips = BatchSkips();
-    QList<QStringList> result;
-    const QString url = urlLineEdit->text().trimmed();
-    if (url.isEmpty())
-        return result;
-
-    if (z3i8zeService()->isSupport(url)) {
-        const QString saveName = adjustFileName(fileNameLineEdit->text());
-        if (!saveName.isEmpty() && saveNameLimit().fitsNewName(saveName))
-            result.append(QStringList{url} + _sharedOptions(saveName));
-        return result;
-    }
-
-    const BatchTasks batch = BatchM3U8FileParser().tasks(url, saveNameLimit());
-    if (skips)
-        *skips = batch.skips;
-    for (const BatchEntry &entry : batch.entries)
-        result.append(QStringList{entry.second} + _sharedOptions(entry.first));
-    return result;
+    return _options().tasks(saveNameLimit(), skips);
 }
 
 // ---------------------------------------------------------------- AdvanceConfigCard
@@ -737,29 +656,21 @@ void AdvanceConfigCard::_updateHeaderError()
 {
     // A line without ":" is passed on as typed; the mark tells the user why
     // the downloader refuses it.
-    const QStringList lines = nonBlankLines(httpHeaderEdit->toPlainText());
-    httpHeaderEdit->setError(std::any_of(lines.cbegin(), lines.cend(),
-                                         [](const QString &line) { return !line.contains(QLatin1Char(':')); }));
+    httpHeaderEdit->setError(AdvanceOptions::hasRefusedHeader(httpHeaderEdit->toPlainText()));
 }
 
 QStringList AdvanceConfigCard::parseOptions() const
 {
-    QStringList options{Z3I8ZECommand::HTTP_REQUEST_TIMEOUT.command(httpTimeoutSpinBox->value()),
-                        Z3I8ZECommand::DOWNLOAD_RETRY_COUNT.command(retryCountSpinBox->value()),
-                        Z3I8ZECommand::SUB_FORMAT.command(subtitleComboBox->currentText())};
-
-    for (const QString &header : nonBlankLines(httpHeaderEdit->toPlainText()))
-        options.append(Z3I8ZECommand::HEADER.command(header));
-
-    if (speedSpinBox->value() > 0)
-        options.append(
-            Z3I8ZECommand::MAX_SPEED.command(QString::number(speedSpinBox->value()) + speedComboBox->currentText()));
-
-    const QString adKeyword = adLineEdit->text().trimmed();
-    if (!adKeyword.isEmpty())
-        options.append(Z3I8ZECommand::AD_KEYWORD.command(adKeyword));
-
-    return options + _switchOptions();
+    AdvanceOptions options;
+    options.requestTimeout = httpTimeoutSpinBox->value();
+    options.retryCount = retryCountSpinBox->value();
+    options.subtitleFormat = subtitleComboBox->currentText();
+    options.headers = httpHeaderEdit->toPlainText();
+    options.maxSpeed = speedSpinBox->value();
+    options.speedUnit = speedComboBox->currentText();
+    options.adKeyword = adLineEdit->text();
+    options.switches = _switchOptions();
+    return options.optionList();
 }
 
 // ---------------------------------------------------------------- ProxyConfigCard
@@ -804,23 +715,18 @@ void ProxyConfigCard::_connectSignalToSlot()
 void ProxyConfigCard::_updateProxyError()
 {
     // Passed on as typed all the same; the mark tells the user why the downloader refuses it.
-    const QString proxy = proxyLineEdit->text().trimmed();
-    proxyLineEdit->setError(!proxy.isEmpty() && !isProxyAddress(proxy));
+    proxyLineEdit->setError(ProxyOptions::isRefusedProxy(proxyLineEdit->text()));
 }
 
 QStringList ProxyConfigCard::parseOptions()
 {
-    if (systemProxyButton->isChecked())
-        return {};
-
-    QStringList options{Z3I8ZECommand::USE_SYSTEM_PROXY.command(false)};
-    const QString proxy = proxyLineEdit->text().trimmed();
-    if (proxy.isEmpty())
-        return options;
-
-    options.append(Z3I8ZECommand::CUSTOM_PROXY.command(proxy));
-    cfg().set(cfg().customProxy, proxy);
-    return options;
+    ProxyOptions options;
+    options.useSystemProxy = systemProxyButton->isChecked();
+    options.customProxy = proxyLineEdit->text();
+    const QString proxy = options.proxyInUse();
+    if (!proxy.isEmpty())
+        cfg().set(cfg().customProxy, proxy);
+    return options.optionList();
 }
 
 // ---------------------------------------------------------------- TimeSpinBox
@@ -854,17 +760,14 @@ void TimeSpinBox::_initLayout()
     hBoxLayout->setSpacing(5);
 }
 
+RecordLimit TimeSpinBox::limit() const
+{
+    return {hourSpinBox->value(), minuteSpinBox->value(), secondsSpinBox->value()};
+}
+
 QString TimeSpinBox::time() const
 {
-    const int h = hourSpinBox->value();
-    const int m = minuteSpinBox->value();
-    const int s = secondsSpinBox->value();
-    if (h + m + s == 0)
-        return QString();
-    return QStringLiteral("%1:%2:%3")
-        .arg(h, 2, 10, QLatin1Char('0'))
-        .arg(m, 2, 10, QLatin1Char('0'))
-        .arg(s, 2, 10, QLatin1Char('0'));
+    return limit().text();
 }
 
 // ---------------------------------------------------------------- LiveConfigCard
@@ -912,11 +815,10 @@ void LiveConfigCard::_connectSignalToSlot() {}
 
 QStringList LiveConfigCard::parseOptions() const
 {
-    QStringList options = _switchOptions();
-    const QString limit = timeSpinBox->time();
-    if (!limit.isEmpty())
-        options.append(Z3I8ZECommand::LIVE_RECORD_LIMIT.command(limit));
-    return options;
+    LiveOptions options;
+    options.switches = _switchOptions();
+    options.recordLimit = timeSpinBox->limit();
+    return options.optionList();
 }
 
 // ---------------------------------------------------------------- DecryptionConfigCard
@@ -1032,15 +934,13 @@ void DecryptionConfigCard::_onChooseKeyTextFileButtonClicked()
 
 QStringList DecryptionConfigCard::parseOptions() const
 {
-    QStringList options{
-        Z3I8ZECommand::MP4_REAL_TIME_DECRYPTION.command(mp4RealTimeDecryptionButton->isChecked()),
-        Z3I8ZECommand::DECRYPTION_ENGINE.command(engineComboBox->currentData().toString()),
-        Z3I8ZECommand::DECRYPTION_BINARY_PATH.command(cfg().get(cfg().decryptionBinaryPath).toString())};
-    if (keyTextFilePath)
-        options.append(Z3I8ZECommand::KEY_TEXT_FILE.command(*keyTextFilePath));
-    for (const QString &key : nonBlankLines(keyEdit->toPlainText()))
-        options.append(Z3I8ZECommand::KEY.command(key));
-    return options;
+    DecryptionOptions options;
+    options.realTimeDecryption = mp4RealTimeDecryptionButton->isChecked();
+    options.engine = engineComboBox->currentData().toString();
+    options.binaryPath = cfg().get(cfg().decryptionBinaryPath).toString();
+    options.keyTextFile = keyTextFilePath;
+    options.keys = keyEdit->toPlainText();
+    return options.optionList();
 }
 
 // ---------------------------------------------------------------- MuxConfigCard
@@ -1079,15 +979,13 @@ void MuxConfigCard::_initLayout()
 
 QStringList MuxConfigCard::parseOptions()
 {
-    QStringList options;
-    const QString muxAfterDone = muxAfterDoneLineEdit->text().trimmed();
-    if (!muxAfterDone.isEmpty()) {
-        cfg().set(cfg().muxAfterDone, muxAfterDone);
-        options.append(Z3I8ZECommand::MUX_AFTER_DONE.command(muxAfterDone));
-    }
-    for (const QString &import : nonBlankLines(muxImportEdit->toPlainText()))
-        options.append(Z3I8ZECommand::MUX_IMPORT.command(import));
-    return options;
+    MuxOptions options;
+    options.afterDone = muxAfterDoneLineEdit->text();
+    options.imports = muxImportEdit->toPlainText();
+    const QString afterDone = options.afterDoneInUse();
+    if (!afterDone.isEmpty())
+        cfg().set(cfg().muxAfterDone, afterDone);
+    return options.optionList();
 }
 
 } // namespace cadmora

@@ -2,6 +2,7 @@
 
 #include "app/common/stream/load_failure.h"
 #include "app/service/batch_m3u8_file_parser.h"
+#include "app/service/download_options.h"
 #include "app/service/names/save_name_limit.h"
 #include "app/service/z3i8ze_command.h"
 #include "toolkit/components/widgets/card_widget.h"
@@ -59,11 +60,16 @@ public:
                                   const std::optional<Z3I8ZECommand> &command, lumetta::ConfigItem &configItem);
 
 protected:
-    // "--option=True" or "=False" for every switch with a command, in row order.
-    QStringList _switchOptions() const;
+    // Every switch with a command and its state, in row order.
+    QList<SwitchOption> _switchOptions() const;
 
 private:
-    QList<SwitchButton *> _switches;
+    struct SwitchRow
+    {
+        SwitchButton *button;
+        Z3I8ZECommand command;
+    };
+    QList<SwitchRow> _switches;
 };
 
 // Why the stream list of an address could not be read, told beside the
@@ -152,9 +158,8 @@ private:
     // The card is as tall as the hint's lines at the hint's width: the page
     // lays the card out at its size hint, one line of the hint.
     void _fitHint();
-    // The save name, the folders, the thread count and the stream selection.
-    QStringList _sharedOptions(const QString &saveName) const;
-    QStringList _streamSelection() const;
+    // What the fields hold now.
+    BasicOptions _options() const;
 
     PathChooser _folderChooser;
     // The address field's text before its last change, and whether the
@@ -220,6 +225,7 @@ class TimeSpinBox : public QWidget
 public:
     explicit TimeSpinBox(QWidget *parent = nullptr);
 
+    RecordLimit limit() const;
     // "hh:mm:ss" (the hours keep every digit beyond two), empty for 0:0:0.
     QString time() const;
 

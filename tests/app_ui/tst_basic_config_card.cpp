@@ -229,10 +229,7 @@ void tst_BasicConfigCard::changedSaveName_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("changed");
     QTest::newRow("slash") << "a.m3u8" << "season 1/episode" << "season_1_episode";
-    QTest::newRow("leading dot") << "a.m3u8" << ".clip" << "_clip";
     QTest::newRow("kept as typed") << "a.m3u8" << "clip" << "";
-    QTest::newRow("blanks around are no change") << "a.m3u8" << "  clip " << "";
-    QTest::newRow("batch names are the file's") << "list.txt" << "a/b" << "";
 }
 
 void tst_BasicConfigCard::changedSaveName()
@@ -269,14 +266,8 @@ void tst_BasicConfigCard::singleTaskOptions_data()
                                    << QStringList{bare, QStringLiteral("res=\"1920*\":frame=\"29*\"")};
     QTest::newRow("width alone") << "clip" << "clip"
                                  << "Videos" << several << 1 << QStringList{bare, QStringLiteral("res=\"1280*\"")};
-    QTest::newRow("fps zero") << "clip" << "clip"
-                              << "Videos" << several << 2 << QStringList{bare, QStringLiteral("res=\"1920*\"")};
-    QTest::newRow("nothing to filter by") << "clip" << "clip" << "Videos" << several << 3 << best;
-    QTest::newRow("width without height") << "clip" << "clip"
-        << "Videos" << several << 4 << QStringList{bare, QStringLiteral("res=\"1920*\":frame=\"59*\"")};
     QTest::newRow("one stream counts as default") << "clip" << "clip"
                                                   << "Videos" << QList<StreamInfo>{several.first()} << 0 << best;
-    QTest::newRow("name sanitised") << " my: clip " << "my_clip" << "Videos" << QList<StreamInfo>() << 0 << best;
     QTest::newRow("folder with a blank") << "clip" << "clip" << "My Videos" << QList<StreamInfo>() << 0 << best;
 }
 

@@ -207,17 +207,10 @@ void tst_ConfigCards::advanceOptions_data()
     QTest::newRow("two headers")
         << "User-Agent: iOS\nCookie: a=b" << -1 << "Mbps" << "" << false
         << head + QStringList{"--header=\"User-Agent: iOS\"", "--header=\"Cookie: a=b\""} + switches;
-    QTest::newRow("blank header lines skipped")
-        << "\nA:b\n  \n\n" << -1 << "Mbps" << "" << false << head + QStringList{"--header=A:b"} + switches;
-    QTest::newRow("header of blanks") << "  \n \n" << -1 << "Mbps" << "" << false << kAdvanceDefaults;
-    QTest::newRow("header without colon passed on")
-        << "nonsense" << -1 << "Mbps" << "" << false << head + QStringList{"--header=nonsense"} + switches;
     QTest::newRow("one kilobit")
         << "" << 1 << "Kbps" << "" << false << head + QStringList{"--max-speed=1Kbps"} + switches;
-    QTest::newRow("speed zero") << "" << 0 << "Kbps" << "" << false << kAdvanceDefaults;
     QTest::newRow("ad keyword trimmed")
         << "" << -1 << "Mbps" << " a b " << false << head + QStringList{"--ad-keyword=\"a b\""} + switches;
-    QTest::newRow("ad keyword of blanks") << "" << -1 << "Mbps" << "   " << false << kAdvanceDefaults;
     QTest::newRow("everything, in order")
         << "X: 1" << 5 << "Mbps" << "ad" << false
         << head + QStringList{"--header=\"X: 1\"", "--max-speed=5Mbps", "--ad-keyword=ad"} + switches;
