@@ -88,6 +88,8 @@ private slots:
 
     void spinBoxesKeepRanges_data();
     void spinBoxesKeepRanges();
+    void boundFieldsWriteTheirItems_data();
+    void boundFieldsWriteTheirItems();
     void storedValuesArriveCorrected_data();
     void storedValuesArriveCorrected();
     void pageDefaults();
@@ -597,6 +599,55 @@ void tst_ConfigCards::spinBoxesKeepRanges()
     QTest::keyClicks(spinBox, typed);
     QTest::keyClick(spinBox, Qt::Key_Return);
     QCOMPARE(spinBox->value(), value);
+}
+
+void tst_ConfigCards::boundFieldsWriteTheirItems_data()
+{
+    QTest::addColumn<QString>("field"); // a spin box of spinBoxOf, or "unit" or "subtitles"
+    QTest::addColumn<QString>("key");   // in the stored group
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("threads") << "threads" << "ThreadCount" << QVariant(9);
+    QTest::newRow("timeout") << "timeout" << "HttpRequestTimeout" << QVariant(30);
+    QTest::newRow("retries") << "retries" << "RetryCount" << QVariant(7);
+    QTest::newRow("speed") << "speed" << "MaxSpeed" << QVariant(12);
+    QTest::newRow("speed unit") << "unit" << "SpeedUnit" << QVariant(QStringLiteral("Kbps"));
+    QTest::newRow("subtitle format") << "subtitles" << "SubtitleFormat" << QVariant(QStringLiteral("VTT"));
+}
+
+// Each change is stored at once, and the cards built afterwards start from it.
+void tst_ConfigCards::boundFieldsWriteTheirItems()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+
+    cfg().set(cfg().threadCount, 8, false);
+    const auto setField = [&](cardtest::CardPage &page, const QVariant &to) {
+        if (field == QLatin1String("unit"))
+            page.advance.speedComboBox()->setCurrentText(to.toString());
+        else if (field == QLatin1String("subtitles"))
+            page.advance.subtitleComboBox()->setCurrentText(to.toString());
+        else
+            spinBoxOf(page, field)->setValue(to.toInt());
+    };
+    const auto fieldValue = [&](cardtest::CardPage &page) -> QVariant {
+        if (field == QLatin1String("unit"))
+            return page.advance.speedComboBox()->currentText();
+        if (field == QLatin1String("subtitles"))
+            return page.advance.subtitleComboBox()->currentText();
+        return spinBoxOf(page, field)->value();
+    };
+
+    {
+        cardtest::CardPage page;
+        QVERIFY(!m_settings.saved());
+        setField(page, value);
+        QVERIFY(m_settings.saved());
+        QCOMPARE(m_settings.savedDownloaderGroup().value(key).toVariant(), value);
+    }
+    cardtest::CardPage next;
+    QCOMPARE(fieldValue(next), value);
 }
 
 void tst_ConfigCards::storedValuesArriveCorrected_data()

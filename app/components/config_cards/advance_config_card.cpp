@@ -32,11 +32,9 @@ void AdvanceConfigCard::_initWidgets()
     setBorderRadius(kConfigCardRadius);
 
     _retryCountSpinBox->setFixedWidth(kNarrowFieldWidth);
-    setSpinRange(_retryCountSpinBox, config.retryCount);
-    _retryCountSpinBox->setValue(config.get(config.retryCount).toInt());
+    bindToItem(_retryCountSpinBox, config.retryCount);
 
-    setSpinRange(_httpTimeoutSpinBox, config.httpRequestTimeout);
-    _httpTimeoutSpinBox->setValue(config.get(config.httpRequestTimeout).toInt());
+    bindToItem(_httpTimeoutSpinBox, config.httpRequestTimeout);
     _httpTimeoutSpinBox->setFixedWidth(kNarrowFieldWidth);
 
     _httpHeaderEdit->setFixedSize(kTextBoxSize);
@@ -48,15 +46,11 @@ void AdvanceConfigCard::_initWidgets()
     _adLineEdit->setPlaceholderText(
         QCoreApplication::translate("AdvanceConfigCard", "Please enter a regular expression"));
 
-    setSpinRange(_speedSpinBox, config.maxSpeed);
-    _speedSpinBox->setValue(config.get(config.maxSpeed).toInt());
-
-    _speedComboBox->addItems(optionTexts(config.speedUnit));
-    _speedComboBox->setCurrentText(config.get(config.speedUnit).toString());
+    bindToItem(_speedSpinBox, config.maxSpeed);
+    bindToItem(_speedComboBox, config.speedUnit);
 
     _subtitleComboBox->setFixedWidth(kNarrowFieldWidth);
-    _subtitleComboBox->addItems(optionTexts(config.subtitleFormat));
-    _subtitleComboBox->setCurrentText(config.get(config.subtitleFormat).toString());
+    bindToItem(_subtitleComboBox, config.subtitleFormat);
 
     _initLayout();
     _connectSignalToSlot();
@@ -119,16 +113,8 @@ void AdvanceConfigCard::_initLayout()
 
 void AdvanceConfigCard::_connectSignalToSlot()
 {
+    // The spin and combo boxes are bound to their items as they are set up.
     Config *config = &cfg();
-    const auto valueChanged = qOverload<int>(&QSpinBox::valueChanged);
-    connect(_speedSpinBox, valueChanged, this, [config](int value) { config->set(config->maxSpeed, value); });
-    connect(_httpTimeoutSpinBox, valueChanged, this,
-            [config](int value) { config->set(config->httpRequestTimeout, value); });
-    connect(_retryCountSpinBox, valueChanged, this, [config](int value) { config->set(config->retryCount, value); });
-    connect(_speedComboBox, &ComboBox::currentTextChanged, this,
-            [config](const QString &text) { config->set(config->speedUnit, text); });
-    connect(_subtitleComboBox, &ComboBox::currentTextChanged, this,
-            [config](const QString &text) { config->set(config->subtitleFormat, text); });
     connect(_httpHeaderEdit, &QPlainTextEdit::textChanged, this, [this, config] {
         config->set(config->httpHeader, _httpHeaderEdit->toPlainText());
         _updateHeaderError();

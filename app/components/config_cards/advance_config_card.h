@@ -26,6 +26,7 @@ public:
     CompactSpinBox *speedSpinBox() const { return _speedSpinBox; }
     ComboBox *speedComboBox() const { return _speedComboBox; }
     CompactSpinBox *retryCountSpinBox() const { return _retryCountSpinBox; }
+    ComboBox *subtitleComboBox() const { return _subtitleComboBox; }
 
 protected:
     void _initWidgets();

@@ -141,9 +141,7 @@ void BasicConfigCard::_initWidgets()
     _urlLineEdit->setToolTipDuration(kUrlToolTipDuration);
     _urlLineEdit->installEventFilter(new lumetta::ToolTipFilter(_urlLineEdit));
 
-    // Range before value: Qt clamps a value into the range it has at the time.
-    setSpinRange(_threadCountSpinBox, cfg().threadCount);
-    _threadCountSpinBox->setValue(cfg().get(cfg().threadCount).toInt());
+    bindToItem(_threadCountSpinBox, cfg().threadCount);
 
     _initLayout();
     _connectSignalToSlot();
@@ -203,8 +201,7 @@ void BasicConfigCard::_connectSignalToSlot()
     connect(_urlLineEdit, &QLineEdit::textChanged, this, &BasicConfigCard::_onTextChanged);
     connect(_fileNameLineEdit, &QLineEdit::textChanged, this, &BasicConfigCard::_onTextChanged);
     connect(_saveFolderButton, &QPushButton::clicked, this, &BasicConfigCard::_chooseSaveFolder);
-    connect(_threadCountSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
-            [](int value) { cfg().set(cfg().threadCount, value); });
+    // The thread count is bound to its item as it is set up.
     _onTextChanged();
 }
 

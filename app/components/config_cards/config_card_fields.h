@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QSize>
-#include <QStringList>
 
+class ComboBox;
 class CompactSpinBox;
 
 namespace lumetta {
@@ -18,7 +18,12 @@ inline constexpr int kWideFieldWidth = 300;
 inline constexpr int kNarrowFieldWidth = 120;
 inline constexpr QSize kTextBoxSize{300, 56};
 
-void setSpinRange(CompactSpinBox *spinBox, const lumetta::RangeConfigItem &item);
-QStringList optionTexts(const lumetta::OptionsConfigItem &item);
+// A field bound to a settings item of cfg(): it starts at the item's value
+// and writes every later change back, so building a card saves nothing.
+// The spin box takes the item's range first: Qt clamps a value into the
+// range it has at the time.
+void bindToItem(CompactSpinBox *spinBox, lumetta::RangeConfigItem &item);
+// The combo box lists the item's options.
+void bindToItem(ComboBox *comboBox, lumetta::OptionsConfigItem &item);
 
 } // namespace cadmora
