@@ -7,7 +7,7 @@
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
 #include "app/common/utils.h"
-#include "app/components/config_card.h"
+#include "app/components/config_cards/basic_config_card.h"
 #include "app/components/cut_recordings_bar.h"
 #include "app/components/menu_bar.h"
 #include "app/components/open_failure_bar.h"
@@ -449,7 +449,7 @@ void MainWindow::openFile()
     homeInterface->setDownloadLink(path);
     switchTo(homeInterface);
     // The page keeps its place: the address chosen is brought into sight.
-    homeInterface->ensureWidgetVisible(homeInterface->basicSettingCard->urlLineEdit);
+    homeInterface->ensureWidgetVisible(homeInterface->basicSettingCard->urlLineEdit());
 }
 
 void MainWindow::onExit()

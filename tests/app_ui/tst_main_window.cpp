@@ -7,7 +7,7 @@
 #include "app/common/logger.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
-#include "app/components/config_card.h"
+#include "app/components/config_cards/basic_config_card.h"
 #include "app/components/task_card.h"
 #include "app/components/info_card.h"
 #include "app/components/menu_bar.h"
@@ -1116,8 +1116,8 @@ private slots:
 
         HomeInterface *home = m_window->homeInterface;
         home->setDownloadLink(m_server.url(QStringLiteral("/folder/index.m3u8")).toString());
-        home->basicSettingCard->fileNameLineEdit->setText(QStringLiteral("folder"));
-        home->basicSettingCard->downloadButton->click();
+        home->basicSettingCard->fileNameLineEdit()->setText(QStringLiteral("folder"));
+        home->basicSettingCard->downloadButton()->click();
         QCOMPARE(told(home), QStringList{"Task failed"});
         emit signalBus()->switchToDownloaderSettingSig();
         QTRY_COMPARE(m_window->stackedWidget->currentWidget(), settings);
@@ -1129,7 +1129,7 @@ private slots:
         QCOMPARE(told(settings), QStringList());
         QCOMPARE(told(home), QStringList());
         home->setDownloadLink(QString());
-        home->basicSettingCard->fileNameLineEdit->clear();
+        home->basicSettingCard->fileNameLineEdit()->clear();
     }
 
     void sponsorPageByLanguage_data()
@@ -1392,7 +1392,7 @@ private slots:
         const int end = home->verticalScrollBar()->value();
         m_window->switchTo(m_window->taskInterface);
         QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
-        LineEdit *address = m_window->homeInterface->basicSettingCard->urlLineEdit;
+        LineEdit *address = m_window->homeInterface->basicSettingCard->urlLineEdit();
         address->setText(QStringLiteral("typed before"));
         QStringList asked;
         m_window->setOpenFileDialog([&](QWidget *parent, const QString &caption, const QString &folder,
