@@ -1,0 +1,102 @@
+#include "app/components/lasting_bar.h"
+
+#include "app/components/page_top_bars.h"
+#include "toolkit/components/widgets/info_bar.h"
+#include "toolkit/window/stacked_widget.h"
+
+namespace cadmora {
+
+InfoBar *showLastingBar(const lumetta::InfoBarIcon &kind, const QString &title, const QString &content, QWidget *page,
+                        const QString &key, Qt::Orientation orient)
+{
+    return InfoBar::new_(kind, title, content,
+                         lumetta::InfoBarOptions()
+                             .setOrient(orient)
+                             .setDuration(-1)
+                             .setPosition(lumetta::InfoBarPosition::BOTTOM)
+                             .setParent(page)
+                             .setKey(key));
+}
+
+LastingBar::LastingBar(PageTopBars *bars, const lumetta::InfoBarIcon &kind, Qt::Orientation orient)
+    : QObject(bars)
+    , m_bars(bars)
+    , m_kind(&kind)
+    , m_orient(orient)
+{
+}
+
+LastingBar::LastingBar(QWidget *page, const lumetta::InfoBarIcon &kind, Qt::Orientation orient)
+    : QObject(page)
+    , m_page(page)
+    , m_kind(&kind)
+    , m_orient(orient)
+{
+}
+
+InfoBar *LastingBar::bar() const
+{
+    return m_bar;
+}
+
+void LastingBar::close()
+{
+    if (InfoBar *shown = m_bar) {
+        m_bar = nullptr;
+        shown->disconnect(this);
+        shown->close();
+    }
+}
+
+void LastingBar::showBar(const QString &title, const QString &content)
+{
+    if (InfoBar *shown = m_bar) {
+        shown->title = title;
+        shown->setContent(content);
+        return;
+    }
+    InfoBar *bar = build(title, content);
+    made(bar);
+    place(bar);
+    m_bar = bar;
+    connect(bar, &InfoBar::closedSignal, this, [this] {
+        m_bar = nullptr;
+        closed();
+    });
+}
+
+InfoBar *LastingBar::addBar(const QString &title, const QString &content, const QList<QWidget *> &buttons)
+{
+    InfoBar *bar = build(title, content);
+    for (QWidget *button : buttons)
+        bar->addWidget(button);
+    place(bar);
+    return bar;
+}
+
+void LastingBar::made(InfoBar *)
+{
+}
+
+void LastingBar::closed()
+{
+}
+
+InfoBar *LastingBar::build(const QString &title, const QString &content) const
+{
+    // Over the pages, told while the window may be hidden in the tray: it
+    // waits on them, with no place of its own, for the page on show to take
+    // it into its band.
+    if (m_bars)
+        return InfoBar::new_(*m_kind, title, content, m_orient, true, -1, lumetta::InfoBarPosition::NONE,
+                             m_bars->pages());
+    return showLastingBar(*m_kind, title, content, m_page, QString(), m_orient);
+}
+
+void LastingBar::place(InfoBar *bar) const
+{
+    if (m_bars)
+        m_bars->add(bar);
+}
+
+} // namespace cadmora
