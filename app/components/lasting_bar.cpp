@@ -2,7 +2,6 @@
 
 #include "app/components/page_top_bars.h"
 #include "toolkit/components/widgets/info_bar.h"
-#include "toolkit/window/stacked_widget.h"
 
 namespace cadmora {
 
@@ -84,12 +83,8 @@ void LastingBar::closed()
 
 InfoBar *LastingBar::build(const QString &title, const QString &content) const
 {
-    // Over the pages, told while the window may be hidden in the tray: it
-    // waits on them, with no place of its own, for the page on show to take
-    // it into its band.
     if (m_bars)
-        return InfoBar::new_(*m_kind, title, content, m_orient, true, -1, lumetta::InfoBarPosition::NONE,
-                             m_bars->pages());
+        return m_bars->make(*m_kind, title, content, m_orient);
     return showLastingBar(*m_kind, title, content, m_page, QString(), m_orient);
 }
 

@@ -16,6 +16,12 @@ PageTopBars::PageTopBars(StackedWidget *pages)
     });
 }
 
+InfoBar *PageTopBars::make(const lumetta::InfoBarIcon &kind, const QString &title, const QString &content,
+                           Qt::Orientation orient) const
+{
+    return InfoBar::new_(kind, title, content, orient, true, -1, lumetta::InfoBarPosition::NONE, m_pages);
+}
+
 void PageTopBars::add(InfoBar *bar)
 {
     m_bars.removeAll(nullptr);
