@@ -54,11 +54,10 @@ void LastingBar::showBar(const QString &title, const QString &content)
         shown->setContent(content);
         return;
     }
-    InfoBar *bar = build(title, content);
-    made(bar);
-    place(bar);
-    m_bar = bar;
-    connect(bar, &InfoBar::closedSignal, this, [this] {
+    m_bar = build(title, content);
+    made(m_bar);
+    place(m_bar);
+    connect(m_bar, &InfoBar::closedSignal, this, [this] {
         m_bar = nullptr;
         closed();
     });
@@ -71,14 +70,6 @@ InfoBar *LastingBar::addBar(const QString &title, const QString &content, const 
         bar->addWidget(button);
     place(bar);
     return bar;
-}
-
-void LastingBar::made(InfoBar *)
-{
-}
-
-void LastingBar::closed()
-{
 }
 
 InfoBar *LastingBar::build(const QString &title, const QString &content) const

@@ -51,9 +51,9 @@ protected:
 
     // A new bar held, before it goes to its band: what it has beside its
     // texts (its buttons, its pin).
-    virtual void made(InfoBar *bar);
+    virtual void made(InfoBar *) {}
     // The user closed the bar held: what it told starts again.
-    virtual void closed();
+    virtual void closed() {}
 
 private:
     // On show where it waits for what it has beside its texts; place() puts
