@@ -57,6 +57,11 @@
 //                      one an earlier run left there, hold that open while
 //                      telling progress, then move it into place; "part-cut":
 //                      the same, but give up before the move, leaving the part
+//   STANDIN_CUT_VIDEO  cut every video it makes to that many bytes, as a merge
+//                      the disk cut short leaves it (an mp4 without the index
+//                      its end holds)
+//   STANDIN_NO_SPACE   (vod) say as it merges that the disk is full, in the
+//                      system's words the downloader passes on
 // The video is made for real with ffmpeg when the address is a web address or
 // an existing file; otherwise a placeholder file is written. It works in
 // <tmp-dir>/<save-name>/ and, with --del-after-done=True, removes that folder
@@ -159,8 +164,11 @@ void makeVideo(const std::string &address, const std::string &path, bool live = 
         if (live)
             args.insert(args.end(), {"-t", "1"});
         args.insert(args.end(), {"-c", "copy", "-f", format, path});
-        if (run(args) == 0)
+        if (run(args) == 0) {
+            if (const std::string cut = env("STANDIN_CUT_VIDEO"); !cut.empty())
+                (void)!::truncate(path.c_str(), std::atoll(cut.c_str()));
             return;
+        }
         say("ERROR: ffmpeg could not read the stream\n");
         return;
     }
@@ -544,6 +552,8 @@ int main(int argc, char **argv)
         say("INFO : Done\n");
         return exitCode;
     }
+    if (!env("STANDIN_NO_SPACE").empty())
+        say("ERROR: Merging failed: No space left on device : '" + video + "'\n");
     if (scenario != "novideo") {
         makeVideo(address, video);
         writeSubtitles(saveDir, saveName);
