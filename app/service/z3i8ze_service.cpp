@@ -16,14 +16,17 @@
 #include "app/service/process/process_guard.h"
 #include "app/service/run/run_outcome.h"
 #include "app/service/run/run_record.h"
+#include "app/service/run/checked_outcome.h"
 #include "app/service/names/save_folder_rule.h"
 #include "app/service/names/save_name_limit.h"
 #include "app/service/files/task_file_remover.h"
 #include "app/service/files/task_files.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScopeGuard>
 
 #include <stdexcept>
@@ -334,12 +337,14 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
         if (m_endingAtQuit) {
             // Read now, as it ended: the quit decides what became of it.
             for (EndedByQuit &ended : *m_endingAtQuit) {
-                if (ended.task == task)
+                if (ended.task == task) {
                     ended.outcome = m_register.runOf(process)->outcome(status, code);
+                    ended.diskFull = m_register.runOf(process)->saidDiskFull();
+                }
             }
         }
-        onDownloaderFinished(process, task, code, status);
-        releaseProcess(process);
+        if (onDownloaderFinished(process, task, code, status))
+            releaseProcess(process);
         m_reaper->downloaderEnded(group);
     });
 
@@ -456,26 +461,22 @@ void Z3I8ZEService::onDownloaderOutput(QProcess *process, const TaskPtr &task,
     }
 }
 
-void Z3I8ZEService::onDownloaderFinished(QProcess *process, const TaskPtr &task, int code,
+bool Z3I8ZEService::onDownloaderFinished(QProcess *process, const TaskPtr &task, int code,
                                         QProcess::ExitStatus status)
 {
     // Only the process that is registered for this task may end it.
     if (!process || m_register.processOf(task) != process)
-        return;
+        return true;
     const DownloadRun &run = *m_register.runOf(process);
     m_register.unlist(*task);
     RunOutcome::settleTmpFolder(*task);
 
     const RunOutcome outcome = run.outcome(status, code);
     if (outcome.finished()) {
-        RunOutcome::settleVideo(*task);
-        saveCover(task);
-        if (const QString line = outcome.finishedLine(task->fileName); !line.isEmpty()) {
-            if (run.taskLog())
-                run.taskLog()->warning(line);
-        }
-        emit taskEnded(task, true, QString());
-        task->success();
+        // A video no player reads is no finished download: its end waits
+        // for FFmpeg's word (endChecked).
+        checkVideo(process, outcome);
+        return false;
     } else {
         if (outcome.videoEmpty()) {
             const QString video = task->videoPath();
@@ -489,6 +490,104 @@ void Z3I8ZEService::onDownloaderFinished(QProcess *process, const TaskPtr &task,
         reportFailure(run.taskLog(), task, outcome.error());
     }
     m_record->ended(task);
+    return true;
+}
+
+void Z3I8ZEService::checkVideo(QProcess *process, const RunOutcome &outcome)
+{
+    DownloadRun &run = *m_register.runOf(process);
+    run.awaitCheck(outcome);
+    // The setting is read here: the GUI thread may change it while the pool runs FFmpeg.
+    const QPointer<QProcess> checked(process);
+    VideoCheck::start(ffmpegService()->path(), run.task()->videoPath())
+        ->then(
+            this,
+            [this, checked](const QVariant &answer) {
+                if (const TaskPtr task = endChecked(checked, answer.value<VideoCheck::Answer>()))
+                    m_record->ended(task);
+            },
+            [this, checked](const FutureFailed &failure) {
+                if (const TaskPtr task = endChecked(checked, {VideoCheck::Verdict::NoAnswer, failure.toString()}))
+                    m_record->ended(task);
+            });
+}
+
+TaskPtr Z3I8ZEService::endChecked(QProcess *process, const VideoCheck::Answer &answer)
+{
+    // A quit may have ended it first.
+    DownloadRun *run = process ? m_register.runOf(process) : nullptr;
+    if (!run || !run->isAwaitingCheck())
+        return nullptr;
+    const TaskPtr task = run->isDropped() ? nullptr : run->task();
+    if (task)
+        endSaved(*run, run->awaitedOutcome(), answer);
+    releaseProcess(process);
+    return task;
+}
+
+void Z3I8ZEService::endSaved(DownloadRun &run, const RunOutcome &outcome, const VideoCheck::Answer &answer)
+{
+    const TaskPtr &task = run.task();
+    const CheckedOutcome checked = judgeVideo(*task, answer, run.saidDiskFull());
+    // Read or not, the file stays with its task.
+    RunOutcome::settleVideo(*task);
+    if (!checked.finished()) {
+        reportFailure(run.taskLog(), task, checked.error());
+        return;
+    }
+    saveCover(task);
+    if (const QString line = outcome.finishedLine(task->fileName); !line.isEmpty()) {
+        if (run.taskLog())
+            run.taskLog()->warning(line);
+    }
+    emit taskEnded(task, true, QString());
+    task->success();
+    // What it recorded is only known to be in its video once FFmpeg has
+    // read it, or where there is none to ask: else it stays in its folder.
+    QList<std::function<void()>> whenSaved = run.takeWhenSaved();
+    if (checked.keepsTmpFolder())
+        return;
+    for (std::function<void()> &then : whenSaved)
+        m_reaper->whenGone(task, std::move(then));
+}
+
+CheckedOutcome Z3I8ZEService::judgeVideo(const Task &task, const VideoCheck::Answer &answer, bool diskFull) const
+{
+    const QString video = task.videoPath();
+    const QString unchecked = QStringLiteral("The video `%1` of task `%2` was not checked: %3");
+    switch (answer.verdict) {
+    case VideoCheck::Verdict::Playable:
+        break;
+    case VideoCheck::Verdict::NotPlayable:
+        m_logger->error(QStringLiteral("Task `%1` failed: its video `%2` cannot be played: %3")
+                            .arg(task.fileName, video, answer.reason));
+        break;
+    case VideoCheck::Verdict::NoFFmpeg:
+        m_logger->info(unchecked.arg(video, task.fileName, answer.reason));
+        break;
+    case VideoCheck::Verdict::NoAnswer:
+        m_logger->warning(unchecked.arg(video, task.fileName, answer.reason));
+        break;
+    }
+    return CheckedOutcome::of(answer, diskFull);
+}
+
+QList<TaskPtr> Z3I8ZEService::endChecksAtQuit()
+{
+    const QString program = ffmpegService()->path();
+    const QDeadlineTimer deadline(kVideoCheckLimitMs);
+    QList<TaskPtr> ended;
+    for (QProcess *process : m_register.processes()) {
+        const DownloadRun *run = m_register.runOf(process);
+        if (!run->isAwaitingCheck())
+            continue;
+        // A deleted one is let go of unasked.
+        const VideoCheck::Answer answer =
+            run->isDropped() ? VideoCheck::Answer() : VideoCheck::of(program, run->task()->videoPath(), deadline);
+        if (const TaskPtr task = endChecked(process, answer))
+            ended << task;
+    }
+    return ended;
 }
 
 void Z3I8ZEService::saveCover(const TaskPtr &task)
@@ -508,8 +607,14 @@ void Z3I8ZEService::saveCover(const TaskPtr &task)
 void Z3I8ZEService::terminateRun(const TaskPtr &task)
 {
     QProcess *process = m_register.processOf(task);
-    if (!process)
+    if (!process) {
+        // Ended, its video still being read: its end is told nowhere.
+        if (DownloadRun *run = checkedRun(task)) {
+            run->drop();
+            m_record->deleted(*task);
+        }
         return;
+    }
     m_register.unlist(*task);
     m_record->deleted(*task);
     beginEnding(process, task, kEndGraceMs, true, false);
@@ -519,12 +624,15 @@ void Z3I8ZEService::terminateRun(const TaskPtr &task)
 bool Z3I8ZEService::stopRecording(const TaskPtr &task)
 {
     QProcess *process = m_register.processOf(task);
-    DownloadRun *run = m_register.runOf(process);
+    DownloadRun *run = process ? m_register.runOf(process) : checkedRun(task);
     if (!run || run->isStopped())
         return false;
     // Its end is handled as the downloader's own end: without real-time
     // merging the video is only written once it has been asked to end.
     run->stop();
+    // Ended already: it ends as a stop once FFmpeg has read its video.
+    if (!process)
+        return true;
     // Not killed while it runs: it may still be writing the end of the
     // recorded video. A helper that ignores the request is, once it is done.
     beginEnding(process, task, kEndGraceMs, false, true);
@@ -534,13 +642,26 @@ bool Z3I8ZEService::stopRecording(const TaskPtr &task)
 
 bool Z3I8ZEService::isStopping(const TaskPtr &task) const
 {
-    const DownloadRun *run = m_register.runOf(m_register.processOf(task));
+    QProcess *process = m_register.processOf(task);
+    const DownloadRun *run = process ? m_register.runOf(process) : checkedRun(task);
     return run && run->isStopped();
+}
+
+DownloadRun *Z3I8ZEService::checkedRun(const TaskPtr &task) const
+{
+    DownloadRun *run = m_register.runOf(task);
+    return run && run->isAwaitingCheck() && !run->isDropped() ? run : nullptr;
 }
 
 void Z3I8ZEService::whenEnded(const TaskPtr &task, std::function<void()> then)
 {
     m_reaper->whenGone(task, std::move(then));
+}
+
+void Z3I8ZEService::whenSaved(const TaskPtr &task, std::function<void()> then)
+{
+    if (DownloadRun *run = m_register.runOf(task))
+        run->whenSaved(std::move(then));
 }
 
 void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle,
@@ -559,6 +680,9 @@ void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int grac
 void Z3I8ZEService::endRuns(const SavingAtQuit &whileSaving, int saveLimitMs)
 {
     try {
+        // Those that ended before it are ended first, as they would have
+        // been, and recorded with the others.
+        const QList<TaskPtr> checked = endChecksAtQuit();
         // Every download the quit ends is kept as a task: none the user
         // started vanishes.
         QList<EndedByQuit> endedByQuit;
@@ -577,7 +701,7 @@ void Z3I8ZEService::endRuns(const SavingAtQuit &whileSaving, int saveLimitMs)
                     if (runs)
                         saving.downloaders.append(process);
                 }
-                endedByQuit.append({run->task(), run->taskLog(), std::nullopt});
+                endedByQuit.append({run->task(), run->taskLog(), run->saidDiskFull(), std::nullopt});
             }
             if (runs)
                 running.append(process);
@@ -591,7 +715,7 @@ void Z3I8ZEService::endRuns(const SavingAtQuit &whileSaving, int saveLimitMs)
         // No event loop tells of these ends any more: the deleted tasks
         // whose groups are gone have their files removed now.
         m_reaper->finishGone();
-        const QList<TaskPtr> kept = keepEndedByQuit(endedByQuit);
+        const QList<TaskPtr> kept = checked + keepEndedByQuit(endedByQuit);
         m_remover->finish();
         m_record->quit(kept);
     } catch (...) {
@@ -607,7 +731,9 @@ QList<TaskPtr> Z3I8ZEService::keepEndedByQuit(const QList<EndedByQuit> &ended)
         "Z3I8ZEService", "the program was closed before the recording was saved; what was recorded stays in its folder");
     QList<TaskPtr> tasks;
     QList<TaskPtr> recorded;
-    for (const auto &[task, taskLog, outcome] : ended) {
+    const QString program = ffmpegService()->path();
+    const QDeadlineTimer deadline(kVideoCheckLimitMs);
+    for (const auto &[task, taskLog, diskFull, outcome] : ended) {
         // What its run made stays its own, by the marks taken now that
         // nothing of it runs: a Restart carries on in the folder, and
         // "Remove file" takes it with the video its run wrote.
@@ -622,12 +748,27 @@ QList<TaskPtr> Z3I8ZEService::keepEndedByQuit(const QList<EndedByQuit> &ended)
         // Ended as a recording: also one whose kind is still untold, which
         // is left as a stop would have left it.
         const bool recording = task->isLive || !task->liveKnown;
-        if (recording && outcome && outcome->finished()) {
+        const bool saved = recording && outcome && outcome->finished();
+        const bool cut = !saved && RunOutcome::keepsCutRecording(*task);
+        // Either is finished only with a video FFmpeg reads.
+        std::optional<CheckedOutcome> checked;
+        if (saved || cut)
+            checked = judgeVideo(*task, VideoCheck::of(program, task->videoPath(), deadline), diskFull);
+        if (checked && !checked->finished()) {
+            // What it recorded stays in its folder, with it.
+            if (taskLog)
+                taskLog->error(RunOutcome::failureMessage(task->fileName, checked->error()));
+            task->error();
+        } else if (saved) {
             if (const QString line = outcome->finishedLine(task->fileName); !line.isEmpty() && taskLog)
                 taskLog->warning(line);
             task->success();
-            recorded << task;
-        } else if (RunOutcome::keepsCutRecording(*task)) {
+            // Without FFmpeg's answer in time, what it recorded is not
+            // known to be in its video: its folder stays, told at the next
+            // start as a cut one's.
+            if (!checked->keepsTmpFolder())
+                recorded << task;
+        } else if (cut) {
             // Cut short: its folder stays with it, holding what its
             // downloader had not merged yet.
             if (taskLog)
@@ -655,8 +796,15 @@ QList<TaskPtr> Z3I8ZEService::keepEndedByQuit(const QList<EndedByQuit> &ended)
 
 void Z3I8ZEService::recoverRuns()
 {
+    const QString program = ffmpegService()->path();
+    const QDeadlineTimer deadline(kVideoCheckLimitMs);
+    // What its downloader said is in its log.
+    const auto judge = [this, &program, &deadline](const Task &task) {
+        return judgeVideo(task, VideoCheck::of(program, task.videoPath(), deadline),
+                          DiskFullLines::inLog(task.logFile));
+    };
     QList<TaskPtr> cut;
-    for (const TaskPtr &task : m_record->recover()) {
+    for (const TaskPtr &task : m_record->recover(judge)) {
         // One of a kind still untold is a recording's once it was kept as one.
         const bool recording = task->isLive || (!task->liveKnown && task->status == TaskStatus::SUCCESS);
         if (!recording || task->saveFolder.isEmpty() || !isSafeChildName(task->fileName))

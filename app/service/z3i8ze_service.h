@@ -2,11 +2,13 @@
 
 #include "app/common/database/entity/task.h"
 #include "app/common/utils.h"
+#include "app/service/files/video_check.h"
 #include "app/service/names/download_name_planner.h"
 #include "app/service/run/download_progress_info.h"
 #include "app/service/run/run_outcome.h"
 #include "app/service/run/run_register.h"
 #include "app/service/run/task_log_names.h"
+#include "app/service/run/checked_outcome.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_command_line_parser.h"
 
@@ -89,6 +91,12 @@ public:
     static constexpr int kQuitSaveLimitMs = 5 * 60 * 1000;
     // Told while a quit waits for recordings to be saved: how many still are.
     using SavingAtQuit = std::function<void(int recordings)>;
+    // How long a quit, and a start that stores what a program that ended
+    // left running, wait in all for FFmpeg to read the videos whose runs
+    // they end (VideoCheck): one header takes well under a second. A video
+    // not read by then is not judged, and a recording whose video it is
+    // keeps its temporary folder with its task.
+    static constexpr int kVideoCheckLimitMs = 10000;
 
     // Also ends what the downloader started (its process group), killed when
     // it is still there after kEndGraceMs.
@@ -96,16 +104,23 @@ public:
     // Its process group is asked to end: the downloader is left the time it
     // takes, up to ProcessGroupReaper::kDownloaderEndLimitMs; what is left of
     // the group once it has ended is killed after kEndGraceMs. The task's end is handled once its downloader
-    // has ended, its merge done: finished when it saved a video. False, and
+    // has ended, its merge done: finished when it saved a video that FFmpeg
+    // reads (or there is no FFmpeg to ask); one whose downloader ended by
+    // itself, its video still being read, ends as a stopped one. False, and
     // nothing done, when it runs no more or is stopping already.
     bool stopRecording(const TaskPtr &task);
-    // Whether the task's recording was stopped and its downloader has not
-    // ended yet.
+    // Whether the task's recording was stopped and its end has not been
+    // handled yet.
     bool isStopping(const TaskPtr &task) const;
     // Runs `then` once nothing of the task's process group runs any more
     // (after terminateRun or stopRecording), and a deleted task's folder
     // ownership has been settled; at once when nothing of it runs.
     void whenEnded(const TaskPtr &task, std::function<void()> then);
+    // For a recording being stopped: runs `then` once nothing of its process
+    // group runs any more and its end was handled as a finished task whose
+    // video FFmpeg read (or there was no FFmpeg to ask); never otherwise,
+    // nor when its end is handled by a quit.
+    void whenSaved(const TaskPtr &task, std::function<void()> then);
     // At exit: asks every downloader's process group still watched (running,
     // or deleted or stopped and not ended yet) to end, waits up to
     // kEndGraceMs for each of them, kills the groups still living and
@@ -113,15 +128,19 @@ public:
     // run whose kind its downloader has not told: its downloader is left the
     // time its merge takes, up to `saveLimitMs`, during which `whileSaving`
     // is told how many are still saved; it is finished, its temporary folder
-    // removed, when it saved a video (unless that video tells an on-demand
-    // download, which then ends as the others). One that the limit
-    // (or its downloader's crash) cut short keeps its temporary folder, and
-    // is finished when its video holds what was recorded until then. The
-    // other downloads that were running end as failed, the quit their
-    // reason, owning their temporary folders and the videos their runs wrote
-    // (by their marks). All are recorded for the next start to store
-    // (recoverRuns): the quit writes nothing more to the store. Deleted tasks
-    // are not, and their files are removed before it returns.
+    // removed, when it saved a video that FFmpeg reads within
+    // kVideoCheckLimitMs (unless that video tells an on-demand download,
+    // which then ends as the others), and failed for one FFmpeg cannot read.
+    // One that the limit (or its downloader's crash) cut short keeps its
+    // temporary folder, and is finished when its video holds what was
+    // recorded until then and FFmpeg reads it. A run whose downloader had
+    // ended before, its video still being read, ends as FFmpeg's answer
+    // within kVideoCheckLimitMs tells. The other downloads that were running end
+    // as failed, the quit their reason, owning their temporary folders and
+    // the videos their runs wrote (by their marks). All are recorded for the
+    // next start to store (recoverRuns): the quit writes nothing more to the
+    // store. Deleted tasks are not, and their files are removed before it
+    // returns.
     void endRuns(const SavingAtQuit &whileSaving = {}, int saveLimitMs = kQuitSaveLimitMs);
 
     // At a start: the downloads that a program of this data folder was
@@ -129,7 +148,8 @@ public:
     // stored, as failed when they still ran (the program ended while they
     // ran, told in their logs), owning what their runs made by the marks
     // recorded while they ran; a recording whose video holds what it recorded
-    // until then is finished (RunOutcome::keepsCutRecording). Those of a copy
+    // until then, and that FFmpeg reads, is finished
+    // (RunOutcome::keepsCutRecording, VideoCheck). Those of a copy
     // of the program that still runs stay its own. Stored before the requests
     // that come after it. The finished recordings without a cover get one;
     // those cut short are told (recordingsCut).
@@ -190,8 +210,30 @@ private:
     // `isLive`: none when the check could not tell.
     void onLiveInfoFetched(std::optional<bool> isLive, const TaskPtr &task, QEventLoop *eventLoop);
     void onDownloaderOutput(QProcess *process, const TaskPtr &task, const std::shared_ptr<Logger> &logger);
-    // Only the process that is registered for the task may end it.
-    void onDownloaderFinished(QProcess *process, const TaskPtr &task, int code, QProcess::ExitStatus status);
+    // Only the process that is registered for the task may end it. False
+    // while its end waits for FFmpeg to read its video: the run is let go of
+    // once it has answered (endChecked).
+    bool onDownloaderFinished(QProcess *process, const TaskPtr &task, int code, QProcess::ExitStatus status);
+    // Asks FFmpeg on the pool about the video of the run of `process`, which
+    // ended as `outcome`.
+    void checkVideo(QProcess *process, const RunOutcome &outcome);
+    // The end of a run whose video FFmpeg was asked about, once it answered;
+    // the run is let go of. Its task, to be recorded, unless it was deleted
+    // meanwhile (or a quit ended it first).
+    TaskPtr endChecked(QProcess *process, const VideoCheck::Answer &answer);
+    // Ends a run its downloader left with a video, as `outcome` and FFmpeg's
+    // `answer` tell (CheckedOutcome).
+    void endSaved(DownloadRun &run, const RunOutcome &outcome, const VideoCheck::Answer &answer);
+    // FFmpeg's `answer` on the task's video, logged, and what it makes of
+    // its end (CheckedOutcome).
+    CheckedOutcome judgeVideo(const Task &task, const VideoCheck::Answer &answer, bool diskFull) const;
+    // The task's run whose downloader has ended, its video still being read
+    // (not deleted meanwhile), else nullptr.
+    DownloadRun *checkedRun(const TaskPtr &task) const;
+    // At a quit: ends the runs whose videos are still being read, each as
+    // FFmpeg answers within kVideoCheckLimitMs; their tasks, for the record
+    // of the next start.
+    QList<TaskPtr> endChecksAtQuit();
     bool startRunImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &restartOf,
                       QString *refusal, DownloadNamePlanner::NameTaken *takenBy);
     // False when the wait ended without an answer (the application is quitting).
@@ -205,15 +247,18 @@ private:
     {
         TaskPtr task;
         std::shared_ptr<Logger> taskLog;
+        // Its downloader said that the disk was full.
+        bool diskFull = false;
         std::optional<RunOutcome> outcome;
     };
     // Ends the tasks of downloads the quit ended, the kind of each still
     // untold settled by what it made: a recording that saved a video as
     // finished, its folder's removal queued, and so one of a kind still
     // untold; one cut short that keeps what it recorded
-    // (RunOutcome::keepsCutRecording) as finished too; the others as failed
-    // for that reason, owning what their runs made. The tasks, for the
-    // record of the next start.
+    // (RunOutcome::keepsCutRecording) as finished too; either of them as
+    // failed when FFmpeg cannot read its video (its folder kept); the others
+    // as failed for that reason, owning what their runs made. The tasks, for
+    // the record of the next start.
     QList<TaskPtr> keepEndedByQuit(const QList<EndedByQuit> &ended);
     // Has the reaper watch the group of a task's run, at any end, until
     // nothing of it runs; killed after `graceMs` from now, or, with `fromDownloaderEnd`,

@@ -46,6 +46,7 @@ QString DownloadRun::readOutput()
         return chunk;
     // Also of a chunk that yields no progress: the reason may share it with a warning.
     m_errorLines.read(chunk);
+    m_diskFull.read(chunk);
     m_record.lookForMarks(*m_task);
     m_openFiles.lookAt(*m_task, m_group);
     return chunk;

@@ -3,25 +3,29 @@
 #include "app/common/database/entity/task.h"
 #include "app/service/run/download_progress_info.h"
 #include "app/service/run/run_open_files.h"
+#include "app/service/run/run_outcome.h"
 
+#include <QList>
 #include <QProcess>
 #include <QStringDecoder>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace cadmora {
 
 class Logger;
-class RunOutcome;
 class RunRecord;
 class TaskFileRemover;
 
 // One download from its downloader's start until its end has been handled:
 // its task, its process, the decoder of its output, what it said last of
-// why it gives up, and its task log, where its end is told. It keeps the
-// record of the runs (RunRecord) told of its start and of what its output
-// may have made. The process is the caller's to delete (later: it may be in
-// one of its own signals).
+// why it gives up and whether it said its disk is full, and its task log,
+// where its end is told. It keeps the record of the runs (RunRecord) told of
+// its start and of what its output may have made. The process is the
+// caller's to delete (later: it may be in one of its own signals).
 class DownloadRun
 {
 public:
@@ -60,6 +64,21 @@ public:
     // `exitCode`; where its live check could not tell, the task is settled
     // as live or not by the video it made.
     RunOutcome outcome(QProcess::ExitStatus status, int exitCode) const;
+    // Its downloader said that the disk was full.
+    bool saidDiskFull() const { return m_diskFull.said(); }
+
+    // Its downloader ended as `outcome`, finished with a video that FFmpeg
+    // is asked about: its end is handled once FFmpeg has answered.
+    void awaitCheck(const RunOutcome &outcome) { m_awaitedCheck = outcome; }
+    bool isAwaitingCheck() const { return m_awaitedCheck.has_value(); }
+    const RunOutcome &awaitedOutcome() const { return *m_awaitedCheck; }
+    // Its task was deleted meanwhile: nothing of its end is told or stored.
+    void drop() { m_dropped = true; }
+    bool isDropped() const { return m_dropped; }
+    // What is to run once its end is handled as a finished task whose video
+    // holds what it recorded (Z3I8ZEService::whenSaved); dropped otherwise.
+    void whenSaved(std::function<void()> then) { m_whenSaved.append(std::move(then)); }
+    QList<std::function<void()>> takeWhenSaved() { return std::exchange(m_whenSaved, {}); }
 
 private:
     TaskPtr m_task;
@@ -69,9 +88,13 @@ private:
     // One decoder per process: a character cut between two chunks is kept whole.
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     DownloaderErrorLines m_errorLines;
+    DiskFullLines m_diskFull;
     RunOpenFiles m_openFiles;
     qint64 m_group = 0;
     bool m_stopped = false;
+    std::optional<RunOutcome> m_awaitedCheck;
+    bool m_dropped = false;
+    QList<std::function<void()>> m_whenSaved;
 };
 
 } // namespace cadmora

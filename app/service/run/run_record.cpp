@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
 #include <stdexcept>
 
 namespace cadmora {
@@ -116,7 +117,7 @@ void RunRecord::quit(const QList<TaskPtr> &endedByQuit)
     }
 }
 
-QList<TaskPtr> RunRecord::recover()
+QList<TaskPtr> RunRecord::recover(const JudgeVideo &judge)
 {
     // The service's words, in its catalogue.
     const QString reason =
@@ -134,11 +135,19 @@ QList<TaskPtr> RunRecord::recover()
                     task->tmpFolderMark.clear();
                 // What a recording recorded until then is kept as a stop
                 // would have left it; its folder stays with it, holding what
-                // its downloader had not merged yet.
-                if (RunOutcome::keepsCutRecording(*task)) {
+                // its downloader had not merged yet. A video no player
+                // reads is not kept as one: failed, it stays with its task.
+                const bool cut = RunOutcome::keepsCutRecording(*task);
+                const std::optional<CheckedOutcome> checked =
+                    cut ? std::optional<CheckedOutcome>(judge(*task)) : std::nullopt;
+                if (cut)
                     RunOutcome::settleVideo(*task);
+                if (checked && checked->finished()) {
                     appendToTaskLog(task->logFile, RunOutcome::cutRecordingLine(task->fileName, false), false);
                     task->success();
+                } else if (checked) {
+                    appendToTaskLog(task->logFile, RunOutcome::failureMessage(task->fileName, checked->error()));
+                    task->error();
                 } else {
                     appendToTaskLog(task->logFile, RunOutcome::failureMessage(task->fileName, reason));
                     task->error();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/database/entity/task.h"
+#include "app/service/run/checked_outcome.h"
 
 #include <QObject>
 
@@ -48,9 +49,13 @@ public:
     // for the next start to store, each named in the log; nothing more goes
     // to the store.
     void quit(const QList<TaskPtr> &endedByQuit);
+    // What the video of a recording that the end of a program cut short
+    // makes of its task (CheckedOutcome).
+    using JudgeVideo = std::function<CheckedOutcome(const Task &task)>;
     // At a start: stores the runs of the programs of this data folder that
-    // ended without storing them (Z3I8ZEService::recoverRuns); their tasks.
-    QList<TaskPtr> recover();
+    // ended without storing them (Z3I8ZEService::recoverRuns), a recording
+    // cut short by them as finished only where `judge` says so; their tasks.
+    QList<TaskPtr> recover(const JudgeVideo &judge);
 
 signals:
     // As Z3I8ZEService's signals of those names.

@@ -32,6 +32,22 @@ DownloadRun *RunRegister::runOf(QProcess *process) const
     return held != m_runsByProcess.end() ? held->second.get() : nullptr;
 }
 
+DownloadRun *RunRegister::runOf(const TaskPtr &task) const
+{
+    const auto held = std::find_if(m_runsByProcess.cbegin(), m_runsByProcess.cend(),
+                                   [&task](const auto &entry) { return entry.second->task() == task; });
+    return held != m_runsByProcess.cend() ? held->second.get() : nullptr;
+}
+
+QList<QProcess *> RunRegister::processes() const
+{
+    QList<QProcess *> processes;
+    processes.reserve(qsizetype(m_runsByProcess.size()));
+    for (const auto &[process, run] : m_runsByProcess)
+        processes << process;
+    return processes;
+}
+
 QList<TaskPtr> RunRegister::tasks() const
 {
     QList<TaskPtr> tasks;

@@ -36,6 +36,11 @@ public:
     TaskPtr remove(QProcess *process);
     // The run of `process` until its end has been handled, else nullptr.
     DownloadRun *runOf(QProcess *process) const;
+    // The task's run until its end has been handled, else nullptr; also
+    // once its downloader is no longer registered.
+    DownloadRun *runOf(const TaskPtr &task) const;
+    // The processes of those runs.
+    QList<QProcess *> processes() const;
     // The tasks of those runs.
     QList<TaskPtr> tasks() const;
     bool isEmpty() const { return m_runsByProcess.empty(); }
