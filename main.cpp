@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -85,7 +86,8 @@ int main(int argc, char *argv[])
     try {
         const SessionScaleEnvironment sessionScale = applyDisplayScale(cfg().get(cfg().dpiScale));
 
-        // A later start hands its arguments over and ends in here.
+        // A later start hands its arguments over and ends in here; one that
+        // can do neither that nor run is told of once a box can be shown.
         SingletonApplication app(argc, argv, APP_NAME);
         // Qt has read the scale: what this program starts keeps the desktop's.
         sessionScale.restore();
@@ -114,6 +116,8 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&translator);
         QApplication::installTranslator(&galleryTranslator);
 
+        if (const std::optional<SingletonApplication::Refusal> &refused = app.refusal())
+            return refuseStart(app, StartUpErrorDialog::refusalText(*refused));
         // Without its data folder or its task store the program could not
         // keep a single result, so it ends here rather than open a window that
         // would lose them, saying why to whoever started it from a desktop.

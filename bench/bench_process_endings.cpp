@@ -161,5 +161,7 @@ int main(int argc, char **argv)
             return 1;
     }
     z3i8zeService()->endRuns();
+    while (z3i8zeService()->isQuitting())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return 0;
 }

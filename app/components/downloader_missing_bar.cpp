@@ -100,6 +100,8 @@ InfoBar *showDownloaderMissing(QWidget *page)
                                       .setPosition(lumetta::InfoBarPosition::BOTTOM)
                                       .setParent(page)
                                       .setKey(kDownloaderKey));
+    // What to do stays in sight where the band cuts a long path.
+    bar->setEndKept(true);
     auto *button = new PushButton(QCoreApplication::translate("DownloaderMissing", "Open settings"));
     QObject::connect(button, &QAbstractButton::clicked, signalBus(), &SignalBus::switchToDownloaderSettingSig);
     bar->addWidget(button);
@@ -133,6 +135,7 @@ InfoBar *tellDownloaderChoice(const QString &path, QWidget *page, InfoBar *shown
                                         .setPosition(lumetta::InfoBarPosition::BOTTOM)
                                         .setParent(page)
                                         .setKey(kDownloaderKey));
+    bar->setEndKept(true);
     closeWhenUsable(bar, page);
     return bar;
 }

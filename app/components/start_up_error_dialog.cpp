@@ -42,4 +42,32 @@ QString StartUpErrorDialog::dataFolderText(const DataFolderError &error)
     return text.arg(QDir::toNativeSeparators(error.folder), error.reason);
 }
 
+QString StartUpErrorDialog::refusalText(const SingletonApplication::Refusal &refusal)
+{
+    if (refusal.socket.isEmpty()) {
+        return QCoreApplication::translate("StartUpErrorDialog",
+                                           "Cadmora cannot tell whether another copy of it is running: %1 cannot be "
+                                           "made: %2.")
+            .arg(QDir::toNativeSeparators(refusal.file), refusal.why);
+    }
+    QString why = refusal.why;
+    switch (refusal.socketError) {
+    case QLocalSocket::ServerNotFoundError:
+        why = QCoreApplication::translate("StartUpErrorDialog", "nothing listens there");
+        break;
+    case QLocalSocket::ConnectionRefusedError:
+        why = QCoreApplication::translate("StartUpErrorDialog", "the connection was refused");
+        break;
+    case QLocalSocket::SocketTimeoutError:
+        why = QCoreApplication::translate("StartUpErrorDialog", "it took no message within a second");
+        break;
+    default:
+        break;
+    }
+    return QCoreApplication::translate("StartUpErrorDialog",
+                                       "Another copy of Cadmora is running but does not answer at %1: %2. Start "
+                                       "Cadmora again once that copy has started, or end it first.")
+        .arg(QDir::toNativeSeparators(refusal.socket), why);
+}
+
 } // namespace cadmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common/platform/single_application.h"
 #include "toolkit/components/dialog_box/dialog.h"
 
 #include <QString>
@@ -30,6 +31,10 @@ public:
     // The content for a data folder that cannot be made or written: the
     // folder and the system's reason.
     static QString dataFolderText(const DataFolderError &error);
+
+    // The content for a start that can neither be the running copy nor
+    // reach the one that runs: where and why.
+    static QString refusalText(const SingletonApplication::Refusal &refusal);
 };
 
 } // namespace cadmora

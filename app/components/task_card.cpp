@@ -614,6 +614,11 @@ LiveDownloadingTaskCard::LiveDownloadingTaskCard(const TaskPtr &task, QWidget *p
 
 void LiveDownloadingTaskCard::_initWidget()
 {
+    // A quit stops the recordings too: the card says so while it waits.
+    connect(z3i8zeService(), &Z3I8ZEService::stopping, this, [this](const TaskPtr &stopped) {
+        if (stopped == task)
+            _showRecording(false);
+    });
     timeIcon->setFixedSize(kTaskFigureIconSize);
     statusIcon->setFixedSize(kTaskStatusDotSize);
     _initCommonWidgets(QCoreApplication::translate("LiveDownloadingTaskCard", "Show in folder"),
@@ -637,7 +642,10 @@ void LiveDownloadingTaskCard::_showRecording(bool recording)
     const bool stopping = task && z3i8zeService()->isStopping(task);
     stopButton->setEnabled(!stopping);
     if (stopping) {
-        statusLabel->setText(QCoreApplication::translate("LiveDownloadingTaskCard", "Stopping"));
+        // A quit waits for it to save what it recorded before the program goes.
+        statusLabel->setText(z3i8zeService()->isQuitting()
+                                 ? QCoreApplication::translate("LiveDownloadingTaskCard", "Saving")
+                                 : QCoreApplication::translate("LiveDownloadingTaskCard", "Stopping"));
         statusIcon->setLevel(lumetta::InfoLevel::INFOAMTION);
         progressBar->pause();
     } else if (recording) {

@@ -278,7 +278,8 @@ private:
     void _initLayout();
     void _connectSignalToSlot();
     // The state label, dot and bar colour of recording or waiting, or of
-    // stopping once its stop began (its stop button then not pressable).
+    // stopping once its stop began, the user's or a quit's, whose wait says
+    // it is being saved (its stop button then not pressable).
     void _showRecording(bool recording);
 };
 

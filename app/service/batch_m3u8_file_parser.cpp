@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <optional>
+
 namespace cadmora {
 
 namespace {
@@ -117,7 +119,19 @@ QString BatchFileError::reason() const
     return QString();
 }
 
-QList<BatchEntry> readBatchFile(const QString &path)
+namespace {
+
+// The well-formed lines of a batch file, each with its number (from 1), and
+// the first line that breaks the format.
+struct BatchLines
+{
+    QList<QPair<int, BatchEntry>> entries;
+    std::optional<BatchFileError> fault;
+};
+
+// Throws BatchFileError for a fault of the whole file; a line that breaks
+// the format is told, and the lines after it are read all the same.
+BatchLines readBatchLines(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -139,18 +153,35 @@ QList<BatchEntry> readBatchFile(const QString &path)
     if (decoder.hasError())
         throw BatchFileError(BatchFileError::Kind::NotUtf8, path, firstUndecodableLine(bytes));
 
-    QList<BatchEntry> entries;
+    BatchLines read;
     const QStringList lines = splitLines(text);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
         const QStringList parts = line.split(QLatin1Char(','));
-        if (parts.size() != 2) {
+        if (parts.size() == 2) {
+            read.entries.append({int(i + 1), {parts[0], parts[1]}});
+            continue;
+        }
+        if (!read.fault) {
             using Kind = BatchFileError::Kind;
             const Kind kind = line.isEmpty() ? Kind::EmptyLine : parts.size() == 1 ? Kind::NoComma : Kind::Commas;
-            throw BatchFileError(kind, path, int(i + 1), QString::number(parts.size() - 1));
+            read.fault.emplace(kind, path, int(i + 1), QString::number(parts.size() - 1));
         }
-        entries.append({parts[0], parts[1]});
     }
+    return read;
+}
+
+} // namespace
+
+QList<BatchEntry> readBatchFile(const QString &path)
+{
+    const BatchLines read = readBatchLines(path);
+    if (read.fault)
+        throw *read.fault;
+    QList<BatchEntry> entries;
+    entries.reserve(read.entries.size());
+    for (const auto &[number, entry] : read.entries)
+        entries.append(entry);
     return entries;
 }
 
@@ -163,26 +194,34 @@ BatchTasks BatchM3U8FileParser::tasks(const QString &file, const SaveNameLimit &
 {
     BatchTasks tasks;
     tasks.skips.limit = limit;
+    BatchLines read;
     // Logged as parse() logs it, and told in the user's words too.
-    const QList<BatchEntry> entries = exceptionTracebackHandler(QStringLiteral("download"), QList<BatchEntry>())
-                                          .callObserving([&file] { return readBatchFile(file); },
-                                                         [&tasks](const std::exception_ptr &error) {
-                                                             try {
-                                                                 std::rethrow_exception(error);
-                                                             } catch (const BatchFileError &fault) {
-                                                                 tasks.skips.fault = fault.reason();
-                                                             } catch (...) {
-                                                             }
-                                                         });
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QString &name = entries.at(i).first;
-        const QString saveName = adjustFileName(i == 0 && name.startsWith(kByteOrderMark) ? name.mid(1) : name);
-        const QString address = entries.at(i).second.trimmed();
+    exceptionTracebackHandler(QStringLiteral("download"))
+        .callObserving(
+            [&file, &read] {
+                read = readBatchLines(file);
+                if (read.fault)
+                    throw *read.fault;
+            },
+            [&tasks](const std::exception_ptr &error) {
+                try {
+                    std::rethrow_exception(error);
+                } catch (const BatchFileError &fault) {
+                    tasks.skips.fault = fault.reason();
+                } catch (...) {
+                }
+            });
+    // The lines a file refused for its format would skip are told with it:
+    // mended, the file would skip them next.
+    for (const auto &[number, entry] : std::as_const(read.entries)) {
+        const QString &name = entry.first;
+        const QString saveName = adjustFileName(number == 1 && name.startsWith(kByteOrderMark) ? name.mid(1) : name);
+        const QString address = entry.second.trimmed();
         if (saveName.isEmpty() || address.isEmpty())
-            tasks.skips.unusable.append(int(i + 1));
+            tasks.skips.unusable.append(number);
         else if (!limit.fitsNewName(saveName))
-            tasks.skips.tooLong.append(int(i + 1));
-        else
+            tasks.skips.tooLong.append(number);
+        else if (!read.fault)
             tasks.entries.append({saveName, address});
     }
     return tasks;

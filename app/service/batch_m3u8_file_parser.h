@@ -54,7 +54,8 @@ struct BatchSkips
     QList<int> tooLong;
     SaveNameLimit limit;
     // Why the whole file gives nothing (BatchFileError::reason); empty for a
-    // file that was read.
+    // file that was read. Beside a line that breaks the format, the lines
+    // above are those the file would skip once mended.
     QString fault;
 };
 
@@ -78,7 +79,8 @@ public:
     // trimmed. A line whose name or address is then
     // empty ("." or ".." as the name) is skipped and counted, and so is one
     // whose name is longer than `limit` takes for a new download. A faulty
-    // file gives nothing, with nothing skipped and its fault told.
+    // file gives nothing and its fault is told; where a line breaks the
+    // format, the other lines it would skip are told with it.
     BatchTasks tasks(const QString &file, const SaveNameLimit &limit = SaveNameLimit()) const;
 };
 

@@ -34,10 +34,16 @@ bool DownloadTaskService::restart(const TaskPtr &task, QString *refusal, QString
     // Quote-aware, so that a value holding a blank stays one argument.
     QStringList options = splitStoredCommand(task->command);
     const QString asked = z3i8zeService()->cmdParser()->saveNameOf(options);
-    const bool started = z3i8zeService()->startRun(options, nullptr, task, refusal, takenBy);
+    DownloadNamePlanner::NameTaken taken = DownloadNamePlanner::NameTaken::File;
+    const bool started = z3i8zeService()->startRun(options, nullptr, task, refusal, &taken);
+    if (takenBy)
+        *takenBy = taken;
     if (renamedTo) {
+        // One that replaces its earlier run's video once saved ends under
+        // its own name.
         const QString saved = z3i8zeService()->cmdParser()->saveNameOf(options);
-        *renamedTo = started && saved != asked ? saved : QString();
+        const bool replaces = taken == DownloadNamePlanner::NameTaken::EarlierRunVideo;
+        *renamedTo = started && saved != asked && !replaces ? saved : QString();
     }
     return started;
 }
@@ -73,7 +79,7 @@ void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool delete
     // A track file born from the request on, while its downloader merges, is
     // its run's.
     task->runStopAsked = deleteAsked();
-    z3i8zeService()->terminateRun(task);
+    z3i8zeService()->terminateRun(task, !deleteFile);
     if (!deleteFile)
         return;
     // A downloader still writing would leave a folder behind, or write into a

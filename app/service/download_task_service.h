@@ -42,6 +42,8 @@ public:
     // the files of those names that were not known to be the run's. What is
     // born from the request on is the run's: the downloader is asked to end
     // once the file clock has passed it (a tick, a few milliseconds).
+    // Without `deleteFile`, a recording (or a run that may be one) ends as a
+    // stop does: what it saves as it ends stays where a stop leaves it.
     void removeDownloadingTask(const TaskPtr &task, bool deleteFile = true);
 
     // While one lives, the downloads deleted meanwhile (a selection, which

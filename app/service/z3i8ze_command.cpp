@@ -130,6 +130,16 @@ QString joinStoredCommand(const QStringList &options)
     return pieces.join(QLatin1Char(' '));
 }
 
+QStringList withSaveName(const QStringList &options, const QString &fileName)
+{
+    const QString saveName = Z3I8ZECommand::SAVE_NAME.value();
+    QStringList renamed;
+    renamed.reserve(options.size());
+    for (const QString &item : options)
+        renamed.append(item.startsWith(saveName) ? Z3I8ZECommand::SAVE_NAME.command(fileName) : item);
+    return renamed;
+}
+
 QStringList splitStoredCommand(const QString &command)
 {
     QStringList pieces;

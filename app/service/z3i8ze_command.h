@@ -121,6 +121,9 @@ QString unquoteValue(const QString &value);
 // quote, nothing at all) is written in double quotes with \" and \\ escaped.
 QString joinStoredCommand(const QStringList &options);
 
+// The options with the save name `fileName` in place of the one they hold.
+QStringList withSaveName(const QStringList &options, const QString &fileName);
+
 // Splits a stored command back into the items joinStoredCommand was given.
 // A command of the older form (items merely joined by blanks) is split at
 // blanks, except blanks inside "...", so that a quoted value stays one item;

@@ -14,22 +14,14 @@
 #include "app/service/nested_wait.h"
 #include "app/service/process/process_group_reaper.h"
 #include "app/service/process/process_guard.h"
-#include "app/service/run/run_outcome.h"
 #include "app/service/run/run_record.h"
-#include "app/service/run/checked_outcome.h"
 #include "app/service/names/save_folder_rule.h"
 #include "app/service/names/save_name_limit.h"
 #include "app/service/files/task_file_remover.h"
 #include "app/service/files/task_files.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QPointer>
-#include <QScopeGuard>
-
-#include <stdexcept>
 
 #include <csignal>
 #include <sys/types.h>
@@ -51,17 +43,6 @@ bool beginsWithAddress(const QStringList &options)
         && !options.first().startsWith(QLatin1Char('-'));
 }
 
-// The options with the save name `fileName` in place of the one they hold.
-QStringList withSaveName(const QStringList &options, const QString &fileName)
-{
-    const QString saveName = Z3I8ZECommand::SAVE_NAME.value();
-    QStringList renamed;
-    renamed.reserve(options.size());
-    for (const QString &item : options)
-        renamed.append(item.startsWith(saveName) ? Z3I8ZECommand::SAVE_NAME.command(fileName) : item);
-    return renamed;
-}
-
 } // namespace
 
 Z3I8ZEService::Z3I8ZEService(QObject *parent)
@@ -74,10 +55,18 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
     , m_namePlanner([this](const NameQuestion &question) { return m_register.worksOn(question); }, m_remover)
     , m_reaper(new ProcessGroupReaper(m_logger, m_guard, ProcessTable::system(), this))
     , m_record(new RunRecord(m_logger, this))
+    , m_ender(new RunEnder(m_logger, m_register, m_reaper, m_record, m_remover, this))
 {
     connect(m_record, &RunRecord::taskNotStored, this, &Z3I8ZEService::taskNotStored);
     connect(m_record, &RunRecord::recoveredTaskNotStored, this, &Z3I8ZEService::recoveredTaskNotStored);
     connect(m_record, &RunRecord::runRecordUnreadable, this, &Z3I8ZEService::runRecordUnreadable);
+    connect(m_ender, &RunEnder::taskEnded, this, &Z3I8ZEService::taskEnded);
+    connect(m_ender, &RunEnder::videoSaved, this, &Z3I8ZEService::saveCover);
+    connect(m_ender, &RunEnder::stopping, this, &Z3I8ZEService::stopping);
+    connect(m_ender, &RunEnder::savingAtQuit, this, &Z3I8ZEService::savingAtQuit);
+    connect(m_ender, &RunEnder::runsEnded, this, &Z3I8ZEService::runsEnded);
+    connect(m_ender, &RunEnder::recordingsCut, this, &Z3I8ZEService::recordingsCut);
+    connect(m_ender, &RunEnder::endHandled, this, &Z3I8ZEService::releaseProcess);
 }
 
 Z3I8ZEService::~Z3I8ZEService() = default;
@@ -185,6 +174,16 @@ bool Z3I8ZEService::startRunImpl(QStringList &options, std::shared_ptr<MediaPars
 
     generateCommand(options);
     const TaskPtr task = m_cmdParser->parse(options);
+    // A quit ends the waits of a start early too (the probe's, the name
+    // plan's), and once it has begun nothing may start: it ends the runs
+    // there are, and would never see this one.
+    const auto quitting = [&] {
+        m_logger->warning(QStringLiteral("Download of `%1` not started: the program is quitting")
+                              .arg(maskSecrets({task->url}).value(0)));
+        return false;
+    };
+    if (isQuitting())
+        return quitting();
     // Every check below looks at the entries of that one name. The downloader
     // would take a name cut by a NUL, or holding a separator, for another
     // entry, and an empty one for the save folder itself, which it removes.
@@ -195,22 +194,14 @@ bool Z3I8ZEService::startRunImpl(QStringList &options, std::shared_ptr<MediaPars
         return false;
     }
 
-    // A quit ends the waits of a start early too (the probe's, the name
-    // plan's): then nothing may start, since clearing the tasks at exit would
-    // never see this one.
-    const auto quitting = [&] {
-        m_logger->warning(QStringLiteral("Download of `%1` not started: the program is quitting")
-                              .arg(maskSecrets({task->url}).value(0)));
-        return false;
-    };
     if (!parser)
         parser = MediaParser::parse(task->url);
-    if (parser && !probeLive(task, parser))
+    if (parser && (!probeLive(task, parser) || isQuitting()))
         return quitting();
 
     const QString timeStamp = task->createTime.toString(kTimeStampFormat);
     const std::optional<DownloadNamePlanner::Plan> plan = m_namePlanner.plan(*task, restartOf.get(), timeStamp);
-    if (!plan)
+    if (!plan || isQuitting())
         return quitting();
     if (plan->renamed) {
         if (takenBy)
@@ -234,20 +225,6 @@ bool Z3I8ZEService::startRunImpl(QStringList &options, std::shared_ptr<MediaPars
         return false;
     }
 
-    // The earlier run's own video goes before the restart writes its own
-    // there: left, it would be taken for what the restart saved.
-    if (plan->takesOverVideo) {
-        QString failure;
-        const VideoRemoval removal = removeOwnVideo(*restartOf, &failure);
-        if (removal != VideoRemoval::Removed && removal != VideoRemoval::Absent) {
-            m_logger->error(QStringLiteral("Refused restart of `%1`: the video its earlier run left could not be "
-                                           "removed: %2")
-                                .arg(task->fileName, failure));
-            return false;
-        }
-        restartOf->videoMark.clear();
-    }
-
     const std::shared_ptr<Logger> taskLogger = m_taskLogNames.open(timeStamp);
     task->logFile = taskLogger->logFile();
 
@@ -257,7 +234,8 @@ bool Z3I8ZEService::startRunImpl(QStringList &options, std::shared_ptr<MediaPars
     m_logger->info(message);
     taskLogger->info(message);
 
-    startProcess(options, task, taskLogger, plan->takesOver ? restartOf : nullptr);
+    startProcess(options, task, taskLogger, plan->takesOver ? restartOf : nullptr,
+                 plan->replacesVideo ? restartOf : nullptr);
     if (!task->isRunning())
         return false; // the downloader could not be started; reported as a failed task
     return true;
@@ -299,7 +277,8 @@ void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
 }
 
 void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task,
-                                 const std::shared_ptr<Logger> &taskLogger, const TaskPtr &takenFrom)
+                                 const std::shared_ptr<Logger> &taskLogger, const TaskPtr &takenFrom,
+                                 const TaskPtr &replaced)
 {
     auto *process = new QProcess();
     setupEnv(process);
@@ -324,26 +303,15 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
 
     auto held = std::make_unique<DownloadRun>(task, process, taskLogger, *m_record);
     DownloadRun &run = m_register.add(process, std::move(held));
+    if (replaced)
+        run.replace(replaced);
 
     connect(process, &QProcess::readyRead, this,
             [this, process, task, taskLogger] { onDownloaderOutput(process, task, taskLogger); });
-    connect(process, &QProcess::finished, this, [this, process, task](int code, QProcess::ExitStatus status) {
-        m_register.runOf(process)->ended();
+    connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
         const qint64 group = m_register.runOf(process)->group();
-        // Whatever the run leaves is ended like that of a stopped one; its
-        // group is no longer its own to signal once the downloader is reaped.
-        if (!m_reaper->isWatched(group))
-            beginEnding(process, task, kEndGraceMs, false, true);
-        if (m_endingAtQuit) {
-            // Read now, as it ended: the quit decides what became of it.
-            for (EndedByQuit &ended : *m_endingAtQuit) {
-                if (ended.task == task) {
-                    ended.outcome = m_register.runOf(process)->outcome(status, code);
-                    ended.diskFull = m_register.runOf(process)->saidDiskFull();
-                }
-            }
-        }
-        if (onDownloaderFinished(process, task, code, status))
+        // Else it stays until FFmpeg has read its video (endHandled).
+        if (m_ender->downloaderEnded(process, code, status))
             releaseProcess(process);
         m_reaper->downloaderEnded(group);
     });
@@ -364,7 +332,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     if (process->state() == QProcess::NotRunning || process->processId() <= 0) {
         // Refused before a child existed: there is no process id to register.
         emit taskCreated(task);
-        failStart(process, task);
+        failStart(process);
         return;
     }
     // Whether the program could be run is only known once the child has
@@ -380,7 +348,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
             return;
         }
         m_register.unlist(*task);
-        failStart(process, task);
+        failStart(process);
     });
 
     task->pid = process->processId();
@@ -391,36 +359,21 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
     emit taskCreated(task);
 }
 
-void Z3I8ZEService::failStart(QProcess *process, const TaskPtr &task)
+void Z3I8ZEService::failStart(QProcess *process)
 {
-    const QString error = process->errorString();
-    m_logger->error(QStringLiteral("Failed to start %1: %2").arg(process->program(), error));
-    const std::shared_ptr<Logger> taskLog = m_register.runOf(process)->taskLog();
     const qint64 group = m_register.runOf(process)->group();
+    m_ender->startFailed(process, process->errorString());
     releaseProcess(process);
     // Its group, when it had one, is no longer guarded.
     m_reaper->downloaderEnded(group);
-    RunOutcome::settleTmpFolder(*task);
-
-    // Shown like any other task that ended in failure, with the reason.
-    reportFailure(taskLog, task, error);
-    m_record->ended(task);
-}
-
-void Z3I8ZEService::reportFailure(const std::shared_ptr<Logger> &taskLog, const TaskPtr &task, const QString &error)
-{
-    // Without it the log would end with the command or the downloader's
-    // last words ("Done"), and only a tray, if there is one, would tell why.
-    if (taskLog)
-        taskLog->error(RunOutcome::failureMessage(task->fileName, error));
-    emit taskEnded(task, false, error);
-    task->error();
 }
 
 void Z3I8ZEService::releaseProcess(QProcess *process)
 {
-    if (const TaskPtr task = m_register.remove(process))
-        m_namePlanner.runEnded(task);
+    if (std::unique_ptr<DownloadRun> run = m_register.take(process)) {
+        m_namePlanner.runEnded(run->task());
+        m_ender->release(std::move(run));
+    }
     process->disconnect(this);
     process->deleteLater();
 }
@@ -461,135 +414,6 @@ void Z3I8ZEService::onDownloaderOutput(QProcess *process, const TaskPtr &task,
     }
 }
 
-bool Z3I8ZEService::onDownloaderFinished(QProcess *process, const TaskPtr &task, int code,
-                                        QProcess::ExitStatus status)
-{
-    // Only the process that is registered for this task may end it.
-    if (!process || m_register.processOf(task) != process)
-        return true;
-    const DownloadRun &run = *m_register.runOf(process);
-    m_register.unlist(*task);
-    RunOutcome::settleTmpFolder(*task);
-
-    const RunOutcome outcome = run.outcome(status, code);
-    if (outcome.finished()) {
-        // A video no player reads is no finished download: its end waits
-        // for FFmpeg's word (endChecked).
-        checkVideo(process, outcome);
-        return false;
-    } else {
-        if (outcome.videoEmpty()) {
-            const QString video = task->videoPath();
-            m_logger->error(QStringLiteral("Task `%1` failed: its video `%2` is empty").arg(task->fileName, video));
-            // No video of this name was there when the run started (the
-            // name clash check renames it otherwise): this one is the
-            // run's own, and a Restart must not take it for a video.
-            if (outcome.removesEmptyVideo())
-                removeChildFile(task->saveFolder, video);
-        }
-        reportFailure(run.taskLog(), task, outcome.error());
-    }
-    m_record->ended(task);
-    return true;
-}
-
-void Z3I8ZEService::checkVideo(QProcess *process, const RunOutcome &outcome)
-{
-    DownloadRun &run = *m_register.runOf(process);
-    run.awaitCheck(outcome);
-    // The setting is read here: the GUI thread may change it while the pool runs FFmpeg.
-    const QPointer<QProcess> checked(process);
-    VideoCheck::start(ffmpegService()->path(), run.task()->videoPath())
-        ->then(
-            this,
-            [this, checked](const QVariant &answer) {
-                if (const TaskPtr task = endChecked(checked, answer.value<VideoCheck::Answer>()))
-                    m_record->ended(task);
-            },
-            [this, checked](const FutureFailed &failure) {
-                if (const TaskPtr task = endChecked(checked, {VideoCheck::Verdict::NoAnswer, failure.toString()}))
-                    m_record->ended(task);
-            });
-}
-
-TaskPtr Z3I8ZEService::endChecked(QProcess *process, const VideoCheck::Answer &answer)
-{
-    // A quit may have ended it first.
-    DownloadRun *run = process ? m_register.runOf(process) : nullptr;
-    if (!run || !run->isAwaitingCheck())
-        return nullptr;
-    const TaskPtr task = run->isDropped() ? nullptr : run->task();
-    if (task)
-        endSaved(*run, run->awaitedOutcome(), answer);
-    releaseProcess(process);
-    return task;
-}
-
-void Z3I8ZEService::endSaved(DownloadRun &run, const RunOutcome &outcome, const VideoCheck::Answer &answer)
-{
-    const TaskPtr &task = run.task();
-    const CheckedOutcome checked = judgeVideo(*task, answer, run.saidDiskFull());
-    // Read or not, the file stays with its task.
-    RunOutcome::settleVideo(*task);
-    if (!checked.finished()) {
-        reportFailure(run.taskLog(), task, checked.error());
-        return;
-    }
-    saveCover(task);
-    if (const QString line = outcome.finishedLine(task->fileName); !line.isEmpty()) {
-        if (run.taskLog())
-            run.taskLog()->warning(line);
-    }
-    emit taskEnded(task, true, QString());
-    task->success();
-    // What it recorded is only known to be in its video once FFmpeg has
-    // read it, or where there is none to ask: else it stays in its folder.
-    QList<std::function<void()>> whenSaved = run.takeWhenSaved();
-    if (checked.keepsTmpFolder())
-        return;
-    for (std::function<void()> &then : whenSaved)
-        m_reaper->whenGone(task, std::move(then));
-}
-
-CheckedOutcome Z3I8ZEService::judgeVideo(const Task &task, const VideoCheck::Answer &answer, bool diskFull) const
-{
-    const QString video = task.videoPath();
-    const QString unchecked = QStringLiteral("The video `%1` of task `%2` was not checked: %3");
-    switch (answer.verdict) {
-    case VideoCheck::Verdict::Playable:
-        break;
-    case VideoCheck::Verdict::NotPlayable:
-        m_logger->error(QStringLiteral("Task `%1` failed: its video `%2` cannot be played: %3")
-                            .arg(task.fileName, video, answer.reason));
-        break;
-    case VideoCheck::Verdict::NoFFmpeg:
-        m_logger->info(unchecked.arg(video, task.fileName, answer.reason));
-        break;
-    case VideoCheck::Verdict::NoAnswer:
-        m_logger->warning(unchecked.arg(video, task.fileName, answer.reason));
-        break;
-    }
-    return CheckedOutcome::of(answer, diskFull);
-}
-
-QList<TaskPtr> Z3I8ZEService::endChecksAtQuit()
-{
-    const QString program = ffmpegService()->path();
-    const QDeadlineTimer deadline(kVideoCheckLimitMs);
-    QList<TaskPtr> ended;
-    for (QProcess *process : m_register.processes()) {
-        const DownloadRun *run = m_register.runOf(process);
-        if (!run->isAwaitingCheck())
-            continue;
-        // A deleted one is let go of unasked.
-        const VideoCheck::Answer answer =
-            run->isDropped() ? VideoCheck::Answer() : VideoCheck::of(program, run->task()->videoPath(), deadline);
-        if (const TaskPtr task = endChecked(process, answer))
-            ended << task;
-    }
-    return ended;
-}
-
 void Z3I8ZEService::saveCover(const TaskPtr &task)
 {
     const QString video = task->videoPath();
@@ -604,220 +428,48 @@ void Z3I8ZEService::saveCover(const TaskPtr &task)
         [this](const FutureFailed &failure) { m_logger->error(failure.toString()); });
 }
 
-void Z3I8ZEService::terminateRun(const TaskPtr &task)
+void Z3I8ZEService::terminateRun(const TaskPtr &task, bool keepsFiles)
 {
-    QProcess *process = m_register.processOf(task);
-    if (!process) {
-        // Ended, its video still being read: its end is told nowhere.
-        if (DownloadRun *run = checkedRun(task)) {
-            run->drop();
-            m_record->deleted(*task);
-        }
-        return;
-    }
-    m_register.unlist(*task);
-    m_record->deleted(*task);
-    beginEnding(process, task, kEndGraceMs, true, false);
-    m_reaper->terminate(process);
+    m_ender->remove(task, keepsFiles);
 }
 
 bool Z3I8ZEService::stopRecording(const TaskPtr &task)
 {
-    QProcess *process = m_register.processOf(task);
-    DownloadRun *run = process ? m_register.runOf(process) : checkedRun(task);
-    if (!run || run->isStopped())
-        return false;
-    // Its end is handled as the downloader's own end: without real-time
-    // merging the video is only written once it has been asked to end.
-    run->stop();
-    // Ended already: it ends as a stop once FFmpeg has read its video.
-    if (!process)
-        return true;
-    // Not killed while it runs: it may still be writing the end of the
-    // recorded video. A helper that ignores the request is, once it is done.
-    beginEnding(process, task, kEndGraceMs, false, true);
-    m_reaper->terminate(process);
-    return true;
+    return m_ender->stop(task);
 }
 
 bool Z3I8ZEService::isStopping(const TaskPtr &task) const
 {
-    QProcess *process = m_register.processOf(task);
-    const DownloadRun *run = process ? m_register.runOf(process) : checkedRun(task);
-    return run && run->isStopped();
-}
-
-DownloadRun *Z3I8ZEService::checkedRun(const TaskPtr &task) const
-{
-    DownloadRun *run = m_register.runOf(task);
-    return run && run->isAwaitingCheck() && !run->isDropped() ? run : nullptr;
+    return m_ender->isStopping(task);
 }
 
 void Z3I8ZEService::whenEnded(const TaskPtr &task, std::function<void()> then)
 {
-    m_reaper->whenGone(task, std::move(then));
+    m_ender->whenEnded(task, std::move(then));
 }
 
 void Z3I8ZEService::whenSaved(const TaskPtr &task, std::function<void()> then)
 {
-    if (DownloadRun *run = m_register.runOf(task))
-        run->whenSaved(std::move(then));
+    m_ender->whenSaved(task, std::move(then));
 }
 
-void Z3I8ZEService::beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle,
-                                bool fromDownloaderEnd)
-{
-    // The run's group: its downloader's id, also once it is done with.
-    const qint64 group = task->pid.value_or(0);
-    std::function<void()> over;
-    // A deleted task's run ends once nothing of it is left: its folder
-    // ownership is settled then.
-    if (settle)
-        over = [task] { RunOutcome::settleTmpFolder(*task); };
-    m_reaper->watch(group, process, task, graceMs, fromDownloaderEnd, std::move(over));
-}
-
-void Z3I8ZEService::endRuns(const SavingAtQuit &whileSaving, int saveLimitMs)
+void Z3I8ZEService::endRuns(int saveLimitMs)
 {
     try {
-        // Those that ended before it are ended first, as they would have
-        // been, and recorded with the others.
-        const QList<TaskPtr> checked = endChecksAtQuit();
-        // Every download the quit ends is kept as a task: none the user
-        // started vanishes.
-        QList<EndedByQuit> endedByQuit;
-        QList<QProcess *> running;
-        ProcessGroupReaper::Saving saving{{}, saveLimitMs, whileSaving};
-        for (QProcess *process : m_register.processesById()) {
-            DownloadRun *run = m_register.runOf(process);
-            const bool runs = process->state() != QProcess::NotRunning;
-            if (run && run->task()->isRunning()) {
-                // A recording the quit ends is ended as a stop is: it is
-                // left the time it takes to save what it recorded. So is a
-                // run whose downloader has not told its kind: it may be
-                // merging a recording.
-                if (run->task()->isLive || !run->task()->liveKnown) {
-                    run->stop();
-                    if (runs)
-                        saving.downloaders.append(process);
-                }
-                endedByQuit.append({run->task(), run->taskLog(), run->saidDiskFull(), std::nullopt});
-            }
-            if (runs)
-                running.append(process);
-        }
-        m_register.unlistAll();
-        m_endingAtQuit = &endedByQuit;
-        const auto noMoreEnds = qScopeGuard([this] { m_endingAtQuit = nullptr; });
-        // Also the groups of downloads deleted or stopped that have not
-        // ended yet, and of ends not handled yet.
-        m_reaper->endAtQuit(running, kEndGraceMs, saving);
-        // No event loop tells of these ends any more: the deleted tasks
-        // whose groups are gone have their files removed now.
-        m_reaper->finishGone();
-        const QList<TaskPtr> kept = checked + keepEndedByQuit(endedByQuit);
-        m_remover->finish();
-        m_record->quit(kept);
+        m_ender->quit(saveLimitMs);
     } catch (...) {
         logCurrentException();
     }
 }
 
-QList<TaskPtr> Z3I8ZEService::keepEndedByQuit(const QList<EndedByQuit> &ended)
+bool Z3I8ZEService::isQuitting() const
 {
-    const QString reason =
-        QCoreApplication::translate("Z3I8ZEService", "the program was closed while the download ran");
-    const QString recordingReason = QCoreApplication::translate(
-        "Z3I8ZEService", "the program was closed before the recording was saved; what was recorded stays in its folder");
-    QList<TaskPtr> tasks;
-    QList<TaskPtr> recorded;
-    const QString program = ffmpegService()->path();
-    const QDeadlineTimer deadline(kVideoCheckLimitMs);
-    for (const auto &[task, taskLog, diskFull, outcome] : ended) {
-        // What its run made stays its own, by the marks taken now that
-        // nothing of it runs: a Restart carries on in the folder, and
-        // "Remove file" takes it with the video its run wrote.
-        try {
-            RunOutcome::settleTmpFolder(*task);
-            // A kill at the quit's limit left its kind to what it made.
-            RunOutcome::settleKind(*task);
-            RunOutcome::settleVideo(*task);
-        } catch (const std::invalid_argument &) {
-            // Without a save folder there is nothing of it to own.
-        }
-        // Ended as a recording: also one whose kind is still untold, which
-        // is left as a stop would have left it.
-        const bool recording = task->isLive || !task->liveKnown;
-        const bool saved = recording && outcome && outcome->finished();
-        const bool cut = !saved && RunOutcome::keepsCutRecording(*task);
-        // Either is finished only with a video FFmpeg reads.
-        std::optional<CheckedOutcome> checked;
-        if (saved || cut)
-            checked = judgeVideo(*task, VideoCheck::of(program, task->videoPath(), deadline), diskFull);
-        if (checked && !checked->finished()) {
-            // What it recorded stays in its folder, with it.
-            if (taskLog)
-                taskLog->error(RunOutcome::failureMessage(task->fileName, checked->error()));
-            task->error();
-        } else if (saved) {
-            if (const QString line = outcome->finishedLine(task->fileName); !line.isEmpty() && taskLog)
-                taskLog->warning(line);
-            task->success();
-            // Without FFmpeg's answer in time, what it recorded is not
-            // known to be in its video: its folder stays, told at the next
-            // start as a cut one's.
-            if (!checked->keepsTmpFolder())
-                recorded << task;
-        } else if (cut) {
-            // Cut short: its folder stays with it, holding what its
-            // downloader had not merged yet.
-            if (taskLog)
-                taskLog->warning(RunOutcome::cutRecordingLine(task->fileName, true));
-            task->success();
-        } else {
-            const bool recordingKept = task->isLive && task->ownsTmpFolder;
-            if (taskLog)
-                taskLog->error(RunOutcome::failureMessage(task->fileName, recordingKept ? recordingReason : reason));
-            task->error();
-        }
-        tasks << task;
-    }
-    // As after a stop: the folder of a recording that saved its video goes.
-    if (!recorded.isEmpty()) {
-        m_remover->remove(recorded, TaskFileRemover::TmpFolder, [](const TaskFileRemover::Outcome &removal) {
-            for (const TaskPtr &owner : removal.foldersRemoved) {
-                owner->ownsTmpFolder = false;
-                owner->tmpFolderMark.clear();
-            }
-        });
-    }
-    return tasks;
+    return m_ender->isQuitting();
 }
 
 void Z3I8ZEService::recoverRuns()
 {
-    const QString program = ffmpegService()->path();
-    const QDeadlineTimer deadline(kVideoCheckLimitMs);
-    // What its downloader said is in its log.
-    const auto judge = [this, &program, &deadline](const Task &task) {
-        return judgeVideo(task, VideoCheck::of(program, task.videoPath(), deadline),
-                          DiskFullLines::inLog(task.logFile));
-    };
-    QList<TaskPtr> cut;
-    for (const TaskPtr &task : m_record->recover(judge)) {
-        // One of a kind still untold is a recording's once it was kept as one.
-        const bool recording = task->isLive || (!task->liveKnown && task->status == TaskStatus::SUCCESS);
-        if (!recording || task->saveFolder.isEmpty() || !isSafeChildName(task->fileName))
-            continue;
-        // Saved by a quit, or kept from a recording a kill cut short.
-        if (task->status == TaskStatus::SUCCESS && !QFileInfo::exists(task->coverPath()))
-            saveCover(task);
-        // What its downloader had not saved in its video is there.
-        if (task->ownsTmpFolder && folderMark(taskTemporaryFolder(*task)) == task->tmpFolderMark)
-            cut << task;
-    }
-    if (!cut.isEmpty())
-        emit recordingsCut(cut);
+    m_ender->recover();
 }
 
 Z3I8ZEService *z3i8zeService()

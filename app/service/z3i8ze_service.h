@@ -2,13 +2,12 @@
 
 #include "app/common/database/entity/task.h"
 #include "app/common/utils.h"
-#include "app/service/files/video_check.h"
 #include "app/service/names/download_name_planner.h"
 #include "app/service/run/download_progress_info.h"
 #include "app/service/run/run_outcome.h"
 #include "app/service/run/run_register.h"
 #include "app/service/run/task_log_names.h"
-#include "app/service/run/checked_outcome.h"
+#include "app/service/run_ender.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_command_line_parser.h"
 
@@ -42,8 +41,9 @@ enum class DownloaderFault { None, NotChosen, NotFound, Folder, NotRunnable };
 // from TaskLogNames, each running download is a DownloadRun held in the
 // RunRegister, what it made is
 // its RunOutcome, what is written of it to the journal and the store is the
-// RunRecord's, and the ProcessGroupReaper ends what a run leaves behind,
-// with the ProcessGuard should this program be killed.
+// RunRecord's; the RunEnder ends runs and decides what each kept, with the
+// ProcessGroupReaper for what a run leaves behind, and the ProcessGuard
+// should this program be killed.
 class Z3I8ZEService : public QObject
 {
     Q_OBJECT
@@ -80,79 +80,61 @@ public:
     OpenResult showDownloadLog(OpenFailureHandler failed = {}) const;
     QStringList &generateCommand(QStringList &options) const;
 
-    // Time what is left of a run has to end once asked before it is killed,
-    // at every end: from the request for a deleted download and at a quit,
-    // from its downloader's end for one that ended by itself or was stopped
-    // (a stopped downloader itself is waited for: its merge may be long).
-    static constexpr int kEndGraceMs = 3000;
-    // How long a quit waits for each recording it stops to save what it
-    // recorded (a merge of hours takes a minute or two on a slow disk)
-    // before it is killed: what is cut then stays in its temporary folder.
-    static constexpr int kQuitSaveLimitMs = 5 * 60 * 1000;
-    // Told while a quit waits for recordings to be saved: how many still are.
-    using SavingAtQuit = std::function<void(int recordings)>;
-    // How long a quit, and a start that stores what a program that ended
-    // left running, wait in all for FFmpeg to read the videos whose runs
-    // they end (VideoCheck): one header takes well under a second. A video
-    // not read by then is not judged, and a recording whose video it is
-    // keeps its temporary folder with its task.
-    static constexpr int kVideoCheckLimitMs = 10000;
+    // As RunEnder's: the grace of what is left of a run, and how long a quit
+    // waits for each recording it stops to save what it recorded.
+    static constexpr int kEndGraceMs = RunEnder::kEndGraceMs;
+    static constexpr int kQuitSaveLimitMs = RunEnder::kQuitSaveLimitMs;
 
-    // Also ends what the downloader started (its process group), killed when
-    // it is still there after kEndGraceMs.
-    void terminateRun(const TaskPtr &task);
-    // Its process group is asked to end: the downloader is left the time it
-    // takes, up to ProcessGroupReaper::kDownloaderEndLimitMs; what is left of
-    // the group once it has ended is killed after kEndGraceMs. The task's end is handled once its downloader
-    // has ended, its merge done: finished when it saved a video that FFmpeg
-    // reads (or there is no FFmpeg to ask); one whose downloader ended by
-    // itself, its video still being read, ends as a stopped one. False, and
-    // nothing done, when it runs no more or is stopping already.
+    // Its downloader alone is asked to end; what is left of the run is
+    // killed kEndGraceMs after the request. `keepsFiles` (a delete without
+    // "Remove file"): a recording, or a run that may be one, ends as a stop
+    // does instead, its merge waited for and its video left where a stop
+    // leaves it (RunEnder::remove). Nothing of it is told or stored.
+    void terminateRun(const TaskPtr &task, bool keepsFiles = false);
+    // Its downloader alone is asked to end, and is left the time it takes,
+    // up to ProcessGroupReaper::kDownloaderEndLimitMs; what is left of the
+    // run once it has ended is killed after kEndGraceMs. The task's end is
+    // handled once its downloader has ended, its merge done: finished when
+    // it saved a video that FFmpeg reads (or there is no FFmpeg to ask); one
+    // whose downloader ended by itself, its video still being read, ends as
+    // a stopped one. False, and nothing done, when it runs no more or is
+    // stopping already.
     bool stopRecording(const TaskPtr &task);
-    // Whether the task's recording was stopped and its end has not been
-    // handled yet.
+    // Whether the task's recording was stopped (by the user or a quit) and
+    // its end has not been handled yet.
     bool isStopping(const TaskPtr &task) const;
     // Runs `then` once nothing of the task's process group runs any more
     // (after terminateRun or stopRecording), and a deleted task's folder
     // ownership has been settled; at once when nothing of it runs.
     void whenEnded(const TaskPtr &task, std::function<void()> then);
-    // For a recording being stopped: runs `then` once nothing of its process
-    // group runs any more and its end was handled as a finished task whose
-    // video FFmpeg read (or there was no FFmpeg to ask); never otherwise,
-    // nor when its end is handled by a quit.
+    // For a recording being stopped: runs `then` once nothing of its run is
+    // left and its end was handled as a finished task whose video FFmpeg
+    // read (or there was no FFmpeg to ask); never otherwise, nor when a quit
+    // ends it (RunEnder::whenSaved).
     void whenSaved(const TaskPtr &task, std::function<void()> then);
-    // At exit: asks every downloader's process group still watched (running,
-    // or deleted or stopped and not ended yet) to end, waits up to
-    // kEndGraceMs for each of them, kills the groups still living and
-    // empties the register. A recording ends as a stop does, and so does a
-    // run whose kind its downloader has not told: its downloader is left the
-    // time its merge takes, up to `saveLimitMs`, during which `whileSaving`
-    // is told how many are still saved; it is finished, its temporary folder
-    // removed, when it saved a video that FFmpeg reads within
-    // kVideoCheckLimitMs (unless that video tells an on-demand download,
-    // which then ends as the others), and failed for one FFmpeg cannot read.
-    // One that the limit (or its downloader's crash) cut short keeps its
-    // temporary folder, and is finished when its video holds what was
-    // recorded until then and FFmpeg reads it. A run whose downloader had
-    // ended before, its video still being read, ends as FFmpeg's answer
-    // within kVideoCheckLimitMs tells. The other downloads that were running end
-    // as failed, the quit their reason, owning their temporary folders and
-    // the videos their runs wrote (by their marks). All are recorded for the
-    // next start to store (recoverRuns): the quit writes nothing more to the
-    // store. Deleted tasks are not, and their files are removed before it
-    // returns.
-    void endRuns(const SavingAtQuit &whileSaving = {}, int saveLimitMs = kQuitSaveLimitMs);
+    // At exit: begins to end every run, as RunEnder::quit does, within
+    // `saveLimitMs` for the recordings' merges and soon after for the rest;
+    // savingAtQuit tells how many recordings are still being saved, and
+    // runsEnded when all is over, the videos kept read by FFmpeg within
+    // RunEnder::kVideoCheckLimitMs and the same bound. Until then no
+    // download starts (startRun refuses, and logs why), and the caller lets
+    // events go on: the quit is driven by them. All are recorded for the next start to store
+    // (recoverRuns): the quit writes nothing more to the store. Deleted
+    // tasks are not, and their files are removed before runsEnded.
+    void endRuns(int saveLimitMs = kQuitSaveLimitMs);
+    // From endRuns until runsEnded.
+    bool isQuitting() const;
 
     // At a start: the downloads that a program of this data folder was
     // running when it ended without storing them (killed, crashed, quit) are
     // stored, as failed when they still ran (the program ended while they
     // ran, told in their logs), owning what their runs made by the marks
     // recorded while they ran; a recording whose video holds what it recorded
-    // until then, and that FFmpeg reads, is finished
-    // (RunOutcome::keepsCutRecording, VideoCheck). Those of a copy
+    // until then, and that FFmpeg reads, is finished (RunOutcome::keepCutShort,
+    // VideoCheck). Those of a copy
     // of the program that still runs stay its own. Stored before the requests
-    // that come after it. The finished recordings without a cover get one;
-    // those cut short are told (recordingsCut).
+    // that come after it. The finished tasks without a cover get one; the
+    // recordings cut short are told (recordingsCut).
     void recoverRuns();
 
     // Whether a downloader of this program other than `except`'s still works
@@ -185,6 +167,14 @@ signals:
     void progressChanged(const cadmora::TaskPtr &task, const cadmora::LiveDownloadProgressInfo &info);
     void taskEnded(const cadmora::TaskPtr &task, bool success, const QString &error);
     void coverSaved(const cadmora::TaskPtr &task);
+    // A recording's stop began, the user's or a quit's (isStopping).
+    void stopping(const cadmora::TaskPtr &task);
+    // While a quit waits: how many recordings are still being saved, when
+    // that changes, while there are any.
+    void savingAtQuit(int recordings);
+    // The quit begun by endRuns is over: nothing of any run is left, or its
+    // limit is past.
+    void runsEnded();
     // The database refused the ended task's row for good (a full disk, a
     // read-only file), for `reason` in SQLite's words: it is shown until the
     // program ends, but not stored. A busy or locked store is waited for.
@@ -210,68 +200,19 @@ private:
     // `isLive`: none when the check could not tell.
     void onLiveInfoFetched(std::optional<bool> isLive, const TaskPtr &task, QEventLoop *eventLoop);
     void onDownloaderOutput(QProcess *process, const TaskPtr &task, const std::shared_ptr<Logger> &logger);
-    // Only the process that is registered for the task may end it. False
-    // while its end waits for FFmpeg to read its video: the run is let go of
-    // once it has answered (endChecked).
-    bool onDownloaderFinished(QProcess *process, const TaskPtr &task, int code, QProcess::ExitStatus status);
-    // Asks FFmpeg on the pool about the video of the run of `process`, which
-    // ended as `outcome`.
-    void checkVideo(QProcess *process, const RunOutcome &outcome);
-    // The end of a run whose video FFmpeg was asked about, once it answered;
-    // the run is let go of. Its task, to be recorded, unless it was deleted
-    // meanwhile (or a quit ended it first).
-    TaskPtr endChecked(QProcess *process, const VideoCheck::Answer &answer);
-    // Ends a run its downloader left with a video, as `outcome` and FFmpeg's
-    // `answer` tell (CheckedOutcome).
-    void endSaved(DownloadRun &run, const RunOutcome &outcome, const VideoCheck::Answer &answer);
-    // FFmpeg's `answer` on the task's video, logged, and what it makes of
-    // its end (CheckedOutcome).
-    CheckedOutcome judgeVideo(const Task &task, const VideoCheck::Answer &answer, bool diskFull) const;
-    // The task's run whose downloader has ended, its video still being read
-    // (not deleted meanwhile), else nullptr.
-    DownloadRun *checkedRun(const TaskPtr &task) const;
-    // At a quit: ends the runs whose videos are still being read, each as
-    // FFmpeg answers within kVideoCheckLimitMs; their tasks, for the record
-    // of the next start.
-    QList<TaskPtr> endChecksAtQuit();
     bool startRunImpl(QStringList &options, std::shared_ptr<MediaParser> parser, const TaskPtr &restartOf,
                       QString *refusal, DownloadNamePlanner::NameTaken *takenBy);
     // False when the wait ended without an answer (the application is quitting).
     bool probeLive(const TaskPtr &task, const std::shared_ptr<MediaParser> &parser);
-    // `takenFrom`: the earlier run whose folder the task carries on in.
+    // `takenFrom`: the earlier run whose folder the task carries on in;
+    // `replaced`: the one whose video the task's takes the place of once
+    // saved.
     void startProcess(const QStringList &options, const TaskPtr &task, const std::shared_ptr<Logger> &taskLogger,
-                      const TaskPtr &takenFrom);
-    // A download running at the quit, with how its downloader ended if it
-    // did within the quit's wait.
-    struct EndedByQuit
-    {
-        TaskPtr task;
-        std::shared_ptr<Logger> taskLog;
-        // Its downloader said that the disk was full.
-        bool diskFull = false;
-        std::optional<RunOutcome> outcome;
-    };
-    // Ends the tasks of downloads the quit ended, the kind of each still
-    // untold settled by what it made: a recording that saved a video as
-    // finished, its folder's removal queued, and so one of a kind still
-    // untold; one cut short that keeps what it recorded
-    // (RunOutcome::keepsCutRecording) as finished too; either of them as
-    // failed when FFmpeg cannot read its video (its folder kept); the others
-    // as failed for that reason, owning what their runs made. The tasks, for
-    // the record of the next start.
-    QList<TaskPtr> keepEndedByQuit(const QList<EndedByQuit> &ended);
-    // Has the reaper watch the group of a task's run, at any end, until
-    // nothing of it runs; killed after `graceMs` from now, or, with `fromDownloaderEnd`,
-    // from the end of its downloader. With `settle`, its folder ownership is
-    // settled then.
-    void beginEnding(QProcess *process, const TaskPtr &task, int graceMs, bool settle, bool fromDownloaderEnd);
-    void failStart(QProcess *process, const TaskPtr &task);
+                      const TaskPtr &takenFrom, const TaskPtr &replaced);
+    void failStart(QProcess *process);
     // Cuts the cover of a finished task from its video on the pool;
     // coverSaved tells when it is there.
     void saveCover(const TaskPtr &task);
-    // Ends the task as failed for `error`: its log ends with why, then it is
-    // reported and marked failed (the caller stores it).
-    void reportFailure(const std::shared_ptr<Logger> &taskLog, const TaskPtr &task, const QString &error);
     // Forgets a process whose end has been handled and deletes it later.
     void releaseProcess(QProcess *process);
     void logCurrentException();
@@ -282,14 +223,14 @@ private:
     TaskFileRemover *m_remover;
     // The name each start is given, beside this program's other downloads.
     DownloadNamePlanner m_namePlanner;
-    // While a quit waits for the downloaders: how each of them ended.
-    QList<EndedByQuit> *m_endingAtQuit = nullptr;
     // Ends the groups of the downloaders: at a delete, a stop and a quit.
     ProcessGroupReaper *m_reaper;
     // What is written of each run, to the journal and the store.
     RunRecord *m_record;
     // The running downloads.
     RunRegister m_register;
+    // Ends them, and decides what each kept.
+    RunEnder *m_ender;
     TaskLogNames m_taskLogNames;
 };
 

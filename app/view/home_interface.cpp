@@ -35,10 +35,15 @@ const QString kBatchRefusedKey = QStringLiteral("batch-refused");
 // One notice while any press still starts its tasks.
 const QString kStartingKey = QStringLiteral("download-starting");
 
-// The refusal of a batch file that gives no task, with why the file as a
-// whole gave nothing (which line is at fault).
-QString refusalOf(const BatchSkips &skips)
+// The refusal of a batch file that gives no task: why the file as a whole
+// gave nothing (which line breaks the format), or, for a file whose every
+// line was skipped, that none could be used, with the title of the bar that
+// tells why line by line.
+QString refusalOf(const BatchSkips &skips, const QString &skippedTitle)
 {
+    if (skips.fault.isEmpty() && !skips.isEmpty())
+        return QCoreApplication::translate("HomeInterface", "No line of the file could be used: \"%1\" says why")
+            .arg(skippedTitle);
     QString text
         = QCoreApplication::translate("HomeInterface", "No available tasks found, please check the format of txt");
     if (!skips.fault.isEmpty())
@@ -179,7 +184,8 @@ void HomeInterface::_onDownloadButtonClicked()
     if (batch)
         skippedLinesBar->tell(url.trimmed(), skipped);
     if (tasks.isEmpty()) {
-        InfoBar::warning(QCoreApplication::translate("HomeInterface", "Task failed"), refusalOf(skipped),
+        InfoBar::warning(QCoreApplication::translate("HomeInterface", "Task failed"),
+                         refusalOf(skipped, skippedLinesBar->title()),
                          lumetta::InfoBarOptions()
                              .setDuration(kStayingBarDuration)
                              .setPosition(InfoBar::Position::BOTTOM)

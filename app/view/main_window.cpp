@@ -261,6 +261,10 @@ void MainWindow::onAppMessage(const QString &message)
 void MainWindow::showMessageBox(const QString &title, const QString &content, bool showYesButton,
                                 const std::function<void()> &yesSlot)
 {
+    // Once the program quits, a box would hold the quit's end in a loop of
+    // its own, for an answer the quit does not wait for.
+    if (m_exited)
+        return;
     QPointer<MessageBox> box = new MessageBox(title, content, this);
     if (!showYesButton) {
         box->cancelButton->setText(QCoreApplication::translate("MainWindow", "Close"));
@@ -456,11 +460,16 @@ void MainWindow::onExit()
     {
         QuitSavingNotice notice(this, systemTrayIcon, m_isTrayAvailable() && m_trayShowsMessages());
         const QSignalBlocker trayQuiet(systemTrayIcon);
-        z3i8zeService()->endRuns([&notice](int recordings) {
-            notice.show(recordings);
-            // Drawn, and kept drawn; nothing the user does is taken now.
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        Z3I8ZEService *service = z3i8zeService();
+        const QMetaObject::Connection told =
+            connect(service, &Z3I8ZEService::savingAtQuit, this, [&notice](int recordings) { notice.show(recordings); });
+        service->endRuns();
+        // The end comes by the processes' events: they go on, and the window
+        // is drawn, but nothing the user does is taken now. The quit's own
+        // limit ends the wait, whatever comes meanwhile.
+        while (service->isQuitting())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+        disconnect(told);
     }
     systemTrayIcon->hide();
     // Results already asked to be stored are written before the connection

@@ -199,8 +199,13 @@ void tst_BatchFile::tasks_data()
     QTest::newRow("no name, blank address")
         << QByteArray(",u\nb,  \nc,w\n") << QList<BatchEntry>{{"c", "w"}} << QList<int>{1, 2} << none;
     QTest::newRow("every line skipped") << QByteArray(".,u\n..,v\n") << QList<BatchEntry>{} << QList<int>{1, 2} << none;
-    // The reader refuses the whole file: no line is counted.
-    QTest::newRow("faulty file") << QByteArray(".,u\nno comma\n") << QList<BatchEntry>{} << none << none;
+    // The reader refuses the whole file, and tells the lines it would skip
+    // once the one that breaks the format is mended.
+    QTest::newRow("faulty file") << QByteArray(".,u\nno comma\n") << QList<BatchEntry>{} << QList<int>{1} << none;
+    QTest::newRow("faulty file, lines after the fault")
+        << QByteArray("a,u\nno comma\n..,v\nc,w,x\n,y\n") << QList<BatchEntry>{} << QList<int>{3, 5} << none;
+    QTest::newRow("faulty file, nothing else to skip")
+        << QByteArray("a,u\n\nb,v\n") << QList<BatchEntry>{} << none << none;
     // The disk would refuse them once the tasks were made.
     const int longest = SaveNameLimit().maxNewName();
     const QByteArray atLimit(longest, 'a');
@@ -208,6 +213,8 @@ void tst_BatchFile::tasks_data()
     QTest::newRow("names too long for the save folder")
         << QByteArray(atLimit + ",u\n" + past + ",v\n.,w\n" + past + ",x\n")
         << QList<BatchEntry>{{QString::fromLatin1(atLimit), "u"}} << QList<int>{3} << QList<int>{2, 4};
+    QTest::newRow("faulty file, a name too long")
+        << QByteArray(past + ",v\nno comma\n" + atLimit + ",u\n") << QList<BatchEntry>{} << none << QList<int>{1};
     // Counted in bytes, as the disk counts: 67 characters of three bytes.
     QTest::newRow("a name of characters of three bytes")
         << QByteArray(QString(67, QChar(0x89c6)).toUtf8() + ",u\n") << QList<BatchEntry>{} << none << QList<int>{1};

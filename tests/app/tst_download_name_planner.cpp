@@ -69,9 +69,12 @@ void tst_DownloadNamePlanner::plan_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("planned");
     QTest::addColumn<bool>("takesOver");
-    QTest::addColumn<bool>("takesVideo");
+    // It saves under a name of its own and replaces the video its earlier
+    // run left once saved.
+    QTest::addColumn<bool>("replaces");
     // What took its name, where it got another: "file", "folder", "earlier"
-    // (the folder its earlier run left) or "in use".
+    // (the folder its earlier run left), "earlier video" (the video it
+    // replaces once saved) or "in use".
     QTest::addColumn<QString>("takenBy");
 
     const QString trip = QStringLiteral("trip");
@@ -116,10 +119,13 @@ void tst_DownloadNamePlanner::plan_data()
     QTest::newRow("a restart while a download of its name runs")
         << QStringList{"trip/"} << QStringList{trip} << Rerun::OwnFolder << trip << renamed
         << false << false << "in use";
-    QTest::newRow("a restart over the video its failed run left")
-        << QStringList{"trip.mp4"} << none << Rerun::OwnVideo << trip << trip << false << true << "";
-    QTest::newRow("a restart in its folder and over its video")
-        << QStringList{"trip/", "trip.mp4"} << none << Rerun::OwnFolderAndVideo << trip << trip << true << true << "";
+    // Written over, that video would be gone before the restart had saved
+    // a thing: it stays until then, and so does the folder beside it.
+    QTest::newRow("a restart replacing the video its failed run left")
+        << QStringList{"trip.mp4"} << none << Rerun::OwnVideo << trip << renamed << false << true << "earlier video";
+    QTest::newRow("a restart beside its folder, replacing its video")
+        << QStringList{"trip/", "trip.mp4"} << none << Rerun::OwnFolderAndVideo << trip << renamed << false << true
+        << "earlier video";
     QTest::newRow("a restart beside the video it was told saved")
         << QStringList{"trip.mp4"} << none << Rerun::FinishedVideo << trip << renamed << false << false << "file";
     QTest::newRow("a restart beside a video made after its run")
@@ -153,7 +159,7 @@ void tst_DownloadNamePlanner::plan()
     QFETCH(QString, name);
     QFETCH(QString, planned);
     QFETCH(bool, takesOver);
-    QFETCH(bool, takesVideo);
+    QFETCH(bool, replaces);
     QFETCH(QString, takenBy);
 
     const QString folder = m_work.filePath(QString::fromLatin1(QTest::currentDataTag()));
@@ -210,12 +216,13 @@ void tst_DownloadNamePlanner::plan()
     QCOMPARE(plan->fileName, planned);
     QCOMPARE(plan->renamed, planned != name);
     QCOMPARE(plan->takesOver, takesOver);
-    QCOMPARE(plan->takesOverVideo, takesVideo);
+    QCOMPARE(plan->replacesVideo, replaces);
     if (plan->renamed) {
         using Taken = DownloadNamePlanner::NameTaken;
         const QHash<QString, Taken> taken{{"file", Taken::File},
                                           {"folder", Taken::Folder},
                                           {"earlier", Taken::EarlierRunFolder},
+                                          {"earlier video", Taken::EarlierRunVideo},
                                           {"in use", Taken::InUse}};
         QVERIFY(taken.contains(takenBy));
         QCOMPARE(int(plan->takenBy), int(taken.value(takenBy)));

@@ -92,10 +92,14 @@ int runChild(int argc, char **argv)
     z3i8zeService()->processGuard()->setProgram(guard);
 
     testsupport::quitOnQuitLine(&app);
-    // A recorder that ignores the request is waited for this long, as for a merge.
+    // A recorder that ignores the request is waited for this long, as for a
+    // merge; events go on until the quit is over, as in the window's exit.
     if (clears)
-        QObject::connect(&app, &QCoreApplication::aboutToQuit,
-                         [] { z3i8zeService()->endRuns({}, kSaveLimitMs); });
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+            z3i8zeService()->endRuns(kSaveLimitMs);
+            while (z3i8zeService()->isQuitting())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        });
     QList<TaskPtr> tasks;
     QObject::connect(z3i8zeService(), &Z3I8ZEService::taskCreated, &app, [&tasks](const TaskPtr &task) {
         tasks.append(task);

@@ -10,8 +10,10 @@
 #include "app/service/process/process_group_reaper.h"
 #include "app/service/process/process_guard.h"
 
+#include "support/log_tail.h"
 #include "support/test_support.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QProcess>
@@ -274,6 +276,7 @@ private slots:
     void leavesWhatNoRunStarted();
     void adoptedAreReapedOnceNoRunIsLeft_data();
     void adoptedAreReapedOnceNoRunIsLeft();
+    void stoppedDownloaderHasItsLimit_data();
     void stoppedDownloaderHasItsLimit();
     void lookBegunBeforeTheStopForgetsNothing();
     void quitAsksWhatIsLeftOnce();
@@ -338,6 +341,7 @@ void tst_ProcessGroupReaper::phases()
         helperAtOver = processExists(helper);
     };
     bool gone = false;
+    QSignalSpy endsOver(&reaper, &ProcessGroupReaper::endsOver);
     switch (end) {
     case End::Finished:
         QObject::connect(&downloader.process, &QProcess::finished, &reaper, [&] {
@@ -354,15 +358,16 @@ void tst_ProcessGroupReaper::phases()
     case End::Stopped:
         elapsed.start();
         reaper.watch(group, &downloader.process, task, kGraceMs, end == End::Stopped, over);
-        reaper.terminate(&downloader.process);
+        downloader.process.terminate();
         break;
     case End::Quit:
+        // Watched as a stop, whose merge would be waited for ten minutes,
+        // and cut to the quit's own limit.
         elapsed.start();
-        QVERIFY(reaper.endAtQuit({&downloader.process}, kGraceMs).isEmpty());
-        // Gone when it returns, without an event loop.
-        QVERIFY(!processExists(helper));
-        QCOMPARE(downloader.process.state(), QProcess::NotRunning);
-        return;
+        reaper.watch(group, &downloader.process, task, kGraceMs, true, over);
+        downloader.process.terminate();
+        reaper.endBy(QDeadlineTimer(kGraceMs), kGraceMs, kGraceMs);
+        break;
     }
     reaper.whenGone(task, [&] { gone = true; });
 
@@ -371,6 +376,8 @@ void tst_ProcessGroupReaper::phases()
     QVERIFY(!helperAtOver);
     QVERIFY(!processExists(helper));
     QVERIFY(!reaper.isWatched(group));
+    QCOMPARE(endsOver.count(), 1);
+    QVERIFY(!reaper.watchesEnds());
     // A helper that ignores the request has its grace before it is killed.
     if (ignoresTerm)
         QVERIFY2(overAfter >= kGraceMs - 50, qPrintable(QString::number(overAfter)));
@@ -484,7 +491,7 @@ void tst_ProcessGroupReaper::leavesWhatNoRunStarted()
     bool gone = false;
     const TaskPtr task = std::make_shared<Task>();
     reaper.watch(ended.process.processId(), &ended.process, task, kGraceMs, false, {});
-    reaper.terminate(&ended.process);
+    ended.process.terminate();
     reaper.whenGone(task, [&] { gone = true; });
     QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
     QVERIFY(!processExists(ended.helper));
@@ -549,7 +556,7 @@ void tst_ProcessGroupReaper::adoptedAreReapedOnceNoRunIsLeft()
     bool gone = false;
     const TaskPtr task = std::make_shared<Task>();
     reaper.watch(downloader.process.processId(), &downloader.process, task, kGraceMs, false, {});
-    reaper.terminate(&downloader.process);
+    downloader.process.terminate();
     reaper.whenGone(task, [&] { gone = true; });
     QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
     QVERIFY(processRuns(adopted));
@@ -575,12 +582,24 @@ void tst_ProcessGroupReaper::adoptedAreReapedOnceNoRunIsLeft()
     }
 }
 
+void tst_ProcessGroupReaper::stoppedDownloaderHasItsLimit_data()
+{
+    // Its limit is the quit's, which cut the stop's own ten minutes.
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("the stop's own limit") << false;
+    QTest::newRow("the quit's limit") << true;
+}
+
 // A stopped recorder is left the time its merge takes, but not for ever: one
-// that never ends is killed at its limit, with what it started.
+// that never ends is killed at its limit, with what it started, and a quit
+// cuts that limit to its own, saying that it was still saving.
 void tst_ProcessGroupReaper::stoppedDownloaderHasItsLimit()
 {
+    QFETCH(bool, quit);
     constexpr int kLimitMs = 3 * kGraceMs;
-    ProcessGroupReaper reaper(Logger::get(QStringLiteral("reaper"), false));
+    const std::shared_ptr<Logger> logger = Logger::get(QStringLiteral("reaper"), false);
+    const testsupport::LogTail log(logger->logFile());
+    ProcessGroupReaper reaper(logger);
     testsupport::ScopedWorkDir work;
     Downloader downloader(work.path(), false, QByteArray(), true, true, true);
     QVERIFY(downloader.start());
@@ -592,8 +611,13 @@ void tst_ProcessGroupReaper::stoppedDownloaderHasItsLimit()
     QElapsedTimer elapsed;
     elapsed.start();
     qint64 goneAfter = -1;
-    reaper.watch(group, &downloader.process, task, kGraceMs, true, {}, kLimitMs);
-    reaper.terminate(&downloader.process);
+    if (quit) {
+        reaper.watch(group, &downloader.process, task, kGraceMs, true, {});
+        reaper.endBy(QDeadlineTimer(kLimitMs), kLimitMs, kGraceMs);
+    } else {
+        reaper.watch(group, &downloader.process, task, kGraceMs, true, {}, kLimitMs);
+    }
+    downloader.process.terminate();
     reaper.whenGone(task, [&] { goneAfter = elapsed.elapsed(); });
     QTRY_VERIFY_WITH_TIMEOUT(goneAfter >= 0, kLimitMs + 10000);
     QVERIFY2(goneAfter >= kLimitMs - 50, qPrintable(QString::number(goneAfter)));
@@ -601,6 +625,9 @@ void tst_ProcessGroupReaper::stoppedDownloaderHasItsLimit()
     QCOMPARE(downloader.process.exitStatus(), QProcess::CrashExit);
     QCOMPARE(downloader.process.exitCode(), int(SIGKILL));
     QVERIFY(!processExists(downloader.helper));
+    const QStringList kills = log.entries(QStringLiteral("WARNING")).filter(QStringLiteral("Killing"));
+    QCOMPARE(kills.size(), 1);
+    QCOMPARE(kills.first().contains(QStringLiteral("still being saved")), quit);
 }
 
 // A look of the process table that was under way on a busy pool when the
@@ -628,7 +655,7 @@ void tst_ProcessGroupReaper::lookBegunBeforeTheStopForgetsNothing()
     reaper.watch(group, &downloader.process, task, kGraceMs, true,
                  [&] { helperAtOver = processExists(downloader.helper); });
     reaper.whenGone(task, [&] { gone = true; });
-    reaper.terminate(&downloader.process);
+    downloader.process.terminate();
     QTRY_COMPARE_WITH_TIMEOUT(downloader.process.state(), QProcess::NotRunning, 10000);
     busy.release();
 
@@ -662,7 +689,10 @@ void tst_ProcessGroupReaper::quitAsksWhatIsLeftOnce()
                               QString::number(::getpid()), 10000);
 
     guard.watch(group);
-    QVERIFY(reaper.endAtQuit({}, kGraceMs).isEmpty());
+    QSignalSpy over(&reaper, &ProcessGroupReaper::endsOver);
+    reaper.endBy(QDeadlineTimer(kGraceMs), kGraceMs, kGraceMs);
+    QVERIFY(reaper.watchesEnds());
+    QVERIFY(over.wait(kGraceMs + 10000));
     QVERIFY(!processExists(downloader.helper));
     QCOMPARE(readText(terms), QStringLiteral("TERM\n"));
     QVERIFY(guard.groups().isEmpty());

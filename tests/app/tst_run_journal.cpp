@@ -21,6 +21,7 @@ private slots:
     void init();
     void claim_data();
     void claim();
+    void lockTakesItsNameDurably();
     void marksOfWhatTheRunMade();
     void kindToldLater();
     void unreadableFileIsSetAside_data();
@@ -41,6 +42,8 @@ private:
     QStringList leftInRuns() const;
     // The one file of runs there is.
     QString runsFile() const;
+    // The lock beside it, with `ending` after its name.
+    QString lockFile(const QString &ending = QString()) const;
 
     testsupport::ScopedWorkDir m_work;
 };
@@ -95,6 +98,12 @@ QString tst_RunJournal::runsFile() const
     return files.size() == 1 ? QDir(runs()).filePath(files.first()) : QString();
 }
 
+QString tst_RunJournal::lockFile(const QString &ending) const
+{
+    const QString file = runsFile();
+    return file.isEmpty() ? QString() : file.chopped(int(qstrlen(".runs"))) + QStringLiteral(".lock") + ending;
+}
+
 namespace {
 
 // What the folder saw, each file by its kind ("+runs", "-lock", "+aside"),
@@ -139,6 +148,13 @@ void tst_RunJournal::claim_data()
     QTest::newRow("another start holds them") << "taken elsewhere" << 0;
     // A kill in the middle of a write leaves every record before it whole.
     QTest::newRow("a write cut short") << "half written" << 2;
+    // Removed by hand, or lost with a power cut: its program has gone.
+    QTest::newRow("its lock gone") << "lock gone" << 2;
+    // A power cut before its lock's name was kept (an earlier version did
+    // not sync it): the runs are not taken for a file never finished.
+    QTest::newRow("its lock's name lost") << "lock name lost" << 2;
+    // Its program holds the lock it is still giving a name.
+    QTest::newRow("its lock still being named") << "naming" << 0;
 }
 
 // A start takes over the runs of a program that has ended, never of one
@@ -171,9 +187,15 @@ void tst_RunJournal::claim()
             task->tmpFolderMark = QStringLiteral("12:34:1.5");
         }
         journal->close({first, second});
+    } else if (became == "naming") {
+        QVERIFY(QFile::rename(lockFile(), lockFile(QStringLiteral(".part"))));
     } else if (became != "running") {
         journal->close();
     }
+    if (became == "lock gone")
+        QVERIFY(QFile::remove(lockFile()));
+    if (became == "lock name lost")
+        QVERIFY(QFile::rename(lockFile(), lockFile(QStringLiteral(".part"))));
 
     std::vector<std::unique_ptr<RunJournal::Claimed>> elsewhere;
     if (became == "taken elsewhere")
@@ -188,7 +210,7 @@ void tst_RunJournal::claim()
     }
     if (taken == 0) {
         // Theirs still, and there for their program or the start after.
-        QVERIFY(!leftInRuns().isEmpty());
+        QVERIFY2(!runsFile().isEmpty(), qPrintable(leftInRuns().join(' ')));
         return;
     }
     QCOMPARE(over.size(), size_t(1));
@@ -205,6 +227,19 @@ void tst_RunJournal::claim()
     // Gone for good, also after a power cut.
     QVERIFY2(syncedAfter(byKind(events.take()), QStringLiteral("-lock")), "the folder was not synced");
     QCOMPARE(leftInRuns(), QStringList());
+}
+
+// A program's file has its lock's name on the disk before a run is written
+// to it: a power cut after that leaves the runs to a later start, not a lock
+// that looks like one of a program killed while it made its file.
+void tst_RunJournal::lockTakesItsNameDurably()
+{
+    QVERIFY(QDir().mkpath(runs()));
+    testsupport::FolderEvents events(runs());
+    RunJournal journal(runs());
+    journal.begun(*makeTask(QStringLiteral("first")));
+    const QStringList seen = byKind(events.take());
+    QVERIFY2(syncedAfter(seen, QStringLiteral("+lock")), qPrintable(seen.join(' ')));
 }
 
 // While a run goes on, its record gains the marks of the folder it made and
@@ -272,12 +307,16 @@ void tst_RunJournal::unreadableFileIsSetAside_data()
     QTest::addColumn<QString>("damage");
     // Of each run taken over, the file name read.
     QTest::addColumn<QStringList>("taken");
+    // The lock beside it was removed, or lost with a power cut.
+    QTest::addColumn<bool>("lockGone");
     const QStringList none;
     const QStringList both{"first", "second"};
-    QTest::newRow("all garbage") << "garbage" << none;
-    QTest::newRow("a record with invalid UTF-8") << "invalid UTF-8" << QStringList{"fir\uFFFDt", "second"};
-    QTest::newRow("garbage among the records") << "garbage between" << both;
-    QTest::newRow("a power cut's zeros after the records") << "zeros after" << both;
+    QTest::newRow("all garbage") << "garbage" << none << false;
+    QTest::newRow("a record with invalid UTF-8") << "invalid UTF-8" << QStringList{"fir\uFFFDt", "second"} << false;
+    QTest::newRow("garbage among the records") << "garbage between" << both << false;
+    QTest::newRow("a power cut's zeros after the records") << "zeros after" << both << false;
+    QTest::newRow("all garbage, its lock gone") << "garbage" << none << true;
+    QTest::newRow("garbage among the records, its lock gone") << "garbage between" << both << true;
 }
 
 // A file that cannot be read, in whole or in part, is never deleted: it is
@@ -288,6 +327,7 @@ void tst_RunJournal::unreadableFileIsSetAside()
 {
     QFETCH(QString, damage);
     QFETCH(QStringList, taken);
+    QFETCH(bool, lockGone);
     const auto [first, second] = twoRuns();
     {
         RunJournal journal(runs());
@@ -297,6 +337,8 @@ void tst_RunJournal::unreadableFileIsSetAside()
     }
     const QString file = runsFile();
     QVERIFY(!file.isEmpty());
+    if (lockGone)
+        QVERIFY(QFile::remove(lockFile()));
     QByteArray bytes = testsupport::readText(file).toUtf8();
     if (damage == "garbage") {
         bytes = QByteArray("\x00\x13\x9c garbage\xff\n\x00\x00", 15);
@@ -394,9 +436,16 @@ void tst_RunJournal::fileWithoutRunsGoesUntold_data()
     QTest::addColumn<QByteArray>("bytes");
     // Whether a program that runs still holds its lock.
     QTest::addColumn<bool>("held");
-    QTest::newRow("nothing, as the version before left it") << QByteArray() << false;
-    QTest::newRow("only its first line") << QByteArray("{\"journal\":1}\n") << false;
-    QTest::newRow("nothing, held by a program that runs") << QByteArray() << true;
+    // The lock beside it: ".lock", the one its program had not named yet
+    // (".lock.part"), or none.
+    QTest::addColumn<QString>("beside");
+    const QByteArray header("{\"journal\":1}\n");
+    QTest::newRow("nothing, as the version before left it") << QByteArray() << false << ".lock";
+    QTest::newRow("only its first line") << header << false << ".lock";
+    QTest::newRow("nothing, held by a program that runs") << QByteArray() << true << ".lock";
+    QTest::newRow("only its first line, killed as it named its lock") << header << false << ".lock.part";
+    QTest::newRow("nothing, its lock gone") << QByteArray() << false << "";
+    QTest::newRow("only its first line, its lock gone") << header << false << "";
 }
 
 // A file of runs that tells of no run, an empty one included, holds nothing
@@ -405,9 +454,11 @@ void tst_RunJournal::fileWithoutRunsGoesUntold()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, held);
+    QFETCH(QString, beside);
     QVERIFY(QDir().mkpath(runs()));
     const QString path = QDir(runs()).filePath(QStringLiteral("0f3c9a1e2b7d4c8e9a6b5d4c3b2a1f0e"));
-    QVERIFY(testsupport::writeFile(path + QStringLiteral(".lock"), QByteArray()));
+    if (!beside.isEmpty())
+        QVERIFY(testsupport::writeFile(path + beside, QByteArray()));
     QVERIFY(testsupport::writeFile(path + QStringLiteral(".runs"), bytes));
     DurableFile::Lock lock;
     if (held) {

@@ -41,6 +41,8 @@ private slots:
     void removeRunEntriesOfAnUntoldLiveCheck_data();
     void removeRunEntriesOfAnUntoldLiveCheck();
     void fileClockAfterTickParts();
+    void clockTickIsWaitedForAtMost_data();
+    void clockTickIsWaitedForAtMost();
     void folderRemovalStaysOnItsMount();
     void removalKeepsToTheFolderItChecked();
 
@@ -582,6 +584,43 @@ void tst_TaskFiles::fileClockAfterTickParts()
         QVERIFY(*fileBirthNs(inSave("after")) > time);
         QVERIFY(QFile::remove(inSave("before")) && QFile::remove(inSave("after")));
     }
+}
+
+void tst_TaskFiles::clockTickIsWaitedForAtMost_data()
+{
+    // How many reads of the coarse clock are still behind the time; -1: all
+    // of them, the wall clock set back an hour meanwhile.
+    QTest::addColumn<int>("behind");
+    QTest::newRow("the coarse clock is past it at once") << 0;
+    QTest::newRow("the coarse clock passes it a few reads later") << 3;
+    QTest::newRow("the wall clock set back meanwhile") << -1;
+}
+
+// The wait for the coarse clock to pass the time ends once it has, and after
+// a few of its ticks whatever it reads: a wall clock set back meanwhile holds
+// the window's thread no longer. The time answered is the one of its start.
+void tst_TaskFiles::clockTickIsWaitedForAtMost()
+{
+    QFETCH(int, behind);
+    constexpr qint64 kNow = 1700000000LL * 1000 * 1000 * 1000;
+    constexpr qint64 kHourNs = 3600LL * 1000 * 1000 * 1000;
+    int coarseReads = 0;
+    qint64 steady = 0;
+    FileClocks clocks;
+    clocks.fine = [] { return kNow; };
+    clocks.coarse = [&] {
+        if (behind < 0)
+            return kNow - kHourNs;
+        return coarseReads++ < behind ? kNow - 1 : kNow + 1;
+    };
+    // A millisecond a read: the wait is told by its reads, not by the time
+    // this case takes.
+    clocks.steady = [&steady] { return steady += 1000 * 1000; };
+    QCOMPARE(fileClockAfterTick(clocks), kNow);
+    if (behind < 0)
+        QVERIFY2(steady >= kClockTickWaitNs, qPrintable(QString::number(steady)));
+    else
+        QVERIFY2(steady < kClockTickWaitNs, qPrintable(QString::number(steady)));
 }
 
 // A disk or another folder mounted inside the folder is never entered: its

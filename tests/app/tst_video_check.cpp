@@ -8,6 +8,12 @@
 #include <QThread>
 #include <QtTest>
 
+#include <cerrno>
+#include <memory>
+#include <optional>
+
+#include <signal.h>
+
 using namespace cadmora;
 
 Q_DECLARE_METATYPE(cadmora::VideoCheck::Verdict)
@@ -33,7 +39,9 @@ private slots:
     void answers();
     void reasonOf_data();
     void reasonOf();
-    void startAnswersOnThisThread();
+    void asked_data();
+    void asked();
+    void destroyedBeforeItAnswers();
 
 private:
     QString made(const QString &name) const { return m_work.filePath(name); }
@@ -64,8 +72,8 @@ void tst_VideoCheck::initTestCase()
     QVERIFY(testsupport::writeFile(made("empty.mp4"), QByteArray()));
     QVERIFY(testsupport::writeFile(made("text.ts"), "placeholder video\n"));
     QVERIFY(QFile::copy(made("whole.mp4"), made("a:b with a colon.mp4")));
-    // A program that never answers, until it is killed.
-    QVERIFY(testsupport::writeProgram(made("hangs"), "exec sleep 120\n"));
+    // A program that never answers, until it is killed; it says who it is.
+    QVERIFY(testsupport::writeProgram(made("hangs"), "echo $$ > \"$0.pid\"\nexec sleep 120\n"));
 }
 
 void tst_VideoCheck::arguments()
@@ -162,20 +170,97 @@ void tst_VideoCheck::reasonOf()
     QCOMPARE(VideoCheck::reasonOf(errors, QStringLiteral("/v/My Videos/clip.mp4")), reason);
 }
 
-// Off this thread, answered on it.
-void tst_VideoCheck::startAnswersOnThisThread()
+void tst_VideoCheck::asked_data()
 {
-    std::optional<VideoCheck::Answer> answer;
-    QThread *answeredOn = nullptr;
-    VideoCheck::start(testsupport::ffmpegProgram(), made("cut, no index.mp4"))
-        ->then(this, [&](const QVariant &result) {
-            answer = result.value<VideoCheck::Answer>();
-            answeredOn = QThread::currentThread();
-        });
-    QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 60000);
-    QCOMPARE(answeredOn, thread());
-    QCOMPARE(answer->verdict, VideoCheck::Verdict::NotPlayable);
-    QVERIFY2(answer->reason.contains("moov atom not found"), qPrintable(answer->reason));
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("video");
+    // Its deadline, and the one it is hurried to once asked; -1: none.
+    QTest::addColumn<int>("deadlineMs");
+    QTest::addColumn<int>("hurriedToMs");
+    QTest::addColumn<VideoCheck::Verdict>("verdict");
+    QTest::addColumn<QString>("reasonHas");
+
+    const QString ffmpeg = testsupport::ffmpegProgram();
+    const int none = -1;
+    QTest::newRow("mp4 cut without its index") << ffmpeg << made("cut, no index.mp4") << none << none
+                                               << VideoCheck::Verdict::NotPlayable << "moov atom not found";
+    QTest::newRow("whole ts") << ffmpeg << made("whole.ts") << none << none << VideoCheck::Verdict::Playable << "";
+    // Known at once, told later all the same.
+    QTest::newRow("no FFmpeg set") << QString() << made("whole.mp4") << none << none << VideoCheck::Verdict::NoFFmpeg
+                                   << "no FFmpeg is set";
+    QTest::newRow("FFmpeg not there") << made("no-ffmpeg") << made("whole.mp4") << none << none
+                                      << VideoCheck::Verdict::NoFFmpeg << "";
+    QTest::newRow("no time left") << ffmpeg << made("whole.mp4") << 0 << none << VideoCheck::Verdict::NoAnswer
+                                  << "no time was left";
+    QTest::newRow("no answer by the deadline")
+        << made("hangs") << made("whole.mp4") << 300 << none << VideoCheck::Verdict::NoAnswer << "no answer in time";
+    QTest::newRow("hurried, no answer by then")
+        << made("hangs") << made("whole.mp4") << none << 300 << VideoCheck::Verdict::NoAnswer << "no answer in time";
+    // A later deadline leaves the one it had.
+    QTest::newRow("a later deadline") << made("hangs") << made("whole.mp4") << 300 << 600000
+                                      << VideoCheck::Verdict::NoAnswer << "no answer in time";
+    QTest::newRow("hurried, answered before")
+        << ffmpeg << made("48 bytes.mp4") << none << 60000 << VideoCheck::Verdict::NotPlayable << "moov atom not found";
+}
+
+// Asked without blocking, answered once on this thread from its event loop,
+// by its deadline at the latest: FFmpeg is gone then.
+void tst_VideoCheck::asked()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, video);
+    QFETCH(int, deadlineMs);
+    QFETCH(int, hurriedToMs);
+    QFETCH(VideoCheck::Verdict, verdict);
+    QFETCH(QString, reasonHas);
+    QFile::remove(made("hangs.pid"));
+    const QDeadlineTimer deadline = deadlineMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(deadlineMs);
+    VideoCheck check(program, video, deadline);
+    std::optional<VideoCheck::Answer> told;
+    int tellings = 0;
+    QThread *toldOn = nullptr;
+    connect(&check, &VideoCheck::answered, this, [&](const VideoCheck::Answer &answer) {
+        told = answer;
+        ++tellings;
+        toldOn = QThread::currentThread();
+    });
+    if (hurriedToMs >= 0)
+        check.answerBy(QDeadlineTimer(hurriedToMs));
+    QCOMPARE(tellings, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(told.has_value(), 60000);
+    QCOMPARE(toldOn, thread());
+    QCOMPARE(told->verdict, verdict);
+    QVERIFY2(told->reason.contains(reasonHas), qPrintable(told->reason));
+    QVERIFY(check.answer().has_value());
+    QCOMPARE(check.answer()->verdict, verdict);
+    if (QFileInfo::exists(made("hangs.pid"))) {
+        const pid_t pid = pid_t(testsupport::readText(made("hangs.pid")).trimmed().toInt());
+        QVERIFY(pid > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0, 10000);
+    }
+    // Once.
+    check.answerBy(QDeadlineTimer(0));
+    QCoreApplication::processEvents();
+    QCOMPARE(tellings, 1);
+}
+
+// What it asked goes with it.
+void tst_VideoCheck::destroyedBeforeItAnswers()
+{
+    QFile::remove(made("hangs.pid"));
+    auto check = std::make_unique<VideoCheck>(made("hangs"), made("whole.mp4"), QDeadlineTimer(QDeadlineTimer::Forever));
+    bool told = false;
+    connect(check.get(), &VideoCheck::answered, this, [&told] { told = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(made("hangs.pid")).size() > 0, 30000);
+    const pid_t pid = pid_t(testsupport::readText(made("hangs.pid")).trimmed().toInt());
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid, 0), 0);
+    check.reset();
+    // Reaped from the event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0, 10000);
+    const int why = errno;
+    QCOMPARE(why, ESRCH);
+    QVERIFY(!told);
 }
 
 QTEST_GUILESS_MAIN(tst_VideoCheck)

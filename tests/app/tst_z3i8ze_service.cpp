@@ -9,6 +9,7 @@
 #include "app/common/resource.h"
 #include "app/common/setting.h"
 #include "app/service/download_task_service.h"
+#include "app/service/restart_queue.h"
 #include "app/service/process/process_guard.h"
 #include "app/service/run/checked_outcome.h"
 #include "app/service/run/run_journal.h"
@@ -22,6 +23,7 @@
 #include "support/log_tail.h"
 #include "support/private_mounts.h"
 #include "support/recording_revealer.h"
+#include "support/runs_ended.h"
 #include "support/standin_scenario.h"
 #include "support/store_lock.h"
 #include "support/store_thread.h"
@@ -32,7 +34,9 @@
 #include <QtTest>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <csignal>
 #include <optional>
@@ -147,6 +151,7 @@ private slots:
     void helpersOfEveryEndAreEnded_data();
     void helpersOfEveryEndAreEnded();
     void stopLiveRecording();
+    void stopLiveRecordingWithoutVideo_data();
     void stopLiveRecordingWithoutVideo();
     void stopWithoutRealTimeMerge_data();
     void stopWithoutRealTimeMerge();
@@ -223,6 +228,18 @@ private slots:
     void removeStoredTasks_data();
     void removeStoredTasks();
     void guardThatCannotRunIsWarnedOnce();
+    void nothingStartsOnceTheQuitHasBegun_data();
+    void nothingStartsOnceTheQuitHasBegun();
+    void endsLeaveTheMuxerToItsDownloader_data();
+    void endsLeaveTheMuxerToItsDownloader();
+    void quitKeepsADownloadFetchedWhole_data();
+    void quitKeepsADownloadFetchedWhole();
+    void restartReplacesOnlyOnceSaved_data();
+    void restartReplacesOnlyOnceSaved();
+    void deleteDuringMergeKeepsTheRecording_data();
+    void deleteDuringMergeKeepsTheRecording();
+    void quitKeepsOnlyTheVideoItsRunWrote_data();
+    void quitKeepsOnlyTheVideoItsRunWrote();
     void unplayableVideoFails_data();
     void unplayableVideoFails();
     void recordingWithACutMergeFails_data();
@@ -254,6 +271,13 @@ private:
     QStringList optionsIn(const QString &address, const QString &name, const QString &folder) const;
     // Of a recording of the live stream with real-time merge, or of the local video.
     QStringList liveOrOnDemand(bool live, const QString &name) const;
+    // Of a recording of the live stream without real-time merge: its video
+    // is written as its downloader ends.
+    QStringList mergedAtItsEnd(const QString &name) const
+    {
+        return liveOrOnDemand(true, name).replaceInStrings(Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true),
+                                                           Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(false));
+    }
     // A live check of a master under `prefix` whose first variant answers
     // 503: it tells no kind.
     std::shared_ptr<M3U8MediaParser> untoldCheck(const QString &prefix) const;
@@ -339,7 +363,7 @@ void tst_Z3I8ZEService::initTestCase()
 
 void tst_Z3I8ZEService::cleanupTestCase()
 {
-    z3i8zeService()->endRuns();
+    QVERIFY(testsupport::endRuns());
     m_store.reset();
     delete m_server;
     testsupport::releaseMounts();
@@ -642,7 +666,7 @@ void tst_Z3I8ZEService::refusedRecoveredRunIsTold()
     const TaskPtr task = startAndWait(baseOptions(m_localVideo, "refused recovered run"), created);
     QVERIFY(task);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(QDir(saveDir()).filePath(task->fileName)).isDir(), 10000);
-    z3i8zeService()->endRuns();
+    QVERIFY(testsupport::endRuns());
 
     QVERIFY(refuseStoring());
     auto dropTrigger = qScopeGuard([] { storeAgain(); });
@@ -891,10 +915,21 @@ void tst_Z3I8ZEService::stopLiveRecording()
     QCOMPARE(finished.count(), 1);
 }
 
+void tst_Z3I8ZEService::stopLiveRecordingWithoutVideo_data()
+{
+    // Its recorder made its video as it began, as one that merges as it goes
+    // does, and holds it open: empty, in its first second.
+    QTest::addColumn<bool>("videoMade");
+    QTest::newRow("no video") << false;
+    QTest::newRow("its video made, empty") << true;
+}
+
 // A recording whose segments never arrive has no video when it is stopped:
-// it ends as failed, and its temporary folder, all there is of it, stays.
+// it ends as failed, saying so (not that the disk may be full), the empty
+// video it made goes, and its temporary folder, all there is of it, stays.
 void tst_Z3I8ZEService::stopLiveRecordingWithoutVideo()
 {
+    QFETCH(bool, videoMade);
     const QString streams = m_work.filePath(QStringLiteral("streams"));
     const QString playlist = QStringLiteral("hls/gone/index.m3u8");
     QVERIFY(QDir().mkpath(QFileInfo(QDir(streams).filePath(playlist)).absolutePath()));
@@ -906,20 +941,26 @@ void tst_Z3I8ZEService::stopLiveRecordingWithoutVideo()
 
     // FFmpeg itself would wait for the segments for good; a reader that gives
     // up at once stands in for it.
-    Scenario standin("live", {{"STANDIN_FFMPEG", "false"}});
+    QList<QPair<QByteArray, QByteArray>> settings{{"STANDIN_FFMPEG", "false"}};
+    if (videoMade)
+        settings.append(qMakePair(QByteArray("STANDIN_HOLD_VIDEO"), QByteArray("1")));
+    Scenario standin("live", settings);
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
                                           &Z3I8ZEService::progressChanged));
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
-    QStringList options = baseOptions(m_server->url("/" + playlist).toString(), "gone show");
+    const QString name = QStringLiteral("gone show") + (videoMade ? QStringLiteral(", its video made") : QString());
+    QStringList options = baseOptions(m_server->url("/" + playlist).toString(), name);
     options << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
     const TaskPtr task = startAndWait(options, created);
     QVERIFY(task);
     QVERIFY(task->isLive);
     QVERIFY(records.wait(60000));
-    const QString tmpFolder = QDir(saveDir()).filePath("gone show");
+    const QString tmpFolder = QDir(saveDir()).filePath(name);
     QVERIFY(QFileInfo(tmpFolder).isDir());
-    QVERIFY(!task->isVideoNameTaken());
+    QCOMPARE(task->isVideoNameTaken(), videoMade);
+    if (videoMade)
+        QCOMPARE(QFileInfo(task->videoPath()).size(), 0);
 
     QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
     QVERIFY(finished.wait(30000));
@@ -929,6 +970,7 @@ void tst_Z3I8ZEService::stopLiveRecordingWithoutVideo()
     const QString error = finished.at(0).at(2).toString();
     QCOMPARE(error, QStringLiteral("the recording was stopped before any video was saved"));
     QCOMPARE(task->status, TaskStatus::FAILED);
+    QVERIFY(!task->isVideoNameTaken());
     QVERIFY(QFileInfo::exists(QDir(tmpFolder).filePath("segment_0.part")));
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
     // What the recorder still writes after its stop does not hide why.
@@ -2475,13 +2517,13 @@ void tst_Z3I8ZEService::endRuns()
 
     QElapsedTimer elapsed;
     elapsed.start();
-    z3i8zeService()->endRuns();
+    QVERIFY(testsupport::endRuns());
     QVERIFY(z3i8zeService()->processMap().isEmpty());
     // Out of the group, it is still ended, killed after the grace, and reaped.
     if (!helperLeaves.isEmpty())
         QVERIFY(!testsupport::processExists(grandchildPid));
     if (ignoresTerm) {
-        // Gone when endRuns returns, after about the grace time.
+        // Gone when the quit is over, after about the grace time.
         QVERIFY(!processRuns(firstPid));
         QVERIFY(!processRuns(grandchildPid));
         QVERIFY2(elapsed.elapsed() >= Z3I8ZEService::kEndGraceMs - 200, qPrintable(QString::number(elapsed.elapsed())));
@@ -2517,18 +2559,19 @@ void tst_Z3I8ZEService::endRuns()
     if (!live)
         QCOMPARE(RunOutcome::toldFailure(*first), told);
 
-    // Restart carries on in its folder, under its own name, also over the
-    // video its run merged; a finished recording's video stays, so that
-    // one starts under another.
+    // Restart carries on in its folder, under its own name. Beside the
+    // video its run merged it saves under a name of its own, that video
+    // left as it was until its own is saved, and says nothing of the name;
+    // a finished recording's video stays, so that one starts under another.
     QSignalSpy restarted(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QString renamedTo;
     QVERIFY(downloadTaskService()->restart(first, nullptr, &renamedTo));
     const TaskPtr again = restarted.takeLast().at(0).value<TaskPtr>();
-    QCOMPARE(again->fileName == first->fileName, !live);
+    QCOMPARE(again->fileName == first->fileName, !live && !merges);
     QCOMPARE(renamedTo, live ? again->fileName : QString());
     if (merges)
-        QVERIFY(!QFileInfo::exists(first->videoPath()));
-    QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(first->id), 0, 10000);
+        QVERIFY(isFileOfMark(first->videoPath(), first->videoMark));
+    QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(first->id), merges ? 1 : 0, 10000);
     QVERIFY(removeDownloadingTasks({again}));
 
     // "Remove file" takes its folder and the video its run wrote.
@@ -2545,7 +2588,11 @@ void tst_Z3I8ZEService::endRuns()
         downloadTaskService()->removeFailedTask(first, true);
     QVERIFY(removalsDone());
     QCOMPARE(entriesNamedLike(saveDir(), first->fileName), QStringList());
-    z3i8zeService()->endRuns(); // an empty register: nothing happens
+    // An empty register: the quit is over at once.
+    QSignalSpy ended(z3i8zeService(), &Z3I8ZEService::runsEnded);
+    z3i8zeService()->endRuns();
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!z3i8zeService()->isQuitting());
 }
 
 void tst_Z3I8ZEService::quitSavesRecordings_data()
@@ -2596,6 +2643,10 @@ void tst_Z3I8ZEService::quitSavesRecordings()
         settings.append(qMakePair(QByteArray("STANDIN_MERGE_AT_END_MS"), QByteArray::number(mergeMs)));
     else if (mergeMs == -1)
         settings.append(qMakePair(QByteArray("STANDIN_IGNORE_TERM"), QByteArray("1")));
+    // A recorder that merges as it goes holds its video open: its run is
+    // seen writing it.
+    if (realTimeMerge)
+        settings.append(qMakePair(QByteArray("STANDIN_HOLD_VIDEO"), QByteArray("1")));
     if (untold)
         settings.append(qMakePair(QByteArray("STANDIN_PLAIN_PROGRESS"), QByteArray("1")));
     Scenario standin("live", settings);
@@ -2631,7 +2682,10 @@ void tst_Z3I8ZEService::quitSavesRecordings()
     QList<int> told;
     QElapsedTimer elapsed;
     elapsed.start();
-    z3i8zeService()->endRuns([&told](int saving) { told << saving; }, saveLimitMs);
+    const QMetaObject::Connection telling =
+        connect(z3i8zeService(), &Z3I8ZEService::savingAtQuit, this, [&told](int saving) { told << saving; });
+    QVERIFY(testsupport::endRuns(saveLimitMs));
+    disconnect(telling);
     QVERIFY(z3i8zeService()->processMap().isEmpty());
     // Told while it waited, and only then.
     QVERIFY(!told.isEmpty());
@@ -3489,6 +3543,360 @@ void tst_Z3I8ZEService::guardThatCannotRunIsWarnedOnce()
     QCOMPARE(warnings() - before, 1);
 }
 
+void tst_Z3I8ZEService::nothingStartsOnceTheQuitHasBegun_data()
+{
+    // What asks for a start while the quit waits: "start" (a new download),
+    // "restart" (a Restart of a stored task, whose row is read first and
+    // answered while the quit waits).
+    QTest::addColumn<QString>("asker");
+    QTest::newRow("a download asked for") << "start";
+    QTest::newRow("a Restart answered") << "restart";
+}
+
+// Once a quit has begun nothing starts: a start asked for while it waits for
+// a recording's merge is refused and logged, and the quit is over once that
+// merge is done, with nothing of a later run left.
+void tst_Z3I8ZEService::nothingStartsOnceTheQuitHasBegun()
+{
+    QFETCH(QString, asker);
+    constexpr int kMergeMs = 2000;
+    const QString name = "merging at the quit, " + asker;
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
+    TaskPtr stored;
+    if (asker == "restart") {
+        Scenario failing("fail");
+        const TaskPtr failed = startAndWait(baseOptions(m_localVideo, name + " earlier"), created);
+        QVERIFY(failed);
+        QVERIFY(finished.wait(30000));
+        QTRY_COMPARE_WITH_TIMEOUT(storedStatus(failed->id), TaskStatus::FAILED, 10000);
+        // As the failed list holds it: its command is read by id.
+        stored = TaskSummary::of(*failed).toTask();
+        QVERIFY(TaskSummary::isSummaryOf(*stored));
+    }
+    Scenario standin("live", {{"STANDIN_MERGE_AT_END_MS", QByteArray::number(kMergeMs)}});
+    const TaskPtr recording = startAndWait(mergedAtItsEnd(name), created);
+    QVERIFY(recording);
+    QVERIFY(records.wait(60000));
+
+    testsupport::LogTail log(z3i8zeService()->logger()->logFile());
+    QSignalSpy ended(z3i8zeService(), &Z3I8ZEService::runsEnded);
+    RestartQueue restarts;
+    QSignalSpy restarted(&restarts, &RestartQueue::restarted);
+    bool started = false;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    z3i8zeService()->endRuns();
+    QVERIFY(z3i8zeService()->isQuitting());
+    if (asker == "start")
+        QTimer::singleShot(200, this, [&] { started = z3i8zeService()->startRun(baseOptions(m_localVideo, name)); });
+    else
+        QVERIFY(restarts.add(stored));
+    QVERIFY(ended.wait(kMergeMs + 30000));
+    QVERIFY2(elapsed.elapsed() >= kMergeMs - 500, qPrintable(QString::number(elapsed.elapsed())));
+    QVERIFY(!z3i8zeService()->isQuitting());
+    QVERIFY(!started);
+    if (asker == "restart") {
+        QCOMPARE(restarted.count(), 1);
+        QVERIFY(!restarted.first().at(0).toBool());
+    }
+    QCOMPARE(created.count(), 0);
+    QCOMPARE(log.entries(QStringLiteral("WARNING")).filter(QStringLiteral("not started: the program is quitting")).size(),
+             1);
+    QVERIFY(z3i8zeService()->processMap().isEmpty());
+    // What it waited for was saved.
+    QCOMPARE(recording->status, TaskStatus::SUCCESS);
+    QVERIFY(QFile::remove(recording->videoPath()));
+}
+
+void tst_Z3I8ZEService::endsLeaveTheMuxerToItsDownloader_data()
+{
+    // How the recording ends: "stopped", "deleted" (without "Remove file")
+    // or "quit".
+    QTest::addColumn<QString>("end");
+    QTest::newRow("stopped") << "stopped";
+    QTest::newRow("deleted, its files kept") << "deleted";
+    QTest::newRow("ended by a quit") << "quit";
+}
+
+// Without real-time merging a recorder's muxer writes the video's index as
+// it ends, once its downloader asks it to; asked a second time meanwhile,
+// it drops the index. Every end asks the downloader alone, and its video is
+// saved whole.
+void tst_Z3I8ZEService::endsLeaveTheMuxerToItsDownloader()
+{
+    QFETCH(QString, end);
+    Scenario standin("live", {{"STANDIN_MUXER_FINISH_MS", "500"}});
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
+    const QString name = "muxed, " + QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(','));
+    const TaskPtr task = startAndWait(mergedAtItsEnd(name), created);
+    QVERIFY(task);
+    QVERIFY(records.wait(60000));
+    const QString video = task->videoPath();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(video).size() > 0, 10000);
+
+    if (end == "stopped") {
+        QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(task->status, TaskStatus::SUCCESS);
+    } else if (end == "deleted") {
+        downloadTaskService()->removeDownloadingTask(task, false);
+        bool gone = false;
+        z3i8zeService()->whenEnded(task, [&gone] { gone = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(gone, 30000);
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(storedStatus(task->id), -1);
+    } else {
+        QVERIFY(testsupport::endRuns());
+        QCOMPARE(task->status, TaskStatus::SUCCESS);
+    }
+    QVERIFY(removalsDone());
+    // With its index: FFmpeg reads it.
+    const VideoCheck::Answer read = VideoCheck::of(testsupport::ffmpegProgram(), video, QDeadlineTimer(30000));
+    QVERIFY2(read.verdict == VideoCheck::Verdict::Playable, qPrintable(read.reason));
+    QVERIFY(QFile::remove(video));
+    QDir(taskTemporaryFolder(*task)).removeRecursively();
+}
+
+void tst_Z3I8ZEService::quitKeepsADownloadFetchedWhole_data()
+{
+    // Its downloader's last progress line told all of it fetched.
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("its downloader told all of it fetched") << true;
+    QTest::newRow("its downloader had fetched part of it") << false;
+}
+
+// A download whose downloader had fetched all of it, and saves its video as
+// the quit asks it to end, is finished as at its own end, its cover cut at
+// the next start; one that had fetched part of it fails, the quit its
+// reason, owning the video its downloader merged as it ended.
+void tst_Z3I8ZEService::quitKeepsADownloadFetchedWhole()
+{
+    QFETCH(bool, whole);
+    const QString name = QStringLiteral("fetched at the quit, ") + (whole ? "whole" : "in part");
+    Scenario standin(whole ? "vod" : "hold",
+                     {{whole ? "STANDIN_MERGE_AFTER_MS" : "STANDIN_MERGE_ON_TERM", whole ? "60000" : "1"}});
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    const TaskPtr task = startAndWait(baseOptions(m_localVideo, name), created);
+    QVERIFY(task);
+    // Its last line so far, in its log as it came.
+    QTRY_VERIFY_WITH_TIMEOUT(readText(task->logFile).contains(whole ? "3/3 " : "1/100 "), 30000);
+
+    QVERIFY(testsupport::endRuns());
+    QCOMPARE(task->status, whole ? TaskStatus::SUCCESS : TaskStatus::FAILED);
+    QCOMPARE(RunOutcome::toldFailure(*task),
+             whole ? QString()
+                   : RunOutcome::failureMessage(name, QStringLiteral("the program was closed while the download ran")));
+    QVERIFY(!task->videoMark.isEmpty());
+    QCOMPARE(task->videoMark, settledFileMark(task->videoPath()));
+
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
+    z3i8zeService()->recoverRuns();
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
+    if (whole) {
+        QTRY_VERIFY_WITH_TIMEOUT(coverSavedFor(covered, task, true), 60000);
+        downloadTaskService()->removedSuccessTask(task, true);
+    } else {
+        downloadTaskService()->removeFailedTask(task, true);
+    }
+    QVERIFY(removalsDone());
+    QCOMPARE(entriesNamedLike(saveDir(), name), QStringList());
+}
+
+void tst_Z3I8ZEService::restartReplacesOnlyOnceSaved_data()
+{
+    // What the Restart's downloader does: "notfound" (the stream is gone),
+    // "vod" (it saves the video anew).
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::newRow("the restart saves nothing") << QByteArray("notfound");
+    QTest::newRow("the restart saves its video") << QByteArray("vod");
+}
+
+// A failed download owns the video its run left (as one a quit ended). Its
+// Restart saves under a name of its own and its video takes that one's
+// place only once saved, the task taking that name again; a Restart that
+// saves nothing leaves that video as it was.
+void tst_Z3I8ZEService::restartReplacesOnlyOnceSaved()
+{
+    QFETCH(QByteArray, scenario);
+    const bool saves = scenario == "vod";
+    const QString name = QStringLiteral("replaced once saved, ") + QString::fromLatin1(scenario);
+    QStringList options = baseOptions(m_localVideo, name);
+    z3i8zeService()->generateCommand(options);
+    const TaskPtr earlier = z3i8zeService()->cmdParser()->parse(options);
+    earlier->command = joinStoredCommand(options);
+    earlier->error();
+    const QString video = earlier->videoPath();
+    const QByteArray left = "what the earlier run saved";
+    QVERIFY(testsupport::writeFile(video, left));
+    earlier->videoMark = settledFileMark(video);
+    const QString identity = fileIdentity(video);
+    QVERIFY(!earlier->videoMark.isEmpty() && !identity.isEmpty());
+
+    Scenario standin(scenario);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QString renamedTo;
+    QVERIFY(downloadTaskService()->restart(earlier, nullptr, &renamedTo));
+    QCOMPARE(created.count(), 1);
+    const TaskPtr again = created.takeFirst().at(0).value<TaskPtr>();
+    const QString own = again->fileName;
+    QVERIFY(own != name);
+    // It ends under the task's name, or not at all: nothing to tell.
+    QCOMPARE(renamedTo, QString());
+    QCOMPARE(readText(video).toUtf8(), left);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(again->status, saves ? TaskStatus::SUCCESS : TaskStatus::FAILED);
+    if (saves) {
+        QCOMPARE(again->fileName, name);
+        QCOMPARE(again->videoPath(), video);
+        QVERIFY(fileIdentity(video) != identity);
+        QVERIFY(readText(video).toUtf8() != left);
+        QVERIFY(isFileOfMark(video, again->videoMark));
+        QCOMPARE(z3i8zeService()->cmdParser()->saveNameOf(splitStoredCommand(again->command)), name);
+        QVERIFY(earlier->videoMark.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(storedText(QStringLiteral("SELECT fileName FROM tbl_task WHERE id = ?"), {again->id}),
+                                  name, 10000);
+    } else {
+        QCOMPARE(fileIdentity(video), identity);
+        QCOMPARE(readText(video).toUtf8(), left);
+        QVERIFY(isFileOfMark(video, earlier->videoMark));
+    }
+    QCOMPARE(entriesNamedLike(saveDir(), own), QStringList());
+    QVERIFY(QFile::remove(video));
+}
+
+void tst_Z3I8ZEService::deleteDuringMergeKeepsTheRecording_data()
+{
+    QTest::addColumn<bool>("removeFile");
+    // The quit's limit, when the program quits while it merges; 0: none.
+    QTest::addColumn<int>("quitLimitMs");
+    QTest::newRow("without Remove file") << false << 0;
+    QTest::newRow("with Remove file") << true << 0;
+    QTest::newRow("without Remove file, the program quitting meanwhile") << false << 1500;
+}
+
+// A recording stopped, then deleted while its downloader merges (without
+// real-time merging): without "Remove file" its merge finishes, past the
+// grace, and its video stays where the stop would have left it, or is cut
+// at the quit's limit should the program quit meanwhile; with it everything
+// goes at the grace. The task is never told nor stored.
+void tst_Z3I8ZEService::deleteDuringMergeKeepsTheRecording()
+{
+    QFETCH(bool, removeFile);
+    QFETCH(int, quitLimitMs);
+    const int mergeMs = quitLimitMs > 0 ? 60000 : Z3I8ZEService::kEndGraceMs + 1500;
+    Scenario standin("live", {{"STANDIN_MERGE_AT_END_MS", QByteArray::number(mergeMs)}});
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
+    const QString name = "deleted while it merges, " + QString::fromLatin1(QTest::currentDataTag()).remove(',');
+    const TaskPtr task = startAndWait(mergedAtItsEnd(name), created);
+    QVERIFY(task);
+    QVERIFY(records.wait(60000));
+    const QString video = task->videoPath();
+    const QString folder = taskTemporaryFolder(*task);
+
+    testsupport::LogTail log(z3i8zeService()->logger()->logFile());
+    QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
+    QVERIFY(z3i8zeService()->isStopping(task));
+    downloadTaskService()->removeDownloadingTask(task, removeFile);
+    bool gone = false;
+    z3i8zeService()->whenEnded(task, [&gone] { gone = true; });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    if (quitLimitMs > 0)
+        QVERIFY(testsupport::endRuns(quitLimitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(gone, mergeMs + 30000);
+    QVERIFY(removalsDone());
+    const QStringList kills = log.entries(QStringLiteral("WARNING")).filter(QStringLiteral("Killing"));
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(storedStatus(task->id), -1);
+    if (quitLimitMs > 0) {
+        QVERIFY2(elapsed.elapsed() < quitLimitMs + 2 * Z3I8ZEService::kEndGraceMs,
+                 qPrintable(QString::number(elapsed.elapsed())));
+        QCOMPARE(kills.size(), 1);
+        QVERIFY2(kills.first().contains(QStringLiteral("still being saved")), qPrintable(kills.first()));
+        QVERIFY(!QFileInfo::exists(video));
+        QVERIFY(QFileInfo::exists(folder));
+    } else if (removeFile) {
+        QCOMPARE(kills.size(), 1);
+        QVERIFY(!QFileInfo::exists(video));
+        QVERIFY(!QFileInfo::exists(folder));
+    } else {
+        QCOMPARE(kills, QStringList());
+        QVERIFY(QFileInfo(video).size() > 0);
+        QVERIFY(QFileInfo::exists(folder));
+    }
+    QFile::remove(video);
+    QDir(folder).removeRecursively();
+}
+
+void tst_Z3I8ZEService::quitKeepsOnlyTheVideoItsRunWrote_data()
+{
+    QTest::addColumn<bool>("realTimeMerge");
+    // Without real-time merge its run writes no video before it ends: a
+    // file of the user's comes to that place meanwhile. With it, a copy of
+    // the user's takes the place of the video its run was writing.
+    QTest::newRow("a file of the user's where its video would go") << false;
+    QTest::newRow("a copy of the user's over the video it wrote") << true;
+}
+
+// A recording that the quit's limit cut short keeps as its video only the
+// file its run was seen writing, by the mark the record of its run took
+// while it ran: a file that came to that place otherwise is the user's,
+// left as it is, and the recording fails, what it recorded in its folder.
+void tst_Z3I8ZEService::quitKeepsOnlyTheVideoItsRunWrote()
+{
+    QFETCH(bool, realTimeMerge);
+    // Its downloader ignores the request: the quit's limit cuts it.
+    QList<QPair<QByteArray, QByteArray>> settings{{"STANDIN_IGNORE_TERM", "1"}};
+    if (!realTimeMerge)
+        settings.append(qMakePair(QByteArray("STANDIN_MERGE_AT_END_MS"), QByteArray("0")));
+    Scenario standin("live", settings);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
+    const QString name = QStringLiteral("not its video, ") + (realTimeMerge ? "merged as it went" : "merged at its end");
+    const TaskPtr task = startAndWait(realTimeMerge ? liveOrOnDemand(true, name) : mergedAtItsEnd(name), created);
+    QVERIFY(task);
+    QVERIFY(records.wait(60000));
+    const QString video = task->videoPath();
+    if (realTimeMerge) {
+        // Once the record of its run holds the mark of what it wrote.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(video).size() > 0, 60000);
+        const QString mark = fileMark(video);
+        const QString runs = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("Runs"));
+        const auto recorded = [&] {
+            const QStringList files = QDir(runs).entryList({QStringLiteral("*.runs")}, QDir::Files);
+            return std::any_of(files.cbegin(), files.cend(),
+                               [&](const QString &file) { return readText(QDir(runs).filePath(file)).contains(mark); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(recorded(), 10000);
+    }
+    // The user's, written beside and moved into place.
+    const QString mine = m_work.filePath(QStringLiteral("mine.mp4"));
+    QVERIFY(testsupport::writeFile(mine, "mine"));
+    QVERIFY(::rename(QFile::encodeName(mine).constData(), QFile::encodeName(video).constData()) == 0);
+
+    QVERIFY(testsupport::endRuns(1500));
+    QCOMPARE(task->status, TaskStatus::FAILED);
+    QCOMPARE(RunOutcome::toldFailure(*task),
+             RunOutcome::failureMessage(name, QStringLiteral("the program was closed before the recording was saved; "
+                                                             "what was recorded stays in its folder")));
+    QCOMPARE(readText(video), QStringLiteral("mine"));
+    QVERIFY(!isFileOfMark(video, task->videoMark));
+    QVERIFY(task->ownsTmpFolder);
+    QVERIFY(QFile::remove(video));
+    QVERIFY(QDir(taskTemporaryFolder(*task)).removeRecursively());
+}
+
 void tst_Z3I8ZEService::unplayableVideoFails_data()
 {
     // How many bytes of the video its merge left; -1: all of it.
@@ -3604,7 +4012,7 @@ void tst_Z3I8ZEService::recordingWithACutMergeFails()
     QVERIFY(QFileInfo(folder).isDir());
 
     if (quit) {
-        z3i8zeService()->endRuns();
+        QVERIFY(testsupport::endRuns());
     } else {
         QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
         QVERIFY(ended.wait(60000));
@@ -3717,7 +4125,7 @@ void tst_Z3I8ZEService::endedWhileItsVideoIsRead()
         return;
     }
     QVERIFY(testsupport::writeFile(letGo, QByteArray()));
-    z3i8zeService()->endRuns();
+    QVERIFY(testsupport::endRuns());
     QVERIFY(!z3i8zeService()->isNameInUse(saveDir(), name));
     QCOMPARE(ended.count(), 1);
     QCOMPARE(ended.first().at(1).toBool(), false);
@@ -3727,7 +4135,6 @@ void tst_Z3I8ZEService::endedWhileItsVideoIsRead()
     z3i8zeService()->recoverRuns();
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
 }
-
 
 TESTSUPPORT_MAIN_WITH_OWN_MOUNTS(tst_Z3I8ZEService)
 #include "tst_z3i8ze_service.moc"

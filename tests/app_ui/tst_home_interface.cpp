@@ -17,6 +17,7 @@
 #include "home_fixture.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "support/http_test_server.h"
+#include "support/runs_ended.h"
 #include "support/standin_scenario.h"
 #include "support/store_thread.h"
 #include "support/url_catcher.h"
@@ -173,7 +174,7 @@ void tst_HomeInterface::init()
 
 void tst_HomeInterface::cleanup()
 {
-    z3i8zeService()->endRuns();
+    QVERIFY(testsupport::endRuns());
 }
 
 void tst_HomeInterface::cleanupTestCase()
@@ -591,10 +592,21 @@ void tst_HomeInterface::skippedLinesAreSaid_data()
     QTest::newRow("a refused download beside a skipped line")
         << QByteArray("a,%A\n.,%A\nb,-refused\n") << QString() << 1 << "Task failed / Please check the error log"
         << "Line skipped in skipped.txt / " + unusable.arg("Line 2");
+    // Nothing wrong with the file's format: the skipped lines' bar tells why.
     QTest::newRow("every line skipped")
         << QByteArray(".,%A\n..,%A\n ,%A\n") << QString() << 0
-        << "Task failed / No available tasks found, please check the format of txt"
+        << "Task failed / No line of the file could be used: \"Lines skipped in skipped.txt\" says why"
         << "Lines skipped in skipped.txt / " + unusable.arg("Lines 1, 2, 3");
+    QTest::newRow("every line skipped, simplified Chinese")
+        << QByteArray(".,%A\n") << "zh_CN" << 0
+        << QString::fromUtf8("任务失败 / 文件中没有可以使用的行：原因见\"已跳过 skipped.txt 中的一行\"")
+        << QString::fromUtf8("已跳过 skipped.txt 中的一行 / 第 1 行：没有可用的文件名或地址");
+    // A line that breaks the format, and others the file would skip once mended: both told.
+    QTest::newRow("a line breaking the format beside skipped lines")
+        << QByteArray("a,%A\n.,%A\nno comma here\n..,%A\n") << QString() << 0
+        << "Task failed / No available tasks found, please check the format of txt\n"
+           "Line 3 has no comma between the file name and the address"
+        << "Lines skipped in skipped.txt / " + unusable.arg("Lines 2, 4");
     QTest::newRow("nothing skipped") << QByteArray("a,%A\n") << QString() << 1 << created << QString();
     // The disk would refuse the name once the task was made.
     const QByteArray tooLong(SaveNameLimit::of(saveDir()).maxNewName() + 1, 'n');

@@ -13,6 +13,7 @@
 #include "config_card_fixture.h"
 #include "home_fixture.h"
 #include "support/http_test_server.h"
+#include "support/runs_ended.h"
 #include "support/standin_scenario.h"
 #include "support/store_thread.h"
 #include "support/stored_rows.h"
@@ -181,7 +182,7 @@ void tst_HomeRoad::init()
 
 void tst_HomeRoad::cleanup()
 {
-    z3i8zeService()->endRuns();
+    QVERIFY(testsupport::endRuns());
 }
 
 void tst_HomeRoad::cleanupTestCase()

@@ -8,6 +8,7 @@
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
 #include "app/components/config_card.h"
+#include "app/components/task_card.h"
 #include "app/components/info_card.h"
 #include "app/components/menu_bar.h"
 #include "app/components/page_top_bars.h"
@@ -22,6 +23,7 @@
 #include "app/view/home_interface.h"
 #include "app/view/main_window.h"
 #include "app/view/setting_interface.h"
+#include "app/view/downloading_task_view.h"
 #include "app/view/task_interface.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/dialog_box/dialog.h"
@@ -1571,7 +1573,9 @@ private slots:
     // After the window above, with one of its own. A quit waits for the
     // recording it stops to save what it recorded, and says so meanwhile:
     // the window goes on drawing, with a toast that tells how many are still
-    // being saved. Nothing is killed: the quit ends once the merge is done.
+    // being saved, and the recording's card says it is being saved, its Stop
+    // not to be pressed. An error told meanwhile opens no box that would
+    // hold the quit. Nothing is killed: the quit ends once the merge is done.
     void quitShowsRecordingsBeingSaved()
     {
         QFETCH(bool, hidden);
@@ -1604,16 +1608,22 @@ private slots:
         QVERIFY(recording.wait(20000));
         const TaskPtr task = recording.first().first().value<TaskPtr>();
         QVERIFY(task->isLive);
-        if (hidden)
+        window->onSwitchToTaskInterface();
+        if (hidden) {
             window->hide();
-        else
+        } else {
             window->show();
+            QTRY_VERIFY(window->taskInterface->downloadingTaskView->findCard(task));
+        }
 
         // Seen while the quit waits: only a window whose events go on sees it.
         QString toldTitle;
         QString toldContent;
         bool shownWhileWaiting = false;
         QImage drawn;
+        QString cardSays;
+        bool stopPressable = true;
+        QTimer::singleShot(200, window.get(), [] { emit signalBus()->appErrorSig(QStringLiteral("told in the wait")); });
         QTimer::singleShot(500, window.get(), [&] {
             for (const StateToolTip *toast : window->findChildren<StateToolTip *>()) {
                 if (toast->isVisible()) {
@@ -1623,6 +1633,11 @@ private slots:
             }
             shownWhileWaiting = window->isVisible();
             drawn = window->grab().toImage();
+            if (auto *card = qobject_cast<LiveDownloadingTaskCard *>(
+                    window->taskInterface->downloadingTaskView->findCard(task))) {
+                cardSays = card->statusLabel->text();
+                stopPressable = card->stopButton->isEnabled();
+            }
         });
         testsupport::LogTail downloadLog(z3i8zeService()->logger()->logFile());
         QElapsedTimer elapsed;
@@ -1632,6 +1647,9 @@ private slots:
         QCOMPARE(toldTitle, QStringLiteral("Saving recordings"));
         QCOMPARE(toldContent, QStringLiteral("Still being saved: 1. Cadmora closes once they are."));
         QVERIFY(shownWhileWaiting);
+        QCOMPARE(cardSays, QStringLiteral("Saving"));
+        QVERIFY(!stopPressable);
+        QVERIFY(window->findChildren<MessageBox *>().isEmpty());
         QVERIFY(!drawn.isNull());
         if (qEnvironmentVariableIsSet("CADMORA_SAVE_SHOTS"))
             drawn.save(QDir(qEnvironmentVariable("CADMORA_SAVE_SHOTS"))

@@ -12,6 +12,7 @@
 #include "support/dbus_fixtures.h"
 #include "support/focus_probe.h"
 #include "support/http_test_server.h"
+#include "support/runs_ended.h"
 #include "support/store_thread.h"
 #include "support/stream_fixtures.h"
 #include "toolkit/common/color.h"
@@ -148,7 +149,7 @@ void tst_PageKeyboard::init()
 
 void tst_PageKeyboard::cleanup()
 {
-    z3i8zeService()->endRuns();
+    QVERIFY(testsupport::endRuns());
     lumetta::setTheme(lumetta::Theme::LIGHT);
 }
 

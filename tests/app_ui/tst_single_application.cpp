@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -56,6 +57,9 @@ protected:
     }
 };
 constexpr int kChildExitsAsFirst = 3;
+// A refused child says "refused:<socket or file>" and ends with this status,
+// as the program does once it has shown why.
+constexpr int kChildRefused = 1;
 
 QString ownKey()
 {
@@ -67,6 +71,11 @@ int runChild(int argc, char **argv, const QString &key)
     if (qEnvironmentVariableIsSet(kChildIgnoresHangUp))
         std::signal(SIGHUP, SIG_IGN);
     SingletonApplication app(argc, argv, key);
+    if (const std::optional<SingletonApplication::Refusal> &refused = app.refusal()) {
+        std::printf("refused:%s\n", qPrintable(refused->socket.isEmpty() ? refused->file : refused->socket));
+        std::fflush(stdout);
+        return kChildRefused;
+    }
     if (!qEnvironmentVariableIsSet(kChildStays))
         return kChildExitsAsFirst;
     if (qEnvironmentVariableIsSet(kChildClosesServer))
@@ -166,10 +175,11 @@ public:
         return process.waitForBytesWritten(10000);
     }
 
+    // Also of one seen ending already.
     bool endedWithSuccess(int timeoutMs = 30000)
     {
-        return process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit
-            && process.exitCode() == 0;
+        return (process.state() == QProcess::NotRunning || process.waitForFinished(timeoutMs))
+            && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 
     QProcess process;
@@ -284,7 +294,10 @@ private slots:
         QVERIFY2(next.waitForLine("message:again"), next.output.constData());
     }
 
-    // Also where the log cannot be written: the failure to log changes nothing.
+    // A running copy that does not answer is neither displaced nor taken
+    // for one that got the message: the later start is refused, logged, and
+    // the program says why. Also where the log cannot be written: the
+    // failure to log changes nothing.
     void laterStartWithoutListenerLogsAndEnds_data()
     {
         QTest::addColumn<bool>("readOnly");
@@ -309,12 +322,107 @@ private slots:
         if (later.process.exitCode() == testsupport::kNoPrivateMountsStatus)
             QSKIP("This system gives a program no mounts of its own");
         QCOMPARE(later.process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(later.process.exitCode(), 0);
+        QCOMPARE(later.process.exitCode(), kChildRefused);
+        later.output += later.process.readAllStandardOutput();
+        QCOMPARE(later.output, "refused:" + SingletonApplication::socketPath(key).toUtf8() + '\n');
         QFile log(work.filePath("AppData/Log/application.log"));
         QCOMPARE(log.open(QIODevice::ReadOnly), !readOnly);
-        if (!readOnly)
-            QVERIFY2(log.readAll().contains(" - ERROR - "), "the connection error is logged");
+        if (!readOnly) {
+            const QByteArray logged = log.readAll();
+            QVERIFY2(logged.contains(" - ERROR - This start can neither be the running copy nor reach it"), logged);
+            QVERIFY2(logged.contains(SingletonApplication::socketPath(key).toUtf8()), logged);
+        }
         QVERIFY(!first.output.contains("message:"));
+        QCOMPARE(first.process.state(), QProcess::Running);
+    }
+
+    // Nothing to reach, and no lock or marker of its own to make: refused
+    // and logged, not ended by an exception.
+    void startInARuntimeFolderItCannotWriteIsRefused()
+    {
+        const QString key = ownKey() + QStringLiteral("-unwritable");
+        QTemporaryDir runtime;
+        QTemporaryDir work;
+        QVERIFY(runtime.isValid() && work.isValid());
+        Start start(key, {}, true, {QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()}, work.path(),
+                    [&](QProcess &process) { testsupport::readOnlyInChild(process, runtime.path()); });
+        QVERIFY(start.process.waitForFinished(30000));
+        if (start.process.exitCode() == testsupport::kNoPrivateMountsStatus)
+            QSKIP("This system gives a program no mounts of its own");
+        QCOMPARE(start.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(start.process.exitCode(), kChildRefused);
+        start.output += start.process.readAllStandardOutput();
+        const QByteArray lock = runtime.filePath(QFileInfo(SingletonApplication::lockPath(key)).fileName()).toUtf8();
+        QCOMPARE(start.output, "refused:" + lock + '\n');
+        QFile log(work.filePath("AppData/Log/application.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray logged = log.readAll();
+        QVERIFY2(logged.contains(" - ERROR - This start can neither be the running copy nor reach it: " + lock
+                                 + " cannot be made: "),
+                 logged);
+    }
+
+    void markerOfAnotherFolderIsNoRunningCopy_data()
+    {
+        // Starts at once in the folder whose marker file gives the key of
+        // another folder's running copy.
+        QTest::addColumn<int>("starts");
+        QTest::newRow("one start") << 1;
+        QTest::newRow("two starts at once") << 2;
+    }
+
+    // Two runtime folders (two sessions) whose marker files give one system
+    // key: a start in the one whose socket does not answer, with no copy
+    // holding that folder's lock, becomes the first instance there, and each
+    // copy is reached by the starts of its own folder.
+    void markerOfAnotherFolderIsNoRunningCopy()
+    {
+        QFETCH(int, starts);
+        const QString key = ownKey() + QStringLiteral("-clash");
+        QTemporaryDir there;
+        QTemporaryDir here;
+        QVERIFY(there.isValid() && here.isValid());
+        const auto in = [](const QTemporaryDir &folder) {
+            return QStringList{QStringLiteral("XDG_RUNTIME_DIR=") + folder.path()};
+        };
+        Start other(key, {}, true, in(there));
+        QVERIFY(other.waitForLine("first"));
+        // One file in both folders: its inode, and so the system key, is one.
+        const QString marker = QFileInfo(SingletonApplication::memoryKeyPath(key)).fileName();
+        QCOMPARE(::link(QFile::encodeName(there.filePath(marker)).constData(),
+                        QFile::encodeName(here.filePath(marker)).constData()),
+                 0);
+
+        std::vector<std::unique_ptr<Start>> ours;
+        for (int i = 0; i < starts; ++i)
+            ours.push_back(std::make_unique<Start>(key, QStringList{QStringLiteral("start %1").arg(i)}, true, in(here)));
+        // One is the first; any other hands over to it.
+        QDeadlineTimer deadline(30000);
+        Start *first = nullptr;
+        while (!first && !deadline.hasExpired()) {
+            for (auto &start : ours) {
+                start->process.waitForReadyRead(50);
+                start->output += start->process.readAllStandardOutput();
+                if (start->output.split('\n').contains("first"))
+                    first = start.get();
+            }
+        }
+        QVERIFY2(first, ours.front()->output.constData());
+        for (auto &start : ours) {
+            if (start.get() != first)
+                QVERIFY2(start->endedWithSuccess(), start->output.constData());
+        }
+        if (starts > 1)
+            QVERIFY2(first->waitForLine("message:start " + QByteArray(first == ours.front().get() ? "1" : "0")),
+                     first->output.constData());
+
+        Start toOurs(key, {"ours"}, false, in(here));
+        QVERIFY(toOurs.endedWithSuccess());
+        QVERIFY2(first->waitForLine("message:ours"), first->output.constData());
+        Start toTheOther(key, {"theirs"}, false, in(there));
+        QVERIFY(toTheOther.endedWithSuccess());
+        QVERIFY2(other.waitForLine("message:theirs"), other.output.constData());
+        QVERIFY(!first->output.contains("message:theirs"));
     }
 
     // A start while the first is still starting up waits for it to listen

@@ -18,6 +18,7 @@
 
 #include "support/http_test_server.h"
 #include "support/log_tail.h"
+#include "support/runs_ended.h"
 #include "support/standin_scenario.h"
 #include "support/store_lock.h"
 #include "support/stored_rows.h"
@@ -266,7 +267,7 @@ void tst_TaskInterface::initTestCase()
 
 void tst_TaskInterface::cleanupTestCase()
 {
-    z3i8zeService()->endRuns();
+    QVERIFY(testsupport::endRuns());
     m_window.reset();
     delete m_server;
     m_fixture.stop();
@@ -286,7 +287,7 @@ void tst_TaskInterface::init()
 
 void tst_TaskInterface::cleanup()
 {
-    z3i8zeService()->endRuns();
+    QVERIFY(testsupport::endRuns());
     m_window.reset();
     m_page = nullptr;
     flushDeletes();

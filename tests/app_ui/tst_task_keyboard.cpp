@@ -3,6 +3,7 @@
 #include "app/service/z3i8ze_service.h"
 #include "app/view/task_interface.h"
 #include "support/focus_probe.h"
+#include "support/runs_ended.h"
 #include "task_page_fixture.h"
 
 #include "toolkit/common/config.h"
@@ -153,7 +154,7 @@ void tst_TaskKeyboard::initTestCase()
 
 void tst_TaskKeyboard::cleanupTestCase()
 {
-    z3i8zeService()->endRuns();
+    QVERIFY(testsupport::endRuns());
     m_window.reset();
     m_fixture.stop();
 }
@@ -176,7 +177,7 @@ void tst_TaskKeyboard::init()
 
 void tst_TaskKeyboard::cleanup()
 {
-    z3i8zeService()->endRuns();
+    QVERIFY(testsupport::endRuns());
     m_window.reset();
     m_page = nullptr;
     taskpage::flushDeletes();

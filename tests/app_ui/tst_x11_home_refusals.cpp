@@ -5,6 +5,7 @@
 #include "app/common/config.h"
 #include "app/components/config_card.h"
 #include "app/components/skipped_lines_bar.h"
+#include "app/components/store_lock_bar.h"
 #include "app/service/names/save_name_limit.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
@@ -12,6 +13,7 @@
 #include "config_card_fixture.h"
 #include "home_fixture.h"
 #include "support/http_test_server.h"
+#include "support/runs_ended.h"
 #include "support/standin_scenario.h"
 #include "toolkit/components/settings/setting_card.h"
 #include "toolkit/components/widgets/button.h"
@@ -78,7 +80,7 @@ class tst_X11HomeRefusals : public QObject
 private slots:
     void initTestCase() { QVERIFY(m_settings.start()); }
     void init();
-    void cleanup() { z3i8zeService()->endRuns(); }
+    void cleanup() { QVERIFY(testsupport::endRuns()); }
     void cleanupTestCase() { lumetta::setTheme(lumetta::Theme::LIGHT); }
     void homeBars_data();
     void homeBars();
@@ -90,6 +92,10 @@ private slots:
     void startingNotice();
     void toastsClearOfDownload_data() { shot::themeRows(); }
     void toastsClearOfDownload();
+    void renamedToastReads_data();
+    void renamedToastReads();
+    void batchRefusalsTold_data();
+    void batchRefusalsTold();
 
 private:
     QString shotPath(const QString &name) const
@@ -403,6 +409,141 @@ void tst_X11HomeRefusals::toastsClearOfDownload()
     QVERIFY(!shot::grabSaved(&window, shotPath("toast_home_created"), dark).isNull());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
     QTRY_COMPARE(z3i8zeService()->processMap().size(), 0);
+}
+
+void tst_X11HomeRefusals::renamedToastReads_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("locked");
+    for (const bool locked : {false, true}) {
+        const char *band = locked ? "lock band" : "no band";
+        QTest::addRow("%s light", band) << false << locked;
+        QTest::addRow("%s dark", band) << true << locked;
+    }
+}
+
+// Download pressed at the view's foot for a name the save folder holds
+// already, with the page's band empty or holding the store's lock: the
+// "Task created" note tells the name the video is saved as across its
+// width, the name whole on a line, and lies over neither Download nor
+// anything outside the page.
+void tst_X11HomeRefusals::renamedToastReads()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, locked);
+    QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(QStringLiteral("my_video.mp4")), "the user's"));
+    QWidget window;
+    auto *home = hostedPage<HomeInterface>(window, dark);
+    QVERIFY(home);
+    BasicConfigCard *card = home->basicSettingCard;
+    home->setDownloadLink(m_settings.filePath(QStringLiteral("show.m3u8")));
+    card->fileNameLineEdit->setText(QStringLiteral("my video"));
+    lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(home);
+    QVERIFY(band);
+    if (locked) {
+        // As the window tells the lock: pinned, in the page's band.
+        InfoBar *lock = InfoBar::warning(StoreLockBar::title(), StoreLockBar::content(2),
+                                         lumetta::InfoBarOptions()
+                                             .setDuration(-1)
+                                             .setPosition(InfoBar::Position::BOTTOM)
+                                             .setParent(home));
+        lock->setPinned(true);
+        QTRY_VERIFY(band->holds(lock) && band->shownBar() == lock);
+    }
+    QPushButton *download = card->downloadButton;
+    // Its foot a little above the view's, as far as the page scrolls.
+    const int top = download->mapTo(home->widget(), QPoint(0, 0)).y();
+    home->verticalScrollBar()->setValue(top + download->height() + 4 - home->viewport()->height());
+    const auto onPage = [&](const QWidget *widget) { return QRect(widget->mapTo(home, QPoint(0, 0)), widget->size()); };
+    QVERIFY(QRect(QPoint(), home->viewport()->size()).translated(home->viewport()->pos()).contains(onPage(download)));
+    QTest::mouseClick(download, Qt::LeftButton);
+
+    InfoBar *toast = nullptr;
+    QTRY_VERIFY([&] {
+        for (InfoBar *bar : hometest::bars(*home)) {
+            if (bar->title == QStringLiteral("Task created"))
+                toast = bar;
+        }
+        return toast != nullptr;
+    }());
+    auto *slide = toast->property("slideAni").value<QPropertyAnimation *>();
+    QTRY_VERIFY(!slide || slide->state() == QAbstractAnimation::Stopped);
+    QStringList faults;
+    if (onPage(toast).intersects(onPage(download)))
+        faults << QStringLiteral("it lies over Download: %1 over %2")
+                      .arg(QDebug::toString(onPage(toast)), QDebug::toString(onPage(download)));
+    if (!home->rect().contains(onPage(toast)))
+        faults << QStringLiteral("it leaves the page: ") + QDebug::toString(onPage(toast));
+    const QString name = QRegularExpression(QStringLiteral("\"[^\"]+\"")).match(toast->content).captured();
+    QVERIFY(!name.isEmpty());
+    const QStringList lines = toast->contentLabel->text().split(QLatin1Char('\n'));
+    if (!std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.contains(name); }))
+        faults << QStringLiteral("the name is broken: ") + lines.join(QStringLiteral(" | "));
+    if (toast->contentLabel->width() * 2 < toast->width())
+        faults << QStringLiteral("its text takes %1 of its %2 px").arg(toast->contentLabel->width()).arg(toast->width());
+    checkBar(toast, home);
+    QVERIFY(reachedTheScreen(toast));
+    QVERIFY(!shot::grabSaved(&window, shotPath(locked ? "toast_renamed_lock_band" : "toast_renamed"), dark).isNull());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    QTRY_COMPARE(z3i8zeService()->processMap().size(), 0);
+}
+
+void tst_X11HomeRefusals::batchRefusalsTold_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("situation");
+    for (const char *situation : {"every line skipped", "a broken line and skipped ones"}) {
+        QTest::addRow("%s light", situation) << false << situation;
+        QTest::addRow("%s dark", situation) << true << situation;
+    }
+}
+
+// A batch file that gives no task for its lines alone, or for a line that
+// breaks its format beside lines it would skip: the refusal of the press
+// says which, and the skipped lines' bar, behind it in the band, says why
+// each of them gives nothing.
+void tst_X11HomeRefusals::batchRefusalsTold()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, situation);
+    const QByteArray address = m_settings.filePath(QStringLiteral("show.m3u8")).toUtf8();
+    const QString batch = m_settings.filePath(QStringLiteral("episodes.txt"));
+    const bool broken = situation.startsWith(QLatin1String("a broken"));
+    QVERIFY(testsupport::writeFile(batch, broken ? "Episode 1," + address + "\n.," + address + "\nEpisode 3 " + address
+                                                       + "\n..," + address + "\n"
+                                                 : ".," + address + "\n..," + address + "\n"));
+    QWidget window;
+    auto *home = hostedPage<HomeInterface>(window, dark);
+    QVERIFY(home);
+    home->setDownloadLink(batch);
+    QTest::mouseClick(home->basicSettingCard->downloadButton, Qt::LeftButton);
+    lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(home);
+    QVERIFY(band);
+    QTRY_COMPARE(band->bars().size(), 2);
+    InfoBar *skipped = home->skippedLinesBar->bar();
+    QVERIFY(skipped);
+    InfoBar *refusal = band->shownBar();
+    QVERIFY(refusal && refusal != skipped);
+    QCOMPARE(refusal->title, QStringLiteral("Task failed"));
+    QCOMPARE(refusal->content,
+             broken ? QStringLiteral("No available tasks found, please check the format of txt\n"
+                                     "Line 3 has no comma between the file name and the address")
+                    : QStringLiteral("No line of the file could be used: \"Lines skipped in episodes.txt\" says why"));
+    QCOMPARE(skipped->title, QStringLiteral("Lines skipped in episodes.txt"));
+    QCOMPARE(skipped->content, broken ? QStringLiteral("Lines 2, 4: no usable file name or address")
+                                      : QStringLiteral("Lines 1, 2: no usable file name or address"));
+    checkBar(refusal, home);
+    QVERIFY(reachedTheScreen(refusal));
+    const QString shot = broken ? QStringLiteral("refusals_batch_broken") : QStringLiteral("refusals_batch_skipped");
+    const QImage before = shot::grabSaved(&window, shotPath(shot), dark);
+    QVERIFY(!before.isNull());
+    // Paged to, the skipped lines' bar says why.
+    band->foldButton()->click();
+    QTRY_COMPARE(band->shownBar(), skipped);
+    checkBar(skipped, home);
+    const QRect told(skipped->contentLabel->mapTo(&window, QPoint()), skipped->contentLabel->size());
+    QVERIFY(!shot::settledImage(&window, before, QRect(told.topLeft() * window.devicePixelRatio(), told.size() * window.devicePixelRatio())).isNull());
+    QVERIFY(!shot::grabSaved(&window, shotPath(shot + QStringLiteral("_lines")), dark).isNull());
 }
 
 // Once per zoom, each run a program of its own.

@@ -695,6 +695,76 @@ private slots:
         QCOMPARE(next.process.state(), QProcess::Running);
     }
 
+    // Two sessions' runtime folders whose marker files give one system key:
+    // the start in the second, whose own socket does not answer and whose
+    // folder no copy holds, opens its window, and the other copy goes on.
+    void startBesideAnotherSessionsCopyIsFirst()
+    {
+        Installation theirs(kQuietSettings);
+        Installation ours(kQuietSettings);
+        Start other(theirs, m_server.url("/latest"));
+        QVERIFY(!other.waitForWindow().isEmpty());
+        // One file in both folders: its inode, and so the system key, is one.
+        QCOMPARE(::link(QFile::encodeName(theirs.filePath("runtime/Cadmora.lock")).constData(),
+                        QFile::encodeName(ours.filePath("runtime/Cadmora.lock")).constData()),
+                 0);
+        Start start(ours, m_server.url("/latest"));
+        QVERIFY2(!start.waitForWindow().isEmpty(), "no window of its own");
+        QCOMPARE(other.process.state(), QProcess::Running);
+        QCOMPARE(visibleWindows(other.pid()).size(), 1);
+    }
+
+    // A later start that can neither reach the running copy (alive, its
+    // socket gone) nor be the first ends with status 1, but first one box
+    // says where and why; the running copy goes on.
+    void unansweredStartSaysWhy_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("content");
+        const QString english = "Another copy of Cadmora is running but does not answer at %1: nothing listens there. "
+                                "Start Cadmora again once that copy has started, or end it first.";
+        QTest::newRow("light") << "Light" << "en_US" << english;
+        QTest::newRow("dark") << "Dark" << "en_US" << english;
+        QTest::newRow("simplified Chinese")
+            << "Light" << "zh_CN"
+            << "另一个 Cadmora 副本正在运行，但在 %1 没有应答：该处没有程序在监听。请等该副本启动完成后再启动 "
+               "Cadmora，或先结束它。";
+    }
+
+    void unansweredStartSaysWhy()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, language);
+        QFETCH(QString, content);
+
+        Installation installation(R"({"MainWindow": {"Language": ")" + language.toUtf8()
+                                  + R"("}, "Lumetta": {"ThemeMode": ")" + theme.toUtf8()
+                                  + R"("}, "Update": {"CheckUpdateAtStartUp": false}})");
+        Start first(installation, m_server.url("/latest"));
+        QVERIFY(!first.waitForWindow().isEmpty());
+        const QString socket = installation.filePath("runtime/Cadmora");
+        QVERIFY(QFile::remove(socket));
+
+        Start later(installation, m_server.url("/latest"), {"again"});
+        const QString box = later.waitForWindow();
+        QVERIFY(!box.isEmpty());
+        QCOMPARE(visibleWindows(later.pid(), QStringLiteral(".")), QStringList{box});
+        QPoint closeButton;
+        compareWithReferenceBox(box, content.arg(QDir::toNativeSeparators(socket)), language, theme,
+                                "start_up_refused", &closeButton);
+        if (QTest::currentTestFailed())
+            return;
+        click(box, closeButton);
+        QVERIFY(later.endedWith(1));
+        QFile log(installation.filePath("app/AppData/Log/application.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray logged = log.readAll();
+        QVERIFY2(logged.contains(" - ERROR - This start can neither be the running copy nor reach it"), logged);
+        QCOMPARE(first.process.state(), QProcess::Running);
+        QCOMPARE(visibleWindows(first.pid()).size(), 1);
+    }
+
     // With a tray the close only hides; a later start brings the window back.
     void trayKeepsTheProgram()
     {

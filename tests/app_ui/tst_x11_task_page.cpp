@@ -10,6 +10,7 @@
 #include "app/service/z3i8ze_service.h"
 #include "app/view/task_interface.h"
 
+#include "support/runs_ended.h"
 #include "support/store_thread.h"
 
 #include "toolkit/common/color.h"
@@ -134,6 +135,8 @@ private slots:
     void barsThatTell();
     void restartUnderAnotherName_data() { shot::themeRows(); }
     void restartUnderAnotherName();
+    void savingAtAQuit_data() { shot::themeRows(); }
+    void savingAtAQuit();
     void historyWaiting_data() { shot::themeRows(); }
     void historyWaiting();
     void historyUnreadable_data() { shot::themeRows(); }
@@ -512,7 +515,7 @@ void tst_X11TaskPage::restartUnderAnotherName()
     QVERIFY(server.start());
     cfg().set(cfg().z3i8zePath, QStringLiteral(CADMORA_STANDIN_DOWNLOADER));
     const testsupport::Scenario standin("hold");
-    const auto end = qScopeGuard([] { z3i8zeService()->endRuns(); });
+    const auto end = qScopeGuard([] { testsupport::endRuns(); });
 
     PageWindow shown;
     QVERIFY(shown.prepare(dark));
@@ -554,6 +557,56 @@ void tst_X11TaskPage::restartUnderAnotherName()
     QVERIFY(!frame.intersects(QRect(card->restartButton->mapTo(&shown.window, QPoint()),
                                     card->restartButton->size())));
     QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_restart_renamed", dark).isNull());
+}
+
+// While a quit waits for a recording to save what it recorded, its card says
+// it is being saved, whole beside its dot, its Stop not to be pressed.
+void tst_X11TaskPage::savingAtAQuit()
+{
+    QFETCH(bool, dark);
+    // A live playlist with no end tag, read from the disk.
+    const QString playlist = m_fixture.filePath(QStringLiteral("saved at a quit.m3u8"));
+    taskpage::touch(playlist, "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:0\n"
+                              "#EXTINF:2.0,\nseg0.ts\n");
+    cfg().set(cfg().z3i8zePath, QStringLiteral(CADMORA_STANDIN_DOWNLOADER));
+    // Its merge outlasts the quit's wait here, which cuts it.
+    const testsupport::Scenario standin("live", {{"STANDIN_MERGE_AT_END_MS", "60000"}, {"STANDIN_FFMPEG", "false"}});
+    const auto end = qScopeGuard([] { testsupport::endRuns(); });
+
+    PageWindow shown;
+    QVERIFY(shown.prepare(dark));
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
+    const QString name = QStringLiteral("Morning news %1, saved as the program quits").arg(dark ? "dark" : "light");
+    QVERIFY(z3i8zeService()->startRun({playlist, Z3I8ZECommand::SAVE_NAME.command(name),
+                                       Z3I8ZECommand::SAVE_DIR.command(m_fixture.saveFolder()),
+                                       Z3I8ZECommand::TMP_DIR.command(m_fixture.saveFolder()),
+                                       Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(false)}));
+    QVERIFY(records.wait(20000));
+    const TaskPtr task = records.first().first().value<TaskPtr>();
+    shown.page->emptyStatusWidget->hide();
+    shown.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    LiveDownloadingTaskCard *card = nullptr;
+    QTRY_VERIFY((card = qobject_cast<LiveDownloadingTaskCard *>(shown.page->downloadingTaskView->findCard(task))));
+    QTRY_VERIFY(card->isVisible());
+
+    QTRY_COMPARE(card->statusLabel->text(), QStringLiteral("Recording"));
+    const QImage before = shown.window.screen()->grabWindow(shown.window.winId()).toImage();
+
+    QSignalSpy ended(z3i8zeService(), &Z3I8ZEService::runsEnded);
+    z3i8zeService()->endRuns(3000);
+    QVERIFY(z3i8zeService()->isQuitting());
+    const QString saving = QStringLiteral("Saving");
+    QCOMPARE(card->statusLabel->text(), saving);
+    QVERIFY(!card->stopButton->isEnabled());
+    QVERIFY(card->statusLabel->width() >= card->statusLabel->fontMetrics().horizontalAdvance(saving));
+    // As it reached the screen: the figures and the buttons changed.
+    const QImage drawn =
+        shot::settledImage(&shown.window, before, QRect(card->mapTo(&shown.window, QPoint()), card->size()));
+    QVERIFY(!drawn.isNull());
+    QVERIFY(drawn.save(m_shotFolder + (dark ? "/task_page_saving_at_quit_dark.png" : "/task_page_saving_at_quit_light.png")));
+    QVERIFY(ended.wait(30000));
 }
 
 // While a read of the stored lists waits for the database, a list not read

@@ -238,6 +238,22 @@ ZoomedDialogs::Opening ZoomedDialogs::opening(const QString &dialog)
         start.noOpener = true;
         return start;
     }
+    if (dialog == QLatin1String("start_up_refused") || dialog == QLatin1String("start_up_unmarked")) {
+        // A running copy that does not answer, or a lock that cannot be made.
+        SingletonApplication::Refusal refusal{kLongPath + QStringLiteral("/Cadmora"),
+                                              QLocalSocket::ServerNotFoundError, QString(), QString()};
+        if (dialog == QLatin1String("start_up_unmarked"))
+            refusal = {QString(), QLocalSocket::UnknownSocketError, kLongPath + QStringLiteral("/Cadmora.running"),
+                       QStringLiteral("Read-only file system")};
+        Opening start{[refusal] {
+                          StartUpErrorDialog box(StartUpErrorDialog::refusalText(refusal));
+                          box.exec();
+                      },
+                      messageCancel, true, true};
+        start.ownWindow = true;
+        start.noOpener = true;
+        return start;
+    }
     if (dialog == QLatin1String("folder_removal")) {
         // The folder list card's question before a folder leaves the list.
         Opening removal{[window] {
@@ -305,7 +321,8 @@ void ZoomedDialogs::dialogIsUsable_data()
     // nothing but the case gives the main window back its activation.
     for (const char *dialog : {"delete_task", "stop_recording", "no_updates", "updates_available",
                                "update_check_failed", "unhandled_error", "colour", "folder_list", "folder_removal",
-                               "open_file", "choose_folder", "start_up_error"}) {
+                               "open_file", "choose_folder", "start_up_error", "start_up_refused",
+                               "start_up_unmarked"}) {
         QTest::addRow("%s light", dialog) << QString::fromLatin1(dialog) << false;
         QTest::addRow("%s dark", dialog) << QString::fromLatin1(dialog) << true;
     }

@@ -1,7 +1,10 @@
 #include "toolkit/common/auto_wrap.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QtTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 using lumetta::CharType;
@@ -27,6 +30,8 @@ private slots:
     void wrap();
     void widthBelowOne_data();
     void widthBelowOne();
+    void wrapAtSeparators_data();
+    void wrapAtSeparators();
 };
 
 void tst_AutoWrap::charWidthAndType_data()
@@ -247,5 +252,60 @@ void tst_AutoWrap::widthBelowOne()
     QCOMPARE(TextWrap::wrap(QStringLiteral("\n \n"), width, false).first, QStringLiteral("\n"));
 }
 
-QTEST_APPLESS_MAIN(tst_AutoWrap)
+void tst_AutoWrap::wrapAtSeparators_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("columns"); // the width, in the font's average characters
+    QTest::addColumn<QStringList>("whole"); // each on one of the lines
+    QTest::addColumn<int>("lines");
+    const QString path = QStringLiteral("/tmp/app_ui_tst_x11_home_refusals-nHQYXG/tools/N_z3i8ZE-RE");
+    QTest::newRow("a path, between its names")
+        << path << 44 << QStringList{"/tmp/", "app_ui_tst_x11_home_refusals-nHQYXG/", "tools/N_z3i8ZE-RE"} << 3;
+    QTest::newRow("a path that fits") << path << 80 << QStringList{path} << 1;
+    QTest::newRow("a Windows path")
+        << QStringLiteral("C:\\Program Files\\N_z3i8ZE-RE\\bin-2024") << 16
+        << QStringList{"N_z3i8ZE-RE", "bin-2024"} << 4;
+    QTest::newRow("words and a hyphenated name")
+        << QStringLiteral("Saved as Evening-news-second-night in the folder") << 34
+        << QStringList{"Evening-news-second-night"} << 3;
+    QTest::newRow("an address's query")
+        << QStringLiteral("Open https://example.org/live/index.m3u8?token=abc-def") << 30
+        << QStringList{"index.m3u8?token=abc-def"} << 3;
+    // Han text breaks between its characters.
+    QTest::newRow("Han text") << QString::fromUtf8("下载器的程序文件无法运行请在设置中选择另一个文件") << 20
+                              << QStringList() << 3;
+    // A name wider than a line is broken where it must.
+    QTest::newRow("a name wider than a line") << QStringLiteral("a").repeated(50) << 20 << QStringList() << 4;
+    QTest::newRow("lines of its own") << QStringLiteral("first line\nsecond-line") << 40
+                                      << QStringList{"first line", "second-line"} << 2;
+}
+
+// Lines of a width in pixels broken between words and names, as the bars
+// break theirs, never inside a name at a hyphen; each no wider than asked.
+void tst_AutoWrap::wrapAtSeparators()
+{
+    QFETCH(QString, text);
+    QFETCH(int, columns);
+    QFETCH(QStringList, whole);
+    QFETCH(int, lines);
+    QFont font;
+    font.setPixelSize(14);
+    const QFontMetrics metrics(font);
+    const int width = columns * metrics.averageCharWidth();
+    const QStringList wrapped = lumetta::wrapAtSeparators(text, font, width);
+    const QString shown = wrapped.join(QStringLiteral(" | "));
+    QVERIFY2(wrapped.size() <= lines, qPrintable(shown));
+    for (const QString &line : wrapped)
+        QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(shown));
+    for (const QString &name : whole) {
+        QVERIFY2(std::any_of(wrapped.cbegin(), wrapped.cend(), [&](const QString &line) { return line.contains(name); }),
+                 qPrintable(name + QStringLiteral(" is broken in: ") + shown));
+    }
+    // Nothing lost but the blanks at the breaks.
+    QCOMPARE(wrapped.join(QString()).remove(QLatin1Char(' ')),
+             QString(text).remove(QLatin1Char(' ')).remove(QLatin1Char('\n')));
+}
+
+// The fonts' metrics need the application object.
+QTEST_MAIN(tst_AutoWrap)
 #include "tst_auto_wrap.moc"

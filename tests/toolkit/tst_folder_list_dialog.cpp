@@ -70,6 +70,8 @@ private slots:
     void done();
     void openerDeletedDuringConfirmation();
     void deletedWhileChoosing();
+    void chooserFitsTheScreen_data();
+    void chooserFitsTheScreen();
 };
 
 void tst_FolderListDialog::init()
@@ -344,6 +346,30 @@ void tst_FolderListDialog::deletedWhileChoosing()
     // The chooser still ran in one piece when the dialog was gone.
     QVERIFY(aliveAfterDelete);
     QVERIFY(window.findChildren<FolderCard *>().isEmpty());
+}
+
+void tst_FolderListDialog::chooserFitsTheScreen_data()
+{
+    QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QSize>("size");
+    // A 1280 x 800 screen at 200 %, with and without a window system's frame.
+    QTest::newRow("200 %, no frame") << QSize(780, 460) << QSize(640, 400) << QMargins() << QSize(640, 400);
+    QTest::newRow("200 %, a title bar") << QSize(780, 460) << QSize(640, 400) << QMargins(1, 30, 1, 1)
+                                        << QSize(638, 369);
+    QTest::newRow("100 %, a title bar") << QSize(780, 460) << QSize(1280, 770) << QMargins(1, 30, 1, 1)
+                                        << QSize(780, 460);
+}
+
+// A chooser's frame, title bar too, stays within the screen at any zoom.
+void tst_FolderListDialog::chooserFitsTheScreen()
+{
+    QFETCH(QSize, wanted);
+    QFETCH(QSize, available);
+    QFETCH(QMargins, frame);
+    QFETCH(QSize, size);
+    QCOMPARE(lumetta::chooserSize(wanted, available, frame), size);
 }
 
 QTEST_MAIN(tst_FolderListDialog)

@@ -18,6 +18,8 @@
 #include <QSvgRenderer>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
+
 using lumetta::IconValue;
 using lumetta::InfoBarIcon;
 using lumetta::InfoBarPosition;
@@ -84,6 +86,8 @@ private slots:
     void addWidget();
     void fitsItsParentOnShow_data();
     void fitsItsParentOnShow();
+    void textTakesTheWidth_data();
+    void textTakesTheWidth();
     void background_data();
     void background();
     void customBackground_data();
@@ -99,12 +103,20 @@ private slots:
     void sameKeyReplaces();
     void areaFolds_data();
     void areaFolds();
+    void areaKeepsPinnedOnShow_data();
+    void areaKeepsPinnedOnShow();
+    void areaLineKeepsItsPlace_data();
+    void areaLineKeepsItsPlace();
+    void areaLineHoverFollowsPointer_data();
+    void areaLineHoverFollowsPointer();
     void areaFoldLineTranslated_data();
     void areaFoldLineTranslated();
     void areaCutsLongText_data();
     void areaCutsLongText();
     void areaCutsAtBreaks_data();
     void areaCutsAtBreaks();
+    void areaKeepsEnd_data();
+    void areaKeepsEnd();
     void areaTabOrder_data();
     void areaTabOrder();
     void areaKeepsFocus_data();
@@ -475,15 +487,17 @@ void tst_InfoBar::fitsItsParentOnShow_data()
     QTest::addColumn<bool>("withWidget");
     QTest::addColumn<bool>("rewrapped");
     QTest::addColumn<QString>("title");
+    // The title above the text, where beside it the text would take more lines.
+    QTest::addColumn<bool>("stacked");
     const QString title = QStringLiteral("Task failed");
-    QTest::newRow("wide") << 1250 << true << false << title;
-    QTest::newRow("narrow") << 640 << false << true << title;
-    QTest::newRow("narrow, with a button") << 640 << true << true << title;
-    QTest::newRow("zoomed page, with a button") << 560 << true << true << title;
+    QTest::newRow("wide") << 1250 << true << false << title << false;
+    QTest::newRow("narrow") << 640 << false << true << title << false;
+    QTest::newRow("narrow, with a button") << 640 << true << true << title << false;
+    QTest::newRow("zoomed page, with a button") << 560 << true << true << title << false;
     QTest::newRow("zoomed page, a long title") << 480 << false << true
-                                               << QStringLiteral("The downloader program cannot be run");
-    QTest::newRow("zoomed page, a title of two lines") << 520 << false << true
-                                                       << QStringLiteral("The downloader cannot be run");
+                                               << QStringLiteral("The downloader program cannot be run") << true;
+    QTest::newRow("zoomed page, a title of two lines") << 520 << false << false
+                                                       << QStringLiteral("The downloader cannot be run") << true;
 }
 
 void tst_InfoBar::fitsItsParentOnShow()
@@ -492,6 +506,7 @@ void tst_InfoBar::fitsItsParentOnShow()
     QFETCH(bool, withWidget);
     QFETCH(bool, rewrapped);
     QFETCH(QString, title);
+    QFETCH(bool, stacked);
     QWidget parent;
     parent.resize(parentWidth, 600);
     const QString content = QStringLiteral("Please choose the downloader's program file on the settings page, then "
@@ -508,6 +523,7 @@ void tst_InfoBar::fitsItsParentOnShow()
     QVERIFY2(bar->width() <= parentWidth - 2 * lumetta::InfoBarManager::MARGIN, qPrintable(QString::number(bar->width())));
     QTRY_VERIFY(parent.rect().contains(bar->geometry()));
     QCOMPARE(firstLineLength(bar->contentLabel) < budgetLine, rewrapped);
+    QTRY_COMPARE(bar->titleLabel->geometry().bottom() < bar->contentLabel->geometry().top(), stacked);
     // Nothing of the text is lost by the tighter wrap.
     QCOMPARE(bar->contentLabel->text().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
              QString(content).remove(QLatin1Char(' ')));
@@ -516,6 +532,49 @@ void tst_InfoBar::fitsItsParentOnShow()
     // Measured as wide as what it holds now: a wrap measured as wide as the
     // one before it would be made tighter than the room asks.
     QCOMPARE(bar->width(), bar->sizeHint().width());
+}
+
+void tst_InfoBar::textTakesTheWidth_data()
+{
+    QTest::addColumn<int>("parentWidth");
+    QTest::addColumn<int>("mostLines");
+    // The page of the main window at 200, 150 and 100 %.
+    QTest::newRow("200 %") << 540 << 4;
+    QTest::newRow("150 %") << 720 << 3;
+    QTest::newRow("100 %") << 1080 << 2;
+}
+
+// A bar of a moment that names what a video is saved as, with a button
+// beside its text: the text takes the bar's width, in a few lines, each
+// name whole on one of them, never a narrow column broken inside a name.
+void tst_InfoBar::textTakesTheWidth()
+{
+    QFETCH(int, parentWidth);
+    QFETCH(int, mostLines);
+    QWidget parent;
+    parent.resize(parentWidth, 360);
+    const QString name = QStringLiteral("\"my_video_2027-01-02_19-41-41\"");
+    const QString content = QStringLiteral("Please check the download task\nA file of this name is already in the "
+                                           "save folder: the video is saved as ")
+        + name;
+    auto *bar = new InfoBar(InfoBarIcon::SUCCESS, QStringLiteral("Task created"), content, Qt::Horizontal, true,
+                            5000, InfoBarPosition::BOTTOM, &parent);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    bar->show();
+    bar->widgetLayout->insertSpacing(0, 10);
+    bar->addWidget(new PushButton(QStringLiteral("Check")));
+    QTRY_VERIFY(parent.rect().contains(bar->geometry()));
+
+    const QStringList lines = bar->contentLabel->text().split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() <= mostLines, qPrintable(lines.join(QStringLiteral(" | "))));
+    QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.contains(name); }),
+             qPrintable(lines.join(QStringLiteral(" | "))));
+    // Across the most of the bar, beside its title or below it.
+    QVERIFY2(bar->contentLabel->width() * 2 >= bar->width(),
+             qPrintable(QStringLiteral("%1 of %2 px").arg(bar->contentLabel->width()).arg(bar->width())));
+    QCOMPARE(bar->contentLabel->text().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
+             QString(content).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')));
 }
 
 void tst_InfoBar::background_data()
@@ -762,6 +821,18 @@ lumetta::InfoBarArea *pageBand(QWidget &host, int hostHeight)
     return area;
 }
 
+// The same on show, with bars that wait in it; null where it did not show.
+lumetta::InfoBarArea *shownBand(QWidget &host, int hostHeight, int waiting)
+{
+    auto *area = pageBand(host, hostHeight);
+    host.show();
+    if (!QTest::qWaitForWindowExposed(&host))
+        return nullptr;
+    for (int i = 0; i < waiting; ++i)
+        lastingBar(&host, QStringLiteral("Waiting %1").arg(i));
+    return area;
+}
+
 QStringList titles(const QList<InfoBar *> &bars)
 {
     QStringList found;
@@ -890,6 +961,217 @@ void tst_InfoBar::areaFolds()
     QVERIFY(!area->foldButton()->isVisible());
 }
 
+void tst_InfoBar::areaKeepsPinnedOnShow_data()
+{
+    // A: a failure, B: a warning, C: a notice, in that order; those named pinned.
+    QTest::addColumn<QStringList>("pinned");
+    // The fold line's presses before a bar comes: what they bring on show.
+    QTest::addColumn<QStringList>("presses");
+    // The bar that comes: its title and key, and whether it is pinned.
+    QTest::addColumn<QString>("comes");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("comesPinned");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("line");
+    const QString all = QStringLiteral("3 more: 1 failure, 1 warning, 1 notice");
+    // Paged away from the pinned bar, the user sees it again once another
+    // comes, which waits behind it, counted.
+    QTest::newRow("paged away, a bar comes")
+        << QStringList{"A"} << QStringList{"C"} << "D" << QString() << false << "A" << all;
+    QTest::newRow("paged round, a bar comes")
+        << QStringList{"A"} << QStringList{"C", "B"} << "D" << QString() << false << "A" << all;
+    // What comes in place of the bar on show comes too.
+    QTest::newRow("paged away, the bar on show replaced")
+        << QStringList{"A"} << QStringList{"C"} << "C again" << "key C" << false << "A" << "2 more: 1 failure, 1 warning";
+    // Of two pinned bars the one on show stays (the one pinned last, at first).
+    QTest::newRow("two pinned, one on show")
+        << QStringList{"A", "B"} << QStringList{} << "D" << QString() << false << "B" << "3 more: 2 failures, 1 notice";
+    QTest::newRow("two pinned, paged away")
+        << QStringList{"A", "B"} << QStringList{"C"} << "D" << QString() << false << "A" << all;
+    // A pinned bar that comes is on show at once; with none pinned, the newest is.
+    QTest::newRow("paged away, a pinned bar comes")
+        << QStringList{"A"} << QStringList{"C"} << "D" << QString() << true << "D" << all;
+    QTest::newRow("none pinned") << QStringList{} << QStringList{"B"} << "D" << QString() << false << "D" << all;
+}
+
+// While a pinned bar lasts, a bar that comes waits behind it, counted on
+// the fold line, and a pinned bar is on show again, however the user had
+// paged through the band before it came.
+void tst_InfoBar::areaKeepsPinnedOnShow()
+{
+    QFETCH(QStringList, pinned);
+    QFETCH(QStringList, presses);
+    QFETCH(QString, comes);
+    QFETCH(QString, key);
+    QFETCH(bool, comesPinned);
+    QFETCH(QString, shown);
+    QFETCH(QString, line);
+    QWidget host;
+    auto *area = pageBand(host, 900);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    const QList<std::pair<QString, const lumetta::InfoBarIcon *>> first{
+        {"A", &lumetta::InfoBarIcon::ERROR}, {"B", &lumetta::InfoBarIcon::WARNING}, {"C", &lumetta::InfoBarIcon::INFORMATION}};
+    for (const auto &[title, icon] : first)
+        lastingBar(&host, title, QStringLiteral("key ") + title, *icon)->setPinned(pinned.contains(title));
+    for (const QString &expected : std::as_const(presses)) {
+        area->foldButton()->click();
+        QCOMPARE(titles(area->shownBars()), QStringList{expected});
+    }
+    lastingBar(&host, comes, key, lumetta::InfoBarIcon::ERROR)->setPinned(comesPinned);
+    QCOMPARE(titles(area->shownBars()), QStringList{shown});
+    QCOMPARE(area->foldButton()->text(), line);
+    for (InfoBar *bar : area->bars())
+        QCOMPARE(bar->isVisible(), bar->title == shown);
+}
+
+void tst_InfoBar::areaLineKeepsItsPlace_data()
+{
+    QTest::addColumn<QSize>("hostSize");
+    // Whether some bar is cut short behind Details.
+    QTest::addColumn<bool>("cuts");
+    QTest::newRow("wide page") << QSize(900, 900) << false;
+    QTest::newRow("narrow page") << QSize(440, 900) << false;
+    QTest::newRow("short page") << QSize(600, 330) << true;
+    QTest::newRow("short, narrow page") << QSize(440, 360) << true;
+}
+
+// Bars of every shape (text alone, a button below, a long title, a long
+// text) page through the band under a pointer that stays where it pressed
+// the fold line's button: the button stays where it was, as wide, its
+// press pages on each time, and no part of a bar comes under it; Details,
+// where a bar is cut, lies over nothing of it either.
+void tst_InfoBar::areaLineKeepsItsPlace()
+{
+    QFETCH(QSize, hostSize);
+    QFETCH(bool, cuts);
+    QWidget host;
+    auto *area = pageBand(host, hostSize.height());
+    host.resize(hostSize);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    const auto make = [&](const lumetta::InfoBarIcon &icon, const QString &title, const QString &content,
+                          const QString &button) {
+        InfoBar *bar = InfoBar::new_(icon, title, content,
+                                     lumetta::InfoBarOptions().setOrient(Qt::Vertical).setDuration(-1).setParent(&host));
+        if (!button.isEmpty())
+            bar->addWidget(new PushButton(button));
+        return bar;
+    };
+    make(lumetta::InfoBarIcon::WARNING, QStringLiteral("Task database locked"),
+         QStringLiteral("Another program is holding the task database. 2 finished tasks wait to be stored; restarts "
+                        "and removals wait with them."),
+         QString());
+    make(lumetta::InfoBarIcon::ERROR, QStringLiteral("Task failed"),
+         QStringLiteral("\"Episode 12\" download failed: the downloader ended with status 1: The remote server "
+                        "returned an error: (404) Not Found. ")
+             .repeated(2),
+         QStringLiteral("Show failed tasks"));
+    make(lumetta::InfoBarIcon::ERROR, QStringLiteral("Open failed"), QStringLiteral("No program to open it was found."),
+         QStringLiteral("Copy path"));
+    make(lumetta::InfoBarIcon::INFORMATION, QStringLiteral("The downloads of the last session were not all stored"),
+         QStringLiteral("3 tasks"), QString());
+    QCOMPARE(area->bars().size(), 4);
+
+    QAbstractButton *fold = area->foldButton();
+    const QRect place = fold->geometry();
+    QVERIFY(!place.isEmpty());
+    // Pressed near its start, where its icon is, and where a narrower button would end.
+    const QPoint at = fold->mapTo(&host, QPoint(12, fold->height() / 2));
+    QTest::mouseMove(host.windowHandle(), at);
+    QSignalSpy presses(fold, &QAbstractButton::clicked);
+    QStringList faults;
+    QSet<InfoBar *> seen;
+    bool cut = false;
+    for (int press = 0; press <= 4; ++press) {
+        InfoBar *bar = area->shownBar();
+        const QString when = QStringLiteral("%1 on show: ").arg(bar->title);
+        seen << bar;
+        cut |= bar->isContentCut();
+        if (fold->geometry() != place)
+            faults << when + QStringLiteral("the line's button at ") + QDebug::toString(fold->geometry());
+        for (QAbstractButton *button : {fold, area->detailsButton()}) {
+            if (!button->isVisible())
+                continue;
+            if (!bar->geometry().contains(button->geometry()))
+                faults << when + button->objectName() + QStringLiteral(" out of the bar");
+            for (const QWidget *part : testsupport::coveredParts(bar, button))
+                faults << when + button->objectName() + QStringLiteral(" over ") + part->metaObject()->className();
+        }
+        if (testsupport::seenRect(bar, &host) != QRect(bar->mapTo(&host, QPoint()), bar->size()))
+            faults << when + QStringLiteral("not seen whole");
+        // Within its share, unless down to the first line of its text, which shows whatever room it takes.
+        if (area->height() > area->maximumHeight() && bar->contentLabel->text().contains(QLatin1Char('\n')))
+            faults << when + QStringLiteral("the band takes %1 of %2 px").arg(area->height()).arg(area->maximumHeight());
+        if (press < 4)
+            QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, at);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    QCOMPARE(presses.count(), 4);
+    QCOMPARE(seen.size(), 4);
+    QCOMPARE(cut, cuts);
+}
+
+void tst_InfoBar::areaLineHoverFollowsPointer_data()
+{
+    // What changes while the pointer rests on the start of the fold line's
+    // button, and whether the button is still under it then.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("stillUnder");
+    QTest::newRow("paged on") << "press" << true;
+    QTest::newRow("the page grows shorter") << "resize" << false;
+    QTest::newRow("a waiting bar goes") << "close" << false;
+}
+
+// The fold line's button is highlighted while the pointer is over it, and
+// only then: moved or narrowed from under a still pointer by the band, it
+// loses its highlight at once, as a hidden one does.
+void tst_InfoBar::areaLineHoverFollowsPointer()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, stillUnder);
+    // The page in a window that stays as it is, as the pointer stays in it.
+    QWidget window;
+    window.resize(600, 900);
+    auto *host = new QWidget(&window);
+    auto *area = pageBand(*host, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    lastingBar(host, QStringLiteral("Task failed"), QString(), lumetta::InfoBarIcon::ERROR)
+        ->setContent(QStringLiteral("The downloader ended with status 1: ").repeated(4));
+    // The widest text of the line counts the one that goes.
+    QPointer<InfoBar> goes = lastingBar(host, QStringLiteral("Notice"), QString(), lumetta::InfoBarIcon::INFORMATION);
+    lastingBar(host, QStringLiteral("Task database locked"));
+    auto *fold = qobject_cast<PushButton *>(area->foldButton());
+    QVERIFY(fold);
+    const QPoint at = fold->mapTo(&window, QPoint(4, fold->height() / 2));
+    // Brought there from the page's top, as a hand moves it.
+    QTest::mouseMove(window.windowHandle(), QPoint(10, 10));
+    QTest::mouseMove(window.windowHandle(), at);
+    QTRY_VERIFY(fold->underMouse());
+    QVERIFY(fold->isHover);
+
+    if (change == QLatin1String("press")) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(area->shownBar()->title, QStringLiteral("Notice"));
+    } else if (change == QLatin1String("resize")) {
+        host->resize(host->width(), host->height() - 100);
+    } else {
+        goes->close();
+        QTRY_VERIFY(!goes);
+    }
+    const auto under = [&] { return fold->isVisible() && QRect(fold->mapTo(&window, QPoint()), fold->size()).contains(at); };
+    QCOMPARE(under(), stillUnder);
+    QTRY_COMPARE(fold->underMouse(), stillUnder);
+    QCOMPARE(fold->isHover, stillUnder);
+    // And the next move over it highlights it again.
+    if (!stillUnder) {
+        QTest::mouseMove(window.windowHandle(), fold->mapTo(&window, fold->rect().center()));
+        QTRY_VERIFY(fold->underMouse());
+        QVERIFY(fold->isHover);
+    }
+}
+
 void tst_InfoBar::areaFoldLineTranslated_data()
 {
     QTest::addColumn<QString>("locale");
@@ -958,11 +1240,8 @@ void tst_InfoBar::areaCutsLongText()
     QFETCH(int, others);
     QFETCH(bool, cut);
     QWidget host;
-    auto *area = pageBand(host, hostHeight);
-    host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
-    for (int i = 0; i < others; ++i)
-        lastingBar(&host, QStringLiteral("Waiting %1").arg(i));
+    auto *area = shownBand(host, hostHeight, others);
+    QVERIFY(area);
     const QString path = QStringLiteral("/home/someone/.local/share/Cadmora/AppData/pending_writes.json");
     const QString content = QStringLiteral("Another program is holding the task database. 2 finished tasks wait to be "
                                            "stored; restarts and removals wait with them. What waits could not be "
@@ -1084,6 +1363,62 @@ void tst_InfoBar::areaCutsAtBreaks()
                                            + content.mid(at, 20)));
     QCOMPARE(testsupport::seenRect(bar, &host), QRect(bar->mapTo(&host, QPoint()), bar->size()));
     QVERIFY(bar->height() >= bar->minimumSizeHint().height());
+}
+
+void tst_InfoBar::areaKeepsEnd_data()
+{
+    QTest::addColumn<int>("hostHeight");
+    QTest::addColumn<int>("others");
+    // Whether the text is cut, and whether its end (what to do) shows below its start then.
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("endShown");
+    QTest::newRow("room for it whole") << 1000 << 0 << false << false;
+    QTest::newRow("room for a few lines") << 420 << 0 << true << true;
+    QTest::newRow("room for a few lines, others wait") << 460 << 2 << true << true;
+    // One line: the start, which says what is wrong.
+    QTest::newRow("room for one line") << 200 << 0 << true << false;
+}
+
+// A bar whose text ends in what to do next (after its last line break),
+// cut short in its band, shows the start of its text and that end whole
+// below it, where the band has room for both; with room for one line only,
+// the start. Details opens the whole text.
+void tst_InfoBar::areaKeepsEnd()
+{
+    QFETCH(int, hostHeight);
+    QFETCH(int, others);
+    QFETCH(bool, cut);
+    QFETCH(bool, endShown);
+    QWidget host;
+    auto *area = shownBand(host, hostHeight, others);
+    QVERIFY(area);
+    const QString step = QStringLiteral("Choose the program file in the settings");
+    const QString start = QStringLiteral("N_z3i8ZE-RE is not found at /home/someone/.local/share/Cadmora/")
+        + QStringLiteral("tools/downloaders/stream-tools/").repeated(6) + QStringLiteral("N_z3i8ZE-RE");
+    InfoBar *bar = InfoBar::error(QStringLiteral("Task failed"), start + QLatin1Char('\n') + step,
+                                  lumetta::InfoBarOptions().setOrient(Qt::Vertical).setDuration(-1).setParent(&host));
+    bar->addWidget(new PushButton(QStringLiteral("Open settings")));
+    bar->setEndKept(true);
+    QCOMPARE(area->shownBar(), bar);
+    QCOMPARE(bar->isContentCut(), cut);
+    QCOMPARE(area->detailsButton()->isVisible(), cut);
+    const QStringList lines = bar->contentLabel->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.last() == step, !cut || endShown);
+    if (cut) {
+        // The start whole up to where it breaks, the ellipsis after it.
+        const QStringList head = endShown ? lines.mid(0, lines.size() - 1) : lines;
+        QString shown = head.join(QLatin1Char(' '));
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        shown.chop(1);
+        QVERIFY2(QString(start).remove(QLatin1Char(' ')).startsWith(QString(shown).remove(QLatin1Char(' '))),
+                 qPrintable(shown));
+        QVERIFY(area->height() <= area->maximumHeight() || lines.size() == 1);
+    }
+    QCOMPARE(testsupport::seenRect(bar, &host), QRect(bar->mapTo(&host, QPoint()), bar->size()));
+    QVERIFY(bar->contentLabel->height() >= bar->contentLabel->heightForWidth(bar->contentLabel->width()));
+    // The end kept no more, the cut text shows its start alone.
+    bar->setEndKept(false);
+    QCOMPARE(bar->contentLabel->text().endsWith(QChar(0x2026)), cut);
 }
 
 void tst_InfoBar::areaTabOrder_data()

@@ -2,6 +2,7 @@
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
@@ -148,6 +149,8 @@ private slots:
     void secondCloseIsHarmless();
     void keepsClearOfFocusAndPress_data();
     void keepsClearOfFocusAndPress();
+    void keepsClearBesideATallBand_data();
+    void keepsClearBesideATallBand();
 };
 
 void tst_InfoBarManager::registry_data()
@@ -684,6 +687,59 @@ void tst_InfoBarManager::keepsClearOfFocusAndPress()
     window.widget.resize(760, 400);
     if (control != "none" && room)
         QVERIFY(!first->geometry().intersects(button->geometry()) && !second->geometry().intersects(button->geometry()));
+}
+
+void tst_InfoBarManager::keepsClearBesideATallBand_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("pressed") << "press";
+    QTest::newRow("focus") << "focus";
+}
+
+// A parent whose band of lasting bars is tall leaves a bar of a moment
+// little room above it, and a control near the parent's top leaves none
+// above that: the bar then stands below the control, never over it.
+void tst_InfoBarManager::keepsClearBesideATallBand()
+{
+    QFETCH(QString, control);
+    QWidget host;
+    host.resize(640, 400);
+    auto *band = new lumetta::InfoBarArea(&host);
+    band->setMargins(QMargins(24, 8, 24, 0));
+    auto *button = new PushButton(QStringLiteral("Download"), &host);
+    button->setGeometry(24, 20, 592, 100);
+    if (control == "press")
+        button->setFocusPolicy(Qt::NoFocus);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QApplication::setActiveWindow(&host);
+    QTRY_VERIFY(host.isActiveWindow());
+    // The store's lock, pinned and long: the band takes its most.
+    InfoBar *lock = InfoBar::new_(InfoBarIcon::WARNING, QStringLiteral("The task store is locked"),
+                                  longerContent() + QLatin1Char('\n') + longerContent() + QLatin1Char('\n')
+                                      + longerContent(),
+                                  Qt::Horizontal, true, -1, InfoBarPosition::BOTTOM, &host);
+    lock->setPinned(true);
+    QTRY_VERIFY(band->holds(lock) && band->height() > 100);
+    if (control == "focus")
+        button->setFocus(Qt::TabFocusReason);
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_COMPARE(button->hasFocus(), control == "focus");
+
+    auto *toast = InfoBar::new_(InfoBarIcon::SUCCESS, QStringLiteral("Task created"),
+                                QStringLiteral("Please check the download task\nThe first line\nThe second line\n"
+                                               "The third line\nThe fourth line\nThe fifth line"),
+                                Qt::Horizontal, true, 5000, InfoBarPosition::BOTTOM, &host);
+    InfoBarManager *manager = InfoBarManager::make(InfoBarPosition::BOTTOM);
+    auto *slide = aniOf(toast, "slideAni");
+    QTRY_VERIFY(!slide || slide->state() == QAbstractAnimation::Stopped);
+    // Where it rests it would lie over the control, and above it there is no room.
+    QVERIFY(QRect(manager->pos(toast), toast->size()).intersects(button->geometry()));
+    QVERIFY(button->y() < toast->height() + InfoBarManager::SPACING);
+    QVERIFY2(!toast->geometry().intersects(button->geometry()), qPrintable(QDebug::toString(toast->geometry())));
+    QVERIFY2(host.rect().contains(toast->geometry()), qPrintable(QDebug::toString(toast->geometry())));
+    QVERIFY(toast->y() > button->geometry().bottom());
 }
 
 QTEST_MAIN(tst_InfoBarManager)

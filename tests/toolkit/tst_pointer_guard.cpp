@@ -1,5 +1,6 @@
 #include "toolkit/common/pointer_guard.h"
 #include "toolkit/components/widgets/button.h"
+#include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/scroll_area.h"
 
 #include <QElapsedTimer>
@@ -71,6 +72,8 @@ private slots:
     void takesThePressOnceTheMomentIsOver();
     void doubleClickOnWhatGoes();
     void remembersThePressedControl();
+    void takesWhatTheUsersInputShowed_data();
+    void takesWhatTheUsersInputShowed();
 };
 
 void tst_PointerGuard::guardsWhatCameUnderThePointer_data()
@@ -203,6 +206,80 @@ void tst_PointerGuard::remembersThePressedControl()
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
     QTest::mouseClick(w.below, Qt::LeftButton);
     QCOMPARE(PointerGuard::instance()->lastPressed(), w.below);
+}
+
+void tst_PointerGuard::takesWhatTheUsersInputShowed_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("taken");
+    // Typed into a field whose clear button came under the pointer resting
+    // at its right end: the user's own doing.
+    QTest::newRow("typed, the field's clear button came") << "type" << true;
+    // The typing brought a control of the window there (a bar that came):
+    // what stood there was moved away from the pointer.
+    QTest::newRow("typed, a control outside the field came") << "type, outside" << false;
+    // The first click brought a control over the button it pressed.
+    QTest::newRow("pressed, a control outside the button came") << "press, outside" << false;
+}
+
+// A control that the user's own key or press showed inside the control it
+// went to takes the next press at once; one it showed elsewhere is guarded
+// as any that a change of layout brings under the pointer.
+void tst_PointerGuard::takesWhatTheUsersInputShowed()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, taken);
+    Window w;
+    auto *field = new LineEdit(&w.window);
+    field->setClearButtonEnabled(true);
+    field->setGeometry(200, 20, 180, 33);
+    field->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    QApplication::setActiveWindow(&w.window);
+    QTRY_VERIFY(w.window.isActiveWindow());
+    // Where the clear button stands once there is text.
+    field->setFocus();
+    field->setText(QStringLiteral("x"));
+    QTRY_VERIFY(field->clearButton->isVisible() && field->clearButton->x() > field->width() / 2);
+    const QPoint end = field->clearButton->mapTo(&w.window, field->clearButton->rect().center());
+    field->clear();
+    QVERIFY(!field->clearButton->isVisible());
+    field->clearFocus();
+
+    QAbstractButton *target = field->clearButton;
+    if (input.startsWith(QLatin1String("type"))) {
+        w.pointAt(end);
+        // The click at the field's right end gives it the focus.
+        QTest::mouseClick(w.handle(), Qt::LeftButton, {}, end);
+        QTRY_VERIFY(field->hasFocus());
+        if (input.endsWith(QLatin1String("outside"))) {
+            w.comer->setGeometry(QRect(QPoint(), w.comer->size()).translated(end - QPoint(20, 20)));
+            QObject::connect(field, &QLineEdit::textChanged, w.comer, [&w] {
+                w.comer->show();
+                w.comer->raise();
+            });
+            target = w.comer;
+        }
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        QTRY_VERIFY(target->isVisible());
+    } else {
+        w.pointAt(w.rest());
+        w.comer->move(w.pointed->mapTo(&w.window, QPoint(0, 0)));
+        QObject::connect(w.pointed, &QAbstractButton::clicked, w.comer, [&w] {
+            w.comer->show();
+            w.comer->raise();
+        });
+        QTest::mouseClick(w.handle(), Qt::LeftButton, {}, w.rest());
+        QTRY_VERIFY(w.comer->isVisible());
+        target = w.comer;
+    }
+    const QPoint at = input.startsWith(QLatin1String("type")) ? end : w.rest();
+    QCOMPARE(w.window.childAt(at), target);
+    QSignalSpy clicks(target, &QAbstractButton::clicked);
+    QTest::mouseClick(w.handle(), Qt::LeftButton, {}, at);
+    QCOMPARE(clicks.count(), taken ? 1 : 0);
+    if (target == field->clearButton)
+        QCOMPARE(field->text(), taken ? QString() : QStringLiteral("abc"));
 }
 
 QTEST_MAIN(tst_PointerGuard)

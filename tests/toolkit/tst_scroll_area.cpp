@@ -1,3 +1,4 @@
+#include "support/seen_rect.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/scroll_area.h"
@@ -389,7 +390,8 @@ void tst_ScrollArea::barArea_data()
 
 // The lasting bars stand at the page's foot, one on show, the view ending
 // above it: no bar over the header or over the view, at most its share of
-// the page's height, the rest folded into one line below it. A bar that
+// the page's height, the rest folded into one line at its foot, over
+// nothing of it. A bar that
 // lasts a moment floats at the foot, above the band.
 // Once the bars are gone the view has its own margins back.
 void tst_ScrollArea::barArea()
@@ -440,7 +442,10 @@ void tst_ScrollArea::barArea()
             if (page.title && part.intersects(page.title->geometry()))
                 faults << QStringLiteral("a part over the title");
             for (int j = i + 1; j < parts.size(); ++j) {
-                if (part.intersects(parts.at(j)->geometry()))
+                // The line may stand in the bar, over none of its parts.
+                const bool inBar = qobject_cast<InfoBar *>(parts.at(i)) && part.contains(parts.at(j)->geometry());
+                if (inBar ? !testsupport::coveredParts(parts.at(i), parts.at(j)).isEmpty()
+                          : part.intersects(parts.at(j)->geometry()))
                     faults << QStringLiteral("parts over one another");
             }
         }

@@ -3,9 +3,12 @@
 #include "x11_shot.h"
 
 #include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/drop_down_button.h"
+#include "toolkit/components/widgets/scroll_area.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -21,6 +24,8 @@ private slots:
     void cleanup() { setTheme(Theme::LIGHT); }
     void clickOpensAndSelects_data();
     void clickOpensAndSelects();
+    void keyOpensBesideItsControl_data();
+    void keyOpensBesideItsControl();
 };
 
 void tst_X11ComboBox::clickOpensAndSelects_data()
@@ -96,6 +101,104 @@ void tst_X11ComboBox::clickOpensAndSelects()
     QTRY_VERIFY(!third);
     QVERIFY(!box->dropMenu);
     QCOMPARE(box->currentIndex(), 2);
+}
+
+void tst_X11ComboBox::keyOpensBesideItsControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<bool>("dark");
+    for (const bool dark : {false, true}) {
+        const char *theme = dark ? "dark" : "light";
+        // Scrolled out of the page's view, below it or above it: the page
+        // scrolls to the control, and its list opens beside it there.
+        QTest::addRow("combo box below the view, %s", theme) << "combo" << "below" << dark;
+        QTest::addRow("combo box above the view, %s", theme) << "combo" << "above" << dark;
+        QTest::addRow("drop-down button below the view, %s", theme) << "drop-down" << "below" << dark;
+        // Cut off by a part of the window that does not scroll: nothing opens.
+        QTest::addRow("combo box out of its part, %s", theme) << "combo" << "cut" << dark;
+    }
+}
+
+// Space on a control with the focus that the page scrolled out of sight
+// opens its list next to it where the user sees it, never off the screen;
+// a control that cannot be brought into sight opens none.
+void tst_X11ComboBox::keyOpensBesideItsControl()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, place);
+    QFETCH(bool, dark);
+    QWidget window;
+    QVERIFY(shot::preparePage(&window, dark));
+    window.resize(300, 240);
+    auto *area = new ScrollArea(&window);
+    area->setGeometry(window.rect());
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->addSpacing(500);
+    auto *holder = new QWidget;
+    holder->setFixedHeight(40);
+    layout->addWidget(holder);
+    layout->addSpacing(500);
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    // In a part as tall as the control, or placed below a part that cuts it off.
+    auto *part = new QWidget(holder);
+    part->setGeometry(10, 2, 240, place == "cut" ? 20 : 36);
+    RoundMenu menu;
+    QWidget *opener = nullptr;
+    const auto opened = [&]() -> RoundMenu * {
+        if (auto *box = qobject_cast<ComboBox *>(opener))
+            return box->dropMenu;
+        return menu.isVisible() ? &menu : nullptr;
+    };
+    if (control == "combo") {
+        auto *box = new ComboBox(part);
+        box->addItems({"Light", "Dark", "Use system setting"});
+        opener = box;
+    } else {
+        for (const char *item : {"Open file", "Open folder"})
+            menu.addAction(new QAction(QString::fromLatin1(item), &menu));
+        auto *button = new DropDownPushButton(QStringLiteral("Open"), part);
+        button->setMenu(&menu);
+        opener = button;
+    }
+    opener->setGeometry(0, place == "cut" ? 24 : 2, 220, 32);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    QTRY_VERIFY(window.isActiveWindow());
+    // Focused by the keyboard, then scrolled away from.
+    area->ensureControlVisible(opener);
+    opener->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(opener->hasFocus());
+    area->verticalScrollBar()->setValue(place == "above" ? area->verticalScrollBar()->maximum() : 0);
+    const QRect view(area->viewport()->mapToGlobal(QPoint()), area->viewport()->size());
+    const auto onScreen = [](const QWidget *widget) { return QRect(widget->mapToGlobal(QPoint()), widget->size()); };
+    QVERIFY(!view.intersects(onScreen(opener)));
+
+    QTest::keyClick(opener, Qt::Key_Space);
+    if (place == "cut") {
+        QVERIFY(!opened());
+        QVERIFY(!view.intersects(onScreen(opener)) || !QRect(part->mapToGlobal(QPoint()), part->size()).intersects(onScreen(opener)));
+        return;
+    }
+    RoundMenu *popup = opened();
+    QVERIFY(popup);
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    QTRY_VERIFY(popup->aniManager && popup->aniManager->ani()->state() == QAbstractAnimation::Stopped);
+    const QRect at = onScreen(opener);
+    QVERIFY2(view.contains(at), qPrintable(QDebug::toString(at)));
+    // Next to the control, on the screen.
+    const QRect list = onScreen(popup->view);
+    QVERIFY2(window.screen()->geometry().contains(list), qPrintable(QDebug::toString(list)));
+    QVERIFY2(qAbs(list.top() - at.bottom()) < 24 || qAbs(list.bottom() - at.top()) < 24,
+             qPrintable(QDebug::toString(list) + QStringLiteral(" beside ") + QDebug::toString(at)));
+    const QRect around = window.frameGeometry().united(list).adjusted(-20, -20, 20, 20);
+    const QString name = QStringLiteral("popup_beside_%1_%2").arg(control, place).remove(QLatin1Char('-'));
+    QVERIFY(!shot::grabSaved(&window, name, dark, around.intersected(window.screen()->geometry())).isNull());
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QTRY_VERIFY(!opened());
 }
 
 QTEST_MAIN(tst_X11ComboBox)

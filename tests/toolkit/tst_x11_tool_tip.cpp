@@ -1,5 +1,6 @@
 #include "toolkit/common/config.h"
 #include "toolkit/common/style_sheet.h"
+#include "toolkit/components/widgets/scroll_area.h"
 #include "toolkit/components/widgets/tool_tip.h"
 #include "x11_shot.h"
 
@@ -9,9 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace lumetta;
 
@@ -26,6 +29,8 @@ private slots:
     void showsWithoutTakingFocus();
     void staysOnScreen_data();
     void staysOnScreen();
+    void goesWithAScroll_data();
+    void goesWithAScroll();
 };
 
 void tst_X11ToolTip::showsWithoutTakingFocus()
@@ -140,6 +145,72 @@ void tst_X11ToolTip::staysOnScreen()
         window.frameGeometry().united(tip->frameGeometry()).adjusted(-8, -8, 8, 8).intersected(screen->geometry());
     QVERIFY(!shot::grabSaved(&window, name, dark, shown).isNull());
     setTheme(Theme::LIGHT);
+}
+
+void tst_X11ToolTip::goesWithAScroll_data()
+{
+    QTest::addColumn<QString>("scroll");
+    // Shown: the user's wheel, or the program (the focus kept in sight), scrolls the page.
+    QTest::newRow("wheel, shown") << "wheel";
+    QTest::newRow("program, shown") << "program";
+    // Still waiting for its delay when the wheel turns.
+    QTest::newRow("wheel, waiting") << "wheel, waiting";
+}
+
+// A page scrolled under the still pointer takes its control's tooltip with
+// it: none stays behind where the control was, nor comes for a control that
+// has left the pointer.
+void tst_X11ToolTip::goesWithAScroll()
+{
+    QFETCH(QString, scroll);
+    QVERIFY(setTheme(Theme::LIGHT));
+    QWidget window;
+    window.resize(320, 240);
+    auto *area = new ScrollArea(&window);
+    area->setGeometry(window.rect());
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    auto *button = new QPushButton(QStringLiteral("Retry"));
+    layout->addSpacing(60);
+    layout->addWidget(button);
+    layout->addSpacing(600);
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    button->setToolTip(QStringLiteral("Start the download again"));
+    button->setToolTipDuration(-1);
+    const bool waiting = scroll.endsWith(QLatin1String("waiting"));
+    auto *filter = new ToolTipFilter(button, waiting ? 400 : 10);
+    button->installEventFilter(filter);
+    window.move(window.screen()->geometry().topLeft() + QPoint(100, 100));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QPoint at = button->mapTo(&window, button->rect().center());
+    QTest::mouseMove(window.windowHandle(), at + QPoint(0, 80));
+    QTest::mouseMove(window.windowHandle(), at);
+    QTRY_VERIFY(filter->toolTipWindow() && filter->isEnter);
+    ToolTip *tip = filter->toolTipWindow();
+    if (!waiting)
+        QTRY_VERIFY(tip->isVisible());
+    const int by = 120;
+    if (scroll.startsWith(QLatin1String("wheel"))) {
+        QWheelEvent wheel(QPointF(button->rect().center()), QPointF(button->mapToGlobal(button->rect().center())),
+                          QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(button, &wheel);
+        QTRY_VERIFY(area->verticalScrollBar()->value() > 0);
+        area->verticalScrollBar()->setValue(by);
+    } else {
+        area->verticalScrollBar()->setValue(by);
+    }
+    QVERIFY(!QRect(button->mapTo(&window, QPoint()), button->size()).contains(at));
+    QTRY_VERIFY(!tip->isVisible());
+    // Nor does it come back once its delay is over.
+    QVERIFY(!filter->timer->isActive());
+    const QString name = QStringLiteral("tool_tip_after_scroll_%1").arg(QString(scroll).replace(QStringLiteral(", "), QStringLiteral("_")));
+    // The screen around the window, where a tooltip left behind would stand.
+    const QRect around = window.frameGeometry().adjusted(-20, -60, 20, 20).intersected(window.screen()->geometry());
+    QVERIFY(!shot::grabSaved(&window, name, false, around).isNull());
 }
 
 QTEST_MAIN(tst_X11ToolTip)

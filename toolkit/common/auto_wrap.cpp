@@ -2,7 +2,10 @@
 
 #include <unicode/uchar.h>
 
+#include <QFont>
 #include <QList>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 #include <cmath>
 #include <cstring>
@@ -151,7 +154,64 @@ int truncatedWidth(double width)
     return int(t);
 }
 
+// Joins what may not break, and parts what may, for Qt's line breaker.
+constexpr QChar kWordJoiner{0x2060};
+constexpr QChar kBreakOpportunity{0x200B};
+
+// The paragraph as Qt's line breaker is to see it: no break inside a run of
+// narrow characters but after a path's separator, where one may always be.
+QString breakingAtSeparators(const QString &paragraph)
+{
+    QList<bool> mayBreak(paragraph.size() + 1, false);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, paragraph);
+    for (qsizetype at = finder.toNextBoundary(); at > 0 && at < paragraph.size(); at = finder.toNextBoundary())
+        mayBreak[at] = true;
+    const auto narrow = [&paragraph](qsizetype i) {
+        const QChar c = paragraph.at(i);
+        return !c.isSpace() && (c.isSurrogate() || TextWrap::get_char_type(c.unicode()) == CharType::LATIN);
+    };
+    QString out;
+    out.reserve(paragraph.size() + paragraph.size() / 4);
+    for (qsizetype i = 0; i < paragraph.size(); ++i) {
+        if (i > 0 && narrow(i - 1) && narrow(i)) {
+            const bool separator = isPathSeparator(paragraph.mid(i - 1, 1));
+            if (separator && !mayBreak[i])
+                out += kBreakOpportunity;
+            else if (!separator && mayBreak[i])
+                out += kWordJoiner;
+        }
+        out += paragraph.at(i);
+    }
+    return out;
+}
+
 } // namespace
+
+QStringList wrapAtSeparators(const QString &text, const QFont &font, int width)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QStringList lines;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        const QString laid = breakingAtSeparators(paragraph);
+        QTextLayout layout(laid, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool any = false;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(width, 1));
+            QString part = laid.mid(line.textStart(), line.textLength());
+            part.remove(kWordJoiner);
+            part.remove(kBreakOpportunity);
+            lines << rstrip(part);
+            any = true;
+        }
+        layout.endLayout();
+        if (!any)
+            lines << QString();
+    }
+    return lines;
+}
 
 int TextWrap::get_width(char32_t ch)
 {

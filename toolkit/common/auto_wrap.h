@@ -5,6 +5,8 @@
 
 #include <utility>
 
+class QFont;
+
 namespace lumetta {
 
 // How the tokenizer sees a character.
@@ -50,5 +52,12 @@ public:
 private:
     static std::pair<QString, bool> _wrap_line(const QString &text, int width, bool once = true);
 };
+
+// The text in lines of at most `width` pixels in `font`, broken where the
+// bars break it: at blanks, after a path's separators ("/" or "\\") and
+// beside wide characters, never inside a name (Qt breaks one at a hyphen); a
+// name wider than a line is broken where it must. A line break of the text
+// ends a line; trailing blanks are dropped.
+QStringList wrapAtSeparators(const QString &text, const QFont &font, int width);
 
 } // namespace lumetta

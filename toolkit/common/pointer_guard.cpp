@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace lumetta {
 
 namespace {
@@ -36,6 +38,7 @@ bool samePoint(const QPointF &a, const QPointF &b)
 
 PointerGuard::PointerGuard() : QObject(qApp)
 {
+    m_clock.start();
     m_sampleSoon.setSingleShot(true);
     m_sampleSoon.setInterval(0);
     connect(&m_sampleSoon, &QTimer::timeout, this, &PointerGuard::sample);
@@ -58,12 +61,32 @@ void PointerGuard::sample()
     QWidget *now = underPointer(m_pointer);
     if (now == m_under)
         return;
+    QWidget *const before = m_under;
     m_under = now;
-    // Scrolled there by the user's own wheel: theirs.
+    // Scrolled there by the user's own wheel, or shown by their own key or
+    // press: theirs.
     const bool wheeled = m_wheel.isValid() && m_wheel.elapsed() < kWheelMs && m_wheeled && now
         && m_wheeled->isAncestorOf(now);
-    m_cameByLayout = !wheeled;
+    m_cameByLayout = !wheeled && !shownByInput(now);
     m_came.start();
+    emit underPointerChanged(now, before);
+}
+
+void PointerGuard::noteInput(QWidget *receiver)
+{
+    m_inputReceiver = receiver;
+    m_inputAt = m_clock.elapsed();
+}
+
+bool PointerGuard::shownByInput(const QWidget *widget)
+{
+    const qint64 now = m_clock.elapsed();
+    m_shownByInput.removeIf([now](const Shown &shown) { return !shown.widget || now - shown.at >= kGuardMs; });
+    if (!widget)
+        return false;
+    return std::any_of(m_shownByInput.cbegin(), m_shownByInput.cend(), [widget](const Shown &shown) {
+        return shown.widget == widget || shown.widget->isAncestorOf(widget);
+    });
 }
 
 bool PointerGuard::guards(const QPointF &at)
@@ -94,8 +117,10 @@ bool PointerGuard::eventFilter(QObject *obj, QEvent *e)
             // brought to it: only onto something else.
             QWidget *now = underPointer(at);
             if (now != m_under) {
+                QWidget *const before = m_under;
                 m_under = now;
                 m_cameByLayout = false;
+                emit underPointerChanged(now, before);
             }
         }
         break;
@@ -112,9 +137,22 @@ bool PointerGuard::eventFilter(QObject *obj, QEvent *e)
         }
         m_wheel.start();
         break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // The user's key (not one the program sends) goes to the focus.
+        if (e->spontaneous() && obj->isWidgetType())
+            noteInput(QApplication::focusWidget());
+        break;
+    case QEvent::Show:
+        // Shown inside the control the user's key or press went to, as its answer.
+        if (obj->isWidgetType() && m_inputReceiver && m_clock.elapsed() - m_inputAt < kInputMs) {
+            auto *shown = static_cast<QWidget *>(obj);
+            if (!shown->isWindow() && (shown == m_inputReceiver || m_inputReceiver->isAncestorOf(shown)))
+                m_shownByInput.append({shown, m_clock.elapsed()});
+        }
+        Q_FALLTHROUGH();
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::Show:
     case QEvent::Hide:
         if (m_pointerKnown && obj->isWidgetType() && !m_sampleSoon.isActive())
             m_sampleSoon.start();
@@ -135,8 +173,11 @@ bool PointerGuard::eventFilter(QObject *obj, QEvent *e)
             m_pressTime = mouse->timestamp();
             m_pressReceiver = widget;
             m_pressKept = guards(mouse->globalPosition());
-            if (!m_pressKept)
+            if (!m_pressKept) {
                 m_lastPressed = widget;
+                if (e->spontaneous())
+                    noteInput(widget);
+            }
         }
         if (m_pressKept) {
             m_kept |= mouse->button();
@@ -155,6 +196,9 @@ bool PointerGuard::eventFilter(QObject *obj, QEvent *e)
             mouse->accept();
             return true;
         }
+        // A click acts at its release.
+        if (e->spontaneous() && m_pressReceiver)
+            noteInput(m_pressReceiver);
         break;
     }
     default:

@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <signal.h>
-#include <stdexcept>
 #include <unistd.h>
 
 namespace cadmora {
@@ -39,12 +38,12 @@ void onTerminationSignal(int)
 
 // Attaches to and at once lets go of the segment of `nativeKey`: the last
 // detach removes a segment that nobody else is attached to, one left by an
-// instance that ended abnormally. Answers why attaching failed, if it did.
-QSharedMemory::SharedMemoryError clearStaleSegment(const QString &nativeKey)
+// instance that ended abnormally.
+void clearStaleSegment(const QString &nativeKey)
 {
     QSharedMemory stale;
     stale.setNativeKey(nativeKey);
-    return stale.attach() ? QSharedMemory::NoError : stale.error();
+    stale.attach();
 }
 
 // To the "application" log, or to standard error alone where its file cannot
@@ -76,66 +75,128 @@ SingletonApplication::SingletonApplication(int &argc, char **argv, const QString
     , m_key(key)
 {
     m_server = new QLocalServer(this);
-    const QString memoryKey = memoryKeyPath(key);
-
-    // A running instance may not listen yet (it is starting) or no more (it is
-    // quitting): the message goes through once it listens, or this start
-    // becomes the first instance once the quitting one has let go of the marker.
-    const QDeadlineTimer handOverDeadline(kHandOverWaitMs);
-    while (!_claimMarker(memoryKey)) {
-        m_isRunning = true;
-        const QString error = _deliver(messageFor(arguments()));
-        if (error.isEmpty())
-            std::exit(0);
-        if (handOverDeadline.hasExpired()) {
-            logError(error);
-            std::exit(0);
-        }
-        // Attached, this start would keep the marker of an instance that has gone.
-        m_memory->detach();
-        QThread::msleep(kHandOverRetryMs);
-    }
-    m_isRunning = false;
+    if (!_becomeFirst())
+        return;
 
     connect(m_server, &QLocalServer::newConnection, this, &SingletonApplication::_onNewConnection);
     // A message that came now would be lost with the process; unheard, a
     // later start waits and then takes over.
     connect(this, &QCoreApplication::aboutToQuit, m_server, &QLocalServer::close);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString path = socketPath(key);
+    const QString path = socketPath(m_key);
     QLocalServer::removeServer(path);
     m_server->listen(path);
 }
 
-bool SingletonApplication::_claimMarker(const QString &memoryKey)
+bool SingletonApplication::_becomeFirst()
 {
-    // The segment's system key is made from the key file's inode, so a file
-    // made anew can meet a segment left behind under the same key: each turn
-    // clears what nobody is attached to. A start racing this one makes the
-    // segment between attach and create (the next turn's attach finds it), or
-    // clears it while this one makes it (the next turn makes it again).
-    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-        if (clearStaleSegment(memoryKey) == QSharedMemory::PermissionDenied) {
-            // Another user's segment under the same system key: a new key file gives a new key.
-            QFile::remove(memoryKey);
+    const QString memoryKey = memoryKeyPath(m_key);
+    const QString message = messageFor(arguments());
+    // A running instance may not listen yet (it is starting) or no more (it is
+    // quitting): the message goes through once it listens, or this start
+    // becomes the first instance once the quitting one has let go of the marker.
+    const QDeadlineTimer handOverDeadline(kHandOverWaitMs);
+    for (;;) {
+        const Claim claim = _claimMarker(memoryKey);
+        if (claim == Claim::Made) {
+            m_isRunning = false;
+            return true;
         }
-        // A fresh object per turn: after a failed create(), Qt's object for a
-        // native key fails every later call.
+        if (claim == Claim::Refused)
+            return false;
+        m_isRunning = true;
+        QLocalSocket::LocalSocketError error = QLocalSocket::UnknownSocketError;
+        const QString why = _deliver(message, &error);
+        if (why.isEmpty())
+            std::exit(0);
+        // Attached, this start would keep the marker of an instance that has gone.
+        if (m_memory->isAttached())
+            m_memory->detach();
+        // Unanswered, a marker whose lock nobody holds is no running copy's.
+        if (claim == Claim::Attached) {
+            m_lock = DurableFile::Lock(lockPath(m_key), DurableFile::Lock::Open::Made);
+            if (m_lock.isHeld())
+                continue;
+        }
+        if (handOverDeadline.hasExpired()) {
+            _refuse({socketPath(m_key), error, QString(), why},
+                    QStringLiteral("Another copy holds %1 but does not answer at %2: %3")
+                        .arg(lockPath(m_key), socketPath(m_key), why));
+            return false;
+        }
+        QThread::msleep(kHandOverRetryMs);
+    }
+}
+
+SingletonApplication::Claim SingletonApplication::_claimMarker(const QString &memoryKey)
+{
+    // A fresh object each time: after a failed create(), Qt's object for a
+    // native key fails every later call.
+    const auto freshMarker = [this, &memoryKey] {
         delete m_memory;
         m_memory = new QSharedMemory(this);
         m_memory->setNativeKey(memoryKey);
-        if (m_memory->attach())
-            return false;
+    };
+    // The segment's system key is made from the key file's inode, in part: a
+    // file made anew can meet a segment left behind, and the files of two
+    // folders can meet one key. Each turn clears what nobody is attached to.
+    // A start racing this one makes the segment between attach and create
+    // (the next turn's attach finds it), or clears it while this one makes it
+    // (the next turn makes it again).
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+        clearStaleSegment(memoryKey);
+        freshMarker();
+        const bool attached = m_memory->attach();
+        if (attached && !m_lock.isHeld())
+            return Claim::Attached;
+        // Held before the marker is made: a start that finds the marker
+        // while the first does not listen yet knows it is there.
+        if (!m_lock.isHeld()) {
+            m_lock = DurableFile::Lock(lockPath(m_key), DurableFile::Lock::Open::Made);
+            if (m_lock.heldElsewhere())
+                return Claim::Busy;
+            if (!m_lock.isHeld()) {
+                _refuse({QString(), QLocalSocket::UnknownSocketError, lockPath(m_key), m_lock.why()},
+                        QStringLiteral("%1 cannot be made: %2").arg(lockPath(m_key), m_lock.why()));
+                return Claim::Refused;
+            }
+        }
+        if (attached) {
+            // Under this start's lock no copy of this folder made it: it is
+            // another folder's under the same key.
+            m_memory->detach();
+            QFile::remove(memoryKey);
+            freshMarker();
+        }
         if (m_memory->create(1))
-            return true;
+            return Claim::Made;
+        // Another user's segment, or another folder's, under the same key:
+        // a new key file gives a new key.
+        if (m_memory->error() == QSharedMemory::AlreadyExists)
+            QFile::remove(memoryKey);
     }
-    const QString error = m_memory->errorString();
-    logError(error);
-    throw std::runtime_error(error.toStdString());
+    const QString why = m_memory->errorString();
+    _refuse({QString(), QLocalSocket::UnknownSocketError, memoryKey, why},
+            QStringLiteral("%1 cannot be made: %2").arg(memoryKey, why));
+    return Claim::Refused;
+}
+
+void SingletonApplication::_refuse(Refusal refusal, const QString &logged)
+{
+    delete m_memory;
+    m_memory = nullptr;
+    m_lock.release();
+    m_isRunning = !refusal.socket.isEmpty();
+    m_refusal = std::move(refusal);
+    logError(QStringLiteral("This start can neither be the running copy nor reach it: ") + logged);
 }
 
 SingletonApplication::~SingletonApplication()
 {
+    // The marker goes before the lock that tells it is this copy's.
+    delete m_memory;
+    m_memory = nullptr;
+    m_lock.release();
     if (m_signalNotifier) {
         ::signal(SIGTERM, SIG_DFL);
         ::signal(SIGINT, SIG_DFL);
@@ -166,6 +227,11 @@ QString SingletonApplication::memoryKeyPath(const QString &key)
     return runtimeFolder() + QLatin1Char('/') + key + QStringLiteral(".lock");
 }
 
+QString SingletonApplication::lockPath(const QString &key)
+{
+    return runtimeFolder() + QLatin1Char('/') + key + QStringLiteral(".running");
+}
+
 void SingletonApplication::sendMessage(const QString &message)
 {
     if (!m_isRunning)
@@ -175,16 +241,21 @@ void SingletonApplication::sendMessage(const QString &message)
         logError(error);
 }
 
-QString SingletonApplication::_deliver(const QString &message) const
+QString SingletonApplication::_deliver(const QString &message, QLocalSocket::LocalSocketError *error) const
 {
     QLocalSocket socket;
+    const auto failed = [&socket, error] {
+        if (error)
+            *error = socket.error();
+        return socket.errorString();
+    };
     socket.connectToServer(socketPath(m_key), QIODevice::WriteOnly);
     if (!socket.waitForConnected(m_timeout))
-        return socket.errorString();
+        return failed();
     const QByteArray bytes = message.toUtf8();
     socket.write(bytes);
     if (!bytes.isEmpty() && !socket.waitForBytesWritten(m_timeout))
-        return socket.errorString();
+        return failed();
     // The receiver reads until the connection closes.
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "app/common/platform/durable_file.h"
+
 #include <QApplication>
+#include <QLocalSocket>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 class QSharedMemory;
@@ -20,10 +24,16 @@ class Logger;
 // start hands its arguments (or "show") to the running one over a local
 // socket and ends inside the constructor with status 0. The running one turns
 // each message into signalBus()->appMessageSig and stops listening once it
-// starts quitting. A later start that cannot hand over tries again for a
-// while: to one that is still starting, or, once one that was quitting has
-// gone, it becomes the first instance itself. No exception leaves an event
-// handler: notify() hands it to exception_hook and the event loop goes on.
+// starts quitting. The running one holds a lock in the runtime folder from
+// before it makes its marker until it has let go of it: a marker whose
+// socket does not answer while no copy holds that lock is no running copy's
+// (another folder's under the same system key, or one left behind), and
+// this start becomes the first instance. A later start that cannot hand over
+// tries again for a while: to one that is still starting, or, once one that
+// was quitting has gone, it becomes the first instance itself; after that
+// while, or when it cannot make its marker, it is refused (refusal()) and
+// the constructor returns. No exception leaves an event handler: notify()
+// hands it to exception_hook and the event loop goes on.
 class SingletonApplication : public QApplication
 {
     Q_OBJECT
@@ -46,10 +56,27 @@ public:
     // The message a later start sends for its arguments (program path first).
     static QString messageFor(const QStringList &arguments);
 
-    // Where the marker and the socket of `key` live: the user's runtime
-    // folder, so that two users never meet.
+    // Where the marker, the socket and the running copy's lock of `key`
+    // live: the user's runtime folder, so that two users never meet.
     static QString socketPath(const QString &key);
     static QString memoryKeyPath(const QString &key);
+    static QString lockPath(const QString &key);
+
+    // Why this start can neither be the running copy nor hand its message
+    // to the one that runs.
+    struct Refusal
+    {
+        // The running copy's socket, which did not answer, and how; empty
+        // when this start could not make its marker or its lock.
+        QString socket;
+        QLocalSocket::LocalSocketError socketError = QLocalSocket::UnknownSocketError;
+        // Else the file it could not make.
+        QString file;
+        // In Qt's or the system's words.
+        QString why;
+    };
+    // Set when the start is refused: it was logged, and the program ends.
+    const std::optional<Refusal> &refusal() const { return m_refusal; }
 
     QString key() const { return m_key; }
     int timeout() const { return m_timeout; }
@@ -81,11 +108,26 @@ signals:
     void messageSig(const QVariant &message);
 
 private:
-    // Holds the marker (true: this is the first instance) or attaches to the
-    // running instance's (false); throws when it can do neither.
-    bool _claimMarker(const QString &memoryKey);
-    // One attempt at sending; answers why it failed, empty when it went through.
-    QString _deliver(const QString &message) const;
+    enum class Claim {
+        // This start holds the marker and the lock: it is the first instance.
+        Made,
+        // It is attached to a marker it does not hold the lock of.
+        Attached,
+        // Another start holds the lock and no marker is there (yet, or any more).
+        Busy,
+        // It could not make the lock or the marker: refused.
+        Refused,
+    };
+
+    // Hands the arguments over and ends the process, or answers whether this
+    // start became the first instance (false: refused).
+    bool _becomeFirst();
+    // One turn at the marker of `memoryKey`.
+    Claim _claimMarker(const QString &memoryKey);
+    void _refuse(Refusal refusal, const QString &logged);
+    // One attempt at sending; answers why it failed, empty when it went
+    // through, and with `error` how.
+    QString _deliver(const QString &message, QLocalSocket::LocalSocketError *error = nullptr) const;
     void _onNewConnection();
     void _onTerminationSignal();
 
@@ -93,6 +135,8 @@ private:
     int m_timeout = kTimeoutMs;
     QLocalServer *m_server = nullptr;
     QSharedMemory *m_memory = nullptr;
+    DurableFile::Lock m_lock;
+    std::optional<Refusal> m_refusal;
     bool m_isRunning = false;
     QSocketNotifier *m_signalNotifier = nullptr;
     bool m_loopRunning = false;

@@ -513,6 +513,10 @@
         <translation>任务失败</translation>
     </message>
     <message>
+        <source>No line of the file could be used: &quot;%1&quot; says why</source>
+        <translation>文件中没有可以使用的行：原因见&quot;%1&quot;</translation>
+    </message>
+    <message>
         <source>No available tasks found, please check the format of txt</source>
         <translation>未找到可用的任务，请检查 txt 文件的格式</translation>
     </message>
@@ -692,6 +696,10 @@
     <message>
         <source>Stopping</source>
         <translation>正在停止</translation>
+    </message>
+    <message>
+        <source>Saving</source>
+        <translation>正在保存</translation>
     </message>
     <message>
         <source>Are you sure to stop recording the live stream?</source>
@@ -1308,6 +1316,26 @@
     <message>
         <source>The data folder %1 cannot be written: %2.</source>
         <translation>无法写入数据文件夹 %1：%2。</translation>
+    </message>
+    <message>
+        <source>Cadmora cannot tell whether another copy of it is running: %1 cannot be made: %2.</source>
+        <translation>Cadmora 无法判断是否已有另一个副本在运行：无法创建 %1：%2。</translation>
+    </message>
+    <message>
+        <source>nothing listens there</source>
+        <translation>该处没有程序在监听</translation>
+    </message>
+    <message>
+        <source>the connection was refused</source>
+        <translation>连接被拒绝</translation>
+    </message>
+    <message>
+        <source>it took no message within a second</source>
+        <translation>它在一秒内没有接收消息</translation>
+    </message>
+    <message>
+        <source>Another copy of Cadmora is running but does not answer at %1: %2. Start Cadmora again once that copy has started, or end it first.</source>
+        <translation>另一个 Cadmora 副本正在运行，但在 %1 没有应答：%2。请等该副本启动完成后再启动 Cadmora，或先结束它。</translation>
     </message>
 </context>
 <context>

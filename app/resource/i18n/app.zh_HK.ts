@@ -513,6 +513,10 @@
         <translation>任務失敗</translation>
     </message>
     <message>
+        <source>No line of the file could be used: &quot;%1&quot; says why</source>
+        <translation>文件中沒有可以使用的行：原因見「%1」</translation>
+    </message>
+    <message>
         <source>No available tasks found, please check the format of txt</source>
         <translation>未找到可用的任務，請檢查 txt 文件的格式</translation>
     </message>
@@ -692,6 +696,10 @@
     <message>
         <source>Stopping</source>
         <translation>正在停止</translation>
+    </message>
+    <message>
+        <source>Saving</source>
+        <translation>正在儲存</translation>
     </message>
     <message>
         <source>Are you sure to stop recording the live stream?</source>
@@ -1308,6 +1316,26 @@
     <message>
         <source>The data folder %1 cannot be written: %2.</source>
         <translation>無法寫入數據資料夾 %1：%2。</translation>
+    </message>
+    <message>
+        <source>Cadmora cannot tell whether another copy of it is running: %1 cannot be made: %2.</source>
+        <translation>Cadmora 無法判斷是否已有另一個副本在執行：無法建立 %1：%2。</translation>
+    </message>
+    <message>
+        <source>nothing listens there</source>
+        <translation>該處沒有程式在監聽</translation>
+    </message>
+    <message>
+        <source>the connection was refused</source>
+        <translation>連線被拒絕</translation>
+    </message>
+    <message>
+        <source>it took no message within a second</source>
+        <translation>它在一秒內沒有接收訊息</translation>
+    </message>
+    <message>
+        <source>Another copy of Cadmora is running but does not answer at %1: %2. Start Cadmora again once that copy has started, or end it first.</source>
+        <translation>另一個 Cadmora 副本正在執行，但在 %1 沒有回應：%2。請等該副本啟動完成後再啟動 Cadmora，或先結束它。</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -389,6 +390,36 @@ bool mayOwnVideo(const Task &task)
     return task.status == TaskStatus::SUCCESS || !task.videoMark.isEmpty();
 }
 
+bool replaceOwnFile(const QString &folder, const QString &name, const QString &target, const QString &mark)
+{
+    if (!isSafeChildName(name) || !isSafeChildName(target) || name == target || mark.isEmpty()
+        || !isFileOfMark(QDir(folder).filePath(target), mark))
+        return false;
+#ifdef Q_OS_LINUX
+    const FileDescriptor parent(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.isOpen())
+        return false;
+    const QByteArray from = QFile::encodeName(name);
+    const QByteArray to = QFile::encodeName(target);
+    struct stat saved = {};
+    if (::fstatat(parent.get(), from.constData(), &saved, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(saved.st_mode))
+        return false;
+    // Swapped, not renamed over: what was there is still a file of the
+    // folder until it is known to be the one to go.
+    if (::renameat2(parent.get(), from.constData(), parent.get(), to.constData(), RENAME_EXCHANGE) != 0)
+        return false;
+    const Removal removal = removeChildEntry(
+        folder, name, [&mark](const EntryFacts &facts) { return !facts.isFolder && isFileOfMark(facts, mark); });
+    if (removal == Removal::Removed)
+        return true;
+    ::renameat2(parent.get(), to.constData(), parent.get(), from.constData(), RENAME_EXCHANGE);
+    return false;
+#else
+    Q_UNUSED(folder)
+    return false;
+#endif
+}
+
 VideoRemoval removeOwnVideo(const Task &task, QString *failure)
 {
     // Only the file its merge flags name: one of the other ending is never
@@ -449,20 +480,33 @@ qint64 fileClockNow()
     return qint64(now.tv_sec) * 1000 * kNsPerMs + now.tv_nsec;
 }
 
-qint64 fileClockAfterTick()
+const FileClocks &FileClocks::system()
+{
+    static const FileClocks clocks{&fileClockNow,
+                                   [] {
+                                       timespec now = {};
+                                       ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+                                       return qint64(now.tv_sec) * 1000 * kNsPerMs + now.tv_nsec;
+                                   },
+                                   [] {
+                                       timespec now = {};
+                                       ::clock_gettime(CLOCK_MONOTONIC, &now);
+                                       return qint64(now.tv_sec) * 1000 * kNsPerMs + now.tv_nsec;
+                                   }};
+    return clocks;
+}
+
+qint64 fileClockAfterTick(const FileClocks &clocks)
 {
     // Files are stamped by the coarse clock, or by one finer still where
     // the file system asks for it: what is made before this call is stamped
     // no later than now, and, once the coarse clock has passed now, what is
-    // made after it later.
-    const auto coarseNow = [] {
-        timespec now = {};
-        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-        return qint64(now.tv_sec) * 1000 * kNsPerMs + now.tv_nsec;
-    };
-    const qint64 now = fileClockNow();
+    // made after it later. Waited for on the window's thread: a clock set
+    // back meanwhile would hold it for the whole step.
+    const qint64 now = clocks.fine();
+    const qint64 giveUp = clocks.steady() + kClockTickWaitNs;
     const timespec pause = {0, 200 * 1000};
-    while (coarseNow() <= now)
+    while (clocks.coarse() <= now && clocks.steady() < giveUp)
         ::nanosleep(&pause, nullptr);
     return now;
 }

@@ -31,6 +31,7 @@ QString oneRenamedText(NameTaken takenBy)
         return QCoreApplication::translate("DownloadNamePlanner", "Another download uses this name: the video is "
                                                                   "saved as \"%1\"");
     case NameTaken::File:
+    case NameTaken::EarlierRunVideo:
         break;
     }
     return QCoreApplication::translate("DownloadNamePlanner", "A file of this name is already in the save folder: "
@@ -55,6 +56,7 @@ QString manyRenamedText(NameTaken takenBy, int count)
                                                                   "are saved as %1",
                                            nullptr, count);
     case NameTaken::File:
+    case NameTaken::EarlierRunVideo:
         break;
     }
     return QCoreApplication::translate("DownloadNamePlanner", "Files of these names are already in the save folder: "
@@ -105,8 +107,8 @@ std::optional<DownloadNamePlanner::Plan> DownloadNamePlanner::plan(const Task &t
     // folder or file of that name: the downloader would work in it and remove
     // it, whatever it holds; and so does a file beginning with the name and a
     // dot, which it would write over. Only a restart may carry on in its
-    // earlier run's own folder, and over the video of its own that a run
-    // which did not finish left.
+    // earlier run's own folder; the video of its own that a run which did
+    // not finish left stays until the restart has saved one.
     const bool tookOver = restartOf && takeOver(*restartOf, task, *state, plan);
     if (!tookOver && (task.isVideoNameTaken() || isNameTaken(task.saveFolder, task.fileName, *state))) {
         QString fileName = task.fileName + QLatin1Char('_') + timeStamp;
@@ -115,7 +117,7 @@ std::optional<DownloadNamePlanner::Plan> DownloadNamePlanner::plan(const Task &t
             fileName = task.fileName + QLatin1Char('_') + timeStamp + QLatin1Char('_') + QString::number(n);
         plan.fileName = fileName;
         plan.renamed = true;
-        plan.takenBy = takenBy(task, restartOf, *state);
+        plan.takenBy = plan.replacesVideo ? NameTaken::EarlierRunVideo : takenBy(task, restartOf, *state);
     }
     plan.limit = SaveNameLimit::of(task.saveFolder);
     return plan;
@@ -255,8 +257,12 @@ bool DownloadNamePlanner::takeOver(const Task &earlier, const Task &task, const 
         task.fileName + (video.endsWith(QLatin1String(".ts")) ? QLatin1String(".mp4") : QLatin1String(".ts"))));
     if (touched.isEmpty() || otherVideo.exists() || otherVideo.isSymLink())
         return false;
+    // Written over, it would be gone before the restart has saved a thing.
+    if (ownVideo) {
+        plan.replacesVideo = true;
+        return false;
+    }
     plan.takesOver = ownFolder;
-    plan.takesOverVideo = ownVideo;
     return true;
 }
 

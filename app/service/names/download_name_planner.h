@@ -20,8 +20,10 @@ class TaskFileRemover;
 // own and the start's time stamp ("_2", "_3"... for several of one second).
 // A restart keeps its name where what is of that name is its earlier run's
 // own, by the marks taken at that run's end: it carries on in the folder
-// that run left, and writes again the video of a run that did not finish;
-// never a recording's, which records under another name.
+// that run left. Where that run (one that did not finish) left a video of
+// its own, the restart saves under a name of its own, and its video takes
+// that one's place only once saved. Never a recording's, which records
+// under another name.
 // Answered from the folder's state at the start: its index, or a listing on
 // the pool while the window goes on. Used on one thread.
 class DownloadNamePlanner
@@ -43,7 +45,11 @@ public:
         Folder,
         // Another download of this program works on it, or files of it are
         // still being removed.
-        InUse
+        InUse,
+        // The video its earlier run left, its own, which it replaces once
+        // it has saved its own: the video ends under its name, and nothing
+        // is told.
+        EarlierRunVideo
     };
 
     // The name a download starts under.
@@ -55,9 +61,10 @@ public:
         NameTaken takenBy = NameTaken::File;
         // It carries on in the earlier run's temporary folder.
         bool takesOver = false;
-        // The video there is the earlier, failed run's own: the restart
-        // writes it again.
-        bool takesOverVideo = false;
+        // The video of its name is the earlier, failed run's own: the
+        // restart saves under another name, and its video takes that one's
+        // place once saved (takenBy EarlierRunVideo).
+        bool replacesVideo = false;
         // How long a name the save folder's disk takes.
         SaveNameLimit limit;
 
@@ -123,10 +130,12 @@ private:
     // folder's names that begin like <fileName>.
     bool isNameTaken(const QString &saveFolder, const QString &fileName, const FolderState &state) const;
     // What of `earlier`'s run `task`, a restart of it, may take over: the
-    // temporary folder that run ended with and the video of a run that did
-    // not finish, each the very one of its mark, still its own, unused and
-    // not being removed, with nothing else of that name beside them. Set in
-    // `plan` (takesOver, takesOverVideo); false when it may take over none.
+    // temporary folder that run ended with, the very one of its mark, still
+    // its own, unused and not being removed, with nothing else of that name
+    // beside it; true when it carries on in it (takesOver). Where beside it,
+    // or alone, lies the video of a run that did not finish, the very one of
+    // its mark, the restart takes neither and replaces that video once it
+    // has saved its own (replacesVideo); false then.
     bool takeOver(const Task &earlier, const Task &task, const FolderState &state, Plan &plan) const;
     // What took the name of `task` (a restart of `restartOf`, when given), as
     // the start found it.

@@ -6,8 +6,6 @@
 #include "app/service/process/process_guard.h"
 
 #include <QProcess>
-#include <QScopeGuard>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -111,15 +109,6 @@ void ProcessGroupReaper::keepOrphansInChild()
 #endif
 }
 
-void ProcessGroupReaper::terminate(QProcess *downloader)
-{
-    // Only while it runs: its group is led by it, and keeps its id.
-    const qint64 pid = downloader->state() != QProcess::NotRunning ? downloader->processId() : 0;
-    if (pid > 0 && m_table->signalGroup(pid, SIGTERM))
-        return;
-    downloader->terminate();
-}
-
 bool ProcessGroupReaper::runs(const QPointer<QProcess> &process)
 {
     return process && process->state() != QProcess::NotRunning;
@@ -196,17 +185,10 @@ void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const TaskPtr
     run.graceFromEndMs = fromDownloaderEnd ? graceMs : -1;
     run.grace = QDeadlineTimer(fromDownloaderEnd ? downloaderLimitMs : graceMs);
     run.over = std::move(over);
-    if (runs(run.process)) {
-        // Seen before the downloader can end: its orphans then come to this
-        // program, where nothing tells them from others. Its group is asked
-        // to end with it; what left the group, here.
-        const QList<TreeMember> found = membersOf(rootsOf(group, run));
-        for (const TreeMember &member : found) {
-            if (member.entry.group == run.group)
-                run.asked.insert(member.pid);
-        }
-        apply(run, found, true);
-    }
+    // Seen before the downloader can end: its orphans then come to this
+    // program, where nothing tells them from others.
+    if (runs(run.process))
+        apply(run, membersOf(rootsOf(group, run)));
     // Checked in the next turn: hundreds of runs deleted at once take one
     // pass over every run, not one each.
     run.nextLook = QDeadlineTimer(0);
@@ -292,12 +274,13 @@ ProcessGroupReaper::Findings ProcessGroupReaper::lookFor(const ProcessTable &tab
     return look;
 }
 
-bool ProcessGroupReaper::apply(Run &run, const QList<TreeMember> &found, bool askAll, Found scope)
+bool ProcessGroupReaper::apply(Run &run, const QList<TreeMember> &found, Found scope)
 {
-    // While the downloader works on its end, what it starts since it was
-    // asked is its own end's work (the merge of a stopped recording): that
-    // is asked to end once the downloader has ended, or killed at the grace.
-    const bool asks = askAll || !runs(run.process);
+    // While the downloader works on its end, what it started is its own to
+    // end: a muxer asked twice (by its downloader and by this program) drops
+    // the index of the video it was finishing. What is left once the
+    // downloader has ended is asked here, or killed at the grace.
+    const bool asks = !runs(run.process);
     // What an older look did not see may have come since: it stays recorded.
     if (scope == Found::All)
         run.started.clear();
@@ -357,10 +340,6 @@ void ProcessGroupReaper::reapStrays(const QHash<qint64, qint64> &strays)
 
 void ProcessGroupReaper::check()
 {
-    // The quit looks, kills and reaps itself (endAtQuit); the pace of the
-    // ends goes on once it is over (finishGone).
-    if (m_atQuit)
-        return;
     bool due = false;
     for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end();) {
         Run &run = it.value();
@@ -372,7 +351,9 @@ void ProcessGroupReaper::check()
         }
         ++it;
         if (run.ending && !run.killed && run.grace.hasExpired()) {
-            kill(run, running, killNotice(run.group));
+            // Still at work on what it recorded when the quit's wait was over.
+            const bool saving = running && run.graceFromEndMs >= 0 && run.quitLimitMs >= 0;
+            kill(run, running, saving ? savingKillNotice(run.group, run.quitLimitMs) : killNotice(run.group));
             for (auto started = run.started.cbegin(); started != run.started.cend(); ++started)
                 m_table->signal(started.key(), started.value(), SIGKILL);
             // The kill is delivered asynchronously: what is left goes soon after.
@@ -435,7 +416,7 @@ void ProcessGroupReaper::looked(const QList<LookedFor> &looked, const Findings *
             // seen since, and the run is looked for again at once (after a
             // pause when the look failed, so that a failing one is no loop).
             if (look)
-                apply(run, look->found.value(group), false, Found::Some);
+                apply(run, look->found.value(group), Found::Some);
             run.nextLook = QDeadlineTimer(look ? 0 : kFirstLookPauseMs);
             continue;
         }
@@ -502,175 +483,35 @@ void ProcessGroupReaper::finish(const std::function<bool(qint64, Run &)> &isOver
             then();
     }
     schedule();
+    if (!ended.isEmpty() && !watchesEnds())
+        emit endsOver();
 }
 
-QList<qint64> ProcessGroupReaper::endAtQuit(const QList<QProcess *> &downloaders, int graceMs, const Saving &saving)
+bool ProcessGroupReaper::watchesEnds() const
 {
-    // While recordings are saved the caller's events are handled: the
-    // program's own pace of looks and kills stays out of the quit's.
-    m_atQuit = true;
-    const auto quitOver = qScopeGuard([this] { m_atQuit = false; });
-    // What the downloaders run is seen before they can end: their orphans
-    // then come to this program, where nothing tells them from others.
-    for (QProcess *downloader : downloaders) {
-        if (downloader->processId() > 0)
-            runOf(downloader->processId(), downloader);
-    }
-    adoptWhileRuns();
-    for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end(); ++it) {
-        if (runs(it->process))
-            apply(it.value(), membersOf(rootsOf(it.key(), it.value())));
-    }
-    // Every downloader that runs, also of a download deleted or stopped.
-    QList<QPointer<QProcess>> running;
-    for (const Run &run : std::as_const(m_runsByGroup)) {
-        if (runs(run.process)) {
-            terminate(run.process);
-            running.append(run.process);
-        }
-    }
-    const auto isSaving = [&saving](const QPointer<QProcess> &process) {
-        return runs(process) && saving.downloaders.contains(process.data());
-    };
-    // Also those of downloads deleted or stopped that have not ended yet,
-    // and of ends not handled yet, which nothing else ends when no guard
-    // runs; and what is left in a group no run is known of any more. A
-    // recording is left the time its merge takes, as at a stop, up to the
-    // limit of the quit's own; the rest of it has the grace from its
-    // downloader's end.
+    return std::any_of(m_runsByGroup.cbegin(), m_runsByGroup.cend(), [](const Run &run) { return run.ending; });
+}
+
+void ProcessGroupReaper::endBy(const QDeadlineTimer &deadline, int limitMs, int graceMs)
+{
     for (Run &run : m_runsByGroup) {
-        run.ending = true;
-        ++run.round;
-        const bool saves = isSaving(run.process);
-        run.grace = QDeadlineTimer(saves ? saving.limitMs : graceMs);
-        run.graceFromEndMs = saves ? graceMs : -1;
-    }
-    // Those groups as runs of their own for the quit: what was asked once
-    // is not asked again at each look.
-    const QList<qint64> guarded = m_guard ? m_guard->groups() : QList<qint64>();
-    QHash<qint64, Run> others;
-    for (qint64 group : guarded) {
-        if (!m_runsByGroup.contains(group) && !others.contains(group)) {
-            Run &alone = others[group];
-            alone.group = group;
-            alone.ending = true;
-            alone.grace = QDeadlineTimer(graceMs);
-        }
-    }
-    if (m_runsByGroup.isEmpty() && others.isEmpty())
-        return {};
-
-    // Reads the table and asks (or, once killed, makes) what is left end;
-    // the groups of which anything is left, a running downloader included.
-    const auto lookAndEnd = [this, &others] {
-        QList<Roots> roots;
-        for (auto it = m_runsByGroup.cbegin(); it != m_runsByGroup.cend(); ++it)
-            roots.append(rootsOf(it.key(), it.value()));
-        for (auto it = others.cbegin(); it != others.cend(); ++it)
-            roots.append(rootsOf(it.key(), it.value()));
-        const Findings look = lookFor(*m_table, roots);
-        QSet<qint64> living;
-        for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end(); ++it) {
-            if (apply(it.value(), look.found.value(it.key())) || runs(it->process))
-                living.insert(it.key());
-        }
-        for (auto it = others.begin(); it != others.end(); ++it) {
-            if (apply(it.value(), look.found.value(it.key())))
-                living.insert(it.key());
-        }
-        reapStrays(look.strays);
-        return living;
-    };
-    const auto runAt = [this, &others](qint64 key) -> Run * {
-        const auto it = m_runsByGroup.find(key);
-        if (it != m_runsByGroup.end())
-            return &it.value();
-        const auto alone = others.find(key);
-        return alone != others.end() ? &alone.value() : nullptr;
-    };
-    // A downloader that ignores the request, one whose merge outlasts the
-    // limit, or a helper it started, must not outlive the application: what
-    // is left past its grace is killed. True when anything was.
-    const auto killDue = [&](const QSet<qint64> &living) {
-        bool killed = false;
-        for (qint64 key : living) {
-            Run *run = runAt(key);
-            if (!run || run->killed)
-                continue;
-            const bool downloaderRuns = runs(run->process);
-            if (!downloaderRuns)
-                run->downloaderGone();
-            if (!run->grace.hasExpired())
-                continue;
-            kill(*run, downloaderRuns,
-                 run->graceFromEndMs >= 0 ? savingKillNotice(key, saving.limitMs) : killNotice(key));
-            killed = true;
-        }
-        return killed;
-    };
-    const auto allKilled = [&](const QSet<qint64> &living) {
-        return std::all_of(living.cbegin(), living.cend(), [&](qint64 key) {
-            const Run *run = runAt(key);
-            return !run || run->killed;
-        });
-    };
-
-    QSet<qint64> living = lookAndEnd();
-    // A kill is delivered asynchronously: the quit returns once nothing is
-    // left, or the grace after the last kill (one made before the quit too).
-    QDeadlineTimer killsDelivered(graceMs);
-    while (!living.isEmpty()) {
-        if (killDue(living)) {
-            killsDelivered = QDeadlineTimer(graceMs);
-            living = lookAndEnd();
+        if (!run.ending || run.killed)
             continue;
+        // A merge waited for is cut by the quit's wait, and told so.
+        if (run.graceFromEndMs >= 0)
+            run.quitLimitMs = limitMs;
+        if (deadline < run.grace)
+            run.grace = deadline;
+    }
+    // What is left in a group no run is known of any more: a run of its
+    // own, whose downloader is gone, asked once and killed at its grace.
+    if (m_guard) {
+        for (const qint64 group : m_guard->groups()) {
+            if (!m_runsByGroup.contains(group))
+                watch(group, nullptr, nullptr, graceMs, false, {});
         }
-        if (allKilled(living) && killsDelivered.hasExpired())
-            break;
-        const auto stillSaving = int(std::count_if(running.cbegin(), running.cend(), isSaving));
-        if (stillSaving > 0 && saving.whileWaiting)
-            saving.whileWaiting(stillSaving);
-        const QDeadlineTimer pause(kQuitLookPauseMs);
-        bool waited = false;
-        for (const QPointer<QProcess> &process : std::as_const(running)) {
-            if (runs(process)) {
-                process->waitForFinished(int(qMax<qint64>(pause.remainingTime(), 0)));
-                waited = true;
-            }
-        }
-        if (!waited)
-            QThread::msleep(kQuitLookPauseMs);
-        living = lookAndEnd();
     }
-    // Their ends may never be handled now that the program quits; a group
-    // still living stays with the guard.
-    QList<qint64> stillLiving;
-    for (qint64 group : guarded) {
-        if (!living.contains(group))
-            m_guard->release(group);
-    }
-    for (qint64 key : std::as_const(living)) {
-        if (key > 0)
-            stillLiving.append(key);
-    }
-    return stillLiving;
-}
-
-void ProcessGroupReaper::finishGone()
-{
-    QList<Roots> roots;
-    for (auto it = m_runsByGroup.cbegin(); it != m_runsByGroup.cend(); ++it)
-        roots.append(rootsOf(it.key(), it.value()));
-    if (roots.isEmpty())
-        return;
-    const Findings look = lookFor(*m_table, roots);
-    QSet<qint64> living;
-    for (auto it = m_runsByGroup.begin(); it != m_runsByGroup.end(); ++it) {
-        ++it->round;
-        if (apply(it.value(), look.found.value(it.key())) || runs(it->process))
-            living.insert(it.key());
-    }
-    finish([&living](qint64 group, Run &) { return !living.contains(group); });
+    m_check->start(0);
 }
 
 } // namespace cadmora

@@ -28,8 +28,11 @@ class ProcessGuard;
 // start time; the downloader keeps the orphans of its own helpers while it
 // runs, and this program those of a downloader that has ended. Every end of a
 // run (finished, failed, stopped, deleted, quit) is watched until nothing of
-// the run is left: what is left is asked to end, killed once its grace is
-// over and reaped when it was adopted by this program. The process table is
+// the run is left: the downloader itself is its asker's to ask, and what it
+// started is its own to end while it ends (a merge it finishes then); what
+// is left of the run once it has ended is asked to end, and all of it is
+// killed once its grace is over, and reaped when it was adopted by this
+// program. The process table is
 // read on the pool, at a pace that slows down while an end lasts. A process
 // is signalled only while it is known to be the one recorded, a group only
 // while its downloader is not reaped. The process guard holds a group from
@@ -102,39 +105,19 @@ public:
     // group no longer held by the guard.
     void downloaderEnded(qint64 group);
 
-    // The pace at which a quit looks whether what it ended is gone.
-    static constexpr int kQuitLookPauseMs = 20;
+    // At a quit: every end watched is over by `deadline`, or soon after: a
+    // downloader still at work then is killed with what it started (one
+    // whose grace runs from its end is told as still saving what it
+    // recorded when the quit had waited `limitMs`), and what is left once a
+    // downloader has ended keeps its own grace. The groups the guard holds
+    // that no run is known of any more are watched too, with `graceMs`.
+    void endBy(const QDeadlineTimer &deadline, int limitMs, int graceMs);
+    // Whether any end is watched still.
+    bool watchesEnds() const;
 
-    // What a quit waits for longer: the recordings it stops, whose
-    // downloaders save what they recorded as they end (a merge).
-    struct Saving
-    {
-        QList<QProcess *> downloaders;
-        // How long each of them may take to end before it is killed with its
-        // run; what is left of its run once it has ended has the grace.
-        int limitMs = 0;
-        // Called at the quit's pace while any of them is still saving, with
-        // how many are: the caller's window goes on meanwhile.
-        std::function<void(int saving)> whileWaiting;
-    };
-
-    // At a quit, with no event loop to tell of ends: asks the groups of the
-    // running downloaders (`downloaders` and those of the runs watched) and
-    // what every run, and every other group the guard holds, left to end,
-    // waits up to `graceMs` for each (a downloader of `saving` for its merge,
-    // within its limit), kills what is left past that, and waits as long
-    // again for the kills to be delivered. The guard lets go of the groups
-    // of which nothing is left; those of which something still runs then.
-    QList<qint64> endAtQuit(const QList<QProcess *> &downloaders, int graceMs, const Saving &saving);
-    QList<qint64> endAtQuit(const QList<QProcess *> &downloaders, int graceMs)
-    {
-        return endAtQuit(downloaders, graceMs, Saving());
-    }
-    // After that: the watches of which nothing is left are over.
-    void finishGone();
-
-    // Ends the downloader and everything it started (its process group).
-    void terminate(QProcess *downloader);
+signals:
+    // The last end watched is over: nothing of any ended run is left.
+    void endsOver();
 
 private:
     // What a look starts from for one run.
@@ -177,6 +160,8 @@ private:
         // (graceFromEndMs, -1 once it runs).
         QDeadlineTimer grace{QDeadlineTimer::Forever};
         int graceFromEndMs = -1;
+        // The quit's wait, when that is what cut the downloader's own end.
+        int quitLimitMs = -1;
         bool killed = false;
         // Once the downloader has ended, the run is looked for at a pace that
         // slows down while it lasts; not while a look is under way.
@@ -221,10 +206,10 @@ private:
     enum class Found { All, Some };
     // Records what the look found of `run`, reaps what of it this program
     // adopted and has ended, and asks the rest to end (or kills it) when its
-    // end is watched: while its downloader runs, only with `askAll` (at the
-    // request), since what it starts after is its end's own work. Whether
+    // end is watched, once its downloader has ended: until then what it
+    // started is its own to end (a merge it finishes as it stops). Whether
     // anything of it is left.
-    bool apply(Run &run, const QList<TreeMember> &found, bool askAll = false, Found scope = Found::All);
+    bool apply(Run &run, const QList<TreeMember> &found, Found scope = Found::All);
     // Kills what is left of `run` once its grace is over, saying `notice`:
     // its group while `downloaderRuns`, what a look finds of it from then on.
     void kill(Run &run, bool downloaderRuns, const QString &notice);
@@ -258,8 +243,6 @@ private:
     // Downloaders about to start (Starting).
     int m_starting = 0;
     bool m_adoptionRefused = false;
-    // A quit ends the runs itself (endAtQuit).
-    bool m_atQuit = false;
     // What was adopted up to the end of adopting is to be looked for.
     bool m_straysDue = false;
     AdoptedChildren *m_adopted;

@@ -4,7 +4,11 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace cadmora {
+
+class Task;
 
 // How a run ends that RunOutcome counts finished, once FFmpeg was asked
 // about its video (VideoCheck): a video of which FFmpeg reads no stream plays
@@ -17,6 +21,9 @@ class CheckedOutcome
 public:
     // `diskFull`: its downloader said that the disk was full.
     static CheckedOutcome of(const VideoCheck::Answer &answer, bool diskFull);
+    // What FFmpeg's word on the video of a task makes of it, where only the
+    // task is at hand.
+    using Judge = std::function<CheckedOutcome(const Task &task)>;
 
     bool finished() const { return m_finished; }
     // Why it failed, in the words its end is told in; empty when it finished.

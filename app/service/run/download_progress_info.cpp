@@ -38,13 +38,8 @@ const QRegularExpression &livePattern()
     return pattern;
 }
 
-} // namespace
-
-std::optional<VODDownloadProgressInfo> parseVodProgress(const QString &chunk)
+VODDownloadProgressInfo vodInfoOf(const QRegularExpressionMatch &m)
 {
-    const QRegularExpressionMatch m = vodPattern().match(chunk);
-    if (!m.hasMatch())
-        return std::nullopt;
     VODDownloadProgressInfo info;
     info.currentChunk = m.captured(1).toInt();
     info.totalChunks = m.captured(2).toInt();
@@ -53,6 +48,24 @@ std::optional<VODDownloadProgressInfo> parseVodProgress(const QString &chunk)
     info.speed = rewriteSpeedUnit(m.captured(8) + m.captured(9));
     info.remainTime = m.captured(10);
     return info;
+}
+
+} // namespace
+
+std::optional<VODDownloadProgressInfo> parseVodProgress(const QString &chunk)
+{
+    const QRegularExpressionMatch m = vodPattern().match(chunk);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return vodInfoOf(m);
+}
+
+std::optional<VODDownloadProgressInfo> parseLastVodProgress(const QString &chunk)
+{
+    std::optional<VODDownloadProgressInfo> last;
+    for (QRegularExpressionMatchIterator it = vodPattern().globalMatch(chunk); it.hasNext();)
+        last = vodInfoOf(it.next());
+    return last;
 }
 
 std::optional<LiveDownloadProgressInfo> parseLiveProgress(const QString &chunk)

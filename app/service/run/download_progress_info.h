@@ -61,6 +61,8 @@ bool isWarningChunk(const QString &chunk);
 // The first match of each form in a chunk, already unit-rewritten.
 std::optional<VODDownloadProgressInfo> parseVodProgress(const QString &chunk);
 std::optional<LiveDownloadProgressInfo> parseLiveProgress(const QString &chunk);
+// The last on-demand progress line of a chunk.
+std::optional<VODDownloadProgressInfo> parseLastVodProgress(const QString &chunk);
 // Whether the chunk's first progress line, of either form, is a recording's;
 // none when it holds none.
 std::optional<bool> firstProgressIsLive(const QString &chunk);

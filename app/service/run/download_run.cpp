@@ -1,6 +1,5 @@
 #include "download_run.h"
 
-#include "app/service/run/run_outcome.h"
 #include "app/service/run/run_record.h"
 #include "app/service/files/task_file_remover.h"
 #include "app/service/files/task_files.h"
@@ -47,6 +46,8 @@ QString DownloadRun::readOutput()
     // Also of a chunk that yields no progress: the reason may share it with a warning.
     m_errorLines.read(chunk);
     m_diskFull.read(chunk);
+    if (const std::optional<VODDownloadProgressInfo> last = parseLastVodProgress(chunk))
+        m_reportedAll = last->totalChunks > 0 && last->currentChunk >= last->totalChunks;
     m_record.lookForMarks(*m_task);
     m_openFiles.lookAt(*m_task, m_group);
     return chunk;
@@ -60,21 +61,30 @@ void DownloadRun::tellKind(bool live)
     m_record.kindTold(*m_task);
 }
 
+void DownloadRun::ask()
+{
+    if (m_asked || m_process->state() == QProcess::NotRunning)
+        return;
+    m_asked = true;
+    // Its terminate request, to its process alone: its helpers (the muxer
+    // that writes the video's index as it ends) are its own to end.
+    m_process->terminate();
+}
+
 void DownloadRun::ended()
 {
     m_openFiles.finish(*m_task);
 }
 
-RunOutcome DownloadRun::outcome(QProcess::ExitStatus status, int exitCode) const
+void DownloadRun::decide(QProcess::ExitStatus status, int exitCode)
 {
     // A stopped recorder that the request to end itself ended has left what
     // it wrote as its own end would.
     const bool endedAsAsked = m_stopped && status == QProcess::CrashExit && exitCode == SIGTERM;
-    const RunOutcome outcome = RunOutcome::of(*m_task, endedAsAsked ? QProcess::NormalExit : status,
-                                              endedAsAsked ? 0 : exitCode, m_stopped, m_errorLines.last());
+    m_outcome = RunOutcome::of(*m_task, endedAsAsked ? QProcess::NormalExit : status, endedAsAsked ? 0 : exitCode,
+                               m_stopped, m_errorLines.last());
     // What is told of the task from now on goes by the video it made.
-    outcome.settleLive(*m_task);
-    return outcome;
+    m_outcome->settleLive(*m_task);
 }
 
 } // namespace cadmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/database/entity/task.h"
+#include "app/service/files/video_check.h"
 #include "app/service/run/download_progress_info.h"
 #include "app/service/run/run_open_files.h"
 #include "app/service/run/run_outcome.h"
@@ -22,10 +23,11 @@ class TaskFileRemover;
 
 // One download from its downloader's start until its end has been handled:
 // its task, its process, the decoder of its output, what it said last of
-// why it gives up and whether it said its disk is full, and its task log,
-// where its end is told. It keeps the record of the runs (RunRecord) told of
-// its start and of what its output may have made. The process is the
-// caller's to delete (later: it may be in one of its own signals).
+// why it gives up and whether it said its disk is full, the check of its
+// video, and its task log, where its end is told. It keeps the record of the
+// runs (RunRecord) told of its start and of what its output may have made.
+// The process is the caller's to delete (later: it may be in one of its own
+// signals).
 class DownloadRun
 {
 public:
@@ -34,6 +36,7 @@ public:
     DownloadRun &operator=(const DownloadRun &) = delete;
 
     const TaskPtr &task() const { return m_task; }
+    QProcess *process() const { return m_process; }
     const std::shared_ptr<Logger> &taskLog() const { return m_taskLog; }
     // The downloader's process group once it has started, else 0: kept for
     // after its end, when the process no longer tells its id.
@@ -53,30 +56,44 @@ public:
     // Its downloader told what the run is, where its live check could not:
     // a recording or not, on its task and in its record.
     void tellKind(bool live);
-    // The user stopped its recording, or a quit ended it as a stop: what it
-    // made is decided once its downloader has ended, its merge done.
+    // Whether its downloader's last progress line of a download told all of
+    // it fetched (every segment, 100 %).
+    bool reportedAll() const { return m_reportedAll; }
+    // Asks its downloader alone to end, once, while it runs: asked again as
+    // it saves, a downloader may give up what it was saving.
+    void ask();
+    // The user stopped its recording, deleted it keeping its files, or a
+    // quit ended it as a stop: its downloader is left its merge, and what it
+    // made is decided once it has ended.
     void stop() { m_stopped = true; }
     bool isStopped() const { return m_stopped; }
+    // A quit ended it: what it made is decided once the quit has waited.
+    void endAtQuit() { m_endedByQuit = true; }
+    bool isEndedByQuit() const { return m_endedByQuit; }
+    // A restart whose earlier run left a video of its own (`earlier`'s): the
+    // run saves under a name of its own, and its video takes that one's
+    // place once it has saved it.
+    void replace(TaskPtr earlier) { m_replaced = std::move(earlier); }
+    const TaskPtr &replaced() const { return m_replaced; }
     // Its downloader has ended: what was seen of the files its processes
-    // held open is all on its task. Before outcome().
+    // held open is all on its task. Before decide().
     void ended();
-    // What the run made, now that its downloader ended with `status` and
-    // `exitCode`; where its live check could not tell, the task is settled
-    // as live or not by the video it made.
-    RunOutcome outcome(QProcess::ExitStatus status, int exitCode) const;
+    // Decides what the run made, now that its downloader ended with `status`
+    // and `exitCode`; where its live check could not tell, the task is
+    // settled as live or not by the video it made. Not for a deleted run,
+    // whose task stays as it was.
+    void decide(QProcess::ExitStatus status, int exitCode);
+    // What it made, once decided.
+    const std::optional<RunOutcome> &outcome() const { return m_outcome; }
     // Its downloader said that the disk was full.
     bool saidDiskFull() const { return m_diskFull.said(); }
 
-    // Its downloader ended as `outcome`, finished with a video that FFmpeg
-    // is asked about: its end is handled once FFmpeg has answered.
-    void awaitCheck(const RunOutcome &outcome) { m_awaitedCheck = outcome; }
-    bool isAwaitingCheck() const { return m_awaitedCheck.has_value(); }
-    const RunOutcome &awaitedOutcome() const { return *m_awaitedCheck; }
-    // Its task was deleted meanwhile: nothing of its end is told or stored.
-    void drop() { m_dropped = true; }
-    bool isDropped() const { return m_dropped; }
-    // What is to run once its end is handled as a finished task whose video
-    // holds what it recorded (Z3I8ZEService::whenSaved); dropped otherwise.
+    // FFmpeg is asked about the video it saved (`check`), held until its end
+    // is handled: it goes with the run, FFmpeg with it.
+    void checkVideo(std::unique_ptr<VideoCheck> check) { m_videoCheck = std::move(check); }
+    VideoCheck *videoCheck() const { return m_videoCheck.get(); }
+    // What is to run once it is kept as finished with a video that holds
+    // what it recorded (RunEnder::whenSaved); dropped otherwise.
     void whenSaved(std::function<void()> then) { m_whenSaved.append(std::move(then)); }
     QList<std::function<void()>> takeWhenSaved() { return std::exchange(m_whenSaved, {}); }
 
@@ -91,9 +108,13 @@ private:
     DiskFullLines m_diskFull;
     RunOpenFiles m_openFiles;
     qint64 m_group = 0;
+    bool m_reportedAll = false;
+    bool m_asked = false;
     bool m_stopped = false;
-    std::optional<RunOutcome> m_awaitedCheck;
-    bool m_dropped = false;
+    bool m_endedByQuit = false;
+    TaskPtr m_replaced;
+    std::optional<RunOutcome> m_outcome;
+    std::unique_ptr<VideoCheck> m_videoCheck;
     QList<std::function<void()>> m_whenSaved;
 };
 

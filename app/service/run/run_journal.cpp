@@ -218,6 +218,32 @@ void removeFileAndLock(const QString &path, DurableFile::Lock &lock)
     lock.release();
 }
 
+// The lock of the program whose files are at `path` (no ending), held once
+// that program has gone: the lock beside them; the one it held while it made
+// its file (killed then, or the name it was giving it lost with a power
+// cut), under the name a start takes; or one made anew where there is none
+// (removed by hand, lost with a power cut). Not held while a program holds
+// either. A program renames the one it makes into the other: the one it
+// makes is looked for after the other is not there.
+DurableFile::Lock lockOfGoneProgram(const QString &path)
+{
+    const QString name = path + kLockEnding;
+    DurableFile::Lock lock(name, DurableFile::Lock::Open::Existing);
+    if (lock.isHeld() || lock.heldElsewhere())
+        return lock;
+    const QString part = name + kPartEnding;
+    DurableFile::Lock making(part, DurableFile::Lock::Open::Existing);
+    if (making.heldElsewhere())
+        return DurableFile::Lock();
+    if (making.isHeld()) {
+        if (::rename(encoded(part).constData(), encoded(name).constData()) != 0)
+            return DurableFile::Lock();
+        DurableFile::syncFolderOf(name);
+        return making;
+    }
+    return DurableFile::Lock(name, DurableFile::Lock::Open::New);
+}
+
 } // namespace
 
 RunJournal::Claimed::Claimed(QString path, DurableFile::Lock lock, FileDescriptor file, QList<TaskPtr> tasks,
@@ -303,6 +329,10 @@ bool RunJournal::open()
         }
         return false;
     }
+    // Kept through a power cut, the lock's name tells a start after it of
+    // the runs to come, not of a program killed while it made its file.
+    if (const QString notSynced = DurableFile::syncFolderOf(path + kLockEnding); !notSynced.isEmpty())
+        note(m_folder + QStringLiteral(": ") + notSynced);
     m_path = path;
     m_lock = std::move(lock);
     m_file = std::move(file);
@@ -404,6 +434,12 @@ void RunJournal::lookForMarks(const Task &task)
         append(runLine(run.record));
 }
 
+QString RunJournal::videoMarkOf(const Task &task) const
+{
+    const auto it = m_runsByTaskId.constFind(task.id);
+    return it != m_runsByTaskId.cend() ? it->record.videoMark : QString();
+}
+
 void RunJournal::kindTold(const Task &task)
 {
     const auto it = m_runsByTaskId.find(task.id);
@@ -467,20 +503,20 @@ std::vector<std::unique_ptr<RunJournal::Claimed>> RunJournal::claim(const QStrin
     const QDir dir(folder);
     if (!dir.exists())
         return taken;
-    // The lock of a program killed while it made its file.
-    for (const QString &part : dir.entryList({QLatin1Char('*') + kLockEnding + kPartEnding}, QDir::Files)) {
-        DurableFile::Lock lock(dir.filePath(part), DurableFile::Lock::Open::Existing);
-        if (!lock.isHeld())
-            continue;
-        const QString path = dir.filePath(part.chopped(kLockEnding.size() + kPartEnding.size()));
-        DurableFile::remove(path + kRunsEnding);
-        DurableFile::remove(dir.filePath(part));
+    // Each program's files by their name without its ending, whichever of
+    // them is there.
+    QStringList programs;
+    for (const QString &ending : {kLockEnding, kLockEnding + kPartEnding, kRunsEnding}) {
+        for (const QString &name : dir.entryList({QLatin1Char('*') + ending}, QDir::Files))
+            programs << name.chopped(ending.size());
     }
-    for (const QString &name : dir.entryList({QLatin1Char('*') + kLockEnding}, QDir::Files, QDir::Name)) {
-        DurableFile::Lock lock(dir.filePath(name), DurableFile::Lock::Open::Existing);
+    programs.sort();
+    programs.removeDuplicates();
+    for (const QString &program : std::as_const(programs)) {
+        const QString path = dir.filePath(program);
+        DurableFile::Lock lock = lockOfGoneProgram(path);
         if (!lock.isHeld())
             continue; // its program lives
-        const QString path = dir.filePath(name.chopped(kLockEnding.size()));
         const QString runs = path + kRunsEnding;
         FileDescriptor file(::open(encoded(runs).constData(), O_RDWR | O_APPEND | O_CLOEXEC));
         Replay replayed;

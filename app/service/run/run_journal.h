@@ -78,6 +78,9 @@ public:
     // Its downloader told whether the run records, where its live check
     // could not: recorded now, and a recording's video looked for again.
     void kindTold(const Task &task);
+    // The mark of the video that the record of the task's run took while it
+    // ran (lookForMarks); empty when it took none.
+    QString videoMarkOf(const Task &task) const;
     // The run ended: its record as it is now, to be stored.
     void ended(const Task &task);
     // The task is stored, or deleted: nothing of its run is kept any more.
@@ -102,8 +105,9 @@ public:
     };
 
     // The runs of every program whose file no program holds any more
-    // (killed, crashed, quit before they were stored), one object each;
-    // the files that could not be read in `setAside`.
+    // (killed, crashed, quit before they were stored), one object each,
+    // also of a file whose lock is gone; the files that could not be read
+    // in `setAside`.
     static std::vector<std::unique_ptr<Claimed>> claim(const QString &folder,
                                                             QList<SetAside> *setAside = nullptr);
 

@@ -21,6 +21,15 @@ RunOutcome::Video RunOutcome::Video::at(const QString &path)
     return video;
 }
 
+namespace {
+
+QString stoppedWithoutVideo()
+{
+    return QCoreApplication::translate("Z3I8ZEService", "the recording was stopped before any video was saved");
+}
+
+} // namespace
+
 RunOutcome RunOutcome::decide(QProcess::ExitStatus status, int exitCode, const Video &video, bool stopped,
                               const QString &lastErrorLine)
 {
@@ -39,12 +48,14 @@ RunOutcome RunOutcome::decide(QProcess::ExitStatus status, int exitCode, const V
     } else if (video.there) {
         outcome.m_videoEmpty = true;
         outcome.m_videoLink = video.link;
-        outcome.m_error =
-            QCoreApplication::translate("Z3I8ZEService", "the saved video is empty (0 bytes); the disk may be full");
+        // A recorder stopped before it wrote a thing (in its first second)
+        // leaves the video it opened empty: no sign of a full disk.
+        outcome.m_error = stopped ? stoppedWithoutVideo()
+                                  : QCoreApplication::translate("Z3I8ZEService",
+                                                                "the saved video is empty (0 bytes); the disk may be full");
     } else if (stopped) {
         // A recording stopped by the user: its status tells nothing of why.
-        outcome.m_error =
-            QCoreApplication::translate("Z3I8ZEService", "the recording was stopped before any video was saved");
+        outcome.m_error = stoppedWithoutVideo();
     } else {
         outcome.m_error = endedWithoutVideo(exitCode, lastErrorLine);
     }
@@ -242,6 +253,34 @@ QString RunOutcome::cutRecordingLine(const QString &fileName, bool closed)
                                        "\"%1\" finished when the program ended during the recording: its video "
                                        "holds what was recorded until then")
         .arg(fileName);
+}
+
+void RunOutcome::keepCutShort(Task &task, CutBy by, const TellLog &tell, const CheckedOutcome::Judge &judge)
+{
+    const bool closed = by == CutBy::Quit;
+    if (keepsCutRecording(task)) {
+        const CheckedOutcome checked = judge(task);
+        // Read or not, the file stays with its task.
+        settleVideo(task);
+        if (!checked.finished()) {
+            tell(failureMessage(task.fileName, checked.error()), true);
+            task.error();
+            return;
+        }
+        tell(cutRecordingLine(task.fileName, closed), false);
+        task.success();
+        return;
+    }
+    QString reason;
+    if (!closed)
+        reason = QCoreApplication::translate("Z3I8ZEService", "the program ended while the download ran");
+    else if (task.isLive && task.ownsTmpFolder)
+        reason = QCoreApplication::translate("Z3I8ZEService", "the program was closed before the recording was "
+                                                              "saved; what was recorded stays in its folder");
+    else
+        reason = QCoreApplication::translate("Z3I8ZEService", "the program was closed while the download ran");
+    tell(failureMessage(task.fileName, reason), true);
+    task.error();
 }
 
 void RunOutcome::settleVideo(Task &task)

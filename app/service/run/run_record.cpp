@@ -7,11 +7,9 @@
 #include "app/service/run/run_journal.h"
 #include "app/service/run/run_outcome.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-#include <optional>
 #include <stdexcept>
 
 namespace cadmora {
@@ -77,6 +75,11 @@ void RunRecord::kindTold(const Task &task)
     journal().kindTold(task);
 }
 
+QString RunRecord::recordedVideoMark(const Task &task) const
+{
+    return m_journal ? m_journal->videoMarkOf(task) : QString();
+}
+
 void RunRecord::disownTmpFolder(const TaskPtr &task)
 {
     task->ownsTmpFolder = false;
@@ -117,11 +120,8 @@ void RunRecord::quit(const QList<TaskPtr> &endedByQuit)
     }
 }
 
-QList<TaskPtr> RunRecord::recover(const JudgeVideo &judge)
+QList<TaskPtr> RunRecord::recover(const CheckedOutcome::Judge &judge)
 {
-    // The service's words, in its catalogue.
-    const QString reason =
-        QCoreApplication::translate("Z3I8ZEService", "the program ended while the download ran");
     QList<RunJournal::SetAside> unreadable;
     QList<TaskPtr> recovered;
     for (std::unique_ptr<RunJournal::Claimed> &taken : RunJournal::claim(runsFolder(), &unreadable)) {
@@ -134,24 +134,12 @@ QList<TaskPtr> RunRecord::recover(const JudgeVideo &judge)
                 if (!task->ownsTmpFolder)
                     task->tmpFolderMark.clear();
                 // What a recording recorded until then is kept as a stop
-                // would have left it; its folder stays with it, holding what
-                // its downloader had not merged yet. A video no player
-                // reads is not kept as one: failed, it stays with its task.
-                const bool cut = RunOutcome::keepsCutRecording(*task);
-                const std::optional<CheckedOutcome> checked =
-                    cut ? std::optional<CheckedOutcome>(judge(*task)) : std::nullopt;
-                if (cut)
-                    RunOutcome::settleVideo(*task);
-                if (checked && checked->finished()) {
-                    appendToTaskLog(task->logFile, RunOutcome::cutRecordingLine(task->fileName, false), false);
-                    task->success();
-                } else if (checked) {
-                    appendToTaskLog(task->logFile, RunOutcome::failureMessage(task->fileName, checked->error()));
-                    task->error();
-                } else {
-                    appendToTaskLog(task->logFile, RunOutcome::failureMessage(task->fileName, reason));
-                    task->error();
-                }
+                // would have left it, in a video that plays; its folder stays
+                // with it, holding what its downloader had not merged yet.
+                const RunOutcome::TellLog tell = [&task](const QString &line, bool failure) {
+                    appendToTaskLog(task->logFile, line, failure);
+                };
+                RunOutcome::keepCutShort(*task, RunOutcome::CutBy::Kill, tell, judge);
                 // Told once, also should this start end before it is stored.
                 held->rewrite(*task);
             }

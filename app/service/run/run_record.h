@@ -36,6 +36,9 @@ public:
     void lookForMarks(const Task &task);
     // Its downloader told what the run is: a recording or not.
     void kindTold(const Task &task);
+    // The mark of its video taken while it ran: the file its run was seen
+    // writing (RunJournal::lookForMarks); empty when none was.
+    QString recordedVideoMark(const Task &task) const;
     // The task gives up its temporary folder, also in its stored row: the
     // folder went, or a restart of the task has taken it over. A task that
     // is not stored (yet) has no row to change.
@@ -49,13 +52,11 @@ public:
     // for the next start to store, each named in the log; nothing more goes
     // to the store.
     void quit(const QList<TaskPtr> &endedByQuit);
-    // What the video of a recording that the end of a program cut short
-    // makes of its task (CheckedOutcome).
-    using JudgeVideo = std::function<CheckedOutcome(const Task &task)>;
     // At a start: stores the runs of the programs of this data folder that
-    // ended without storing them (Z3I8ZEService::recoverRuns), a recording
-    // cut short by them as finished only where `judge` says so; their tasks.
-    QList<TaskPtr> recover(const JudgeVideo &judge);
+    // ended without storing them (Z3I8ZEService::recoverRuns), those that
+    // still ran as RunOutcome::keepCutShort decides, with `judge` for their
+    // videos; their tasks.
+    QList<TaskPtr> recover(const CheckedOutcome::Judge &judge);
 
 signals:
     // As Z3I8ZEService's signals of those names.

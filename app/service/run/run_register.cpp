@@ -16,14 +16,14 @@ DownloadRun &RunRegister::add(QProcess *process, std::unique_ptr<DownloadRun> ru
     return *m_runsByProcess.emplace(process, std::move(run)).first->second;
 }
 
-TaskPtr RunRegister::remove(QProcess *process)
+std::unique_ptr<DownloadRun> RunRegister::take(QProcess *process)
 {
     const auto held = m_runsByProcess.find(process);
     if (held == m_runsByProcess.end())
         return nullptr;
-    TaskPtr task = held->second->task();
+    std::unique_ptr<DownloadRun> run = std::move(held->second);
     m_runsByProcess.erase(held);
-    return task;
+    return run;
 }
 
 DownloadRun *RunRegister::runOf(QProcess *process) const
@@ -34,18 +34,20 @@ DownloadRun *RunRegister::runOf(QProcess *process) const
 
 DownloadRun *RunRegister::runOf(const TaskPtr &task) const
 {
-    const auto held = std::find_if(m_runsByProcess.cbegin(), m_runsByProcess.cend(),
-                                   [&task](const auto &entry) { return entry.second->task() == task; });
-    return held != m_runsByProcess.cend() ? held->second.get() : nullptr;
+    for (const auto &[process, run] : m_runsByProcess) {
+        if (run->task() == task)
+            return run.get();
+    }
+    return nullptr;
 }
 
-QList<QProcess *> RunRegister::processes() const
+QList<DownloadRun *> RunRegister::runs() const
 {
-    QList<QProcess *> processes;
-    processes.reserve(qsizetype(m_runsByProcess.size()));
+    QList<DownloadRun *> runs;
+    runs.reserve(qsizetype(m_runsByProcess.size()));
     for (const auto &[process, run] : m_runsByProcess)
-        processes << process;
-    return processes;
+        runs << run.get();
+    return runs;
 }
 
 QList<TaskPtr> RunRegister::tasks() const
@@ -65,11 +67,6 @@ void RunRegister::enlist(const Task &task, QProcess *process)
 void RunRegister::unlist(const Task &task)
 {
     m_processesById.remove(*task.pid);
-}
-
-void RunRegister::unlistAll()
-{
-    m_processesById.clear();
 }
 
 QProcess *RunRegister::processOf(const TaskPtr &task) const

@@ -31,17 +31,15 @@ public:
 
     // Holds `run` of `process` from just before its downloader starts.
     DownloadRun &add(QProcess *process, std::unique_ptr<DownloadRun> run);
-    // Forgets the run of `process`, whose end has been handled; its task,
-    // or nullptr when it held none.
-    TaskPtr remove(QProcess *process);
+    // Gives up the run of `process`, whose end has been handled; nullptr
+    // when it held none.
+    std::unique_ptr<DownloadRun> take(QProcess *process);
     // The run of `process` until its end has been handled, else nullptr.
     DownloadRun *runOf(QProcess *process) const;
-    // The task's run until its end has been handled, else nullptr; also
-    // once its downloader is no longer registered.
+    // The task's run until its end has been handled, else nullptr.
     DownloadRun *runOf(const TaskPtr &task) const;
-    // The processes of those runs.
-    QList<QProcess *> processes() const;
-    // The tasks of those runs.
+    // Those runs, and their tasks.
+    QList<DownloadRun *> runs() const;
     QList<TaskPtr> tasks() const;
     bool isEmpty() const { return m_runsByProcess.empty(); }
 
@@ -49,8 +47,6 @@ public:
     void enlist(const Task &task, QProcess *process);
     // Its downloader has ended or was ended early.
     void unlist(const Task &task);
-    // At a quit: no downloader is registered any more.
-    void unlistAll();
     // The task's own process while it is registered, else nullptr.
     QProcess *processOf(const TaskPtr &task) const;
     // Downloader process id to its process.

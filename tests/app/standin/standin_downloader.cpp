@@ -44,6 +44,23 @@
 //                      stream's end, merge the video in a helper it starts
 //                      then, taking that many milliseconds first, as a
 //                      downloader without real-time merging does
+//   STANDIN_MUXER_FINISH_MS  (live) the video is written by a muxer it starts
+//                      with the recording, an mp4 whose media it writes as it
+//                      goes (made by ffmpeg in the working folder first); once
+//                      asked to end, the muxer writes the rest and the video's
+//                      index after that many milliseconds and ends. The stand-in asks it (to
+//                      it alone) as it is itself asked to end, or at the
+//                      stream's end, and waits for it; a second request while
+//                      it finishes ends it at once without the index, as an
+//                      "Immediate exit requested" leaves a video without its
+//                      index
+//   STANDIN_HOLD_VIDEO (live) make the video at the start, empty until
+//                      ffmpeg writes it, and hold it open while recording, as a
+//                      recorder that merges as it goes does
+//   STANDIN_MERGE_AFTER_MS  (vod) after the last progress line (all of it
+//                      fetched), take that many milliseconds to merge before
+//                      the video is there; asked to end meanwhile, it saves
+//                      the video at once and ends as usual
 //   STANDIN_OPEN_TRACKS  (hold) write these subtitle tracks (languages, by
 //                      commas) beside the video from the start, holding them
 //                      open while it runs
@@ -66,6 +83,7 @@
 // an existing file; otherwise a placeholder file is written. It works in
 // <tmp-dir>/<save-name>/ and, with --del-after-done=True, removes that folder
 // and all it holds once the video is made, as the downloader does.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -247,6 +265,60 @@ void spawnGrandchild(const std::string &pidFile)
         ::waitpid(pid, nullptr, 0);
 }
 
+volatile std::sig_atomic_t muxerTerms = 0;
+
+void onMuxerTerm(int)
+{
+    ++muxerTerms;
+}
+
+// Writes the recording of `address` into `video` as it goes, and the rest
+// with its index (an mp4's "moov", at its end) last, once asked to end:
+// `finishMs` later, unless asked again meanwhile. What it writes is made in
+// `work` first.
+pid_t startMuxer(const std::string &address, const std::string &video, const std::string &work, int finishMs)
+{
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    dropPipes(false);
+    // Ends by itself at last, so that a failed test leaves nothing behind.
+    ::alarm(120);
+    const std::string whole = work + "/muxed.mp4";
+    makeVideo(address, whole, true);
+    std::string media;
+    if (FILE *made = std::fopen(whole.c_str(), "rb")) {
+        char block[65536];
+        for (size_t n; (n = std::fread(block, 1, sizeof block, made)) > 0;)
+            media.append(block, n);
+        std::fclose(made);
+    }
+    // Its index stands last, after the media: size, then "moov".
+    const size_t moov = media.rfind("moov");
+    const size_t index = moov != std::string::npos && moov >= 4 ? moov - 4 : media.size();
+    struct sigaction action = {};
+    action.sa_handler = onMuxerTerm;
+    ::sigaction(SIGTERM, &action, nullptr);
+    FILE *f = std::fopen(video.c_str(), "wb");
+    if (!f)
+        ::_exit(1);
+    const size_t step = index / 16 + 1;
+    size_t written = 0;
+    while (muxerTerms == 0) {
+        const size_t n = std::min(step, index - written);
+        written += std::fwrite(media.data() + written, 1, n, f);
+        std::fflush(f);
+        pauseMs(50);
+    }
+    for (int waited = 0; waited < finishMs && muxerTerms < 2; waited += 10)
+        pauseMs(10);
+    if (muxerTerms >= 2)
+        ::_exit(255);
+    std::fwrite(media.data() + written, 1, media.size() - written, f);
+    std::fclose(f);
+    ::_exit(0);
+}
+
 int removeEntry(const char *path, const struct stat *, int, struct FTW *)
 {
     return ::remove(path);
@@ -391,9 +463,12 @@ int main(int argc, char **argv)
     const int writeAfterTermMs = std::atoi(env("STANDIN_WRITE_AFTER_TERM", "0").c_str());
     const bool mergeOnTerm = !env("STANDIN_MERGE_ON_TERM").empty();
     const int mergeAtEndMs = std::atoi(env("STANDIN_MERGE_AT_END_MS", "-1").c_str());
+    const int muxerFinishMs = std::atoi(env("STANDIN_MUXER_FINISH_MS", "-1").c_str());
+    const int mergeAfterMs = std::atoi(env("STANDIN_MERGE_AFTER_MS", "0").c_str());
     if (!env("STANDIN_IGNORE_TERM").empty()) {
         std::signal(SIGTERM, SIG_IGN);
-    } else if (writeAfterTermMs > 0 || mergeOnTerm || mergeAtEndMs >= 0 || !env("STANDIN_TERM_RECORD").empty()) {
+    } else if (writeAfterTermMs > 0 || mergeOnTerm || mergeAtEndMs >= 0 || muxerFinishMs >= 0 || mergeAfterMs > 0
+               || !env("STANDIN_TERM_RECORD").empty()) {
         struct sigaction action = {};
         action.sa_handler = onTerm;
         ::sigaction(SIGTERM, &action, nullptr);
@@ -460,7 +535,18 @@ int main(int argc, char **argv)
                 while (::waitpid(merger, &status, 0) < 0 && errno == EINTR) {
                 }
         };
-        if (!mergesAtEnd)
+        const pid_t muxer = muxerFinishMs >= 0 ? startMuxer(address, video, work, muxerFinishMs) : -1;
+        // Asked once, by its downloader, and waited for.
+        const auto endMuxer = [&] {
+            if (muxer <= 0)
+                return;
+            ::kill(muxer, SIGTERM);
+            int status = 0;
+            while (::waitpid(muxer, &status, 0) < 0 && errno == EINTR) {
+            }
+        };
+        FILE *held = !env("STANDIN_HOLD_VIDEO").empty() ? std::fopen(video.c_str(), "ab") : nullptr;
+        if (!mergesAtEnd && muxer < 0)
             makeVideo(address, video, true);
         if (const std::string file = env("STANDIN_MERGER_PID_FILE"); !file.empty())
             startMerger(file);
@@ -469,11 +555,17 @@ int main(int argc, char **argv)
             if (termRequested) {
                 if (mergesAtEnd)
                     mergeAtEnd();
+                endMuxer();
+                if (held)
+                    std::fclose(held);
                 return endOnTerm();
             }
             if (lines > 0 && i > lines) {
                 if (mergesAtEnd)
                     mergeAtEnd();
+                endMuxer();
+                if (held)
+                    std::fclose(held);
                 say("INFO : Done\n");
                 return exitCode;
             }
@@ -544,6 +636,9 @@ int main(int argc, char **argv)
         vodProgress(i, total);
         pauseMs(30);
     }
+    // Asked to end, it saves what it has fetched: all of it.
+    for (int waited = 0; waited < mergeAfterMs && !termRequested; waited += 10)
+        pauseMs(10);
     if (scenario == "empty") {
         // A full disk: the video is opened but nothing could be written, and
         // the segments stay where they were downloaded.

@@ -4,6 +4,7 @@
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/date_time/calendar_view.h"
 #include "toolkit/components/date_time/fast_calendar_view.h"
+#include "toolkit/components/widgets/scroll_area.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -109,6 +110,8 @@ void CalendarPicker::setResetEnabled(bool isEnabled)
 
 void CalendarPicker::_showCalendarView()
 {
+    if (!lumetta::bringIntoSight(this))
+        return;
     // A new pop-up for every opening: it destroys itself when it closes.
     auto *view = new CalendarView(window());
     view->setResetEnabled(isRestEnabled());
@@ -148,6 +151,8 @@ void FastCalendarPicker::setFlyoutAnimationType(FlyoutAnimationType aniType)
 
 void FastCalendarPicker::_showCalendarView()
 {
+    if (!lumetta::bringIntoSight(this))
+        return;
     auto *view = new FastCalendarView(window());
     view->setResetEnabled(isRestEnabled());
     connect(view, &FastCalendarView::resetted, this, &CalendarPicker::reset);

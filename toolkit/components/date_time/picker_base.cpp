@@ -18,6 +18,7 @@
 #include "toolkit/common/screen.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/cycle_list_widget.h"
+#include "toolkit/components/widgets/scroll_area.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 
 using namespace lumetta;
@@ -365,6 +366,8 @@ void PickerBase::_onColumnValueChanged(PickerPanel *, int, const QString &) {}
 
 void PickerBase::_showPanel()
 {
+    if (!lumetta::bringIntoSight(this))
+        return;
     // An outside click only hides a panel; without this each opening would
     // leave one more hidden panel behind.
     if (_panel && !_panel->isVisible() && !_panel->isExpanded)

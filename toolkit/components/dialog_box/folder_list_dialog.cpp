@@ -82,8 +82,16 @@ QString runChooser(QFileDialog *made)
     QPointer<QFileDialog> dialog(made);
     dialog->setPalette(lumetta::dialogPalette());
     // Qt's own size runs past the screen's foot at a large zoom; the
-    // chooser's layout holds at less.
-    dialog->resize(dialog->sizeHint().boundedTo(dialog->screen()->availableGeometry().size()));
+    // chooser's layout holds at less. Its own frame is not known before it
+    // is shown: the window system frames it as it frames its owner's window.
+    QMargins frame;
+    if (const QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    dialog->resize(lumetta::chooserSize(dialog->sizeHint(), dialog->screen()->availableGeometry().size(), frame));
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!dialog)
         return QString();
@@ -93,6 +101,11 @@ QString runChooser(QFileDialog *made)
 }
 
 } // namespace
+
+QSize lumetta::chooserSize(const QSize &wanted, const QSize &available, const QMargins &frame)
+{
+    return wanted.boundedTo(available.shrunkBy(frame)).expandedTo(QSize(0, 0));
+}
 
 QString lumetta::chooseFolder(QWidget *owner, const QString &caption, const QString &dir)
 {

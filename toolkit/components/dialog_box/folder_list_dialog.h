@@ -37,8 +37,13 @@ QWidget *dialogParent(QWidget *owner);
 // application's in the light theme, a dark one in the dark theme.
 QPalette dialogPalette();
 
+// The size a chooser takes: the one it wants, within a screen's available
+// area less the frame the window system puts around a window there.
+QSize chooserSize(const QSize &wanted, const QSize &available, const QMargins &frame);
+
 // The platform's choosers, hung on dialogParent(owner) and drawn in
-// dialogPalette(): the chosen folder or file, or "" when cancelled.
+// dialogPalette(), of chooserSize() for their screen and the frame of the
+// owner's window: the chosen folder or file, or "" when cancelled.
 QString chooseFolder(QWidget *owner, const QString &caption, const QString &dir);
 QString chooseFile(QWidget *owner, const QString &caption, const QString &dir, const QString &filter = QString());
 

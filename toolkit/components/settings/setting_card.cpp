@@ -15,6 +15,7 @@
 #include "toolkit/components/dialog_box/color_dialog.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/separator_wrap_label.h"
 #include "toolkit/components/widgets/switch_button.h"
 
 using namespace lumetta;
@@ -48,7 +49,7 @@ SettingCard::SettingCard(const IconValue &icon, const QString &title, const QStr
     : QFrame(parent)
     , iconLabel(new SettingIconWidget(icon, this))
     , titleLabel(new QLabel(title, this))
-    , contentLabel(new QLabel(content, this))
+    , contentLabel(new SeparatorWrapLabel(content, this))
     , hBoxLayout(new QHBoxLayout(this))
     , vBoxLayout(new QVBoxLayout())
 {
@@ -66,9 +67,9 @@ SettingCard::SettingCard(const IconValue &icon, const QString &title, const QStr
     // A card narrower than its line of content beside its control wraps
     // the line, rather than widening the page: the text takes the room the
     // control leaves, not its size hint, which a wrapping label keeps narrow.
+    // A path wraps between its names, not inside one at a hyphen.
     // Centred by stretches, not by aligning the text's layout: an aligned
     // layout is cut to its size hint's height, less than wrapped lines take.
-    contentLabel->setWordWrap(true);
     hBoxLayout->addWidget(iconLabel, 0, Qt::AlignLeft);
     hBoxLayout->addSpacing(kSettingCardSpacing);
     hBoxLayout->addLayout(vBoxLayout, 1);

@@ -1,4 +1,5 @@
 #include "toolkit/components/widgets/combo_box.h"
+#include "toolkit/components/widgets/scroll_area.h"
 
 #include <QAction>
 #include <QApplication>
@@ -277,10 +278,11 @@ RoundMenu *ComboBoxBase::_createComboMenu()
 
 void ComboBoxBase::_showComboMenu(bool byKeyboard)
 {
-    if (items.isEmpty())
+    QWidget *box = _comboWidget();
+    // A list that opened off the screen would take the wheel until Escape.
+    if (items.isEmpty() || !lumetta::bringIntoSight(box))
         return;
 
-    QWidget *box = _comboWidget();
     RoundMenu *menu = _createComboMenu();
     for (const ComboItem &item : std::as_const(items)) {
         auto *action = new QAction(item.icon(), item.text, menu);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "toolkit/common/config.h"
+#include "toolkit/components/widgets/scroll_area.h"
 
 namespace lumetta {
 
@@ -28,7 +29,7 @@ void drawDropDownArrow(QPainter *painter, const QRectF &rect, bool primary)
 
 void showDropDownMenu(QWidget *button, RoundMenu *menu, bool byKeyboard)
 {
-    if (!menu)
+    if (!menu || !bringIntoSight(button))
         return;
     MenuActionListWidget *view = menu->view;
     view->setMinimumWidth(button->width());

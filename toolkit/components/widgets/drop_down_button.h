@@ -25,7 +25,8 @@ QRectF dropDownArrowRect(const QWidget *button, double offset);
 void drawDropDownArrow(QPainter *painter, const QRectF &rect, bool primary);
 // Sizes the menu to at least the button's width, centres it under the button
 // and opens it downwards, or upwards when there is more room above; opened
-// by a key, its first row is highlighted.
+// by a key, its first row is highlighted. The button is brought into sight
+// first (bringIntoSight); one that cannot be seen opens nothing.
 void showDropDownMenu(QWidget *button, RoundMenu *menu, bool byKeyboard);
 
 } // namespace lumetta

@@ -4,6 +4,7 @@
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/pointer_guard.h"
 #include "toolkit/common/color.h"
+#include "toolkit/common/hover_follow.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar_details.h"
@@ -309,11 +310,11 @@ int InfoBarManager::clearShift(QWidget *parent, const std::optional<QSize> &pare
     const auto it = m_stacks.constFind(parent);
     if (!parent || it == m_stacks.constEnd())
         return 0;
-    // The control with the focus, and the one the user pressed last, as they
-    // stand in the parent now.
+    // The control the user pressed last, and the one with the focus, as
+    // they stand in the parent now.
     QList<QRect> kept;
-    for (const QWidget *control : {static_cast<const QWidget *>(QApplication::focusWidget()),
-                                   static_cast<const QWidget *>(PointerGuard::instance()->lastPressed())}) {
+    for (const QWidget *control : {static_cast<const QWidget *>(PointerGuard::instance()->lastPressed()),
+                                   static_cast<const QWidget *>(QApplication::focusWidget())}) {
         if (!control || !control->isVisible() || control->window() != parent->window() || control == parent
             || control->isAncestorOf(parent))
             continue;
@@ -324,7 +325,9 @@ int InfoBarManager::clearShift(QWidget *parent, const std::optional<QSize> &pare
         if (inBar)
             continue;
         const QPoint at = parent->mapFrom(parent->window(), control->mapTo(parent->window(), QPoint(0, 0)));
-        kept << QRect(at, control->size());
+        const QRect rect(at, control->size());
+        if (!kept.contains(rect))
+            kept << rect;
     }
     QList<QRect> stack;
     for (const Held &held : it->bars) {
@@ -334,26 +337,48 @@ int InfoBarManager::clearShift(QWidget *parent, const std::optional<QSize> &pare
     if (kept.isEmpty() || stack.isEmpty())
         return 0;
     const int height = parentSize.value_or(parent->size()).height();
-    const bool up = growsUp();
-    // Moved past each control it would lie over, the whole stack at once so
-    // that its order holds, as long as it stays in its parent; else where it was.
-    int shift = 0;
-    for (int round = 0; round < 2; ++round) {
-        for (const QRect &control : std::as_const(kept)) {
-            for (const QRect &bar : std::as_const(stack)) {
-                const QRect at = bar.translated(0, shift);
-                if (!at.intersects(control))
-                    continue;
-                shift += up ? control.top() - spacing - at.bottom() - 1 : control.bottom() + 1 + spacing - at.top();
+    int top = stack.first().top();
+    int bottom = stack.first().bottom();
+    for (const QRect &bar : std::as_const(stack)) {
+        top = std::min(top, bar.top());
+        bottom = std::max(bottom, bar.bottom());
+    }
+    // Moved as a whole, so that its order holds: inside the parent and over
+    // none of the controls.
+    const auto clearOf = [&](const QList<QRect> &controls, int shift) {
+        if (top + shift < 0 || bottom + shift >= height)
+            return false;
+        for (const QRect &bar : std::as_const(stack)) {
+            for (const QRect &control : controls) {
+                if (bar.translated(0, shift).intersects(control))
+                    return false;
             }
         }
-    }
-    for (const QRect &bar : std::as_const(stack)) {
-        const QRect at = bar.translated(0, shift);
-        if (at.top() < 0 || at.bottom() >= height)
+        return true;
+    };
+    // Past the nearest edge of a control that leaves the stack clear, the
+    // way the stack grows first (above a control for one at the foot); the
+    // other way where that way has no room (a tall band below leaves little
+    // above). Where no place is clear of both, clear of the pressed one.
+    const bool up = growsUp();
+    for (const QList<QRect> &controls : {kept, kept.mid(0, 1)}) {
+        if (clearOf(controls, 0))
             return 0;
+        std::optional<int> ahead;
+        std::optional<int> back;
+        for (const QRect &control : controls) {
+            for (const int shift : {control.top() - spacing - bottom - 1, control.bottom() + 1 + spacing - top}) {
+                if (!clearOf(controls, shift))
+                    continue;
+                std::optional<int> &side = (shift < 0) == up ? ahead : back;
+                if (!side || std::abs(shift) < std::abs(*side))
+                    side = shift;
+            }
+        }
+        if (ahead || back)
+            return ahead ? *ahead : *back;
     }
-    return shift;
+    return 0;
 }
 
 std::optional<InfoBarManager::Slot> InfoBarManager::slotOf(InfoBar *infoBar, const std::optional<QSize> &parentSize) const
@@ -573,6 +598,10 @@ InfoBarArea::InfoBarArea(QWidget *host)
     m_detailsButton->setText(QCoreApplication::translate("InfoBarArea", "Details"));
     m_detailsButton->hide();
     connect(m_detailsButton, &QAbstractButton::clicked, this, &InfoBarArea::showDetails);
+    // Moved by the band (a bar came or went, the host changed its size),
+    // they keep no highlight for a pointer they left.
+    for (QWidget *button : {static_cast<QWidget *>(m_foldButton), static_cast<QWidget *>(m_detailsButton)})
+        followHoverOnMove(button);
     host->installEventFilter(this);
     // Tab's key, wherever the focus is in the host.
     qApp->installEventFilter(this);
@@ -612,11 +641,17 @@ void InfoBarArea::add(InfoBar *bar)
     // As wide as the band, which is more than it asks: the room goes before
     // the close button, which stands at the right end.
     bar->setStacked(true);
+    bar->keepPartsAtTop(true);
     bar->hBoxLayout->setStretchFactor(bar->closeButton, 1);
     bar->hBoxLayout->setAlignment(bar->closeButton, Qt::AlignTop | Qt::AlignRight);
-    // A new bar is seen at once, unless a pinned one must stay in sight.
-    if (!shownBar() || !shownBar()->isPinned() || bar->isPinned())
+    // A new bar is seen at once, unless a pinned one must stay in sight: it
+    // waits behind that one, which is on show again if the user had paged
+    // away from it.
+    InfoBar *first = firstPage();
+    if (bar->isPinned() || !first->isPinned())
         m_shown = bar;
+    else if (!shownBar() || !shownBar()->isPinned())
+        m_shown = first;
     // Fitted to the band rather than to the host.
     bar->adjustText();
     place();
@@ -639,6 +674,7 @@ void InfoBarArea::release(InfoBar *bar)
     if (bar->m_area == this)
         bar->m_area = nullptr;
     bar->setStacked(false);
+    bar->keepPartsAtTop(false);
     bar->setContentLineLimit(0);
     if (m_shown == bar)
         m_shown = nullptr;
@@ -778,8 +814,8 @@ int InfoBarArea::lineHeight() const
 bool InfoBarArea::fit(InfoBar *bar, int lineWhole, int lineCut)
 {
     const int room = maximumHeight() - m_margins.top() - m_margins.bottom();
-    // Whole, with the line below it where others wait; cut, with the line
-    // for its "Details" in any case (where the line takes room of its own).
+    // Whole, with the row for the line where others wait; cut, with the
+    // row for its "Details" in any case (where the line needs a row).
     const int whole = room - lineWhole;
     const int left = room - lineCut;
     const int step = bar->contentLabel->fontMetrics().lineSpacing();
@@ -803,18 +839,46 @@ bool InfoBarArea::fit(InfoBar *bar, int lineWhole, int lineCut)
     return bar->isContentCut();
 }
 
-QList<QRect> InfoBarArea::lineSlots(const InfoBar *bar) const
+int InfoBarArea::rowHeight(const InfoBar *bar) const
 {
-    QList<QRect> rooms{QRect(), QRect()};
-    const int right = bar->width() - bar->hBoxLayout->contentsMargins().right() - SPACING;
-    const QRect close = bar->closeButton->isHidden() ? QRect() : bar->closeButton->geometry();
+    return bar->textLayout->spacing() + lineHeight();
+}
+
+QRect InfoBarArea::footOf(const InfoBar *bar) const
+{
+    // As low as its buttons below its texts stand, from where its texts
+    // start to where its close button ends.
+    const QMargins frame = bar->hBoxLayout->contentsMargins();
+    const int bottom = bar->height() - frame.bottom() - bar->textLayout->contentsMargins().bottom();
+    const int left = bar->textLayout->contentsRect().left();
+    const int right = bar->width() - frame.right();
+    return QRect(left, bottom - lineHeight(), std::max(0, right - left), lineHeight());
+}
+
+InfoBarArea::Rooms InfoBarArea::roomsOf(const InfoBar *bar) const
+{
+    Rooms rooms;
+    // At its foot, right of whatever of the bar stands there: its buttons;
+    // none beside its text, which may run to the bar's end.
+    const QRect foot = footOf(bar);
+    int left = foot.left();
+    for (const QWidget *part : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QRect at = part->geometry();
+        if (!part->isHidden() && at.top() <= foot.bottom() && at.bottom() >= foot.top())
+            left = std::max(left, at.right() + 1 + SPACING);
+    }
+    if (left <= foot.right())
+        rooms.foot = QRect(left, foot.top(), foot.right() + 1 - left, foot.height());
+
     // Beside the title, before the close button, above the content.
     if (!bar->titleLabel->isHidden()) {
         const QLabel *label = bar->titleLabel;
+        const QRect close = bar->closeButton->isHidden() ? QRect() : bar->closeButton->geometry();
+        const int right = bar->width() - bar->hBoxLayout->contentsMargins().right() - SPACING;
         int text = 0;
         for (const QString &line : label->text().split(QLatin1Char('\n')))
             text = std::max(text, label->fontMetrics().horizontalAdvance(line));
-        const int left = label->x() + label->contentsRect().left() + text + SPACING;
+        const int start = label->x() + label->contentsRect().left() + text + SPACING;
         const int end = close.isNull() ? right : std::min(right, close.left() - SPACING);
         const int top = bar->hBoxLayout->contentsMargins().top();
         const int bottom = bar->contentLabel->isHidden() ? label->geometry().bottom() : bar->contentLabel->y() - 1;
@@ -823,57 +887,78 @@ QList<QRect> InfoBarArea::lineSlots(const InfoBar *bar) const
         const int height = std::min(lineHeight(), bottom - top + 1);
         const int centre = close.isNull() ? label->geometry().center().y() : close.center().y();
         const int y = std::clamp(centre - height / 2, top, bottom + 1 - height);
-        if (height >= m_foldButton->fontMetrics().height() + 2 * kLineRoomPadding)
-            rooms[0] = QRect(left, y, std::max(0, end - left), height);
-    }
-    // Beside the last of its buttons below its texts.
-    if (bar->isStacked()) {
-        const QWidget *last = nullptr;
-        for (int i = 0; i < bar->widgetLayout->count(); ++i) {
-            const QWidget *w = bar->widgetLayout->itemAt(i)->widget();
-            if (w && !w->isHidden() && (!last || w->geometry().bottom() >= last->geometry().bottom()))
-                last = w;
-        }
-        if (last) {
-            const int left = last->geometry().right() + 1 + SPACING;
-            int end = right;
-            if (!close.isNull() && close.bottom() >= last->y())
-                end = std::min(end, close.left() - SPACING);
-            rooms[1] = QRect(left, last->y() + (last->height() - lineHeight()) / 2, std::max(0, end - left),
-                             lineHeight());
-        }
+        if (height >= m_detailsButton->fontMetrics().height() + 2 * kLineRoomPadding && end > start)
+            rooms.title = QRect(start, y, end - start, height);
     }
     return rooms;
 }
 
-int InfoBarArea::foldWidth() const
+int InfoBarArea::foldPadding() const
 {
-    const QFontMetrics metrics(m_foldButton->font());
     // The button's icon and padding beside its text.
-    return m_foldButton->sizeHint().width() - metrics.horizontalAdvance(m_foldButton->text())
-        + metrics.horizontalAdvance(foldText());
+    return m_foldButton->sizeHint().width() - QFontMetrics(m_foldButton->font()).horizontalAdvance(m_foldButton->text());
 }
 
-InfoBarArea::Line InfoBarArea::arrange(const QList<QRect> &rooms, bool folded, bool cut) const
+int InfoBarArea::foldWidth() const
+{
+    // Whichever bar is on show, the button stays as it is: it pages on
+    // under a pointer that stays where it was.
+    const QFontMetrics metrics(m_foldButton->font());
+    int widest = 0;
+    for (const InfoBar *bar : pages())
+        widest = std::max(widest, metrics.horizontalAdvance(foldText(bar)));
+    return foldPadding() + widest;
+}
+
+InfoBarArea::Line InfoBarArea::arrange(const InfoBar *bar, const Rooms &rooms, bool folded, bool cut) const
 {
     Line line;
-    QList<int> used(rooms.size(), 0);
-    // The fold's button first, the wider one, to the first room it fits.
-    const auto put = [&](int width, int &into) {
-        for (qsizetype i = 0; i < rooms.size(); ++i) {
-            if (rooms.at(i).width() - used.at(i) - (used.at(i) > 0 ? SPACING : 0) >= width) {
-                used[i] += (used.at(i) > 0 ? SPACING : 0) + width;
-                into = int(i);
-                return;
-            }
-        }
-        line.below = true;
-    };
-    if (folded)
-        put(foldWidth(), line.fold);
-    if (cut)
-        put(m_detailsButton->sizeHint().width(), line.details);
+    const int fold = folded ? foldWidth() : 0;
+    const int details = cut ? m_detailsButton->sizeHint().width() : 0;
+    const int both = fold + details + (fold > 0 && details > 0 ? SPACING : 0);
+    if (both == 0 || rooms.foot.width() >= both)
+        return line;
+    // Details stands before the fold's button only where that keeps its
+    // whole width, and by the title rather than take a row of the share
+    // from the text; the fold's button keeps its place.
+    const bool byTitle = details > 0 && rooms.title.width() >= details;
+    line.row = rooms.foot.width() < fold || !byTitle;
+    line.detailsByTitle = byTitle && (!line.row || footOf(bar).width() < both);
     return line;
+}
+
+void InfoBarArea::placeLine(InfoBar *shown, const Rooms &rooms, const Line &line, bool folded, bool cut)
+{
+    // Right-aligned at the foot of the bar, which stands at the band's foot:
+    // the fold's button at the end, as wide as its widest text, Details before it.
+    const QRect foot = footOf(shown).translated(m_barsRect.topLeft());
+    const int details = m_detailsButton->sizeHint().width();
+    int end = foot.right() + 1;
+    const auto put = [](TransparentPushButton *button, const QRect &rect) {
+        button->setGeometry(rect);
+        button->show();
+        button->raise();
+    };
+    if (folded) {
+        const int wanted = foldWidth();
+        // Only a row too narrow for its whole text, and Details with it where
+        // the title has no room for that, cuts it.
+        const int room = (line.row ? foot.width() : rooms.foot.width())
+            - (cut && !line.detailsByTitle ? details + SPACING : 0);
+        const int width = std::clamp(room, 0, wanted);
+        const QString text = foldText(shown);
+        const int padding = foldPadding();
+        m_foldButton->setText(width < wanted ? QFontMetrics(m_foldButton->font())
+                                                   .elidedText(text, Qt::ElideRight, std::max(width - padding, 0))
+                                             : text);
+        put(m_foldButton, QRect(end - width, foot.top(), width, foot.height()));
+        end -= width + SPACING;
+    }
+    if (cut) {
+        const QRect title = rooms.title.translated(m_barsRect.topLeft());
+        put(m_detailsButton, line.detailsByTitle ? QRect(title.right() + 1 - details, title.top(), details, title.height())
+                                                 : QRect(end - details, foot.top(), details, foot.height()));
+    }
 }
 
 void InfoBarArea::place()
@@ -894,78 +979,37 @@ void InfoBarArea::place()
         shown->show();
 
     bool cut = false;
+    Rooms rooms;
     Line line;
+    int barsHeight = 0;
     if (shown) {
-        // Laid out at the band's width: where its texts and buttons stand
-        // decides where the line's buttons go. In the bar's room beside its
-        // title or its last button, they take no height of their own.
+        // Laid out at the band's width: what stands at its foot and beside
+        // its title decides where the line's buttons go, and whether the
+        // bar grows a row at its foot for them.
+        const int row = rowHeight(shown);
         shown->resize(width, barHeight(shown));
         shown->layout()->activate();
-        const QList<QRect> rooms = lineSlots(shown);
-        const int below = SPACING + lineHeight();
-        cut = fit(shown, arrange(rooms, folded, false).below ? below : 0, arrange(rooms, folded, true).below ? below : 0);
-    }
-    const int barsHeight = shown ? barHeight(shown) : 0;
-    QList<QRect> rooms;
-    if (shown) {
+        rooms = roomsOf(shown);
+        cut = fit(shown, arrange(shown, rooms, folded, false).row ? row : 0,
+                  arrange(shown, rooms, folded, true).row ? row : 0);
         // Where they stand once cut, the bar at its height.
-        shown->resize(width, barsHeight);
+        shown->resize(width, barHeight(shown));
         shown->layout()->activate();
-        rooms = lineSlots(shown);
-        line = arrange(rooms, folded, cut);
+        rooms = roomsOf(shown);
+        line = arrange(shown, rooms, folded, cut);
+        barsHeight = barHeight(shown) + (line.row ? row : 0);
     }
-    const int height = all.isEmpty() ? 0
-                                     : m_margins.top() + barsHeight + (line.below ? SPACING + lineHeight() : 0)
-            + m_margins.bottom();
+    const int height = all.isEmpty() ? 0 : m_margins.top() + barsHeight + m_margins.bottom();
     const int barsTop = m_host->height() - m_bottom - height + m_margins.top();
     m_barsRect = shown ? QRect(m_margins.left(), barsTop, width, barsHeight) : QRect();
     if (shown) {
+        // Taller than it asks where it grows a row: what it holds stays at its top.
         if (shown->geometry() != m_barsRect)
             shown->setGeometry(m_barsRect);
         shown->raise();
+        placeLine(shown, rooms, line, folded, cut);
     }
 
-    // Each button in its room of the bar (those beside the title at its
-    // right end, those beside the buttons after them), or in the line below.
-    const QRect under(m_margins.left(), m_barsRect.bottom() + 1 + SPACING, width, lineHeight());
-    QList<int> used(rooms.size(), 0);
-    int belowX = under.left();
-    const auto placeButton = [&](TransparentPushButton *button, int slot, int wanted) {
-        QRect rect;
-        if (slot >= 0) {
-            const QRect room = rooms.at(slot).translated(m_barsRect.topLeft());
-            const int x = room.left() + used.at(slot) + (used.at(slot) > 0 ? SPACING : 0);
-            used[slot] = x - room.left() + wanted;
-            rect = QRect(x, room.top(), wanted, room.height());
-        } else {
-            rect = QRect(belowX, under.top(), std::min(wanted, under.right() + 1 - belowX), under.height());
-            belowX = rect.right() + 1 + SPACING;
-        }
-        button->setGeometry(rect);
-        button->show();
-        button->raise();
-    };
-    if (cut)
-        placeButton(m_detailsButton, line.details, m_detailsButton->sizeHint().width());
-    if (folded && shown) {
-        if (line.fold >= 0) {
-            m_foldButton->setText(foldText());
-        } else {
-            const QFontMetrics metrics(m_foldButton->font());
-            // Below, the button's icon and padding take the rest of the band's width.
-            const int room = under.right() + 1 - belowX - foldWidth() + metrics.horizontalAdvance(foldText());
-            m_foldButton->setText(metrics.elidedText(foldText(), Qt::ElideRight, std::max(room, 0)));
-        }
-        placeButton(m_foldButton, line.fold, m_foldButton->sizeHint().width());
-    }
-    // Beside the title they close up at its right end, by the close button.
-    if (!rooms.isEmpty() && used.at(0) > 0) {
-        const int shift = rooms.at(0).width() - used.at(0);
-        for (TransparentPushButton *button : {m_detailsButton, m_foldButton}) {
-            if ((button == m_detailsButton ? line.details : line.fold) == 0 && !button->isHidden())
-                button->move(button->pos() + QPoint(shift, 0));
-        }
-    }
     const QWidget *focus = QApplication::focusWidget();
     for (InfoBar *bar : all) {
         if (bar == shown || bar->isHidden())
@@ -1045,10 +1089,10 @@ QString InfoBarArea::kinds(const QList<InfoBar *> &bars)
     return text;
 }
 
-QString InfoBarArea::foldText() const
+QString InfoBarArea::foldText(const InfoBar *shown) const
 {
     QList<InfoBar *> others = bars();
-    others.removeAll(shownBar());
+    others.removeAll(shown);
     return QCoreApplication::translate("InfoBarArea", "%1 more: %2").arg(others.size()).arg(kinds(others));
 }
 
@@ -1352,9 +1396,8 @@ void InfoBar::fitTexts()
     // content wraps tighter until the bar fits; in a band, whatever its orientation.
     if ((orient == Qt::Horizontal || m_area) && isVisible() && parentWidget()) {
         const int room = fitWidth();
-        if (m_area) {
-            // In a band the bar's height is what counts: its lines take the
-            // band's whole width, the widest wrap that fits it.
+        // Its lines take the bar's whole width: the widest wrap that fits the room.
+        const auto widestFit = [&] {
             double fits = kNarrowestContentBudget;
             double wide = kWidestContentBudget + 1;
             while (wide - fits > 1) {
@@ -1364,16 +1407,46 @@ void InfoBar::fitTexts()
             }
             contentBudget = fits;
             wrapContent(contentBudget);
-        }
-        while (width() > room && contentBudget > kNarrowestContentBudget) {
-            contentBudget = std::max(contentBudget - 10, kNarrowestContentBudget);
-            wrapContent(contentBudget);
-        }
-        // Side by side, a long title alone can still be wider than the room.
-        while (width() > room && titleBudget > kNarrowestTitleBudget) {
-            titleBudget = std::max(titleBudget - 5, kNarrowestTitleBudget);
-            titleLabel->setText(TextWrap::wrap(title, titleBudget, false).first);
-            fit();
+        };
+        const auto sideBySide = [&] {
+            while (width() > room && contentBudget > kNarrowestContentBudget) {
+                contentBudget = std::max(contentBudget - 10, kNarrowestContentBudget);
+                wrapContent(contentBudget);
+            }
+            // Side by side, a long title alone can still be wider than the room.
+            while (width() > room && titleBudget > kNarrowestTitleBudget) {
+                titleBudget = std::max(titleBudget - 5, kNarrowestTitleBudget);
+                titleLabel->setText(TextWrap::wrap(title, titleBudget, false).first);
+                fit();
+            }
+        };
+        if (m_area) {
+            // In a band the bar's height is what counts.
+            widestFit();
+            sideBySide();
+        } else if (orient == Qt::Horizontal) {
+            // A bar of a moment squeezed beside its title into a narrow column
+            // of many lines (a name broken inside) reads better with its title
+            // above its text and its buttons below: stacked where that lies
+            // over less of the page.
+            const double firstTitle = titleBudget;
+            const double firstContent = contentBudget;
+            const auto startWith = [&](bool stacked) {
+                setStacked(stacked);
+                titleBudget = firstTitle;
+                contentBudget = firstContent;
+                titleLabel->setText(TextWrap::wrap(title, titleBudget, false).first);
+                wrapContent(contentBudget);
+            };
+            startWith(false);
+            sideBySide();
+            const int sideHeight = height();
+            startWith(true);
+            widestFit();
+            if (width() > room || height() >= sideHeight) {
+                startWith(false);
+                sideBySide();
+            }
         }
     }
 
@@ -1382,7 +1455,16 @@ void InfoBar::fitTexts()
     m_contentCut = m_contentLines > 0 && lines.size() > m_contentLines;
     if (!m_contentCut)
         return;
-    lines = lines.mid(0, m_contentLines);
+    // The end kept, below the start, where a line of the start shows above it.
+    QStringList end;
+    if (const qsizetype lastBreak = content.lastIndexOf(QLatin1Char('\n')); m_endKept && lastBreak >= 0) {
+        // Each line of the content wraps alone: the end's lines close the whole's.
+        const QString wrappedEnd = TextWrap::wrap(content.mid(lastBreak + 1), contentBudget, false).first;
+        const qsizetype endLines = wrappedEnd.trimmed().isEmpty() ? 0 : wrappedEnd.count(QLatin1Char('\n')) + 1;
+        if (endLines > 0 && m_contentLines > endLines)
+            end = lines.mid(lines.size() - endLines);
+    }
+    lines = lines.mid(0, m_contentLines - end.size());
     // The ellipsis after as much of the last line as keeps the bar as wide
     // as it was, cut where the content breaks: after a whole word, a path's
     // separator or a wide character. A line of one run that never breaks
@@ -1391,7 +1473,7 @@ void InfoBar::fitTexts()
     const QString last = lines.last();
     const auto shows = [&](const QString &start) {
         lines.last() = start + QChar(0x2026);
-        contentLabel->setText(lines.join(QLatin1Char('\n')));
+        contentLabel->setText((lines + end).join(QLatin1Char('\n')));
         fit();
         return width() <= before;
     };
@@ -1446,6 +1528,13 @@ void InfoBar::setStacked(bool stacked)
         hBoxLayout->insertLayout(hBoxLayout->indexOf(textLayout) + 1, widgetLayout);
     }
     textLayout->invalidate();
+}
+
+void InfoBar::keepPartsAtTop(bool keep)
+{
+    // A text that stretches would take its share of the room below.
+    for (QLabel *text : {titleLabel, contentLabel})
+        textLayout->setStretchFactor(text, keep ? 0 : 1);
 }
 
 void InfoBar::setContentLineLimit(int lines)
@@ -1520,6 +1609,14 @@ void InfoBar::closeKeyed(QWidget *parent, const QString &key, const InfoBar *exc
         other->hide();
         other->close();
     }
+}
+
+void InfoBar::setEndKept(bool kept)
+{
+    if (kept == m_endKept)
+        return;
+    m_endKept = kept;
+    refit();
 }
 
 void InfoBar::setPinned(bool pinned)

@@ -165,9 +165,9 @@ protected:
     // Whether the stack grows upwards from the parent's foot (else downwards from its top).
     virtual bool growsUp() const { return false; }
     // How far the parent's stack moves from where it rests (up for a stack
-    // that grows upwards, else down) so that no bar lies over the control
-    // with the focus or the one the user pressed last; 0 where it has no
-    // room for that in the parent.
+    // that grows upwards, else down, or the other way where that way has no
+    // room) so that no bar lies over the control with the focus or the one
+    // the user pressed last; 0 where the parent has no room for that.
     int clearShift(QWidget *parent, const std::optional<QSize> &parentSize = std::nullopt) const;
 
     // What the placements compute with, for a held bar: the parent's size (or
@@ -267,9 +267,12 @@ protected:
 // others wait behind one line that says how many of each kind, a button that
 // pages through them all in turn. The band takes at most a share of the
 // host's height: a bar whose text does not fit shows its start, and a
-// "Details" button opens the whole of it. The band's buttons stand in the
-// bar, beside its title or its last button, where they fit there, else on a
-// line below it, and come after the bar's own in the Tab order. A bar held
+// "Details" button opens the whole of it. The band's buttons (that line)
+// stand at one place of the band whatever bar is on show, so that presses
+// at one point page on: at the foot of the bar by its right end, beside its
+// own buttons where they leave room, else in a row the bar grows for them
+// (Details by the bar's title where only the fold's button fits beside its
+// buttons). They come after the bar's own in the Tab order. A bar held
 // here is placed by the band instead of its position's manager. The host
 // makes the room for the band: heightChanged says how much.
 class InfoBarArea : public QObject
@@ -345,27 +348,40 @@ private:
     QList<InfoBar *> pages() const;
     // The bar on show when nothing else was asked: a pinned one, else the newest.
     InfoBar *firstPage() const;
-    // Cuts the bar's text to what fits the share with the room the line
-    // takes below it (whole, cut); whether it cut.
+    // Cuts the bar's text to what fits the share with the row the line
+    // takes at its foot (whole, cut); whether it cut.
     bool fit(InfoBar *bar, int lineWhole, int lineCut);
-    // The rooms in the bar, in its own frame, where the line's buttons may
-    // stand: beside its title, by the close button, and beside its last
-    // button below its texts; each empty where the bar has none.
-    QList<QRect> lineSlots(const InfoBar *bar) const;
     int lineHeight() const;
-    // What the fold's button takes across, its whole text on it.
+    // What a row of the line adds to a bar that grows one.
+    int rowHeight(const InfoBar *bar) const;
+    // Where the line stands in the bar, in its own frame: at its foot, as
+    // low as its buttons below its texts, up to where its close button ends.
+    QRect footOf(const InfoBar *bar) const;
+    // The rooms in the bar, in its own frame, where the line's buttons may
+    // stand: at its foot beside its buttons (right of all that stands
+    // there), and beside its title; each empty where it has none.
+    struct Rooms
+    {
+        QRect foot;
+        QRect title;
+    };
+    Rooms roomsOf(const InfoBar *bar) const;
+    // What the fold's button takes across: its icon and padding, and those
+    // with the widest of its texts (one for each bar on show).
+    int foldPadding() const;
     int foldWidth() const;
-    // Where the line's buttons go: the room of each (-1: the line below the
-    // bar), and whether the line below is needed.
+    // Where the line's buttons go: at the foot of the bar, in a row it grows
+    // for them where they do not fit beside its buttons; Details by its
+    // title where only the fold's button does.
     struct Line
     {
-        int fold = -1;
-        int details = -1;
-        bool below = false;
+        bool row = false;
+        bool detailsByTitle = false;
     };
-    Line arrange(const QList<QRect> &rooms, bool folded, bool cut) const;
-    // "2 more: 1 failure, 1 notice"
-    QString foldText() const;
+    Line arrange(const InfoBar *bar, const Rooms &rooms, bool folded, bool cut) const;
+    void placeLine(InfoBar *shown, const Rooms &rooms, const Line &line, bool folded, bool cut);
+    // "2 more: 1 failure, 1 notice", the others than `shown`
+    QString foldText(const InfoBar *shown) const;
     // "1 failure, 2 notices"
     static QString kinds(const QList<InfoBar *> &bars);
     // The bar's controls, its close button last, follow the host's content
@@ -491,8 +507,14 @@ public:
     void setPinned(bool pinned);
     bool isPinned() const { return m_pinned; }
 
-    // Whether the content shows only its start: its band had no room for the
-    // rest, which the band's "Details" opens.
+    // The end of the content, after its last line break, says what to do
+    // next: where its band cuts the content, that end stays in sight below
+    // the start, if the band has room for it and a line of the start.
+    void setEndKept(bool kept);
+    bool isEndKept() const { return m_endKept; }
+
+    // Whether the content shows only its start (and its end, where kept):
+    // its band had no room for the rest, which the band's "Details" opens.
     bool isContentCut() const { return m_contentCut; }
 
     QString title;
@@ -544,10 +566,14 @@ private:
     void initLayout();
     // adjustText's work: the texts wrapped and the bar sized, its band not told.
     void fitTexts();
-    // In a band a bar side by side stands as a stacked one does: its title
-    // above its text, its buttons in a row below them.
+    // In a band, or where its text would be squeezed beside its title, a bar
+    // side by side stands as a stacked one does: its title above its text,
+    // its buttons in a row below them.
     void setStacked(bool stacked);
     bool isStacked() const { return orient != Qt::Horizontal || m_stacked; }
+    // Taller than it asks (its band grows a row at its foot), it keeps what
+    // it holds at its top.
+    void keepPartsAtTop(bool keep);
     // At most that many lines of content, the last one ending in an
     // ellipsis where more were cut; 0 for all of them. Set by the band.
     void setContentLineLimit(int lines);
@@ -559,6 +585,7 @@ private:
     int m_contentLines = 0;
     int m_contentLineCount = 0;
     bool m_contentCut = false;
+    bool m_endKept = false;
     bool m_adjusting = false;
     bool m_stacked = false;
     // The room before the buttons side by side, taken out while stacked.

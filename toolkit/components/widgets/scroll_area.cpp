@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
@@ -74,7 +75,39 @@ int sightShift(int start, int end, int low, int high, int margin)
     return end - high + spare;
 }
 
+// Whether some of the control is seen on its screen, not cut off by a part
+// of its window (a scroll area's view) nor by the window's edge.
+bool isSeen(const QWidget *control)
+{
+    const QWidget *window = control->window();
+    QRect seen(control->mapTo(window, QPoint(0, 0)), control->size());
+    for (const QWidget *part = control->parentWidget(); part && part != window; part = part->parentWidget())
+        seen &= QRect(part->mapTo(window, QPoint(0, 0)), part->size());
+    seen &= window->rect();
+    const QScreen *screen = control->screen();
+    return !seen.isEmpty() && screen
+        && screen->geometry().intersects(QRect(window->mapToGlobal(seen.topLeft()), seen.size()));
+}
+
 } // namespace
+
+bool lumetta::bringIntoSight(QWidget *control)
+{
+    if (!control)
+        return false;
+    // One seen in part stays where it is: it may be under the pointer. One
+    // not on show has no place on the screen to be brought to.
+    if (!control->isVisible() || isSeen(control))
+        return true;
+    // The innermost first: each one further out sees where the last one put it.
+    for (QWidget *part = control->parentWidget(); part && !part->isWindow(); part = part->parentWidget()) {
+        if (auto *area = qobject_cast<ScrollArea *>(part))
+            area->ensureControlVisible(control);
+        else if (auto *area = qobject_cast<QScrollArea *>(part))
+            area->ensureWidgetVisible(control);
+    }
+    return isSeen(control);
+}
 
 void ScrollArea::setViewportMargins(int left, int top, int right, int bottom)
 {

@@ -17,6 +17,13 @@ namespace lumetta {
 // Shared by the toolkit's scroll areas.
 void enableTransparentScrollAreaBackground(QScrollArea *area);
 class InfoBarArea;
+// Before a pop-up opens next to a control (a key may open one for a
+// control the page was scrolled away from): a control wholly out of sight
+// is brought into it, each scroll area around it scrolling at once the
+// least for that. False where it is on show yet not seen on its screen
+// then (cut off by a part of the window that does not scroll): no pop-up
+// should open for it.
+bool bringIntoSight(QWidget *control);
 } // namespace lumetta
 
 // A scroll area with overlay bars whose wheel notches glide. The wheel over

@@ -22,6 +22,7 @@
 #include "toolkit/components/widgets/flyout.h"
 #include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/menu.h"
+#include "toolkit/components/widgets/scroll_area.h"
 
 namespace lumetta {
 
@@ -311,7 +312,7 @@ protected:
     {
         // Visibility first: a closing flyout hands the focus back while still
         // visible, and that focus must not open it again.
-        if (spinFlyout->isVisible() || this->isReadOnly())
+        if (spinFlyout->isVisible() || this->isReadOnly() || !bringIntoSight(this))
             return;
         const int y = static_cast<int>(compactSpinButton->height() / 2.0 - kSpinFlyoutLift);
         spinFlyout->exec(compactSpinButton->mapToGlobal(QPoint(kSpinFlyoutLeft, y)), FlyoutAnimationType::FADE_IN);

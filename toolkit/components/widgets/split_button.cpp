@@ -6,6 +6,7 @@
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/widgets/drop_down_button.h"
 #include "toolkit/components/widgets/menu.h"
+#include "toolkit/components/widgets/scroll_area.h"
 
 using namespace lumetta;
 
@@ -130,7 +131,7 @@ void SplitWidgetBase::_setFlyout(QWidget *popup, std::function<void(const QPoint
 void SplitWidgetBase::showFlyout()
 {
     QWidget *popup = _flyout.data();
-    if (!popup || !_execFlyout)
+    if (!popup || !_execFlyout || !lumetta::bringIntoSight(this))
         return;
     int dx = 0;
     if (auto *menu = qobject_cast<RoundMenu *>(popup)) {

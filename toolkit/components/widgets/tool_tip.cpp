@@ -1,5 +1,6 @@
 #include "toolkit/components/widgets/tool_tip.h"
 
+#include "toolkit/common/pointer_guard.h"
 #include "toolkit/common/popup_shadow.h"
 #include "toolkit/common/screen.h"
 #include "toolkit/common/style_sheet.h"
@@ -368,6 +369,17 @@ ToolTipFilter::ToolTipFilter(QWidget *parent, int showDelay, ToolTipPosition pos
     timer->setSingleShot(true);
     // Through the virtual call: subclasses replace what showing means.
     connect(timer, &QTimer::timeout, this, [this] { showToolTip(); });
+    // Scrolled or moved away from the still pointer, the widget is left:
+    // its tooltip would stay where the widget was (or come for it there).
+    connect(PointerGuard::instance(), &PointerGuard::underPointerChanged, this,
+            [this](QWidget *now, QWidget *before) {
+                const auto *w = static_cast<QWidget *>(this->parent());
+                const auto within = [w](const QWidget *under) {
+                    return under && (under == w || w->isAncestorOf(under));
+                };
+                if (isEnter && within(before) && !within(now))
+                    hideToolTip();
+            });
 }
 
 bool ToolTipFilter::eventFilter(QObject *obj, QEvent *e)
@@ -378,6 +390,8 @@ bool ToolTipFilter::eventFilter(QObject *obj, QEvent *e)
         return true;
     case QEvent::Hide:
     case QEvent::Leave:
+    // The wheel scrolls the widget from under the tooltip, as Qt's own goes.
+    case QEvent::Wheel:
         hideToolTip();
         break;
     case QEvent::Enter: {
