@@ -3713,34 +3713,62 @@ void tst_Z3I8ZEService::restartReplacesOnlyOnceSaved_data()
     // What the Restart's downloader does: "notfound" (the stream is gone),
     // "vod" (it saves the video anew).
     QTest::addColumn<QByteArray>("scenario");
-    QTest::newRow("the restart saves nothing") << QByteArray("notfound");
-    QTest::newRow("the restart saves its video") << QByteArray("vod");
+    // The earlier run's downloader saved a video no player reads (cut to 48
+    // bytes), so that its task failed; else its task is one a quit failed.
+    QTest::addColumn<bool>("earlierUnplayable");
+    // The Restart's video is cut so too.
+    QTest::addColumn<bool>("restartUnplayable");
+    QTest::newRow("the restart saves nothing") << QByteArray("notfound") << false << false;
+    QTest::newRow("the restart saves its video") << QByteArray("vod") << false << false;
+    QTest::newRow("the restart saves a video no player reads") << QByteArray("vod") << false << true;
+    QTest::newRow("an earlier video no player reads, the restart saves nothing")
+        << QByteArray("notfound") << true << false;
+    QTest::newRow("an earlier video no player reads, the restart saves its video")
+        << QByteArray("vod") << true << false;
 }
 
-// A failed download owns the video its run left (as one a quit ended). Its
-// Restart saves under a name of its own and its video takes that one's
-// place only once saved, the task taking that name again; a Restart that
-// saves nothing leaves that video as it was.
+// A failed download owns the video its run left (as one a quit ended, or
+// one that no player reads). Its Restart saves under a name of its own and
+// its video takes that one's place only once saved, as a video FFmpeg
+// reads, the task taking that name again; a Restart that saves nothing, or
+// nothing that plays, leaves that video as it was.
 void tst_Z3I8ZEService::restartReplacesOnlyOnceSaved()
 {
     QFETCH(QByteArray, scenario);
-    const bool saves = scenario == "vod";
-    const QString name = QStringLiteral("replaced once saved, ") + QString::fromLatin1(scenario);
-    QStringList options = baseOptions(m_localVideo, name);
-    z3i8zeService()->generateCommand(options);
-    const TaskPtr earlier = z3i8zeService()->cmdParser()->parse(options);
-    earlier->command = joinStoredCommand(options);
-    earlier->error();
-    const QString video = earlier->videoPath();
-    const QByteArray left = "what the earlier run saved";
-    QVERIFY(testsupport::writeFile(video, left));
-    earlier->videoMark = settledFileMark(video);
-    const QString identity = fileIdentity(video);
-    QVERIFY(!earlier->videoMark.isEmpty() && !identity.isEmpty());
-
-    Scenario standin(scenario);
+    QFETCH(bool, earlierUnplayable);
+    QFETCH(bool, restartUnplayable);
+    const bool saves = scenario == "vod" && !restartUnplayable;
+    const QString name = QStringLiteral("replaced once saved, ")
+        + QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(','));
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    TaskPtr earlier;
+    if (earlierUnplayable) {
+        Scenario cut("vod", {{"STANDIN_CUT_VIDEO", "48"}});
+        earlier = startAndWait(baseOptions(m_localVideo, name), created);
+        QVERIFY(earlier);
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(earlier->status, TaskStatus::FAILED);
+        finished.clear();
+    } else {
+        QStringList options = baseOptions(m_localVideo, name);
+        z3i8zeService()->generateCommand(options);
+        earlier = z3i8zeService()->cmdParser()->parse(options);
+        earlier->command = joinStoredCommand(options);
+        earlier->error();
+        QVERIFY(testsupport::writeFile(earlier->videoPath(), "what the earlier run saved"));
+        earlier->videoMark = settledFileMark(earlier->videoPath());
+    }
+    const QString video = earlier->videoPath();
+    const QByteArray left = readBytes(video);
+    const QString identity = fileIdentity(video);
+    QVERIFY(!left.isEmpty() && !earlier->videoMark.isEmpty() && !identity.isEmpty());
+    QVERIFY(isFileOfMark(video, earlier->videoMark));
+
+    QList<QPair<QByteArray, QByteArray>> settings;
+    if (restartUnplayable)
+        settings.append(qMakePair(QByteArray("STANDIN_CUT_VIDEO"), QByteArray("48")));
+    Scenario standin(scenario, settings);
     QString renamedTo;
     QVERIFY(downloadTaskService()->restart(earlier, nullptr, &renamedTo));
     QCOMPARE(created.count(), 1);
@@ -3749,7 +3777,7 @@ void tst_Z3I8ZEService::restartReplacesOnlyOnceSaved()
     QVERIFY(own != name);
     // It ends under the task's name, or not at all: nothing to tell.
     QCOMPARE(renamedTo, QString());
-    QCOMPARE(readText(video).toUtf8(), left);
+    QCOMPARE(readBytes(video), left);
     QVERIFY(finished.wait(60000));
     QCOMPARE(again->status, saves ? TaskStatus::SUCCESS : TaskStatus::FAILED);
     if (saves) {
@@ -3764,8 +3792,15 @@ void tst_Z3I8ZEService::restartReplacesOnlyOnceSaved()
                                   name, 10000);
     } else {
         QCOMPARE(fileIdentity(video), identity);
-        QCOMPARE(readText(video).toUtf8(), left);
+        QCOMPARE(readBytes(video), left);
         QVERIFY(isFileOfMark(video, earlier->videoMark));
+    }
+    if (restartUnplayable) {
+        // What it saved stays with it, under its own name.
+        QCOMPARE(again->fileName, own);
+        QVERIFY(isFileOfMark(again->videoPath(), again->videoMark));
+        QCOMPARE(QFileInfo(again->videoPath()).size(), qint64(48));
+        QVERIFY(QFile::remove(again->videoPath()));
     }
     QCOMPARE(entriesNamedLike(saveDir(), own), QStringList());
     QVERIFY(QFile::remove(video));
