@@ -10,6 +10,7 @@
 #include "app/common/setting.h"
 #include "app/service/download_task_service.h"
 #include "app/service/restart_queue.h"
+#include "app/service/run_ender.h"
 #include "app/service/process/process_guard.h"
 #include "app/service/run/checked_outcome.h"
 #include "app/service/run/run_journal.h"
@@ -246,6 +247,8 @@ private slots:
     void recordingWithACutMergeFails();
     void endedWhileItsVideoIsRead_data();
     void endedWhileItsVideoIsRead();
+    void quitBoundHoldsWhileVideosAreRead_data();
+    void quitBoundHoldsWhileVideosAreRead();
 
 private:
     TaskPtr startAndWait(QStringList options, QSignalSpy &created);
@@ -4169,6 +4172,86 @@ void tst_Z3I8ZEService::endedWhileItsVideoIsRead()
              qPrintable(RunOutcome::toldFailure(*task)));
     z3i8zeService()->recoverRuns();
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
+}
+
+void tst_Z3I8ZEService::quitBoundHoldsWhileVideosAreRead_data()
+{
+    // Whose video is read: "recording" (one the quit stops, merging at its
+    // end), or "download" (one that had ended before the quit).
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<int>("saveLimitMs");
+    // When the quit is over at the latest, from its begin.
+    QTest::addColumn<int>("overByMs");
+    // Time for its merge, and for the checks less than their own limit.
+    const int limit = 4000;
+    const int grace = Z3I8ZEService::kEndGraceMs;
+    QTest::newRow("a recording the quit stopped, within the quit's limit")
+        << "recording" << limit << limit + 2 * grace;
+    // Its merge is done in a moment: the checks' own limit ends the wait.
+    QTest::newRow("a recording the quit stopped, within the checks' limit")
+        << "recording" << Z3I8ZEService::kQuitSaveLimitMs << 2 * grace + RunEnder::kVideoCheckLimitMs;
+    QTest::newRow("a download that had ended, within the quit's limit") << "download" << limit << limit + 2 * grace;
+}
+
+// FFmpeg reads the videos of a quit within its bound: one that gives no
+// answer in time judges nothing, and is killed. The task is finished as its
+// downloader left it; a recording keeps its temporary folder, told as cut
+// at the next start.
+void tst_Z3I8ZEService::quitBoundHoldsWhileVideosAreRead()
+{
+    QFETCH(QString, run);
+    QFETCH(int, saveLimitMs);
+    QFETCH(int, overByMs);
+    // An FFmpeg that never answers, and says who it is.
+    const QString pids = m_work.filePath(QStringLiteral("silent ffmpeg.pids"));
+    const QString silent = m_work.filePath(QStringLiteral("silent ffmpeg"));
+    QFile::remove(pids);
+    QVERIFY(testsupport::writeProgram(silent, QStringLiteral("echo $$ >> '%1'\nexec sleep 120\n").arg(pids).toUtf8()));
+    cfg().set(cfg().ffmpegPath, silent);
+    const auto working = qScopeGuard([] { cfg().set(cfg().ffmpegPath, testsupport::ffmpegProgram()); });
+
+    const bool recording = run == "recording";
+    Scenario standin(recording ? "live" : "vod", {{"STANDIN_MERGE_AT_END_MS", "0"}});
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
+    QSignalSpy ended(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    const QString name = QStringLiteral("read at the quit, ") + QString::fromLatin1(QTest::currentDataTag()).remove(',');
+    const TaskPtr task = startAndWait(recording ? mergedAtItsEnd(name) : liveOrOnDemand(false, name), created);
+    QVERIFY(task);
+    const QString folder = taskTemporaryFolder(*task);
+    if (recording) {
+        QVERIFY(records.wait(60000));
+    } else {
+        // Ended, FFmpeg asked.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pids).size() > 0, 60000);
+        QVERIFY(task->isRunning());
+    }
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QVERIFY(testsupport::endRuns(saveLimitMs));
+    // The bound's timer may come a little late on a busy machine.
+    QVERIFY2(elapsed.elapsed() < overByMs + 1500, qPrintable(QString::number(elapsed.elapsed())));
+    // FFmpeg was asked, and is gone with the quit.
+    const QStringList asked = readText(pids).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(asked.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(asked.first().toInt()), 0) != 0, 10000);
+    QCOMPARE(task->status, TaskStatus::SUCCESS);
+    QCOMPARE(RunOutcome::toldFailure(*task), QString());
+    QCOMPARE(ended.count(), recording ? 0 : 1);
+    QSignalSpy cutTold(z3i8zeService(), &Z3I8ZEService::recordingsCut);
+    cfg().set(cfg().ffmpegPath, testsupport::ffmpegProgram());
+    z3i8zeService()->recoverRuns();
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+    if (recording) {
+        // What it recorded is not known to be in its video.
+        QVERIFY(QFileInfo::exists(folder));
+        QVERIFY(task->ownsTmpFolder);
+        QCOMPARE(cutIds(cutTold), QStringList{task->id});
+        QVERIFY(QDir(folder).removeRecursively());
+    }
+    QVERIFY(QFile::remove(task->videoPath()));
 }
 
 TESTSUPPORT_MAIN_WITH_OWN_MOUNTS(tst_Z3I8ZEService)
