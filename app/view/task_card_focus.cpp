@@ -1,6 +1,6 @@
 #include "app/view/task_card_focus.h"
 
-#include "app/components/task_card.h"
+#include "app/components/task_cards/task_card_base.h"
 #include "app/view/task_card_view.h"
 
 #include "toolkit/common/keyboard_focus.h"

@@ -1,6 +1,7 @@
 #include "app/view/task_card_selection.h"
 
-#include "app/components/task_card.h"
+#include "app/components/task_cards/delete_task_dialog.h"
+#include "app/components/task_cards/task_card_base.h"
 #include "app/view/task_card_view.h"
 
 #include "toolkit/common/keyboard_focus.h"

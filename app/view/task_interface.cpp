@@ -4,7 +4,7 @@
 #include "app/components/downloader_missing_bar.h"
 #include "app/components/empty_status_widget.h"
 #include "app/components/kept_videos_bar.h"
-#include "app/components/task_card.h"
+#include "app/components/task_cards/success_task_card.h"
 #include "app/service/download_task_service.h"
 #include "app/service/restart_queue.h"
 #include "app/service/z3i8ze_service.h"
