@@ -441,6 +441,13 @@ bool Z3I8ZEService::isStopping(const TaskPtr &task) const
     return m_ender->isStopping(task);
 }
 
+RecordingPhase Z3I8ZEService::recordingPhase(const TaskPtr &task, bool toldRecording) const
+{
+    if (task && isStopping(task))
+        return isQuitting() ? RecordingPhase::Saving : RecordingPhase::Stopping;
+    return toldRecording ? RecordingPhase::Recording : RecordingPhase::Waiting;
+}
+
 void Z3I8ZEService::whenEnded(const TaskPtr &task, std::function<void()> then)
 {
     m_ender->whenEnded(task, std::move(then));

@@ -107,10 +107,13 @@ void DownloadingTaskCardBase::_removeRunningTask(const TaskPtr &task, bool delet
 
 void DownloadingTaskCardBase::_onOpenButtonClicked()
 {
-    // An unusable name would point at the save folder itself or above it.
-    if (task->saveFolder.isEmpty() || !isSafeChildName(task->fileName))
+    // Without a save folder there is none; a name that would not stay below
+    // the save folder has none either.
+    if (task->saveFolder.isEmpty())
         return;
-    const QString folder = QDir(task->saveFolder).filePath(task->fileName);
+    const QString folder = taskTemporaryFolder(*task);
+    if (folder.isEmpty())
+        return;
     const QString title = QCoreApplication::translate("DownloadingTaskCard", "Open failed");
     if (!showInFolder(folder, _noOpenerBar(title, folder)))
         showOpenFailure(OpenResult::Missing, title, folder,

@@ -58,25 +58,30 @@ void LiveDownloadingTaskCard::setTask(const TaskPtr &task)
 
 void LiveDownloadingTaskCard::_showRecording(bool recording)
 {
+    const RecordingPhase phase = z3i8zeService()->recordingPhase(task, recording);
     // Stopped, its recorder may merge a while: the card says so until the
     // end moves it, and a stop is not asked twice.
-    const bool stopping = task && z3i8zeService()->isStopping(task);
-    stopButton->setEnabled(!stopping);
-    if (stopping) {
+    stopButton->setEnabled(phase == RecordingPhase::Recording || phase == RecordingPhase::Waiting);
+    switch (phase) {
+    case RecordingPhase::Stopping:
+    case RecordingPhase::Saving:
         // A quit waits for it to save what it recorded before the program goes.
-        statusLabel->setText(z3i8zeService()->isQuitting()
+        statusLabel->setText(phase == RecordingPhase::Saving
                                  ? QCoreApplication::translate("LiveDownloadingTaskCard", "Saving")
                                  : QCoreApplication::translate("LiveDownloadingTaskCard", "Stopping"));
         statusIcon->setLevel(lumetta::InfoLevel::INFOAMTION);
         progressBar->pause();
-    } else if (recording) {
+        break;
+    case RecordingPhase::Recording:
         statusLabel->setText(QCoreApplication::translate("LiveDownloadingTaskCard", "Recording"));
         statusIcon->setLevel(lumetta::InfoLevel::SUCCESS);
         progressBar->resume();
-    } else {
+        break;
+    case RecordingPhase::Waiting:
         statusLabel->setText(QCoreApplication::translate("LiveDownloadingTaskCard", "Waiting"));
         statusIcon->setLevel(lumetta::InfoLevel::WARNING);
         progressBar->pause();
+        break;
     }
 }
 

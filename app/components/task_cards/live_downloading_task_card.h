@@ -41,9 +41,9 @@ private:
     void _initWidget();
     void _initLayout();
     void _connectSignalToSlot();
-    // The state label, dot and bar colour of recording or waiting, or of
-    // stopping once its stop began, the user's or a quit's, whose wait says
-    // it is being saved (its stop button then not pressable).
+    // The state label, dot and bar colour of the recording's phase, as the
+    // service tells it from `recording` (what its last line told): its stop
+    // button is not pressable once its stop began.
     void _showRecording(bool recording);
 };
 
