@@ -82,8 +82,11 @@ public:
     // Why the program at `path` cannot be run as the downloader, if it cannot.
     static DownloaderFault downloaderFault(const QString &path);
     bool isSupport(const QString &url) const;
-    // Opens the downloader's log; an opener that fails later calls `failed`.
-    OpenResult showDownloadLog(OpenFailureHandler failed = {}) const;
+    // The downloader's log, where every run's lines are written.
+    QString downloadLogFile() const;
+    // The save name an option list gives the downloader; empty for none, or
+    // for a list it cannot read.
+    QString saveNameOf(const QStringList &options) const;
     QStringList &generateCommand(QStringList &options) const;
 
     // As RunEnder's: the grace of what is left of a run, and how long a quit
@@ -169,6 +172,9 @@ signals:
     void coverSaved(const cadmora::TaskPtr &task);
     // A recording's stop began, the user's or a quit's (isStopping).
     void stopping(const cadmora::TaskPtr &task);
+    // The removal of videos was asked for (TaskFileRemover::videosToGo):
+    // what was told of the videos an earlier delete kept may no longer hold.
+    void videosToGo();
     // While a quit waits: how many recordings are still being saved, when
     // that changes, while there are any.
     void savingAtQuit(int recordings);

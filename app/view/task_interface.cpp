@@ -73,7 +73,7 @@ TaskInterface::TaskInterface(QWidget *parent)
     , successTaskView(nullptr)
     , failedTaskView(nullptr)
     , emptyStatusWidget(nullptr)
-    , keptVideosBar(new KeptVideosBar(this, z3i8zeService()->fileRemover()))
+    , keptVideosBar(new KeptVideosBar(this))
     , m_restarts(new RestartQueue(this))
 {
     setTitle(QCoreApplication::translate("TaskInterface", "Task"));
@@ -176,6 +176,7 @@ void TaskInterface::_connectSignalToSlot()
     connect(service, &Z3I8ZEService::taskEnded, this, &TaskInterface::_onTaskEnded);
     connect(service, &Z3I8ZEService::coverSaved, this, &TaskInterface::_onCoverSaved);
     connect(downloadTaskService(), &DownloadTaskService::videosKept, keptVideosBar, &KeptVideosBar::tell);
+    connect(service, &Z3I8ZEService::videosToGo, keptVideosBar, &KeptVideosBar::close);
     // The view changes its height as bars come: the empty list's card goes
     // with it, and the selection's command bar stays above them.
     connect(infoBarArea(), &lumetta::InfoBarArea::heightChanged, m_listStatus, &TaskListStatus::place);
