@@ -33,8 +33,8 @@
 #include "app/view/main_window.h"
 #include "app/view/task_card_view.h"
 #include "app/view/task_interface.h"
-#include "app/components/config_card.h"
-#include "app/components/task_card.h"
+#include "app/components/config_cards/basic_config_card.h"
+#include "app/components/task_cards/delete_task_dialog.h"
 #include "app/components/task_command_bar_view.h"
 
 #include "support/private_mounts.h"
@@ -142,7 +142,7 @@ int runHeld(const QString &folder, int count)
     QElapsedTimer starting;
     starting.start();
     stalls.start();
-    window->homeInterface->basicSettingCard->downloadButton->click();
+    window->homeInterface->basicSettingCard->downloadButton()->click();
     const bool started = bench::runUntil([&] { return created.count() >= count; }, kGiveUpMs);
     const double startMs = starting.nsecsElapsed() / 1e6;
     const double startStallMs = stalls.stop();
@@ -192,7 +192,7 @@ int runEnding(const QString &folder, int count)
     QElapsedTimer ending;
     ending.start();
     stalls.start();
-    window->homeInterface->basicSettingCard->downloadButton->click();
+    window->homeInterface->basicSettingCard->downloadButton()->click();
     const bool ended = bench::runUntil([&] { return finished.count() >= count; }, kGiveUpMs);
     const double endedMs = ending.nsecsElapsed() / 1e6;
     const bool listed = bench::runUntil([&] { return list->count() >= count; }, kGiveUpMs);
@@ -213,7 +213,7 @@ int runDeleting(const QString &folder, int count)
     if (!window)
         return 1;
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
-    window->homeInterface->basicSettingCard->downloadButton->click();
+    window->homeInterface->basicSettingCard->downloadButton()->click();
     const bool started = bench::runUntil([&] { return created.count() >= count; }, kGiveUpMs);
     window->switchTo(window->taskInterface);
     window->taskInterface->stackedWidget->setCurrentIndex(0);

@@ -1,17 +1,13 @@
 #include "kept_videos_bar.h"
 
-#include "app/service/files/task_file_remover.h"
-
 #include <QCoreApplication>
 
 namespace cadmora {
 
-KeptVideosBar::KeptVideosBar(QWidget *page, TaskFileRemover *remover)
+KeptVideosBar::KeptVideosBar(QWidget *page)
     : QObject(page)
     , m_page(page)
 {
-    if (remover)
-        connect(remover, &TaskFileRemover::videosToGo, this, &KeptVideosBar::close);
 }
 
 void KeptVideosBar::tell(const QStringList &notOwn, const QStringList &notKnown, const QStringList &notRemoved,

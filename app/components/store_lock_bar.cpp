@@ -22,17 +22,18 @@ QString StoreLockBar::title()
 
 QString StoreLockBar::content(int tasks)
 {
+    // A Restart starts at once: only what is written waits.
     if (tasks <= 0)
         return QCoreApplication::translate("MainWindow",
-                                           "Another program is holding the task database. Restarts and removals "
-                                           "wait until it lets go.");
+                                           "Another program is holding the task database. Removals wait until it "
+                                           "lets go.");
     if (tasks == 1)
         return QCoreApplication::translate("MainWindow",
                                            "Another program is holding the task database. One finished task waits "
-                                           "to be stored; restarts and removals wait with it.");
+                                           "to be stored; removals wait with it.");
     return QCoreApplication::translate("MainWindow",
                                        "Another program is holding the task database. %n finished tasks wait to be "
-                                       "stored; restarts and removals wait with them.",
+                                       "stored; removals wait with them.",
                                        nullptr, tasks);
 }
 

@@ -16,9 +16,16 @@ StoreRefusalBar::StoreRefusalBar(PageTopBars *bars, Fate fate)
 
 void StoreRefusalBar::add(const QString &fileName, const QString &reason)
 {
+    add(QStringList{fileName}, reason);
+}
+
+void StoreRefusalBar::add(const QStringList &fileNames, const QString &reason)
+{
+    if (fileNames.isEmpty())
+        return;
     if (m_count == 0)
-        m_firstName = fileName;
-    ++m_count;
+        m_firstName = fileNames.first();
+    m_count += int(fileNames.size());
     if (!m_reasons.contains(reason))
         m_reasons << reason;
     show();
@@ -32,28 +39,45 @@ QString StoreRefusalBar::content() const
             reason = QCoreApplication::translate("MainWindow", "the database gave no reason");
     }
     const QString why = reasons.join(QStringLiteral("; "));
-    if (m_fate == Fate::KeptForNextStart) {
-        if (m_count == 1)
-            return QCoreApplication::translate("MainWindow",
-                                               "\"%1\", kept from the last session, could not be written to the task "
-                                               "database: %2. It stays kept and is tried again at the next start.")
-                .arg(m_firstName, why);
-        return QCoreApplication::translate("MainWindow",
-                                           "%n tasks kept from the last session could not be written to the task "
-                                           "database: %1. They stay kept and are tried again at the next start.",
-                                           nullptr, m_count)
-            .arg(why);
+    // A single task by its name, more by their number.
+    const auto told = [this, &why](const QString &one, const QString &many) {
+        return m_count == 1 ? one.arg(m_firstName, why) : many.arg(why);
+    };
+    switch (m_fate) {
+    case Fate::NotDeleted:
+        return told(QCoreApplication::translate("MainWindow",
+                                                "\"%1\" could not be deleted from the task database: %2. It stays in "
+                                                "its list, and none of its files was removed."),
+                    QCoreApplication::translate("MainWindow",
+                                                "%n tasks could not be deleted from the task database: %1. They stay "
+                                                "in their lists, and none of their files was removed.",
+                                                nullptr, m_count));
+    case Fate::KeptForNextStart:
+        return told(QCoreApplication::translate("MainWindow",
+                                                "\"%1\", kept from the last session, could not be written to the "
+                                                "task database: %2. It stays kept and is tried again at the next "
+                                                "start."),
+                    QCoreApplication::translate("MainWindow",
+                                                "%n tasks kept from the last session could not be written to the "
+                                                "task database: %1. They stay kept and are tried again at the next "
+                                                "start.",
+                                                nullptr, m_count));
+    case Fate::Lost:
+        break;
     }
-    if (m_count == 1)
-        return QCoreApplication::translate("MainWindow",
-                                           "\"%1\" could not be written to the task database and will be missing "
-                                           "after a restart: %2.")
-            .arg(m_firstName, why);
-    return QCoreApplication::translate("MainWindow",
-                                       "%n tasks could not be written to the task database and will be missing after "
-                                       "a restart: %1.",
-                                       nullptr, m_count)
-        .arg(why);
+    return told(QCoreApplication::translate("MainWindow",
+                                            "\"%1\" could not be written to the task database and will be missing "
+                                            "after a restart: %2."),
+                QCoreApplication::translate("MainWindow",
+                                            "%n tasks could not be written to the task database and will be missing "
+                                            "after a restart: %1.",
+                                            nullptr, m_count));
+}
+
+QString StoreRefusalBar::title() const
+{
+    return m_fate == Fate::NotDeleted ? QCoreApplication::translate("MainWindow", "Task not deleted")
+                                      : QCoreApplication::translate("MainWindow", "Task not saved");
 }
 
 void StoreRefusalBar::show()
@@ -64,8 +88,8 @@ void StoreRefusalBar::show()
         return;
     }
     // Stays until closed: the window may be hidden in the tray meanwhile.
-    m_bar = InfoBar::error(QCoreApplication::translate("MainWindow", "Task not saved"), content(), Qt::Horizontal,
-                           true, -1, lumetta::InfoBarPosition::NONE, m_bars->pages());
+    m_bar = InfoBar::error(title(), content(), Qt::Horizontal, true, -1, lumetta::InfoBarPosition::NONE,
+                           m_bars->pages());
     m_bars->add(m_bar);
     connect(m_bar, &InfoBar::closedSignal, this, [this] {
         m_bar = nullptr;

@@ -1,5 +1,6 @@
 #include "download_task_service.h"
 
+#include "app/common/database/dao/sql_query.h"
 #include "app/common/database/entity/task_summary.h"
 #include "app/common/database/request_bus.h"
 #include "app/common/utils.h"
@@ -142,7 +143,7 @@ std::unique_ptr<TaskDeletion> DownloadTaskService::deletion(bool finished, bool 
     TaskFileRemover::Parts parts;
     if (deleteFile)
         parts = finished ? kFinishedTaskFiles : kFailedTaskFiles;
-    return std::make_unique<TaskDeletion>(z3i8zeService()->fileRemover(), parts, tellKept());
+    return std::make_unique<TaskDeletion>(z3i8zeService()->fileRemover(), parts, tellKept(), tellRefused());
 }
 
 void DownloadTaskService::removeKeptDeleteFiles(const SqlRequest &write, const QList<TaskPtr> &removed)
@@ -157,6 +158,24 @@ TaskDeletion::Told DownloadTaskService::tellKept()
         if (self && (outcome.keptVideos() || !outcome.filesKept().isEmpty()))
             emit self->videosKept(outcome.videosNotOwn(), outcome.videosNotKnown(), outcome.videosNotRemoved(),
                                   outcome.whyNotRemoved(), outcome.filesKept(), outcome.videosChanged());
+    };
+}
+
+TaskDeletion::Refused DownloadTaskService::tellRefused()
+{
+    const QPointer<DownloadTaskService> self(this);
+    return [self](const QList<TaskPtr> &tasks, const QString &reason) {
+        if (tasks.isEmpty())
+            return;
+        const TaskPtr &first = tasks.first();
+        SqlQuery::critical(tasks.size() == 1
+                               ? QStringLiteral("The store refused the delete of task `%1` (id %2), which stays: %3")
+                                     .arg(first->fileName, first->id, reason)
+                               : QStringLiteral("The store refused the delete of %1 tasks (`%2` first), which stay: %3")
+                                     .arg(tasks.size())
+                                     .arg(first->fileName, reason));
+        if (self)
+            emit self->deleteRefused(tasks, reason);
     };
 }
 

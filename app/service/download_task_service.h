@@ -85,7 +85,7 @@ public:
     void removeFailedTasks(const QList<TaskPtr> &tasks, bool deleteFile = true);
     // A delete of finished (`finished`) or failed tasks to which more are
     // added while it lives, as the calls above make one; videosKept tells
-    // once, for all of it.
+    // once, for all of it, and deleteRefused of each part the store refused.
     std::unique_ptr<TaskDeletion> deletion(bool finished, bool deleteFile);
     // A delete kept at another start or by another copy, with its removals,
     // has been stored here (DatabaseThread::keptWriteStored): its files go
@@ -106,6 +106,10 @@ public:
     void removeTmpFolder(const TaskPtr &task);
 
 signals:
+    // The store refused to delete these tasks, for `reason` in SQLite's words
+    // (a full disk, a store made read-only): they are stored still, with
+    // their files, and belong in their lists again.
+    void deleteRefused(const QList<cadmora::TaskPtr> &tasks, const QString &reason);
     // The videos of these tasks (by file name) were kept at a delete with
     // their files: what is there is not the file the task saved, or cannot be
     // told to be, or could not be removed (`whyNotRemoved`: the system's words
@@ -119,6 +123,8 @@ signals:
 private:
     // Tells videosKept of what a delete kept.
     TaskDeletion::Told tellKept();
+    // Tells deleteRefused of what the store kept, and the log.
+    TaskDeletion::Refused tellRefused();
     // The time of the request to delete a running download, the file clock
     // past it (fileClockAfterTick): that of the DeleteRequest under way.
     qint64 deleteAsked();

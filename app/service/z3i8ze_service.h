@@ -35,6 +35,13 @@ class TaskFileRemover;
 // Why a downloader path cannot be run; None for one that can.
 enum class DownloaderFault { None, NotChosen, NotFound, Folder, NotRunnable };
 
+// Where a recording is: recording or waiting for the stream, as its
+// downloader's last line told; stopping once its stop began (the user's or
+// a quit's) until its end is handled (its downloader has ended and FFmpeg
+// has read its video); saving while it is stopping and a quit waits for it
+// to save what it recorded.
+enum class RecordingPhase { Recording, Waiting, Stopping, Saving };
+
 // Starts the outside downloader, one child process per task, reads its output
 // into progress records and reports each task's end. It puts the pieces
 // together: a start's name comes from the DownloadNamePlanner and its log's
@@ -76,8 +83,11 @@ public:
     // Why the program at `path` cannot be run as the downloader, if it cannot.
     static DownloaderFault downloaderFault(const QString &path);
     bool isSupport(const QString &url) const;
-    // Opens the downloader's log; an opener that fails later calls `failed`.
-    OpenResult showDownloadLog(OpenFailureHandler failed = {}) const;
+    // The downloader's log, where every run's lines are written.
+    QString downloadLogFile() const;
+    // The save name an option list gives the downloader; empty for none, or
+    // for a list it cannot read.
+    QString saveNameOf(const QStringList &options) const;
     QStringList &generateCommand(QStringList &options) const;
 
     // As RunEnder's: the grace of what is left of a run, and how long a quit
@@ -103,6 +113,9 @@ public:
     // Whether the task's recording was stopped (by the user or a quit) and
     // its end has not been handled yet.
     bool isStopping(const TaskPtr &task) const;
+    // The phase of the task's recording; `toldRecording`, whether its
+    // downloader's last line told it records (before any line it does).
+    RecordingPhase recordingPhase(const TaskPtr &task, bool toldRecording) const;
     // Runs `then` once nothing of the task's process group runs any more
     // (after terminateRun or stopRecording), and a deleted task's folder
     // ownership has been settled; at once when nothing of it runs.
@@ -169,6 +182,9 @@ signals:
     void coverSaved(const cadmora::TaskPtr &task);
     // A recording's stop began, the user's or a quit's (isStopping).
     void stopping(const cadmora::TaskPtr &task);
+    // The removal of videos was asked for (TaskFileRemover::videosToGo):
+    // what was told of the videos an earlier delete kept may no longer hold.
+    void videosToGo();
     // While a quit waits: how many recordings are still being saved, when
     // that changes, while there are any.
     void savingAtQuit(int recordings);

@@ -2,7 +2,12 @@
 
 #include "app/common/config.h"
 #include "app/common/signal_bus.h"
-#include "app/components/config_card.h"
+#include "app/components/config_cards/advance_config_card.h"
+#include "app/components/config_cards/basic_config_card.h"
+#include "app/components/config_cards/decryption_config_card.h"
+#include "app/components/config_cards/live_config_card.h"
+#include "app/components/config_cards/mux_config_card.h"
+#include "app/components/config_cards/proxy_config_card.h"
 #include "app/components/downloader_missing_bar.h"
 #include "app/components/info_card.h"
 #include "app/components/open_failure_bar.h"
@@ -54,7 +59,7 @@ QString refusalOf(const BatchSkips &skips, const QString &skippedTitle)
 // The save name an option list gives the downloader.
 QString saveNameOf(const QStringList &options)
 {
-    return z3i8zeService()->cmdParser()->saveNameOf(options);
+    return z3i8zeService()->saveNameOf(options);
 }
 
 // A name the clash rule chose at the start in place of the one asked for,
@@ -157,13 +162,13 @@ void HomeInterface::_initKeyboardFocus()
 
 void HomeInterface::_connectSignalToSlot()
 {
-    connect(basicSettingCard->downloadButton, &QPushButton::clicked, this,
+    connect(basicSettingCard->downloadButton(), &QPushButton::clicked, this,
             [this] { _onDownloadButtonClicked(); });
 }
 
 void HomeInterface::setDownloadLink(const QString &url)
 {
-    basicSettingCard->urlLineEdit->setText(url);
+    basicSettingCard->urlLineEdit()->setText(url);
 }
 
 void HomeInterface::_onDownloadButtonClicked()
@@ -178,7 +183,7 @@ void HomeInterface::_onDownloadButtonClicked()
     // click runs this handler to its end before this one goes on.
     BatchSkips skipped;
     const QList<QStringList> tasks = basicSettingCard->parseOptions(&skipped);
-    const QString url = basicSettingCard->urlLineEdit->text();
+    const QString url = basicSettingCard->urlLineEdit()->text();
     const bool batch = !z3i8zeService()->isSupport(url.trimmed());
     // Before the bar that tells how the press went, which stands newest.
     if (batch)
@@ -201,8 +206,8 @@ void HomeInterface::_onDownloadButtonClicked()
 
     // Taken with the tasks: while one waits, the user may put another address
     // into the field, whose parser is no batch task's.
-    const std::shared_ptr<MediaParser> parser = basicSettingCard->mediaParser;
-    const QString fileName = basicSettingCard->fileNameLineEdit->text();
+    const std::shared_ptr<MediaParser> parser = basicSettingCard->mediaParser();
+    const QString fileName = basicSettingCard->fileNameLineEdit()->text();
     const QString changedName = basicSettingCard->changedSaveName();
     const QPointer<HomeInterface> guard(this);
     m_starting.append(tasks);
@@ -249,10 +254,10 @@ void HomeInterface::_onDownloadButtonClicked()
         connect(button.get(), &QPushButton::clicked, signalBus(), &SignalBus::switchToTaskInterfaceSig);
         // What the user typed for the next download meanwhile stays.
         if (cfg().get(cfg().autoResetLink).toBool()) {
-            if (basicSettingCard->urlLineEdit->text() == url)
-                basicSettingCard->urlLineEdit->clear();
-            if (basicSettingCard->fileNameLineEdit->text() == fileName)
-                basicSettingCard->fileNameLineEdit->clear();
+            if (basicSettingCard->urlLineEdit()->text() == url)
+                basicSettingCard->urlLineEdit()->clear();
+            if (basicSettingCard->fileNameLineEdit()->text() == fileName)
+                basicSettingCard->fileNameLineEdit()->clear();
         }
     } else {
         QString content = QCoreApplication::translate("HomeInterface", "Please check the error log");

@@ -7,7 +7,7 @@
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
 #include "app/common/utils.h"
-#include "app/components/config_card.h"
+#include "app/components/config_cards/basic_config_card.h"
 #include "app/components/cut_recordings_bar.h"
 #include "app/components/menu_bar.h"
 #include "app/components/open_failure_bar.h"
@@ -190,6 +190,15 @@ void MainWindow::initDatabase()
         m_keptRefusals->add(task->fileName, reason);
     };
     connect(databaseThread, &DatabaseThread::keptTaskRefused, m_keptRefusals, keptRefused);
+    m_deleteRefusals = new StoreRefusalBar(m_storeBars, StoreRefusalBar::Fate::NotDeleted);
+    connect(downloadTaskService(), &DownloadTaskService::deleteRefused, m_deleteRefusals,
+            [this](const QList<TaskPtr> &tasks, const QString &reason) {
+                QStringList names;
+                names.reserve(tasks.size());
+                for (const TaskPtr &task : tasks)
+                    names << task->fileName;
+                m_deleteRefusals->add(names, reason);
+            });
     connect(z3i8zeService(), &Z3I8ZEService::recoveredTaskNotStored, m_keptRefusals, keptRefused);
     connect(z3i8zeService(), &Z3I8ZEService::runRecordUnreadable, new UnreadableRunsBar(m_storeBars),
             &UnreadableRunsBar::tell);
@@ -440,7 +449,7 @@ void MainWindow::openFile()
     homeInterface->setDownloadLink(path);
     switchTo(homeInterface);
     // The page keeps its place: the address chosen is brought into sight.
-    homeInterface->ensureWidgetVisible(homeInterface->basicSettingCard->urlLineEdit);
+    homeInterface->ensureWidgetVisible(homeInterface->basicSettingCard->urlLineEdit());
 }
 
 void MainWindow::onExit()

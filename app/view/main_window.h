@@ -142,6 +142,8 @@ private:
     StoreRefusalBar *m_storeRefusals = nullptr;
     // Tasks kept at the last quit that the store refused again.
     StoreRefusalBar *m_keptRefusals = nullptr;
+    // Deletes the store refused: the tasks stay.
+    StoreRefusalBar *m_deleteRefusals = nullptr;
     StoreLockBar *m_storeLock = nullptr;
     // Failed downloads, where no tray message can tell them.
     TaskFailureBar *m_failures = nullptr;

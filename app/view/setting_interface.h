@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/components/config_card.h"
+#include "app/components/path_chooser.h"
 #include "toolkit/components/settings/setting_card_group.h"
 #include "toolkit/components/widgets/scroll_area.h"
 

@@ -1,7 +1,12 @@
 #include "app/view/stored_task_card_view.h"
 
-#include "app/components/task_card.h"
+#include "app/components/task_cards/failed_task_card.h"
+#include "app/components/task_cards/success_task_card.h"
+#include "app/components/task_cards/task_card_base.h"
 #include "app/service/download_task_service.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace cadmora {
 
@@ -149,13 +154,26 @@ namespace {
 
 // The lists' order of stored rows: newest first, then by id; rows without a
 // time last, by id.
+bool comesBefore(const QDateTime &aTime, const QString &aId, const QDateTime &bTime, const QString &bId)
+{
+    if (aTime.isValid() != bTime.isValid())
+        return aTime.isValid();
+    if (aTime != bTime)
+        return aTime > bTime;
+    return aId > bId;
+}
+
 bool comesBefore(const TaskSummary &a, const TaskSummary &b)
 {
-    if (a.createTime.isValid() != b.createTime.isValid())
-        return a.createTime.isValid();
-    if (a.createTime != b.createTime)
-        return a.createTime > b.createTime;
-    return a.id > b.id;
+    return comesBefore(a.createTime, a.id, b.createTime, b.id);
+}
+
+// The same for rows of either kind: a task of this session by its record.
+bool comesBefore(const TaskRow &a, const TaskRow &b)
+{
+    const QDateTime &aTime = a.task ? a.task->createTime : a.summary.createTime;
+    const QDateTime &bTime = b.task ? b.task->createTime : b.summary.createTime;
+    return comesBefore(aTime, a.id(), bTime, b.id());
 }
 
 } // namespace
@@ -180,6 +198,52 @@ void StoredTaskCardView::dropDeleted(const QStringList &ids)
         m_placeLater.remove(id);
     }
     _removeRows([this](const TaskRow &row) { return m_deletedLater.contains(row.id()); });
+}
+
+void StoredTaskCardView::putBack(const QList<TaskPtr> &tasks)
+{
+    // As they were: a task of this session keeps its record, which may hold
+    // what the store has not (its add may have been refused too).
+    std::vector<std::unique_ptr<TaskRow>> back;
+    for (const TaskPtr &task : tasks) {
+        if (rows.find(task->id) || m_deletedLater.contains(task->id))
+            continue;
+        auto row = std::make_unique<TaskRow>();
+        if (TaskSummary::isSummaryOf(*task)) {
+            row->summary = TaskSummary::of(*task);
+            row->summary.createTimeText = QString();
+        } else {
+            row->task = task;
+        }
+        if (_isLoading)
+            m_claimedIds.insert(task->id);
+        back.push_back(std::move(row));
+    }
+    if (back.empty())
+        return;
+    std::sort(back.begin(), back.end(), [](const std::unique_ptr<TaskRow> &a, const std::unique_ptr<TaskRow> &b) {
+        return comesBefore(*a, *b);
+    });
+    // Each goes above the first row it comes before; those that go at one
+    // place go in together.
+    auto next = back.begin();
+    for (int i = 0; i < count() && next != back.end(); ++i) {
+        std::vector<std::unique_ptr<TaskRow>> here;
+        while (next != back.end() && comesBefore(**next, *rows.at(i)))
+            here.push_back(std::move(*next++));
+        if (here.empty())
+            continue;
+        const int added = int(here.size());
+        _insertRows(i, std::move(here));
+        i += added;
+    }
+    if (next != back.end())
+        _insertRows(count(), std::vector<std::unique_ptr<TaskRow>>(std::make_move_iterator(next),
+                                                                  std::make_move_iterator(back.end())));
+    if (_isLoading)
+        emit rowsLoaded();
+    else
+        emit cardCountChanged(count());
 }
 
 void StoredTaskCardView::_placeThoseNotComing(bool all)

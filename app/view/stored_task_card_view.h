@@ -47,6 +47,10 @@ public:
     // Tasks deleted from the store meanwhile: their rows go, and no page
     // read before the delete brings them back.
     void dropDeleted(const QStringList &ids);
+    // Tasks whose delete the store refused: each is in the list again as it
+    // was, in its place by time, unchecked and kept from a Delete of
+    // everything that is still under way (it would be refused again).
+    void putBack(const QList<TaskPtr> &tasks);
 
 signals:
     // A page of stored tasks has gone in: the list is no longer empty, though

@@ -68,6 +68,8 @@ public:
     // stored at the start; deleted ones (also by another copy) leave the lists.
     void showStoredLater(const QList<cadmora::TaskPtr> &tasks);
     void dropDeletedLater(const QStringList &ids);
+    // Tasks whose delete the store refused are in their lists again.
+    void putBackNotDeleted(const QList<cadmora::TaskPtr> &tasks);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -106,6 +108,9 @@ private:
 
     void _initWidgets();
     void _initLayout();
+    // Hands each ended task to its list's `place`, finished or failed.
+    void _toTheirLists(const QList<cadmora::TaskPtr> &tasks,
+                       void (StoredTaskCardView::*place)(const QList<cadmora::TaskPtr> &));
     void _connectSignalToSlot();
     TaskCardView *_currentView() const;
     // Tells how a restart went: a bar, one for many alike; the name a

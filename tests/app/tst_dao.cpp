@@ -655,7 +655,8 @@ void tst_Dao::missingTable()
 {
     MissingDao dao(QSqlDatabase::database(CONNECTION));
     const QString before = cacheLog();
-    QCOMPARE(dao.count(), 0);
+    // A refusal is no count.
+    QCOMPARE(dao.count(), std::nullopt);
     QCOMPARE(dao.listAll().size(), 0);
     const QString added = cacheLog().mid(before.size());
     QVERIFY2(added.contains(QStringLiteral("for query \"SELECT COUNT(*) from tbl_missing\"")), qPrintable(added));

@@ -251,6 +251,7 @@ private slots:
     void initFailsOnUnusableFile();
     void initSaysWhenTheFileCannotBeMade();
     void initCreatesTable();
+    void initUnderALockPutsItsTidyUpOff();
     void init();
     void cleanup();
     void requestsAnsweredInOrder();
@@ -277,11 +278,15 @@ private slots:
     void everyEndHasALimit_data();
     void everyEndHasALimit();
     void lockWaitIsTold();
+    void ownDeleteLeavesTheWaitsCount_data();
+    void ownDeleteLeavesTheWaitsCount();
     void keptWritesStoredAtTheNextStart_data();
     void keptWritesStoredAtTheNextStart();
     void unreadableKeptFileIsSetAside();
     void keptFileLockedAtTheStart();
     void keptFileWaitIsSaidOnce();
+    void keptWritesAreSaidAsTheyWereKept_data();
+    void keptWritesAreSaidAsTheyWereKept();
     void keptReadDuringAChangeStays();
     void keptFileDamagedMeanwhileSaysWhy();
     void keptTaskRefusedAgainIsTold();
@@ -298,6 +303,8 @@ private slots:
     void quitNeverWaitsForTheKeptFilesLock();
     void twoCopiesKeepTheirWrites();
     void writeStoredByBothCopiesIsNoRefusal();
+    void taskStoredAlreadyIsStoredOnce_data();
+    void taskStoredAlreadyIsStoredOnce();
     void deleteByAnotherCopyIsFinal_data();
     void deleteByAnotherCopyIsFinal();
     void deleteByAnotherCopyIsTold_data();
@@ -410,6 +417,60 @@ void tst_Database::initCreatesTable()
     QCOMPARE(db.tables(), (QStringList{"tbl_task", "tbl_task_folder", "tbl_task_deleted"}));
     QCOMPARE(storedRows(), 0);
     QCOMPARE(databaseLog(), before);
+}
+
+// A start while another program holds the store's lock puts its tidy-up of
+// the ownership entries of tasks gone off until a write of its own gets
+// through that lock, said once as a note, not as a failure at each start;
+// nothing waits for it meanwhile.
+void tst_Database::initUnderALockPutsItsTidyUpOff()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false);
+        if (!db.isOpen())
+            QVERIFY(DBInitializer::init());
+        QSqlQuery query(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+        QVERIFY(query.exec(QStringLiteral("DELETE FROM tbl_task")));
+        // An entry of a task deleted by a version that left its entries.
+        QVERIFY(query.exec(QStringLiteral("INSERT OR REPLACE INTO tbl_task_folder (id, ownsTmpFolder) VALUES "
+                                          "('gone', 1)")));
+        query.finish();
+        QSqlDatabase::database(DBInitializer::CONNECTION_NAME).close();
+    }
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    const auto folderEntries = [] {
+        QSqlQuery query(QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
+        return query.exec(QStringLiteral("SELECT count(*) FROM tbl_task_folder WHERE id = 'gone'")) && query.next()
+            ? query.value(0).toInt()
+            : -1;
+    };
+    m_relay = std::make_unique<Relay>();
+    m_receiver = std::make_unique<QObject>();
+    connect(sqlSignalBus(), &SqlSignalBus::dataFetched, m_receiver.get(),
+            [](const SqlResponse &response) { response.invoke(); });
+    QSignalSpy told(m_relay.get(), &Relay::lockWaiting);
+    {
+        testsupport::StoreLock lock(DB_PATH());
+        QVERIFY(lock.taken());
+        QVERIFY(DBInitializer::init());
+        startThread(QString());
+        QVERIFY(readThrough(*m_thread));
+        sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(makeTask("behind", 1))}});
+        QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 30000);
+        QCOMPARE(told.first().first().toInt(), 1);
+        QCOMPARE(folderEntries(), 1);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(storedNames(), QStringList{"behind"}, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(folderEntries(), 0, 30000);
+    m_thread.reset();
+    m_receiver.reset();
+    m_relay.reset();
+    QCOMPARE(cache.entries(QStringLiteral("ERROR")), QStringList());
+    QCOMPARE(cache.entries(QStringLiteral("INFO")).filter(QStringLiteral("tidy-up")),
+             QStringList{QStringLiteral("Another program holds the store's lock: its tidy-up waits for the first "
+                                        "write that gets through")});
+    // The write's wait alone.
+    QCOMPARE(waitEntries(cache).size(), 1);
 }
 
 void tst_Database::init()
@@ -613,11 +674,13 @@ void tst_Database::lockedStoreIsWaitedFor()
 
 void tst_Database::lockWaitIsOneLogEntry_data()
 {
-    // The write that waits, on a stored task when it takes one.
+    // The write that waits, on a stored task when it takes one, and how the
+    // log names it ("%1": the task's id).
     QTest::addColumn<QString>("method");
-    QTest::newRow("a finished task's add") << "add";
-    QTest::newRow("a delete of tasks") << "removeBatch";
-    QTest::newRow("a delete of a task") << "removeById";
+    QTest::addColumn<QString>("named");
+    QTest::newRow("a finished task's add") << "add" << "`taskService.add` of task `waits` (id %1)";
+    QTest::newRow("a delete of tasks") << "removeBatch" << "`taskService.removeBatch` of 2 tasks";
+    QTest::newRow("a delete of a task") << "removeById" << "`taskService.removeById` of task id %1";
 }
 
 // However often a write is refused while another program holds the store,
@@ -625,9 +688,13 @@ void tst_Database::lockWaitIsOneLogEntry_data()
 void tst_Database::lockWaitIsOneLogEntry()
 {
     QFETCH(QString, method);
+    QFETCH(QString, named);
     const TaskPtr task = makeTask("waits", 1);
-    if (method != QLatin1String("add"))
+    const TaskPtr other = makeTask("waits too", 1);
+    if (method != QLatin1String("add")) {
         QVERIFY(TaskService(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)).add(task));
+        QVERIFY(TaskService(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)).add(other));
+    }
     testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
     testsupport::StoreLock lock(DB_PATH());
     QVERIFY(lock.taken());
@@ -638,7 +705,7 @@ void tst_Database::lockWaitIsOneLogEntry()
     if (method == QLatin1String("add"))
         sqlRequest("taskService", "add", answered, {{"task", QVariant::fromValue(task)}});
     else if (method == QLatin1String("removeBatch"))
-        sqlRequest("taskService", "removeBatch", answered, {{"ids", QStringList{task->id}}});
+        sqlRequest("taskService", "removeBatch", answered, {{"ids", QStringList{task->id, other->id}}});
     else
         sqlRequest("taskService", "removeById", answered, {{"id", task->id}});
     QVERIFY(told.wait(30000));
@@ -647,9 +714,10 @@ void tst_Database::lockWaitIsOneLogEntry()
     // The wait's entry is written once the write has been answered; its end
     // is told after it.
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
-    QCOMPARE(storedRows(), method == QLatin1String("add") ? 1 : 0);
+    QCOMPARE(storedRows(), method == QLatin1String("removeBatch") ? 0 : 1);
     QCOMPARE(lockedEntries(cache), 0);
-    const QList<int> waits = waitEntries(cache, QStringLiteral("`taskService.%1`").arg(method));
+    // The entry names the write's task.
+    const QList<int> waits = waitEntries(cache, named.arg(task->id));
     QCOMPARE(waits.size(), 1);
     QVERIFY2(waits.first() >= 2, qPrintable(QString::number(waits.first())));
     QCOMPARE(waitEntries(cache).size(), 1);
@@ -934,6 +1002,46 @@ void tst_Database::lockWaitIsTold()
     QCOMPARE(waiting.size(), 2);
 }
 
+void tst_Database::ownDeleteLeavesTheWaitsCount_data()
+{
+    // The delete of this program that comes while the finished tasks wait.
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("waiting");
+    QTest::newRow("one of them, by its id") << "removeById" << 1;
+    QTest::newRow("both, in one delete") << "removeBatch" << 0;
+    QTest::newRow("every task") << "clearTable" << 0;
+}
+
+// The finished tasks that wait in the kept file for another program's lock
+// are counted no more once this program deletes them: their adds will store
+// nothing.
+void tst_Database::ownDeleteLeavesTheWaitsCount()
+{
+    QFETCH(QString, method);
+    QFETCH(int, waiting);
+    startThread(QDir(CONFIG_FOLDER()).filePath(QStringLiteral("own delete.json")));
+    QSignalSpy told(m_relay.get(), &Relay::lockWaiting);
+    const TaskPtr first = makeTask("first", 1);
+    const TaskPtr second = makeTask("second", 1);
+    {
+        testsupport::StoreLock lock(DB_PATH());
+        QVERIFY(lock.taken());
+        for (const TaskPtr &task : {first, second})
+            sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(task)}});
+        QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 30000);
+        QCOMPARE(told.last().first().toInt(), 2);
+        if (method == "removeById")
+            sqlRequest("taskService", method, nullptr, {{"id", first->id}});
+        else if (method == "removeBatch")
+            sqlRequest("taskService", method, nullptr, {{"ids", QStringList{first->id, second->id}}});
+        else
+            sqlRequest("taskService", method);
+        QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, 30000);
+        QCOMPARE(told.last().first().toInt(), waiting);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(storedRows(), waiting, 30000);
+}
+
 void tst_Database::keptWritesStoredAtTheNextStart_data()
 {
     QTest::addColumn<bool>("storedMeanwhile");
@@ -1118,11 +1226,68 @@ void tst_Database::keptFileWaitIsSaidOnce()
     const std::optional<QList<KeptWrite>> writes = sync.read();
     QVERIFY(writes);
     QCOMPARE(writes->size(), 1);
-    QCOMPARE(cache.entries(QStringLiteral("INFO")).filter(QStringLiteral("Storing the 1 writes kept at the last quit in ")).size(), 1);
+    // Kept, here, by no quit.
+    QCOMPARE(cache.entries(QStringLiteral("INFO")).filter(QStringLiteral("Storing the 1 writes kept in ")).size(), 1);
     testsupport::KeptFileLock held(keptPath);
     QVERIFY(held.taken());
     QVERIFY(!sync.read());
     QCOMPARE(waitsSaid(), 2);
+}
+
+void tst_Database::keptWritesAreSaidAsTheyWereKept_data()
+{
+    // How each entry came into the file: "quit" (left by this program's
+    // quit, while it waited for another program's lock), "wait" (kept while
+    // it waited, by a copy that runs on or was killed), "wait, then quit"
+    // (so, then read by this program, which quit while it waited again).
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("said");
+    const QString waited = QStringLiteral("while the store was locked, by a copy of the program that still runs or "
+                                          "ended without its quit");
+    QTest::newRow("left by a quit") << QStringList{"quit"} << "Storing the 1 writes kept at the last quit in %1";
+    QTest::newRow("kept while it waited") << QStringList{"wait", "wait"}
+                                          << "Storing the 2 writes kept in %1 " + waited;
+    QTest::newRow("read, then left by a quit")
+        << QStringList{"wait, then quit"} << "Storing the 1 writes kept at the last quit in %1";
+    // A copy killed while it waited, after the quit.
+    QTest::newRow("both") << QStringList{"quit", "wait"}
+                          << "Storing the 2 writes kept in %1: 1 at the last quit, 1 " + waited;
+}
+
+// The log says of the writes a start stores from the kept file what kept
+// them: only those a quit left are said to be kept at the last quit.
+void tst_Database::keptWritesAreSaidAsTheyWereKept()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, said);
+    const QString keptPath = keptFilePath();
+    QStringList names;
+    for (const QString &entry : std::as_const(entries)) {
+        const TaskPtr task = makeTask(QStringLiteral("kept %1").arg(names.size()), 1);
+        names << task->fileName;
+        if (entry == QLatin1String("wait")) {
+            QVERIFY(KeptWritesFile(keptPath).keep({addOf(task)}).isEmpty());
+            continue;
+        }
+        if (entry == QLatin1String("wait, then quit"))
+            QVERIFY(KeptWritesFile(keptPath).keep({addOf(task)}).isEmpty());
+        testsupport::StoreLock lock(DB_PATH());
+        QVERIFY(lock.taken());
+        startThread(keptPath);
+        if (entry == QLatin1String("quit"))
+            sqlRequest("taskService", "add", nullptr, {{"task", QVariant::fromValue(task)}});
+        QTRY_COMPARE_WITH_TIMEOUT(keptWrites(keptPath).filter(task->fileName).size(), 1, 30000);
+        // The worker has the write in hand, waiting for the lock, as the quit ends.
+        QTest::ignoreMessage(QtCriticalMsg, "The database closed with 1 requests unserved");
+        QVERIFY(!m_thread->shutdown(300));
+        m_thread.reset();
+    }
+    QCOMPARE(storedNames(), QStringList());
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    startThread(keptPath);
+    QTRY_COMPARE_WITH_TIMEOUT(storedNames(), names, 30000);
+    QCOMPARE(cache.entries(QStringLiteral("INFO")).filter(QStringLiteral("Storing the ")), QStringList{said.arg(keptPath)});
+    QTRY_VERIFY(!QFileInfo::exists(keptPath));
 }
 
 // The worker reads the kept file (another copy let go of it) while the
@@ -1662,6 +1827,45 @@ void tst_Database::writeStoredByBothCopiesIsNoRefusal()
     QVERIFY(!QFileInfo::exists(keptPath));
 }
 
+void tst_Database::taskStoredAlreadyIsStoredOnce_data()
+{
+    // Where the task's row came from before its add.
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("kept at the last quit, then stored from the record of runs") << true;
+    QTest::newRow("stored by another copy") << false;
+}
+
+// A finished task stored by two ways (the kept file and the record of the
+// runs of a program that ended, say) is stored once: the second add is
+// answered as stored and said as a note, not tried for SQLite to refuse it
+// as a failure.
+void tst_Database::taskStoredAlreadyIsStoredOnce()
+{
+    QFETCH(bool, kept);
+    const QString keptPath = keptFilePath();
+    const TaskPtr task = makeTask("recovered", 1);
+    if (kept)
+        QVERIFY(KeptWritesFile(keptPath).keep({addOf(task)}).isEmpty());
+    else
+        QVERIFY(TaskService(QSqlDatabase::database(DBInitializer::CONNECTION_NAME)).add(task));
+    testsupport::LogTail cache(LOG_FOLDER() + QStringLiteral("/cache.log"));
+    startThread(keptPath);
+    std::optional<QPair<bool, QString>> answer;
+    QObject context;
+    sqlRequestWithError(
+        &context, QStringLiteral("taskService"), QStringLiteral("add"),
+        [&answer](const QVariant &stored, const QString &why) { answer.emplace(stored.toBool(), why); },
+        {{QStringLiteral("task"), QVariant::fromValue(task)}});
+    QTRY_VERIFY_WITH_TIMEOUT(answer, 30000);
+    QCOMPARE(*answer, qMakePair(true, QString()));
+    QCOMPARE(storedNames(), QStringList{"recovered"});
+    QCOMPARE(cache.entries(QStringLiteral("ERROR")), QStringList());
+    QCOMPARE(cache.entries(QStringLiteral("INFO")).filter(QStringLiteral("stored already")),
+             QStringList{QStringLiteral("`taskService.add` of task `recovered` (id %1) found what it stores stored "
+                                        "already: it is stored once")
+                             .arg(task->id)});
+}
+
 void tst_Database::deleteByAnotherCopyIsFinal_data()
 {
     // What comes of the add after the other copy's delete went through.
@@ -1863,8 +2067,10 @@ void tst_Database::deleteByAnotherCopyLeavesEveryWaitingList()
     QCOMPARE(listed, shown);
     b->onFetchData(SqlRequest("taskService", "removeBatch", {}, {{"ids", QStringList{deleted}}}));
     QTRY_COMPARE_WITH_TIMEOUT(keptWrites(keptPath), kept + QStringList{"removeBatch "}, 30000);
+    // B's own delete of "dx" leaves its count; A counts it until it finds it deleted.
     if (told)
-        QTRY_VERIFY_WITH_TIMEOUT(waits.value(&relayA) > 0 && waits.value(&relayB) > 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(waits.value(&relayA) == adds.size() && waits.value(&relayB) == adds.size() - 1,
+                                 30000);
 
     lock.release();
     QStringList left = adds;

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace cadmora;
 using testsupport::makeTask;
@@ -159,6 +160,8 @@ private slots:
     void writesAreWhatTheTableSays_data();
     void writesAreWhatTheTableSays();
     void addFindRemove();
+    void refusedCountIsNoCount_data();
+    void refusedCountIsNoCount();
     void emptyListsAnswerAtOnce_data();
     void emptyListsAnswerAtOnce();
     void badParametersRefused_data();
@@ -239,7 +242,7 @@ void tst_TaskService::operationNames()
     names.sort();
     QCOMPARE(names, (QStringList{"add", "addBatch", "clearTable", "count", "createTable", "findBy", "listAll",
                                  "listBy", "listByIds", "listLike", "listSummaries", "modify", "modifyById",
-                                 "modifyByIds", "removeBatch", "removeById", "removeByIds", "setDatabase"}));
+                                 "modifyByIds", "removeBatch", "removeById", "removeByIds", "setDatabase", "tidyUp"}));
 }
 
 void tst_TaskService::writesAreWhatTheTableSays_data()
@@ -335,6 +338,37 @@ void tst_TaskService::addFindRemove()
     QCOMPARE(m_service->call("count", {}), QVariant(1));
     QCOMPARE(m_service->call("removeById", {{"id", task->id}}), QVariant(true));
     QCOMPARE(m_service->call("count", {}), QVariant(0));
+}
+
+void tst_TaskService::refusedCountIsNoCount_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the table gone") << "no table" << "no such table: tbl_task";
+    // Where the store keeps no write-ahead log, a writer holds readers out too.
+    QTest::newRow("another program holds the store whole") << "locked" << "database is locked";
+}
+
+// A count the store refused answers no value, with why, not a count of 0: a
+// store that was not read is not an empty one.
+void tst_TaskService::refusedCountIsNoCount()
+{
+    QFETCH(QString, refusal);
+    QFETCH(QString, reason);
+    const QSqlDatabase db = QSqlDatabase::database(CONNECTION);
+    QVERIFY(m_service->add(makeTask("stored", TaskStatus::SUCCESS)));
+    QCOMPARE(m_service->count(), std::optional<int>(1));
+    std::optional<testsupport::StoreLock> lock;
+    if (refusal == "no table") {
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("ALTER TABLE tbl_task RENAME TO tbl_task_aside")));
+    } else {
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = 0")));
+        lock.emplace(db.databaseName(), true);
+        QVERIFY(lock->taken());
+    }
+    QCOMPARE(m_service->call("count", {}), QVariant());
+    QCOMPARE(SqlQuery::reasonOf(m_service->storeError()), reason);
+    QCOMPARE(m_service->count(), std::nullopt);
 }
 
 void tst_TaskService::emptyListsAnswerAtOnce_data()
@@ -743,7 +777,10 @@ void tst_TaskService::removalTakesOwnershipAlong()
         QVERIFY(sql.prepare(QStringLiteral("DELETE FROM tbl_task WHERE id = ?")));
         sql.addBindValue(task->id);
         QVERIFY(sql.exec());
-        QVERIFY(TaskService(db).createTable());
+        // As the next start does.
+        TaskService start(db);
+        QVERIFY(start.createTable());
+        QCOMPARE(start.call("tidyUp", {}), QVariant(true));
     } else {
         QCOMPARE(m_service->call(removal, naming(removal, task)), QVariant(true));
     }
@@ -1024,7 +1061,7 @@ void tst_TaskService::batchIsWrittenWholeOrNotAtAll()
                                                   "WHEN NEW.fileName LIKE 'second%' "
                                                   "BEGIN SELECT RAISE(ABORT, 'disk is full'); END")
                                        .arg(modify ? "UPDATE" : "INSERT")));
-    const int before = m_service->count();
+    const std::optional<int> before = m_service->count();
 
     QCOMPARE(m_service->call(write, {{"users", QVariant::fromValue(tasks)}}), QVariant(false));
     QVERIFY(m_service->storeError().isValid());

@@ -884,12 +884,16 @@ void tst_Z3I8ZEService::stopLiveRecording()
     QVERIFY(QFileInfo(tmpFolder).isDir());
     QPointer<QProcess> process = z3i8zeService()->processMap().value(*task->pid);
     QVERIFY(process);
+    // Until its stop, as its downloader's lines tell.
+    QCOMPARE(z3i8zeService()->recordingPhase(task, true), RecordingPhase::Recording);
+    QCOMPARE(z3i8zeService()->recordingPhase(task, false), RecordingPhase::Waiting);
 
     QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
     // Handled once the recorder has ended, like a normal end: reported,
     // marked and stored. Meanwhile it is stopping, and is not stopped twice.
     QCOMPARE(finished.count(), 0);
     QVERIFY(z3i8zeService()->isStopping(task));
+    QCOMPARE(z3i8zeService()->recordingPhase(task, true), RecordingPhase::Stopping);
     QVERIFY(!downloadTaskService()->finishLiveRecordingTask(task));
     QVERIFY(finished.wait(30000));
     QCOMPARE(finished.count(), 1);
@@ -3593,6 +3597,8 @@ void tst_Z3I8ZEService::nothingStartsOnceTheQuitHasBegun()
     elapsed.start();
     z3i8zeService()->endRuns();
     QVERIFY(z3i8zeService()->isQuitting());
+    // The quit waits for it to save what it recorded.
+    QCOMPARE(z3i8zeService()->recordingPhase(recording, true), RecordingPhase::Saving);
     if (asker == "start")
         QTimer::singleShot(200, this, [&] { started = z3i8zeService()->startRun(baseOptions(m_localVideo, name)); });
     else

@@ -6,7 +6,12 @@
 
 #include "app/common/config.h"
 #include "app/common/setting.h"
-#include "app/components/config_card.h"
+#include "app/components/config_cards/advance_config_card.h"
+#include "app/components/config_cards/basic_config_card.h"
+#include "app/components/config_cards/decryption_config_card.h"
+#include "app/components/config_cards/live_config_card.h"
+#include "app/components/config_cards/mux_config_card.h"
+#include "app/components/config_cards/proxy_config_card.h"
 #include "support/test_support.h"
 #include "toolkit/common/font.h"
 

@@ -1,7 +1,10 @@
 #include "app/common/config.h"
 #include "app/common/logger.h"
 #include "app/common/setting.h"
-#include "app/components/config_card.h"
+#include "app/components/config_cards/advance_config_card.h"
+#include "app/components/config_cards/basic_config_card.h"
+#include "app/components/config_cards/decryption_config_card.h"
+#include "app/components/config_cards/proxy_config_card.h"
 #include "app/service/z3i8ze_command.h"
 #include "config_card_fixture.h"
 #include "toolkit/components/widgets/line_edit.h"
@@ -55,17 +58,17 @@ QStringList tst_ConfigCardSecrets::typeSecretsAndCollect(QString *keyFile)
 {
     *keyFile = m_settings.filePath(kKeyFileName);
     cardtest::CardPage page;
-    QTest::keyClicks(page.basic.urlLineEdit, QStringLiteral("http://127.0.0.1:1/a.m3u8"));
-    QTest::keyClicks(page.basic.fileNameLineEdit, QStringLiteral("clip"));
-    QTest::keyClicks(page.advance.httpHeaderEdit, QStringLiteral("User-Agent: iOS"));
-    QTest::keyClick(page.advance.httpHeaderEdit, Qt::Key_Return);
-    QTest::keyClicks(page.advance.httpHeaderEdit, QStringLiteral("Cookie: id=") + kCookie);
-    page.proxy.systemProxyButton->setChecked(false);
-    QTest::keyClicks(page.proxy.proxyLineEdit, QStringLiteral("http://user:") + kProxyPassword + "@127.0.0.1:8080");
-    QTest::keyClicks(page.decryption.keyEdit, QStringLiteral("kid1:") + kKey);
+    QTest::keyClicks(page.basic.urlLineEdit(), QStringLiteral("http://127.0.0.1:1/a.m3u8"));
+    QTest::keyClicks(page.basic.fileNameLineEdit(), QStringLiteral("clip"));
+    QTest::keyClicks(page.advance.httpHeaderEdit(), QStringLiteral("User-Agent: iOS"));
+    QTest::keyClick(page.advance.httpHeaderEdit(), Qt::Key_Return);
+    QTest::keyClicks(page.advance.httpHeaderEdit(), QStringLiteral("Cookie: id=") + kCookie);
+    page.proxy.systemProxyButton()->setChecked(false);
+    QTest::keyClicks(page.proxy.proxyLineEdit(), QStringLiteral("http://user:") + kProxyPassword + "@127.0.0.1:8080");
+    QTest::keyClicks(page.decryption.keyEdit(), QStringLiteral("kid1:") + kKey);
     const QString file = *keyFile;
     page.decryption.setFileChooser([file](QWidget *, const QString &, const QString &) { return file; });
-    QTest::mouseClick(page.decryption.chooseKeyTextFileButton, Qt::LeftButton);
+    QTest::mouseClick(page.decryption.chooseKeyTextFileButton(), Qt::LeftButton);
 
     return page.firstTask();
 }

@@ -6,7 +6,8 @@
 #include "app/common/stream/media_parser.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
-#include "app/components/config_card.h"
+#include "app/components/config_cards/basic_config_card.h"
+#include "app/components/config_cards/stream_list_notice.h"
 #include "app/components/info_card.h"
 #include "app/components/skipped_lines_bar.h"
 #include "app/service/names/save_name_limit.h"
@@ -274,9 +275,9 @@ void tst_HomeInterface::setDownloadLink()
 {
     QFETCH(QString, text);
     HomeInterface page;
-    page.basicSettingCard->urlLineEdit->setText(QStringLiteral("before"));
+    page.basicSettingCard->urlLineEdit()->setText(QStringLiteral("before"));
     page.setDownloadLink(text);
-    QCOMPARE(page.basicSettingCard->urlLineEdit->text(), text);
+    QCOMPARE(page.basicSettingCard->urlLineEdit()->text(), text);
 }
 
 void tst_HomeInterface::drops_data()
@@ -316,11 +317,11 @@ void tst_HomeInterface::drops()
     }
 
     HomeInterface page;
-    page.basicSettingCard->urlLineEdit->setText(QStringLiteral("before"));
+    page.basicSettingCard->urlLineEdit()->setText(QStringLiteral("before"));
     QMimeData data;
     data.setUrls(urls);
     QVERIFY(dragAndDrop(page, &data));
-    QCOMPARE(page.basicSettingCard->urlLineEdit->text(), expected.isEmpty() ? QStringLiteral("before") : expected);
+    QCOMPARE(page.basicSettingCard->urlLineEdit()->text(), expected.isEmpty() ? QStringLiteral("before") : expected);
     QVERIFY(hometest::bars(page).isEmpty());
 
     for (const QString &name : make) {
@@ -386,19 +387,19 @@ void tst_HomeInterface::downloaderMissing()
     cfg().set(cfg().useSystemProxy, false, false);
     HomeInterface page;
     // Both would be stored if their cards were asked for options.
-    page.proxySettingCard->proxyLineEdit->setText(QStringLiteral("http://127.0.0.1:3128"));
-    page.muxSettingCard->muxAfterDoneLineEdit->setText(QStringLiteral("format=mkv"));
+    page.proxySettingCard->proxyLineEdit()->setText(QStringLiteral("http://127.0.0.1:3128"));
+    page.muxSettingCard->muxAfterDoneLineEdit()->setText(QStringLiteral("format=mkv"));
     page.setDownloadLink(localPlaylist(QStringLiteral("show.m3u8")));
-    page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("show"));
+    page.basicSettingCard->fileNameLineEdit()->setText(QStringLiteral("show"));
     m_settings.forgetSave();
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
 
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
-    QVERIFY(page.basicSettingCard->downloadButton->isEnabled());
+    QVERIFY(page.basicSettingCard->downloadButton()->isEnabled());
     // One bar however often it is pressed, each press answered.
     for (int press = 0; press < 3; ++press)
-        QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+        QTest::mouseClick(page.basicSettingCard->downloadButton(), Qt::LeftButton);
 
     QCOMPARE(hometest::barTexts(page), QStringList{"Task failed / " + content.replace('@', path)});
     InfoBar *bar = hometest::bars(page).first();
@@ -424,7 +425,7 @@ void tst_HomeInterface::downloaderMissing()
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     else
         cfg().set(cfg().z3i8zePath, kStandin, false);
-    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(page.basicSettingCard->downloadButton(), Qt::LeftButton);
     QCOMPARE(created.count(), 1);
     QCOMPARE(hometest::barTexts(page), QStringList{"Task created / Please check the download task"});
     QTRY_COMPARE_WITH_TIMEOUT(z3i8zeService()->processMap().size(), 0, 30000);
@@ -463,8 +464,8 @@ void tst_HomeInterface::noTaskFound()
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     // Told once however often it is pressed.
-    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
-    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(page.basicSettingCard->downloadButton(), Qt::LeftButton);
+    QTest::mouseClick(page.basicSettingCard->downloadButton(), Qt::LeftButton);
 
     QString told = QStringLiteral("Task failed / No available tasks found, please check the format of txt");
     if (!reason.isEmpty())
@@ -499,12 +500,12 @@ void tst_HomeInterface::secondPressLandsOnDownload()
     HomeInterface page;
     page.setDownloadLink(cause == "batch" ? writeBatch(QStringLiteral("broken.txt"), "no comma here\n")
                                           : localPlaylist(QStringLiteral("show.m3u8")));
-    page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("show"));
+    page.basicSettingCard->fileNameLineEdit()->setText(QStringLiteral("show"));
     page.resize(1000, 900);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QApplication::setActiveWindow(&page);
-    PushButton *download = page.basicSettingCard->downloadButton;
+    PushButton *download = page.basicSettingCard->downloadButton();
     if (scrolled) {
         page.verticalScrollBar()->setValue(download->mapTo(page.view, QPoint(0, 0)).y() - 120);
         QVERIFY(page.verticalScrollBar()->value() > 0);
@@ -543,11 +544,11 @@ void tst_HomeInterface::batchWithRefusedLine()
                                     "a," + address.toUtf8() + "\nb,-bad\nc," + address.toUtf8() + "\n");
     HomeInterface page;
     page.setDownloadLink(path);
-    page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("ignored"));
+    page.basicSettingCard->fileNameLineEdit()->setText(QStringLiteral("ignored"));
 
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
-    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(page.basicSettingCard->downloadButton(), Qt::LeftButton);
 
     // The refused second line does not stop the third.
     QCOMPARE(createdNames(created), (QStringList{"a", "c"}));
@@ -562,8 +563,8 @@ void tst_HomeInterface::batchWithRefusedLine()
     QCOMPARE(hometest::barTexts(page), QStringList{"Task failed / Please check the error log"});
     InfoBar *bar = hometest::bars(page).first();
     QCOMPARE(bar->duration, kStayingBarDuration);
-    QCOMPARE(page.basicSettingCard->urlLineEdit->text(), path);
-    QCOMPARE(page.basicSettingCard->fileNameLineEdit->text(), QStringLiteral("ignored"));
+    QCOMPARE(page.basicSettingCard->urlLineEdit()->text(), path);
+    QCOMPARE(page.basicSettingCard->fileNameLineEdit()->text(), QStringLiteral("ignored"));
 
     PushButton *check = hometest::checkButton(bar);
     QVERIFY(check);
@@ -659,7 +660,7 @@ void tst_HomeInterface::skippedLinesAreSaid()
     QVERIFY(testsupport::installAppCatalogue(translator, locale));
     QSignalSpy createdSpy(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
-    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(page.basicSettingCard->downloadButton(), Qt::LeftButton);
     QCoreApplication::removeTranslator(&translator);
 
     QCOMPARE(createdSpy.count(), created);
@@ -704,7 +705,7 @@ void tst_HomeInterface::skippedLinesBarLasts()
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     page.setDownloadLink(first);
-    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(page.basicSettingCard->downloadButton(), Qt::LeftButton);
     const QPointer<InfoBar> told = page.skippedLinesBar->bar();
     QVERIFY(told);
     QCOMPARE(told->title, QStringLiteral("Line skipped in first.txt"));
@@ -727,8 +728,8 @@ void tst_HomeInterface::skippedLinesBarLasts()
         after.clear();
     } else if (then == "single") {
         page.setDownloadLink(address);
-        page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("single"));
-        QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+        page.basicSettingCard->fileNameLineEdit()->setText(QStringLiteral("single"));
+        QTest::mouseClick(page.basicSettingCard->downloadButton(), Qt::LeftButton);
         ++downloads;
     } else {
         const QByteArray lines = then == "other batch" ? "b," + address.toUtf8() + "\n..," + address.toUtf8() + "\n"
@@ -737,7 +738,7 @@ void tst_HomeInterface::skippedLinesBarLasts()
         const QString next = writeBatch(QStringLiteral("next.txt"), lines);
         QVERIFY(!next.isEmpty());
         page.setDownloadLink(next);
-        QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+        QTest::mouseClick(page.basicSettingCard->downloadButton(), Qt::LeftButton);
         downloads += then == "refused batch" ? 0 : 1;
         after = then == "other batch" ? QStringLiteral("Line skipped in next.txt") : QString();
     }
@@ -770,18 +771,18 @@ void tst_HomeInterface::autoReset()
     HomeInterface page;
     const QString address = localPlaylist(QStringLiteral("reset.m3u8"));
     page.setDownloadLink(address);
-    page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("reset"));
+    page.basicSettingCard->fileNameLineEdit()->setText(QStringLiteral("reset"));
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
-    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(page.basicSettingCard->downloadButton(), Qt::LeftButton);
 
     QCOMPARE(created.count(), 1);
     QCOMPARE(hometest::barTexts(page), QStringList{"Task created / Please check the download task"});
     BasicConfigCard *basic = page.basicSettingCard;
-    QCOMPARE(basic->urlLineEdit->text(), autoReset ? QString() : address);
-    QCOMPARE(basic->fileNameLineEdit->text(), autoReset ? QString() : QStringLiteral("reset"));
-    QCOMPARE(basic->downloadButton->isEnabled(), !autoReset);
-    QCOMPARE(basic->mediaParser == nullptr, autoReset);
+    QCOMPARE(basic->urlLineEdit()->text(), autoReset ? QString() : address);
+    QCOMPARE(basic->fileNameLineEdit()->text(), autoReset ? QString() : QStringLiteral("reset"));
+    QCOMPARE(basic->downloadButton()->isEnabled(), !autoReset);
+    QCOMPARE(basic->mediaParser() == nullptr, autoReset);
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
 }
 
@@ -792,13 +793,13 @@ void tst_HomeInterface::checkShowsTaskPage()
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     page.setDownloadLink(localPlaylist(QStringLiteral("check.m3u8")));
-    page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("check"));
+    page.basicSettingCard->fileNameLineEdit()->setText(QStringLiteral("check"));
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QSignalSpy switched(signalBus(), &SignalBus::switchToTaskInterfaceSig);
 
     QElapsedTimer clock;
     clock.start();
-    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(page.basicSettingCard->downloadButton(), Qt::LeftButton);
     const QList<InfoBar *> shown = hometest::bars(page);
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first()->duration, kTaskCreatedBarDuration);
@@ -874,10 +875,10 @@ void tst_HomeInterface::changedNameIsTold()
 
     HomeInterface page;
     page.setDownloadLink(address);
-    page.basicSettingCard->fileNameLineEdit->setText(fileName);
+    page.basicSettingCard->fileNameLineEdit()->setText(fileName);
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
-    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(page.basicSettingCard->downloadButton(), Qt::LeftButton);
     QCOMPARE(created.count(), 1);
     const QString savedAs = created.first().at(0).value<TaskPtr>()->fileName;
     if (existing.isEmpty())
@@ -908,7 +909,7 @@ void tst_HomeInterface::batchClashesAreTold()
     page.setDownloadLink(path);
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
-    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(page.basicSettingCard->downloadButton(), Qt::LeftButton);
     const QStringList names = createdNames(created);
     QCOMPARE(names.size(), 5);
     QCOMPARE(names.at(1), QStringLiteral("free"));
@@ -943,7 +944,7 @@ void tst_HomeInterface::batchClashReasonsAreTold()
     HomeInterface page;
     page.setDownloadLink(path);
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
-    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(page.basicSettingCard->downloadButton(), Qt::LeftButton);
     const QStringList names = createdNames(created);
     QCOMPARE(names.size(), 5);
     QCOMPARE(names.at(1), QStringLiteral("four"));
@@ -1005,7 +1006,7 @@ void tst_HomeInterface::barsTranslated()
     QTranslator translator;
     QVERIFY(translator.load(QStringLiteral(":/app/i18n/app.%1.qm").arg(locale)));
     QCoreApplication::installTranslator(&translator);
-    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(page.basicSettingCard->downloadButton(), Qt::LeftButton);
     QCoreApplication::removeTranslator(&translator);
 
     const QList<InfoBar *> shown = hometest::bars(page);
@@ -1026,7 +1027,7 @@ void tst_HomeInterface::staleStreamList()
     const QString b = m_server.url(QStringLiteral("/b/master.m3u8")).toString();
 
     HomeInterface page;
-    ComboBox *streams = page.basicSettingCard->streamInfoComboBox;
+    ComboBox *streams = page.basicSettingCard->streamInfoComboBox();
     page.setDownloadLink(a);
     QTRY_COMPARE_WITH_TIMEOUT(m_server.hits(QStringLiteral("/a/master.m3u8")), 1, 10000);
     page.setDownloadLink(b);
@@ -1040,10 +1041,10 @@ void tst_HomeInterface::staleStreamList()
     QVERIFY(streams->itemText(0).contains(QStringLiteral("854")));
 
     streams->setCurrentIndex(1);
-    page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("stale"));
+    page.basicSettingCard->fileNameLineEdit()->setText(QStringLiteral("stale"));
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
-    QTest::mouseClick(page.basicSettingCard->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(page.basicSettingCard->downloadButton(), Qt::LeftButton);
     QCOMPARE(created.count(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
     const QStringList args = hometest::linesOf(m_argsFile);
@@ -1099,9 +1100,9 @@ void tst_HomeInterface::unreadableStreamList()
 
     HomeInterface page;
     BasicConfigCard *card = page.basicSettingCard;
-    card->fileNameLineEdit->setText(QStringLiteral("clip"));
+    card->fileNameLineEdit()->setText(QStringLiteral("clip"));
     page.setDownloadLink(url);
-    const std::shared_ptr<MediaParser> parser = card->mediaParser;
+    const std::shared_ptr<MediaParser> parser = card->mediaParser();
     QVERIFY(parser);
 
     if (reason.isEmpty()) {
@@ -1110,20 +1111,20 @@ void tst_HomeInterface::unreadableStreamList()
         QSignalSpy answered(second.get(), &Future::result);
         QVERIFY(answered.wait(20000));
         QCoreApplication::processEvents();
-        QVERIFY(!card->streamInfoNotice->isVisibleTo(card));
+        QVERIFY(!card->streamInfoNotice()->isVisibleTo(card));
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(card->streamInfoNotice->isVisibleTo(card), 20000);
-        QCOMPARE(card->streamInfoNotice->text(), reason);
+        QTRY_VERIFY_WITH_TIMEOUT(card->streamInfoNotice()->isVisibleTo(card), 20000);
+        QCOMPARE(card->streamInfoNotice()->text(), reason);
     }
-    QCOMPARE(card->streamInfoComboBox->count(), 1);
-    QCOMPARE(card->streamInfoComboBox->currentText(), QStringLiteral("Default"));
-    QVERIFY(card->downloadButton->isEnabled());
+    QCOMPARE(card->streamInfoComboBox()->count(), 1);
+    QCOMPARE(card->streamInfoComboBox()->currentText(), QStringLiteral("Default"));
+    QVERIFY(card->downloadButton()->isEnabled());
 
     // Another address: what was said of this one goes at once.
-    card->urlLineEdit->setText(url + QStringLiteral("?again"));
-    QVERIFY(!card->streamInfoNotice->isVisibleTo(card));
-    card->urlLineEdit->clear();
-    QVERIFY(!card->streamInfoNotice->isVisibleTo(card));
+    card->urlLineEdit()->setText(url + QStringLiteral("?again"));
+    QVERIFY(!card->streamInfoNotice()->isVisibleTo(card));
+    card->urlLineEdit()->clear();
+    QVERIFY(!card->streamInfoNotice()->isVisibleTo(card));
 }
 
 void tst_HomeInterface::clickDuringLiveProbe()
@@ -1145,13 +1146,13 @@ void tst_HomeInterface::clickDuringLiveProbe()
     bool nested = false;
     QTimer::singleShot(0, &page, [&] {
         nested = true;
-        basic->urlLineEdit->setText(QStringLiteral("-refused.m3u8"));
-        basic->fileNameLineEdit->setText(QStringLiteral("refused"));
-        basic->downloadButton->click();
+        basic->urlLineEdit()->setText(QStringLiteral("-refused.m3u8"));
+        basic->fileNameLineEdit()->setText(QStringLiteral("refused"));
+        basic->downloadButton()->click();
         order << QStringLiteral("second click done");
-        basic->urlLineEdit->setText(batch);
+        basic->urlLineEdit()->setText(batch);
     });
-    basic->downloadButton->click();
+    basic->downloadButton()->click();
     QVERIFY(nested);
 
     QCOMPARE(order, (QStringList{"second click done", "created one", "created two"}));
@@ -1174,7 +1175,7 @@ void tst_HomeInterface::silentServerPressIsAnswered()
 
     HomeInterface page;
     page.setDownloadLink(m_server.url(path).toString());
-    page.basicSettingCard->fileNameLineEdit->setText(QStringLiteral("silent"));
+    page.basicSettingCard->fileNameLineEdit()->setText(QStringLiteral("silent"));
     QTRY_COMPARE_WITH_TIMEOUT(m_server.hits(path), 1, 5000);
 
     QElapsedTimer clock;
@@ -1185,7 +1186,7 @@ void tst_HomeInterface::silentServerPressIsAnswered()
         told = hometest::barTexts(page);
     });
     clock.start();
-    page.basicSettingCard->downloadButton->click();
+    page.basicSettingCard->downloadButton()->click();
     const qint64 pressed = clock.elapsed();
 
     QCOMPARE(told, QStringList{"Starting the download / The task is shown once it has started"});
@@ -1229,19 +1230,19 @@ void tst_HomeInterface::addressTypedDuringBatch()
     bool typed = false;
     QTimer::singleShot(0, &page, [&] {
         typed = true;
-        basic->urlLineEdit->setText(live);
-        basic->fileNameLineEdit->setText(QStringLiteral("next"));
-        QVERIFY(basic->mediaParser);
+        basic->urlLineEdit()->setText(live);
+        basic->fileNameLineEdit()->setText(QStringLiteral("next"));
+        QVERIFY(basic->mediaParser());
     });
-    basic->downloadButton->click();
+    basic->downloadButton()->click();
     QVERIFY(typed);
 
     QCOMPARE(createdNames(created), (QStringList{"first", "second"}));
     for (const QList<QVariant> &call : std::as_const(created))
         QVERIFY2(!call.at(0).value<TaskPtr>()->isLive, qPrintable(call.at(0).value<TaskPtr>()->fileName));
-    QCOMPARE(basic->urlLineEdit->text(), live);
-    QCOMPARE(basic->fileNameLineEdit->text(), QStringLiteral("next"));
-    QVERIFY(basic->downloadButton->isEnabled());
+    QCOMPARE(basic->urlLineEdit()->text(), live);
+    QCOMPARE(basic->fileNameLineEdit()->text(), QStringLiteral("next"));
+    QVERIFY(basic->downloadButton()->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(z3i8zeService()->processMap().size(), 0, 30000);
     m_server.setDelay(QStringLiteral("/slow/first.m3u8"), 0);
 }
@@ -1260,9 +1261,9 @@ void tst_HomeInterface::secondClickOnTheSameBatch()
     bool again = false;
     QTimer::singleShot(0, &page, [&] {
         again = true;
-        basic->downloadButton->click();
+        basic->downloadButton()->click();
     });
-    basic->downloadButton->click();
+    basic->downloadButton()->click();
     QVERIFY(again);
 
     QCOMPARE(createdNames(created), (QStringList{"first_again", "second_again"}));

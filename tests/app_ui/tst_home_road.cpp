@@ -3,9 +3,13 @@
 #include "app/common/stream/media_parser.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
-#include "app/components/config_card.h"
+#include "app/components/config_cards/basic_config_card.h"
 #include "app/components/empty_status_widget.h"
-#include "app/components/task_card.h"
+#include "app/components/task_cards/failed_task_card.h"
+#include "app/components/task_cards/success_task_card.h"
+#include "app/components/task_cards/task_card_base.h"
+#include "app/components/task_cards/task_cover.h"
+#include "app/components/task_cards/vod_downloading_task_card.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
@@ -195,25 +199,25 @@ TaskPtr tst_HomeRoad::downloadMaster(Window &window, const QString &name, int st
     BasicConfigCard *basic = window.home->basicSettingCard;
     // Pasted, as a user does.
     QGuiApplication::clipboard()->setText(m_master);
-    basic->urlLineEdit->clear();
-    basic->urlLineEdit->setFocus();
-    QTest::keyClick(basic->urlLineEdit, Qt::Key_V, Qt::ControlModifier);
-    if (basic->urlLineEdit->text() != m_master)
+    basic->urlLineEdit()->clear();
+    basic->urlLineEdit()->setFocus();
+    QTest::keyClick(basic->urlLineEdit(), Qt::Key_V, Qt::ControlModifier);
+    if (basic->urlLineEdit()->text() != m_master)
         return nullptr;
-    if (!QTest::qWaitFor([basic] { return basic->streamInfoComboBox->count() == 3; }, 20000))
+    if (!QTest::qWaitFor([basic] { return basic->streamInfoComboBox()->count() == 3; }, 20000))
         return nullptr;
     m_widths.clear();
-    for (int i = 0; i < basic->streamInfoComboBox->count(); ++i) {
-        const auto info = basic->streamInfoComboBox->itemData(i).value<StreamInfo>();
+    for (int i = 0; i < basic->streamInfoComboBox()->count(); ++i) {
+        const auto info = basic->streamInfoComboBox()->itemData(i).value<StreamInfo>();
         m_widths << (info.resolution ? info.resolution->width : 0);
     }
-    basic->streamInfoComboBox->setCurrentIndex(stream);
-    basic->fileNameLineEdit->clear();
-    QTest::keyClicks(basic->fileNameLineEdit, name);
-    basic->threadCountSpinBox->setValue(threads);
+    basic->streamInfoComboBox()->setCurrentIndex(stream);
+    basic->fileNameLineEdit()->clear();
+    QTest::keyClicks(basic->fileNameLineEdit(), name);
+    basic->threadCountSpinBox()->setValue(threads);
 
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
-    QTest::mouseClick(basic->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(basic->downloadButton(), Qt::LeftButton);
     return created.size() == 1 ? created.at(0).at(0).value<TaskPtr>() : nullptr;
 }
 
@@ -357,9 +361,9 @@ void tst_HomeRoad::downloaderThatCannotRunEndsAsFailedCard()
     const int rowsBefore = testsupport::storedRows();
 
     window.home->setDownloadLink(m_master);
-    window.home->basicSettingCard->fileNameLineEdit->setText(QStringLiteral("cannot run"));
+    window.home->basicSettingCard->fileNameLineEdit()->setText(QStringLiteral("cannot run"));
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
-    QTest::mouseClick(window.home->basicSettingCard->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(window.home->basicSettingCard->downloadButton(), Qt::LeftButton);
 
     if (!runBit) {
         // Started anyway, it showed "Task created" and then a failed task.
@@ -397,9 +401,9 @@ TaskPtr tst_HomeRoad::downloadFromFields(Window &window, const QString &address,
 {
     window.stack.setCurrentWidget(window.home);
     window.home->setDownloadLink(address);
-    window.home->basicSettingCard->fileNameLineEdit->setText(name);
+    window.home->basicSettingCard->fileNameLineEdit()->setText(name);
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
-    QTest::mouseClick(window.home->basicSettingCard->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(window.home->basicSettingCard->downloadButton(), Qt::LeftButton);
     return created.size() == 1 ? created.at(0).at(0).value<TaskPtr>() : nullptr;
 }
 

@@ -7,13 +7,14 @@
 #include "app/common/logger.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
-#include "app/components/config_card.h"
-#include "app/components/task_card.h"
+#include "app/components/config_cards/basic_config_card.h"
+#include "app/components/task_cards/live_downloading_task_card.h"
 #include "app/components/info_card.h"
 #include "app/components/menu_bar.h"
 #include "app/components/page_top_bars.h"
 #include "app/components/store_lock_bar.h"
 #include "app/components/system_tray_icon.h"
+#include "app/service/download_task_service.h"
 #include "app/service/run/run_outcome.h"
 #include "app/service/files/task_deletion.h"
 #include "app/service/files/task_files.h"
@@ -714,19 +715,73 @@ private slots:
         QTRY_VERIFY(shownBars().isEmpty());
     }
 
+    // A delete the store refused is told over the pages, how many and why,
+    // until closed; its tasks are in their lists again.
+    void refusedDeletesShareOneBar_data()
+    {
+        QTest::addColumn<QString>("locale");
+        // The tasks of each refused delete.
+        QTest::addColumn<QList<int>>("deletes");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("one task") << "en_US" << QList<int>{1}
+                                  << "\"episode 1\" could not be deleted from the task database: database or disk is "
+                                     "full. It stays in its list, and none of its files was removed.";
+        QTest::newRow("a selection, then one more")
+            << "en_US" << QList<int>{40, 1}
+            << "41 tasks could not be deleted from the task database: database or disk is full. They stay in their "
+               "lists, and none of their files was removed.";
+        QTest::newRow("zh_CN, one") << "zh_CN" << QList<int>{1}
+                                    << "\"episode 1\"无法从任务数据库中删除：database or disk is full。它仍保留在列表中，"
+                                       "其文件均未删除。";
+        QTest::newRow("zh_HK, many") << "zh_HK" << QList<int>{3}
+                                     << "3 個任務無法從任務資料庫中刪除：database or disk is full。它們仍保留在各自的清單中，"
+                                        "其檔案均未刪除。";
+    }
+
+    void refusedDeletesShareOneBar()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QList<int>, deletes);
+        QFETCH(QString, content);
+        QTranslator translator;
+        QVERIFY(testsupport::installAppCatalogue(translator, locale));
+        const auto removeTranslator = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const QString title = QCoreApplication::translate("MainWindow", "Task not deleted");
+        const auto shownBars = [this, &title] { return shownBarsTitled(m_window.get(), title); };
+        TaskCardView *finished = m_window->taskInterface->successTaskView;
+        const int listed = finished->count();
+        int told = 0;
+        for (const int count : deletes) {
+            QList<TaskPtr> tasks;
+            for (int i = 0; i < count; ++i) {
+                tasks << taskNamed(QStringLiteral("episode %1").arg(++told));
+                tasks.last()->status = TaskStatus::SUCCESS;
+            }
+            emit downloadTaskService()->deleteRefused(tasks, QStringLiteral("database or disk is full"));
+        }
+        QCOMPARE(shownBars().size(), 1);
+        InfoBar *bar = shownBars().first();
+        QCOMPARE(bar->content, content);
+        QTRY_COMPARE(bar->y(), bandTop(m_window->homeInterface));
+        QCOMPARE(finished->count(), listed + told);
+        bar->close();
+        QTRY_VERIFY(shownBars().isEmpty());
+        for (int i = 0; i < told; ++i)
+            finished->removeTask(finished->taskAt(0));
+    }
+
     void lockedStoreIsTold_data()
     {
         QTest::addColumn<QList<int>>("waiting");
         QTest::addColumn<QString>("content");
         QTest::newRow("one finished task")
             << QList<int>{1} << "Another program is holding the task database. One finished task waits to be stored; "
-                                "restarts and removals wait with it.";
+                                "removals wait with it.";
         QTest::newRow("more come while it waits")
             << QList<int>{1, 4} << "Another program is holding the task database. 4 finished tasks wait to be "
-                                   "stored; restarts and removals wait with them.";
+                                   "stored; removals wait with them.";
         QTest::newRow("no finished task")
-            << QList<int>{0} << "Another program is holding the task database. Restarts and removals wait until "
-                                "it lets go.";
+            << QList<int>{0} << "Another program is holding the task database. Removals wait until it lets go.";
     }
 
     // While a write waits for another program's lock, one bar says so below
@@ -814,11 +869,10 @@ private slots:
             " What waits could not be saved to /data/pending_writes.json (its lock could not be taken (Is a "
             "directory)): it is lost if the program ends before the database lets go.");
         QTest::newRow("at once, before the wait is told")
-            << -1 << "Another program is holding the task database. Restarts and removals wait until it lets go."
-                         + lost;
+            << -1 << "Another program is holding the task database. Removals wait until it lets go." + lost;
         QTest::newRow("while the wait is told")
-            << 2 << "Another program is holding the task database. 2 finished tasks wait to be stored; restarts "
-                    "and removals wait with them."
+            << 2 << "Another program is holding the task database. 2 finished tasks wait to be stored; removals "
+                    "wait with them."
                         + lost;
     }
 
@@ -1062,8 +1116,8 @@ private slots:
 
         HomeInterface *home = m_window->homeInterface;
         home->setDownloadLink(m_server.url(QStringLiteral("/folder/index.m3u8")).toString());
-        home->basicSettingCard->fileNameLineEdit->setText(QStringLiteral("folder"));
-        home->basicSettingCard->downloadButton->click();
+        home->basicSettingCard->fileNameLineEdit()->setText(QStringLiteral("folder"));
+        home->basicSettingCard->downloadButton()->click();
         QCOMPARE(told(home), QStringList{"Task failed"});
         emit signalBus()->switchToDownloaderSettingSig();
         QTRY_COMPARE(m_window->stackedWidget->currentWidget(), settings);
@@ -1075,7 +1129,7 @@ private slots:
         QCOMPARE(told(settings), QStringList());
         QCOMPARE(told(home), QStringList());
         home->setDownloadLink(QString());
-        home->basicSettingCard->fileNameLineEdit->clear();
+        home->basicSettingCard->fileNameLineEdit()->clear();
     }
 
     void sponsorPageByLanguage_data()
@@ -1338,7 +1392,7 @@ private slots:
         const int end = home->verticalScrollBar()->value();
         m_window->switchTo(m_window->taskInterface);
         QTRY_COMPARE(m_window->stackedWidget->currentWidget(), m_window->taskInterface);
-        LineEdit *address = m_window->homeInterface->basicSettingCard->urlLineEdit;
+        LineEdit *address = m_window->homeInterface->basicSettingCard->urlLineEdit();
         address->setText(QStringLiteral("typed before"));
         QStringList asked;
         m_window->setOpenFileDialog([&](QWidget *parent, const QString &caption, const QString &folder,

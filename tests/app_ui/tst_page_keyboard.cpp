@@ -2,7 +2,7 @@
 #include "app/common/database/database.h"
 #include "app/common/stream/media_parser.h"
 #include "app/common/setting.h"
-#include "app/components/config_card.h"
+#include "app/components/config_cards/basic_config_card.h"
 #include "app/components/info_card.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/home_interface.h"
@@ -201,10 +201,10 @@ void tst_PageKeyboard::homeTabWalk()
     const QString name = QStringLiteral("keys-") + QLatin1String(QTest::currentDataTag());
     // The page offers the master playlist's streams once it has read it.
     page->setDownloadLink(m_master);
-    ComboBox *streams = basic->streamInfoComboBox;
+    ComboBox *streams = basic->streamInfoComboBox();
     QTRY_COMPARE_WITH_TIMEOUT(streams->count(), 3, 20000);
-    basic->fileNameLineEdit->setText(name);
-    QVERIFY(basic->downloadButton->isEnabled());
+    basic->fileNameLineEdit()->setText(name);
+    QVERIFY(basic->downloadButton()->isEnabled());
     host.show();
     QVERIFY(QTest::qWaitForWindowActive(&host));
 
@@ -212,9 +212,9 @@ void tst_PageKeyboard::homeTabWalk()
     const QStringList roles = rolesOf(stops);
     Z3I8ZEInfoCard *info = page->z3i8zeInfoCard;
     const QList<QWidget *> head{info->updateButton,       info->companyLabel,     info->tagButton,
-                                info->shareButton,        basic->urlLineEdit,     basic->fileNameLineEdit,
-                                basic->streamInfoComboBox, basic->saveFolderButton, basic->threadCountSpinBox,
-                                basic->downloadButton};
+                                info->shareButton,        basic->urlLineEdit(),     basic->fileNameLineEdit(),
+                                basic->streamInfoComboBox(), basic->saveFolderButton(), basic->threadCountSpinBox(),
+                                basic->downloadButton()};
     QVERIFY2(stops.size() > head.size(), qPrintable(roles.join(u", ")));
     for (int i = 0; i < head.size(); ++i)
         QVERIFY2(stops.at(i).widget == head.at(i), qPrintable(QString::number(i) + u' ' + roles.join(u", ")));
@@ -258,7 +258,7 @@ void tst_PageKeyboard::homeTabWalk()
     QVERIFY(stream.resolution);
 
     // Download by the keyboard: Tab to it, then Enter.
-    QVERIFY(tabTo(basic->downloadButton));
+    QVERIFY(tabTo(basic->downloadButton()));
     QFile::remove(m_argsFile);
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);

@@ -5,7 +5,16 @@
 #include "app/common/stream/m3u8_media_parser.h"
 #include "app/common/signal_bus.h"
 #include "app/components/empty_status_widget.h"
-#include "app/components/task_card.h"
+#include "app/components/task_cards/delete_task_dialog.h"
+#include "app/components/task_cards/downloading_task_card_base.h"
+#include "app/components/task_cards/ended_task_card_base.h"
+#include "app/components/task_cards/failed_task_card.h"
+#include "app/components/task_cards/live_downloading_task_card.h"
+#include "app/components/task_cards/success_task_card.h"
+#include "app/components/task_cards/task_card_base.h"
+#include "app/components/task_cards/task_cover.h"
+#include "app/components/task_cards/untold_downloading_task_card.h"
+#include "app/components/task_cards/vod_downloading_task_card.h"
 #include "app/components/kept_videos_bar.h"
 #include "app/service/download_task_service.h"
 #include "app/service/files/task_files.h"
@@ -216,6 +225,8 @@ private slots:
     void deleteByAnotherCopyLeavesTheList();
     void keptDeleteRemovesItsFilesWhereStored_data();
     void keptDeleteRemovesItsFilesWhereStored();
+    void refusedDeleteStaysInItsList_data();
+    void refusedDeleteStaysInItsList();
 
 private:
     QStringList options(const QString &address, const QString &name) const;
@@ -2597,4 +2608,127 @@ void tst_TaskInterface::translated()
 }
 
 QTEST_MAIN(tst_TaskInterface)
+void tst_TaskInterface::refusedDeleteStaysInItsList_data()
+{
+    QTest::addColumn<int>("status");
+    // "card": one task's Delete; "selection": the first two of the list;
+    // "everything": Select All while the history still comes in.
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("removeFile");
+    // Rows read back from the store, or tasks of this session.
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<int>("count");
+    QTest::newRow("a finished task, files kept") << int(TaskStatus::SUCCESS) << "card" << false << true << 3;
+    QTest::newRow("a finished task, files removed") << int(TaskStatus::SUCCESS) << "card" << true << true << 3;
+    QTest::newRow("a failed task, files removed") << int(TaskStatus::FAILED) << "card" << true << true << 3;
+    QTest::newRow("a task of this session, files removed") << int(TaskStatus::SUCCESS) << "card" << true << false << 3;
+    QTest::newRow("a selection, files removed") << int(TaskStatus::SUCCESS) << "selection" << true << true << 3;
+    QTest::newRow("a selection of this session's") << int(TaskStatus::SUCCESS) << "selection" << false << false << 3;
+    QTest::newRow("everything while the history comes in")
+        << int(TaskStatus::SUCCESS) << "everything" << true << true << 20000;
+}
+
+// A delete the store refuses (a full disk) leaves the list as the store is:
+// each task it took out comes back, in its place, with its files, and the
+// refusal is told once for each delete with SQLite's reason, not as kept
+// videos. Refused again, a Delete of everything does not take back what came
+// back.
+void tst_TaskInterface::refusedDeleteStaysInItsList()
+{
+    QFETCH(int, status);
+    QFETCH(QString, how);
+    QFETCH(bool, removeFile);
+    QFETCH(bool, stored);
+    QFETCH(int, count);
+    const bool failed = status == int(TaskStatus::FAILED);
+    const QDir save(m_fixture.saveFolder());
+    QList<TaskPtr> tasks;
+    const QDateTime base = QDateTime::currentDateTime().addDays(-1);
+    for (int i = 0; i < count; ++i) {
+        TaskPtr task = m_fixture.makeTask(QStringLiteral("kept %1").arg(i, 5, 10, QLatin1Char('0')), status);
+        task->createTime = base.addSecs(i);
+        // The newest, read first, have their videos.
+        if (i >= count - 3)
+            taskpage::saveVideo(*task);
+        tasks << task;
+    }
+    QVERIFY(taskpage::Fixture::store(tasks));
+    if (stored)
+        reopenPage();
+    StoredTaskCardView *list = failed ? static_cast<StoredTaskCardView *>(m_page->failedTaskView)
+                                      : static_cast<StoredTaskCardView *>(m_page->successTaskView);
+    m_page->stackedWidget->setCurrentWidget(list);
+    if (!stored) {
+        for (const TaskPtr &task : std::as_const(tasks))
+            list->addTask(task);
+    }
+    const QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON tbl_task "
+                                              "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")));
+    const auto allowDeletes = qScopeGuard([&db] { QSqlQuery(db).exec(QStringLiteral("DROP TRIGGER refuse_delete")); });
+    QSignalSpy refused(downloadTaskService(), &DownloadTaskService::deleteRefused);
+    QStringList shown;
+    if (how == "everything") {
+        // Every name, newest first, as the whole list shows them.
+        for (auto it = tasks.crbegin(); it != tasks.crend(); ++it)
+            shown << (*it)->fileName;
+        bool deleted = false;
+        bool loadingAtDelete = false;
+        connect(list, &StoredTaskCardView::rowsLoaded, list, [&] {
+            if (std::exchange(deleted, true))
+                return;
+            list->selectAll();
+            QTimer::singleShot(0, list, [&] {
+                loadingAtDelete = list->isLoading();
+                answerDelete(m_window.get(), true, removeFile);
+                list->commandView->deleteAction->trigger();
+            });
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(deleted && !list->isLoading() && list->count() == count, 60000);
+        QVERIFY(loadingAtDelete);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(list->count() == count && !list->isLoading(), 30000);
+        shown = names(list);
+        if (how == "card") {
+            QVERIFY(list->deleteTask(list->taskAt(0), removeFile));
+            QCOMPARE(list->count(), count - 1);
+        } else {
+            for (int i = 0; i < 2; ++i) {
+                TaskCardBase *card = nullptr;
+                QTRY_VERIFY((card = list->findCard(list->taskAt(i))) != nullptr);
+                card->setChecked(true);
+            }
+            answerDelete(m_window.get(), true, removeFile);
+            list->commandView->deleteAction->trigger();
+            QCOMPARE(list->count(), count - 2);
+        }
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(names(list), shown, 30000);
+    QVERIFY(!list->selection().isSelectionMode());
+    for (const auto &row : list->rows)
+        QVERIFY(!row->checked);
+    // Every request before this one has been served: nothing more comes back.
+    QCOMPARE(taskpage::Fixture::ask(QStringLiteral("count")).toInt(), count);
+    QVERIFY(taskpage::filesRemoved());
+    QCOMPARE(names(list), shown);
+    int toldTasks = 0;
+    for (const QList<QVariant> &told : std::as_const(refused)) {
+        toldTasks += int(told.at(0).value<QList<TaskPtr>>().size());
+        QCOMPARE(told.at(1).toString(), QStringLiteral("database or disk is full"));
+    }
+    QCOMPARE(toldTasks, how == "card" ? 1 : how == "selection" ? 2 : count);
+    // A Delete of everything takes the rows read after it in deletes of their own.
+    if (how == "everything")
+        QVERIFY2(refused.size() > 1, qPrintable(QString::number(refused.size())));
+    else
+        QCOMPARE(refused.size(), 1);
+    for (int i = count - 3; i < count; ++i)
+        QVERIFY(QFileInfo::exists(save.filePath(tasks.at(i)->fileName + ".mp4")));
+    // What the store kept is told by the window's bar of refusals, not as videos kept.
+    QCOMPARE(barTexts(), QStringList());
+    // A task of this session comes back with its record.
+    if (!stored)
+        QCOMPARE(list->rows.find(tasks.last()->id)->task, tasks.last());
+}
+
 #include "tst_task_interface.moc"

@@ -1,5 +1,12 @@
 #include "app/common/config.h"
-#include "app/components/config_card.h"
+#include "app/components/config_cards/advance_config_card.h"
+#include "app/components/config_cards/basic_config_card.h"
+#include "app/components/config_cards/decryption_config_card.h"
+#include "app/components/config_cards/live_config_card.h"
+#include "app/components/config_cards/mux_config_card.h"
+#include "app/components/config_cards/proxy_config_card.h"
+#include "app/components/config_cards/stream_list_notice.h"
+#include "app/components/config_cards/time_spin_box.h"
 #include "app/common/stream/media_parser.h"
 #include "config_card_fixture.h"
 #include "toolkit/components/widgets/card_widget.h"
@@ -84,9 +91,9 @@ void tst_X11ConfigCards::cards()
                    "#EXT-X-STREAM-INF:BANDWIDTH=2000000,RESOLUTION=1280x720,CODECS=\"avc1.4d401f\"\nmd.m3u8\n");
         file.close();
         auto *basic = new BasicConfigCard;
-        basic->urlLineEdit->setText(playlist);
-        basic->fileNameLineEdit->setText("Episode 12");
-        QTRY_COMPARE_WITH_TIMEOUT(basic->streamInfoComboBox->count(), 2, 20000);
+        basic->urlLineEdit()->setText(playlist);
+        basic->fileNameLineEdit()->setText("Episode 12");
+        QTRY_COMPARE_WITH_TIMEOUT(basic->streamInfoComboBox()->count(), 2, 20000);
         shown = basic;
     } else if (card == QLatin1String("basic unreadable")) {
         cfg().set(cfg().saveFolder, m_settings.filePath("My Videos"), false);
@@ -97,35 +104,35 @@ void tst_X11ConfigCards::cards()
         file.write("<!DOCTYPE html><html><body>Please sign in</body></html>\n");
         file.close();
         auto *basic = new BasicConfigCard;
-        basic->urlLineEdit->setText(page);
-        basic->fileNameLineEdit->setText("Episode 12");
-        QTRY_VERIFY_WITH_TIMEOUT(basic->streamInfoNotice->isVisibleTo(basic), 20000);
-        QCOMPARE(basic->streamInfoNotice->text(), QStringLiteral("This is not a playlist"));
+        basic->urlLineEdit()->setText(page);
+        basic->fileNameLineEdit()->setText("Episode 12");
+        QTRY_VERIFY_WITH_TIMEOUT(basic->streamInfoNotice()->isVisibleTo(basic), 20000);
+        QCOMPARE(basic->streamInfoNotice()->text(), QStringLiteral("This is not a playlist"));
         shown = basic;
     } else if (card == QLatin1String("advance")) {
         auto *advance = new AdvanceConfigCard;
-        advance->httpHeaderEdit->setPlainText("User-Agent: iOS\nCookie: a=b");
+        advance->httpHeaderEdit()->setPlainText("User-Agent: iOS\nCookie: a=b");
         shown = advance;
     } else if (card == QLatin1String("proxy")) {
         cfg().set(cfg().useSystemProxy, false, false);
         auto *proxy = new ProxyConfigCard;
         // Refused by the downloader: the field shows its error band while it has focus.
-        proxy->proxyLineEdit->setText("127.0.0.1:8080");
-        focused = proxy->proxyLineEdit;
+        proxy->proxyLineEdit()->setText("127.0.0.1:8080");
+        focused = proxy->proxyLineEdit();
         shown = proxy;
     } else if (card == QLatin1String("live")) {
         auto *live = new LiveConfigCard;
-        live->timeSpinBox->hourSpinBox->setValue(1);
-        live->timeSpinBox->minuteSpinBox->setValue(30);
+        live->timeSpinBox()->hourSpinBox()->setValue(1);
+        live->timeSpinBox()->minuteSpinBox()->setValue(30);
         shown = live;
     } else if (card == QLatin1String("decryption")) {
         cfg().set(cfg().decryptionEngine, QStringLiteral("Shaka Packager"), false);
         auto *decryption = new DecryptionConfigCard;
-        decryption->keyEdit->setPlainText("kid1:key1");
+        decryption->keyEdit()->setPlainText("kid1:key1");
         shown = decryption;
     } else {
         auto *mux = new MuxConfigCard;
-        mux->muxAfterDoneLineEdit->setText("format=mp4");
+        mux->muxAfterDoneLineEdit()->setText("format=mp4");
         shown = mux;
     }
 
@@ -143,14 +150,14 @@ void tst_X11ConfigCards::cards()
     // Every row fits the card: nothing is cut at its right end.
     for (auto *row : shown->findChildren<CardGroupWidget *>())
         QVERIFY2(row->geometry().right() <= shown->width(), qPrintable(row->title()));
-    if (auto *basic = qobject_cast<BasicConfigCard *>(shown); basic && basic->streamInfoNotice->isVisible()) {
+    if (auto *basic = qobject_cast<BasicConfigCard *>(shown); basic && basic->streamInfoNotice()->isVisible()) {
         // Beside the stream choice, on its row, its text whole.
-        const StreamListNotice *notice = basic->streamInfoNotice;
-        const QRect choice = basic->streamInfoComboBox->geometry();
-        QCOMPARE(notice->parentWidget(), basic->streamInfoComboBox->parentWidget());
+        const StreamListNotice *notice = basic->streamInfoNotice();
+        const QRect choice = basic->streamInfoComboBox()->geometry();
+        QCOMPARE(notice->parentWidget(), basic->streamInfoComboBox()->parentWidget());
         QVERIFY(notice->geometry().right() < choice.left());
         QVERIFY(notice->geometry().top() >= 0 && notice->geometry().bottom() < notice->parentWidget()->height());
-        QVERIFY(notice->label->height() >= notice->label->heightForWidth(notice->label->width()));
+        QVERIFY(notice->label()->height() >= notice->label()->heightForWidth(notice->label()->width()));
     }
 
     const QImage image = page->grab().toImage();

@@ -1,5 +1,5 @@
 #include "app/common/config.h"
-#include "app/components/config_card.h"
+#include "app/components/config_cards/basic_config_card.h"
 #include "app/components/info_card.h"
 #include "app/components/skipped_lines_bar.h"
 #include "app/components/statistic_widget.h"
@@ -85,12 +85,12 @@ void tst_X11HomeInterface::page()
     QVERIFY(testsupport::writeFile(
         playlist, "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=5000000,RESOLUTION=1920x1080,CODECS=\"avc1.640028\"\nhd.m3u8\n"));
     home->setDownloadLink(playlist);
-    QTRY_COMPARE_WITH_TIMEOUT(home->basicSettingCard->streamInfoComboBox->count(), 1, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(home->basicSettingCard->streamInfoComboBox->itemText(0).contains("1920"), 20000);
-    home->basicSettingCard->fileNameLineEdit->setText("Episode 12");
+    QTRY_COMPARE_WITH_TIMEOUT(home->basicSettingCard->streamInfoComboBox()->count(), 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(home->basicSettingCard->streamInfoComboBox()->itemText(0).contains("1920"), 20000);
+    home->basicSettingCard->fileNameLineEdit()->setText("Episode 12");
     // An error bar, as a click with no downloader shows it.
     const QImage before = window.screen()->grabWindow(window.winId()).toImage();
-    QTest::mouseClick(home->basicSettingCard->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(home->basicSettingCard->downloadButton(), Qt::LeftButton);
     InfoBar *bar = home->findChild<InfoBar *>();
     QVERIFY(bar);
     QTRY_VERIFY(bar->isVisible());
@@ -180,7 +180,7 @@ void tst_X11HomeInterface::skippedLinesBar()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     home->setDownloadLink(batch);
-    QTest::mouseClick(home->basicSettingCard->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(home->basicSettingCard->downloadButton(), Qt::LeftButton);
     InfoBar *bar = home->skippedLinesBar->bar();
     QVERIFY(bar);
     QVERIFY2(bar->title.contains(QStringLiteral("dots.txt")), qPrintable(bar->title));
@@ -243,14 +243,14 @@ void tst_X11HomeInterface::refusedDownloadHint()
     };
     for (int i = 0; i < fields.size(); ++i) {
         const QImage before = grabArea();
-        card->urlLineEdit->setText(fields.at(i).first);
-        card->fileNameLineEdit->setText(fields.at(i).second);
-        QVERIFY(!card->downloadButton->isEnabled());
-        QTRY_VERIFY(card->hintLabel->height() >= card->hintLabel->heightForWidth(card->hintLabel->width()));
+        card->urlLineEdit()->setText(fields.at(i).first);
+        card->fileNameLineEdit()->setText(fields.at(i).second);
+        QVERIFY(!card->downloadButton()->isEnabled());
+        QTRY_VERIFY(card->hintLabel()->height() >= card->hintLabel()->heightForWidth(card->hintLabel()->width()));
         // Beside the button, inside the card, its text whole.
-        QVERIFY(card->hintLabel->geometry().right() < card->downloadButton->x());
-        QVERIFY(card->hintLabel->geometry().bottom() < card->height());
-        QVERIFY(card->hintIcon->geometry().right() < card->hintLabel->x());
+        QVERIFY(card->hintLabel()->geometry().right() < card->downloadButton()->x());
+        QVERIFY(card->hintLabel()->geometry().bottom() < card->height());
+        QVERIFY(card->hintIcon()->geometry().right() < card->hintLabel()->x());
         QVERIFY(card->geometry().right() < home->viewport()->width());
         // Until the new hint has reached the screen.
         QTRY_VERIFY(grabArea() != before);

@@ -3,7 +3,7 @@
 // scale at start, so the case runs itself once per zoom.
 
 #include "app/common/config.h"
-#include "app/components/config_card.h"
+#include "app/components/config_cards/basic_config_card.h"
 #include "app/components/skipped_lines_bar.h"
 #include "app/components/store_lock_bar.h"
 #include "app/service/names/save_name_limit.h"
@@ -199,7 +199,7 @@ void tst_X11HomeRefusals::homeBars()
     if (situation == "downloader") {
         cfg().set(cfg().z3i8zePath, m_settings.filePath(QStringLiteral("tools/N_z3i8ZE-RE")), false);
         home->setDownloadLink(playlist);
-        card->fileNameLineEdit->setText(QStringLiteral("Episode 12"));
+        card->fileNameLineEdit()->setText(QStringLiteral("Episode 12"));
     } else if (situation == "batch") {
         const QString batch = m_settings.filePath(QStringLiteral("episodes.txt"));
         QVERIFY(testsupport::writeFile(batch, "Episode 1,https://example.org/1.m3u8\n"
@@ -216,11 +216,11 @@ void tst_X11HomeRefusals::homeBars()
     } else {
         QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(QStringLiteral("my_video.mp4")), "the user's"));
         home->setDownloadLink(playlist);
-        card->fileNameLineEdit->setText(QStringLiteral("my video"));
+        card->fileNameLineEdit()->setText(QStringLiteral("my video"));
     }
     const int presses = situation == "clash" || situation == "skipped" ? 1 : 3;
     for (int press = 0; press < presses; ++press)
-        QTest::mouseClick(card->downloadButton, Qt::LeftButton);
+        QTest::mouseClick(card->downloadButton(), Qt::LeftButton);
     // A refusal lasts and stands in the page's bar area, and so do the
     // lines a batch file skipped; "Task created" passes and floats at the foot.
     InfoBar *bar = nullptr;
@@ -228,7 +228,7 @@ void tst_X11HomeRefusals::homeBars()
         QTRY_COMPARE(hometest::bars(*home).size(), 1);
         bar = hometest::bars(*home).first();
         // At the foot, or just above Download where it would lie over it there.
-        const QRect download(card->downloadButton->mapTo(home, QPoint(0, 0)), card->downloadButton->size());
+        const QRect download(card->downloadButton()->mapTo(home, QPoint(0, 0)), card->downloadButton()->size());
         const int foot = home->height() - bar->height() - lumetta::InfoBarManager::MARGIN;
         const bool over = QRect(bar->x(), foot, bar->width(), bar->height()).intersects(download);
         QTRY_COMPARE(bar->y(), over ? download.top() - lumetta::InfoBarManager::SPACING - bar->height() : foot);
@@ -261,23 +261,23 @@ void tst_X11HomeRefusals::nameTooLongHint()
     BasicConfigCard *card = home->basicSettingCard;
     const auto grabWindow = [&] { return window.screen()->grabWindow(window.winId()).toImage(); };
     const QImage before = grabWindow();
-    card->urlLineEdit->setText(QStringLiteral("https://example.org/episode-12/index.m3u8"));
-    card->fileNameLineEdit->setText(QStringLiteral("Episode 12 ").repeated(25));
-    QVERIFY(!card->downloadButton->isEnabled());
-    QVERIFY(card->hintLabel->text().startsWith(QStringLiteral("This file name is too long")));
-    home->ensureWidgetVisible(card->downloadButton);
+    card->urlLineEdit()->setText(QStringLiteral("https://example.org/episode-12/index.m3u8"));
+    card->fileNameLineEdit()->setText(QStringLiteral("Episode 12 ").repeated(25));
+    QVERIFY(!card->downloadButton()->isEnabled());
+    QVERIFY(card->hintLabel()->text().startsWith(QStringLiteral("This file name is too long")));
+    home->ensureWidgetVisible(card->downloadButton());
     // Until the new hint has reached the screen.
     QTRY_VERIFY(grabWindow() != before);
     const QRect view(home->viewport()->mapToGlobal(QPoint()), home->viewport()->size());
     // At the end of the glide to the button.
-    QTRY_VERIFY(view.contains(QRect(card->downloadButton->mapToGlobal(QPoint()), card->downloadButton->size())));
-    const QRect row(card->mapToGlobal(QPoint(0, card->hintLabel->y() - 20)),
-                    QSize(card->width(), card->hintLabel->height() + 40));
+    QTRY_VERIFY(view.contains(QRect(card->downloadButton()->mapToGlobal(QPoint()), card->downloadButton()->size())));
+    const QRect row(card->mapToGlobal(QPoint(0, card->hintLabel()->y() - 20)),
+                    QSize(card->width(), card->hintLabel()->height() + 40));
     QVERIFY(!shot::grabSaved(&window, shotPath("refusals_name_too_long"), dark, row.intersected(view)).isNull());
-    QTRY_VERIFY(card->hintLabel->height() >= card->hintLabel->heightForWidth(card->hintLabel->width()));
-    QVERIFY(card->hintLabel->geometry().right() < card->downloadButton->x());
-    QVERIFY(card->hintIcon->geometry().right() < card->hintLabel->x());
-    QVERIFY(card->hintLabel->geometry().bottom() < card->height());
+    QTRY_VERIFY(card->hintLabel()->height() >= card->hintLabel()->heightForWidth(card->hintLabel()->width()));
+    QVERIFY(card->hintLabel()->geometry().right() < card->downloadButton()->x());
+    QVERIFY(card->hintIcon()->geometry().right() < card->hintLabel()->x());
+    QVERIFY(card->hintLabel()->geometry().bottom() < card->height());
 }
 
 // A file chosen as the downloader that may not run: said on the settings page.
@@ -332,9 +332,9 @@ void tst_X11HomeRefusals::startingNotice()
     QVERIFY(home);
     BasicConfigCard *card = home->basicSettingCard;
     home->setDownloadLink(url);
-    card->fileNameLineEdit->setText(QStringLiteral("Episode 12"));
+    card->fileNameLineEdit()->setText(QStringLiteral("Episode 12"));
 
-    const QPoint button = card->downloadButton->mapToGlobal(QPoint());
+    const QPoint button = card->downloadButton()->mapToGlobal(QPoint());
     bool shot = false;
     QTimer::singleShot(0, home, [&] {
         const QList<InfoBar *> shown = hometest::bars(*home);
@@ -346,11 +346,11 @@ void tst_X11HomeRefusals::startingNotice()
                 [&] { return bar->y() == home->height() - bar->height() - lumetta::InfoBarManager::MARGIN; }))
             return;
         checkBar(bar, home);
-        if (card->downloadButton->mapToGlobal(QPoint()) != button || !reachedTheScreen(bar))
+        if (card->downloadButton()->mapToGlobal(QPoint()) != button || !reachedTheScreen(bar))
             return;
         shot = !shot::grabSaved(&window, shotPath("refusals_home_starting"), dark).isNull();
     });
-    QTest::mouseClick(card->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(card->downloadButton(), Qt::LeftButton);
     QVERIFY(shot);
     QTRY_COMPARE(z3i8zeService()->processMap().size(), 0);
 }
@@ -368,8 +368,8 @@ void tst_X11HomeRefusals::toastsClearOfDownload()
     QVERIFY(home);
     BasicConfigCard *card = home->basicSettingCard;
     home->setDownloadLink(url);
-    card->fileNameLineEdit->setText(QStringLiteral("Episode 12"));
-    QPushButton *download = card->downloadButton;
+    card->fileNameLineEdit()->setText(QStringLiteral("Episode 12"));
+    QPushButton *download = card->downloadButton();
     // Its foot a little above the view's, as far as the page scrolls.
     const int top = download->mapTo(home->widget(), QPoint(0, 0)).y();
     home->verticalScrollBar()->setValue(top + download->height() + 4 - home->viewport()->height());
@@ -437,7 +437,7 @@ void tst_X11HomeRefusals::renamedToastReads()
     QVERIFY(home);
     BasicConfigCard *card = home->basicSettingCard;
     home->setDownloadLink(m_settings.filePath(QStringLiteral("show.m3u8")));
-    card->fileNameLineEdit->setText(QStringLiteral("my video"));
+    card->fileNameLineEdit()->setText(QStringLiteral("my video"));
     lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(home);
     QVERIFY(band);
     if (locked) {
@@ -450,7 +450,7 @@ void tst_X11HomeRefusals::renamedToastReads()
         lock->setPinned(true);
         QTRY_VERIFY(band->holds(lock) && band->shownBar() == lock);
     }
-    QPushButton *download = card->downloadButton;
+    QPushButton *download = card->downloadButton();
     // Its foot a little above the view's, as far as the page scrolls.
     const int top = download->mapTo(home->widget(), QPoint(0, 0)).y();
     home->verticalScrollBar()->setValue(top + download->height() + 4 - home->viewport()->height());
@@ -516,7 +516,7 @@ void tst_X11HomeRefusals::batchRefusalsTold()
     auto *home = hostedPage<HomeInterface>(window, dark);
     QVERIFY(home);
     home->setDownloadLink(batch);
-    QTest::mouseClick(home->basicSettingCard->downloadButton, Qt::LeftButton);
+    QTest::mouseClick(home->basicSettingCard->downloadButton(), Qt::LeftButton);
     lumetta::InfoBarArea *band = lumetta::InfoBarArea::of(home);
     QVERIFY(band);
     QTRY_COMPARE(band->bars().size(), 2);

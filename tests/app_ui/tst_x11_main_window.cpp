@@ -513,6 +513,51 @@ private slots:
         QCOMPARE(storedRows(database), 0);
     }
 
+    void refusedDeleteIsSaid_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QColor>("barColour");
+        QTest::newRow("light") << "Light" << QColor(253, 231, 233);
+        QTest::newRow("dark") << "Dark" << QColor(68, 39, 38);
+    }
+
+    // A database that refuses a delete (a full disk; a trigger stands in for
+    // it) has the window say so, with why, in a bar at the foot of the task
+    // page; the finished task stays on its list, as it stays stored.
+    void refusedDeleteIsSaid()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QColor, barColour);
+        QTemporaryDir videos;
+        Installation installation(downloaderSettings(videos.path(), theme));
+        QVERIFY(storeHistory(installation, 3));
+        const QString database = installation.filePath("app/AppData/database.db");
+        QVERIFY(refuseDeletes(database));
+        Start start(installation, m_server.url("/latest"));
+        const QString window = start.waitForWindow();
+        QVERIFY(!window.isEmpty());
+        xdotool({"mousemove", "0", "0"});
+
+        click(window, kTaskItem);
+        QTRY_VERIFY_WITH_TIMEOUT((click(window, kFinishedSegment), coverRowShown(grab(window), kNewestCover)), 30000);
+        // Its Delete, with "Remove file".
+        click(window, kTopCardDelete);
+        // The question is open once its OK button shows, in the accent colour.
+        QTRY_VERIFY_WITH_TIMEOUT(isColourful(grab(window).pixelColor(kDeleteDialogOk)), 10000);
+        click(window, kDeleteDialogRemoveFile);
+        click(window, kDeleteDialogOk);
+        xdotool({"mousemove", "0", "0"});
+        const auto barShown = [&] { return barShownIn(window, barColour); };
+        QTRY_VERIFY_WITH_TIMEOUT(barShown(), 30000);
+        const QImage shot = stillImage(window);
+        QVERIFY(shot.save(QStringLiteral("main_window_task_not_deleted_%1.png").arg(theme.toLower())));
+        // Back in its place at the top, as the store keeps it.
+        QVERIFY(closeTo(shot.pixelColor(kNewestCoverPoint), kNewestCover, 24));
+        QCOMPARE(storedRows(database), 3);
+        const QString told = testsupport::readText(installation.filePath("app/AppData/Log/cache.log"));
+        QVERIFY2(told.contains(QStringLiteral("The store refused the delete of task `newest`")), qPrintable(told));
+    }
+
     void lockedStoreAcrossAQuit_data()
     {
         QTest::addColumn<QString>("theme");
@@ -1263,6 +1308,22 @@ private:
         return made;
     }
 
+    // The task table, with a trigger that refuses every delete of a row.
+    static bool refuseDeletes(const QString &path)
+    {
+        bool made = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("refusing"));
+            db.setDatabaseName(path);
+            made = db.open()
+                && QSqlQuery(db).exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON tbl_task "
+                                                     "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("refusing"));
+        return made;
+    }
+
     // A store of `count` finished tasks, rows as long as real ones; the newest
     // and the oldest have covers of their own colours.
     static bool storeHistory(const Installation &installation, int count)
@@ -1329,6 +1390,12 @@ private:
     // The task page: its Finished segment, the column of the finished cards'
     // covers below the fixed band, and the scroll bar's track near its end.
     static constexpr QPoint kFinishedSegment{295, 143};
+    // The top card of a list: its cover, its Delete; the delete question's
+    // "Remove file" and OK.
+    static constexpr QPoint kNewestCoverPoint{184, 231};
+    static constexpr QPoint kTopCardDelete{890, 231};
+    static constexpr QPoint kDeleteDialogRemoveFile{350, 377};
+    static constexpr QPoint kDeleteDialogOk{360, 446};
     static constexpr int kCoverColumn = 184;
     static constexpr int kListTop = 188;
     static constexpr QPoint kScrollTrackNearEnd{951, 720};

@@ -1,5 +1,5 @@
 #include "app/common/config.h"
-#include "app/components/config_card.h"
+#include "app/components/config_cards/basic_config_card.h"
 #include "app/view/home_interface.h"
 #include "app/view/setting_interface.h"
 #include "config_card_fixture.h"
@@ -72,20 +72,20 @@ void tst_X11PageKeyboard::home()
     QVERIFY(shot::hostPage(&window, home, QSize(860, 700), dark));
     home->setDownloadLink(m_settings.filePath("Episode 12.m3u8"));
     BasicConfigCard *basic = home->basicSettingCard;
-    basic->fileNameLineEdit->setText("Episode 12");
+    basic->fileNameLineEdit()->setText("Episode 12");
     QVERIFY(activate(&window));
 
     // The step pop-up over the thread count, which Tab passes on from.
-    QVERIFY(tabTo(&window, basic->threadCountSpinBox));
-    QTRY_VERIFY(basic->threadCountSpinBox->spinFlyout->isVisible());
-    const QRect popup = basic->threadCountSpinBox->spinFlyout->frameGeometry();
+    QVERIFY(tabTo(&window, basic->threadCountSpinBox()));
+    QTRY_VERIFY(basic->threadCountSpinBox()->spinFlyout->isVisible());
+    const QRect popup = basic->threadCountSpinBox()->spinFlyout->frameGeometry();
     const QRect area = QRect(window.mapToGlobal(QPoint(0, 0)), window.size()).united(popup);
     QVERIFY(!shot::grabSaved(&window, QDir(m_shotFolder).filePath("page_keyboard_threads"), dark, area).isNull());
 
     QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), basic->downloadButton);
-    QTRY_VERIFY(!basic->threadCountSpinBox->spinFlyout->isVisible());
-    QVERIFY(lumetta::FocusMark::of(basic->downloadButton)->isShown());
+    QCOMPARE(QApplication::focusWidget(), basic->downloadButton());
+    QTRY_VERIFY(!basic->threadCountSpinBox()->spinFlyout->isVisible());
+    QVERIFY(lumetta::FocusMark::of(basic->downloadButton())->isShown());
     QVERIFY(!shot::grabSaved(&window, QDir(m_shotFolder).filePath("page_keyboard_download"), dark).isNull());
 
     // Back up to the link label at the top, whose ring stands around it.

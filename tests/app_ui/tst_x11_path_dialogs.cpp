@@ -3,7 +3,8 @@
 // in both themes: each draws its background, its file list and its labels.
 #include "app/common/config.h"
 #include "app/common/qt_catalogue.h"
-#include "app/components/config_card.h"
+#include "app/components/config_cards/basic_config_card.h"
+#include "app/components/config_cards/decryption_config_card.h"
 #include "app/components/menu_bar.h"
 #include "app/view/home_interface.h"
 #include "app/view/main_window.h"
@@ -170,11 +171,11 @@ void tst_X11PathDialogs::dialogIsDrawn()
     HomeInterface *home = m_window->homeInterface;
     const std::function<void()> open = [&]() -> std::function<void()> {
         if (dialog == "save_folder")
-            return [&] { home->basicSettingCard->saveFolderButton->click(); };
+            return [&] { home->basicSettingCard->saveFolderButton()->click(); };
         if (dialog == "key_file")
-            return [&] { home->decryptionCard->chooseKeyTextFileButton->click(); };
+            return [&] { home->decryptionCard->chooseKeyTextFileButton()->click(); };
         if (dialog == "engine_file")
-            return [&] { home->decryptionCard->chooseEngineBinaryButton->click(); };
+            return [&] { home->decryptionCard->chooseEngineBinaryButton()->click(); };
         if (dialog == "tool_path")
             return [&] { m_window->settingInterface->z3i8zePathCard->button->click(); };
         return [&] { m_window->menuBar->openFileAct->trigger(); };

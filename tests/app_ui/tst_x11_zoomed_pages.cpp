@@ -7,14 +7,19 @@
 #include "app/common/config.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
-#include "app/components/config_card.h"
+#include "app/components/config_cards/advance_config_card.h"
+#include "app/components/config_cards/basic_config_card.h"
+#include "app/components/config_cards/live_config_card.h"
+#include "app/components/config_cards/stream_list_notice.h"
+#include "app/components/config_cards/time_spin_box.h"
 #include "app/components/cut_recordings_bar.h"
 #include "app/components/empty_status_widget.h"
 #include "app/components/open_failure_bar.h"
 #include "app/components/quit_saving_notice.h"
 #include "app/components/skipped_lines_bar.h"
 #include "app/components/store_lock_bar.h"
-#include "app/components/task_card.h"
+#include "app/components/task_cards/ended_task_card_base.h"
+#include "app/components/task_cards/task_card_base.h"
 #include "app/components/task_name_label.h"
 #include "app/service/restart_queue.h"
 #include "app/service/run/run_outcome.h"
@@ -232,7 +237,7 @@ void ZoomedPages::pageIsUsable()
         const QString playlist = m_program->filePath(QStringLiteral("index.m3u8"));
         QVERIFY(testsupport::writeFile(playlist, "<!DOCTYPE html><html><body>Please sign in</body></html>\n"));
         m_window->homeInterface->setDownloadLink(playlist);
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->homeInterface->basicSettingCard->streamInfoNotice->isVisibleTo(
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->homeInterface->basicSettingCard->streamInfoNotice()->isVisibleTo(
                                      m_window->homeInterface),
                                  20000);
         page = QStringLiteral("home_unreadable");
@@ -240,8 +245,8 @@ void ZoomedPages::pageIsUsable()
     const bool refused = page == QLatin1String("home, refused");
     BasicConfigCard *basic = m_window->homeInterface->basicSettingCard;
     if (refused) {
-        basic->urlLineEdit->setText(QStringLiteral("https://example.org/watch/episode-12.html"));
-        basic->fileNameLineEdit->setText(QStringLiteral(".."));
+        basic->urlLineEdit()->setText(QStringLiteral("https://example.org/watch/episode-12.html"));
+        basic->fileNameLineEdit()->setText(QStringLiteral(".."));
         page = QStringLiteral("home_refused");
     }
     QPointer<InfoBar> failureBar;
@@ -261,7 +266,7 @@ void ZoomedPages::pageIsUsable()
     const auto clearLink = qScopeGuard([&] {
         if (unreadable || refused) {
             m_window->homeInterface->setDownloadLink(QString());
-            basic->fileNameLineEdit->clear();
+            basic->fileNameLineEdit()->clear();
         }
         if (failureBar)
             failureBar->close();
@@ -313,15 +318,15 @@ void ZoomedPages::pageIsUsable()
         // The stream row with its notice, scrolled into sight.
         auto *area = qobject_cast<QScrollArea *>(shown);
         QVERIFY(area);
-        area->ensureWidgetVisible(m_window->homeInterface->basicSettingCard->streamInfoComboBox, 0, 120);
+        area->ensureWidgetVisible(m_window->homeInterface->basicSettingCard->streamInfoComboBox(), 0, 120);
         QVERIFY(stillImage(m_window.get()).save(shotPath(page, QStringLiteral("notice"), dark)));
     }
     if (refused) {
         // The reason beside Download, scrolled into sight, its lines whole.
         auto *area = qobject_cast<QScrollArea *>(shown);
         QVERIFY(area);
-        area->ensureWidgetVisible(basic->hintIcon, 50, 120);
-        if (basic->hintLabel->height() < basic->hintLabel->heightForWidth(basic->hintLabel->width()))
+        area->ensureWidgetVisible(basic->hintIcon(), 50, 120);
+        if (basic->hintLabel()->height() < basic->hintLabel()->heightForWidth(basic->hintLabel()->width()))
             faults.append(QStringLiteral("the hint beside Download is cut"));
         QVERIFY(stillImage(m_window.get()).save(shotPath(page, QStringLiteral("hint"), dark)));
     }
@@ -906,7 +911,7 @@ void ZoomedPages::contentFitsView()
         }
         // The foot of the first card: the hint beside Download.
         shown->verticalScrollBar()->setValue(0);
-        shown->ensureWidgetVisible(home->basicSettingCard->downloadButton, 0, 20);
+        shown->ensureWidgetVisible(home->basicSettingCard->downloadButton(), 0, 20);
         QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("fit_") + page, QStringLiteral("download"), dark)));
     }
     if (shown->verticalScrollBar()->maximum() > 0) {
@@ -1072,14 +1077,14 @@ void ZoomedPages::pointerKeepsItsTarget()
     const auto unset = qScopeGuard([&] {
         cfg().set(cfg().z3i8zePath, downloader, false);
         home->setDownloadLink(QString());
-        basic->fileNameLineEdit->clear();
+        basic->fileNameLineEdit()->clear();
     });
     home->setDownloadLink(playlist);
-    basic->fileNameLineEdit->setText(QStringLiteral("Episode 12"));
-    QPushButton *download = basic->downloadButton;
+    basic->fileNameLineEdit()->setText(QStringLiteral("Episode 12"));
+    QPushButton *download = basic->downloadButton();
     QTRY_VERIFY(download->isEnabled());
     // Its stream list read: the card has its rows.
-    QTRY_VERIFY_WITH_TIMEOUT(basic->streamInfoNotice->isVisibleTo(home), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(basic->streamInfoNotice()->isVisibleTo(home), 20000);
     QSignalSpy downloads(download, &QAbstractButton::clicked);
     QSignalSpy toSettings(signalBus(), &SignalBus::switchToDownloaderSettingSig);
 
@@ -1153,7 +1158,7 @@ void ZoomedPages::streamListKeepsDownload()
     HomeInterface *home = m_window->homeInterface;
     QVERIFY(showPage(home));
     BasicConfigCard *basic = home->basicSettingCard;
-    QPushButton *download = basic->downloadButton;
+    QPushButton *download = basic->downloadButton();
     const auto restore = qScopeGuard([&] {
         home->setDownloadLink(QString());
         home->verticalScrollBar()->setValue(0);
@@ -1190,7 +1195,7 @@ void ZoomedPages::streamListKeepsDownload()
                 faults << state + QStringLiteral(": ") + describe(leaf) + QStringLiteral(": ") + why;
         }
         faults += overlaps(basic);
-        home->ensureWidgetVisible(basic->streamInfoComboBox, 0, 0);
+        home->ensureWidgetVisible(basic->streamInfoComboBox(), 0, 0);
         const QString name = QStringLiteral("stream_list_") + QString(state).replace(QLatin1Char(' '), QLatin1Char('_'));
         if (!stillImage(m_window.get()).save(shotPath(name, QStringLiteral("card"), dark)))
             faults << state + QStringLiteral(": the screenshot was not saved");
@@ -1200,8 +1205,8 @@ void ZoomedPages::streamListKeepsDownload()
     const auto read = [&](const QString &address, const QString &state, bool told) {
         home->setDownloadLink(address);
         check(state + QStringLiteral(", being read"));
-        QTRY_VERIFY_WITH_TIMEOUT(basic->streamInfoNotice->isVisibleTo(home) == told
-                                     && (told || basic->streamInfoComboBox->count() > 1), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(basic->streamInfoNotice()->isVisibleTo(home) == told
+                                     && (told || basic->streamInfoComboBox()->count() > 1), 20000);
         check(state);
     };
     check(QStringLiteral("no address"));
@@ -1251,14 +1256,14 @@ void ZoomedPages::smallestWindow()
         }
     };
     BasicConfigCard *basic = home->basicSettingCard;
-    basic->urlLineEdit->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(basic->urlLineEdit->hasFocus());
+    basic->urlLineEdit()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(basic->urlLineEdit()->hasFocus());
     bool threads = false;
-    for (QWidget *focus = basic->urlLineEdit; focus && home->isAncestorOf(focus);
+    for (QWidget *focus = basic->urlLineEdit(); focus && home->isAncestorOf(focus);
          focus = QApplication::focusWidget()) {
         if (focus->width() <= home->viewport()->width())
             check(focus);
-        if (focus == basic->threadCountSpinBox) {
+        if (focus == basic->threadCountSpinBox()) {
             threads = true;
             QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("smallest"), QStringLiteral("threads"), dark)));
         }
@@ -1308,7 +1313,7 @@ void ZoomedPages::themeChangeKeepsPlace()
     // The name typed, then the page scrolled on to the cards below.
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    LineEdit *name = home->basicSettingCard->fileNameLineEdit;
+    LineEdit *name = home->basicSettingCard->fileNameLineEdit();
     home->ensureWidgetVisible(name);
     QTest::mouseClick(name, Qt::LeftButton);
     QTRY_VERIFY(name->hasFocus());
@@ -1356,7 +1361,7 @@ void ZoomedPages::stepFlyoutClearOfBars()
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     m_window->onStoreLockWaiting(2);
-    CompactSpinBox *hours = home->liveSettingCard->timeSpinBox->hourSpinBox;
+    CompactSpinBox *hours = home->liveSettingCard->timeSpinBox()->hourSpinBox();
     const auto restore = qScopeGuard([&] {
         hours->spinFlyout->close();
         hours->clearFocus();
@@ -1379,8 +1384,8 @@ void ZoomedPages::stepFlyoutClearOfBars()
     const QPoint fieldAt = hours->mapToGlobal(QPoint());
     if (byTab) {
         // As Tab brings it from the row above.
-        home->liveSettingCard->fixVttButton->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(home->liveSettingCard->fixVttButton->hasFocus());
+        home->liveSettingCard->fixVttButton()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(home->liveSettingCard->fixVttButton()->hasFocus());
         hours->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(hours->hasFocus());
     } else {

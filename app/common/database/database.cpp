@@ -342,10 +342,28 @@ void DatabaseThread::run()
     const QSqlDatabase &db = connection.database();
     {
         Database worker(db);
+        // The tidy-up that another program's lock kept off: done once a
+        // write of this program has got through that lock.
+        bool tidyUpDue = false;
+        const auto tidyUp = [&] {
+            // Not waited for here: the requests come first.
+            setBusyWait(db, 0);
+            const bool done = worker.taskService()->call(QStringLiteral("tidyUp"), {}).toBool();
+            const bool locked = !done && SqlQuery::isBusy(worker.taskService()->storeError());
+            setBusyWait(db, BusyRetry::forWrites().busyWaitMs());
+            if (locked && !tidyUpDue)
+                SqlQuery::note(QStringLiteral("Another program holds the store's lock: its tidy-up waits for the "
+                                              "first write that gets through"));
+            tidyUpDue = locked;
+        };
         // The task table is made sure of once, when the file first opens.
+        const auto makeSure = [&] {
+            worker.taskService()->createTable();
+            tidyUp();
+        };
         bool madeSure = db.isOpen();
         if (madeSure)
-            worker.taskService()->createTable();
+            makeSure();
         bool reopen = false;
 
         for (;;) {
@@ -386,7 +404,7 @@ void DatabaseThread::run()
                 worker.setDatabase(db);
                 if (db.isOpen() && !madeSure) {
                     madeSure = true;
-                    worker.taskService()->createTable();
+                    makeSure();
                 }
                 reopen = false;
             }
@@ -397,8 +415,11 @@ void DatabaseThread::run()
                                     });
                 continue;
             }
-            serve(worker, db, request, false);
+            bool through = false;
+            serve(worker, db, request, false, &through);
             const QSqlError refusal = worker.taskService()->storeError();
+            if (tidyUpDue && through && StoreWrites::isWrite(request))
+                tidyUp();
             reopen = StoreReader::isListRead(request) && refusal.isValid() && !SqlQuery::isBusy(refusal);
         }
         // The registry and its queries go before the connection closes.
@@ -490,6 +511,18 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
     for (;;) {
         if (beforeTry)
             beforeTry();
+        // Stored already (from the kept file, by another copy): stored once,
+        // and not tried, which SQLite would refuse and log as a failure.
+        if (!fromFile && !StoreWrites::storedTasks(request).isEmpty()
+            && !KeptWriteReplay::withoutStoredTasks(*worker.taskService(), request)) {
+            SqlQuery::note(StoreWrites::describe(request)
+                           + QStringLiteral(" found what it stores stored already: it is stored once"));
+            waitEnd = QStringLiteral("it was stored meanwhile");
+            if (through)
+                *through = true;
+            emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant(true)));
+            return false;
+        }
         QVariant result;
         try {
             result = service->call(request.method, request.params);
@@ -653,9 +686,10 @@ void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer
     }
     if (!m_lockNotices->isDue(waited))
         return;
-    int tasks = m_deletesElsewhere->finishedTasksOf(request);
+    QList<const SqlRequest *> waiting{&request};
     for (const StoreJob &job : std::as_const(m_queue.jobs))
-        tasks += m_deletesElsewhere->finishedTasksOf(requestOf(job));
+        waiting << &requestOf(job);
+    const int tasks = m_deletesElsewhere->finishedTasksAmong(waiting);
     const bool listRead = StoreReader::isListRead(request);
     if (!m_lockNotices->changes(listRead, tasks))
         return;

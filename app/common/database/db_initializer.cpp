@@ -154,8 +154,8 @@ QString prepare(QSqlDatabase &db)
             return openingReason(query.lastError());
     }
     {
-        // What only tidies up (a stale ownership, an index) is left to the
-        // database thread when another program holds the lock.
+        // An index that another program's lock keeps off is left to a later
+        // start; the tidy-up of the ownership is the database thread's.
         const BusyWaitOff noWait(db);
         if (!TaskService(db).createTable())
             return QCoreApplication::translate("DBInitializer", "its task table cannot be created");

@@ -8,8 +8,6 @@
 
 #include <QScopeGuard>
 
-#include <algorithm>
-
 namespace cadmora {
 
 namespace {
@@ -44,11 +42,23 @@ QStringList DeletesElsewhere::lookAmong(const QSqlDatabase &db, const QList<SqlR
     return QStringList(deleted->cbegin(), deleted->cend());
 }
 
-int DeletesElsewhere::finishedTasksOf(const SqlRequest &request) const
+int DeletesElsewhere::finishedTasksAmong(const QList<const SqlRequest *> &requests) const
 {
-    const QList<TaskPtr> tasks = StoreWrites::storedTasks(request);
-    return int(std::count_if(tasks.cbegin(), tasks.cend(),
-                             [this](const TaskPtr &task) { return !task || !m_found.contains(task->id); }));
+    // A delete is final whichever comes first: an add after it stores nothing.
+    QSet<QString> deleted;
+    for (const SqlRequest *request : requests) {
+        const std::optional<QStringList> ids = StoreWrites::deletedIds(*request);
+        if (!ids)
+            return 0;
+        for (const QString &id : *ids)
+            deleted.insert(id);
+    }
+    int tasks = 0;
+    for (const SqlRequest *request : requests) {
+        for (const TaskPtr &task : StoreWrites::storedTasks(*request))
+            tasks += !task || !(m_found.contains(task->id) || deleted.contains(task->id));
+    }
+    return tasks;
 }
 
 void DeletesElsewhere::waitEnded()

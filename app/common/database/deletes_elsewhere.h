@@ -25,8 +25,10 @@ public:
     // deleted and were not found so before in this wait (SQLite's wait
     // `busyWaitMs` after the look).
     QStringList lookAmong(const QSqlDatabase &db, const QList<SqlRequest> &requests, int busyWaitMs);
-    // The finished tasks `request` stores, but those found deleted in this wait.
-    int finishedTasksOf(const SqlRequest &request) const;
+    // The finished tasks the waiting `requests` store, but those found
+    // deleted in this wait and those one of them deletes (this program's
+    // own delete of a task that waits: its add then stores nothing).
+    int finishedTasksAmong(const QList<const SqlRequest *> &requests) const;
     // The wait is over: what was found in it no longer counts.
     void waitEnded();
 

@@ -13,6 +13,10 @@ struct KeptWrite
 {
     QString key;
     SqlRequest request;
+    // Left by the quit of the program that kept it, for a later start;
+    // otherwise kept while it waited, by a program that may still run, or
+    // ended without its quit.
+    bool atQuit = false;
 };
 
 } // namespace cadmora

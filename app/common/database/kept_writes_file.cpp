@@ -305,8 +305,18 @@ QString KeptWritesFile::update(const QList<KeptWrite> &put, const QSet<QString> 
     for (const KeptWrite &entry : std::as_const(entries))
         there.insert(entry.key);
     for (const KeptWrite &entry : put) {
-        if (there.contains(entry.key))
+        if (there.contains(entry.key)) {
+            // Once left by a quit, always: another copy's put may not know it.
+            if (entry.atQuit) {
+                for (KeptWrite &kept : entries) {
+                    if (kept.key == entry.key && !kept.atQuit) {
+                        kept.atQuit = true;
+                        changed = true;
+                    }
+                }
+            }
             continue;
+        }
         there.insert(entry.key);
         entries << entry;
         changed = true;
@@ -382,6 +392,9 @@ QString KeptWritesFile::write(const QList<KeptWrite> &entries) const
             return QStringLiteral("a request that cannot be kept (`%1.%2`)")
                 .arg(entry.request.service, entry.request.method);
         write->insert(QStringLiteral("key"), entry.key);
+        // Left out otherwise: such an entry reads as one kept while it waited.
+        if (entry.atQuit)
+            write->insert(QStringLiteral("quit"), true);
         writes.append(*write);
     }
     const QByteArray bytes = QJsonDocument(QJsonObject{{QStringLiteral("kind"), KIND},
@@ -420,6 +433,7 @@ KeptWritesFile::Load KeptWritesFile::read(QList<KeptWrite> *entries, QString *wh
     for (const QJsonValue &each : root.value(QStringLiteral("writes")).toArray()) {
         QJsonObject object = each.toObject();
         QString key = object.take(QStringLiteral("key")).toString();
+        const bool atQuit = object.take(QStringLiteral("quit")).toBool();
         if (version == KEYLESS_VERSION) {
             // Stable for as long as the file is not changed, and then it has keys.
             const QByteArray content = QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -430,7 +444,7 @@ KeptWritesFile::Load KeptWritesFile::read(QList<KeptWrite> *entries, QString *wh
         const std::optional<SqlRequest> request = decodeRequest(object);
         if (!request || key.isEmpty())
             return unreadable(QCoreApplication::translate("KeptWritesFile", "write %1 of it cannot be read").arg(loaded.size() + 1));
-        loaded << KeptWrite{key, *request};
+        loaded << KeptWrite{key, *request, atQuit};
     }
     if (entries)
         *entries = loaded;

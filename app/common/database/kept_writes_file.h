@@ -40,8 +40,9 @@ public:
     static QString newKey();
 
     // Under the lock: takes the entries of `takeOut` out of the file, puts
-    // those of `put` in (one there already keeps its place, the others go
-    // at the end in their order) and writes the file back at once and
+    // those of `put` in (one there already keeps its place, and is marked as
+    // kept at a quit once one puts it so; the others go at the end in their
+    // order) and writes the file back at once and
     // whole, readable by its owner alone; with no entry left the file goes.
     // What is at the path is replaced, never written through (a link stays
     // as it points). A file that cannot be read is first set aside (its new

@@ -131,8 +131,27 @@ std::optional<QList<KeptWrite>> KeptWritesSync::read()
     case KeptWritesFile::Load::Loaded:
         break;
     }
-    SqlQuery::note(QStringLiteral("Storing the %1 writes kept at the last quit in %2").arg(writes.size()).arg(m_path));
+    SqlQuery::note(storingNote(writes));
     return writes;
+}
+
+QString KeptWritesSync::storingNote(const QList<KeptWrite> &writes) const
+{
+    const qsizetype atQuit = std::count_if(writes.cbegin(), writes.cend(), [](const KeptWrite &write) {
+        return write.atQuit;
+    });
+    if (atQuit == writes.size())
+        return QStringLiteral("Storing the %1 writes kept at the last quit in %2").arg(writes.size()).arg(m_path);
+    const QString waited = QStringLiteral("while the store was locked, by a copy of the program that still runs or "
+                                          "ended without its quit");
+    if (atQuit == 0)
+        return QStringLiteral("Storing the %1 writes kept in %2 %3").arg(writes.size()).arg(m_path, waited);
+    return QStringLiteral("Storing the %1 writes kept in %2: %3 at the last quit, %4 %5")
+        .arg(writes.size())
+        .arg(m_path)
+        .arg(atQuit)
+        .arg(writes.size() - atQuit)
+        .arg(waited);
 }
 
 void KeptWritesSync::taken(const QList<KeptWrite> &writes)
@@ -196,9 +215,12 @@ void KeptWritesSync::bringUpToDate(const std::function<QList<KeptWrite>()> &want
 bool KeptWritesSync::settle(const std::function<QList<KeptWrite>()> &alsoKeep, QString *why, int lockWaitMs)
 {
     QMutexLocker fileLocker(&m_fileMutex);
-    const Change change = plan([&] { return refusedAgain() + alsoKeep(); });
+    Change change = plan([&] { return refusedAgain() + alsoKeep(); });
     if (m_path.isEmpty() || (change.put.isEmpty() && change.takeOut.isEmpty()))
         return false;
+    // What the next start reads was kept at a quit, not while it waited.
+    for (KeptWrite &write : change.put)
+        write.atQuit = true;
     *why = apply(change, lockWaitMs);
     return true;
 }

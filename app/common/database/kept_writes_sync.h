@@ -81,9 +81,9 @@ public:
     void bringUpToDate(const std::function<QList<KeptWrite>()> &wanted,
                        int lockWaitMs = KeptWritesFile::kLockWaitMs, int ownChangeWaitMs = 0);
     // At the end: the file holds the writes kept again and `alsoKeep`
-    // (called without this object's lock), and none other of this
-    // program's entries. False when nothing was to change; else true, with
-    // why it could not in `why` (empty once done).
+    // (called without this object's lock), each marked as left by this
+    // quit, and none other of this program's entries. False when nothing was
+    // to change; else true, with why it could not in `why` (empty once done).
     bool settle(const std::function<QList<KeptWrite>()> &alsoKeep, QString *why,
                 int lockWaitMs = KeptWritesFile::kLockWaitMs);
     // Whether keptFileTrouble was said; from now on it is not, until the
@@ -96,6 +96,11 @@ signals:
     void keptFileTrouble(const QString &path, const QString &why);
 
 private:
+    // What the log says as the writes read are stored: those left by a quit
+    // as kept at the last quit, the others as kept while the store was
+    // locked.
+    QString storingNote(const QList<KeptWrite> &writes) const;
+
     // A change of the file: what it puts, by key, and the entries of this
     // program it takes out.
     struct Change

@@ -147,6 +147,12 @@ QString StoreWrites::describe(const SqlRequest &request)
         for (const TaskPtr &task : records(request))
             text += QStringLiteral(" of task `%1` (id %2)").arg(task->fileName, task->id);
     }
+    // A delete holds its tasks' ids alone.
+    if (write && write->effect == StoreWrite::Effect::Delete) {
+        const QStringList ids = namedIds(*write, request);
+        text += ids.size() == 1 ? QStringLiteral(" of task id %1").arg(ids.first())
+                                : QStringLiteral(" of %1 tasks").arg(ids.size());
+    }
     return text;
 }
 

@@ -74,7 +74,7 @@ public:
     static std::optional<SqlRequest> withoutTasks(SqlRequest request,
                                                   const std::function<bool(const TaskPtr &)> &isStored);
     // A request as the log names it: its operation and, for a task to
-    // store, which task.
+    // store, which task; for a delete, the id of its task or how many.
     static QString describe(const SqlRequest &request);
 };
 

@@ -787,6 +787,20 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Task not deleted</source>
+        <translation>任务未删除</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be deleted from the task database: %2. It stays in its list, and none of its files was removed.</source>
+        <translation>&quot;%1&quot;无法从任务数据库中删除：%2。它仍保留在列表中，其文件均未删除。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks could not be deleted from the task database: %1. They stay in their lists, and none of their files was removed.</source>
+        <translation>
+            <numerusform>%n 个任务无法从任务数据库中删除：%1。它们仍保留在各自的列表中，其文件均未删除。</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>Task not saved</source>
         <translation>任务未保存</translation>
     </message>
@@ -873,21 +887,21 @@
         <translation>任务数据库被锁定</translation>
     </message>
     <message>
-        <source>Another program is holding the task database. Restarts and removals wait until it lets go.</source>
-        <translation>另一个程序正在占用任务数据库。重新下载和删除将等到它释放后进行。</translation>
+        <source>Another program is holding the task database. Removals wait until it lets go.</source>
+        <translation>另一个程序正在占用任务数据库。删除将等到它释放后进行。</translation>
     </message>
     <message>
         <source>What waits could not be saved to %1 (%2): it is lost if the program ends before the database lets go.</source>
         <translation>等待中的内容无法保存到 %1（%2）：如果程序在数据库被释放前结束，这些内容将丢失。</translation>
     </message>
     <message>
-        <source>Another program is holding the task database. One finished task waits to be stored; restarts and removals wait with it.</source>
-        <translation>另一个程序正在占用任务数据库。1 个已完成的任务正在等待保存；重新下载和删除也随之等待。</translation>
+        <source>Another program is holding the task database. One finished task waits to be stored; removals wait with it.</source>
+        <translation>另一个程序正在占用任务数据库。1 个已完成的任务正在等待保存；删除也随之等待。</translation>
     </message>
     <message numerus="yes">
-        <source>Another program is holding the task database. %n finished tasks wait to be stored; restarts and removals wait with them.</source>
+        <source>Another program is holding the task database. %n finished tasks wait to be stored; removals wait with them.</source>
         <translation>
-            <numerusform>另一个程序正在占用任务数据库。%n 个已完成的任务正在等待保存；重新下载和删除也随之等待。</numerusform>
+            <numerusform>另一个程序正在占用任务数据库。%n 个已完成的任务正在等待保存；删除也随之等待。</numerusform>
         </translation>
     </message>
     <message>
@@ -1396,13 +1410,6 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
-    </message>
-</context>
-<context>
-    <name>TaskDeletion</name>
-    <message>
-        <source>the task database kept its task: %1</source>
-        <translation>任务数据库保留了它的任务：%1</translation>
     </message>
 </context>
 <context>

@@ -787,6 +787,20 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Task not deleted</source>
+        <translation>任務未刪除</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be deleted from the task database: %2. It stays in its list, and none of its files was removed.</source>
+        <translation>&quot;%1&quot;無法從任務資料庫中刪除：%2。它仍保留在清單中，其檔案均未刪除。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks could not be deleted from the task database: %1. They stay in their lists, and none of their files was removed.</source>
+        <translation>
+            <numerusform>%n 個任務無法從任務資料庫中刪除：%1。它們仍保留在各自的清單中，其檔案均未刪除。</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>Task not saved</source>
         <translation>任務未儲存</translation>
     </message>
@@ -873,21 +887,21 @@
         <translation>任務資料庫被鎖定</translation>
     </message>
     <message>
-        <source>Another program is holding the task database. Restarts and removals wait until it lets go.</source>
-        <translation>另一個程式正在佔用任務資料庫。重新下載和刪除將等到它釋放後進行。</translation>
+        <source>Another program is holding the task database. Removals wait until it lets go.</source>
+        <translation>另一個程式正在佔用任務資料庫。刪除將等到它釋放後進行。</translation>
     </message>
     <message>
         <source>What waits could not be saved to %1 (%2): it is lost if the program ends before the database lets go.</source>
         <translation>等待中的內容無法儲存到 %1（%2）：如果程式在資料庫被釋放前結束，這些內容將會遺失。</translation>
     </message>
     <message>
-        <source>Another program is holding the task database. One finished task waits to be stored; restarts and removals wait with it.</source>
-        <translation>另一個程式正在佔用任務資料庫。1 個已完成的任務正在等待儲存；重新下載和刪除亦隨之等待。</translation>
+        <source>Another program is holding the task database. One finished task waits to be stored; removals wait with it.</source>
+        <translation>另一個程式正在佔用任務資料庫。1 個已完成的任務正在等待儲存；刪除亦隨之等待。</translation>
     </message>
     <message numerus="yes">
-        <source>Another program is holding the task database. %n finished tasks wait to be stored; restarts and removals wait with them.</source>
+        <source>Another program is holding the task database. %n finished tasks wait to be stored; removals wait with them.</source>
         <translation>
-            <numerusform>另一個程式正在佔用任務資料庫。%n 個已完成的任務正在等待儲存；重新下載和刪除亦隨之等待。</numerusform>
+            <numerusform>另一個程式正在佔用任務資料庫。%n 個已完成的任務正在等待儲存；刪除亦隨之等待。</numerusform>
         </translation>
     </message>
     <message>
@@ -1396,13 +1410,6 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
-    </message>
-</context>
-<context>
-    <name>TaskDeletion</name>
-    <message>
-        <source>the task database kept its task: %1</source>
-        <translation>任務資料庫保留了它的任務：%1</translation>
     </message>
 </context>
 <context>

@@ -3,7 +3,6 @@
 #include "app/common/database/request_bus.h"
 #include "app/common/database/entity/task_summary.h"
 
-#include <QCoreApplication>
 #include <QSet>
 
 #include <utility>
@@ -24,6 +23,7 @@ struct TaskDeletion::State
     QPointer<TaskFileRemover> remover;
     TaskFileRemover::Parts parts;
     Told told;
+    Refused refused;
     TaskFileRemover::Outcome outcome;
     int partsUnderWay = 0;
     bool open = true;
@@ -43,11 +43,12 @@ struct TaskDeletion::State
     }
 };
 
-TaskDeletion::TaskDeletion(TaskFileRemover *remover, TaskFileRemover::Parts parts, Told told)
+TaskDeletion::TaskDeletion(TaskFileRemover *remover, TaskFileRemover::Parts parts, Told told, Refused refused)
     : m_state(std::make_shared<State>())
 {
     m_state->remover = remover;
     m_state->parts = parts;
+    m_state->refused = std::move(refused);
     if (parts)
         m_state->told = std::move(told);
 }
@@ -56,11 +57,6 @@ TaskDeletion::~TaskDeletion()
 {
     m_state->open = false;
     m_state->tellWhenDone();
-}
-
-QString TaskDeletion::notDroppedReason(const QString &storeError)
-{
-    return QCoreApplication::translate("TaskDeletion", "the task database kept its task: %1").arg(storeError);
 }
 
 void TaskDeletion::add(const QList<TaskPtr> &tasks)
@@ -81,7 +77,14 @@ void TaskDeletion::add(const QList<TaskPtr> &tasks)
     const NamedParams which = one ? NamedParams{{QStringLiteral("id"), ids.first()}}
                                   : NamedParams{{QStringLiteral("ids"), ids}};
     if (!state->parts || !state->remover) {
-        sqlRequest(QStringLiteral("taskService"), method, nullptr, which);
+        // Answered all the same: a refusal leaves the rows where they are.
+        sqlRequestWithError(
+            nullptr, QStringLiteral("taskService"), method,
+            [state, tasks](const QVariant &dropped, const QString &storeError) {
+                if (!dropped.toBool() && state->refused)
+                    state->refused(tasks, storeError);
+            },
+            which);
         return;
     }
     ++state->partsUnderWay;
@@ -108,7 +111,7 @@ void TaskDeletion::add(const QList<TaskPtr> &tasks)
     // Should the delete wait past this program's end, its removals go with it.
     sqlRequestWithError(
         nullptr, QStringLiteral("taskService"), method,
-        [state, full, hold](const QVariant &dropped, const QString &storeError) {
+        [state, tasks, full, hold](const QVariant &dropped, const QString &storeError) {
             // The names stay pending until the remover has the files in hand.
             const TaskFileRemover::Hold held = std::exchange(*hold, TaskFileRemover::Hold());
             if (!state->remover) {
@@ -117,13 +120,9 @@ void TaskDeletion::add(const QList<TaskPtr> &tasks)
                 return;
             }
             if (!dropped.toBool()) {
-                // The rows stay: so do their files, each told as kept.
-                if (state->parts.testFlag(TaskFileRemover::Video)) {
-                    const QString why = notDroppedReason(storeError);
-                    for (const TaskPtr &task : std::as_const(*full))
-                        state->outcome.addVideo(task->saveFolder + QLatin1Char('/') + task->fileName, task->fileName,
-                                                VideoRemoval::Failed, why);
-                }
+                // The rows stay, and so do their files: the refusal tells of both.
+                if (state->refused)
+                    state->refused(tasks, storeError);
                 state->partDone();
                 return;
             }

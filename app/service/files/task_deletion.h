@@ -22,7 +22,10 @@ namespace cadmora {
 // What became of the files is told once (`told`, on this thread), for the
 // whole delete, once the object has gone and every file of it has been dealt
 // with: Select All while the history still comes in adds the rows read
-// later, until the load ends. A delete without files tells nothing. The
+// later, until the load ends. A delete without files tells nothing of them.
+// A delete the store refuses (a full disk, a store made read-only) is told
+// for each add, with or without files (`refused`, on this thread): its rows
+// and files stay as they were. The
 // removals go with the rows' delete into the kept file, should it wait there
 // (SqlRequest::carried): the parts and the records with their marks known at
 // the delete; whichever start or copy stores it then has them carried out
@@ -31,6 +34,8 @@ class TaskDeletion
 {
 public:
     using Told = std::function<void(const TaskFileRemover::Outcome &)>;
+    // The tasks of one add whose rows the store kept, and why in SQLite's words.
+    using Refused = std::function<void(const QList<TaskPtr> &tasks, const QString &reason)>;
 
     // What a delete carries for its removals: the parts, and the records
     // with their marks that it knows of.
@@ -42,16 +47,13 @@ public:
     static void carryOut(TaskFileRemover *remover, const SqlRequest &write, const QList<TaskPtr> &removed,
                          Told told);
 
-    TaskDeletion(TaskFileRemover *remover, TaskFileRemover::Parts parts, Told told);
+    TaskDeletion(TaskFileRemover *remover, TaskFileRemover::Parts parts, Told told, Refused refused = {});
     // Takes no more tasks; what was added goes on.
     ~TaskDeletion();
     TaskDeletion(const TaskDeletion &) = delete;
     TaskDeletion &operator=(const TaskDeletion &) = delete;
 
     void add(const QList<TaskPtr> &tasks);
-
-    // The words a kept video is told with when the store refused its task's delete.
-    static QString notDroppedReason(const QString &storeError);
 
 private:
     struct State;

@@ -451,11 +451,11 @@ bool DaoBase::deleteByIdBatch(const QVariantList &ids)
     });
 }
 
-int DaoBase::count()
+std::optional<int> DaoBase::count()
 {
-    return finishQuery([&] {
+    return finishQuery([&]() -> std::optional<int> {
         if (!m_query->exec(QStringLiteral("SELECT COUNT(*) from ") + table()) || !m_query->next())
-            return 0;
+            return std::nullopt;
         return m_query->value(0).toInt();
     });
 }

@@ -70,7 +70,9 @@ public:
     // of them (a statement takes a bounded number of values): true once it
     // has committed.
     bool deleteByIdBatch(const QVariantList &ids);
-    int count();
+    // The number of rows; no value when the store refused the read: a
+    // refusal is no count.
+    std::optional<int> count();
     bool clearTable();
 
     // A fresh record of this table filled from one row.

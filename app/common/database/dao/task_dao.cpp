@@ -57,9 +57,8 @@ bool TaskDao::createTable()
     if (query().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + FOLDER_TABLE
                      + QStringLiteral("(id CHAR(32) PRIMARY KEY, ") + FOLDER_FIELD + QStringLiteral(" INTEGER, ")
                      + FOLDER_MARK_FIELD + QStringLiteral(" TEXT, ") + VIDEO_MARK_FIELD + QStringLiteral(" TEXT, ")
-                     + LIVE_KNOWN_FIELD + QStringLiteral(" INTEGER)"))
-        && addFolderColumns())
-        dropRemovedFolderOwnership();
+                     + LIVE_KNOWN_FIELD + QStringLiteral(" INTEGER)")))
+        addFolderColumns();
     query().exec(createDeletedTable());
     // Only speeds up the lists' paging: a table that cannot take it still works.
     query().exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + TABLE + QStringLiteral("_status_createTime ON ")
@@ -295,6 +294,8 @@ std::optional<bool> TaskDao::isDeleted(const QVariant &id)
 
 bool TaskDao::dropRemovedFolderOwnership()
 {
+    if (!hasFolderTable())
+        return true;
     const bool ran = query().exec(QStringLiteral("DELETE FROM ") + FOLDER_TABLE
                                   + QStringLiteral(" WHERE id NOT IN (SELECT id FROM ") + TABLE + QLatin1Char(')'));
     query().finish();

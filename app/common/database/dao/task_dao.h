@@ -42,8 +42,7 @@ public:
     QString table() const override { return TABLE; }
     QStringList fields() const override { return FIELDS; }
 
-    // Creates the three tables when they are missing; stored rows are kept, but
-    // for the folder entries of tasks removed meanwhile. A table of an earlier
+    // Creates the three tables when they are missing; stored rows are kept. A table of an earlier
     // version gets the index that pages by status and creation time, a folder
     // table the later columns. The
     // result is the task table's: without the folder table, every task reads
@@ -89,10 +88,11 @@ public:
     // statement fails, also after some rows; storeError() then says why.
     QList<TaskSummary> listSummaries(int status, int limit, const std::optional<QPair<QString, QString>> &after);
 
-private:
     // Drops the entries whose task's row is gone: an earlier version removes
-    // rows without them.
+    // rows without them. True once done, and at once without a folder table.
     bool dropRemovedFolderOwnership();
+
+private:
     // Gives a folder table of an earlier version the later columns.
     bool addFolderColumns();
     // Whether the folder table is there (or cannot be looked up).

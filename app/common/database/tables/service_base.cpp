@@ -72,7 +72,10 @@ ServiceBase::ServiceBase()
     fixed(QStringLiteral("removeByIds"), {QStringLiteral("ids")}, [this](const NamedParams &p) {
         return QVariant(removeByIds(listParam(p.value(QStringLiteral("ids")))));
     });
-    fixed(QStringLiteral("count"), {}, [this](const NamedParams &) { return QVariant(count()); });
+    fixed(QStringLiteral("count"), {}, [this](const NamedParams &) {
+        const std::optional<int> counted = count();
+        return counted ? QVariant(*counted) : QVariant();
+    });
     fixed(QStringLiteral("setDatabase"), {QStringLiteral("db")}, [this](const NamedParams &p) {
         setDatabase(p.value(QStringLiteral("db")).value<QSqlDatabase>());
         return QVariant();
@@ -127,7 +130,7 @@ bool ServiceBase::add(const EntityPtr &) { notImplemented("add"); }
 bool ServiceBase::addBatch(const QList<EntityPtr> &) { notImplemented("addBatch"); }
 bool ServiceBase::removeById(const QVariant &) { notImplemented("removeById"); }
 bool ServiceBase::removeByIds(const QVariantList &) { notImplemented("removeByIds"); }
-int ServiceBase::count() { notImplemented("count"); }
+std::optional<int> ServiceBase::count() { notImplemented("count"); }
 void ServiceBase::setDatabase(const QSqlDatabase &) { notImplemented("setDatabase"); }
 
 QVariant ServiceBase::recordToVariant(const EntityPtr &entity) const

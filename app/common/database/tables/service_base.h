@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 namespace cadmora {
 
@@ -39,12 +40,14 @@ public:
     virtual bool addBatch(const QList<EntityPtr> &entities);
     virtual bool removeById(const QVariant &id);
     virtual bool removeByIds(const QVariantList &ids);
-    virtual int count();
+    // No value when the store refused the count (storeError says why).
+    virtual std::optional<int> count();
     virtual void setDatabase(const QSqlDatabase &db);
 
     // A named call: the parameters must be exactly the operation's own
     // (InvalidArgumentError otherwise). The answer is the operation's result:
-    // a bool, an int, a record, a list of records, or no value.
+    // a bool, an int, a record, a list of records, or no value (a count
+    // the store refused).
     using Operation = std::function<QVariant(const NamedParams &)>;
     bool hasOperation(const QString &name) const { return m_operations.contains(name); }
     QStringList operationNames() const { return m_operations.keys(); }

@@ -69,6 +69,7 @@ TaskService::TaskService(const QSqlDatabase &db)
     addOperation(QStringLiteral("removeBatch"), {QStringLiteral("ids")}, [this](const NamedParams &p) {
         return QVariant(removeBatch(p.value(QStringLiteral("ids")).toList()));
     });
+    addOperation(QStringLiteral("tidyUp"), {}, [this](const NamedParams &) { return QVariant(tidyUp()); });
 }
 
 TaskService::~TaskService() = default;
@@ -208,6 +209,7 @@ bool TaskService::writeEachWithFolderOwnership(const QList<EntityPtr> &tasks,
 bool TaskService::removeById(const QVariant &id) { return removeWithFolderOwnership({id}); }
 bool TaskService::removeByIds(const QVariantList &ids) { return removeWithFolderOwnership(ids); }
 bool TaskService::removeBatch(const QVariantList &ids) { return removeWithFolderOwnership(ids); }
+bool TaskService::tidyUp() { return m_taskDao->dropRemovedFolderOwnership(); }
 
 bool TaskService::clearTable()
 {
@@ -226,7 +228,7 @@ bool TaskService::removeWithFolderOwnership(const QVariantList &ids)
 }
 
 void TaskService::setDatabase(const QSqlDatabase &db) { m_taskDao->setDatabase(db); }
-int TaskService::count() { return m_taskDao->count(); }
+std::optional<int> TaskService::count() { return m_taskDao->count(); }
 
 QList<TaskSummary> TaskService::listSummaries(int status, int limit,
                                               const std::optional<QPair<QString, QString>> &after)

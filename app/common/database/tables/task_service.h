@@ -29,7 +29,7 @@ namespace cadmora {
 // last summary of the page before; answers QList<TaskSummary>, empty when
 // the store could not be read, storeError() saying why), and
 // drop a selection: "removeBatch" (`ids`; answers whether its transaction
-// committed).
+// committed); and "tidyUp" (see below).
 class TaskService : public ServiceBase
 {
 public:
@@ -53,7 +53,7 @@ public:
     bool clearTable() override;
     void setDatabase(const QSqlDatabase &db) override;
     QList<EntityPtr> listLike(const ConditionMap &condition) override;
-    int count() override;
+    std::optional<int> count() override;
 
     QSqlError storeError() const override;
 
@@ -63,6 +63,11 @@ public:
     // The cursor of "listSummaries" from its `after`; none for the first page.
     static std::optional<QPair<QString, QString>> summaryCursor(const QVariant &after);
     bool removeBatch(const QVariantList &ids);
+    // "tidyUp": drops what no stored task needs any more (the folder entries
+    // of tasks an earlier version removed); true once done. Left out of
+    // createTable, which makes the tables also while another program holds
+    // the lock; the store's thread puts it off then (DatabaseThread).
+    bool tidyUp();
 
 protected:
     void clearStoreError() override;
