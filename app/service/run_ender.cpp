@@ -19,6 +19,25 @@
 
 namespace cadmora {
 
+namespace {
+
+// A recording, or a run whose kind is still untold, which may be one: it is
+// ended and kept as a stop would leave it.
+bool mayRecord(const Task &task)
+{
+    return task.isLive || !task.liveKnown;
+}
+
+// What FFmpeg answered on the video of `run`, or that it did not in time.
+VideoCheck::Answer answerOn(const DownloadRun &run)
+{
+    if (const VideoCheck *check = run.videoCheck(); check && check->answer())
+        return *check->answer();
+    return {VideoCheck::Verdict::NoAnswer, QStringLiteral("the quit ended before FFmpeg answered")};
+}
+
+} // namespace
+
 RunEnder::RunEnder(std::shared_ptr<Logger> logger, RunRegister &runs, ProcessGroupReaper *reaper, RunRecord *record,
                    TaskFileRemover *remover, QObject *parent)
     : QObject(parent)
@@ -96,7 +115,7 @@ void RunEnder::remove(const TaskPtr &task, bool keepsFiles)
     // Without "Remove file", what a recorder saves as it ends is the
     // user's: its merge is waited for as at a stop, and its video stays
     // where a stop leaves it. With it, what is left goes at the grace.
-    const bool saves = keepsFiles && (run->isStopped() || task->isLive || !task->liveKnown);
+    const bool saves = keepsFiles && (run->isStopped() || mayRecord(*task));
     if (saves)
         run->stop();
     watch(*run, true, saves);
@@ -138,7 +157,7 @@ void RunEnder::quit(int saveLimitMs)
         // A recording the quit ends is ended as a stop is: it is left the
         // time it takes to save what it recorded. So is a run whose
         // downloader has not told its kind: it may be merging a recording.
-        const bool saves = task->isLive || !task->liveKnown;
+        const bool saves = mayRecord(*task);
         if (saves) {
             run->stop();
             emit stopping(task);
@@ -360,12 +379,8 @@ void RunEnder::takePlace(DownloadRun &run)
 
 bool RunEnder::savedAtQuit(const DownloadRun &run)
 {
-    const Task &task = *run.task();
-    // Ended as a recording: also one whose kind is still untold, which is
-    // left as a stop would have left it.
-    const bool recording = task.isLive || !task.liveKnown;
     const std::optional<RunOutcome> &outcome = run.outcome();
-    return outcome && outcome->finished() && (recording || run.reportedAll());
+    return outcome && outcome->finished() && (mayRecord(*run.task()) || run.reportedAll());
 }
 
 bool RunEnder::settleAtQuit(DownloadRun &run)
@@ -387,7 +402,7 @@ bool RunEnder::settleAtQuit(DownloadRun &run)
         // A recording's video is the file its run was seen writing, by the
         // mark its record took while it ran, not whatever lies at its place
         // now; a download owns the video its downloader wrote as it ended.
-        if (task->isLive || !task->liveKnown)
+        if (mayRecord(*task))
             task->videoMark = m_record->recordedVideoMark(*task);
         else
             RunOutcome::settleVideo(*task);
@@ -395,18 +410,6 @@ bool RunEnder::settleAtQuit(DownloadRun &run)
     }
     return RunOutcome::keepsCutRecording(*task);
 }
-
-namespace {
-
-// What FFmpeg answered on the video of `run`, or that it did not in time.
-VideoCheck::Answer answerOn(const DownloadRun &run)
-{
-    if (const VideoCheck *check = run.videoCheck(); check && check->answer())
-        return *check->answer();
-    return {VideoCheck::Verdict::NoAnswer, QStringLiteral("the quit ended before FFmpeg answered")};
-}
-
-} // namespace
 
 void RunEnder::keepAtQuit(DownloadRun &run, QList<TaskPtr> &saved)
 {
@@ -438,7 +441,7 @@ void RunEnder::keepAtQuit(DownloadRun &run, QList<TaskPtr> &saved)
     task->success();
     // Without FFmpeg's answer in time, what it recorded is not known to be
     // in its video: its folder stays, told at the next start as a cut one's.
-    if ((task->isLive || !task->liveKnown) && !checked.keepsTmpFolder())
+    if (mayRecord(*task) && !checked.keepsTmpFolder())
         saved << task;
 }
 
