@@ -131,9 +131,10 @@ public:
     // runsEnded when all is over, the videos kept read by FFmpeg within
     // RunEnder::kVideoCheckLimitMs and the same bound. Until then no
     // download starts (startRun refuses, and logs why), and the caller lets
-    // events go on: the quit is driven by them. All are recorded for the next start to store
-    // (recoverRuns): the quit writes nothing more to the store. Deleted
-    // tasks are not, and their files are removed before runsEnded.
+    // events go on: the quit is driven by them. All are recorded for the
+    // next start to store (recoverRuns): the quit writes nothing more to the
+    // store. Deleted tasks are not, and their files are removed before
+    // runsEnded.
     void endRuns(int saveLimitMs = kQuitSaveLimitMs);
     // From endRuns until runsEnded.
     bool isQuitting() const;
@@ -143,10 +144,10 @@ public:
     // stored, as failed when they still ran (the program ended while they
     // ran, told in their logs), owning what their runs made by the marks
     // recorded while they ran; a recording whose video holds what it recorded
-    // until then, and that FFmpeg reads, is finished (RunOutcome::keepCutShort,
-    // VideoCheck). Those of a copy
-    // of the program that still runs stay its own. Stored before the requests
-    // that come after it. The finished tasks without a cover get one; the
+    // until then, and that FFmpeg reads, is finished
+    // (RunOutcome::keepCutShort, VideoCheck). Those of a copy of the program
+    // that still runs stay its own. Stored before the requests that come
+    // after it. The finished tasks without a cover get one; the
     // recordings cut short are told (recordingsCut).
     void recoverRuns();
 
