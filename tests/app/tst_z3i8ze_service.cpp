@@ -4014,8 +4014,10 @@ void tst_Z3I8ZEService::unplayableVideoFails()
     QVERIFY2(error.startsWith(told) && error.contains(reasonHas), qPrintable(error));
     QVERIFY2(!error.contains(video), qPrintable(error));
     QCOMPARE(RunOutcome::toldFailure(*task), RunOutcome::failureMessage(name, error));
-    // No cover is cut of what no player reads.
-    QCOMPARE(covered.count(), 0);
+    // No cover is cut of what no player reads (a cover of an earlier case's
+    // task may come meanwhile).
+    QVERIFY(std::none_of(covered.cbegin(), covered.cend(),
+                         [&task](const QList<QVariant> &cover) { return cover.first().value<TaskPtr>() == task; }));
 }
 
 void tst_Z3I8ZEService::recordingWithACutMergeFails_data()
