@@ -671,8 +671,10 @@ void ZoomedPages::barsClearOfFocus()
     // sendEvent would take that mark off).
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     qApp->notify(first, &wheel);
+    // Looked at once the page has glided to rest: the steps below start from a still page.
+    QTRY_VERIFY(!shown->scrollDelagate->isScrolling());
     if (shown->verticalScrollBar()->maximum() > 0)
-        QTRY_VERIFY2(shown->verticalScrollBar()->value() > 0, "the wheel over a bar did not scroll the page");
+        QVERIFY2(shown->verticalScrollBar()->value() > 0, "the wheel over a bar did not scroll the page");
 
     // The lock gone, the newest shows: the failure to open.
     m_window->onStoreLockEnded();
