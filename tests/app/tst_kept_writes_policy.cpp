@@ -110,6 +110,11 @@ void tst_KeptWritesPolicy::decides_data()
     QTest::newRow("a write kept in a wait stays kept once the wait is over")
         << true << QStringList{"k"} << none << "" << QStringList{"new", "k"} << none << "" << QStringList{"k"}
         << false << false;
+    // k was kept in the wait that the write through met, not read from the
+    // file: a's entry leaves with k's, once k is through.
+    QTest::newRow("the entry of a write through waits while the next job was kept in its wait")
+        << true << QStringList{"a", "k"} << none << "" << QStringList{"k"} << none << "" << QStringList{"k"} << true
+        << false;
     QTest::newRow("one refused again comes first and stays, also when it waits again")
         << true << QStringList{"r", "a"} << QStringList{"r"} << "" << QStringList{"a*", "r*"} << QStringList{"r"}
         << "" << QStringList{"r", "a"} << false << false;
