@@ -59,13 +59,11 @@ const SqlRequest &requestOf(const StoreJob &job);
 // connection is one that can never be kept).
 using GivenUpJob = QPair<RequestJob, QString>;
 
-// The store worker's jobs, in their order, and what its lock guards with
-// them.
+// The store worker's jobs, in their order, with the one served and those
+// given up.
 struct StoreQueue
 {
-    // Guards what follows, and the store thread's own state; taken inside
-    // a change of the kept file, outside what that file's sync knows
-    // (KeptWritesSync).
+    // Taken through QueueLock, which says what it guards and how it is held.
     QMutex mutex;
     // Woken by each job that comes, and by a quit.
     QWaitCondition wakeUp;
