@@ -416,13 +416,12 @@ void DatabaseThread::run()
             }
             if (job.fromFile) {
                 m_keptReplay->serve(*worker.taskService(), KeptWrite{job.key, request}, job.late,
-                                    [&](const SqlRequest &rest, bool *through, const std::function<void()> &beforeTry) {
-                                        return serve(worker, db, rest, true, through, beforeTry);
+                                    [&](const SqlRequest &rest, const std::function<void()> &beforeTry) {
+                                        return serve(worker, db, rest, true, beforeTry);
                                     });
                 continue;
             }
-            bool through = false;
-            serve(worker, db, request, false, &through);
+            const bool through = serve(worker, db, request, false) == Served::Through;
             const QSqlError refusal = worker.taskService()->storeError();
             if (tidyUpDue && through && StoreWrites::isWrite(request))
                 tidyUp();
@@ -485,8 +484,8 @@ void DatabaseThread::doneServing()
         m_keptPolicy->syncFile(false, keptFileLockWaitMs());
 }
 
-bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool fromFile,
-                           bool *through, const std::function<void()> &beforeTry)
+Served DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool fromFile,
+                             const std::function<void()> &beforeTry)
 {
     ServiceBase *service = worker.service(request.service);
     BusyRetry retry = BusyRetry::forWrites();
@@ -521,10 +520,8 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             SqlQuery::note(StoreWrites::describe(request)
                            + QStringLiteral(" found what it stores stored already: it is stored once"));
             waitEnd = QStringLiteral("it was stored meanwhile");
-            if (through)
-                *through = true;
             emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant(true)));
-            return false;
+            return Served::Through;
         }
         QVariant result;
         try {
@@ -533,11 +530,11 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             waitEnd = QStringLiteral("it failed");
             report(QStringLiteral("Database operation `%1.%2` failed: %3")
                        .arg(request.service, request.method, QString::fromUtf8(e.what())));
-            return false;
+            return Served::Failed;
         } catch (...) {
             waitEnd = QStringLiteral("it failed");
             report(QStringLiteral("Database operation `%1.%2` failed").arg(request.service, request.method));
-            return false;
+            return Served::Failed;
         }
         const QSqlError refusal = service->storeError();
         const bool refused = result.metaType() == QMetaType::fromType<bool>() && !result.toBool();
@@ -546,10 +543,8 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             // Each task has a new id: stored meanwhile by another copy of the
             // program that read it from the kept file, while this one waited.
             waitEnd = QStringLiteral("another copy of the program had stored it meanwhile");
-            if (through)
-                *through = true;
             emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant(true)));
-            return false;
+            return Served::Through;
         }
         if (!SqlQuery::isBusy(refusal)) {
             if (refused)
@@ -563,12 +558,10 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
                 for (const TaskPtr &task : StoreWrites::storedTasks(request))
                     emit keptTaskRefused(task, SqlQuery::reasonOf(refusal));
                 emit sqlSignalBus()->dataFetched(SqlResponse::to(request, result, SqlQuery::reasonOf(refusal)));
-                return true;
+                return Served::RefusedAgain;
             }
-            if (through)
-                *through = !refused;
             emit sqlSignalBus()->dataFetched(SqlResponse::to(request, result, SqlQuery::reasonOf(refusal)));
-            return false;
+            return refused ? Served::Refused : Served::Through;
         }
         // A refusal for a lock changed nothing: the operation runs again,
         // whole, and keeps its place before the later requests. What waits
@@ -594,7 +587,7 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
                 given = *served;
             given.request = request;
             m_queue.givenUp << qMakePair(given, QStringLiteral("the store was still busy when the quit's time was up"));
-            return false;
+            return Served::GivenUp;
         }
         if (nextWaitMs != busyWaitMs)
             setBusyWait(db, busyWaitMs = nextWaitMs);

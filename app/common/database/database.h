@@ -173,12 +173,11 @@ private:
     // On the worker, after each job: the entries of the writes through
     // leave the kept file.
     void doneServing();
-    // Runs one request on the worker, again while the store is busy, and answers it.
-    // True when it was a write kept in the file that the store refused again
-    // (then kept for the start after). `*through`: the store took it.
-    // `beforeTry` runs before each try.
-    bool serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool fromFile,
-               bool *through = nullptr, const std::function<void()> &beforeTry = {});
+    // Runs one request on the worker, again while the store is busy, and
+    // answers it; `fromFile`: a write read from the kept file. `beforeTry`
+    // runs before each try.
+    Served serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool fromFile,
+                 const std::function<void()> &beforeTry = {});
     // The pause of `retry` before a busy store is tried again, cut short by
     // a quit, and where it looks by the lock's end (a look at `db` every
     // kStoreLookMs, after which SQLite's wait there is `busyWaitMs` again;

@@ -55,6 +55,23 @@ using StoreJob = std::variant<RequestJob, ConnectionJob, KeptFileReadJob, Delete
 // The request of a job; an empty one for those that serve none.
 const SqlRequest &requestOf(const StoreJob &job);
 
+// How serving a job's request came out.
+enum class Served
+{
+    // Answered, and not with a refusal: the store took it, or had what it
+    // stores stored already.
+    Through,
+    // Answered as refused, with the store's reason.
+    Refused,
+    // The operation threw: told (errorOccurred), not answered.
+    Failed,
+    // A write from the kept file that the store refused again: kept on for
+    // the start after.
+    RefusedAgain,
+    // The quit's time was up while the store was still busy.
+    GivenUp,
+};
+
 // A job the quit's limit gave up, with why: a request (a change of
 // connection is one that can never be kept).
 using GivenUpJob = QPair<RequestJob, QString>;
