@@ -34,7 +34,7 @@
 #include "app/view/task_card_view.h"
 #include "app/view/task_interface.h"
 #include "app/components/config_cards/basic_config_card.h"
-#include "app/components/task_card.h"
+#include "app/components/task_cards/delete_task_dialog.h"
 #include "app/components/task_command_bar_view.h"
 
 #include "support/private_mounts.h"

@@ -7,7 +7,7 @@
 #include "app/common/config.h"
 #include "app/common/database/database.h"
 #include "app/common/setting.h"
-#include "app/components/task_card.h"
+#include "app/components/task_cards/task_card_base.h"
 #include "app/view/task_interface.h"
 
 #include <QApplication>

@@ -1,17 +1,14 @@
 #include "kept_videos_bar.h"
 
-#include "app/service/files/task_file_remover.h"
 #include "toolkit/components/widgets/info_bar.h"
 
 #include <QCoreApplication>
 
 namespace cadmora {
 
-KeptVideosBar::KeptVideosBar(QWidget *page, TaskFileRemover *remover)
+KeptVideosBar::KeptVideosBar(QWidget *page)
     : LastingBar(page, lumetta::InfoBarIcon::WARNING)
 {
-    if (remover)
-        connect(remover, &TaskFileRemover::videosToGo, this, &KeptVideosBar::close);
 }
 
 void KeptVideosBar::tell(const QStringList &notOwn, const QStringList &notKnown, const QStringList &notRemoved,

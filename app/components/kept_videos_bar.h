@@ -7,21 +7,17 @@
 
 namespace cadmora {
 
-class TaskFileRemover;
-
 // Tells, in one bar at the bottom of the task page, of the videos that one
 // delete with "Remove file" kept: how many (a single one by its name) and
 // why. The bar is that delete's: it stays until the user closes it, and goes
-// as soon as another removal of videos begins, since what it told may no
-// longer hold then (that removal may take the very file it named); the next
-// delete that keeps a video has a bar of its own.
+// once the page closes it as another removal of videos begins, since what it
+// told may no longer hold then (that removal may take the very file it
+// named); the next delete that keeps a video has a bar of its own.
 class KeptVideosBar : public LastingBar
 {
     Q_OBJECT
 public:
-    // `remover`: whose removals of videos end what the bar tells (none: only
-    // a delete told of here does).
-    explicit KeptVideosBar(QWidget *page, TaskFileRemover *remover = nullptr);
+    explicit KeptVideosBar(QWidget *page);
 
     // What one delete kept: `notOwn`, file names of tasks whose video's name
     // now has another file; `notKnown`, of those where that cannot be told;

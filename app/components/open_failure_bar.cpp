@@ -1,6 +1,5 @@
 #include "app/components/open_failure_bar.h"
 
-#include "app/common/logger.h"
 #include "app/components/lasting_bar.h"
 #include "app/service/z3i8ze_service.h"
 #include "toolkit/components/widgets/button.h"
@@ -102,8 +101,7 @@ void openLog(const QString &path, QWidget *page)
 
 void showDownloadLog(QWidget *page)
 {
-    const QString path = z3i8zeService()->logger()->logFile();
-    showLogOpenFailure(z3i8zeService()->showDownloadLog(tellOpenerFailure(page, logTitle(), path)), path, page);
+    openLog(z3i8zeService()->downloadLogFile(), page);
 }
 
 void openWebPage(const QString &url, QWidget *page)

@@ -101,16 +101,14 @@ bool DownloadTaskService::finishLiveRecordingTask(const TaskPtr &task)
 {
     if (!z3i8zeService()->stopRecording(task))
         return false;
-    // Without a video the temporary folder holds the only copy of what was
-    // recorded: it goes only when the stop ended as a finished task, which
-    // is known once the recorder has ended, and only once nothing of it
-    // runs. The stored task then owns no folder: one of that name later is
-    // not its.
+    // Without a video FFmpeg reads, the temporary folder holds the only
+    // copy of what was recorded: it goes only when the stop ended as a
+    // finished task, which is known once the recorder has ended and its
+    // video was read, and only once nothing of it runs. The stored task then
+    // owns no folder: one of that name later is not its.
     TaskFileRemover *remover = z3i8zeService()->fileRemover();
     const TaskFileRemover::Hold hold = remover->hold({task});
-    z3i8zeService()->whenEnded(task, [remover, task, hold] {
-        if (task->status != TaskStatus::SUCCESS)
-            return;
+    z3i8zeService()->whenSaved(task, [remover, task, hold] {
         remover->remove({task}, TaskFileRemover::TmpFolder, [](const TaskFileRemover::Outcome &outcome) {
             for (const TaskPtr &owner : outcome.foldersRemoved)
                 z3i8zeService()->disownTmpFolder(owner);

@@ -62,8 +62,9 @@ public:
     };
     // Ends the recording: its end is handled once the downloader has ended,
     // as a normal end of it; the temporary folder is removed only when that
-    // end is a finished task, once nothing of it runs (and the folder is the
-    // task's own, see removeTmpFolder). False when no stop began (the
+    // end is a finished task whose video FFmpeg read
+    // (Z3I8ZEService::whenSaved), once nothing of it runs (and the folder is
+    // the task's own, see removeTmpFolder). False when no stop began (the
     // recording runs no more, or is stopping already).
     bool finishLiveRecordingTask(const TaskPtr &task);
     // Files go on the pool for blocking work (Z3I8ZEService::fileRemover),

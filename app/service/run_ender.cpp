@@ -1,6 +1,7 @@
 #include "run_ender.h"
 
 #include "app/common/logger.h"
+#include "app/service/ffmpeg_service.h"
 #include "app/service/files/task_file_remover.h"
 #include "app/service/files/task_files.h"
 #include "app/service/process/process_group_reaper.h"
@@ -18,6 +19,25 @@
 
 namespace cadmora {
 
+namespace {
+
+// A recording, or a run whose kind is still untold, which may be one: it is
+// ended and kept as a stop would leave it.
+bool mayRecord(const Task &task)
+{
+    return task.isLive || !task.liveKnown;
+}
+
+// What FFmpeg answered on the video of `run`, or that it did not in time.
+VideoCheck::Answer answerOn(const DownloadRun &run)
+{
+    if (const VideoCheck *check = run.videoCheck(); check && check->answer())
+        return *check->answer();
+    return {VideoCheck::Verdict::NoAnswer, QStringLiteral("the quit ended before FFmpeg answered")};
+}
+
+} // namespace
+
 RunEnder::RunEnder(std::shared_ptr<Logger> logger, RunRegister &runs, ProcessGroupReaper *reaper, RunRecord *record,
                    TaskFileRemover *remover, QObject *parent)
     : QObject(parent)
@@ -29,7 +49,7 @@ RunEnder::RunEnder(std::shared_ptr<Logger> logger, RunRegister &runs, ProcessGro
     , m_quitBound(new QTimer(this))
 {
     m_quitBound->setSingleShot(true);
-    connect(m_quitBound, &QTimer::timeout, this, &RunEnder::endQuit);
+    connect(m_quitBound, &QTimer::timeout, this, &RunEnder::finishQuit);
     connect(m_reaper, &ProcessGroupReaper::endsOver, this, [this] {
         if (m_quitting)
             endQuit();
@@ -51,6 +71,14 @@ void RunEnder::watch(DownloadRun &run, bool settle, bool fromDownloaderEnd, int 
 
 bool RunEnder::stop(const TaskPtr &task)
 {
+    if (DownloadRun *read = runBeingChecked(task)) {
+        if (read->isStopped())
+            return false;
+        // It ends as a stopped one once its video is read.
+        read->stop();
+        emit stopping(task);
+        return true;
+    }
     DownloadRun *run = m_runs.runOf(m_runs.processOf(task));
     if (!run || run->isStopped())
         return false;
@@ -73,6 +101,12 @@ bool RunEnder::isStopping(const TaskPtr &task) const
 
 void RunEnder::remove(const TaskPtr &task, bool keepsFiles)
 {
+    if (DownloadRun *read = runBeingChecked(task)) {
+        // Its end is told nowhere; what its downloader left stays.
+        m_record->deleted(*task);
+        emit endHandled(read->process());
+        return;
+    }
     DownloadRun *run = m_runs.runOf(m_runs.processOf(task));
     if (!run)
         return;
@@ -81,7 +115,7 @@ void RunEnder::remove(const TaskPtr &task, bool keepsFiles)
     // Without "Remove file", what a recorder saves as it ends is the
     // user's: its merge is waited for as at a stop, and its video stays
     // where a stop leaves it. With it, what is left goes at the grace.
-    const bool saves = keepsFiles && (run->isStopped() || task->isLive || !task->liveKnown);
+    const bool saves = keepsFiles && (run->isStopped() || mayRecord(*task));
     if (saves)
         run->stop();
     watch(*run, true, saves);
@@ -93,6 +127,18 @@ void RunEnder::whenEnded(const TaskPtr &task, std::function<void()> then)
     m_reaper->whenGone(task, std::move(then));
 }
 
+void RunEnder::whenSaved(const TaskPtr &task, std::function<void()> then)
+{
+    if (DownloadRun *run = m_runs.runOf(task))
+        run->whenSaved(std::move(then));
+}
+
+DownloadRun *RunEnder::runBeingChecked(const TaskPtr &task) const
+{
+    DownloadRun *run = m_runs.runOf(task);
+    return run && run->videoCheck() && !run->isEndedByQuit() ? run : nullptr;
+}
+
 void RunEnder::quit(int saveLimitMs)
 {
     if (m_quitting)
@@ -100,7 +146,8 @@ void RunEnder::quit(int saveLimitMs)
     m_quitting = true;
     for (DownloadRun *run : m_runs.runs()) {
         const TaskPtr &task = run->task();
-        // Deleted: its end is under way, within the quit's limit below.
+        // Deleted: its end is under way, within the quit's limit below. Or
+        // ended by itself, its video being read: that is waited for below.
         if (m_runs.processOf(task) != run->process())
             continue;
         // Every download the quit ends is kept as a task: none the user
@@ -110,7 +157,7 @@ void RunEnder::quit(int saveLimitMs)
         // A recording the quit ends is ended as a stop is: it is left the
         // time it takes to save what it recorded. So is a run whose
         // downloader has not told its kind: it may be merging a recording.
-        const bool saves = task->isLive || !task->liveKnown;
+        const bool saves = mayRecord(*task);
         if (saves) {
             run->stop();
             emit stopping(task);
@@ -122,8 +169,11 @@ void RunEnder::quit(int saveLimitMs)
     // a group the guard holds) ends within the quit's limit too.
     m_reaper->endBy(QDeadlineTimer(saveLimitMs), saveLimitMs, kEndGraceMs);
     // Its own bound, whatever comes meanwhile: a process that not even a
-    // kill ends by then stays with the guard.
-    m_quitBound->start(saveLimitMs + 2 * kEndGraceMs);
+    // kill ends by then stays with the guard, and a video not read by then
+    // is not judged.
+    const int boundMs = saveLimitMs + 2 * kEndGraceMs;
+    m_quitBound->start(boundMs);
+    m_quitDeadline = QDeadlineTimer(boundMs);
     tellSaving();
     if (!m_reaper->watchesEnds())
         endQuit();
@@ -158,11 +208,11 @@ void RunEnder::startFailed(QProcess *process, const QString &error)
     m_record->ended(task);
 }
 
-void RunEnder::downloaderEnded(QProcess *process, int exitCode, QProcess::ExitStatus status)
+bool RunEnder::downloaderEnded(QProcess *process, int exitCode, QProcess::ExitStatus status)
 {
     DownloadRun *run = m_runs.runOf(process);
     if (!run)
-        return;
+        return true;
     const TaskPtr task = run->task();
     run->ended();
     // Whatever the run leaves is ended like that of a stopped one; its
@@ -174,15 +224,72 @@ void RunEnder::downloaderEnded(QProcess *process, int exitCode, QProcess::ExitSt
     if (run->isEndedByQuit()) {
         run->decide(status, exitCode);
         tellSaving();
-        return;
+        return true;
     }
     // Deleted: nothing of it is told.
     if (m_runs.processOf(task) != process)
-        return;
+        return true;
     m_runs.unlist(*task);
     run->decide(status, exitCode);
-    keep(*run);
+    RunOutcome::settleTmpFolder(*task);
+    // A video no player reads is no finished download: its end waits for
+    // FFmpeg's word, its name still its run's.
+    if (run->outcome()->finished()) {
+        checkVideo(*run, QDeadlineTimer(VideoCheck::kTimeoutMs));
+        return false;
+    }
+    keepFailed(*run);
     m_record->ended(task);
+    return true;
+}
+
+void RunEnder::checkVideo(DownloadRun &run, QDeadlineTimer deadline)
+{
+    // The setting is read here, on the thread that owns it.
+    auto check = std::make_unique<VideoCheck>(ffmpegService()->path(), run.task()->videoPath(), deadline);
+    connect(check.get(), &VideoCheck::answered, this,
+            [this, &run](const VideoCheck::Answer &answer) { videoChecked(run, answer); });
+    run.checkVideo(std::move(check));
+}
+
+void RunEnder::videoChecked(DownloadRun &run, const VideoCheck::Answer &answer)
+{
+    // The quit decides on its own runs once all are read.
+    if (run.isEndedByQuit()) {
+        finishWhenChecked();
+        return;
+    }
+    const TaskPtr task = run.task();
+    keepSaved(run, answer);
+    // During a quit it is recorded with the quit's, for the next start.
+    if (m_quitting)
+        m_keptAtQuit << task;
+    else
+        m_record->ended(task);
+    emit endHandled(run.process());
+    if (m_checkingAtQuit)
+        finishWhenChecked();
+}
+
+CheckedOutcome RunEnder::judge(const Task &task, const VideoCheck::Answer &answer, bool diskFull) const
+{
+    const QString video = task.videoPath();
+    const QString unchecked = QStringLiteral("The video `%1` of task `%2` was not checked: %3");
+    switch (answer.verdict) {
+    case VideoCheck::Verdict::Playable:
+        break;
+    case VideoCheck::Verdict::NotPlayable:
+        m_logger->error(QStringLiteral("Task `%1` failed: its video `%2` cannot be played: %3")
+                            .arg(task.fileName, video, answer.reason));
+        break;
+    case VideoCheck::Verdict::NoFFmpeg:
+        m_logger->info(unchecked.arg(video, task.fileName, answer.reason));
+        break;
+    case VideoCheck::Verdict::NoAnswer:
+        m_logger->warning(unchecked.arg(video, task.fileName, answer.reason));
+        break;
+    }
+    return CheckedOutcome::of(answer, diskFull);
 }
 
 void RunEnder::release(std::unique_ptr<DownloadRun> run)
@@ -191,24 +298,41 @@ void RunEnder::release(std::unique_ptr<DownloadRun> run)
         m_endedAtQuit.push_back(std::move(run));
 }
 
-void RunEnder::keep(DownloadRun &run)
+void RunEnder::keepSaved(DownloadRun &run, const VideoCheck::Answer &answer)
 {
     const TaskPtr &task = run.task();
-    RunOutcome::settleTmpFolder(*task);
-    const RunOutcome &outcome = *run.outcome();
-    if (outcome.finished()) {
-        if (run.replaced())
-            takePlace(run);
+    const CheckedOutcome checked = judge(*task, answer, run.saidDiskFull());
+    if (!checked.finished()) {
+        // Its own video stays with it; one its earlier run left stays too.
         RunOutcome::settleVideo(*task);
-        emit videoSaved(task);
-        if (const QString line = outcome.finishedLine(task->fileName); !line.isEmpty()) {
-            if (run.taskLog())
-                run.taskLog()->warning(line);
-        }
-        emit taskEnded(task, true, QString());
-        task->success();
+        reportFailure(run.taskLog(), task, checked.error());
         return;
     }
+    if (run.replaced())
+        takePlace(run);
+    RunOutcome::settleVideo(*task);
+    // At a quit the next start cuts its cover: the pool's work holds the end.
+    if (!m_quitting)
+        emit videoSaved(task);
+    if (const QString line = run.outcome()->finishedLine(task->fileName); !line.isEmpty()) {
+        if (run.taskLog())
+            run.taskLog()->warning(line);
+    }
+    emit taskEnded(task, true, QString());
+    task->success();
+    // What it recorded is only known to be in its video once FFmpeg has
+    // read it, or where there is none to ask: else it stays in its folder.
+    const QList<std::function<void()>> whenSaved = run.takeWhenSaved();
+    if (checked.keepsTmpFolder())
+        return;
+    for (const std::function<void()> &then : whenSaved)
+        m_reaper->whenGone(task, then);
+}
+
+void RunEnder::keepFailed(DownloadRun &run)
+{
+    const TaskPtr &task = run.task();
+    const RunOutcome &outcome = *run.outcome();
     if (outcome.videoEmpty()) {
         const QString video = task->videoPath();
         m_logger->error(QStringLiteral("Task `%1` failed: its video `%2` is empty").arg(task->fileName, video));
@@ -253,6 +377,40 @@ void RunEnder::takePlace(DownloadRun &run)
     earlier->videoMark.clear();
 }
 
+bool RunEnder::savedAtQuit(const DownloadRun &run)
+{
+    const std::optional<RunOutcome> &outcome = run.outcome();
+    return outcome && outcome->finished() && (mayRecord(*run.task()) || run.reportedAll());
+}
+
+bool RunEnder::settleAtQuit(DownloadRun &run)
+{
+    const TaskPtr &task = run.task();
+    // What its run made stays its own, by the marks taken now that nothing
+    // of it runs: a Restart carries on in the folder, and "Remove file"
+    // takes it with the video its run wrote.
+    try {
+        RunOutcome::settleTmpFolder(*task);
+        // A kill at the quit's limit left its kind to what it made.
+        RunOutcome::settleKind(*task);
+    } catch (const std::invalid_argument &) {
+        // Without a save folder there is nothing of it to own.
+    }
+    if (savedAtQuit(run))
+        return true;
+    try {
+        // A recording's video is the file its run was seen writing, by the
+        // mark its record took while it ran, not whatever lies at its place
+        // now; a download owns the video its downloader wrote as it ended.
+        if (mayRecord(*task))
+            task->videoMark = m_record->recordedVideoMark(*task);
+        else
+            RunOutcome::settleVideo(*task);
+    } catch (const std::invalid_argument &) {
+    }
+    return RunOutcome::keepsCutRecording(*task);
+}
+
 void RunEnder::keepAtQuit(DownloadRun &run, QList<TaskPtr> &saved)
 {
     const TaskPtr &task = run.task();
@@ -265,49 +423,30 @@ void RunEnder::keepAtQuit(DownloadRun &run, QList<TaskPtr> &saved)
         else
             taskLog->warning(line);
     };
-    // What its run made stays its own, by the marks taken now that nothing
-    // of it runs: a Restart carries on in the folder, and "Remove file"
-    // takes it with the video its run wrote.
-    try {
-        RunOutcome::settleTmpFolder(*task);
-        // A kill at the quit's limit left its kind to what it made.
-        RunOutcome::settleKind(*task);
-    } catch (const std::invalid_argument &) {
-        // Without a save folder there is nothing of it to own.
-    }
-    // Ended as a recording: also one whose kind is still untold, which is
-    // left as a stop would have left it.
-    const bool recording = task->isLive || !task->liveKnown;
-    const std::optional<RunOutcome> &outcome = run.outcome();
-    // Saved: a recording as a stop saves it, a download that its downloader
-    // told fetched whole, as at its own end.
-    if (outcome && outcome->finished() && (recording || run.reportedAll())) {
-        RunOutcome::settleVideo(*task);
-        if (const QString line = outcome->finishedLine(task->fileName); !line.isEmpty())
-            tell(line, false);
-        task->success();
-        if (recording)
-            saved << task;
+    const auto judged = [this, &run](const Task &of) { return judge(of, answerOn(run), run.saidDiskFull()); };
+    if (!savedAtQuit(run)) {
+        RunOutcome::keepCutShort(*task, RunOutcome::CutBy::Quit, tell, judged);
         return;
     }
-    try {
-        // A recording's video is the file its run was seen writing, by the
-        // mark its record took while it ran, not whatever lies at its place
-        // now; a download owns the video its downloader wrote as it ended.
-        if (recording)
-            task->videoMark = m_record->recordedVideoMark(*task);
-        else
-            RunOutcome::settleVideo(*task);
-    } catch (const std::invalid_argument &) {
+    const CheckedOutcome checked = judged(*task);
+    RunOutcome::settleVideo(*task);
+    if (!checked.finished()) {
+        // What it recorded stays in its folder, with it.
+        tell(RunOutcome::failureMessage(task->fileName, checked.error()), true);
+        task->error();
+        return;
     }
-    RunOutcome::keepCutShort(*task, RunOutcome::CutBy::Quit, tell);
+    if (const QString line = run.outcome()->finishedLine(task->fileName); !line.isEmpty())
+        tell(line, false);
+    task->success();
+    // Without FFmpeg's answer in time, what it recorded is not known to be
+    // in its video: its folder stays, told at the next start as a cut one's.
+    if (mayRecord(*task) && !checked.keepsTmpFolder())
+        saved << task;
 }
 
-void RunEnder::endQuit()
+QList<DownloadRun *> RunEnder::endedAtQuit() const
 {
-    if (!m_quitting)
-        return;
-    m_quitBound->stop();
     QList<DownloadRun *> ended;
     for (const std::unique_ptr<DownloadRun> &run : m_endedAtQuit)
         ended << run.get();
@@ -316,9 +455,69 @@ void RunEnder::endQuit()
         if (run->isEndedByQuit())
             ended << run;
     }
-    QList<TaskPtr> kept;
+    return ended;
+}
+
+void RunEnder::endQuit()
+{
+    if (!m_quitting || m_checkingAtQuit)
+        return;
+    m_checkingAtQuit = true;
+    // One limit for all its checks, within its bound.
+    QDeadlineTimer deadline(kVideoCheckLimitMs);
+    if (m_quitDeadline < deadline)
+        deadline = m_quitDeadline;
+    for (DownloadRun *run : endedAtQuit()) {
+        if (settleAtQuit(*run))
+            checkVideo(*run, deadline);
+    }
+    // Those read since before the quit are waited for as long.
+    for (DownloadRun *run : m_runs.runs()) {
+        if (VideoCheck *check = run->videoCheck(); check && !run->isEndedByQuit())
+            check->answerBy(deadline);
+    }
+    finishWhenChecked();
+}
+
+void RunEnder::finishWhenChecked()
+{
+    if (!m_checkingAtQuit)
+        return;
+    for (const DownloadRun *run : endedAtQuit()) {
+        if (const VideoCheck *check = run->videoCheck(); check && !check->answer())
+            return;
+    }
+    // Those read since before the quit leave once they are.
+    for (const DownloadRun *run : m_runs.runs()) {
+        if (run->videoCheck())
+            return;
+    }
+    finishQuit();
+}
+
+void RunEnder::finishQuit()
+{
+    if (!m_quitting)
+        return;
+    m_quitBound->stop();
+    const QList<DownloadRun *> ended = endedAtQuit();
+    // Its bound came before nothing of them was left: their marks are
+    // taken now, and no video is read.
+    if (!m_checkingAtQuit) {
+        for (DownloadRun *run : ended)
+            settleAtQuit(*run);
+    }
+    QList<TaskPtr> kept = std::exchange(m_keptAtQuit, {});
+    // Those that had ended before, their videos not read by now.
+    for (DownloadRun *run : m_runs.runs()) {
+        if (!run->videoCheck() || run->isEndedByQuit())
+            continue;
+        keepSaved(*run, answerOn(*run));
+        kept << run->task();
+        emit endHandled(run->process());
+    }
     QList<TaskPtr> saved;
-    for (DownloadRun *run : std::as_const(ended)) {
+    for (DownloadRun *run : ended) {
         keepAtQuit(*run, saved);
         kept << run->task();
     }
@@ -337,6 +536,7 @@ void RunEnder::endQuit()
     m_record->quit(kept);
     m_endedAtQuit.clear();
     m_quitting = false;
+    m_checkingAtQuit = false;
     m_toldSaving = 0;
     emit runsEnded();
 }
@@ -353,8 +553,14 @@ void RunEnder::reportFailure(const std::shared_ptr<Logger> &taskLog, const TaskP
 
 void RunEnder::recover()
 {
+    const QString program = ffmpegService()->path();
+    const QDeadlineTimer deadline(kVideoCheckLimitMs);
+    // What its downloader said is in its log.
+    const CheckedOutcome::Judge judged = [this, &program, &deadline](const Task &task) {
+        return judge(task, VideoCheck::of(program, task.videoPath(), deadline), DiskFullLines::inLog(task.logFile));
+    };
     QList<TaskPtr> cut;
-    for (const TaskPtr &task : m_record->recover()) {
+    for (const TaskPtr &task : m_record->recover(judged)) {
         if (task->saveFolder.isEmpty() || !isSafeChildName(task->fileName))
             continue;
         // Saved by a quit, or kept from a recording a kill cut short.

@@ -66,6 +66,8 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
     connect(m_ender, &RunEnder::savingAtQuit, this, &Z3I8ZEService::savingAtQuit);
     connect(m_ender, &RunEnder::runsEnded, this, &Z3I8ZEService::runsEnded);
     connect(m_ender, &RunEnder::recordingsCut, this, &Z3I8ZEService::recordingsCut);
+    connect(m_ender, &RunEnder::endHandled, this, &Z3I8ZEService::releaseProcess);
+    connect(m_remover, &TaskFileRemover::videosToGo, this, &Z3I8ZEService::videosToGo);
 }
 
 Z3I8ZEService::~Z3I8ZEService() = default;
@@ -100,9 +102,14 @@ bool Z3I8ZEService::isSupport(const QString &url) const
     return MediaParser::canParse(url);
 }
 
-OpenResult Z3I8ZEService::showDownloadLog(OpenFailureHandler failed) const
+QString Z3I8ZEService::downloadLogFile() const
 {
-    return openUrl(m_logger->logFile(), std::move(failed));
+    return m_logger->logFile();
+}
+
+QString Z3I8ZEService::saveNameOf(const QStringList &options) const
+{
+    return m_cmdParser->saveNameOf(options);
 }
 
 QStringList &Z3I8ZEService::generateCommand(QStringList &options) const
@@ -309,8 +316,9 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
             [this, process, task, taskLogger] { onDownloaderOutput(process, task, taskLogger); });
     connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
         const qint64 group = m_register.runOf(process)->group();
-        m_ender->downloaderEnded(process, code, status);
-        releaseProcess(process);
+        // Else it stays until FFmpeg has read its video (endHandled).
+        if (m_ender->downloaderEnded(process, code, status))
+            releaseProcess(process);
         m_reaper->downloaderEnded(group);
     });
 
@@ -441,9 +449,21 @@ bool Z3I8ZEService::isStopping(const TaskPtr &task) const
     return m_ender->isStopping(task);
 }
 
+RecordingPhase Z3I8ZEService::recordingPhase(const TaskPtr &task, bool toldRecording) const
+{
+    if (task && isStopping(task))
+        return isQuitting() ? RecordingPhase::Saving : RecordingPhase::Stopping;
+    return toldRecording ? RecordingPhase::Recording : RecordingPhase::Waiting;
+}
+
 void Z3I8ZEService::whenEnded(const TaskPtr &task, std::function<void()> then)
 {
     m_ender->whenEnded(task, std::move(then));
+}
+
+void Z3I8ZEService::whenSaved(const TaskPtr &task, std::function<void()> then)
+{
+    m_ender->whenSaved(task, std::move(then));
 }
 
 void Z3I8ZEService::endRuns(int saveLimitMs)

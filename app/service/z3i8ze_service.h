@@ -35,6 +35,13 @@ class TaskFileRemover;
 // Why a downloader path cannot be run; None for one that can.
 enum class DownloaderFault { None, NotChosen, NotFound, Folder, NotRunnable };
 
+// Where a recording is: recording or waiting for the stream, as its
+// downloader's last line told; stopping once its stop began (the user's or
+// a quit's) until its end is handled (its downloader has ended and FFmpeg
+// has read its video); saving while it is stopping and a quit waits for it
+// to save what it recorded.
+enum class RecordingPhase { Recording, Waiting, Stopping, Saving };
+
 // Starts the outside downloader, one child process per task, reads its output
 // into progress records and reports each task's end. It puts the pieces
 // together: a start's name comes from the DownloadNamePlanner and its log's
@@ -76,8 +83,11 @@ public:
     // Why the program at `path` cannot be run as the downloader, if it cannot.
     static DownloaderFault downloaderFault(const QString &path);
     bool isSupport(const QString &url) const;
-    // Opens the downloader's log; an opener that fails later calls `failed`.
-    OpenResult showDownloadLog(OpenFailureHandler failed = {}) const;
+    // The downloader's log, where every run's lines are written.
+    QString downloadLogFile() const;
+    // The save name an option list gives the downloader; empty for none, or
+    // for a list it cannot read.
+    QString saveNameOf(const QStringList &options) const;
     QStringList &generateCommand(QStringList &options) const;
 
     // As RunEnder's: the grace of what is left of a run, and how long a quit
@@ -95,24 +105,36 @@ public:
     // up to ProcessGroupReaper::kDownloaderEndLimitMs; what is left of the
     // run once it has ended is killed after kEndGraceMs. The task's end is
     // handled once its downloader has ended, its merge done: finished when
-    // it saved a video. False, and nothing done, when it runs no more or is
+    // it saved a video that FFmpeg reads (or there is no FFmpeg to ask); one
+    // whose downloader ended by itself, its video still being read, ends as
+    // a stopped one. False, and nothing done, when it runs no more or is
     // stopping already.
     bool stopRecording(const TaskPtr &task);
     // Whether the task's recording was stopped (by the user or a quit) and
-    // its downloader has not ended yet.
+    // its end has not been handled yet.
     bool isStopping(const TaskPtr &task) const;
+    // The phase of the task's recording; `toldRecording`, whether its
+    // downloader's last line told it records (before any line it does).
+    RecordingPhase recordingPhase(const TaskPtr &task, bool toldRecording) const;
     // Runs `then` once nothing of the task's process group runs any more
     // (after terminateRun or stopRecording), and a deleted task's folder
     // ownership has been settled; at once when nothing of it runs.
     void whenEnded(const TaskPtr &task, std::function<void()> then);
+    // For a recording being stopped: runs `then` once nothing of its run is
+    // left and its end was handled as a finished task whose video FFmpeg
+    // read (or there was no FFmpeg to ask); never otherwise, nor when a quit
+    // ends it (RunEnder::whenSaved).
+    void whenSaved(const TaskPtr &task, std::function<void()> then);
     // At exit: begins to end every run, as RunEnder::quit does, within
     // `saveLimitMs` for the recordings' merges and soon after for the rest;
     // savingAtQuit tells how many recordings are still being saved, and
-    // runsEnded when all is over. Until then no download starts (startRun
-    // refuses, and logs why), and the caller lets events go on: the quit is
-    // driven by them. All are recorded for the next start to store
-    // (recoverRuns): the quit writes nothing more to the store. Deleted
-    // tasks are not, and their files are removed before runsEnded.
+    // runsEnded when all is over, the videos kept read by FFmpeg within
+    // RunEnder::kVideoCheckLimitMs and the same bound. Until then no
+    // download starts (startRun refuses, and logs why), and the caller lets
+    // events go on: the quit is driven by them. All are recorded for the
+    // next start to store (recoverRuns): the quit writes nothing more to the
+    // store. Deleted tasks are not, and their files are removed before
+    // runsEnded.
     void endRuns(int saveLimitMs = kQuitSaveLimitMs);
     // From endRuns until runsEnded.
     bool isQuitting() const;
@@ -122,9 +144,10 @@ public:
     // stored, as failed when they still ran (the program ended while they
     // ran, told in their logs), owning what their runs made by the marks
     // recorded while they ran; a recording whose video holds what it recorded
-    // until then is finished (RunOutcome::keepCutShort). Those of a copy
-    // of the program that still runs stay its own. Stored before the requests
-    // that come after it. The finished tasks without a cover get one; the
+    // until then, and that FFmpeg reads, is finished
+    // (RunOutcome::keepCutShort, VideoCheck). Those of a copy of the program
+    // that still runs stay its own. Stored before the requests that come
+    // after it. The finished tasks without a cover get one; the
     // recordings cut short are told (recordingsCut).
     void recoverRuns();
 
@@ -160,6 +183,9 @@ signals:
     void coverSaved(const cadmora::TaskPtr &task);
     // A recording's stop began, the user's or a quit's (isStopping).
     void stopping(const cadmora::TaskPtr &task);
+    // The removal of videos was asked for (TaskFileRemover::videosToGo):
+    // what was told of the videos an earlier delete kept may no longer hold.
+    void videosToGo();
     // While a quit waits: how many recordings are still being saved, when
     // that changes, while there are any.
     void savingAtQuit(int recordings);

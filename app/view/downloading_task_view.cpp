@@ -1,6 +1,9 @@
 #include "app/view/downloading_task_view.h"
 
-#include "app/components/task_card.h"
+#include "app/components/task_cards/live_downloading_task_card.h"
+#include "app/components/task_cards/task_card_base.h"
+#include "app/components/task_cards/untold_downloading_task_card.h"
+#include "app/components/task_cards/vod_downloading_task_card.h"
 
 namespace cadmora {
 

@@ -59,7 +59,7 @@ QString refusalOf(const BatchSkips &skips, const QString &skippedTitle)
 // The save name an option list gives the downloader.
 QString saveNameOf(const QStringList &options)
 {
-    return z3i8zeService()->cmdParser()->saveNameOf(options);
+    return z3i8zeService()->saveNameOf(options);
 }
 
 // A name the clash rule chose at the start in place of the one asked for,

@@ -1,6 +1,8 @@
 #include "app/view/stored_task_card_view.h"
 
-#include "app/components/task_card.h"
+#include "app/components/task_cards/failed_task_card.h"
+#include "app/components/task_cards/success_task_card.h"
+#include "app/components/task_cards/task_card_base.h"
 #include "app/service/download_task_service.h"
 
 #include <algorithm>

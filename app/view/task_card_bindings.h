@@ -1,20 +1,36 @@
 #pragma once
 
+#include "app/common/database/entity/task.h"
+
 #include <QList>
 #include <QRect>
+#include <Qt>
+
+class QWidget;
 
 namespace cadmora {
 
 class TaskCardBase;
+class TaskCommandBarView;
+class TaskRows;
 struct TaskRow;
 
-// What the helpers of a list of task cards (the keyboard, the selection)
-// reach of it beyond its widget and its rows: which card is bound to which
-// row, where rows are in view, and the moves on rows that only the list
-// makes. The list implements it; nothing else of its private part is theirs.
+// All that the helpers of a list of task cards (the keyboard, the selection)
+// reach of it: its widget and its rows, which card is bound to which row,
+// where rows are in view, the moves on rows that only the list makes and
+// what the list tells of what they did. The list implements it; nothing
+// else of it is theirs.
 class TaskCardBindings
 {
 public:
+    // The list as a widget: the parent of its cards, one stop of its
+    // window's Tab chain.
+    virtual QWidget *listWidget() = 0;
+    // Its rows, top first.
+    virtual const TaskRows &listRows() const = 0;
+    // The floating bar of its selection mode.
+    virtual TaskCommandBarView *commandBar() = 0;
+
     // The card bound to the row, the row bound to the card; null for none.
     virtual TaskCardBase *boundCard(const TaskRow *row) const = 0;
     virtual TaskRow *boundRow(TaskCardBase *card) const = 0;
@@ -36,6 +52,11 @@ public:
 
     // What a confirmed Delete does to the checked rows, as the list does it.
     virtual void removeCheckedRows(bool deleteFile) = 0;
+
+    // The list tells that the focus had no row left to go to, and that a
+    // delete was confirmed for a task whose row left it meanwhile.
+    virtual void tellFocusLeftEmptyList(Qt::FocusReason reason) = 0;
+    virtual void tellDeleteConfirmedElsewhere(const TaskPtr &task, bool deleteFile) = 0;
 
 protected:
     ~TaskCardBindings() = default;

@@ -1,7 +1,7 @@
 #include "app/view/task_card_focus.h"
 
-#include "app/components/task_card.h"
-#include "app/view/task_card_view.h"
+#include "app/components/task_cards/task_card_base.h"
+#include "app/view/task_rows.h"
 
 #include "toolkit/common/keyboard_focus.h"
 
@@ -19,9 +19,8 @@ bool isTabReachable(const QWidget *w, const QWidget *window)
 
 } // namespace
 
-TaskCardFocus::TaskCardFocus(TaskCardView *list, TaskCardBindings &bindings)
-    : m_list(list)
-    , m_bindings(bindings)
+TaskCardFocus::TaskCardFocus(TaskCardBindings &bindings)
+    : m_bindings(bindings)
 {
 }
 
@@ -29,7 +28,7 @@ void TaskCardFocus::adoptCard(TaskCardBase *card)
 {
     for (QWidget *control : card->controls())
         control->setFocusPolicy(Qt::FocusPolicy(control->focusPolicy() & ~Qt::TabFocus));
-    QObject::connect(card, &TaskCardBase::focusOutlivedTask, m_list,
+    QObject::connect(card, &TaskCardBase::focusOutlivedTask, m_bindings.listWidget(),
                      [this, card](const TaskPtr &asked, int control, Qt::FocusReason reason) {
                          onFocusOutlivedTask(card, asked, control, reason);
                      });
@@ -46,11 +45,12 @@ int TaskCardFocus::stopOf(const TaskCardBase *card, QWidget *control)
 
 TaskCardBase *TaskCardFocus::focusedCard() const
 {
+    QWidget *list = m_bindings.listWidget();
     QWidget *focus = QApplication::focusWidget();
-    if (!focus || focus == m_list || !m_list->isAncestorOf(focus))
+    if (!focus || focus == list || !list->isAncestorOf(focus))
         return nullptr;
     QWidget *w = focus;
-    while (w->parentWidget() != m_list)
+    while (w->parentWidget() != list)
         w = w->parentWidget();
     auto *card = qobject_cast<TaskCardBase *>(w);
     return card && m_bindings.boundRow(card) ? card : nullptr;
@@ -67,7 +67,7 @@ TaskCardFocus::Handover TaskCardFocus::takeFrom(const std::function<bool(const T
     handover.control = stopOf(focused, focus);
     handover.reason = lumetta::followingFocusReason(focus);
     for (int i = handover.index - 1; i >= 0; --i) {
-        if (removed(*m_list->rows.at(i)))
+        if (removed(*m_bindings.listRows().at(i)))
             --handover.index;
     }
     // Dropped before its card hides, which would have Qt move it on.
@@ -77,20 +77,21 @@ TaskCardFocus::Handover TaskCardFocus::takeFrom(const std::function<bool(const T
 
 void TaskCardFocus::handOver(const Handover &handover)
 {
-    if (handover.index >= 0 && m_list->count() > 0)
-        focusRow(qMin(handover.index, m_list->count() - 1), handover.control, handover.reason);
+    const int count = m_bindings.listRows().count();
+    if (handover.index >= 0 && count > 0)
+        focusRow(qMin(handover.index, count - 1), handover.control, handover.reason);
     else if (handover.index >= 0)
-        emit m_list->focusLeftEmptyList(handover.reason);
+        m_bindings.tellFocusLeftEmptyList(handover.reason);
 }
 
 bool TaskCardFocus::focusRow(int index, int control, Qt::FocusReason reason)
 {
-    if (index < 0 || index >= m_list->count())
+    if (index < 0 || index >= m_bindings.listRows().count())
         return false;
     m_bindings.showRow(index);
     // The row's card now, not in a later turn.
     m_bindings.bindShownRows();
-    TaskCardBase *card = m_bindings.boundCard(m_list->rows.at(index));
+    TaskCardBase *card = m_bindings.boundCard(m_bindings.listRows().at(index));
     if (!card)
         return false;
     const QList<QWidget *> stops = card->keyboardStops();
@@ -106,16 +107,17 @@ void TaskCardFocus::focusIntoRows(Qt::FocusReason reason)
 {
     if (!focusRow(m_bindings.rowInView(reason == Qt::BacktabFocusReason), reason == Qt::BacktabFocusReason ? -1 : 0,
                   reason)
-        && m_list->count() == 0)
-        emit m_list->focusLeftEmptyList(reason);
+        && m_bindings.listRows().count() == 0)
+        m_bindings.tellFocusLeftEmptyList(reason);
 }
 
 void TaskCardFocus::focusOutside(bool next)
 {
-    QWidget *top = m_list->window();
-    for (QWidget *w = next ? m_list->nextInFocusChain() : m_list->previousInFocusChain(); w && w != m_list;
+    QWidget *list = m_bindings.listWidget();
+    QWidget *top = list->window();
+    for (QWidget *w = next ? list->nextInFocusChain() : list->previousInFocusChain(); w && w != list;
          w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if (!m_list->isAncestorOf(w) && isTabReachable(w, top)) {
+        if (!list->isAncestorOf(w) && isTabReachable(w, top)) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }
@@ -124,7 +126,7 @@ void TaskCardFocus::focusOutside(bool next)
 
 void TaskCardFocus::focusIn(Qt::FocusReason reason)
 {
-    if (m_list->count() == 0 && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+    if (m_bindings.listRows().count() == 0 && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
         // Nothing to stop at: Tab goes on past the empty list.
         focusOutside(reason == Qt::TabFocusReason);
         return;
@@ -135,7 +137,7 @@ void TaskCardFocus::focusIn(Qt::FocusReason reason)
 bool TaskCardFocus::focusNextPrevChild(bool next)
 {
     TaskCardBase *card = focusedCard();
-    if (!card || !m_list->isVisible())
+    if (!card || !m_bindings.listWidget()->isVisible())
         return false;
     const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
     const int index = m_bindings.indexOfCard(card);
@@ -179,8 +181,9 @@ void TaskCardFocus::onFocusOutlivedTask(TaskCardBase *card, const TaskPtr &asked
     // The focus came back to a card that shows another task by now, or went
     // elsewhere as the card had left the view: it goes to the asked task's
     // row, or, when that left the list, into the rows.
-    TaskRow *row = m_list->rows.find(asked->id);
-    const int index = row ? m_list->rows.indexOf(row) : -1;
+    const TaskRows &rows = m_bindings.listRows();
+    TaskRow *row = rows.find(asked->id);
+    const int index = row ? rows.indexOf(row) : -1;
     const int stop = stopOf(card, card->controls().value(control));
     if (index < 0 || !focusRow(index, stop, reason))
         focusIntoRows(reason);

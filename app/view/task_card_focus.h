@@ -9,7 +9,6 @@
 
 namespace cadmora {
 
-class TaskCardView;
 struct TaskRow;
 
 // The keyboard in a list of task cards. The list is one stop of its window's
@@ -21,8 +20,8 @@ struct TaskRow;
 class TaskCardFocus
 {
 public:
-    // The list's cards and places are reached through `bindings`.
-    TaskCardFocus(TaskCardView *list, TaskCardBindings &bindings);
+    // The list, its cards and places are reached through `bindings`.
+    explicit TaskCardFocus(TaskCardBindings &bindings);
 
     // A card made for the list: its controls are reached through the list,
     // never through the window's chain, where they stand in the order of
@@ -70,7 +69,6 @@ private:
     void focusOutside(bool next);
     void onFocusOutlivedTask(TaskCardBase *card, const TaskPtr &asked, int control, Qt::FocusReason reason);
 
-    TaskCardView *const m_list;
     TaskCardBindings &m_bindings;
 };
 

@@ -1,7 +1,10 @@
 #include "app/view/task_card_selection.h"
 
-#include "app/components/task_card.h"
-#include "app/view/task_card_view.h"
+#include "app/components/task_cards/delete_task_dialog.h"
+#include "app/components/task_cards/task_card_base.h"
+#include "app/components/task_command_bar_view.h"
+#include "app/view/task_card_focus.h"
+#include "app/view/task_rows.h"
 
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/widgets/check_box.h"
@@ -15,9 +18,8 @@
 
 namespace cadmora {
 
-TaskCardSelection::TaskCardSelection(TaskCardView *list, TaskCardBindings &bindings, TaskCardFocus &focus)
-    : m_list(list)
-    , m_bindings(bindings)
+TaskCardSelection::TaskCardSelection(TaskCardBindings &bindings, TaskCardFocus &focus)
+    : m_bindings(bindings)
     , m_focus(focus)
 {
 }
@@ -29,12 +31,12 @@ void TaskCardSelection::setSelectionMode(bool enter)
     m_selectionMode = enter;
     // Rows first: what the cards report on leaving then changes nothing.
     if (!enter) {
-        for (const auto &row : m_list->rows)
+        for (const auto &row : m_bindings.listRows())
             row->checked = false;
     }
     for (TaskCardBase *card : m_bindings.boundCards())
         card->setSelectionMode(enter);
-    TaskCommandBarView *bar = m_list->commandView;
+    TaskCommandBarView *bar = m_bindings.commandBar();
     if (enter) {
         bar->show();
         bar->raise();
@@ -62,7 +64,7 @@ void TaskCardSelection::setCount(int count)
 void TaskCardSelection::selectAll()
 {
     int checked = 0;
-    for (const auto &row : m_list->rows) {
+    for (const auto &row : m_bindings.listRows()) {
         if (!row->checked) {
             row->checked = true;
             ++checked;
@@ -115,15 +117,15 @@ void TaskCardSelection::onCheckedRowsAdded(int added)
 
 void TaskCardSelection::removeSelectedTasks()
 {
-    QPointer<TaskCardView> self(m_list);
+    QPointer<QWidget> self(m_bindings.listWidget());
     // Only a task of this session can be running: a stored row's record is
     // not made for it (a long history would have one made for every row).
     QList<TaskPtr> running;
-    for (const auto &row : m_list->rows) {
+    for (const auto &row : m_bindings.listRows()) {
         if (row->checked && row->task && row->task->isRunning())
             running << row->task;
     }
-    QPointer<DeleteTaskDialog> dialog = new DeleteTaskDialog(m_list->window(), true, false);
+    QPointer<DeleteTaskDialog> dialog = new DeleteTaskDialog(m_bindings.listWidget()->window(), true, false);
     dialog->contentLabel->setText(
         QCoreApplication::translate("TaskCardView", "Are you sure to delete these selected tasks?"));
     dialog->deleteFileCheckBox->setChecked(false);
@@ -141,15 +143,15 @@ void TaskCardSelection::removeSelectedTasks()
     for (const TaskPtr &task : std::as_const(running)) {
         if (!self)
             return;
-        if (!task->isRunning() && !self->rows.find(task->id))
-            emit self->deleteConfirmedElsewhere(task, deleteFile);
+        if (!task->isRunning() && !m_bindings.listRows().find(task->id))
+            m_bindings.tellDeleteConfirmedElsewhere(task, deleteFile);
     }
 }
 
 QList<TaskPtr> TaskCardSelection::checkedTasks() const
 {
     QList<TaskPtr> checked;
-    for (const auto &row : m_list->rows) {
+    for (const auto &row : m_bindings.listRows()) {
         if (row->checked)
             checked << row->record();
     }
@@ -160,11 +162,11 @@ void TaskCardSelection::restartSelectedTasks()
 {
     const QList<TaskPtr> checked = checkedTasks();
     // A restart may wait for the stream probe, during which rows may go.
-    QPointer<TaskCardView> self(m_list);
+    QPointer<QWidget> self(m_bindings.listWidget());
     for (const TaskPtr &task : checked) {
         if (!self)
             return;
-        if (TaskRow *row = self->rows.find(task->id))
+        if (TaskRow *row = m_bindings.listRows().find(task->id))
             m_bindings.actingCard(row)->restart();
     }
 }

@@ -9,7 +9,6 @@
 namespace cadmora {
 
 class TaskCardFocus;
-class TaskCardView;
 
 // Selection mode of a list of task cards, driven by the cards' check boxes:
 // the check states, kept in the rows so that they hold for rows out of view,
@@ -21,9 +20,10 @@ class TaskCardSelection : public QObject
 {
     Q_OBJECT
 public:
-    // The list's cards are reached through `bindings`; the focus goes back to
-    // the rows through `focus` when the bar's command ends selection mode.
-    TaskCardSelection(TaskCardView *list, TaskCardBindings &bindings, TaskCardFocus &focus);
+    // The list, its rows and cards are reached through `bindings`; the focus
+    // goes back to the rows through `focus` when the bar's command ends
+    // selection mode.
+    TaskCardSelection(TaskCardBindings &bindings, TaskCardFocus &focus);
 
     bool isSelectionMode() const { return m_selectionMode; }
     // How many rows are checked; 0 whenever the list is not in selection mode.
@@ -60,7 +60,6 @@ private:
     void setRowChecked(TaskRow *row, bool checked);
     void setCount(int count);
 
-    TaskCardView *const m_list;
     TaskCardBindings &m_bindings;
     TaskCardFocus &m_focus;
     bool m_selectionMode = false;

@@ -1,6 +1,6 @@
 #include "app/view/task_card_view.h"
 
-#include "app/components/task_card.h"
+#include "app/components/task_cards/task_card_base.h"
 #include "app/service/download_task_service.h"
 
 #include "toolkit/common/config.h"

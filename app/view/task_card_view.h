@@ -155,6 +155,14 @@ private:
     struct KindMetrics;
 
     // What the keyboard and the selection reach of the list (TaskCardBindings).
+    QWidget *listWidget() override { return this; }
+    const TaskRows &listRows() const override { return rows; }
+    TaskCommandBarView *commandBar() override { return commandView; }
+    void tellFocusLeftEmptyList(Qt::FocusReason reason) override { emit focusLeftEmptyList(reason); }
+    void tellDeleteConfirmedElsewhere(const TaskPtr &task, bool deleteFile) override
+    {
+        emit deleteConfirmedElsewhere(task, deleteFile);
+    }
     TaskCardBase *boundCard(const TaskRow *row) const override { return m_cardOfRow.value(row); }
     TaskRow *boundRow(TaskCardBase *card) const override { return m_rowOfCard.value(card); }
     QList<TaskCardBase *> boundCards() const override { return m_rowOfCard.keys(); }
@@ -221,8 +229,8 @@ private:
     QTimer m_remeasureLater;
     bool m_painted = false;
     bool m_waitingForPaint = false;
-    TaskCardFocus m_focus{this, *this};
-    TaskCardSelection m_selection{this, *this, m_focus};
+    TaskCardFocus m_focus{*this};
+    TaskCardSelection m_selection{*this, m_focus};
 };
 
 } // namespace cadmora

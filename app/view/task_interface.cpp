@@ -4,7 +4,7 @@
 #include "app/components/downloader_missing_bar.h"
 #include "app/components/empty_status_widget.h"
 #include "app/components/kept_videos_bar.h"
-#include "app/components/task_card.h"
+#include "app/components/task_cards/success_task_card.h"
 #include "app/service/download_task_service.h"
 #include "app/service/restart_queue.h"
 #include "app/service/z3i8ze_service.h"
@@ -73,7 +73,7 @@ TaskInterface::TaskInterface(QWidget *parent)
     , successTaskView(nullptr)
     , failedTaskView(nullptr)
     , emptyStatusWidget(nullptr)
-    , keptVideosBar(new KeptVideosBar(this, z3i8zeService()->fileRemover()))
+    , keptVideosBar(new KeptVideosBar(this))
     , m_restarts(new RestartQueue(this))
 {
     setTitle(QCoreApplication::translate("TaskInterface", "Task"));
@@ -177,6 +177,7 @@ void TaskInterface::_connectSignalToSlot()
     connect(service, &Z3I8ZEService::coverSaved, this, &TaskInterface::_onCoverSaved);
     connect(downloadTaskService(), &DownloadTaskService::videosKept, keptVideosBar, &KeptVideosBar::tell);
     connect(downloadTaskService(), &DownloadTaskService::deleteRefused, this, &TaskInterface::putBackNotDeleted);
+    connect(service, &Z3I8ZEService::videosToGo, keptVideosBar, &KeptVideosBar::close);
     // The view changes its height as bars come: the empty list's card goes
     // with it, and the selection's command bar stays above them.
     connect(infoBarArea(), &lumetta::InfoBarArea::heightChanged, m_listStatus, &TaskListStatus::place);

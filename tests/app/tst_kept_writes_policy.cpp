@@ -2,6 +2,7 @@
 // is to change, decided from the store's queue and what the file holds.
 #include "app/common/database/kept_writes_policy.h"
 #include "app/common/database/kept_writes_sync.h"
+#include "app/common/database/queue_lock.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -110,6 +111,11 @@ void tst_KeptWritesPolicy::decides_data()
     QTest::newRow("a write kept in a wait stays kept once the wait is over")
         << true << QStringList{"k"} << none << "" << QStringList{"new", "k"} << none << "" << QStringList{"k"}
         << false << false;
+    // k was kept in the wait that the write through met, not read from the
+    // file: a's entry leaves with k's, once k is through.
+    QTest::newRow("the entry of a write through waits while the next job was kept in its wait")
+        << true << QStringList{"a", "k"} << none << "" << QStringList{"k"} << none << "" << QStringList{"k"} << true
+        << false;
     QTest::newRow("one refused again comes first and stays, also when it waits again")
         << true << QStringList{"r", "a"} << QStringList{"r"} << "" << QStringList{"a*", "r*"} << QStringList{"r"}
         << "" << QStringList{"r", "a"} << false << false;
@@ -156,10 +162,13 @@ void tst_KeptWritesPolicy::decides()
         queue.givenUp << GivenUpJob(std::get<RequestJob>(jobOf(key)), QStringLiteral("the quit's time was up"));
 
     KeptWritesPolicy policy(sync, queue);
-    if (moment == QLatin1String("lock"))
-        policy.keepWhatWaits();
-    else if (moment == QLatin1String("quit"))
-        policy.keepAtQuit();
+    {
+        const QueueLock lock(queue);
+        if (moment == QLatin1String("lock"))
+            policy.keepWhatWaits(lock);
+        else if (moment == QLatin1String("quit"))
+            policy.keepAtQuit(lock);
+    }
 
     QStringList known = inFile + refusedAgain + givenUp;
     for (const QString &shape : std::as_const(queued))
@@ -167,9 +176,9 @@ void tst_KeptWritesPolicy::decides()
     const QList<KeptWrite> first = policy.wantedInFile(false);
     QCOMPARE(keysOf(first, known), wanted);
     {
-        QMutexLocker locker(&queue.mutex);
-        QCOMPARE(policy.isFileDue(), due);
-        QCOMPARE(policy.isFileDueAfterJob(), dueAfterJob);
+        const QueueLock lock(queue);
+        QCOMPARE(policy.isFileDue(lock), due);
+        QCOMPARE(policy.isFileDueAfterJob(lock), dueAfterJob);
     }
     // A write's key, once given, is the one it has in the file.
     const QList<KeptWrite> again = policy.wantedInFile(false);

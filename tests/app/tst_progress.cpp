@@ -23,6 +23,8 @@ private slots:
     void warning();
     void errorLines_data();
     void errorLines();
+    void diskFull_data();
+    void diskFull();
 };
 
 void tst_Progress::vod_data()
@@ -143,6 +145,30 @@ void tst_Progress::errorLines()
     for (const QString &chunk : std::as_const(chunks))
         lines.read(chunk);
     QCOMPARE(lines.last(), reason);
+}
+
+void tst_Progress::diskFull_data()
+{
+    QTest::addColumn<QStringList>("chunks");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("none") << QStringList{"INFO : Loading URL\n", "1/2 50.00% 1.00MB/2.00MB 1.00MBps 00:00:01\n"}
+                          << false;
+    QTest::newRow("in an error line")
+        << QStringList{"ERROR: Merging failed: No space left on device : '/v/a.mp4'\nINFO : Done\n"} << true;
+    QTest::newRow("in a warning") << QStringList{"WARN : write: No space left on device\n"} << true;
+    QTest::newRow("cut between chunks") << QStringList{"ERROR: No spa", "ce left on", " device\n"} << true;
+    QTest::newRow("before more output") << QStringList{"No space left on device\n", "INFO : Done\n"} << true;
+    QTest::newRow("other words of a disk") << QStringList{"ERROR: Disk quota exceeded\n"} << false;
+}
+
+void tst_Progress::diskFull()
+{
+    QFETCH(QStringList, chunks);
+    QFETCH(bool, said);
+    DiskFullLines lines;
+    for (const QString &chunk : std::as_const(chunks))
+        lines.read(chunk);
+    QCOMPARE(lines.said(), said);
 }
 
 QTEST_GUILESS_MAIN(tst_Progress)

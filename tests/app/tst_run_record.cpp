@@ -33,6 +33,13 @@ private:
 
 namespace {
 
+// The record stores what it is told of a recording's video: here nothing
+// judges it.
+CheckedOutcome notJudged(const Task &)
+{
+    return CheckedOutcome::of({VideoCheck::Verdict::NoFFmpeg, QString()}, false);
+}
+
 // Stands in for the database thread: holds each request to add a task and
 // answers it as stored or refused, as a store would.
 class StoreStandIn
@@ -188,7 +195,7 @@ void tst_RunRecord::recoverStoresOnceTellsOnce()
     {
         RunRecord record(logger);
         QSignalSpy notStored(&record, &RunRecord::recoveredTaskNotStored);
-        const QList<TaskPtr> recovered = record.recover();
+        const QList<TaskPtr> recovered = record.recover(notJudged);
         QCOMPARE(recovered.size(), 1);
         QCOMPARE(recovered.first()->id, task->id);
         QCOMPARE(recovered.first()->status, status);
@@ -217,7 +224,7 @@ void tst_RunRecord::recoverStoresOnceTellsOnce()
     }
     {
         RunRecord record(logger);
-        QCOMPARE(record.recover().size(), refused ? 1 : 0);
+        QCOMPARE(record.recover(notJudged).size(), refused ? 1 : 0);
         QCOMPARE(store.answerAll(true), refused ? 1 : 0);
     }
     QCOMPARE(toldInLog(), toldOnce);

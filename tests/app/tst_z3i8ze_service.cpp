@@ -10,7 +10,9 @@
 #include "app/common/setting.h"
 #include "app/service/download_task_service.h"
 #include "app/service/restart_queue.h"
+#include "app/service/run_ender.h"
 #include "app/service/process/process_guard.h"
+#include "app/service/run/checked_outcome.h"
 #include "app/service/run/run_journal.h"
 #include "app/service/run/run_outcome.h"
 #include "app/service/files/task_file_remover.h"
@@ -107,6 +109,12 @@ bool isOpenHere(const QString &path)
     const QStringList entries = fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     return std::any_of(entries.cbegin(), entries.cend(),
                        [&](const QString &fd) { return QFile::symLinkTarget(fds.filePath(fd)) == target; });
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 int errorEntries(const QString &log)
@@ -233,6 +241,14 @@ private slots:
     void deleteDuringMergeKeepsTheRecording();
     void quitKeepsOnlyTheVideoItsRunWrote_data();
     void quitKeepsOnlyTheVideoItsRunWrote();
+    void unplayableVideoFails_data();
+    void unplayableVideoFails();
+    void recordingWithACutMergeFails_data();
+    void recordingWithACutMergeFails();
+    void endedWhileItsVideoIsRead_data();
+    void endedWhileItsVideoIsRead();
+    void quitBoundHoldsWhileVideosAreRead_data();
+    void quitBoundHoldsWhileVideosAreRead();
 
 private:
     TaskPtr startAndWait(QStringList options, QSignalSpy &created);
@@ -283,6 +299,8 @@ private:
     testsupport::HttpTestServer *m_server = nullptr;
     std::unique_ptr<testsupport::StoreThread> m_store;
     QString m_localVideo;
+    // What a recording with real-time merge saves of the live stream.
+    QString m_recordedVideo;
     QString m_argsFile;
     // A save folder on a disk that is listed, not indexed; empty without one.
     QString m_listedDir;
@@ -314,6 +332,11 @@ void tst_Z3I8ZEService::initTestCase()
     make.start(testsupport::ffmpegProgram(), {"-loglevel", "error", "-f", "lavfi", "-i",
                                               "testsrc=size=160x120:rate=10", "-t", "1", "-pix_fmt", "yuv420p",
                                               m_localVideo});
+    QVERIFY(make.waitForFinished(60000));
+    QCOMPARE(make.exitCode(), 0);
+    m_recordedVideo = m_work.filePath(QStringLiteral("recorded.ts"));
+    make.start(testsupport::ffmpegProgram(), {"-loglevel", "error", "-i", m_localVideo, "-c", "copy", "-f", "mpegts",
+                                              m_recordedVideo});
     QVERIFY(make.waitForFinished(60000));
     QCOMPARE(make.exitCode(), 0);
 
@@ -861,12 +884,16 @@ void tst_Z3I8ZEService::stopLiveRecording()
     QVERIFY(QFileInfo(tmpFolder).isDir());
     QPointer<QProcess> process = z3i8zeService()->processMap().value(*task->pid);
     QVERIFY(process);
+    // Until its stop, as its downloader's lines tell.
+    QCOMPARE(z3i8zeService()->recordingPhase(task, true), RecordingPhase::Recording);
+    QCOMPARE(z3i8zeService()->recordingPhase(task, false), RecordingPhase::Waiting);
 
     QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
     // Handled once the recorder has ended, like a normal end: reported,
     // marked and stored. Meanwhile it is stopping, and is not stopped twice.
     QCOMPARE(finished.count(), 0);
     QVERIFY(z3i8zeService()->isStopping(task));
+    QCOMPARE(z3i8zeService()->recordingPhase(task, true), RecordingPhase::Stopping);
     QVERIFY(!downloadTaskService()->finishLiveRecordingTask(task));
     QVERIFY(finished.wait(30000));
     QCOMPARE(finished.count(), 1);
@@ -2748,13 +2775,27 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded_data()
     // of its run marks the video its processes were seen writing, whose
     // ending tells that it records.
     QTest::addColumn<bool>("untold");
-    QTest::newRow("its video holds what it recorded") << true << QByteArray("recorded until the kill") << true << false;
+    // A line its downloader said, in its log.
+    QTest::addColumn<QString>("said");
+    // Why it failed.
+    QTest::addColumn<QString>("reason");
+    const QByteArray recorded = readBytes(m_recordedVideo);
+    QVERIFY(!recorded.isEmpty());
+    const QString killed = QStringLiteral("the program ended while the download ran");
+    QTest::newRow("its video holds what it recorded") << true << recorded << true << false << "" << "";
     // Without real-time merge nothing is merged before its end.
-    QTest::newRow("no video, its parts in its folder") << false << QByteArray() << false << false;
-    QTest::newRow("its video is empty") << true << QByteArray("") << false << false;
-    QTest::newRow("its video holds what it recorded, its kind untold")
-        << true << QByteArray("recorded until the kill") << true << true;
-    QTest::newRow("its video is empty, its kind untold") << true << QByteArray("") << false << true;
+    QTest::newRow("no video, its parts in its folder") << false << QByteArray() << false << false << "" << killed;
+    QTest::newRow("its video is empty") << true << QByteArray("") << false << false << "" << killed;
+    QTest::newRow("its video holds what it recorded, its kind untold") << true << recorded << true << true << ""
+                                                                       << "";
+    QTest::newRow("its video is empty, its kind untold") << true << QByteArray("") << false << true << "" << killed;
+    // What no player reads is no video.
+    const QString unreadable = QStringLiteral("Invalid data found when processing input");
+    QTest::newRow("its video cannot be played") << true << QByteArray("recorded until the kill") << false << false
+                                                << "" << CheckedOutcome::notPlayable(unreadable, false);
+    QTest::newRow("its video cannot be played, its disk full")
+        << true << QByteArray("recorded until the kill") << false << false
+        << "ERROR: No space left on device : '/videos/x.ts'" << CheckedOutcome::notPlayable(unreadable, true);
 }
 
 // A recording that a kill of the program ended is kept at the next start
@@ -2768,6 +2809,8 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
     QFETCH(QByteArray, videoHolds);
     QFETCH(bool, finished);
     QFETCH(bool, untold);
+    QFETCH(QString, said);
+    QFETCH(QString, reason);
     const QString name = QStringLiteral("killed recording ") + QString::fromLatin1(QTest::currentDataTag()).remove(',');
     QStringList options = liveOrOnDemand(true, name);
     z3i8zeService()->generateCommand(options);
@@ -2781,6 +2824,8 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
     task->liveKnown = !untold;
     task->logFile = Logger::fileOf(QStringLiteral("Tasks/") + name);
     Logger::get(QStringLiteral("Tasks/") + name, false)->info(QStringLiteral("Add download task"));
+    if (!said.isEmpty())
+        Logger::get(QStringLiteral("Tasks/") + name, false)->info(said);
     const QString folder = taskTemporaryFolder(*task);
     QVERIFY(QDir().mkpath(folder));
     const QString part = QDir(folder).filePath(QStringLiteral("00042.ts"));
@@ -2825,8 +2870,7 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
         QVERIFY(ended.contains(RunOutcome::cutRecordingLine(name, false)));
         QCOMPARE(RunOutcome::toldFailure(*task), QString());
     } else {
-        QCOMPARE(RunOutcome::toldFailure(*task),
-                 RunOutcome::failureMessage(name, QStringLiteral("the program ended while the download ran")));
+        QCOMPARE(RunOutcome::toldFailure(*task), RunOutcome::failureMessage(name, reason));
     }
 
     // Its kind as its video told it.
@@ -2843,7 +2887,7 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
     QVERIFY(!QTest::currentTestFailed());
     QCOMPARE(readText(part), QStringLiteral("not merged yet"));
     if (videoMarked)
-        QCOMPARE(readText(video).toUtf8(), videoHolds);
+        QCOMPARE(readBytes(video), videoHolds);
     QVERIFY(QDir(folder).removeRecursively());
     QFile::remove(video);
 }
@@ -3553,6 +3597,8 @@ void tst_Z3I8ZEService::nothingStartsOnceTheQuitHasBegun()
     elapsed.start();
     z3i8zeService()->endRuns();
     QVERIFY(z3i8zeService()->isQuitting());
+    // The quit waits for it to save what it recorded.
+    QCOMPARE(z3i8zeService()->recordingPhase(recording, true), RecordingPhase::Saving);
     if (asker == "start")
         QTimer::singleShot(200, this, [&] { started = z3i8zeService()->startRun(baseOptions(m_localVideo, name)); });
     else
@@ -3619,7 +3665,9 @@ void tst_Z3I8ZEService::endsLeaveTheMuxerToItsDownloader()
         QCOMPARE(task->status, TaskStatus::SUCCESS);
     }
     QVERIFY(removalsDone());
-    QVERIFY2(readText(video).endsWith(QStringLiteral("index\n")), qPrintable(readText(video).right(40)));
+    // With its index: FFmpeg reads it.
+    const VideoCheck::Answer read = VideoCheck::of(testsupport::ffmpegProgram(), video, QDeadlineTimer(30000));
+    QVERIFY2(read.verdict == VideoCheck::Verdict::Playable, qPrintable(read.reason));
     QVERIFY(QFile::remove(video));
     QDir(taskTemporaryFolder(*task)).removeRecursively();
 }
@@ -3674,34 +3722,62 @@ void tst_Z3I8ZEService::restartReplacesOnlyOnceSaved_data()
     // What the Restart's downloader does: "notfound" (the stream is gone),
     // "vod" (it saves the video anew).
     QTest::addColumn<QByteArray>("scenario");
-    QTest::newRow("the restart saves nothing") << QByteArray("notfound");
-    QTest::newRow("the restart saves its video") << QByteArray("vod");
+    // The earlier run's downloader saved a video no player reads (cut to 48
+    // bytes), so that its task failed; else its task is one a quit failed.
+    QTest::addColumn<bool>("earlierUnplayable");
+    // The Restart's video is cut so too.
+    QTest::addColumn<bool>("restartUnplayable");
+    QTest::newRow("the restart saves nothing") << QByteArray("notfound") << false << false;
+    QTest::newRow("the restart saves its video") << QByteArray("vod") << false << false;
+    QTest::newRow("the restart saves a video no player reads") << QByteArray("vod") << false << true;
+    QTest::newRow("an earlier video no player reads, the restart saves nothing")
+        << QByteArray("notfound") << true << false;
+    QTest::newRow("an earlier video no player reads, the restart saves its video")
+        << QByteArray("vod") << true << false;
 }
 
-// A failed download owns the video its run left (as one a quit ended). Its
-// Restart saves under a name of its own and its video takes that one's
-// place only once saved, the task taking that name again; a Restart that
-// saves nothing leaves that video as it was.
+// A failed download owns the video its run left (as one a quit ended, or
+// one that no player reads). Its Restart saves under a name of its own and
+// its video takes that one's place only once saved, as a video FFmpeg
+// reads, the task taking that name again; a Restart that saves nothing, or
+// nothing that plays, leaves that video as it was.
 void tst_Z3I8ZEService::restartReplacesOnlyOnceSaved()
 {
     QFETCH(QByteArray, scenario);
-    const bool saves = scenario == "vod";
-    const QString name = QStringLiteral("replaced once saved, ") + QString::fromLatin1(scenario);
-    QStringList options = baseOptions(m_localVideo, name);
-    z3i8zeService()->generateCommand(options);
-    const TaskPtr earlier = z3i8zeService()->cmdParser()->parse(options);
-    earlier->command = joinStoredCommand(options);
-    earlier->error();
-    const QString video = earlier->videoPath();
-    const QByteArray left = "what the earlier run saved";
-    QVERIFY(testsupport::writeFile(video, left));
-    earlier->videoMark = settledFileMark(video);
-    const QString identity = fileIdentity(video);
-    QVERIFY(!earlier->videoMark.isEmpty() && !identity.isEmpty());
-
-    Scenario standin(scenario);
+    QFETCH(bool, earlierUnplayable);
+    QFETCH(bool, restartUnplayable);
+    const bool saves = scenario == "vod" && !restartUnplayable;
+    const QString name = QStringLiteral("replaced once saved, ")
+        + QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(','));
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    TaskPtr earlier;
+    if (earlierUnplayable) {
+        Scenario cut("vod", {{"STANDIN_CUT_VIDEO", "48"}});
+        earlier = startAndWait(baseOptions(m_localVideo, name), created);
+        QVERIFY(earlier);
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(earlier->status, TaskStatus::FAILED);
+        finished.clear();
+    } else {
+        QStringList options = baseOptions(m_localVideo, name);
+        z3i8zeService()->generateCommand(options);
+        earlier = z3i8zeService()->cmdParser()->parse(options);
+        earlier->command = joinStoredCommand(options);
+        earlier->error();
+        QVERIFY(testsupport::writeFile(earlier->videoPath(), "what the earlier run saved"));
+        earlier->videoMark = settledFileMark(earlier->videoPath());
+    }
+    const QString video = earlier->videoPath();
+    const QByteArray left = readBytes(video);
+    const QString identity = fileIdentity(video);
+    QVERIFY(!left.isEmpty() && !earlier->videoMark.isEmpty() && !identity.isEmpty());
+    QVERIFY(isFileOfMark(video, earlier->videoMark));
+
+    QList<QPair<QByteArray, QByteArray>> settings;
+    if (restartUnplayable)
+        settings.append(qMakePair(QByteArray("STANDIN_CUT_VIDEO"), QByteArray("48")));
+    Scenario standin(scenario, settings);
     QString renamedTo;
     QVERIFY(downloadTaskService()->restart(earlier, nullptr, &renamedTo));
     QCOMPARE(created.count(), 1);
@@ -3710,7 +3786,7 @@ void tst_Z3I8ZEService::restartReplacesOnlyOnceSaved()
     QVERIFY(own != name);
     // It ends under the task's name, or not at all: nothing to tell.
     QCOMPARE(renamedTo, QString());
-    QCOMPARE(readText(video).toUtf8(), left);
+    QCOMPARE(readBytes(video), left);
     QVERIFY(finished.wait(60000));
     QCOMPARE(again->status, saves ? TaskStatus::SUCCESS : TaskStatus::FAILED);
     if (saves) {
@@ -3725,8 +3801,15 @@ void tst_Z3I8ZEService::restartReplacesOnlyOnceSaved()
                                   name, 10000);
     } else {
         QCOMPARE(fileIdentity(video), identity);
-        QCOMPARE(readText(video).toUtf8(), left);
+        QCOMPARE(readBytes(video), left);
         QVERIFY(isFileOfMark(video, earlier->videoMark));
+    }
+    if (restartUnplayable) {
+        // What it saved stays with it, under its own name.
+        QCOMPARE(again->fileName, own);
+        QVERIFY(isFileOfMark(again->videoPath(), again->videoMark));
+        QCOMPARE(QFileInfo(again->videoPath()).size(), qint64(48));
+        QVERIFY(QFile::remove(again->videoPath()));
     }
     QCOMPARE(entriesNamedLike(saveDir(), own), QStringList());
     QVERIFY(QFile::remove(video));
@@ -3856,6 +3939,327 @@ void tst_Z3I8ZEService::quitKeepsOnlyTheVideoItsRunWrote()
     QVERIFY(task->ownsTmpFolder);
     QVERIFY(QFile::remove(video));
     QVERIFY(QDir(taskTemporaryFolder(*task)).removeRecursively());
+}
+
+void tst_Z3I8ZEService::unplayableVideoFails_data()
+{
+    // How many bytes of the video its merge left; -1: all of it.
+    QTest::addColumn<int>("cutTo");
+    QTest::addColumn<bool>("binaryMerge");
+    QTest::addColumn<bool>("noSpace");
+    // "working", "unset" or "missing".
+    QTest::addColumn<QString>("ffmpeg");
+    QTest::addColumn<bool>("finished");
+    // What FFmpeg's reason holds.
+    QTest::addColumn<QString>("reasonHas");
+    QTest::newRow("cut without its index on a full disk")
+        << 2048 << false << true << "working" << false << "moov atom not found";
+    QTest::newRow("48 bytes of it") << 48 << false << false << "working" << false << "moov atom not found";
+    // Short but readable: a success, as any video that plays.
+    QTest::newRow("cut short, still playable") << 4000 << true << false << "working" << true << "";
+    QTest::newRow("whole, on a full disk") << -1 << false << true << "working" << true << "";
+    QTest::newRow("48 bytes, no FFmpeg set") << 48 << false << false << "unset" << true << "";
+    QTest::newRow("48 bytes, FFmpeg not there") << 48 << false << false << "missing" << true << "";
+}
+
+// A video FFmpeg reads no stream of plays in no player: its task fails for
+// that reason, with the downloader's full disk where it said so, and the file
+// stays with it. What FFmpeg reads stays finished, and where there is no
+// FFmpeg nothing is judged.
+void tst_Z3I8ZEService::unplayableVideoFails()
+{
+    QFETCH(int, cutTo);
+    QFETCH(bool, binaryMerge);
+    QFETCH(bool, noSpace);
+    QFETCH(QString, ffmpeg);
+    QFETCH(bool, finished);
+    QFETCH(QString, reasonHas);
+    QList<QPair<QByteArray, QByteArray>> settings;
+    if (cutTo >= 0)
+        settings.append(qMakePair(QByteArray("STANDIN_CUT_VIDEO"), QByteArray::number(cutTo)));
+    if (noSpace)
+        settings.append(qMakePair(QByteArray("STANDIN_NO_SPACE"), QByteArray("1")));
+    Scenario standin("vod", settings);
+    cfg().set(cfg().ffmpegPath, ffmpeg == "unset"     ? QString()
+                                : ffmpeg == "missing" ? m_work.filePath("no-ffmpeg")
+                                                      : testsupport::ffmpegProgram());
+    const auto working = qScopeGuard([] { cfg().set(cfg().ffmpegPath, testsupport::ffmpegProgram()); });
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy ended(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
+    const QString name = QStringLiteral("read ") + QString::fromLatin1(QTest::currentDataTag()).remove(',');
+    QStringList options = baseOptions(m_localVideo, name);
+    options.replaceInStrings(Z3I8ZECommand::BINARY_MERGE.command(false),
+                             Z3I8ZECommand::BINARY_MERGE.command(binaryMerge));
+    const TaskPtr task = startAndWait(options, created);
+    QVERIFY(task);
+    QVERIFY(ended.wait(60000));
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(ended.first().at(1).toBool(), finished);
+    QCOMPARE(task->status, finished ? TaskStatus::SUCCESS : TaskStatus::FAILED);
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
+    // The file stays as its run left it, with its task.
+    const QString video = task->videoPath();
+    if (cutTo >= 0)
+        QCOMPARE(QFileInfo(video).size(), qint64(cutTo));
+    QVERIFY(!task->videoMark.isEmpty());
+    QCOMPARE(task->videoMark, settledFileMark(video));
+    const QString error = ended.first().at(2).toString();
+    if (finished) {
+        QCOMPARE(error, QString());
+        QCOMPARE(RunOutcome::toldFailure(*task), QString());
+        return;
+    }
+    const QString told = CheckedOutcome::notPlayable(QString(), noSpace);
+    QVERIFY2(error.startsWith(told) && error.contains(reasonHas), qPrintable(error));
+    QVERIFY2(!error.contains(video), qPrintable(error));
+    QCOMPARE(RunOutcome::toldFailure(*task), RunOutcome::failureMessage(name, error));
+    // No cover is cut of what no player reads (a cover of an earlier case's
+    // task may come meanwhile).
+    QVERIFY(std::none_of(covered.cbegin(), covered.cend(),
+                         [&task](const QList<QVariant> &cover) { return cover.first().value<TaskPtr>() == task; }));
+}
+
+void tst_Z3I8ZEService::recordingWithACutMergeFails_data()
+{
+    // Ended by a stop, or by a quit as a stop.
+    QTest::addColumn<bool>("quit");
+    // How many bytes of the video its merge left; -1: all of it.
+    QTest::addColumn<int>("cutTo");
+    QTest::newRow("stopped, its merge cut to 48 bytes") << false << 48;
+    QTest::newRow("stopped, its merge whole") << false << -1;
+    QTest::newRow("closed, its merge cut to 48 bytes") << true << 48;
+    QTest::newRow("closed, its merge whole") << true << -1;
+}
+
+// A recording whose merge was cut left a video no player reads: it fails
+// for that reason, its video and its temporary folder (what it recorded)
+// stay with its task. One whose video plays is finished, its folder gone.
+void tst_Z3I8ZEService::recordingWithACutMergeFails()
+{
+    QFETCH(bool, quit);
+    QFETCH(int, cutTo);
+    QList<QPair<QByteArray, QByteArray>> settings{{"STANDIN_MERGE_AT_END_MS", "0"}};
+    if (cutTo >= 0)
+        settings.append(qMakePair(QByteArray("STANDIN_CUT_VIDEO"), QByteArray::number(cutTo)));
+    Scenario standin("live", settings);
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
+    QSignalSpy ended(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    const QString name = QStringLiteral("merge ") + QString::fromLatin1(QTest::currentDataTag()).remove(',');
+    const TaskPtr task = startAndWait(liveOrOnDemand(true, name).replaceInStrings(
+                                          Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true),
+                                          Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(false)),
+                                      created);
+    QVERIFY(task);
+    QVERIFY(records.wait(60000));
+    const QString folder = taskTemporaryFolder(*task);
+    QVERIFY(QFileInfo(folder).isDir());
+
+    if (quit) {
+        QVERIFY(testsupport::endRuns());
+    } else {
+        QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(ended.first().at(1).toBool(), cutTo < 0);
+        // Once nothing of it runs, and what a stop removes is removed.
+        bool gone = false;
+        z3i8zeService()->whenEnded(task, [&gone] { gone = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(gone, 30000);
+        QVERIFY(removalsDone());
+    }
+    const bool finished = cutTo < 0;
+    QCOMPARE(task->status, finished ? TaskStatus::SUCCESS : TaskStatus::FAILED);
+    const QString video = task->videoPath();
+    QVERIFY(QFileInfo::exists(video));
+    if (!finished)
+        QCOMPARE(QFileInfo(video).size(), qint64(cutTo));
+    QCOMPARE(QFileInfo::exists(folder), !finished);
+    QCOMPARE(task->ownsTmpFolder, !finished);
+    if (!finished) {
+        QVERIFY(QFileInfo::exists(QDir(folder).filePath("segment_0.part")));
+        const QString error = RunOutcome::toldFailure(*task);
+        QVERIFY2(error.startsWith(RunOutcome::failureMessage(name, CheckedOutcome::notPlayable(QString(), false)))
+                     && error.contains("moov atom not found"),
+                 qPrintable(error));
+    }
+    if (quit) {
+        // The next start stores it, and tells of what stays in its folder.
+        QSignalSpy cutTold(z3i8zeService(), &Z3I8ZEService::recordingsCut);
+        z3i8zeService()->recoverRuns();
+        QCOMPARE(cutIds(cutTold), finished ? QStringList() : QStringList{task->id});
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), task->status, 10000);
+    // A removed folder is given up in the stored row once the removal is through.
+    QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(task->id), finished ? 0 : 1, 10000);
+}
+
+void tst_Z3I8ZEService::endedWhileItsVideoIsRead_data()
+{
+    // What comes while FFmpeg has not answered yet: "delete", "quit" or
+    // "stop" (of a recording that ended by itself).
+    QTest::addColumn<QString>("then");
+    QTest::newRow("deleted") << "delete";
+    QTest::newRow("closed") << "quit";
+    QTest::newRow("stopped") << "stop";
+}
+
+// A download whose downloader has ended runs on until FFmpeg has read its
+// video: deleted meanwhile, it is told and stored nowhere; a quit meanwhile
+// ends it as FFmpeg answers then; a recording stopped meanwhile ends as a
+// stopped one, its folder gone once its video is read.
+void tst_Z3I8ZEService::endedWhileItsVideoIsRead()
+{
+    QFETCH(QString, then);
+    // An FFmpeg that answers once it is let go.
+    const QString letGo = m_work.filePath(QStringLiteral("let FFmpeg go"));
+    const QString slow = m_work.filePath(QStringLiteral("slow ffmpeg"));
+    QVERIFY(testsupport::writeProgram(slow, QStringLiteral("while [ ! -e '%1' ]; do sleep 0.02; done\n"
+                                                           "exec '%2' \"$@\"\n")
+                                                .arg(letGo, testsupport::ffmpegProgram())
+                                                .toUtf8()));
+    cfg().set(cfg().ffmpegPath, slow);
+    const auto working = qScopeGuard([&letGo] {
+        cfg().set(cfg().ffmpegPath, testsupport::ffmpegProgram());
+        QFile::remove(letGo);
+    });
+
+    // The recording ends by itself, as a stream that ends.
+    const bool recording = then == "stop";
+    Scenario standin(recording ? "live" : "vod",
+                     {{recording ? "STANDIN_LIVE_LINES" : "STANDIN_CUT_VIDEO", recording ? "2" : "48"}});
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy ended(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    const QString name = QStringLiteral("read when ") + QTest::currentDataTag();
+    const TaskPtr task = startAndWait(liveOrOnDemand(recording, name), created);
+    QVERIFY(task);
+    const qint64 pid = *task->pid;
+    QTRY_VERIFY_WITH_TIMEOUT(!z3i8zeService()->processMap().contains(pid), 60000);
+    QVERIFY(task->isRunning());
+    QCOMPARE(ended.count(), 0);
+    // Its name is still its run's.
+    QVERIFY(z3i8zeService()->isNameInUse(saveDir(), name));
+
+    if (then == "stop") {
+        const QString folder = taskTemporaryFolder(*task);
+        QVERIFY(QFileInfo(folder).isDir());
+        QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
+        QVERIFY(z3i8zeService()->isStopping(task));
+        QVERIFY(!downloadTaskService()->finishLiveRecordingTask(task));
+        QVERIFY(testsupport::writeFile(letGo, QByteArray()));
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(ended.first().at(1).toBool(), true);
+        QVERIFY(!z3i8zeService()->isStopping(task));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folder), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(storedOwnership(task->id), 0, 10000);
+        return;
+    }
+    if (then == "delete") {
+        downloadTaskService()->removeDownloadingTask(task, false);
+        QVERIFY(testsupport::writeFile(letGo, QByteArray()));
+        QTRY_VERIFY_WITH_TIMEOUT(!z3i8zeService()->isNameInUse(saveDir(), name), 60000);
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(task->isRunning());
+        // Nothing of it is stored, now or at the next start: answers come
+        // in the order asked.
+        z3i8zeService()->recoverRuns();
+        bool counted = false;
+        sqlRequest(this, "taskService", "count", [&](const QVariant &) { counted = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(counted, 30000);
+        QCOMPARE(storedStatus(task->id), -1);
+        return;
+    }
+    QVERIFY(testsupport::writeFile(letGo, QByteArray()));
+    QVERIFY(testsupport::endRuns());
+    QVERIFY(!z3i8zeService()->isNameInUse(saveDir(), name));
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(ended.first().at(1).toBool(), false);
+    QCOMPARE(task->status, TaskStatus::FAILED);
+    QVERIFY2(RunOutcome::toldFailure(*task).contains("moov atom not found"),
+             qPrintable(RunOutcome::toldFailure(*task)));
+    z3i8zeService()->recoverRuns();
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
+}
+
+void tst_Z3I8ZEService::quitBoundHoldsWhileVideosAreRead_data()
+{
+    // Whose video is read: "recording" (one the quit stops, merging at its
+    // end), or "download" (one that had ended before the quit).
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<int>("saveLimitMs");
+    // When the quit is over at the latest, from its begin.
+    QTest::addColumn<int>("overByMs");
+    // Time for its merge, and for the checks less than their own limit.
+    const int limit = 4000;
+    const int grace = Z3I8ZEService::kEndGraceMs;
+    QTest::newRow("a recording the quit stopped, within the quit's limit")
+        << "recording" << limit << limit + 2 * grace;
+    // Its merge is done in a moment: the checks' own limit ends the wait.
+    QTest::newRow("a recording the quit stopped, within the checks' limit")
+        << "recording" << Z3I8ZEService::kQuitSaveLimitMs << 2 * grace + RunEnder::kVideoCheckLimitMs;
+    QTest::newRow("a download that had ended, within the quit's limit") << "download" << limit << limit + 2 * grace;
+}
+
+// FFmpeg reads the videos of a quit within its bound: one that gives no
+// answer in time judges nothing, and is killed. The task is finished as its
+// downloader left it; a recording keeps its temporary folder, told as cut
+// at the next start.
+void tst_Z3I8ZEService::quitBoundHoldsWhileVideosAreRead()
+{
+    QFETCH(QString, run);
+    QFETCH(int, saveLimitMs);
+    QFETCH(int, overByMs);
+    // An FFmpeg that never answers, and says who it is.
+    const QString pids = m_work.filePath(QStringLiteral("silent ffmpeg.pids"));
+    const QString silent = m_work.filePath(QStringLiteral("silent ffmpeg"));
+    QFile::remove(pids);
+    QVERIFY(testsupport::writeProgram(silent, QStringLiteral("echo $$ >> '%1'\nexec sleep 120\n").arg(pids).toUtf8()));
+    cfg().set(cfg().ffmpegPath, silent);
+    const auto working = qScopeGuard([] { cfg().set(cfg().ffmpegPath, testsupport::ffmpegProgram()); });
+
+    const bool recording = run == "recording";
+    Scenario standin(recording ? "live" : "vod", {{"STANDIN_MERGE_AT_END_MS", "0"}});
+    QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
+    QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
+                                          &Z3I8ZEService::progressChanged));
+    QSignalSpy ended(z3i8zeService(), &Z3I8ZEService::taskEnded);
+    const QString name = QStringLiteral("read at the quit, ") + QString::fromLatin1(QTest::currentDataTag()).remove(',');
+    const TaskPtr task = startAndWait(recording ? mergedAtItsEnd(name) : liveOrOnDemand(false, name), created);
+    QVERIFY(task);
+    const QString folder = taskTemporaryFolder(*task);
+    if (recording) {
+        QVERIFY(records.wait(60000));
+    } else {
+        // Ended, FFmpeg asked.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pids).size() > 0, 60000);
+        QVERIFY(task->isRunning());
+    }
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QVERIFY(testsupport::endRuns(saveLimitMs));
+    // The bound's timer may come a little late on a busy machine.
+    QVERIFY2(elapsed.elapsed() < overByMs + 1500, qPrintable(QString::number(elapsed.elapsed())));
+    // FFmpeg was asked, and is gone with the quit.
+    const QStringList asked = readText(pids).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(asked.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(asked.first().toInt()), 0) != 0, 10000);
+    QCOMPARE(task->status, TaskStatus::SUCCESS);
+    QCOMPARE(RunOutcome::toldFailure(*task), QString());
+    QCOMPARE(ended.count(), recording ? 0 : 1);
+    QSignalSpy cutTold(z3i8zeService(), &Z3I8ZEService::recordingsCut);
+    cfg().set(cfg().ffmpegPath, testsupport::ffmpegProgram());
+    z3i8zeService()->recoverRuns();
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+    if (recording) {
+        // What it recorded is not known to be in its video.
+        QVERIFY(QFileInfo::exists(folder));
+        QVERIFY(task->ownsTmpFolder);
+        QCOMPARE(cutIds(cutTold), QStringList{task->id});
+        QVERIFY(QDir(folder).removeRecursively());
+    }
+    QVERIFY(QFile::remove(task->videoPath()));
 }
 
 TESTSUPPORT_MAIN_WITH_OWN_MOUNTS(tst_Z3I8ZEService)

@@ -9,7 +9,7 @@
 #include "app/common/database/database.h"
 #include "app/common/platform/file_revealer.h"
 #include "app/common/setting.h"
-#include "app/components/task_card.h"
+#include "app/components/task_cards/delete_task_dialog.h"
 #include "app/service/files/task_file_remover.h"
 #include "app/service/files/task_files.h"
 #include "app/service/z3i8ze_service.h"

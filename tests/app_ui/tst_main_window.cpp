@@ -8,7 +8,7 @@
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
 #include "app/components/config_cards/basic_config_card.h"
-#include "app/components/task_card.h"
+#include "app/components/task_cards/live_downloading_task_card.h"
 #include "app/components/info_card.h"
 #include "app/components/menu_bar.h"
 #include "app/components/page_top_bars.h"

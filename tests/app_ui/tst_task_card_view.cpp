@@ -1,7 +1,12 @@
 #include "task_page_fixture.h"
 
 #include "app/common/signal_bus.h"
-#include "app/components/task_card.h"
+#include "app/components/task_cards/delete_task_dialog.h"
+#include "app/components/task_cards/failed_task_card.h"
+#include "app/components/task_cards/live_downloading_task_card.h"
+#include "app/components/task_cards/success_task_card.h"
+#include "app/components/task_cards/task_card_base.h"
+#include "app/components/task_cards/vod_downloading_task_card.h"
 #include "app/components/task_name_label.h"
 #include "app/view/task_interface.h"
 

@@ -12,7 +12,7 @@
 #include "app/common/platform/desktop_launcher.h"
 #include "app/common/logger.h"
 #include "app/components/open_failure_bar.h"
-#include "app/components/task_card.h"
+#include "app/components/task_cards/failed_task_card.h"
 #include "app/components/task_name_label.h"
 #include "app/service/run/run_outcome.h"
 #include "app/service/z3i8ze_service.h"

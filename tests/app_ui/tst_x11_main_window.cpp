@@ -4,6 +4,7 @@
 #include "app/view/main_window.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/style_sheet.h"
+#include "toolkit/components/dialog_box/mask_dialog_base.h"
 
 #include "http_test_server.h"
 #include "private_mounts.h"
@@ -50,6 +51,15 @@ bool closeTo(const QColor &a, const QColor &b, int tolerance = 6)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
         && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+// What is seen of `beneath` through the translucent `over`.
+QColor seenThrough(const QColor &over, const QColor &beneath)
+{
+    const double a = over.alphaF();
+    const auto channel = [a](int top, int below) { return qRound(top * a + below * (1 - a)); };
+    return QColor(channel(over.red(), beneath.red()), channel(over.green(), beneath.green()),
+                  channel(over.blue(), beneath.blue()));
 }
 
 QString xdotool(const QStringList &arguments)
@@ -1163,11 +1173,11 @@ private slots:
         Start start(installation, m_server.url("/newer"));
         const QString window = start.waitForWindow();
         QVERIFY(!window.isEmpty());
-        // The box's mask darkens the whole window.
+        // The box's mask darkens the whole window: the background seen through
+        // it, not the black of a window not drawn yet.
+        const QColor masked = seenThrough(MaskDialogBase::FIXED_MASK_COLOR, kLightBackground);
         QImage shot;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (shot = grab(window), shot.pixelColor(kBackgroundPoint).lightness() < kLightBackground.lightness() - 40),
-            30000);
+        QTRY_VERIFY_WITH_TIMEOUT((shot = grab(window), closeTo(shot.pixelColor(kBackgroundPoint), masked)), 30000);
         // Faded in: the box's panel is white.
         QTRY_VERIFY_WITH_TIMEOUT((shot = grab(window), closeTo(shot.pixelColor(kBoxPanelPoint), Qt::white, 3)), 10000);
         QVERIFY(shot.save(QStringLiteral("main_window_update_prompt.png")));

@@ -7,7 +7,8 @@
 // goes back with its mark to the control that opened it.
 #include "app/common/stream/load_failure.h"
 #include "app/components/start_up_error_dialog.h"
-#include "app/components/task_card.h"
+#include "app/components/task_cards/delete_task_dialog.h"
+#include "app/components/task_cards/live_downloading_task_card.h"
 #include "app/view/main_window.h"
 #include "app/view/home_interface.h"
 #include "main_window_fixture.h"

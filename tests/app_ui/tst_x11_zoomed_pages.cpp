@@ -18,7 +18,8 @@
 #include "app/components/quit_saving_notice.h"
 #include "app/components/skipped_lines_bar.h"
 #include "app/components/store_lock_bar.h"
-#include "app/components/task_card.h"
+#include "app/components/task_cards/ended_task_card_base.h"
+#include "app/components/task_cards/task_card_base.h"
 #include "app/components/task_name_label.h"
 #include "app/service/restart_queue.h"
 #include "app/service/run/run_outcome.h"
@@ -179,6 +180,10 @@ private:
     ScrollArea *pageNamed(const QString &page) const;
     // What stands fixed above the page's bar area and view.
     QList<const QWidget *> headerOf(const QString &page) const;
+    // Tab on the window, done once the window system has given the keyboard
+    // where the focus went (a field's flyout takes it, the window gets it
+    // back): a key sent sooner may leave it nowhere. False where it did not.
+    bool pressTab();
 
     QString shotPath(const QString &page, const QString &part, bool dark) const
     {
@@ -575,7 +580,10 @@ void ZoomedPages::barsClearOfFocus()
         if (QWidget *focus = QApplication::focusWidget())
             focus->clearFocus();
         for (int i = 0; i < 80; ++i) {
-            QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
+            if (!pressTab()) {
+                faults << when + QStringLiteral("the keyboard did not come back to the window");
+                break;
+            }
             QWidget *focus = QApplication::focusWidget();
             if (!focus || !shown->isAncestorOf(focus) || shown->viewport() == focus)
                 continue;
@@ -675,8 +683,10 @@ void ZoomedPages::barsClearOfFocus()
     // sendEvent would take that mark off).
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     qApp->notify(first, &wheel);
+    // Looked at once the page has glided to rest: the steps below start from a still page.
+    QTRY_VERIFY(!shown->scrollDelagate->isScrolling());
     if (shown->verticalScrollBar()->maximum() > 0)
-        QTRY_VERIFY2(shown->verticalScrollBar()->value() > 0, "the wheel over a bar did not scroll the page");
+        QVERIFY2(shown->verticalScrollBar()->value() > 0, "the wheel over a bar did not scroll the page");
 
     // The lock gone, the newest shows: the failure to open.
     m_window->onStoreLockEnded();
@@ -685,6 +695,15 @@ void ZoomedPages::barsClearOfFocus()
     walkTab(QStringLiteral("unlocked: "), QStringLiteral("unlocked_tab"));
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("bars_") + page, QStringLiteral("unlocked"), dark)));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+}
+
+bool ZoomedPages::pressTab()
+{
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
+    return QTest::qWaitFor([&] {
+        const QWidget *popup = QApplication::activePopupWidget();
+        return QGuiApplication::focusWindow() == (popup ? popup->windowHandle() : m_window->windowHandle());
+    });
 }
 
 bool ZoomedPages::showPage(QWidget *page)
@@ -877,7 +896,7 @@ void ZoomedPages::contentFitsView()
     // Every stop of the content by Tab, from wherever the focus is.
     QSet<QWidget *> reached;
     for (int i = 0; i < 80; ++i) {
-        QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
+        QVERIFY(pressTab());
         QWidget *focus = QApplication::focusWidget();
         if (!focus || !content->isAncestorOf(focus))
             continue;
@@ -1266,7 +1285,7 @@ void ZoomedPages::smallestWindow()
             threads = true;
             QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("smallest"), QStringLiteral("threads"), dark)));
         }
-        QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
+        QVERIFY(pressTab());
     }
     QVERIFY(threads);
 

@@ -87,9 +87,9 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-bool writeProgram(const QString &path)
+bool writeProgram(const QString &path, const QByteArray &body)
 {
-    return writeFile(path, "#!/bin/sh\n")
+    return writeFile(path, "#!/bin/sh\n" + body)
         && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

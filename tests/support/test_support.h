@@ -39,9 +39,9 @@ QString readText(const QString &path);
 // Writes `content` to `path` (made or replaced); false when it cannot.
 bool writeFile(const QString &path, const QByteArray &content);
 
-// A shell script at `path` that its owner may run and that ends at once: a
-// downloader the pages take for usable.
-bool writeProgram(const QString &path);
+// A shell script at `path` that its owner may run, of the lines `body`;
+// without any it ends at once: a downloader the pages take for usable.
+bool writeProgram(const QString &path, const QByteArray &body = {});
 
 // Birth time of the entry at `path` (not followed when a link), in
 // nanoseconds since the epoch; nothing where the file system keeps none.

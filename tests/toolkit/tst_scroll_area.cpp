@@ -667,6 +667,12 @@ void tst_ScrollArea::focusKeptInSight_data()
     QTest::newRow("a bar comes") << "bar";
     // Reached from outside the area, as from the navigation.
     QTest::newRow("focus from outside") << "outside";
+    // Tab pressed while the view still glides on from a wheel turn: the
+    // control in sight as it comes, or scrolled back to from below.
+    QTest::newRow("a glide under way, the control in sight") << "glide";
+    QTest::newRow("a glide under way, the control above the view") << "glide from below";
+    // The same while the scroll bar's own step (its arrow's) slides the view.
+    QTest::newRow("a scroll bar step under way") << "bar step";
 }
 
 // The control with the focus stays wholly in sight, clear of the overlay
@@ -693,7 +699,9 @@ void tst_ScrollArea::focusKeptInSight()
     auto *link = new QPushButton(QStringLiteral("z3i8ze-project"));
     link->setFixedWidth(300);
     layout->addWidget(link, 0, Qt::AlignRight);
-    layout->addSpacing(change == "outside" ? 600 : 20);
+    // A scroll the user started that is still under way when the key comes.
+    const bool moving = change.startsWith("glide") || change == "bar step";
+    layout->addSpacing(change == "outside" || moving ? 600 : 20);
     auto *last = new QPushButton(QStringLiteral("Last"));
     last->setFixedWidth(100);
     layout->addWidget(last);
@@ -709,9 +717,21 @@ void tst_ScrollArea::focusKeptInSight()
     QWidget *focus = change == "outside" ? last : link;
     if (change == "outside")
         outside->setFocus(Qt::TabFocusReason);
+    if (change == "glide from below")
+        area.verticalScrollBar()->setValue(300);
+    if (change.startsWith("glide")) {
+        QWheelEvent turn = wheel(QPoint(0, -120));
+        QApplication::sendEvent(area.viewport(), &turn);
+    } else if (change == "bar step") {
+        area.scrollDelagate->vScrollBar->setValue(300);
+    }
+    QCOMPARE(area.scrollDelagate->isScrolling(), moving);
     focus->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(focus->hasFocus());
-    if (change == "wider") {
+    if (moving) {
+        // Looked at once the view is at rest.
+        QTRY_VERIFY_WITH_TIMEOUT(!area.scrollDelagate->isScrolling(), 3000);
+    } else if (change == "wider") {
         QVERIFY(coveredParts(area, link).isEmpty());
         const int before = content->width();
         row->setMinimumWidth(640);

@@ -264,6 +264,11 @@ void tst_X11PopupCompositing::followsCompositingWhenShown()
     QRect bodyWithCompositing;
     for (const bool compositing : {true, false, true}) {
         m_compositing.compositing = compositing;
+        // Opened from the active page, as by a user, once the focus the last
+        // pop-up took has come back to it: the application's losing the focus
+        // that late would close the new one.
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
         popup.open();
         // A loaded machine (the whole suite at once) may take its time to show it.
         QTRY_VERIFY2_WITH_TIMEOUT(atRest(popup.window()), qPrintable(unrest(popup.window())), 15000);

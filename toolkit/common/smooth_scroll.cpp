@@ -68,6 +68,13 @@ void SmoothScroll::wheelEvent(QWheelEvent *e)
         smoothMoveTimer->start(int(1000 / fps));
 }
 
+void SmoothScroll::stop()
+{
+    stepsLeftQueue.clear();
+    if (smoothMoveTimer)
+        smoothMoveTimer->stop();
+}
+
 void SmoothScroll::smoothMove()
 {
     double totalDelta = 0;

@@ -44,6 +44,8 @@ public:
     void setSmoothMode(SmoothMode smoothMode);
     // Neither accepts nor ignores the event: the caller decides.
     void wheelEvent(QWheelEvent *e);
+    // Ends the glide under way: the view stays where it is now.
+    void stop();
 
     QPointer<QAbstractScrollArea> widget;
     Qt::Orientation orient;

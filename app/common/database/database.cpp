@@ -7,6 +7,7 @@
 #include "app/common/database/kept_writes_file.h"
 #include "app/common/database/kept_writes_policy.h"
 #include "app/common/database/kept_writes_sync.h"
+#include "app/common/database/queue_lock.h"
 #include "app/common/database/store_reader.h"
 #include "app/common/database/store_writes.h"
 #include "app/common/database/worker_connection.h"
@@ -157,7 +158,7 @@ DatabaseThread::~DatabaseThread()
 {
     bool stopping = false;
     {
-        QMutexLocker locker(&m_queue.mutex);
+        const QueueLock lock(m_queue);
         stopping = m_stopping;
     }
     // Without a limit, a write that waits for a lock held to the end would
@@ -203,7 +204,7 @@ void DatabaseThread::onFetchData(const SqlRequest &request)
 bool DatabaseThread::shutdown(int timeoutMs)
 {
     {
-        QMutexLocker locker(&m_queue.mutex);
+        const QueueLock lock(m_queue);
         m_stopping = true;
         // A negative time would be no limit at all.
         m_deadline = QDeadlineTimer(qMax(0, timeoutMs));
@@ -216,7 +217,7 @@ bool DatabaseThread::shutdown(int timeoutMs)
     m_reader->stop();
     int lockWaitMs = 0;
     {
-        QMutexLocker locker(&m_queue.mutex);
+        const QueueLock lock(m_queue);
         // What is left of the quit's time, if any: a lock held beyond it is
         // not waited for, and what it keeps out is named.
         lockWaitMs = int(qBound(qint64(0), m_deadline.remainingTime(), qint64(KeptWritesFile::kLockWaitMs)));
@@ -224,7 +225,7 @@ bool DatabaseThread::shutdown(int timeoutMs)
     m_keptPolicy->settleGivenUp(lockWaitMs);
     qsizetype dropped = 0;
     {
-        QMutexLocker locker(&m_queue.mutex);
+        const QueueLock lock(m_queue);
         dropped = m_dropped;
     }
     if (dropped > 0)
@@ -245,8 +246,8 @@ void DatabaseThread::keepWritesIn(const QString &path)
 void DatabaseThread::keepWaitingWrites()
 {
     {
-        QMutexLocker locker(&m_queue.mutex);
-        m_keptPolicy->keepAtQuit();
+        const QueueLock lock(m_queue);
+        m_keptPolicy->keepAtQuit(lock);
         // A long pause of a write that waits ends: the worker keeps what
         // this thread could not.
         m_queue.wakeUp.wakeAll();
@@ -264,13 +265,13 @@ int DatabaseThread::keptFileLockWaitMs()
     // pauses, waits a little at each try, and not past the quit's limit.
     if (QThread::currentThread() != this)
         return 0;
-    QMutexLocker locker(&m_queue.mutex);
+    const QueueLock lock(m_queue);
     if (!m_stopping)
         return kKeptFileLockWaitMs;
     return int(qBound(qint64(0), m_deadline.remainingTime(), qint64(kKeptFileLockWaitMs)));
 }
 
-void DatabaseThread::handReadsAhead()
+void DatabaseThread::handReadsAhead(const QueueLock &)
 {
     if (!m_queue.serving || std::holds_alternative<ConnectionJob>(*m_queue.serving) || m_queue.jobs.isEmpty())
         return;
@@ -305,25 +306,30 @@ void DatabaseThread::handReadsAhead()
 
 void DatabaseThread::enqueue(StoreJob job)
 {
-    QMutexLocker locker(&m_queue.mutex);
-    if (m_stopping) {
-        locker.unlock();
+    bool refused = false;
+    bool keepNow = false;
+    {
+        const QueueLock lock(m_queue);
+        refused = m_stopping;
+        if (!refused) {
+            m_queue.jobs.enqueue(std::move(job));
+            if (!m_started) {
+                m_started = true;
+                start();
+            }
+            handReadsAhead(lock);
+            m_queue.wakeUp.wakeOne();
+            // During a quit a write is kept here and now, as it comes: the
+            // worker may be inside SQLite's wait, and a kill may come soon.
+            // The few of a quit that go through at once leave the file again.
+            keepNow = m_keptPolicy->keepsAtQuit(lock);
+        }
+    }
+    if (refused) {
         report(QStringLiteral("Database request refused: the database is closing (%1)")
                    .arg(StoreWrites::describe(requestOf(job))));
         return;
     }
-    m_queue.jobs.enqueue(std::move(job));
-    if (!m_started) {
-        m_started = true;
-        start();
-    }
-    handReadsAhead();
-    m_queue.wakeUp.wakeOne();
-    // During a quit a write is kept here and now, as it comes: the worker may
-    // be inside SQLite's wait, and a kill may come soon. The few of a quit
-    // that go through at once leave the file again.
-    const bool keepNow = m_keptPolicy->keepsAtQuit();
-    locker.unlock();
     if (keepNow)
         m_keptPolicy->syncFile(false, keptFileLockWaitMs());
 }
@@ -386,7 +392,7 @@ void DatabaseThread::run()
                 connection.switchTo(change->connection.get(),
                                     [&worker](const QSqlDatabase &changed) { worker.setDatabase(changed); });
                 {
-                    QMutexLocker locker(&m_queue.mutex);
+                    const QueueLock lock(m_queue);
                     m_connection = change->connection;
                 }
                 if (!change->request.method.isEmpty())
@@ -410,13 +416,12 @@ void DatabaseThread::run()
             }
             if (job.fromFile) {
                 m_keptReplay->serve(*worker.taskService(), KeptWrite{job.key, request}, job.late,
-                                    [&](const SqlRequest &rest, bool *through, const std::function<void()> &beforeTry) {
-                                        return serve(worker, db, rest, true, through, beforeTry);
+                                    [&](const SqlRequest &rest, const std::function<void()> &beforeTry) {
+                                        return serve(worker, db, rest, true, beforeTry);
                                     });
                 continue;
             }
-            bool through = false;
-            serve(worker, db, request, false, &through);
+            const bool through = serve(worker, db, request, false) == Served::Through;
             const QSqlError refusal = worker.taskService()->storeError();
             if (tidyUpDue && through && StoreWrites::isWrite(request))
                 tidyUp();
@@ -428,7 +433,7 @@ void DatabaseThread::run()
 
 bool DatabaseThread::takeNext(StoreJob &job)
 {
-    QMutexLocker locker(&m_queue.mutex);
+    QueueLock lock(m_queue);
     for (;;) {
         // The kept file another copy held is read again in its time, ahead
         // of what waits; a quit leaves it for the next start.
@@ -443,10 +448,7 @@ bool DatabaseThread::takeNext(StoreJob &job)
         const std::optional<QDeadlineTimer> watchDue = m_deletesElsewhere->watchDue();
         if (watchDue && (!due || *watchDue < *due))
             due = watchDue;
-        if (due)
-            m_queue.wakeUp.wait(&m_queue.mutex, *due);
-        else
-            m_queue.wakeUp.wait(&m_queue.mutex);
+        lock.waitForWake(due.value_or(QDeadlineTimer(QDeadlineTimer::Forever)));
     }
     if (m_stopping && m_deadline.hasExpired()) {
         for (const StoreJob &given : std::as_const(m_queue.jobs)) {
@@ -466,7 +468,7 @@ bool DatabaseThread::takeNext(StoreJob &job)
         return false;
     job = m_queue.jobs.dequeue();
     m_queue.serving = &job;
-    handReadsAhead();
+    handReadsAhead(lock);
     return true;
 }
 
@@ -474,16 +476,16 @@ void DatabaseThread::doneServing()
 {
     bool due = false;
     {
-        QMutexLocker locker(&m_queue.mutex);
+        const QueueLock lock(m_queue);
         m_queue.serving = nullptr;
-        due = m_keptPolicy->isFileDueAfterJob();
+        due = m_keptPolicy->isFileDueAfterJob(lock);
     }
     if (due)
         m_keptPolicy->syncFile(false, keptFileLockWaitMs());
 }
 
-bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool fromFile,
-                           bool *through, const std::function<void()> &beforeTry)
+Served DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool fromFile,
+                             const std::function<void()> &beforeTry)
 {
     ServiceBase *service = worker.service(request.service);
     BusyRetry retry = BusyRetry::forWrites();
@@ -518,10 +520,8 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             SqlQuery::note(StoreWrites::describe(request)
                            + QStringLiteral(" found what it stores stored already: it is stored once"));
             waitEnd = QStringLiteral("it was stored meanwhile");
-            if (through)
-                *through = true;
             emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant(true)));
-            return false;
+            return Served::Through;
         }
         QVariant result;
         try {
@@ -530,11 +530,11 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             waitEnd = QStringLiteral("it failed");
             report(QStringLiteral("Database operation `%1.%2` failed: %3")
                        .arg(request.service, request.method, QString::fromUtf8(e.what())));
-            return false;
+            return Served::Failed;
         } catch (...) {
             waitEnd = QStringLiteral("it failed");
             report(QStringLiteral("Database operation `%1.%2` failed").arg(request.service, request.method));
-            return false;
+            return Served::Failed;
         }
         const QSqlError refusal = service->storeError();
         const bool refused = result.metaType() == QMetaType::fromType<bool>() && !result.toBool();
@@ -543,10 +543,8 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
             // Each task has a new id: stored meanwhile by another copy of the
             // program that read it from the kept file, while this one waited.
             waitEnd = QStringLiteral("another copy of the program had stored it meanwhile");
-            if (through)
-                *through = true;
             emit sqlSignalBus()->dataFetched(SqlResponse::to(request, QVariant(true)));
-            return false;
+            return Served::Through;
         }
         if (!SqlQuery::isBusy(refusal)) {
             if (refused)
@@ -560,12 +558,10 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
                 for (const TaskPtr &task : StoreWrites::storedTasks(request))
                     emit keptTaskRefused(task, SqlQuery::reasonOf(refusal));
                 emit sqlSignalBus()->dataFetched(SqlResponse::to(request, result, SqlQuery::reasonOf(refusal)));
-                return true;
+                return Served::RefusedAgain;
             }
-            if (through)
-                *through = !refused;
             emit sqlSignalBus()->dataFetched(SqlResponse::to(request, result, SqlQuery::reasonOf(refusal)));
-            return false;
+            return refused ? Served::Refused : Served::Through;
         }
         // A refusal for a lock changed nothing: the operation runs again,
         // whole, and keeps its place before the later requests. What waits
@@ -574,8 +570,8 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         {
             // The pause that follows puts it in the file at its first look
             // (noteLockWait), before it waits at all.
-            QMutexLocker locker(&m_queue.mutex);
-            m_keptPolicy->keepWhatWaits();
+            const QueueLock lock(m_queue);
+            m_keptPolicy->keepWhatWaits(lock);
         }
         waitedForLock = true;
         lockRefusal = refusal;
@@ -583,7 +579,7 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
         const int nextWaitMs = pauseBeforeRetry(retry, request, waited, db, busyWaitMs, &byLook);
         if (nextWaitMs <= 0) {
             waitEnd = QStringLiteral("the quit's time was up");
-            QMutexLocker locker(&m_queue.mutex);
+            const QueueLock lock(m_queue);
             ++m_dropped;
             // What the file knows of it goes with it: its key, whether it came from there.
             RequestJob given;
@@ -591,7 +587,7 @@ bool DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const SqlRe
                 given = *served;
             given.request = request;
             m_queue.givenUp << qMakePair(given, QStringLiteral("the store was still busy when the quit's time was up"));
-            return false;
+            return Served::GivenUp;
         }
         if (nextWaitMs != busyWaitMs)
             setBusyWait(db, busyWaitMs = nextWaitMs);
@@ -604,7 +600,7 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
 {
     const bool looks = retry.looks();
     *byLook = false;
-    QMutexLocker locker(&m_queue.mutex);
+    QueueLock lock(m_queue);
     const QDeadlineTimer pause(retry.pauseMs(m_stopping));
     const bool wasStopping = m_stopping;
     QDeadlineTimer lookAt(kStoreLookMs);
@@ -613,20 +609,16 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
     QDeadlineTimer deletesAt(kStoreLookMs);
     for (;;) {
         // Each request that comes wakes the pause: the number told may change.
-        noteLockWait(request, waited, locker);
+        noteLockWait(request, waited, lock);
         if (deletesAt.hasExpired()) {
-            locker.unlock();
-            lookForDeletesElsewhere(db, busyWaitMs);
-            locker.relock();
+            lock.without([&] { lookForDeletesElsewhere(db, busyWaitMs); });
             deletesAt = QDeadlineTimer(kStoreLookMs);
-            noteLockWait(request, waited, locker);
+            noteLockWait(request, waited, lock);
         }
         if (pause.hasExpired() || m_stopping != wasStopping || (m_stopping && m_deadline.hasExpired()))
             break;
         if (looks && lookAt.hasExpired()) {
-            locker.unlock();
-            *byLook = isWritable(db, busyWaitMs);
-            locker.relock();
+            *byLook = lock.without([&] { return isWritable(db, busyWaitMs); });
             if (*byLook)
                 break;
             lookAt = QDeadlineTimer(kStoreLookMs);
@@ -641,14 +633,14 @@ int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &r
         // What could not be put in the kept file (another copy held its
         // lock, or the window's thread did not wait for it in a quit) is
         // tried again soon.
-        if (m_keptPolicy->isFileDueInWait()) {
+        if (m_keptPolicy->isFileDueInWait(lock)) {
             const QDeadlineTimer again(kKeptFileLockWaitMs);
             if (again < until)
                 until = again;
         }
         if (const std::optional<QDeadlineTimer> notice = m_lockNotices->firstDue(waited); notice && *notice < until)
             until = *notice;
-        m_queue.wakeUp.wait(&m_queue.mutex, until);
+        lock.waitForWake(until);
     }
     return retry.busyWaitWithin(m_stopping ? m_deadline : QDeadlineTimer(QDeadlineTimer::Forever));
 }
@@ -661,7 +653,7 @@ void DatabaseThread::lookForDeletesElsewhere(const QSqlDatabase &db, int busyWai
 QList<SqlRequest> DatabaseThread::waitingRequests()
 {
     QList<SqlRequest> waiting;
-    QMutexLocker locker(&m_queue.mutex);
+    const QueueLock lock(m_queue);
     if (m_queue.serving)
         waiting << requestOf(*m_queue.serving);
     for (const StoreJob &job : std::as_const(m_queue.jobs))
@@ -675,15 +667,11 @@ void DatabaseThread::tellDeletedElsewhere(const QStringList &ids)
         emit tasksDeletedElsewhere(ids);
 }
 
-void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer &waited,
-                                  QMutexLocker<QMutex> &locker)
+void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer &waited, QueueLock &lock)
 {
     // What came since is kept at once, whether the wait is told yet or not.
-    if (m_keptPolicy->isFileDueInWait()) {
-        locker.unlock();
-        m_keptPolicy->syncFile(false, keptFileLockWaitMs());
-        locker.relock();
-    }
+    if (m_keptPolicy->isFileDueInWait(lock))
+        lock.without([this] { m_keptPolicy->syncFile(false, keptFileLockWaitMs()); });
     if (!m_lockNotices->isDue(waited))
         return;
     QList<const SqlRequest *> waiting{&request};
@@ -693,10 +681,7 @@ void DatabaseThread::noteLockWait(const SqlRequest &request, const QElapsedTimer
     const bool listRead = StoreReader::isListRead(request);
     if (!m_lockNotices->changes(listRead, tasks))
         return;
-    // Not under the lock: a receiver on this thread may make a request.
-    locker.unlock();
-    m_lockNotices->told(listRead, tasks);
-    locker.relock();
+    lock.without([&] { m_lockNotices->told(listRead, tasks); });
 }
 
 void DatabaseThread::endLockWait()
@@ -704,8 +689,8 @@ void DatabaseThread::endLockWait()
     m_lockNotices->readEnded();
     bool troubleTold = false;
     {
-        QMutexLocker locker(&m_queue.mutex);
-        m_keptPolicy->waitEnded();
+        const QueueLock lock(m_queue);
+        m_keptPolicy->waitEnded(lock);
         // Nothing of this write is at risk any more; one behind it that is
         // refused in its turn is told of again.
         troubleTold = m_keptSync->forgetTrouble();

@@ -12,7 +12,6 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QMutex>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QThread>
@@ -55,6 +54,7 @@ class DeletesElsewhere;
 class KeptWriteReplay;
 class KeptWritesPolicy;
 class KeptWritesSync;
+class QueueLock;
 class StoreReader;
 
 // Runs the requested operations one at a time, in arrival order, on one
@@ -173,12 +173,11 @@ private:
     // On the worker, after each job: the entries of the writes through
     // leave the kept file.
     void doneServing();
-    // Runs one request on the worker, again while the store is busy, and answers it.
-    // True when it was a write kept in the file that the store refused again
-    // (then kept for the start after). `*through`: the store took it.
-    // `beforeTry` runs before each try.
-    bool serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool fromFile,
-               bool *through = nullptr, const std::function<void()> &beforeTry = {});
+    // Runs one request on the worker, again while the store is busy, and
+    // answers it; `fromFile`: a write read from the kept file. `beforeTry`
+    // runs before each try.
+    Served serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool fromFile,
+                 const std::function<void()> &beforeTry = {});
     // The pause of `retry` before a busy store is tried again, cut short by
     // a quit, and where it looks by the lock's end (a look at `db` every
     // kStoreLookMs, after which SQLite's wait there is `busyWaitMs` again;
@@ -188,9 +187,8 @@ private:
     int pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &request, const QElapsedTimer &waited,
                          const QSqlDatabase &db, int busyWaitMs, bool *byLook);
     // Puts what came since in the kept file, and has the wait told once it
-    // is due or its number changed (StoreLockNotices); locked on entry and
-    // on return.
-    void noteLockWait(const SqlRequest &request, const QElapsedTimer &waited, QMutexLocker<QMutex> &locker);
+    // is due or its number changed (StoreLockNotices).
+    void noteLockWait(const SqlRequest &request, const QElapsedTimer &waited, QueueLock &lock);
     // After a request that waited for the lock: its end told, if the wait was.
     void endLockWait();
     // Looks on the worker's connection `db` (SQLite's wait `busyWaitMs`)
@@ -207,12 +205,12 @@ private:
     // serves (and behind the writes after it, up to one whose effect on the
     // lists is not known, or a change of connection) go to the reader, ahead
     // of them; a task's read waits its turn behind a change of a field of
-    // that task. Under the queue's lock.
-    void handReadsAhead();
+    // that task.
+    void handReadsAhead(const QueueLock &lock);
 
     Database *m_database;
     QSqlDatabase m_source;
-    // The jobs; its lock guards this thread's state below as well.
+    // The jobs; QueueLock guards them and this thread's state below.
     StoreQueue m_queue;
     bool m_started = false;
     bool m_stopping = false;

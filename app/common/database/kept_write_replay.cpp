@@ -73,13 +73,13 @@ void KeptWriteReplay::serve(TaskService &service, const KeptWrite &write, bool l
             removed = recordsDeletedBy(service, request);
     };
     const std::optional<SqlRequest> rest = withoutStoredTasks(service, request);
-    bool through = !rest;
-    if (rest && serveRequest(*rest, &through, readRemoved)) {
+    const Served served = rest ? serveRequest(*rest, readRemoved) : Served::Through;
+    if (served == Served::RefusedAgain) {
         m_sync.keepRefusedAgain(write);
         m_refusedAgain.add(*rest);
         return;
     }
-    if (!through)
+    if (served != Served::Through)
         return;
     if (!removed)
         SqlQuery::critical(QStringLiteral("The rows of a kept delete could not be read before it went (%1): "

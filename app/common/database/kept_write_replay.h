@@ -3,6 +3,7 @@
 #include "app/common/database/entity/task.h"
 #include "app/common/database/kept_write.h"
 #include "app/common/database/request_bus.h"
+#include "app/common/database/store_queue.h"
 #include "app/common/database/store_writes.h"
 
 #include <QList>
@@ -28,10 +29,8 @@ class KeptWriteReplay : public QObject
 
 public:
     // Serves `request` as the worker does, again while the store is busy,
-    // with `beforeTry` before each try: true when the store refused it
-    // again for good; `*through`: the store took it.
-    using Serve =
-        std::function<bool(const SqlRequest &request, bool *through, const std::function<void()> &beforeTry)>;
+    // with `beforeTry` before each try, and answers how it came out.
+    using Serve = std::function<Served(const SqlRequest &request, const std::function<void()> &beforeTry)>;
 
     explicit KeptWriteReplay(KeptWritesSync &sync, QObject *parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "app/common/database/dao/sql_query.h"
 #include "app/common/database/kept_writes_file.h"
 #include "app/common/database/kept_writes_sync.h"
+#include "app/common/database/queue_lock.h"
 #include "app/common/database/store_writes.h"
 
 #include <QDebug>
@@ -28,10 +29,10 @@ bool KeptWritesPolicy::isKeepable(RequestJob &job)
     return *job.keepable;
 }
 
-KeptWritesView KeptWritesPolicy::viewOfQueue(bool all)
+KeptWritesView KeptWritesPolicy::viewOfQueue(const QueueLock &lock, bool all)
 {
     KeptWritesView view;
-    view.keepAll = all || keepsWaiting();
+    view.keepAll = all || keepsWaiting(lock);
     for (const auto &given : std::as_const(m_queue.givenUp)) {
         if (!given.first.key.isEmpty())
             view.givenUp << QueuedWrite{given.first.key, given.first.request, given.first.fromFile};
@@ -60,23 +61,23 @@ KeptWritesView KeptWritesPolicy::viewOfQueue(bool all)
 
 QList<KeptWrite> KeptWritesPolicy::wantedInFile(bool all)
 {
-    QMutexLocker locker(&m_queue.mutex);
-    return wanted(viewOfQueue(all));
+    const QueueLock lock(m_queue);
+    return wanted(viewOfQueue(lock, all));
 }
 
-bool KeptWritesPolicy::isFileDue()
+bool KeptWritesPolicy::isFileDue(const QueueLock &lock)
 {
-    if (!mayBeDue(keepsWaiting()))
+    if (!mayBeDue(keepsWaiting(lock)))
         return false;
-    return isDue(viewOfQueue(false));
+    return isDue(viewOfQueue(lock, false));
 }
 
-bool KeptWritesPolicy::isFileDueAfterJob()
+bool KeptWritesPolicy::isFileDueAfterJob(const QueueLock &lock)
 {
     const auto *next = m_queue.jobs.isEmpty() ? nullptr : std::get_if<RequestJob>(&m_queue.jobs.head());
     if (next && (next->fromFile || m_sync.isInFile(next->key)))
         return false;
-    return isFileDue();
+    return isFileDue(lock);
 }
 
 void KeptWritesPolicy::syncFile(bool all, int lockWaitMs, int ownChangeWaitMs)
@@ -90,7 +91,7 @@ void KeptWritesPolicy::readFile()
     const std::optional<QList<KeptWrite>> writes = m_sync.read();
     if (!writes)
         return;
-    QMutexLocker locker(&m_queue.mutex);
+    const QueueLock lock(m_queue);
     m_sync.taken(*writes);
     // Before the requests that came meanwhile, in their order.
     for (auto it = writes->crbegin(); it != writes->crend(); ++it)
@@ -134,7 +135,7 @@ void KeptWritesPolicy::settleGivenUp(int lockWaitMs)
 {
     QList<GivenUpWrite> givenUp;
     {
-        QMutexLocker locker(&m_queue.mutex);
+        const QueueLock lock(m_queue);
         for (auto &[job, why] : m_queue.givenUp)
             givenUp << GivenUpWrite{{job.key, job.request, job.fromFile}, why, m_sync.isOn() && isKeepable(job)};
         m_queue.givenUp.clear();

@@ -9,6 +9,7 @@
 namespace cadmora {
 
 class KeptWritesSync;
+class QueueLock;
 
 // A keepable write of the requests' queue, with its key in the kept file.
 struct QueuedWrite
@@ -19,8 +20,8 @@ struct QueuedWrite
     bool fromFile = false;
 };
 
-// The requests' queue as the kept file is decided from, taken under the
-// queue's lock: of its keepable writes, those that may be wanted there.
+// The requests' queue as the kept file is decided from: of its keepable
+// writes, those that may be wanted there.
 struct KeptWritesView
 {
     // Given up at the quit's limit: kept once the worker has ended, until
@@ -53,38 +54,38 @@ class KeptWritesPolicy
 public:
     KeptWritesPolicy(KeptWritesSync &sync, StoreQueue &queue);
 
-    // Under the queue's lock. A write was refused for a lock: what waits is
-    // kept from now on, until the wait ends.
-    void keepWhatWaits() { m_keepWaiting = true; }
-    void waitEnded() { m_keepWaiting = false; }
+    // A write was refused for a lock: what waits is kept from now on, until
+    // the wait ends.
+    void keepWhatWaits(const QueueLock &) { m_keepWaiting = true; }
+    void waitEnded(const QueueLock &) { m_keepWaiting = false; }
     // A quit has begun: every waiting write goes in the file from now on.
-    void keepAtQuit() { m_quitKeeps = true; }
-    bool keepsAtQuit() const { return m_quitKeeps; }
+    void keepAtQuit(const QueueLock &) { m_quitKeeps = true; }
+    bool keepsAtQuit(const QueueLock &) const { return m_quitKeeps; }
     // Whether the waiting writes go in the file.
-    bool keepsWaiting() const { return m_keepWaiting || m_quitKeeps; }
+    bool keepsWaiting(const QueueLock &) const { return m_keepWaiting || m_quitKeeps; }
 
     // Whether the job's write can be kept; asked once.
     static bool isKeepable(RequestJob &job);
     // The queue as the file is decided from, every waiting write wanted
-    // there with `all`; keys are given here. Under the queue's lock.
-    KeptWritesView viewOfQueue(bool all);
+    // there with `all`; keys are given here.
+    KeptWritesView viewOfQueue(const QueueLock &lock, bool all);
     // What this program wants in the file now, in its order; takes the
     // queue's lock.
     QList<KeptWrite> wantedInFile(bool all);
-    // Whether the file holds other than wantedInFile(false). Under the
-    // queue's lock.
-    bool isFileDue();
+    // Whether the file holds other than wantedInFile(false).
+    bool isFileDue(const QueueLock &lock);
     // The same after a job: the entries of the writes through leave the
     // file together, once the next job is not one of them.
-    bool isFileDueAfterJob();
+    bool isFileDueAfterJob(const QueueLock &lock);
     // The same in a write's pause, while the waiting writes go there.
-    bool isFileDueInWait() { return keepsWaiting() && isFileDue(); }
+    bool isFileDueInWait(const QueueLock &lock) { return keepsWaiting(lock) && isFileDue(lock); }
     // Brings this program's entries in the file to what it wants, as
-    // KeptWritesSync::bringUpToDate; without the queue's lock.
+    // KeptWritesSync::bringUpToDate (a change of the file: not under the
+    // queue's lock).
     void syncFile(bool all, int lockWaitMs, int ownChangeWaitMs = 0);
     // On the worker: reads the file and queues its writes first, before the
     // requests that came meanwhile, in their order; nothing while another
-    // copy holds its lock (read again later).
+    // copy holds its lock (read again later). Takes the queue's lock.
     void readFile();
 
     // Whether the file can be out of date at all: entries of this program
@@ -98,7 +99,8 @@ public:
 
     // At the end, once the worker is done: what the queue gave up is kept
     // in the file (with the writes kept again), or named in the log with
-    // why; a lock of another copy is waited for up to `lockWaitMs`.
+    // why; a lock of another copy is waited for up to `lockWaitMs`. Takes
+    // the queue's lock.
     void settleGivenUp(int lockWaitMs);
     void settleGivenUp(QList<GivenUpWrite> givenUp, int lockWaitMs);
 

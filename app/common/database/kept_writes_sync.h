@@ -31,7 +31,7 @@ inline constexpr int kKeptFileRetryMs = 500;
 // read of the file at the start and again while another copy holds its lock,
 // and bringing the file up to date with what the program wants there, one
 // change at a time. Usable from any thread; what it knows is guarded by a
-// lock of its own, taken last (inside the lock of the requests' queue) and
+// lock of its own, taken last (inside the queue's lock, QueueLock) and
 // never held while it calls out. An entry read from the file while a change
 // is under way stays in the file: what is wanted there was decided before.
 class KeptWritesSync : public QObject

@@ -17,9 +17,8 @@ inline constexpr int kStoreLockNoticeMs = 2000;
 // kStoreLockNoticeMs, and again when it changes; the end of that wait; and
 // whether any read of the task lists waits, counted over the worker and the
 // reader. The write's wait is the worker's alone; told(), ended() and
-// readEnded(), which emit, are called outside the queue's lock, since a
-// receiver on that thread may make a request; the reads' count has a lock of
-// its own.
+// readEnded() emit, and so are called without the queue's lock (QueueLock);
+// the reads' count has a lock of its own.
 class StoreLockNotices : public QObject
 {
     Q_OBJECT

@@ -55,17 +55,32 @@ using StoreJob = std::variant<RequestJob, ConnectionJob, KeptFileReadJob, Delete
 // The request of a job; an empty one for those that serve none.
 const SqlRequest &requestOf(const StoreJob &job);
 
+// How serving a job's request came out.
+enum class Served
+{
+    // Answered, and not with a refusal: the store took it, or had what it
+    // stores stored already.
+    Through,
+    // Answered as refused, with the store's reason.
+    Refused,
+    // The operation threw: told (errorOccurred), not answered.
+    Failed,
+    // A write from the kept file that the store refused again: kept on for
+    // the start after.
+    RefusedAgain,
+    // The quit's time was up while the store was still busy.
+    GivenUp,
+};
+
 // A job the quit's limit gave up, with why: a request (a change of
 // connection is one that can never be kept).
 using GivenUpJob = QPair<RequestJob, QString>;
 
-// The store worker's jobs, in their order, and what its lock guards with
-// them.
+// The store worker's jobs, in their order, with the one served and those
+// given up.
 struct StoreQueue
 {
-    // Guards what follows, and the store thread's own state; taken inside
-    // a change of the kept file, outside what that file's sync knows
-    // (KeptWritesSync).
+    // Taken through QueueLock, which says what it guards and how it is held.
     QMutex mutex;
     // Woken by each job that comes, and by a quit.
     QWaitCondition wakeUp;

@@ -1634,5 +1634,13 @@
         <source>the program was closed before the recording was saved; what was recorded stays in its folder</source>
         <translation>录制保存完成前程序已关闭；已录制的内容保留在其文件夹中</translation>
     </message>
+    <message>
+        <source>the disk is full, and the saved video cannot be played: %1</source>
+        <translation>磁盘已满，保存的视频无法播放：%1</translation>
+    </message>
+    <message>
+        <source>the saved video cannot be played: %1</source>
+        <translation>保存的视频无法播放：%1</translation>
+    </message>
 </context>
 </TS>

@@ -1634,5 +1634,13 @@
         <source>the program was closed before the recording was saved; what was recorded stays in its folder</source>
         <translation>錄製儲存完成前程式已關閉；已錄製的內容保留在其資料夾中</translation>
     </message>
+    <message>
+        <source>the disk is full, and the saved video cannot be played: %1</source>
+        <translation>磁碟已滿，儲存的影片無法播放：%1</translation>
+    </message>
+    <message>
+        <source>the saved video cannot be played: %1</source>
+        <translation>儲存的影片無法播放：%1</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,8 @@
 #include "download_progress_info.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace cadmora {
 
@@ -165,6 +167,29 @@ QString DownloaderErrorLines::last() const
 {
     const QString reason = reasonOf(m_partial);
     return reason.isEmpty() ? m_last : reason;
+}
+
+void DiskFullLines::read(const QString &chunk)
+{
+    if (m_said)
+        return;
+    const QString text = m_tail + chunk;
+    m_said = text.contains(kWords);
+    m_tail = text.right(kWords.size() - 1);
+}
+
+bool DiskFullLines::inLog(const QString &path)
+{
+    QFile log(path);
+    if (!log.open(QIODevice::ReadOnly))
+        return false;
+    // A recording's log grows by a line a second: read by blocks, not whole.
+    constexpr qint64 kBlock = 1 << 16;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    DiskFullLines lines;
+    while (!lines.said() && !log.atEnd())
+        lines.read(decoder.decode(log.read(kBlock)));
+    return lines.said();
 }
 
 } // namespace cadmora

@@ -2,6 +2,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -89,6 +90,26 @@ private:
 
     QString m_partial;
     QString m_last;
+};
+
+// Whether the downloader said that its disk is full: it passes on the
+// system's words, "No space left on device", in a line of its own. Reads one
+// downloader's output chunk by chunk, the words read whole also when cut
+// between two chunks; or what its task log kept of it.
+class DiskFullLines
+{
+public:
+    static constexpr QStringView kWords = u"No space left on device";
+
+    void read(const QString &chunk);
+    bool said() const { return m_said; }
+    // Whether the log at `path` holds those words; false for one that cannot be read.
+    static bool inLog(const QString &path);
+
+private:
+    // The end of the last chunk, where the words may have begun.
+    QString m_tail;
+    bool m_said = false;
 };
 
 } // namespace cadmora

@@ -45,6 +45,7 @@ QString DownloadRun::readOutput()
         return chunk;
     // Also of a chunk that yields no progress: the reason may share it with a warning.
     m_errorLines.read(chunk);
+    m_diskFull.read(chunk);
     if (const std::optional<VODDownloadProgressInfo> last = parseLastVodProgress(chunk))
         m_reportedAll = last->totalChunks > 0 && last->currentChunk >= last->totalChunks;
     m_record.lookForMarks(*m_task);

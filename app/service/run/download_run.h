@@ -1,15 +1,19 @@
 #pragma once
 
 #include "app/common/database/entity/task.h"
+#include "app/service/files/video_check.h"
 #include "app/service/run/download_progress_info.h"
 #include "app/service/run/run_open_files.h"
 #include "app/service/run/run_outcome.h"
 
+#include <QList>
 #include <QProcess>
 #include <QStringDecoder>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace cadmora {
 
@@ -19,10 +23,11 @@ class TaskFileRemover;
 
 // One download from its downloader's start until its end has been handled:
 // its task, its process, the decoder of its output, what it said last of
-// why it gives up, and its task log, where its end is told. It keeps the
-// record of the runs (RunRecord) told of its start and of what its output
-// may have made. The process is the caller's to delete (later: it may be in
-// one of its own signals).
+// why it gives up and whether it said its disk is full, the check of its
+// video, and its task log, where its end is told. It keeps the record of the
+// runs (RunRecord) told of its start and of what its output may have made.
+// The process is the caller's to delete (later: it may be in one of its own
+// signals).
 class DownloadRun
 {
 public:
@@ -80,6 +85,17 @@ public:
     void decide(QProcess::ExitStatus status, int exitCode);
     // What it made, once decided.
     const std::optional<RunOutcome> &outcome() const { return m_outcome; }
+    // Its downloader said that the disk was full.
+    bool saidDiskFull() const { return m_diskFull.said(); }
+
+    // FFmpeg is asked about the video it saved (`check`), held until its end
+    // is handled: it goes with the run, FFmpeg with it.
+    void checkVideo(std::unique_ptr<VideoCheck> check) { m_videoCheck = std::move(check); }
+    VideoCheck *videoCheck() const { return m_videoCheck.get(); }
+    // What is to run once it is kept as finished with a video that holds
+    // what it recorded (RunEnder::whenSaved); dropped otherwise.
+    void whenSaved(std::function<void()> then) { m_whenSaved.append(std::move(then)); }
+    QList<std::function<void()>> takeWhenSaved() { return std::exchange(m_whenSaved, {}); }
 
 private:
     TaskPtr m_task;
@@ -89,6 +105,7 @@ private:
     // One decoder per process: a character cut between two chunks is kept whole.
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     DownloaderErrorLines m_errorLines;
+    DiskFullLines m_diskFull;
     RunOpenFiles m_openFiles;
     qint64 m_group = 0;
     bool m_reportedAll = false;
@@ -97,6 +114,8 @@ private:
     bool m_endedByQuit = false;
     TaskPtr m_replaced;
     std::optional<RunOutcome> m_outcome;
+    std::unique_ptr<VideoCheck> m_videoCheck;
+    QList<std::function<void()>> m_whenSaved;
 };
 
 } // namespace cadmora

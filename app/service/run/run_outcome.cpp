@@ -255,11 +255,18 @@ QString RunOutcome::cutRecordingLine(const QString &fileName, bool closed)
         .arg(fileName);
 }
 
-void RunOutcome::keepCutShort(Task &task, CutBy by, const TellLog &tell)
+void RunOutcome::keepCutShort(Task &task, CutBy by, const TellLog &tell, const CheckedOutcome::Judge &judge)
 {
     const bool closed = by == CutBy::Quit;
     if (keepsCutRecording(task)) {
+        const CheckedOutcome checked = judge(task);
+        // Read or not, the file stays with its task.
         settleVideo(task);
+        if (!checked.finished()) {
+            tell(failureMessage(task.fileName, checked.error()), true);
+            task.error();
+            return;
+        }
         tell(cutRecordingLine(task.fileName, closed), false);
         task.success();
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/service/run/checked_outcome.h"
+
 #include <QProcess>
 #include <QString>
 
@@ -119,9 +121,11 @@ public:
     using TellLog = std::function<void(const QString &line, bool failure)>;
     // Decides what a run cut short keeps, the same after a quit and after a
     // kill: a cut recording that keeps what it recorded (keepsCutRecording)
-    // is finished, its video's mark taken now; any other is failed, for
-    // what cut it. Its log is told how it ended.
-    static void keepCutShort(Task &task, CutBy by, const TellLog &tell);
+    // is finished, its video's mark taken now, when `judge` finds that video
+    // played (CheckedOutcome), and failed for its reason when not, the file
+    // staying with it; any other is failed, for what cut it. Its log is told
+    // how it ended.
+    static void keepCutShort(Task &task, CutBy by, const TellLog &tell, const CheckedOutcome::Judge &judge);
 
     // At the end of a run: the folder it made is its own only if it is there,
     // and only that very folder (its mark is taken).

@@ -120,7 +120,7 @@ void RunRecord::quit(const QList<TaskPtr> &endedByQuit)
     }
 }
 
-QList<TaskPtr> RunRecord::recover()
+QList<TaskPtr> RunRecord::recover(const CheckedOutcome::Judge &judge)
 {
     QList<RunJournal::SetAside> unreadable;
     QList<TaskPtr> recovered;
@@ -134,11 +134,12 @@ QList<TaskPtr> RunRecord::recover()
                 if (!task->ownsTmpFolder)
                     task->tmpFolderMark.clear();
                 // What a recording recorded until then is kept as a stop
-                // would have left it; its folder stays with it, holding what
-                // its downloader had not merged yet.
-                RunOutcome::keepCutShort(*task, RunOutcome::CutBy::Kill, [&task](const QString &line, bool failure) {
+                // would have left it, in a video that plays; its folder stays
+                // with it, holding what its downloader had not merged yet.
+                const RunOutcome::TellLog tell = [&task](const QString &line, bool failure) {
                     appendToTaskLog(task->logFile, line, failure);
-                });
+                };
+                RunOutcome::keepCutShort(*task, RunOutcome::CutBy::Kill, tell, judge);
                 // Told once, also should this start end before it is stored.
                 held->rewrite(*task);
             }

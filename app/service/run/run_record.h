@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/database/entity/task.h"
+#include "app/service/run/checked_outcome.h"
 
 #include <QObject>
 
@@ -53,8 +54,9 @@ public:
     void quit(const QList<TaskPtr> &endedByQuit);
     // At a start: stores the runs of the programs of this data folder that
     // ended without storing them (Z3I8ZEService::recoverRuns), those that
-    // still ran as RunOutcome::keepCutShort decides; their tasks.
-    QList<TaskPtr> recover();
+    // still ran as RunOutcome::keepCutShort decides, with `judge` for their
+    // videos; their tasks.
+    QList<TaskPtr> recover(const CheckedOutcome::Judge &judge);
 
 signals:
     // As Z3I8ZEService's signals of those names.

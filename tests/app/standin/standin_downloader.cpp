@@ -45,9 +45,10 @@
 //                      then, taking that many milliseconds first, as a
 //                      downloader without real-time merging does
 //   STANDIN_MUXER_FINISH_MS  (live) the video is written by a muxer it starts
-//                      with the recording, a line for each segment; once asked
-//                      to end, the muxer writes the video's index after that
-//                      many milliseconds and ends. The stand-in asks it (to
+//                      with the recording, an mp4 whose media it writes as it
+//                      goes (made by ffmpeg in the working folder first); once
+//                      asked to end, the muxer writes the rest and the video's
+//                      index after that many milliseconds and ends. The stand-in asks it (to
 //                      it alone) as it is itself asked to end, or at the
 //                      stream's end, and waits for it; a second request while
 //                      it finishes ends it at once without the index, as an
@@ -73,10 +74,16 @@
 //                      one an earlier run left there, hold that open while
 //                      telling progress, then move it into place; "part-cut":
 //                      the same, but give up before the move, leaving the part
+//   STANDIN_CUT_VIDEO  cut every video it makes to that many bytes, as a merge
+//                      the disk cut short leaves it (an mp4 without the index
+//                      its end holds)
+//   STANDIN_NO_SPACE   (vod) say as it merges that the disk is full, in the
+//                      system's words the downloader passes on
 // The video is made for real with ffmpeg when the address is a web address or
 // an existing file; otherwise a placeholder file is written. It works in
 // <tmp-dir>/<save-name>/ and, with --del-after-done=True, removes that folder
 // and all it holds once the video is made, as the downloader does.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -175,8 +182,11 @@ void makeVideo(const std::string &address, const std::string &path, bool live = 
         if (live)
             args.insert(args.end(), {"-t", "1"});
         args.insert(args.end(), {"-c", "copy", "-f", format, path});
-        if (run(args) == 0)
+        if (run(args) == 0) {
+            if (const std::string cut = env("STANDIN_CUT_VIDEO"); !cut.empty())
+                (void)!::truncate(path.c_str(), std::atoll(cut.c_str()));
             return;
+        }
         say("ERROR: ffmpeg could not read the stream\n");
         return;
     }
@@ -262,24 +272,41 @@ void onMuxerTerm(int)
     ++muxerTerms;
 }
 
-// Writes the recording into `video` as it goes, and its index last, once
-// asked to end: `finishMs` later, unless asked again meanwhile.
-pid_t startMuxer(const std::string &video, int finishMs)
+// Writes the recording of `address` into `video` as it goes, and the rest
+// with its index (an mp4's "moov", at its end) last, once asked to end:
+// `finishMs` later, unless asked again meanwhile. What it writes is made in
+// `work` first.
+pid_t startMuxer(const std::string &address, const std::string &video, const std::string &work, int finishMs)
 {
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
     dropPipes(false);
+    // Ends by itself at last, so that a failed test leaves nothing behind.
+    ::alarm(120);
+    const std::string whole = work + "/muxed.mp4";
+    makeVideo(address, whole, true);
+    std::string media;
+    if (FILE *made = std::fopen(whole.c_str(), "rb")) {
+        char block[65536];
+        for (size_t n; (n = std::fread(block, 1, sizeof block, made)) > 0;)
+            media.append(block, n);
+        std::fclose(made);
+    }
+    // Its index stands last, after the media: size, then "moov".
+    const size_t moov = media.rfind("moov");
+    const size_t index = moov != std::string::npos && moov >= 4 ? moov - 4 : media.size();
     struct sigaction action = {};
     action.sa_handler = onMuxerTerm;
     ::sigaction(SIGTERM, &action, nullptr);
-    // Ends by itself at last, so that a failed test leaves nothing behind.
-    ::alarm(120);
     FILE *f = std::fopen(video.c_str(), "wb");
     if (!f)
         ::_exit(1);
-    for (int n = 0; muxerTerms == 0; ++n) {
-        std::fprintf(f, "segment %d\n", n);
+    const size_t step = index / 16 + 1;
+    size_t written = 0;
+    while (muxerTerms == 0) {
+        const size_t n = std::min(step, index - written);
+        written += std::fwrite(media.data() + written, 1, n, f);
         std::fflush(f);
         pauseMs(50);
     }
@@ -287,7 +314,7 @@ pid_t startMuxer(const std::string &video, int finishMs)
         pauseMs(10);
     if (muxerTerms >= 2)
         ::_exit(255);
-    std::fputs("index\n", f);
+    std::fwrite(media.data() + written, 1, media.size() - written, f);
     std::fclose(f);
     ::_exit(0);
 }
@@ -508,7 +535,7 @@ int main(int argc, char **argv)
                 while (::waitpid(merger, &status, 0) < 0 && errno == EINTR) {
                 }
         };
-        const pid_t muxer = muxerFinishMs >= 0 ? startMuxer(video, muxerFinishMs) : -1;
+        const pid_t muxer = muxerFinishMs >= 0 ? startMuxer(address, video, work, muxerFinishMs) : -1;
         // Asked once, by its downloader, and waited for.
         const auto endMuxer = [&] {
             if (muxer <= 0)
@@ -620,6 +647,8 @@ int main(int argc, char **argv)
         say("INFO : Done\n");
         return exitCode;
     }
+    if (!env("STANDIN_NO_SPACE").empty())
+        say("ERROR: Merging failed: No space left on device : '" + video + "'\n");
     if (scenario != "novideo") {
         makeVideo(address, video);
         writeSubtitles(saveDir, saveName);

@@ -256,6 +256,9 @@ void ScrollArea::ensureControlVisible(QWidget *control, int margin)
     if (!control || !control->isVisible() || control->window() != window() || !widget()
         || !widget()->isAncestorOf(control))
         return;
+    // A wheel's glide or a bar's slide still under way would carry the
+    // control away again: the view rests where it shows it.
+    scrollDelagate->stop();
     const QRect rect = rectIn(this, control);
     const QRect view = clearView();
     const int dx = sightShift(rect.left(), rect.right() + 1, view.left(), view.right() + 1, margin);

@@ -68,7 +68,7 @@ public:
     // for it: inside the view and off the overlay scroll bars on show.
     // (Qt's ensureWidgetVisible settles for a text control's cursor and
     // leaves the rest of it out of sight.) What stands outside the view is
-    // in sight as it is.
+    // in sight as it is. A scroll under way (the wheel's glide) ends here.
     void ensureControlVisible(QWidget *control, int margin = kControlSightMargin);
 
     static constexpr int kControlSightMargin = 10;

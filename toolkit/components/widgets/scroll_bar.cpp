@@ -488,6 +488,12 @@ void SmoothScrollBar::resetValue(int value)
     m_target = value;
 }
 
+void SmoothScrollBar::stop()
+{
+    ani->stop();
+    m_target = value();
+}
+
 void SmoothScrollBar::mousePressEvent(QMouseEvent *e)
 {
     ani->stop();
@@ -566,6 +572,23 @@ bool SmoothScrollDelegate::eventFilter(QObject *obj, QEvent *e)
     }
     e->setAccepted(true);
     return true;
+}
+
+bool SmoothScrollDelegate::isScrolling() const
+{
+    const auto gliding = [](const SmoothScroll &glide) {
+        return glide.smoothMoveTimer && glide.smoothMoveTimer->isActive();
+    };
+    const auto sliding = [](const SmoothScrollBar *bar) { return bar->ani->state() == QAbstractAnimation::Running; };
+    return gliding(*verticalSmoothScroll) || gliding(*horizonSmoothScroll) || sliding(vScrollBar) || sliding(hScrollBar);
+}
+
+void SmoothScrollDelegate::stop()
+{
+    verticalSmoothScroll->stop();
+    horizonSmoothScroll->stop();
+    vScrollBar->stop();
+    hScrollBar->stop();
 }
 
 void SmoothScrollDelegate::setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy)

@@ -215,6 +215,8 @@ public:
     void scrollValue(int value, bool useAni = true);
     void scrollTo(int value, bool useAni = true);
     void resetValue(int value);
+    // Ends the slide under way where the value stands now.
+    void stop();
     void setScrollAnimation(int duration, const QEasingCurve &easing = QEasingCurve::OutCubic);
 
     int targetValue() const { return m_target; }
@@ -244,6 +246,10 @@ public:
     bool eventFilter(QObject *obj, QEvent *e) override;
     void setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy);
     void setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy);
+    // Whether a scroll is under way: a wheel's glide or a bar's slide.
+    bool isScrolling() const;
+    // Ends every scroll under way: the view rests where it is now.
+    void stop();
 
     bool useAni;
     SmoothScrollBar *vScrollBar;
