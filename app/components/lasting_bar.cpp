@@ -11,7 +11,7 @@ InfoBar *showLastingBar(const lumetta::InfoBarIcon &kind, const QString &title, 
     return InfoBar::new_(kind, title, content,
                          lumetta::InfoBarOptions()
                              .setOrient(orient)
-                             .setDuration(-1)
+                             .setDuration(kLastingBarDuration)
                              .setPosition(lumetta::InfoBarPosition::BOTTOM)
                              .setParent(page)
                              .setKey(key));

@@ -16,6 +16,9 @@ namespace cadmora {
 
 class PageTopBars;
 
+// A lasting bar's duration: it stays until the user closes it.
+inline constexpr int kLastingBarDuration = -1;
+
 // A bar of `kind` that stays until closed at the foot of `page`, in its band;
 // `key`: what it tells of (InfoBar::setKey), so that told again it replaces
 // the one on show. Its title above its text unless `orient` says otherwise.
