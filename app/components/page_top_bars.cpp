@@ -20,7 +20,8 @@ PageTopBars::PageTopBars(StackedWidget *pages)
 InfoBar *PageTopBars::make(const lumetta::InfoBarIcon &kind, const QString &title, const QString &content,
                            Qt::Orientation orient) const
 {
-    return InfoBar::new_(kind, title, content, orient, true, kLastingBarDuration, lumetta::InfoBarPosition::NONE, m_pages);
+    return InfoBar::new_(kind, title, content, orient, true, kLastingBarDuration, lumetta::InfoBarPosition::NONE,
+                         m_pages);
 }
 
 void PageTopBars::add(InfoBar *bar)
