@@ -1477,7 +1477,7 @@ private slots:
     void keptWritesReachThePageAndTheFiles()
     {
         DatabaseThread *thread = m_window->databaseThread;
-        SuccessTaskView *finished = m_window->taskInterface->successTaskView;
+        StoredTaskCardView *finished = m_window->taskInterface->successTaskView;
         const TaskPtr later = taskNamed("stored later");
         later->status = TaskStatus::SUCCESS;
         emit thread->keptTasksStoredLater({later});

@@ -508,8 +508,7 @@ void tst_TaskInterface::selectionBarLeavesTheLastCardInSight()
 {
     QFETCH(int, status);
     const bool failed = status == int(TaskStatus::FAILED);
-    StoredTaskCardView *list = failed ? static_cast<StoredTaskCardView *>(m_page->failedTaskView)
-                                      : static_cast<StoredTaskCardView *>(m_page->successTaskView);
+    StoredTaskCardView *list = failed ? m_page->failedTaskView : m_page->successTaskView;
     for (int i = 0; i < 20; ++i)
         list->addTask(m_fixture.makeTask(QStringLiteral("foot %1").arg(i), status));
     m_page->stackedWidget->setCurrentIndex(failed ? 2 : 1);
@@ -855,7 +854,7 @@ void tst_TaskInterface::selectAllAndDeleteWhileLoading()
                             })
                  .size(),
              kStored);
-    SuccessTaskView *list = m_page->successTaskView;
+    StoredTaskCardView *list = m_page->successTaskView;
 
     const TaskPtr before = m_fixture.makeTask("ended before Select All");
     const TaskPtr after = m_fixture.makeTask("ended after Select All");
@@ -914,7 +913,7 @@ void tst_TaskInterface::selectAllAgainKeepsWhatEndedAfterDelete()
     constexpr int kStored = 20000;
     const QDir save(m_fixture.saveFolder());
     QCOMPARE(storeAndReopen(kStored).size(), kStored);
-    SuccessTaskView *list = m_page->successTaskView;
+    StoredTaskCardView *list = m_page->successTaskView;
 
     // Started before every stored task: its stored row is read last.
     const TaskPtr ended = m_fixture.makeTask("ended after Delete");
@@ -967,7 +966,7 @@ void tst_TaskInterface::homeAndEnd()
     QFETCH(EndPressed, when);
     constexpr int kStored = 10000;
     QCOMPARE(storeAndReopen(kStored).size(), kStored);
-    SuccessTaskView *list = m_page->successTaskView;
+    StoredTaskCardView *list = m_page->successTaskView;
     bool pressed = false;
     bool loadingAtEnd = false;
     const auto pressEnd = [&] {
@@ -1036,7 +1035,7 @@ void tst_TaskInterface::resizeKeepsTheTopRow()
     });
     m_window->resize(from, 800);
     m_page->resize(from, 800);
-    SuccessTaskView *list = m_page->successTaskView;
+    StoredTaskCardView *list = m_page->successTaskView;
     QTRY_VERIFY_WITH_TIMEOUT(list->count() == kStored && !list->isLoading(), 60000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QScrollBar *bar = m_page->verticalScrollBar();
@@ -1077,7 +1076,7 @@ void tst_TaskInterface::deleteAfterItsCardMovedOn()
     QFETCH(QString, meanwhile);
     constexpr int kStored = 60;
     const QList<TaskPtr> stored = storeAndReopen(kStored);
-    SuccessTaskView *list = m_page->successTaskView;
+    StoredTaskCardView *list = m_page->successTaskView;
     QTRY_VERIFY_WITH_TIMEOUT(list->count() == kStored && !list->isLoading(), 20000);
     QPointer<SuccessTaskCard> card = static_cast<SuccessTaskCard *>(scrollToRow(list, 0));
     QVERIFY(card);
@@ -1909,8 +1908,7 @@ void tst_TaskInterface::restart()
     if (recording)
         stored << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
     old->command = situation == "refused" ? QString() : joinStoredCommand(z3i8zeService()->generateCommand(stored));
-    StoredTaskCardView *list = recording ? static_cast<StoredTaskCardView *>(m_page->failedTaskView)
-                                         : m_page->successTaskView;
+    StoredTaskCardView *list = recording ? m_page->failedTaskView : m_page->successTaskView;
     list->addTask(old);
     const bool unusable = situation == "missing" || situation == "norunbit";
     if (situation == "missing") {
@@ -2076,7 +2074,7 @@ void tst_TaskInterface::keptVideosAreTold()
     QFETCH(bool, selection);
     QFETCH(QString, bar);
     const QDir save(m_fixture.saveFolder());
-    SuccessTaskView *list = m_page->successTaskView;
+    StoredTaskCardView *list = m_page->successTaskView;
     for (const QString &name : tasks) {
         const TaskPtr task = m_fixture.makeTask(name, TaskStatus::SUCCESS);
         taskpage::saveVideo(*task);
@@ -2202,7 +2200,7 @@ QList<TaskPtr> tst_TaskInterface::showVideos(const QStringList &tasks, const QSt
         if (!taskpage::Fixture::store(made))
             return {};
         reopenPage();
-        SuccessTaskView *list = m_page->successTaskView;
+        StoredTaskCardView *list = m_page->successTaskView;
         if (!QTest::qWaitFor([&] { return list->count() == made.size() && !list->isLoading(); }, 30000))
             return {};
     } else {
@@ -2258,7 +2256,7 @@ void tst_TaskInterface::keptVideosCountEachFileOnce()
     const QDir save(m_fixture.saveFolder());
     const QList<TaskPtr> made = showVideos(tasks, replaced, stored);
     QCOMPARE(made.size(), tasks.size());
-    SuccessTaskView *list = m_page->successTaskView;
+    StoredTaskCardView *list = m_page->successTaskView;
     list->selectAll();
     answerDelete(m_window.get(), true, true);
     list->commandView->deleteAction->trigger();
@@ -2359,7 +2357,7 @@ void tst_TaskInterface::pageGoesWhileItsDeleteTakesRowsIn()
     QVERIFY(QObject::disconnect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, store, nullptr));
     reopenPage();
     connect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, store, &DatabaseThread::onFetchData, Qt::DirectConnection);
-    SuccessTaskView *list = m_page->successTaskView;
+    StoredTaskCardView *list = m_page->successTaskView;
     QVERIFY(list->hasUnreadRows());
     const QList<TaskPtr> made = showVideos({"kept:own"}, {"kept"}, false);
     QCOMPARE(made.size(), 1);
@@ -2429,8 +2427,8 @@ void tst_TaskInterface::keptWritesReadLaterShowInTheLists()
     OwnStart start(m_fixture.database(), keptPath);
     reopenPage();
     start.follow(m_page);
-    SuccessTaskView *finishedList = m_page->successTaskView;
-    FailedTaskView *failedList = m_page->failedTaskView;
+    StoredTaskCardView *finishedList = m_page->successTaskView;
+    StoredTaskCardView *failedList = m_page->failedTaskView;
     QTRY_VERIFY(!finishedList->hasUnreadRows() && !failedList->hasUnreadRows());
     finishedList->addTask(m_fixture.makeTask("new", TaskStatus::SUCCESS));
     QCOMPARE(names(finishedList), (QStringList{"new", "s1", "s0"}));
@@ -2452,7 +2450,7 @@ void tst_TaskInterface::deleteByAnotherCopyLeavesTheList()
     OwnStart start(m_fixture.database(), m_fixture.filePath(QStringLiteral("deleted elsewhere.json")));
     reopenPage();
     start.follow(m_page);
-    SuccessTaskView *finishedList = m_page->successTaskView;
+    StoredTaskCardView *finishedList = m_page->successTaskView;
     QTRY_VERIFY(!finishedList->hasUnreadRows());
     const TaskPtr task = m_fixture.makeTask("elsewhere", TaskStatus::SUCCESS);
     bool told = false;
@@ -2655,8 +2653,7 @@ void tst_TaskInterface::refusedDeleteStaysInItsList()
     QVERIFY(taskpage::Fixture::store(tasks));
     if (stored)
         reopenPage();
-    StoredTaskCardView *list = failed ? static_cast<StoredTaskCardView *>(m_page->failedTaskView)
-                                      : static_cast<StoredTaskCardView *>(m_page->successTaskView);
+    StoredTaskCardView *list = failed ? m_page->failedTaskView : m_page->successTaskView;
     m_page->stackedWidget->setCurrentWidget(list);
     if (!stored) {
         for (const TaskPtr &task : std::as_const(tasks))

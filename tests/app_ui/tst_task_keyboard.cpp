@@ -360,7 +360,7 @@ void tst_TaskKeyboard::deepListKeepsCardsFew()
     tasks.reserve(kRows);
     for (int i = 0; i < kRows; ++i)
         tasks << m_fixture.makeTask(QStringLiteral("stored %1").arg(i, 6, 10, QLatin1Char('0')), TaskStatus::SUCCESS);
-    SuccessTaskView *list = m_page->successTaskView;
+    StoredTaskCardView *list = m_page->successTaskView;
     list->_loadTasks(tasks);
     QCOMPARE(list->count(), kRows);
     m_page->stackedWidget->setCurrentWidget(list);

@@ -293,7 +293,7 @@ void tst_X11TaskPage::selectionAtTheEnd()
     QFETCH(bool, dark);
     PageWindow shown;
     QVERIFY(shown.prepare(dark));
-    SuccessTaskView *list = shown.page->successTaskView;
+    StoredTaskCardView *list = shown.page->successTaskView;
     for (int i = 0; i < 8; ++i) {
         auto task = m_fixture.makeTask(QStringLiteral("Evening news, part %1").arg(i + 1), TaskStatus::SUCCESS);
         task->size = QStringLiteral("120.00MB");
@@ -357,7 +357,7 @@ void tst_X11TaskPage::keyboard()
     QFETCH(bool, dark);
     PageWindow shown;
     QVERIFY(shown.prepare(dark));
-    SuccessTaskView *list = shown.page->successTaskView;
+    StoredTaskCardView *list = shown.page->successTaskView;
     for (const char *name : {"Sintel trailer", "Tears of Steel", "Cosmos Laundromat", "Spring", "Agent 327"}) {
         auto task = m_fixture.makeTask(QString::fromLatin1(name), TaskStatus::SUCCESS);
         task->size = QStringLiteral("52.31MB");
@@ -714,7 +714,7 @@ void tst_X11TaskPage::storedLater()
 
     shown.page->pivot->setCurrentItem(QStringLiteral("finished"));
     QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
-    SuccessTaskView *list = shown.page->successTaskView;
+    StoredTaskCardView *list = shown.page->successTaskView;
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->rows.at(0)->fileName(), thisRun->fileName);
     QCOMPARE(list->rows.at(1)->fileName(), older->fileName);
