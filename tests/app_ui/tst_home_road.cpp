@@ -427,7 +427,7 @@ bool tst_HomeRoad::deleteWithFiles(Window &window, TaskCardBase *card, ToolButto
     if (!QTest::qWaitFor([&id] { return testsupport::storedStatus(id) == -1; }, 10000))
         return false;
     // Answers come in the order of the requests; the files go on the pool after them.
-    return taskpage::Fixture::ask(QStringLiteral("count")).isValid() && taskpage::filesRemoved();
+    return taskpage::Fixture::ask(QStringLiteral("count")).isValid() && testsupport::removalsDone();
 }
 
 void tst_HomeRoad::folderNamedLikeTheDownloadStays_data()

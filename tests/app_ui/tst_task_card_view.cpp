@@ -782,7 +782,7 @@ void tst_TaskCardView::bulkDelete()
         for (const TaskPtr &task : std::as_const(tasks))
             QCOMPARE(testsupport::storedStatus(task->id), TaskStatus::SUCCESS);
     }
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     for (const char *name : {"x", "y", "z"})
         QCOMPARE(QFileInfo::exists(save.filePath(QString::fromLatin1(name) + ".mp4")), !(ok && removeFile));
     flushDeletes();

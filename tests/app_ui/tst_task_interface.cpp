@@ -17,6 +17,7 @@
 #include "app/components/task_cards/vod_downloading_task_card.h"
 #include "app/components/kept_videos_bar.h"
 #include "app/service/download_task_service.h"
+#include "app/service/files/task_file_remover.h"
 #include "app/service/files/task_files.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
@@ -892,7 +893,7 @@ void tst_TaskInterface::selectAllAndDeleteWhileLoading()
     QCOMPARE(taskpage::Fixture::ask(QStringLiteral("count")).toInt(), 1);
     QCOMPARE(testsupport::storedStatus(after->id), TaskStatus::SUCCESS);
     QCOMPARE(testsupport::storedStatus(before->id), -1);
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     for (const QString &name : withVideo)
         QCOMPARE(QFileInfo::exists(save.filePath(name + ".mp4")), !removeFile);
     QCOMPARE(QFileInfo::exists(save.filePath(before->fileName + ".mp4")), !removeFile);
@@ -1400,7 +1401,7 @@ void tst_TaskInterface::deleteRunningDownload()
     QCOMPARE(finished.count(), 0);
     QCOMPARE(m_page->successTaskView->count() + m_page->failedTaskView->count(), 0);
     QCOMPARE(testsupport::storedStatus(task->id), -1);
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     QCOMPARE(QFileInfo::exists(tmp), !removeFile);
 }
 
@@ -1484,7 +1485,7 @@ void tst_TaskInterface::stopRecording()
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(*task->pid), 10000);
     // The folder is all there is of a recording without a video; with one,
     // it goes once the recorder has ended.
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     QCOMPARE(QFileInfo::exists(tmp), !withVideo);
 }
 
@@ -1651,7 +1652,7 @@ void tst_TaskInterface::downloadEndsWhileDeleteAsks()
     }
     QVERIFY(endedWhileOpen);
     QCOMPARE(list->count(), 0);
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     // Every request before this one has been served.
     QVERIFY(taskpage::Fixture::ask(QStringLiteral("count")).isValid());
 
@@ -1717,7 +1718,7 @@ void tst_TaskInterface::deleteSelectedRunningDownloads()
     list->commandView->deleteAction->trigger();
     QCOMPARE(list->count(), 0);
     QVERIFY(z3i8zeService()->processMap().isEmpty());
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     for (const TaskPtr &task : std::as_const(tasks)) {
         QCOMPARE(entriesNamedLike(m_fixture.saveFolder(), task->fileName), QStringList{task->fileName + ".fr.srt"});
         QVERIFY(QFile::remove(save.filePath(task->fileName + ".fr.srt")));
@@ -2091,14 +2092,14 @@ void tst_TaskInterface::keptVideosAreTold()
         list->selectAll();
         answerDelete(m_window.get(), true, true);
         list->commandView->deleteAction->trigger();
-        QVERIFY(taskpage::filesRemoved());
+        QVERIFY(testsupport::removalsDone());
     } else {
         for (int i = 0; i < tasks.size(); ++i) {
             auto *card = topCard<SuccessTaskCard>(m_page, list);
             QVERIFY(card);
             answerDelete(m_window.get(), true, true);
             card->deleteButton->click();
-            QVERIFY(taskpage::filesRemoved());
+            QVERIFY(testsupport::removalsDone());
         }
     }
     QCOMPARE(list->count(), 0);
@@ -2260,7 +2261,7 @@ void tst_TaskInterface::keptVideosCountEachFileOnce()
     list->selectAll();
     answerDelete(m_window.get(), true, true);
     list->commandView->deleteAction->trigger();
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     QCOMPARE(list->count(), 0);
     QCOMPARE(barTexts(), bar.isEmpty() ? QStringList{} : QStringList{bar});
     for (const TaskPtr &task : made)
@@ -2304,7 +2305,7 @@ void tst_TaskInterface::keptVideosBarIsThatDeletesAlone()
     QCOMPARE(made.size(), tasks.size());
     for (int i = 0; i < deletes.size(); ++i) {
         QVERIFY(m_page->successTaskView->deleteTask(made.at(deletes.at(i)), true));
-        QVERIFY(taskpage::filesRemoved());
+        QVERIFY(testsupport::removalsDone());
         QCOMPARE(barTexts(), bars.at(i).isEmpty() ? QStringList{} : QStringList{bars.at(i)});
     }
     for (InfoBar *shown : barsOf(m_page))
@@ -2341,7 +2342,7 @@ void tst_TaskInterface::videosGoOnceTheDeleteIsStored()
         QCOMPARE(testsupport::storedStatus(made.first()->id), stored ? TaskStatus::SUCCESS : -1);
         QVERIFY(z3i8zeService()->fileRemover()->isPending(m_fixture.saveFolder(), "waits"));
     }
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     QVERIFY(!QFileInfo::exists(video));
     QCOMPARE(testsupport::storedStatus(made.first()->id), -1);
     QCOMPARE(barTexts(), QStringList());
@@ -2365,7 +2366,7 @@ void tst_TaskInterface::pageGoesWhileItsDeleteTakesRowsIn()
     list->selectAll();
     answerDelete(m_window.get(), true, true);
     list->commandView->deleteAction->trigger();
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     QCOMPARE(barTexts(), QStringList());
     m_window.reset();
     m_page = nullptr;
@@ -2536,7 +2537,7 @@ void tst_TaskInterface::keptDeleteRemovesItsFilesWhereStored()
     }
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(keptPath), 30000);
     QCOMPARE(testsupport::storedStatus(made.first()->id), -1);
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     QTRY_COMPARE(QFileInfo::exists(video), replaced);
     QTRY_COMPARE(barTexts(), bars);
     for (InfoBar *shown : barsOf(m_page))
@@ -2706,7 +2707,7 @@ void tst_TaskInterface::refusedDeleteStaysInItsList()
         QVERIFY(!row->checked);
     // Every request before this one has been served: nothing more comes back.
     QCOMPARE(taskpage::Fixture::ask(QStringLiteral("count")).toInt(), count);
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     QCOMPARE(names(list), shown);
     int toldTasks = 0;
     for (const QList<QVariant> &told : std::as_const(refused)) {
