@@ -81,8 +81,8 @@ TaskInterface::TaskInterface(QWidget *parent)
     pivot = new SegmentedWidget;
     stackedWidget = new TaskStackedWidget;
     downloadingTaskView = new DownloadingTaskView(this);
-    successTaskView = new SuccessTaskView(this);
-    failedTaskView = new FailedTaskView(this);
+    successTaskView = new StoredTaskCardView(TaskStatus::SUCCESS, this);
+    failedTaskView = new StoredTaskCardView(TaskStatus::FAILED, this);
     m_listStatus = new TaskListStatus(this);
     emptyStatusWidget = m_listStatus->card();
     _initWidgets();
