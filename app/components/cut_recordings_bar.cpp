@@ -2,7 +2,7 @@
 
 #include "app/components/open_failure_bar.h"
 #include "app/components/page_top_bars.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/task_file_paths.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/window/stacked_widget.h"

@@ -5,7 +5,7 @@
 #include "app/common/database/request_bus.h"
 #include "app/common/utils.h"
 #include "app/service/files/task_file_remover.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/file_clock.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 

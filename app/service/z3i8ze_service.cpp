@@ -18,7 +18,8 @@
 #include "app/service/names/save_folder_rule.h"
 #include "app/service/names/save_name_limit.h"
 #include "app/service/files/task_file_remover.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_removal.h"
+#include "app/service/files/task_file_paths.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

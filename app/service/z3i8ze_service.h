@@ -2,7 +2,7 @@
 
 #include "app/common/database/entity/task.h"
 #include "app/common/utils.h"
-#include "app/service/names/download_name_planner.h"
+#include "app/service/download_name_planner.h"
 #include "app/service/run/download_progress_info.h"
 #include "app/service/run/run_outcome.h"
 #include "app/service/run/run_register.h"

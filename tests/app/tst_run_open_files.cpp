@@ -4,7 +4,7 @@
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/database/entity/task.h"
 #include "app/service/run/run_open_files.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
 
 #include "support/test_support.h"
 

@@ -16,7 +16,10 @@
 #include "app/service/run/run_journal.h"
 #include "app/service/run/run_outcome.h"
 #include "app/service/files/task_file_remover.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
+#include "app/service/files/file_clock.h"
+#include "app/service/files/task_file_paths.h"
+#include "app/service/names/save_folder_rule.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 

@@ -17,7 +17,7 @@
 #include "app/service/download_task_service.h"
 #include "app/service/run/run_outcome.h"
 #include "app/service/files/task_deletion.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
 #include "app/service/version_service.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"

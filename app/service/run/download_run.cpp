@@ -2,7 +2,7 @@
 
 #include "app/service/run/run_record.h"
 #include "app/service/files/task_file_remover.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/file_clock.h"
 
 #include <csignal>
 

@@ -4,7 +4,10 @@
 #include "app/common/database/entity/task.h"
 #include "app/service/process/process_tree.h"
 #include "app/service/names/save_folder_rule.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
+#include "app/service/files/entry_removal.h"
+#include "app/service/files/task_file_paths.h"
+#include "app/service/files/run_video.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -13,7 +13,7 @@ class Task;
 
 // Looks, now and then while a run's downloader works, at the files its
 // processes hold open: the track files among them that lie beside its video
-// (isRunOutputName of task_files) are noted on its task by their marks
+// (isRunOutputName of task_file_paths) are noted on its task by their marks
 // (Task::tracksHeldOpen), as written by the run, and so are the files in its
 // temporary folder and at the places of its video (Task::videosHeldOpen),
 // one of which becomes the video it saves, renamed into place or not. Seen,
