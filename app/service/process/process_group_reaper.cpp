@@ -161,10 +161,10 @@ bool ProcessGroupReaper::isWatched(qint64 group) const
     return it != m_runsByGroup.end() && it->ending;
 }
 
-void ProcessGroupReaper::whenGone(const TaskPtr &task, std::function<void()> then)
+void ProcessGroupReaper::whenGone(const RunKey &key, std::function<void()> then)
 {
     for (Run &run : m_runsByGroup) {
-        if (run.ending && run.task == task) {
+        if (run.ending && run.runKey == key) {
             run.then.append(std::move(then));
             return;
         }
@@ -172,7 +172,7 @@ void ProcessGroupReaper::whenGone(const TaskPtr &task, std::function<void()> the
     then();
 }
 
-void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const TaskPtr &task, int graceMs,
+void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const RunKey &key, int graceMs,
                                bool fromDownloaderEnd, std::function<void()> over, int downloaderLimitMs)
 {
     if (group <= 0)
@@ -181,7 +181,7 @@ void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const TaskPtr
     adoptWhileRuns();
     ++run.round;
     run.ending = true;
-    run.task = task;
+    run.runKey = key;
     run.graceFromEndMs = fromDownloaderEnd ? graceMs : -1;
     run.grace = QDeadlineTimer(fromDownloaderEnd ? downloaderLimitMs : graceMs);
     run.over = std::move(over);
