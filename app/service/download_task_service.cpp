@@ -91,7 +91,7 @@ void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool delete
     TaskFileRemover *remover = z3i8zeService()->fileRemover();
     const TaskFileRemover::Parts parts = TaskFileRemover::TmpFolder | TaskFileRemover::RunFiles;
     const TaskFileRemover::Hold hold = remover->hold({task}, parts);
-    z3i8zeService()->whenEnded(task, [remover, task, hold, parts, told = tellKept()] {
+    z3i8zeService()->whenGone(task, [remover, task, hold, parts, told = tellKept()] {
         task->runEnd = fileClockNow();
         remover->remove({task}, parts, told);
     });

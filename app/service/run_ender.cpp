@@ -101,7 +101,7 @@ bool RunEnder::isStopping(const TaskPtr &task) const
     return run && run->isStopped();
 }
 
-void RunEnder::remove(const TaskPtr &task, bool keepsFiles)
+void RunEnder::terminate(const TaskPtr &task, bool keepsFiles)
 {
     if (DownloadRun *read = runBeingChecked(task)) {
         // Its end is told nowhere; what its downloader left stays.
@@ -124,7 +124,7 @@ void RunEnder::remove(const TaskPtr &task, bool keepsFiles)
     run->ask();
 }
 
-void RunEnder::whenEnded(const TaskPtr &task, std::function<void()> then)
+void RunEnder::whenGone(const TaskPtr &task, std::function<void()> then)
 {
     m_reaper->whenGone(task, std::move(then));
 }

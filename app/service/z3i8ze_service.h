@@ -99,7 +99,7 @@ public:
     // killed kEndGraceMs after the request. `keepsFiles` (a delete without
     // "Remove file"): a recording, or a run that may be one, ends as a stop
     // does instead, its merge waited for and its video left where a stop
-    // leaves it (RunEnder::remove). Nothing of it is told or stored.
+    // leaves it (RunEnder::terminate). Nothing of it is told or stored.
     void terminateRun(const TaskPtr &task, bool keepsFiles = false);
     // Its downloader alone is asked to end, and is left the time it takes,
     // up to ProcessGroupReaper::kDownloaderEndLimitMs; what is left of the
@@ -119,7 +119,7 @@ public:
     // Runs `then` once nothing of the task's process group runs any more
     // (after terminateRun or stopRecording), and a deleted task's folder
     // ownership has been settled; at once when nothing of it runs.
-    void whenEnded(const TaskPtr &task, std::function<void()> then);
+    void whenGone(const TaskPtr &task, std::function<void()> then);
     // For a recording being stopped: runs `then` once nothing of its run is
     // left and its end was handled as a finished task whose video FFmpeg
     // read (or there was no FFmpeg to ask); never otherwise, nor when a quit

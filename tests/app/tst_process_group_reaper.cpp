@@ -688,7 +688,7 @@ void tst_ProcessGroupReaper::quitAsksWhatIsLeftOnce()
     QTRY_COMPARE_WITH_TIMEOUT(readText(QStringLiteral("/proc/%1/stat").arg(downloader.helper)).section(' ', 3, 3),
                               QString::number(::getpid()), 10000);
 
-    guard.watch(group);
+    guard.hold(group);
     QSignalSpy over(&reaper, &ProcessGroupReaper::endsOver);
     reaper.endBy(QDeadlineTimer(kGraceMs), kGraceMs, kGraceMs);
     QVERIFY(reaper.watchesEnds());

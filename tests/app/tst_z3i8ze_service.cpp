@@ -851,7 +851,7 @@ void tst_Z3I8ZEService::helpersOfEveryEndAreEnded()
     }
     bool ended = false;
     bool helperThen = true;
-    z3i8zeService()->whenEnded(task, [&] {
+    z3i8zeService()->whenGone(task, [&] {
         ended = true;
         helperThen = testsupport::processExists(helper);
     });
@@ -1534,7 +1534,7 @@ void tst_Z3I8ZEService::stoppedRecordingsHelperIsEnded()
     elapsed.start();
     QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
     qint64 endedAfter = -1;
-    z3i8zeService()->whenEnded(task, [&] { endedAfter = elapsed.elapsed(); });
+    z3i8zeService()->whenGone(task, [&] { endedAfter = elapsed.elapsed(); });
     const int within = writesOnMs + Z3I8ZEService::kEndGraceMs;
     QTRY_VERIFY_WITH_TIMEOUT(endedAfter >= 0, within + 10000);
     QCOMPARE(task->status, TaskStatus::SUCCESS);
@@ -3659,7 +3659,7 @@ void tst_Z3I8ZEService::endsLeaveTheMuxerToItsDownloader()
     } else if (end == "deleted") {
         downloadTaskService()->removeDownloadingTask(task, false);
         bool gone = false;
-        z3i8zeService()->whenEnded(task, [&gone] { gone = true; });
+        z3i8zeService()->whenGone(task, [&gone] { gone = true; });
         QTRY_VERIFY_WITH_TIMEOUT(gone, 30000);
         QCOMPARE(finished.count(), 0);
         QCOMPARE(storedStatus(task->id), -1);
@@ -3855,7 +3855,7 @@ void tst_Z3I8ZEService::deleteDuringMergeKeepsTheRecording()
     QVERIFY(z3i8zeService()->isStopping(task));
     downloadTaskService()->removeDownloadingTask(task, removeFile);
     bool gone = false;
-    z3i8zeService()->whenEnded(task, [&gone] { gone = true; });
+    z3i8zeService()->whenGone(task, [&gone] { gone = true; });
     QElapsedTimer elapsed;
     elapsed.start();
     if (quitLimitMs > 0)
@@ -4068,7 +4068,7 @@ void tst_Z3I8ZEService::recordingWithACutMergeFails()
         QCOMPARE(ended.first().at(1).toBool(), cutTo < 0);
         // Once nothing of it runs, and what a stop removes is removed.
         bool gone = false;
-        z3i8zeService()->whenEnded(task, [&gone] { gone = true; });
+        z3i8zeService()->whenGone(task, [&gone] { gone = true; });
         QTRY_VERIFY_WITH_TIMEOUT(gone, 30000);
         QVERIFY(removalsDone());
     }

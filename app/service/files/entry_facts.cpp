@@ -80,7 +80,7 @@ QString fileIdentity(const QString &path)
             != 0
         || !S_ISREG(st.stx_mode) || !(st.stx_mask & STATX_BTIME))
         return QString();
-    // Many a look: no formatting of its own.
+    // Read often: no formatting of its own.
     return QString::number(quint64(makedev(st.stx_dev_major, st.stx_dev_minor))) + QLatin1Char(':')
         + QString::number(quint64(st.stx_ino)) + QLatin1Char(':')
         + QString::number(qint64(st.stx_btime.tv_sec) * 1000 * kNsPerMs + st.stx_btime.tv_nsec);

@@ -23,7 +23,7 @@ QString settledFileMark(const QString &path);
 
 // What tells the regular file at `path`, not through a link, from any other
 // while this program runs, also once it is renamed on its disk: its device,
-// inode and birth time, read by one look at it. Empty where the file system
+// inode and birth time, read by one call. Empty where the file system
 // keeps no birth time: a freed inode number is handed out again at once.
 QString fileIdentity(const QString &path);
 

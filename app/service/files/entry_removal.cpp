@@ -24,7 +24,7 @@ namespace {
 #ifdef Q_OS_LINUX
 
 // Whether `name` in `dir` is still the entry that `st` was read off. The
-// kernel unlinks by name only: what is left is the moment between this look
+// kernel unlinks by name only: what is left is the moment between this check
 // and the unlink, in which the name could still be given to another entry.
 bool namesEntry(int dir, const char *name, const struct statx &st)
 {

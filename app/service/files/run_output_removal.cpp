@@ -39,7 +39,7 @@ QStringList removeRunEntries(const Task &task, const std::function<QStringList()
     for (const QString &entry : names.touchedBy(task.fileName)) {
         // Another program's download of "trip.part2" works in "trip.part2/"
         // and the user keeps "trip.extras/" or notes there: only the names
-        // the downloader gives what it writes for this one are looked at.
+        // the downloader gives what it writes for this one are considered.
         const bool isOtherVideo = !otherVideo.isEmpty() && rule.isSameName(entry, otherVideo);
         if ((!isOtherVideo && !isRunOutputName(task, entry, rule)) || isOthers(entry))
             continue;

@@ -141,7 +141,7 @@ ProcessGroupReaper::Run &ProcessGroupReaper::runOf(qint64 group, QProcess *downl
     }
     // Should this program be killed from now on, the guard ends the group.
     if (m_guard)
-        m_guard->watch(group);
+        m_guard->hold(group);
     return run;
 }
 
@@ -335,7 +335,7 @@ void ProcessGroupReaper::kill(Run &run, bool downloaderRuns, const QString &noti
 void ProcessGroupReaper::reapStrays(const QHash<qint64, qint64> &strays)
 {
     for (auto it = strays.cbegin(); it != strays.cend(); ++it)
-        m_adopted->watch(it.key(), it.value());
+        m_adopted->add(it.key(), it.value());
 }
 
 void ProcessGroupReaper::check()

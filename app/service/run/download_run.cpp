@@ -49,7 +49,7 @@ QString DownloadRun::readOutput()
     if (const std::optional<VODDownloadProgressInfo> last = parseLastVodProgress(chunk))
         m_reportedAll = last->totalChunks > 0 && last->currentChunk >= last->totalChunks;
     m_record.lookForMarks(*m_task);
-    m_openFiles.lookAt(*m_task, m_group);
+    m_openFiles.sample(*m_task, m_group);
     return chunk;
 }
 
