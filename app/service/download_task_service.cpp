@@ -34,7 +34,7 @@ bool DownloadTaskService::restart(const TaskPtr &task, QString *refusal, QString
 {
     // Quote-aware, so that a value holding a blank stays one argument.
     QStringList options = splitStoredCommand(task->command);
-    const QString asked = z3i8zeService()->cmdParser()->saveNameOf(options);
+    const QString asked = z3i8zeService()->saveNameOf(options);
     DownloadNamePlanner::NameTaken taken = DownloadNamePlanner::NameTaken::File;
     const bool started = z3i8zeService()->startRun(options, nullptr, task, refusal, &taken);
     if (takenBy)
@@ -42,7 +42,7 @@ bool DownloadTaskService::restart(const TaskPtr &task, QString *refusal, QString
     if (renamedTo) {
         // One that replaces its earlier run's video once saved ends under
         // its own name.
-        const QString saved = z3i8zeService()->cmdParser()->saveNameOf(options);
+        const QString saved = z3i8zeService()->saveNameOf(options);
         const bool replaces = taken == DownloadNamePlanner::NameTaken::EarlierRunVideo;
         *renamedTo = started && saved != asked && !replaces ? saved : QString();
     }

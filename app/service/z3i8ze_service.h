@@ -168,12 +168,10 @@ public:
     // The process register: downloader process id to its process.
     const QHash<qint64, QProcess *> &processMap() const { return m_register.processesById(); }
 
-    std::shared_ptr<Logger> logger() const { return m_logger; }
     // Ends the downloaders' process groups should this program be killed.
     ProcessGuard *processGuard() const { return m_guard; }
     // Removes the files of deleted tasks; a download waits for its name.
     TaskFileRemover *fileRemover() const { return m_remover; }
-    const Z3I8ZECommandLineParser *cmdParser() const { return m_cmdParser; }
 
 signals:
     void taskCreated(const cadmora::TaskPtr &task);

@@ -1764,7 +1764,7 @@ void tst_Z3I8ZEService::nameOfNoSingleEntryIsRefused()
     }
     Scenario standin("vod", {{"STANDIN_SUBTITLES", "en"}});
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
-    const QString log = z3i8zeService()->logger()->logFile();
+    const QString log = z3i8zeService()->downloadLogFile();
     const int before = errorEntries(log);
 
     QVERIFY(!z3i8zeService()->startRun(optionsIn(m_localVideo, name, save.path())
@@ -1965,7 +1965,7 @@ void tst_Z3I8ZEService::emptyVideoFails()
     QCOMPARE(finished.at(0).at(2).toString(), message);
     QCOMPARE(task->status, TaskStatus::FAILED);
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
-    QVERIFY(readText(z3i8zeService()->logger()->logFile()).contains("`" + name + "` failed: its video"));
+    QVERIFY(readText(z3i8zeService()->downloadLogFile()).contains("`" + name + "` failed: its video"));
     QVERIFY(!coverSavedFor(covered, task));
 }
 
@@ -2218,7 +2218,7 @@ void tst_Z3I8ZEService::refusals()
         cfg().set(cfg().z3i8zePath, copy);
     }
     QCOMPARE(z3i8zeService()->isAvailable(), downloaderPresent);
-    const QString log = z3i8zeService()->logger()->logFile();
+    const QString log = z3i8zeService()->downloadLogFile();
     const int before = readText(log).count(" - ERROR - ");
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     const QStringList given = options;
@@ -2688,7 +2688,7 @@ void tst_Z3I8ZEService::quitSavesRecordings()
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(video).size() > 0, 60000);
     const QByteArray recorded = realTimeMerge ? testsupport::readText(video).toUtf8() : QByteArray();
 
-    testsupport::LogTail downloadLog(z3i8zeService()->logger()->logFile());
+    testsupport::LogTail downloadLog(z3i8zeService()->downloadLogFile());
     QList<int> told;
     QElapsedTimer elapsed;
     elapsed.start();
@@ -2817,7 +2817,7 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
     const QString name = QStringLiteral("killed recording ") + QString::fromLatin1(QTest::currentDataTag()).remove(',');
     QStringList options = liveOrOnDemand(true, name);
     z3i8zeService()->generateCommand(options);
-    const TaskPtr task = z3i8zeService()->cmdParser()->parse(options);
+    const TaskPtr task = Z3I8ZECommandLineParser().parse(options);
     task->command = joinStoredCommand(options);
     QVERIFY(task->isLiveRealTimeMerge);
     task->isLive = true;
@@ -2919,7 +2919,7 @@ void tst_Z3I8ZEService::untoldRestartAfterANewStart()
     options.replaceInStrings(Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true),
                              Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(false));
     z3i8zeService()->generateCommand(options);
-    const TaskPtr task = z3i8zeService()->cmdParser()->parse(options);
+    const TaskPtr task = Z3I8ZECommandLineParser().parse(options);
     task->command = joinStoredCommand(options);
     task->isLive = false;
     task->liveKnown = false;
@@ -2978,7 +2978,7 @@ void tst_Z3I8ZEService::secretsStayOutOfLogs()
     const TaskPtr task = startAndWait(options, created);
     QVERIFY(task);
     QVERIFY(finished.wait(30000));
-    for (const QString &log : {task->logFile, z3i8zeService()->logger()->logFile()}) {
+    for (const QString &log : {task->logFile, z3i8zeService()->downloadLogFile()}) {
         const QString text = readText(log);
         QVERIFY(!text.contains("0123456789abcdef"));
         QVERIFY(!text.contains("topsecret"));
@@ -3043,7 +3043,7 @@ void tst_Z3I8ZEService::untoldLiveCheck()
                                               &Z3I8ZEService::progressChanged));
     QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
     QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
-    const QString log = z3i8zeService()->logger()->logFile();
+    const QString log = z3i8zeService()->downloadLogFile();
     const int errorsBefore = errorEntries(log);
     // As the download page asks, live real-time merge on.
     QStringList options = liveOrOnDemand(live, name);
@@ -3132,7 +3132,7 @@ void tst_Z3I8ZEService::kindToldByTheDownloader()
     started.start();
     QVERIFY(z3i8zeService()->startRun(options, parser));
     // Those of the check are written by now.
-    const QString log = z3i8zeService()->logger()->logFile();
+    const QString log = z3i8zeService()->downloadLogFile();
     const int errorsBefore = errorEntries(log);
     // The silence of a moment ago is not waited for again.
     if (source == "silent")
@@ -3323,7 +3323,7 @@ void tst_Z3I8ZEService::failedCoverIsLogged()
 {
     Scenario standin("vod");
     cfg().set(cfg().ffmpegPath, m_work.filePath("no-ffmpeg"));
-    const QString log = z3i8zeService()->logger()->logFile();
+    const QString log = z3i8zeService()->downloadLogFile();
     const int before = errorEntries(log);
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
@@ -3354,7 +3354,7 @@ void tst_Z3I8ZEService::coverUsesProgramSetWhenDownloadEnds()
 
     Scenario standin("vod");
     cfg().set(cfg().ffmpegPath, workingAtEnd ? working : missing);
-    const QString log = z3i8zeService()->logger()->logFile();
+    const QString log = z3i8zeService()->downloadLogFile();
     const int before = errorEntries(log);
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
@@ -3525,7 +3525,7 @@ void tst_Z3I8ZEService::removeStoredTasks()
 void tst_Z3I8ZEService::guardThatCannotRunIsWarnedOnce()
 {
     ProcessGuard *guard = z3i8zeService()->processGuard();
-    const QString log = z3i8zeService()->logger()->logFile();
+    const QString log = z3i8zeService()->downloadLogFile();
     auto warnings = [&log] { return readText(log).count(QStringLiteral(" - WARNING - No process guard")); };
     const int before = warnings();
     Scenario standin("novideo");
@@ -3591,7 +3591,7 @@ void tst_Z3I8ZEService::nothingStartsOnceTheQuitHasBegun()
     QVERIFY(recording);
     QVERIFY(records.wait(60000));
 
-    testsupport::LogTail log(z3i8zeService()->logger()->logFile());
+    testsupport::LogTail log(z3i8zeService()->downloadLogFile());
     QSignalSpy ended(z3i8zeService(), &Z3I8ZEService::runsEnded);
     RestartQueue restarts;
     QSignalSpy restarted(&restarts, &RestartQueue::restarted);
@@ -3765,7 +3765,7 @@ void tst_Z3I8ZEService::restartReplacesOnlyOnceSaved()
     } else {
         QStringList options = baseOptions(m_localVideo, name);
         z3i8zeService()->generateCommand(options);
-        earlier = z3i8zeService()->cmdParser()->parse(options);
+        earlier = Z3I8ZECommandLineParser().parse(options);
         earlier->command = joinStoredCommand(options);
         earlier->error();
         QVERIFY(testsupport::writeFile(earlier->videoPath(), "what the earlier run saved"));
@@ -3798,7 +3798,7 @@ void tst_Z3I8ZEService::restartReplacesOnlyOnceSaved()
         QVERIFY(fileIdentity(video) != identity);
         QVERIFY(readText(video).toUtf8() != left);
         QVERIFY(isFileOfMark(video, again->videoMark));
-        QCOMPARE(z3i8zeService()->cmdParser()->saveNameOf(splitStoredCommand(again->command)), name);
+        QCOMPARE(z3i8zeService()->saveNameOf(splitStoredCommand(again->command)), name);
         QVERIFY(earlier->videoMark.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(storedText(QStringLiteral("SELECT fileName FROM tbl_task WHERE id = ?"), {again->id}),
                                   name, 10000);
@@ -3850,7 +3850,7 @@ void tst_Z3I8ZEService::deleteDuringMergeKeepsTheRecording()
     const QString video = task->videoPath();
     const QString folder = taskTemporaryFolder(*task);
 
-    testsupport::LogTail log(z3i8zeService()->logger()->logFile());
+    testsupport::LogTail log(z3i8zeService()->downloadLogFile());
     QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
     QVERIFY(z3i8zeService()->isStopping(task));
     downloadTaskService()->removeDownloadingTask(task, removeFile);

@@ -1693,7 +1693,7 @@ private slots:
                 stopPressable = card->stopButton->isEnabled();
             }
         });
-        testsupport::LogTail downloadLog(z3i8zeService()->logger()->logFile());
+        testsupport::LogTail downloadLog(z3i8zeService()->downloadLogFile());
         QElapsedTimer elapsed;
         elapsed.start();
         window->onExit();

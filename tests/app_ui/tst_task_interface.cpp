@@ -1968,7 +1968,7 @@ void tst_TaskInterface::restart()
     QCOMPARE(checks.first()->text(), QStringLiteral("Check"));
     QSignalSpy switched(signalBus(), &SignalBus::switchToTaskInterfaceSig);
     m_fixture.catcher->urls.clear();
-    const QString log = z3i8zeService()->logger()->logFile();
+    const QString log = z3i8zeService()->downloadLogFile();
     {
         // Moved away rather than removed: the logger goes on writing to it.
         const bool gone = logBar.startsWith(QLatin1String("The file"));
