@@ -115,7 +115,7 @@ int run(const QString &folder, int count)
     int ended = 0;
     for (const TaskPtr &task : std::as_const(tasks)) {
         z3i8zeService()->stopRecording(task);
-        z3i8zeService()->whenEnded(task, [&ended] { ++ended; });
+        z3i8zeService()->whenGone(task, [&ended] { ++ended; });
     }
     double overMs = -1;
     const Watch taken = watch([&] { return ended == count; }, &overMs);

@@ -1,11 +1,11 @@
-// What the look at a run's open files costs the window's thread: a stand-in
+// What the sampling of a run's open files costs the window's thread: a stand-in
 // downloader tree (a downloader and a muxer it started) holds F files open
 // each, some of them track files beside the video, the rest segments in its
 // temporary folder, as one with many download threads does.
 //   bench_run_open_files [F...]   (default: 16 64 256)
-// For each F it reports the mean time of one look (on the pool) and what
+// For each F it reports the mean time of one sample (on the pool) and what
 // beginning one costs the window's thread, with the share of a core, and of
-// the window's thread, that looks at their pace take for 10 and 50
+// the window's thread, that samples at their pace take for 10 and 50
 // downloads at once.
 #include "app/common/database/entity/task.h"
 #include "app/service/run/run_open_files.h"
@@ -90,23 +90,23 @@ int main(int argc, char **argv)
         RunOpenFiles::Held held;
         for (int round = 0; round < kRounds; ++round)
             held = RunOpenFiles::heldOpen(task, leader);
-        const double usPerLook = clock.nsecsElapsed() / 1e3 / kRounds;
+        const double usPerSample = clock.nsecsElapsed() / 1e3 / kRounds;
         qint64 beginNs = 0;
         for (int round = 0; round < kRounds; ++round) {
-            // A look of its own each round: one look is due per kLookMs.
-            RunOpenFiles look;
+            // A sample of its own each round: one sample is due per kSampleMs.
+            RunOpenFiles openFiles;
             clock.restart();
-            look.lookAt(task, leader);
+            openFiles.sample(task, leader);
             beginNs += clock.nsecsElapsed();
-            look.finish(task);
+            openFiles.finish(task);
         }
         const double usPerBegin = beginNs / 1e3 / kRounds;
-        const auto share = [](double us, int runs) { return 100.0 * runs * us / (RunOpenFiles::kLookMs * 1e3); };
+        const auto share = [](double us, int runs) { return 100.0 * runs * us / (RunOpenFiles::kSampleMs * 1e3); };
         std::printf("%d files open in each of 2 processes, %lld track files and %lld of its folder seen:\n"
-                    "  one look %.0f us on the pool: %.2f%% of a core for 10 downloads, %.2f%% for 50\n"
+                    "  one sample %.0f us on the pool: %.2f%% of a core for 10 downloads, %.2f%% for 50\n"
                     "  its beginning %.1f us on the window's thread: %.3f%% for 10 downloads, %.3f%% for 50\n",
-                    files, static_cast<long long>(held.tracks.size()), static_cast<long long>(held.videos.size()), usPerLook, share(usPerLook, 10),
-                    share(usPerLook, 50), usPerBegin, share(usPerBegin, 10), share(usPerBegin, 50));
+                    files, static_cast<long long>(held.tracks.size()), static_cast<long long>(held.videos.size()), usPerSample, share(usPerSample, 10),
+                    share(usPerSample, 50), usPerBegin, share(usPerBegin, 10), share(usPerBegin, 50));
         ::kill(-leader, SIGKILL);
         ::waitpid(leader, nullptr, 0);
         ::close(pipeFds[0]);

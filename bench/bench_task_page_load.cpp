@@ -36,7 +36,7 @@
 #include "app/common/setting.h"
 #include "app/components/task_cards/delete_task_dialog.h"
 #include "app/components/task_cards/success_task_card.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
 #include "app/view/main_window.h"
 #include "app/view/task_interface.h"
 

@@ -1,7 +1,8 @@
 #include "app/components/cut_recordings_bar.h"
 
 #include "app/components/open_failure_bar.h"
-#include "app/service/files/task_files.h"
+#include "app/components/page_top_bars.h"
+#include "app/service/files/task_file_paths.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
 

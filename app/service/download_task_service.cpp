@@ -5,7 +5,7 @@
 #include "app/common/database/request_bus.h"
 #include "app/common/utils.h"
 #include "app/service/files/task_file_remover.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/file_clock.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 
@@ -34,7 +34,7 @@ bool DownloadTaskService::restart(const TaskPtr &task, QString *refusal, QString
 {
     // Quote-aware, so that a value holding a blank stays one argument.
     QStringList options = splitStoredCommand(task->command);
-    const QString asked = z3i8zeService()->cmdParser()->saveNameOf(options);
+    const QString asked = z3i8zeService()->saveNameOf(options);
     DownloadNamePlanner::NameTaken taken = DownloadNamePlanner::NameTaken::File;
     const bool started = z3i8zeService()->startRun(options, nullptr, task, refusal, &taken);
     if (takenBy)
@@ -42,7 +42,7 @@ bool DownloadTaskService::restart(const TaskPtr &task, QString *refusal, QString
     if (renamedTo) {
         // One that replaces its earlier run's video once saved ends under
         // its own name.
-        const QString saved = z3i8zeService()->cmdParser()->saveNameOf(options);
+        const QString saved = z3i8zeService()->saveNameOf(options);
         const bool replaces = taken == DownloadNamePlanner::NameTaken::EarlierRunVideo;
         *renamedTo = started && saved != asked && !replaces ? saved : QString();
     }
@@ -91,7 +91,7 @@ void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool delete
     TaskFileRemover *remover = z3i8zeService()->fileRemover();
     const TaskFileRemover::Parts parts = TaskFileRemover::TmpFolder | TaskFileRemover::RunFiles;
     const TaskFileRemover::Hold hold = remover->hold({task}, parts);
-    z3i8zeService()->whenEnded(task, [remover, task, hold, parts, told = tellKept()] {
+    z3i8zeService()->whenGone(task, [remover, task, hold, parts, told = tellKept()] {
         task->runEnd = fileClockNow();
         remover->remove({task}, parts, told);
     });

@@ -3,7 +3,7 @@
 #include "app/common/config.h"
 #include "app/common/platform/open_file_limit.h"
 #include "app/common/setting.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_removal.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,9 @@
 #include "app/common/logger.h"
 #include "app/service/ffmpeg_service.h"
 #include "app/service/files/task_file_remover.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
+#include "app/service/files/entry_removal.h"
+#include "app/service/files/task_file_paths.h"
 #include "app/service/process/process_group_reaper.h"
 #include "app/service/run/download_run.h"
 #include "app/service/run/run_outcome.h"
@@ -99,7 +101,7 @@ bool RunEnder::isStopping(const TaskPtr &task) const
     return run && run->isStopped();
 }
 
-void RunEnder::remove(const TaskPtr &task, bool keepsFiles)
+void RunEnder::terminate(const TaskPtr &task, bool keepsFiles)
 {
     if (DownloadRun *read = runBeingChecked(task)) {
         // Its end is told nowhere; what its downloader left stays.
@@ -122,7 +124,7 @@ void RunEnder::remove(const TaskPtr &task, bool keepsFiles)
     run->ask();
 }
 
-void RunEnder::whenEnded(const TaskPtr &task, std::function<void()> then)
+void RunEnder::whenGone(const TaskPtr &task, std::function<void()> then)
 {
     m_reaper->whenGone(task, std::move(then));
 }

@@ -82,11 +82,11 @@ public:
     // left where a stop leaves it; else what is left is killed kEndGraceMs
     // after the request. One whose downloader has ended, its video still
     // being read, is let go of at once, FFmpeg with it.
-    void remove(const TaskPtr &task, bool keepsFiles);
-    // Runs `then` once nothing of the task's run is left (after remove or
+    void terminate(const TaskPtr &task, bool keepsFiles);
+    // Runs `then` once nothing of the task's run is left (after terminate or
     // stop), a deleted task's folder ownership settled; at once when nothing
     // of it is watched.
-    void whenEnded(const TaskPtr &task, std::function<void()> then);
+    void whenGone(const TaskPtr &task, std::function<void()> then);
     // For a recording being stopped: runs `then` once nothing of its run is
     // left and it was kept as finished with a video FFmpeg read (or with no
     // FFmpeg to ask); never otherwise, nor when a quit ends it.

@@ -18,7 +18,8 @@
 #include "app/service/names/save_folder_rule.h"
 #include "app/service/names/save_name_limit.h"
 #include "app/service/files/task_file_remover.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_removal.h"
+#include "app/service/files/task_file_paths.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -436,7 +437,7 @@ void Z3I8ZEService::saveCover(const TaskPtr &task)
 
 void Z3I8ZEService::terminateRun(const TaskPtr &task, bool keepsFiles)
 {
-    m_ender->remove(task, keepsFiles);
+    m_ender->terminate(task, keepsFiles);
 }
 
 bool Z3I8ZEService::stopRecording(const TaskPtr &task)
@@ -456,9 +457,9 @@ RecordingPhase Z3I8ZEService::recordingPhase(const TaskPtr &task, bool toldRecor
     return toldRecording ? RecordingPhase::Recording : RecordingPhase::Waiting;
 }
 
-void Z3I8ZEService::whenEnded(const TaskPtr &task, std::function<void()> then)
+void Z3I8ZEService::whenGone(const TaskPtr &task, std::function<void()> then)
 {
-    m_ender->whenEnded(task, std::move(then));
+    m_ender->whenGone(task, std::move(then));
 }
 
 void Z3I8ZEService::whenSaved(const TaskPtr &task, std::function<void()> then)

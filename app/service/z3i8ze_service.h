@@ -2,7 +2,7 @@
 
 #include "app/common/database/entity/task.h"
 #include "app/common/utils.h"
-#include "app/service/names/download_name_planner.h"
+#include "app/service/download_name_planner.h"
 #include "app/service/run/download_progress_info.h"
 #include "app/service/run/run_outcome.h"
 #include "app/service/run/run_register.h"
@@ -99,7 +99,7 @@ public:
     // killed kEndGraceMs after the request. `keepsFiles` (a delete without
     // "Remove file"): a recording, or a run that may be one, ends as a stop
     // does instead, its merge waited for and its video left where a stop
-    // leaves it (RunEnder::remove). Nothing of it is told or stored.
+    // leaves it (RunEnder::terminate). Nothing of it is told or stored.
     void terminateRun(const TaskPtr &task, bool keepsFiles = false);
     // Its downloader alone is asked to end, and is left the time it takes,
     // up to ProcessGroupReaper::kDownloaderEndLimitMs; what is left of the
@@ -119,7 +119,7 @@ public:
     // Runs `then` once nothing of the task's process group runs any more
     // (after terminateRun or stopRecording), and a deleted task's folder
     // ownership has been settled; at once when nothing of it runs.
-    void whenEnded(const TaskPtr &task, std::function<void()> then);
+    void whenGone(const TaskPtr &task, std::function<void()> then);
     // For a recording being stopped: runs `then` once nothing of its run is
     // left and its end was handled as a finished task whose video FFmpeg
     // read (or there was no FFmpeg to ask); never otherwise, nor when a quit
@@ -168,12 +168,10 @@ public:
     // The process register: downloader process id to its process.
     const QHash<qint64, QProcess *> &processMap() const { return m_register.processesById(); }
 
-    std::shared_ptr<Logger> logger() const { return m_logger; }
     // Ends the downloaders' process groups should this program be killed.
     ProcessGuard *processGuard() const { return m_guard; }
     // Removes the files of deleted tasks; a download waits for its name.
     TaskFileRemover *fileRemover() const { return m_remover; }
-    const Z3I8ZECommandLineParser *cmdParser() const { return m_cmdParser; }
 
 signals:
     void taskCreated(const cadmora::TaskPtr &task);

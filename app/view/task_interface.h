@@ -3,7 +3,7 @@
 #include "app/common/database/entity/task.h"
 #include "app/components/interface.h"
 #include "app/components/task_list_status.h"
-#include "app/service/names/download_name_planner.h"
+#include "app/service/download_name_planner.h"
 #include "app/service/run/download_progress_info.h"
 #include "app/view/downloading_task_view.h"
 #include "app/view/stored_task_card_view.h"

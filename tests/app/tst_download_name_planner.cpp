@@ -1,7 +1,8 @@
 #include "app/common/database/entity/task.h"
-#include "app/service/names/download_name_planner.h"
+#include "app/service/download_name_planner.h"
 #include "app/service/files/task_file_remover.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
+#include "app/service/files/task_file_paths.h"
 
 #include "support/test_support.h"
 

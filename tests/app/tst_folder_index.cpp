@@ -1,6 +1,5 @@
 #include "app/service/names/folder_index.h"
 #include "app/service/names/save_folder_rule.h"
-#include "app/service/files/task_files.h"
 
 #include "support/private_mounts.h"
 #include "support/test_support.h"

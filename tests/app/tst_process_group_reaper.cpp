@@ -330,7 +330,7 @@ void tst_ProcessGroupReaper::phases()
     const qint64 helper = downloader.helper;
     QVERIFY(!withHelper || processRuns(helper));
 
-    const TaskPtr task = std::make_shared<Task>();
+    const RunKey run = std::make_shared<int>();
     int overs = 0;
     bool helperAtOver = true;
     qint64 overAfter = -1;
@@ -346,7 +346,7 @@ void tst_ProcessGroupReaper::phases()
     case End::Finished:
         QObject::connect(&downloader.process, &QProcess::finished, &reaper, [&] {
             elapsed.start();
-            reaper.watch(group, &downloader.process, task, kGraceMs, true, over);
+            reaper.watch(group, &downloader.process, run, kGraceMs, true, over);
             reaper.downloaderEnded(group);
         });
         QTRY_VERIFY_WITH_TIMEOUT(elapsed.isValid(), 30000);
@@ -357,19 +357,19 @@ void tst_ProcessGroupReaper::phases()
     case End::Deleted:
     case End::Stopped:
         elapsed.start();
-        reaper.watch(group, &downloader.process, task, kGraceMs, end == End::Stopped, over);
+        reaper.watch(group, &downloader.process, run, kGraceMs, end == End::Stopped, over);
         downloader.process.terminate();
         break;
     case End::Quit:
         // Watched as a stop, whose merge would be waited for ten minutes,
         // and cut to the quit's own limit.
         elapsed.start();
-        reaper.watch(group, &downloader.process, task, kGraceMs, true, over);
+        reaper.watch(group, &downloader.process, run, kGraceMs, true, over);
         downloader.process.terminate();
         reaper.endBy(QDeadlineTimer(kGraceMs), kGraceMs, kGraceMs);
         break;
     }
-    reaper.whenGone(task, [&] { gone = true; });
+    reaper.whenGone(run, [&] { gone = true; });
 
     QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
     QCOMPARE(overs, 1);
@@ -443,18 +443,18 @@ void tst_ProcessGroupReaper::endsWhatTheTableShows()
     guard.setProgram(work.filePath(QStringLiteral("no-guard")));
     ProcessGroupReaper reaper(logger, &guard, table);
 
-    const TaskPtr task = std::make_shared<Task>();
+    const RunKey run = std::make_shared<int>();
     int overs = 0;
     qint64 overAfter = -1;
     QElapsedTimer elapsed;
     elapsed.start();
-    reaper.watch(kGroup, nullptr, task, kGraceMs, false, [&] {
+    reaper.watch(kGroup, nullptr, run, kGraceMs, false, [&] {
         ++overs;
         overAfter = elapsed.elapsed();
     });
     QCOMPARE(guard.groups(), QList<qint64>{kGroup});
     bool gone = false;
-    reaper.whenGone(task, [&] { gone = true; });
+    reaper.whenGone(run, [&] { gone = true; });
     QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
     QCOMPARE(overs, 1);
     QCOMPARE(table->sent(), sent);
@@ -489,10 +489,10 @@ void tst_ProcessGroupReaper::leavesWhatNoRunStarted()
                               QString::number(::getpid()), 10000);
 
     bool gone = false;
-    const TaskPtr task = std::make_shared<Task>();
-    reaper.watch(ended.process.processId(), &ended.process, task, kGraceMs, false, {});
+    const RunKey run = std::make_shared<int>();
+    reaper.watch(ended.process.processId(), &ended.process, run, kGraceMs, false, {});
     ended.process.terminate();
-    reaper.whenGone(task, [&] { gone = true; });
+    reaper.whenGone(run, [&] { gone = true; });
     QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
     QVERIFY(!processExists(ended.helper));
     QVERIFY(processRuns(detached));
@@ -554,10 +554,10 @@ void tst_ProcessGroupReaper::adoptedAreReapedOnceNoRunIsLeft()
 
     // The last run ends.
     bool gone = false;
-    const TaskPtr task = std::make_shared<Task>();
-    reaper.watch(downloader.process.processId(), &downloader.process, task, kGraceMs, false, {});
+    const RunKey run = std::make_shared<int>();
+    reaper.watch(downloader.process.processId(), &downloader.process, run, kGraceMs, false, {});
     downloader.process.terminate();
-    reaper.whenGone(task, [&] { gone = true; });
+    reaper.whenGone(run, [&] { gone = true; });
     QTRY_VERIFY_WITH_TIMEOUT(gone, kGraceMs + 10000);
     QVERIFY(processRuns(adopted));
 
@@ -607,18 +607,18 @@ void tst_ProcessGroupReaper::stoppedDownloaderHasItsLimit()
     reaper.follow(&downloader.process);
     QTRY_VERIFY_WITH_TIMEOUT(downloader.hasHelper(), 10000);
 
-    const TaskPtr task = std::make_shared<Task>();
+    const RunKey run = std::make_shared<int>();
     QElapsedTimer elapsed;
     elapsed.start();
     qint64 goneAfter = -1;
     if (quit) {
-        reaper.watch(group, &downloader.process, task, kGraceMs, true, {});
+        reaper.watch(group, &downloader.process, run, kGraceMs, true, {});
         reaper.endBy(QDeadlineTimer(kLimitMs), kLimitMs, kGraceMs);
     } else {
-        reaper.watch(group, &downloader.process, task, kGraceMs, true, {}, kLimitMs);
+        reaper.watch(group, &downloader.process, run, kGraceMs, true, {}, kLimitMs);
     }
     downloader.process.terminate();
-    reaper.whenGone(task, [&] { goneAfter = elapsed.elapsed(); });
+    reaper.whenGone(run, [&] { goneAfter = elapsed.elapsed(); });
     QTRY_VERIFY_WITH_TIMEOUT(goneAfter >= 0, kLimitMs + 10000);
     QVERIFY2(goneAfter >= kLimitMs - 50, qPrintable(QString::number(goneAfter)));
     QCOMPARE(downloader.process.state(), QProcess::NotRunning);
@@ -649,12 +649,12 @@ void tst_ProcessGroupReaper::lookBegunBeforeTheStopForgetsNothing()
     QVERIFY(due);
     QTRY_VERIFY_WITH_TIMEOUT(!due->isActive(), 10000);
 
-    const TaskPtr task = std::make_shared<Task>();
+    const RunKey run = std::make_shared<int>();
     bool helperAtOver = true;
     bool gone = false;
-    reaper.watch(group, &downloader.process, task, kGraceMs, true,
+    reaper.watch(group, &downloader.process, run, kGraceMs, true,
                  [&] { helperAtOver = processExists(downloader.helper); });
-    reaper.whenGone(task, [&] { gone = true; });
+    reaper.whenGone(run, [&] { gone = true; });
     downloader.process.terminate();
     QTRY_COMPARE_WITH_TIMEOUT(downloader.process.state(), QProcess::NotRunning, 10000);
     busy.release();
@@ -688,7 +688,7 @@ void tst_ProcessGroupReaper::quitAsksWhatIsLeftOnce()
     QTRY_COMPARE_WITH_TIMEOUT(readText(QStringLiteral("/proc/%1/stat").arg(downloader.helper)).section(' ', 3, 3),
                               QString::number(::getpid()), 10000);
 
-    guard.watch(group);
+    guard.hold(group);
     QSignalSpy over(&reaper, &ProcessGroupReaper::endsOver);
     reaper.endBy(QDeadlineTimer(kGraceMs), kGraceMs, kGraceMs);
     QVERIFY(reaper.watchesEnds());

@@ -194,7 +194,7 @@ void tst_ProcessGuard::replacesAGuardThatEnds()
     {
         cadmora::ProcessGuard guard(logger);
         guard.setProgram(endsAtOnce ? QStringLiteral("/bin/true") : kGuard);
-        guard.watch(downloader.group);
+        guard.hold(downloader.group);
         if (endsAtOnce) {
             QTRY_COMPARE_WITH_TIMEOUT(lines(QStringLiteral(" - WARNING - No process guard (it keeps ending)")), 1, 10000);
             QCOMPARE(lines(replaced), cadmora::ProcessGuard::kQuickEndsInARow - 1);

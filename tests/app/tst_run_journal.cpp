@@ -1,6 +1,6 @@
 #include "app/common/setting.h"
 #include "app/service/run/run_journal.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
 
 #include "support/folder_events.h"
 #include "support/test_support.h"

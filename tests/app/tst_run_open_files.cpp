@@ -1,10 +1,10 @@
-// The look at a run's open files: which files its processes hold open count
-// as its tracks or may be its video, and that what a look begun saw is on the task once the
-// downloader has ended, and a look the busy pool had not begun is none.
+// The sampling of a run's open files: which files its processes hold open count
+// as its tracks or may be its video, and that what a sample begun saw is on the task once the
+// downloader has ended, and a sample the busy pool had not begun is none.
 #include "app/common/concurrent/task_manager.h"
 #include "app/common/database/entity/task.h"
 #include "app/service/run/run_open_files.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
 
 #include "support/test_support.h"
 
@@ -67,7 +67,7 @@ private slots:
     void init();
     void whatCountsAsItsFile_data();
     void whatCountsAsItsFile();
-    void finishNotesTheLookThatRan();
+    void finishNotesTheSampleThatRan();
     void finishDoesNotWaitForABusyPool();
 
 private:
@@ -128,26 +128,26 @@ void tst_RunOpenFiles::whatCountsAsItsFile()
     QCOMPARE(held.videos, counts == "video" ? QSet<QString>{fileIdentity(path)} : QSet<QString>());
 }
 
-// The downloader ended after a look had run: what it saw is on the task
-// before the run's end is decided, without another look.
-void tst_RunOpenFiles::finishNotesTheLookThatRan()
+// The downloader ended after a sample had run: what it saw is on the task
+// before the run's end is decided, without another sample.
+void tst_RunOpenFiles::finishNotesTheSampleThatRan()
 {
     const QString path = m_work->filePath(QStringLiteral("clip.en.srt"));
     QVERIFY(testsupport::writeFile(path, "track"));
     Holder holder(path, QString());
     QVERIFY(holder.ready());
-    RunOpenFiles look;
-    look.lookAt(m_task, holder.leader());
-    // It has looked; no output came since to note what it saw.
+    RunOpenFiles openFiles;
+    openFiles.sample(m_task, holder.leader());
+    // It has sampled; no output came since to note what it saw.
     TaskExecutor::instance()->threadPool()->waitForDone();
     QCOMPARE(m_task.tracksHeldOpen, QStringList());
-    look.finish(m_task);
+    openFiles.finish(m_task);
     QCOMPARE(m_task.tracksHeldOpen, QStringList{fileMark(path)});
 }
 
-// A look the busy pool has not begun when the downloader ends is taken
-// back: the end does not wait for the pool, the look never reads the table
-// of what may be another process by then, and nothing looks after it.
+// A sample the busy pool has not begun when the downloader ends is taken
+// back: the end does not wait for the pool, the sample never reads the table
+// of what may be another process by then, and no sample follows.
 void tst_RunOpenFiles::finishDoesNotWaitForABusyPool()
 {
     const QString path = m_work->filePath(QStringLiteral("clip.en.srt"));
@@ -159,15 +159,15 @@ void tst_RunOpenFiles::finishDoesNotWaitForABusyPool()
     QThreadPool *pool = TaskExecutor::instance()->threadPool();
     testsupport::BusyPool busy(pool);
 
-    RunOpenFiles look;
-    look.lookAt(m_task, holder.leader());
-    look.finish(m_task);
+    RunOpenFiles openFiles;
+    openFiles.sample(m_task, holder.leader());
+    openFiles.finish(m_task);
     busy.release();
     pool->waitForDone();
     QCOMPARE(m_task.tracksHeldOpen, QStringList());
-    look.lookAt(m_task, laterHolder.leader());
+    openFiles.sample(m_task, laterHolder.leader());
     pool->waitForDone();
-    look.finish(m_task);
+    openFiles.finish(m_task);
     QCOMPARE(m_task.tracksHeldOpen, QStringList());
 }
 

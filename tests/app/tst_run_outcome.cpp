@@ -1,6 +1,8 @@
 #include "app/common/database/entity/task.h"
 #include "app/service/run/run_outcome.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
+#include "app/service/files/file_clock.h"
+#include "app/service/files/run_video.h"
 
 #include "support/test_support.h"
 

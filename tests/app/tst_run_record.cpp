@@ -6,7 +6,7 @@
 #include "app/common/setting.h"
 #include "app/service/run/run_journal.h"
 #include "app/service/run/run_record.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
 
 #include "support/held_store_adds.h"
 #include "support/log_tail.h"

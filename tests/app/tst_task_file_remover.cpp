@@ -1,6 +1,7 @@
 #include "app/service/files/task_file_remover.h"
 #include "app/service/names/save_folder_rule.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
+#include "app/service/files/own_video_removal.h"
 
 #include "support/private_mounts.h"
 #include "support/test_support.h"

@@ -1,7 +1,13 @@
 #include "app/common/database/entity/task.h"
 #include "app/service/run/run_outcome.h"
 #include "app/service/names/save_folder_rule.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
+#include "app/service/files/entry_removal.h"
+#include "app/service/files/file_clock.h"
+#include "app/service/files/task_file_paths.h"
+#include "app/service/files/run_video.h"
+#include "app/service/files/own_video_removal.h"
+#include "app/service/files/run_output_removal.h"
 
 #include "support/private_mounts.h"
 #include "support/test_support.h"
@@ -40,9 +46,6 @@ private slots:
     void removeRunEntries();
     void removeRunEntriesOfAnUntoldLiveCheck_data();
     void removeRunEntriesOfAnUntoldLiveCheck();
-    void fileClockAfterTickParts();
-    void clockTickIsWaitedForAtMost_data();
-    void clockTickIsWaitedForAtMost();
     void folderRemovalStaysOnItsMount();
     void removalKeepsToTheFolderItChecked();
 
@@ -568,59 +571,6 @@ void tst_TaskFiles::removeRunEntriesOfAnUntoldLiveCheck()
     QCOMPARE(there, left);
     task.liveKnown = true;
     QCOMPARE(untoldVideoPath(task), QString());
-}
-
-// A file made just before the time is stamped no later than it, one made
-// just after later: a stop asked tells what its downloader wrote since.
-void tst_TaskFiles::fileClockAfterTickParts()
-{
-    if (!testsupport::startBeforeNextEntry(save()))
-        QSKIP("This file system keeps no birth time");
-    for (int i = 0; i < 20; ++i) {
-        QVERIFY(testsupport::writeFile(inSave("before"), "x"));
-        const qint64 time = fileClockAfterTick();
-        QVERIFY(testsupport::writeFile(inSave("after"), "x"));
-        QVERIFY(*fileBirthNs(inSave("before")) <= time);
-        QVERIFY(*fileBirthNs(inSave("after")) > time);
-        QVERIFY(QFile::remove(inSave("before")) && QFile::remove(inSave("after")));
-    }
-}
-
-void tst_TaskFiles::clockTickIsWaitedForAtMost_data()
-{
-    // How many reads of the coarse clock are still behind the time; -1: all
-    // of them, the wall clock set back an hour meanwhile.
-    QTest::addColumn<int>("behind");
-    QTest::newRow("the coarse clock is past it at once") << 0;
-    QTest::newRow("the coarse clock passes it a few reads later") << 3;
-    QTest::newRow("the wall clock set back meanwhile") << -1;
-}
-
-// The wait for the coarse clock to pass the time ends once it has, and after
-// a few of its ticks whatever it reads: a wall clock set back meanwhile holds
-// the window's thread no longer. The time answered is the one of its start.
-void tst_TaskFiles::clockTickIsWaitedForAtMost()
-{
-    QFETCH(int, behind);
-    constexpr qint64 kNow = 1700000000LL * 1000 * 1000 * 1000;
-    constexpr qint64 kHourNs = 3600LL * 1000 * 1000 * 1000;
-    int coarseReads = 0;
-    qint64 steady = 0;
-    FileClocks clocks;
-    clocks.fine = [] { return kNow; };
-    clocks.coarse = [&] {
-        if (behind < 0)
-            return kNow - kHourNs;
-        return coarseReads++ < behind ? kNow - 1 : kNow + 1;
-    };
-    // A millisecond a read: the wait is told by its reads, not by the time
-    // this case takes.
-    clocks.steady = [&steady] { return steady += 1000 * 1000; };
-    QCOMPARE(fileClockAfterTick(clocks), kNow);
-    if (behind < 0)
-        QVERIFY2(steady >= kClockTickWaitNs, qPrintable(QString::number(steady)));
-    else
-        QVERIFY2(steady < kClockTickWaitNs, qPrintable(QString::number(steady)));
 }
 
 // A disk or another folder mounted inside the folder is never entered: its

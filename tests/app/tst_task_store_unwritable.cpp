@@ -5,7 +5,8 @@
 #include "app/common/logger.h"
 #include "app/common/setting.h"
 #include "app/service/download_task_service.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
+#include "app/service/files/task_file_remover.h"
 #include "app/service/z3i8ze_service.h"
 
 #include "private_mounts.h"

@@ -153,7 +153,7 @@ void tst_StartedPrograms::startLimit()
     case Way::ProcessGuard:
         guard.emplace(Logger::get(QStringLiteral("guard"), false));
         guard->setProgram(m_tools.filePath(QStringLiteral("guard")));
-        guard->watch(::getpid());
+        guard->hold(::getpid());
         QVERIFY(guard->processId() > 0);
         break;
     }

@@ -16,7 +16,10 @@
 #include "app/service/run/run_journal.h"
 #include "app/service/run/run_outcome.h"
 #include "app/service/files/task_file_remover.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
+#include "app/service/files/file_clock.h"
+#include "app/service/files/task_file_paths.h"
+#include "app/service/names/save_folder_rule.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 
@@ -843,7 +846,7 @@ void tst_Z3I8ZEService::helpersOfEveryEndAreEnded()
     }
     bool ended = false;
     bool helperThen = true;
-    z3i8zeService()->whenEnded(task, [&] {
+    z3i8zeService()->whenGone(task, [&] {
         ended = true;
         helperThen = testsupport::processExists(helper);
     });
@@ -1526,7 +1529,7 @@ void tst_Z3I8ZEService::stoppedRecordingsHelperIsEnded()
     elapsed.start();
     QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
     qint64 endedAfter = -1;
-    z3i8zeService()->whenEnded(task, [&] { endedAfter = elapsed.elapsed(); });
+    z3i8zeService()->whenGone(task, [&] { endedAfter = elapsed.elapsed(); });
     const int within = writesOnMs + Z3I8ZEService::kEndGraceMs;
     QTRY_VERIFY_WITH_TIMEOUT(endedAfter >= 0, within + 10000);
     QCOMPARE(task->status, TaskStatus::SUCCESS);
@@ -1756,7 +1759,7 @@ void tst_Z3I8ZEService::nameOfNoSingleEntryIsRefused()
     }
     Scenario standin("vod", {{"STANDIN_SUBTITLES", "en"}});
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
-    const QString log = z3i8zeService()->logger()->logFile();
+    const QString log = z3i8zeService()->downloadLogFile();
     const int before = errorEntries(log);
 
     QVERIFY(!z3i8zeService()->startRun(optionsIn(m_localVideo, name, save.path())
@@ -1957,7 +1960,7 @@ void tst_Z3I8ZEService::emptyVideoFails()
     QCOMPARE(finished.at(0).at(2).toString(), message);
     QCOMPARE(task->status, TaskStatus::FAILED);
     QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::FAILED, 10000);
-    QVERIFY(readText(z3i8zeService()->logger()->logFile()).contains("`" + name + "` failed: its video"));
+    QVERIFY(readText(z3i8zeService()->downloadLogFile()).contains("`" + name + "` failed: its video"));
     QVERIFY(!coverSavedFor(covered, task));
 }
 
@@ -2210,7 +2213,7 @@ void tst_Z3I8ZEService::refusals()
         cfg().set(cfg().z3i8zePath, copy);
     }
     QCOMPARE(z3i8zeService()->isAvailable(), downloaderPresent);
-    const QString log = z3i8zeService()->logger()->logFile();
+    const QString log = z3i8zeService()->downloadLogFile();
     const int before = readText(log).count(" - ERROR - ");
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     const QStringList given = options;
@@ -2680,7 +2683,7 @@ void tst_Z3I8ZEService::quitSavesRecordings()
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(video).size() > 0, 60000);
     const QByteArray recorded = realTimeMerge ? testsupport::readText(video).toUtf8() : QByteArray();
 
-    testsupport::LogTail downloadLog(z3i8zeService()->logger()->logFile());
+    testsupport::LogTail downloadLog(z3i8zeService()->downloadLogFile());
     QList<int> told;
     QElapsedTimer elapsed;
     elapsed.start();
@@ -2809,7 +2812,7 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
     const QString name = QStringLiteral("killed recording ") + QString::fromLatin1(QTest::currentDataTag()).remove(',');
     QStringList options = liveOrOnDemand(true, name);
     z3i8zeService()->generateCommand(options);
-    const TaskPtr task = z3i8zeService()->cmdParser()->parse(options);
+    const TaskPtr task = Z3I8ZECommandLineParser().parse(options);
     task->command = joinStoredCommand(options);
     QVERIFY(task->isLiveRealTimeMerge);
     task->isLive = true;
@@ -2911,7 +2914,7 @@ void tst_Z3I8ZEService::untoldRestartAfterANewStart()
     options.replaceInStrings(Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true),
                              Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(false));
     z3i8zeService()->generateCommand(options);
-    const TaskPtr task = z3i8zeService()->cmdParser()->parse(options);
+    const TaskPtr task = Z3I8ZECommandLineParser().parse(options);
     task->command = joinStoredCommand(options);
     task->isLive = false;
     task->liveKnown = false;
@@ -2970,7 +2973,7 @@ void tst_Z3I8ZEService::secretsStayOutOfLogs()
     const TaskPtr task = startAndWait(options, created);
     QVERIFY(task);
     QVERIFY(finished.wait(30000));
-    for (const QString &log : {task->logFile, z3i8zeService()->logger()->logFile()}) {
+    for (const QString &log : {task->logFile, z3i8zeService()->downloadLogFile()}) {
         const QString text = readText(log);
         QVERIFY(!text.contains("0123456789abcdef"));
         QVERIFY(!text.contains("topsecret"));
@@ -3035,7 +3038,7 @@ void tst_Z3I8ZEService::untoldLiveCheck()
                                               &Z3I8ZEService::progressChanged));
     QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
     QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
-    const QString log = z3i8zeService()->logger()->logFile();
+    const QString log = z3i8zeService()->downloadLogFile();
     const int errorsBefore = errorEntries(log);
     // As the download page asks, live real-time merge on.
     QStringList options = liveOrOnDemand(live, name);
@@ -3124,7 +3127,7 @@ void tst_Z3I8ZEService::kindToldByTheDownloader()
     started.start();
     QVERIFY(z3i8zeService()->startRun(options, parser));
     // Those of the check are written by now.
-    const QString log = z3i8zeService()->logger()->logFile();
+    const QString log = z3i8zeService()->downloadLogFile();
     const int errorsBefore = errorEntries(log);
     // The silence of a moment ago is not waited for again.
     if (source == "silent")
@@ -3315,7 +3318,7 @@ void tst_Z3I8ZEService::failedCoverIsLogged()
 {
     Scenario standin("vod");
     cfg().set(cfg().ffmpegPath, m_work.filePath("no-ffmpeg"));
-    const QString log = z3i8zeService()->logger()->logFile();
+    const QString log = z3i8zeService()->downloadLogFile();
     const int before = errorEntries(log);
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
@@ -3346,7 +3349,7 @@ void tst_Z3I8ZEService::coverUsesProgramSetWhenDownloadEnds()
 
     Scenario standin("vod");
     cfg().set(cfg().ffmpegPath, workingAtEnd ? working : missing);
-    const QString log = z3i8zeService()->logger()->logFile();
+    const QString log = z3i8zeService()->downloadLogFile();
     const int before = errorEntries(log);
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
@@ -3517,7 +3520,7 @@ void tst_Z3I8ZEService::removeStoredTasks()
 void tst_Z3I8ZEService::guardThatCannotRunIsWarnedOnce()
 {
     ProcessGuard *guard = z3i8zeService()->processGuard();
-    const QString log = z3i8zeService()->logger()->logFile();
+    const QString log = z3i8zeService()->downloadLogFile();
     auto warnings = [&log] { return readText(log).count(QStringLiteral(" - WARNING - No process guard")); };
     const int before = warnings();
     Scenario standin("novideo");
@@ -3583,7 +3586,7 @@ void tst_Z3I8ZEService::nothingStartsOnceTheQuitHasBegun()
     QVERIFY(recording);
     QVERIFY(records.wait(60000));
 
-    testsupport::LogTail log(z3i8zeService()->logger()->logFile());
+    testsupport::LogTail log(z3i8zeService()->downloadLogFile());
     QSignalSpy ended(z3i8zeService(), &Z3I8ZEService::runsEnded);
     RestartQueue restarts;
     QSignalSpy restarted(&restarts, &RestartQueue::restarted);
@@ -3651,7 +3654,7 @@ void tst_Z3I8ZEService::endsLeaveTheMuxerToItsDownloader()
     } else if (end == "deleted") {
         downloadTaskService()->removeDownloadingTask(task, false);
         bool gone = false;
-        z3i8zeService()->whenEnded(task, [&gone] { gone = true; });
+        z3i8zeService()->whenGone(task, [&gone] { gone = true; });
         QTRY_VERIFY_WITH_TIMEOUT(gone, 30000);
         QCOMPARE(finished.count(), 0);
         QCOMPARE(storedStatus(task->id), -1);
@@ -3757,7 +3760,7 @@ void tst_Z3I8ZEService::restartReplacesOnlyOnceSaved()
     } else {
         QStringList options = baseOptions(m_localVideo, name);
         z3i8zeService()->generateCommand(options);
-        earlier = z3i8zeService()->cmdParser()->parse(options);
+        earlier = Z3I8ZECommandLineParser().parse(options);
         earlier->command = joinStoredCommand(options);
         earlier->error();
         QVERIFY(testsupport::writeFile(earlier->videoPath(), "what the earlier run saved"));
@@ -3790,7 +3793,7 @@ void tst_Z3I8ZEService::restartReplacesOnlyOnceSaved()
         QVERIFY(fileIdentity(video) != identity);
         QVERIFY(readText(video).toUtf8() != left);
         QVERIFY(isFileOfMark(video, again->videoMark));
-        QCOMPARE(z3i8zeService()->cmdParser()->saveNameOf(splitStoredCommand(again->command)), name);
+        QCOMPARE(z3i8zeService()->saveNameOf(splitStoredCommand(again->command)), name);
         QVERIFY(earlier->videoMark.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(storedText(QStringLiteral("SELECT fileName FROM tbl_task WHERE id = ?"), {again->id}),
                                   name, 10000);
@@ -3842,12 +3845,12 @@ void tst_Z3I8ZEService::deleteDuringMergeKeepsTheRecording()
     const QString video = task->videoPath();
     const QString folder = taskTemporaryFolder(*task);
 
-    testsupport::LogTail log(z3i8zeService()->logger()->logFile());
+    testsupport::LogTail log(z3i8zeService()->downloadLogFile());
     QVERIFY(downloadTaskService()->finishLiveRecordingTask(task));
     QVERIFY(z3i8zeService()->isStopping(task));
     downloadTaskService()->removeDownloadingTask(task, removeFile);
     bool gone = false;
-    z3i8zeService()->whenEnded(task, [&gone] { gone = true; });
+    z3i8zeService()->whenGone(task, [&gone] { gone = true; });
     QElapsedTimer elapsed;
     elapsed.start();
     if (quitLimitMs > 0)
@@ -4060,7 +4063,7 @@ void tst_Z3I8ZEService::recordingWithACutMergeFails()
         QCOMPARE(ended.first().at(1).toBool(), cutTo < 0);
         // Once nothing of it runs, and what a stop removes is removed.
         bool gone = false;
-        z3i8zeService()->whenEnded(task, [&gone] { gone = true; });
+        z3i8zeService()->whenGone(task, [&gone] { gone = true; });
         QTRY_VERIFY_WITH_TIMEOUT(gone, 30000);
         QVERIFY(removalsDone());
     }

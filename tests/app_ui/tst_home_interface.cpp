@@ -555,7 +555,7 @@ void tst_HomeInterface::batchWithRefusedLine()
     QCOMPARE(createdNames(created), (QStringList{"a", "c"}));
     for (const QList<QVariant> &call : created)
         QCOMPARE(call.at(0).value<TaskPtr>()->url, address);
-    QVERIFY(hometest::linesOf(z3i8zeService()->logger()->logFile()).join('\n').contains(QStringLiteral("`-bad`")));
+    QVERIFY(hometest::linesOf(z3i8zeService()->downloadLogFile()).join('\n').contains(QStringLiteral("`-bad`")));
     // Both lists go on with the same options of the other cards.
     QString first = created.at(0).at(0).value<TaskPtr>()->command;
     const QString third = created.at(1).at(0).value<TaskPtr>()->command;
@@ -571,7 +571,7 @@ void tst_HomeInterface::batchWithRefusedLine()
     QVERIFY(check);
     QCOMPARE(check->text(), QStringLiteral("Check"));
     QTest::mouseClick(check, Qt::LeftButton);
-    QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile(z3i8zeService()->logger()->logFile())});
+    QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile(z3i8zeService()->downloadLogFile())});
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 30000);
 }
 
@@ -972,7 +972,7 @@ void tst_HomeInterface::serviceRefusesNameTooLong()
                                                  Z3I8ZECommand::SAVE_DIR.command(saveDir())}));
     QCOMPARE(created.count(), 0);
     QVERIFY(!QFile::exists(m_argsFile));
-    const QString log = hometest::linesOf(z3i8zeService()->logger()->logFile()).join('\n');
+    const QString log = hometest::linesOf(z3i8zeService()->downloadLogFile()).join('\n');
     QVERIFY(log.contains(QStringLiteral("its save name `%1` is %2 bytes long, and its save folder takes at most %3 "
                                         "with room for the endings the downloader adds")
                              .arg(name)

@@ -17,8 +17,8 @@
 #include "app/service/download_task_service.h"
 #include "app/service/run/run_outcome.h"
 #include "app/service/files/task_deletion.h"
+#include "app/service/files/entry_facts.h"
 #include "app/service/files/task_file_remover.h"
-#include "app/service/files/task_files.h"
 #include "app/service/version_service.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
@@ -1694,7 +1694,7 @@ private slots:
                 stopPressable = card->stopButton->isEnabled();
             }
         });
-        testsupport::LogTail downloadLog(z3i8zeService()->logger()->logFile());
+        testsupport::LogTail downloadLog(z3i8zeService()->downloadLogFile());
         QElapsedTimer elapsed;
         elapsed.start();
         window->onExit();

@@ -94,7 +94,7 @@ void tst_OpenFailureBar::told()
     QString path = m_fixture.filePath(QStringLiteral("logs/task.log"));
     taskpage::touch(path, "ERROR: Could not load the stream\n");
     if (what == QLatin1String("downloader's log")) {
-        path = z3i8zeService()->logger()->logFile();
+        path = z3i8zeService()->downloadLogFile();
         if (!QFile::exists(path))
             taskpage::touch(path, "INFO: ready\n");
     }

@@ -13,8 +13,8 @@
 #include "app/components/task_cards/task_card_base.h"
 #include "app/components/task_cards/task_cover.h"
 #include "app/components/task_cards/vod_downloading_task_card.h"
+#include "app/service/files/entry_facts.h"
 #include "app/service/files/task_file_remover.h"
-#include "app/service/files/task_files.h"
 
 #include "support/store_lock.h"
 

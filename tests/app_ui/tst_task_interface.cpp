@@ -17,8 +17,10 @@
 #include "app/components/task_cards/vod_downloading_task_card.h"
 #include "app/components/kept_videos_bar.h"
 #include "app/service/download_task_service.h"
+#include "app/service/files/entry_facts.h"
+#include "app/service/files/task_file_paths.h"
 #include "app/service/files/task_file_remover.h"
-#include "app/service/files/task_files.h"
+#include "app/service/names/save_folder_rule.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/downloading_task_view.h"
@@ -1965,7 +1967,7 @@ void tst_TaskInterface::restart()
     QCOMPARE(checks.first()->text(), QStringLiteral("Check"));
     QSignalSpy switched(signalBus(), &SignalBus::switchToTaskInterfaceSig);
     m_fixture.catcher->urls.clear();
-    const QString log = z3i8zeService()->logger()->logFile();
+    const QString log = z3i8zeService()->downloadLogFile();
     {
         // Moved away rather than removed: the logger goes on writing to it.
         const bool gone = logBar.startsWith(QLatin1String("The file"));

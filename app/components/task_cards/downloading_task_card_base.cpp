@@ -2,7 +2,7 @@
 
 #include "app/common/utils.h"
 #include "app/service/download_task_service.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/task_file_paths.h"
 
 #include "toolkit/common/icon.h"
 #include "toolkit/components/layout/flow_layout.h"

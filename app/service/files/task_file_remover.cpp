@@ -2,7 +2,10 @@
 
 #include "app/common/concurrent/task_manager.h"
 #include "app/service/names/save_folder_rule.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_removal.h"
+#include "app/service/files/task_file_paths.h"
+#include "app/service/files/own_video_removal.h"
+#include "app/service/files/run_output_removal.h"
 
 #include <QDir>
 #include <QFileInfo>

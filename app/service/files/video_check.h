@@ -15,7 +15,7 @@ namespace cadmora {
 
 // Whether FFmpeg reads the video at a path: it opens the file and finds a
 // stream in it. A video it cannot read plays in no player; how long one it
-// reads lasts is not looked at. Asked at once and answered blocking (of), or
+// reads lasts is not asked. Asked at once and answered blocking (of), or
 // asked as an object that answers from the event loop of its thread, FFmpeg
 // running meanwhile as its child: that one can be hurried, and FFmpeg goes
 // with it.

@@ -30,7 +30,8 @@ constexpr uint32_t kNotices =
 
 struct Folder
 {
-    int watch = -1;
+    // The system's handle on its change notices (inotify_add_watch).
+    int notifier = -1;
     // Which folder it is: the same by any path that leads to it.
     quint64 device = 0;
     quint64 inode = 0;
@@ -58,9 +59,9 @@ struct FolderIndex::Private
     Folder *current(const QString &path, SaveFolderRule &rule);
     // Takes in every notice queued so far.
     void drain();
-    Folder *byWatch(int watch)
+    Folder *byNotifier(int notifier)
     {
-        const auto it = std::find_if(folders.begin(), folders.end(), [watch](const Folder &f) { return f.watch == watch; });
+        const auto it = std::find_if(folders.begin(), folders.end(), [notifier](const Folder &f) { return f.notifier == notifier; });
         return it == folders.end() ? nullptr : &*it;
     }
     Folder *byIdentity(const SaveFolderRule &rule)
@@ -70,13 +71,13 @@ struct FolderIndex::Private
         });
         return it == folders.end() ? nullptr : &*it;
     }
-    void drop(const Folder *folder, bool unwatch)
+    void drop(const Folder *folder, bool unsubscribe)
     {
         const auto it = std::find_if(folders.begin(), folders.end(), [folder](const Folder &f) { return &f == folder; });
         if (it == folders.end())
             return;
-        if (unwatch)
-            ::inotify_rm_watch(notices.get(), it->watch);
+        if (unsubscribe)
+            ::inotify_rm_watch(notices.get(), it->notifier);
         folders.erase(it);
     }
 };
@@ -97,7 +98,7 @@ void FolderIndex::Private::drain()
                     drop(&folders.front(), true);
                 continue;
             }
-            Folder *folder = byWatch(notice->wd);
+            Folder *folder = byNotifier(notice->wd);
             if (!folder)
                 continue;
             if (notice->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
@@ -122,7 +123,7 @@ Folder *FolderIndex::Private::current(const QString &path, SaveFolderRule &rule)
         return nullptr;
     }
     drain();
-    // Opened once: the rule, the watch and the listing are all of this one
+    // Opened once: the rule, the notices and the listing are all of this one
     // folder, wherever the path leads meanwhile.
     FileDescriptor folderFd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folderFd.isOpen()) {
@@ -144,21 +145,21 @@ Folder *FolderIndex::Private::current(const QString &path, SaveFolderRule &rule)
     }
 
     const QByteArray opened = "/proc/self/fd/" + QByteArray::number(folderFd.get());
-    const int watch = ::inotify_add_watch(notices.get(), opened.constData(), kNotices);
-    if (watch < 0)
+    const int notifier = ::inotify_add_watch(notices.get(), opened.constData(), kNotices);
+    if (notifier < 0)
         return nullptr;
-    if (Folder *same = byWatch(watch)) {
+    if (Folder *same = byNotifier(notifier)) {
         same->device = rule.device();
         same->inode = rule.inode();
         same->lastUse = ++clock;
         return same;
     }
-    // Listed after the watch began: whatever changes meanwhile comes as a
+    // Listed after the notices began: whatever changes meanwhile comes as a
     // notice too, and the notices, taken in after the listing, settle it. A
     // listing cut short would leave names out for as long as it is kept.
     FolderEntries listed = listFolderEntries(folderFd.get());
     if (listed.error != 0) {
-        ::inotify_rm_watch(notices.get(), watch);
+        ::inotify_rm_watch(notices.get(), notifier);
         return nullptr;
     }
     if (int(folders.size()) >= kMaxFolders) {
@@ -167,7 +168,7 @@ Folder *FolderIndex::Private::current(const QString &path, SaveFolderRule &rule)
         drop(&*oldest, true);
     }
     Folder folder;
-    folder.watch = watch;
+    folder.notifier = notifier;
     folder.device = rule.device();
     folder.inode = rule.inode();
     folder.lastUse = ++clock;

@@ -36,7 +36,7 @@ public:
     // answer now (listNamesBeginningWith); nothing when the folder is not
     // one that is indexed, which is then to be listed.
     std::optional<FolderNames> namesBeginningWith(const QString &folder, const QString &prefix);
-    // As entriesNamedLike(folder, name) (task_files.h): the entries named
+    // As entriesNamedLike(folder, name) (save_folder_rule.h): the entries named
     // `name` or beginning with `name` and a dot; a folder not indexed is
     // listed.
     QStringList entriesNamedLike(const QString &folder, const QString &name);

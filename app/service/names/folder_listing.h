@@ -23,7 +23,7 @@ struct FolderEntries
 
 // Lists the folder open at `folder` for the entries whose names begin with
 // `prefix` as names compare there (`rule`). Read through a descriptor of its
-// own, so that `folder` stays open and as it was for the caller's next look.
+// own, so that `folder` stays open and as it was for the caller's next read.
 // A save folder of years holds many thousand names, and few begin like a
 // download's: the bytes tell where they can.
 FolderEntries listFolderEntries(int folder, const QString &prefix, const SaveFolderRule &rule);

@@ -274,4 +274,9 @@ FolderNames listNamesBeginningWith(const QString &folder, const QString &prefix)
     return names;
 }
 
+QStringList entriesNamedLike(const QString &folder, const QString &name)
+{
+    return listNamesBeginningWith(folder, name).touchedBy(name);
+}
+
 } // namespace cadmora

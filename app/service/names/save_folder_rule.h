@@ -128,6 +128,12 @@ struct FolderNames
 // folder of years on a share takes its time.
 FolderNames listNamesBeginningWith(const QString &folder, const QString &prefix);
 
+// The entries of `folder` that a download named `name` writes or works in:
+// the one named `name` and those beginning with `name` and a dot (its video,
+// subtitle and audio tracks), names compared as the folder does. Read by
+// name only: a save folder of years holds many thousands of entries.
+QStringList entriesNamedLike(const QString &folder, const QString &name);
+
 } // namespace cadmora
 
 Q_DECLARE_METATYPE(cadmora::FolderNames)

@@ -36,22 +36,22 @@ struct AdoptedChildren::Child
 
     qint64 start = 0;
     // A handle on the process, readable once it has ended; none where the
-    // system gives none, and then it is looked at at a pace.
+    // system gives none, and then it is polled at a pace.
     FileDescriptor handle;
     QSocketNotifier *ended = nullptr;
 };
 
 AdoptedChildren::AdoptedChildren(QObject *parent)
     : QObject(parent)
-    , m_look(new QTimer(this))
+    , m_poll(new QTimer(this))
 {
-    m_look->setInterval(kLookPauseMs);
-    connect(m_look, &QTimer::timeout, this, &AdoptedChildren::lookAtAll);
+    m_poll->setInterval(kPollPauseMs);
+    connect(m_poll, &QTimer::timeout, this, &AdoptedChildren::pollAll);
 }
 
 AdoptedChildren::~AdoptedChildren() = default;
 
-void AdoptedChildren::watch(qint64 pid, qint64 start)
+void AdoptedChildren::add(qint64 pid, qint64 start)
 {
     if (pid <= 0 || m_children.count(pid) > 0)
         return;
@@ -73,8 +73,8 @@ void AdoptedChildren::watch(qint64 pid, qint64 start)
     if (child->handle.isOpen()) {
         child->ended = new QSocketNotifier(child->handle.get(), QSocketNotifier::Read, this);
         connect(child->ended, &QSocketNotifier::activated, this, [this, pid] { ended(pid); });
-    } else if (!m_look->isActive()) {
-        m_look->start();
+    } else if (!m_poll->isActive()) {
+        m_poll->start();
     }
     m_children.emplace(pid, std::move(child));
 }
@@ -104,20 +104,20 @@ void AdoptedChildren::ended(qint64 pid)
     m_children.erase(it);
 }
 
-void AdoptedChildren::lookAtAll()
+void AdoptedChildren::pollAll()
 {
-    QList<qint64> looked;
+    QList<qint64> polled;
     for (const auto &[pid, child] : m_children) {
         if (!child->ended)
-            looked.append(pid);
+            polled.append(pid);
     }
-    for (qint64 pid : std::as_const(looked))
+    for (qint64 pid : std::as_const(polled))
         ended(pid);
     for (const auto &[pid, child] : m_children) {
         if (!child->ended)
             return;
     }
-    m_look->stop();
+    m_poll->stop();
 }
 
 } // namespace cadmora

@@ -20,27 +20,29 @@ class AdoptedChildren : public QObject
 {
     Q_OBJECT
 public:
-    // Where the system gives no handles on processes, those watched are
-    // looked at this often: one read of a small file each.
-    static constexpr int kLookPauseMs = 1600;
+    // Where the system gives no handles on processes, those added are
+    // polled this often: one read of a small file each.
+    static constexpr int kPollPauseMs = 1600;
 
     explicit AdoptedChildren(QObject *parent = nullptr);
     ~AdoptedChildren() override;
 
-    // Watches `pid`, started at `start` (as the process table tells it),
-    // while it is this program's child; one that has ended is reaped at once.
-    void watch(qint64 pid, qint64 start);
+    // Adds `pid`, started at `start` (as the process table tells it), to be
+    // reaped as it ends while it is this program's child; one that has ended
+    // is reaped at once.
+    void add(qint64 pid, qint64 start);
     int count() const { return int(m_children.size()); }
 
 private:
     struct Child;
 
-    // `pid` may have ended: reaped then, and no longer watched.
+    // `pid` may have ended: reaped then, and taken out.
     void ended(qint64 pid);
-    void lookAtAll();
+    // Polls those without a handle.
+    void pollAll();
 
     std::unordered_map<qint64, std::unique_ptr<Child>> m_children;
-    QTimer *m_look;
+    QTimer *m_poll;
 };
 
 } // namespace cadmora

@@ -141,7 +141,7 @@ ProcessGroupReaper::Run &ProcessGroupReaper::runOf(qint64 group, QProcess *downl
     }
     // Should this program be killed from now on, the guard ends the group.
     if (m_guard)
-        m_guard->watch(group);
+        m_guard->hold(group);
     return run;
 }
 
@@ -161,10 +161,10 @@ bool ProcessGroupReaper::isWatched(qint64 group) const
     return it != m_runsByGroup.end() && it->ending;
 }
 
-void ProcessGroupReaper::whenGone(const TaskPtr &task, std::function<void()> then)
+void ProcessGroupReaper::whenGone(const RunKey &key, std::function<void()> then)
 {
     for (Run &run : m_runsByGroup) {
-        if (run.ending && run.task == task) {
+        if (run.ending && run.runKey == key) {
             run.then.append(std::move(then));
             return;
         }
@@ -172,7 +172,7 @@ void ProcessGroupReaper::whenGone(const TaskPtr &task, std::function<void()> the
     then();
 }
 
-void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const TaskPtr &task, int graceMs,
+void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const RunKey &key, int graceMs,
                                bool fromDownloaderEnd, std::function<void()> over, int downloaderLimitMs)
 {
     if (group <= 0)
@@ -181,7 +181,7 @@ void ProcessGroupReaper::watch(qint64 group, QProcess *downloader, const TaskPtr
     adoptWhileRuns();
     ++run.round;
     run.ending = true;
-    run.task = task;
+    run.runKey = key;
     run.graceFromEndMs = fromDownloaderEnd ? graceMs : -1;
     run.grace = QDeadlineTimer(fromDownloaderEnd ? downloaderLimitMs : graceMs);
     run.over = std::move(over);
@@ -335,7 +335,7 @@ void ProcessGroupReaper::kill(Run &run, bool downloaderRuns, const QString &noti
 void ProcessGroupReaper::reapStrays(const QHash<qint64, qint64> &strays)
 {
     for (auto it = strays.cbegin(); it != strays.cend(); ++it)
-        m_adopted->watch(it.key(), it.value());
+        m_adopted->add(it.key(), it.value());
 }
 
 void ProcessGroupReaper::check()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
 #include "app/service/process/process_tree.h"
 
 #include <QDeadlineTimer>
@@ -22,6 +21,12 @@ class AdoptedChildren;
 class Logger;
 class ProcessGuard;
 
+// What tells one run whose end is watched from the others to whoever asked:
+// a token of the asker's own (what the run is for), compared by
+// identity and held while the end is watched, so that no later token can
+// take its place.
+using RunKey = std::shared_ptr<const void>;
+
 // Ends what the downloaders start (FFmpeg, a decryption program), in their
 // process groups or out of them. While a download runs, what its downloader
 // has started is recorded from the process table, each process by its id and
@@ -42,7 +47,7 @@ class ProcessGroupReaper : public QObject
 {
     Q_OBJECT
 public:
-    // The group of a task ended early is looked for once its downloader has
+    // The group of a run ended early is looked for once its downloader has
     // ended, then again after a pause that doubles up to the second figure: a
     // look reads every process's state, so a helper that lingers costs nothing
     // to speak of, and none of it is on this thread.
@@ -89,17 +94,17 @@ public:
     // downloaders leave behind.
     void follow(QProcess *downloader);
 
-    // Watches `group`, of `task`'s `downloader` that ended or is ended, until
+    // Watches `group`, of the run `key`'s `downloader` that ended or is ended, until
     // nothing of the run is left; killed after `graceMs` from now, or, with
     // `fromDownloaderEnd`, from the end of its downloader, which is killed
     // with the rest when it has not ended `downloaderLimitMs` from now.
     // `over` runs once it has gone, before what whenGone was given.
-    void watch(qint64 group, QProcess *downloader, const TaskPtr &task, int graceMs, bool fromDownloaderEnd,
+    void watch(qint64 group, QProcess *downloader, const RunKey &key, int graceMs, bool fromDownloaderEnd,
                std::function<void()> over, int downloaderLimitMs = kDownloaderEndLimitMs);
     bool isWatched(qint64 group) const;
-    // Runs `then` once nothing of the run of `task` is left; at once when
-    // none of its is watched.
-    void whenGone(const TaskPtr &task, std::function<void()> then);
+    // Runs `then` once nothing of the run `key` is left; at once when none
+    // of its is watched.
+    void whenGone(const RunKey &key, std::function<void()> then);
     // The downloader of `group` has ended and is done with: a watched group
     // is looked for at once; one whose end is not watched is let go, its
     // group no longer held by the guard.
@@ -154,7 +159,8 @@ private:
         quint64 number = 0;
         // Its end is watched: from watch() on.
         bool ending = false;
-        TaskPtr task;
+        // As watch() was given it.
+        RunKey runKey;
         // Until what is left is killed; until the downloader's end is seen
         // the limit of its own end when the grace runs from there
         // (graceFromEndMs, -1 once it runs).

@@ -49,7 +49,7 @@ bool ProcessGuard::isRunning() const
     return m_process && m_process->state() != QProcess::NotRunning;
 }
 
-void ProcessGuard::watch(qint64 group)
+void ProcessGuard::hold(qint64 group)
 {
     if (group <= 1 || m_groups.contains(group))
         return;

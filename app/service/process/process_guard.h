@@ -17,7 +17,7 @@ class Logger;
 // process_guard/guard_program.cpp) told which downloader process groups run,
 // so that they end with this program even when it is killed. One guard
 // serves every download; it is started at the first one, and a guard that
-// ends while groups are watched is replaced at once. Without a guard the
+// ends while groups are held is replaced at once. Without a guard the
 // downloaders themselves still end with the program, their helpers may not.
 class ProcessGuard : public QObject
 {
@@ -44,10 +44,10 @@ public:
     void setProgram(const QString &path);
 
     // A guard that cannot be started or has died is started again here, and
-    // told every group still watched.
-    void watch(qint64 group);
+    // told every group still held.
+    void hold(qint64 group);
     void release(qint64 group);
-    // The groups watched: from a downloader's start until it is done with.
+    // The groups held: from a downloader's start until it is done with.
     QList<qint64> groups() const;
 
     // The running guard's process id, or 0.

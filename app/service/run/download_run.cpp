@@ -2,7 +2,7 @@
 
 #include "app/service/run/run_record.h"
 #include "app/service/files/task_file_remover.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/file_clock.h"
 
 #include <csignal>
 
@@ -49,7 +49,7 @@ QString DownloadRun::readOutput()
     if (const std::optional<VODDownloadProgressInfo> last = parseLastVodProgress(chunk))
         m_reportedAll = last->totalChunks > 0 && last->currentChunk >= last->totalChunks;
     m_record.lookForMarks(*m_task);
-    m_openFiles.lookAt(*m_task, m_group);
+    m_openFiles.sample(*m_task, m_group);
     return chunk;
 }
 

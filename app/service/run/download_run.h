@@ -51,7 +51,7 @@ public:
     void started();
     // What the downloader said since the last read, its error lines kept;
     // the record looks for the marks of what the run made meanwhile, and the
-    // run for the track files its downloader holds open.
+    // run samples the files its downloader holds open.
     QString readOutput();
     // Its downloader told what the run is, where its live check could not:
     // a recording or not, on its task and in its record.

@@ -4,7 +4,9 @@
 #include "app/common/platform/durable_file.h"
 #include "app/common/logger.h"
 #include "app/service/run/run_outcome.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
+#include "app/service/files/task_file_paths.h"
+#include "app/service/files/run_video.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -416,8 +418,8 @@ void RunJournal::lookForMarks(const Task &task)
             // Only the file its processes were seen writing, of either of
             // its names, which tells its kind by its ending: one the user
             // copied there meanwhile is not its own.
-            if (const std::optional<RunOutcome::RunVideo> seen = RunOutcome::seenVideo(task)) {
-                run.record.videoMark = fileMark(RunOutcome::videoPathOf(task, *seen));
+            if (const std::optional<RunVideo> seen = seenVideoOf(task)) {
+                run.record.videoMark = fileMark(videoPathOf(task, *seen));
                 if (!run.record.videoMark.isEmpty()) {
                     if (const std::optional<bool> live = RunOutcome::kindOfVideo(task, *seen)) {
                         run.record.isLive = *live;

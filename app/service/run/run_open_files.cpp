@@ -4,7 +4,10 @@
 #include "app/common/database/entity/task.h"
 #include "app/service/process/process_tree.h"
 #include "app/service/names/save_folder_rule.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
+#include "app/service/files/entry_removal.h"
+#include "app/service/files/task_file_paths.h"
+#include "app/service/files/run_video.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,8 +25,8 @@ namespace cadmora {
 namespace {
 
 // The files `process` holds open, as the system names them (resolved
-// paths), read straight from its table of descriptors: nothing is looked
-// up but the links themselves.
+// paths), read straight from its table of descriptors: nothing is read
+// but the links themselves.
 QList<QByteArray> openFiles(qint64 process)
 {
     QList<QByteArray> files;
@@ -47,7 +50,7 @@ QList<QByteArray> openFiles(qint64 process)
 
 } // namespace
 
-struct RunOpenFiles::Look
+struct RunOpenFiles::Sample
 {
     enum class State { Queued, Running, Done, TakenBack };
 
@@ -62,10 +65,10 @@ RunOpenFiles::RunOpenFiles() = default;
 RunOpenFiles::~RunOpenFiles()
 {
     // One not begun yet is not worth the pool's time any more.
-    if (m_look) {
-        QMutexLocker locker(&m_look->mutex);
-        if (m_look->state == Look::State::Queued)
-            m_look->state = Look::State::TakenBack;
+    if (m_sample) {
+        QMutexLocker locker(&m_sample->mutex);
+        if (m_sample->state == Sample::State::Queued)
+            m_sample->state = Sample::State::TakenBack;
     }
 }
 
@@ -90,7 +93,7 @@ RunOpenFiles::Held RunOpenFiles::heldOpen(const Task &task, qint64 leader)
         if (!mark.isEmpty() && !held.tracks.contains(mark))
             held.tracks << mark;
     };
-    // One look at each: a run with many download threads holds many segments.
+    // One stat of each: a run with many download threads holds many segments.
     const auto addVideo = [&held](const QString &path) {
         if (const QString identity = fileIdentity(path); !identity.isEmpty())
             held.videos.insert(identity);
@@ -128,54 +131,54 @@ void RunOpenFiles::note(Task &task, const Held &held)
     task.videosHeldOpen.unite(held.videos);
 }
 
-void RunOpenFiles::lookAt(Task &task, qint64 leader)
+void RunOpenFiles::sample(Task &task, qint64 leader)
 {
-    if (m_look) {
-        QMutexLocker locker(&m_look->mutex);
-        if (m_look->state != Look::State::Done)
+    if (m_sample) {
+        QMutexLocker locker(&m_sample->mutex);
+        if (m_sample->state != Sample::State::Done)
             return;
-        note(task, m_look->held);
+        note(task, m_sample->held);
         locker.unlock();
-        m_look.reset();
+        m_sample.reset();
     }
-    if (m_finished || leader <= 0 || !m_nextLook.hasExpired() || !isSafeChildName(task.fileName))
+    if (m_finished || leader <= 0 || !m_nextSample.hasExpired() || !isSafeChildName(task.fileName))
         return;
-    m_nextLook = QDeadlineTimer(kLookMs);
-    auto look = std::make_shared<Look>();
-    m_look = look;
-    // What the look reads of the task, as it is now: the task is this thread's.
+    m_nextSample = QDeadlineTimer(kSampleMs);
+    auto sample = std::make_shared<Sample>();
+    m_sample = sample;
+    // What the sample reads of the task, as it is now: the task is this thread's.
     std::shared_ptr<const Task> seen = std::static_pointer_cast<const Task>(task.copy());
-    TaskExecutor::instance()->threadPool()->start([look, seen = std::move(seen), leader] {
+    TaskExecutor::instance()->threadPool()->start([sample, seen = std::move(seen), leader] {
         {
-            QMutexLocker locker(&look->mutex);
-            if (look->state != Look::State::Queued)
+            QMutexLocker locker(&sample->mutex);
+            if (sample->state != Sample::State::Queued)
                 return;
-            look->state = Look::State::Running;
+            sample->state = Sample::State::Running;
         }
         Held held = heldOpen(*seen, leader);
-        QMutexLocker locker(&look->mutex);
-        look->held = std::move(held);
-        look->state = Look::State::Done;
-        look->done.wakeAll();
+        QMutexLocker locker(&sample->mutex);
+        sample->held = std::move(held);
+        sample->state = Sample::State::Done;
+        sample->done.wakeAll();
     });
 }
 
 void RunOpenFiles::finish(Task &task)
 {
     m_finished = true;
-    if (!m_look)
+    if (!m_sample)
         return;
-    const std::shared_ptr<Look> look = std::exchange(m_look, nullptr);
-    QMutexLocker locker(&look->mutex);
+    const std::shared_ptr<Sample> sample = std::exchange(m_sample, nullptr);
+    QMutexLocker locker(&sample->mutex);
     // One the busy pool has not begun would find the downloader reaped, or
     // its id another process's by then.
-    if (look->state == Look::State::Queued) {
-        look->state = Look::State::TakenBack;
+    if (sample->state == Sample::State::Queued) {
+        sample->state = Sample::State::TakenBack;
         return;
     }
-    while (look->state == Look::State::Running)
-        look->done.wait(&look->mutex);
-    note(task, look->held);
+    while (sample->state == Sample::State::Running)
+        sample->done.wait(&sample->mutex);
+    note(task, sample->held);
 }
 
 } // namespace cadmora

@@ -11,32 +11,32 @@ namespace cadmora {
 
 class Task;
 
-// Looks, now and then while a run's downloader works, at the files its
+// Samples, now and then while a run's downloader works, the files its
 // processes hold open: the track files among them that lie beside its video
-// (isRunOutputName of task_files) are noted on its task by their marks
+// (isRunOutputName of task_file_paths) are noted on its task by their marks
 // (Task::tracksHeldOpen), as written by the run, and so are the files in its
 // temporary folder and at the places of its video (Task::videosHeldOpen),
 // one of which becomes the video it saves, renamed into place or not. Seen,
 // not told by a name: a file of such a name the user makes meanwhile is not
-// among them. The look reads the process table on the pool, one at a time;
-// what it saw is noted at the next look or at finish(). Used on one thread.
+// among them. A sample reads the process table on the pool, one at a time;
+// what it saw is noted at the next sample or at finish(). Used on one thread.
 class RunOpenFiles
 {
 public:
-    // Between two looks: a downloader keeps a track open while it writes it.
-    static constexpr int kLookMs = 500;
+    // Between two samples: a downloader keeps a track open while it writes it.
+    static constexpr int kSampleMs = 500;
 
     RunOpenFiles();
     ~RunOpenFiles();
     RunOpenFiles(const RunOpenFiles &) = delete;
     RunOpenFiles &operator=(const RunOpenFiles &) = delete;
 
-    // Notes on `task` what the last look saw, once it is done, and begins a
-    // look at the open files of the downloader `leader` and of the
+    // Notes on `task` what the last sample saw, once it is done, and begins a
+    // sample of the open files of the downloader `leader` and of the
     // processes it started, unless one is under way or the last began less
-    // than kLookMs ago.
-    void lookAt(Task &task, qint64 leader);
-    // The downloader has ended (and is reaped): what the look under way
+    // than kSampleMs ago.
+    void sample(Task &task, qint64 leader);
+    // The downloader has ended (and is reaped): what the sample under way
     // sees is noted on `task` before this returns; one the busy pool has not
     // begun is taken back, and none begins after. Before what the run made
     // is decided.
@@ -54,12 +54,12 @@ public:
     static Held heldOpen(const Task &task, qint64 leader);
 
 private:
-    struct Look;
+    struct Sample;
 
     static void note(Task &task, const Held &held);
 
-    std::shared_ptr<Look> m_look;
-    QDeadlineTimer m_nextLook{0};
+    std::shared_ptr<Sample> m_sample;
+    QDeadlineTimer m_nextSample{0};
     bool m_finished = false;
 };
 

@@ -2,7 +2,9 @@
 
 #include "app/common/database/entity/task.h"
 #include "app/common/logger.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
+#include "app/service/files/entry_removal.h"
+#include "app/service/files/task_file_paths.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -16,7 +18,7 @@ RunOutcome::Video RunOutcome::Video::at(const QString &path)
     const QFileInfo file(path);
     Video video;
     video.link = file.isSymLink();
-    video.there = file.exists() || video.link;
+    video.there = isVideoThere(path);
     video.empty = file.exists() && file.size() == 0;
     return video;
 }
@@ -62,54 +64,6 @@ RunOutcome RunOutcome::decide(QProcess::ExitStatus status, int exitCode, const V
     return outcome;
 }
 
-namespace {
-
-// Whether its run's processes were seen holding the file at `path` open,
-// there or where it was before it was renamed into place.
-bool seenWritten(const Task &task, const QString &path)
-{
-    const QString identity = fileIdentity(path);
-    return !identity.isEmpty() && task.videosHeldOpen.contains(identity);
-}
-
-// Whether the entry at `path` was made, written or renamed into place while
-// its run could write its video unseen: since its run began, or, once a
-// delete asked its downloader to end, since then and until its group had
-// ended. Before such a request the video is written held open (a recording
-// merged as it goes) or not at all: a downloader merges as it stops.
-bool changedDuringRun(const Task &task, const QString &path)
-{
-    if (!task.runStart)
-        return false;
-    const qint64 from = task.runStopAsked.value_or(*task.runStart);
-    const std::optional<qint64> changed = fileChangeNs(path);
-    return changed && *changed > from && (!task.runEnd || *changed <= *task.runEnd);
-}
-
-} // namespace
-
-std::optional<RunOutcome::RunVideo> RunOutcome::seenVideo(const Task &task)
-{
-    for (const RunVideo video : {RunVideo::Named, RunVideo::Other}) {
-        if (const QString path = videoPathOf(task, video); !path.isEmpty() && seenWritten(task, path))
-            return video;
-    }
-    return std::nullopt;
-}
-
-QString RunOutcome::videoPathOf(const Task &task, RunVideo video)
-{
-    switch (video) {
-    case RunVideo::Named:
-        return task.videoPath();
-    case RunVideo::Other:
-        return untoldVideoPath(task);
-    case RunVideo::Neither:
-        break;
-    }
-    return QString();
-}
-
 std::optional<bool> RunOutcome::kindOfVideo(const Task &task, RunVideo video)
 {
     // Of an ending both kinds' flags give, nothing is told.
@@ -121,33 +75,9 @@ std::optional<bool> RunOutcome::kindOfVideo(const Task &task, RunVideo video)
     return video == RunVideo::Other ? !task.isLive : task.isLive;
 }
 
-RunOutcome::RunVideo RunOutcome::runVideo(const Task &task)
-{
-    const QString namedPath = task.videoPath();
-    const QString otherPath = untoldVideoPath(task);
-    // Where its kind is told, one of the other ending is another's (the
-    // user's copy made meanwhile), never taken for the run's.
-    if (otherPath.isEmpty() || !Video::at(otherPath).there)
-        return RunVideo::Named;
-    // Of two files of its names, the run's is the one its processes were
-    // seen writing; where none was seen, the one made during the run.
-    // Nothing of either name was there at the run's start (the clash check
-    // saw to it).
-    const bool namedThere = Video::at(namedPath).there;
-    if (namedThere && seenWritten(task, namedPath))
-        return RunVideo::Named;
-    if (seenWritten(task, otherPath))
-        return RunVideo::Other;
-    const bool otherMade = changedDuringRun(task, otherPath);
-    if (!namedThere || !otherMade || !changedDuringRun(task, namedPath))
-        return otherMade ? RunVideo::Other : RunVideo::Named;
-    // Either may be the user's copy.
-    return RunVideo::Neither;
-}
-
 void RunOutcome::settleKind(Task &task)
 {
-    settle(task, kindOfVideo(task, runVideo(task)));
+    settle(task, kindOfVideo(task, runVideoOf(task)));
 }
 
 void RunOutcome::settle(Task &task, std::optional<bool> live)
@@ -163,7 +93,7 @@ RunOutcome RunOutcome::of(const Task &task, QProcess::ExitStatus status, int exi
 {
     if (status != QProcess::NormalExit)
         return decide(status, exitCode, Video(), stopped, lastErrorLine);
-    const RunVideo choice = runVideo(task);
+    const RunVideo choice = runVideoOf(task);
     if (choice == RunVideo::Neither) {
         RunOutcome outcome;
         outcome.m_exitCode = exitCode;
@@ -289,7 +219,7 @@ void RunOutcome::settleVideo(Task &task)
     // of its name. None for a name that names no entry of its own, nor,
     // while its kind is untold, when the file its flags name is not known to
     // be the one its run wrote.
-    if (!isSafeChildName(task.fileName) || (!task.liveKnown && runVideo(task) != RunVideo::Named))
+    if (!isSafeChildName(task.fileName) || (!task.liveKnown && runVideoOf(task) != RunVideo::Named))
         task.videoMark.clear();
     else
         task.videoMark = settledFileMark(task.videoPath());

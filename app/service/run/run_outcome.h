@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/service/files/run_video.h"
 #include "app/service/run/checked_outcome.h"
 
 #include <QProcess>
@@ -17,7 +18,7 @@ class Task;
 // something, whatever the status; else a failure, and why in the words its
 // end is told in. Its video is the file its merge flags name
 // (Task::videoPath), or, where its kind is untold (Task::liveKnown), the one
-// of its two names that runVideo tells. The one place that decides it, and
+// of its two names that runVideoOf tells. The one place that decides it, and
 // that owns those words. Any thread.
 class RunOutcome
 {
@@ -49,27 +50,10 @@ public:
     // kinds would name, the kind stays untold.
     void settleLive(Task &task) const;
 
-    // Which of the places its run's video may have (runVideoPaths of
-    // task_files) holds the file its run wrote. Where its kind is told, the
-    // one its merge flags name. Else, where one of the other ending is there,
-    // the one its processes were seen writing (Task::videosHeldOpen), else
-    // the one written while its run could write it unseen (from its start,
-    // or from a delete's request to end until its group had ended); of two
-    // such, neither. Where none of the other ending is known to be its own,
-    // the one its flags name, whatever is there. The rule of its end, of
-    // "Remove file" while it runs, and of the record of its run alike.
-    enum class RunVideo { Named, Other, Neither };
-    static RunVideo runVideo(const Task &task);
-    // Of those places, the one that holds a file its processes were seen
-    // writing, renamed into place or not; none where none was seen.
-    static std::optional<RunVideo> seenVideo(const Task &task);
-    // The place of `video`: Task::videoPath, or untoldVideoPath of
-    // task_files; empty for Neither.
-    static QString videoPathOf(const Task &task, RunVideo video);
     // Where its kind is untold: the kind the file at the place of `video`
     // tells, when it is there and the two kinds' flags name two endings.
     static std::optional<bool> kindOfVideo(const Task &task, RunVideo video);
-    // Settles an untold kind as the video its run wrote (runVideo) tells it;
+    // Settles an untold kind as the video its run wrote (runVideoOf) tells it;
     // else it stays untold.
     static void settleKind(Task &task);
 

@@ -43,7 +43,7 @@ public:
     // earlier version, read true: their kind is as stored.
     bool liveKnown = true;
     std::optional<qint64> pid; // never stored
-    // When the run's downloader was started (fileClockNow of task_files):
+    // When the run's downloader was started (fileClockNow of file_clock):
     // what its run made is younger. Never stored, nor compared.
     std::optional<qint64> runStart;
     // The file names of this program's downloads that began in its save
@@ -53,13 +53,13 @@ public:
     // compared.
     QStringList namesBegunBeside;
     // What tells the track files its run wrote beside its video
-    // (isRunOutputName of task_files) from the user's of their names: the
+    // (isRunOutputName of task_file_paths) from the user's of their names: the
     // marks (fileMark) of those its downloader's processes were seen holding
     // open while it ran, and when its stop was asked and its downloader's
     // group had ended (fileClockNow). Never stored, nor compared.
     QStringList tracksHeldOpen;
     // What tells the video its run saved from another file of its names: the
-    // identities (fileIdentity of task_files) of the files its downloader's
+    // identities (fileIdentity of entry_facts) of the files its downloader's
     // processes were seen holding open in its temporary folder or at the
     // places of its video; a part renamed into place keeps its identity.
     // Never stored, nor compared.
@@ -82,13 +82,13 @@ public:
     // beside the task's row (TaskDao); rows stored without it, as by an
     // earlier version, read false, so their folder stays.
     bool ownsTmpFolder = false;
-    // Which folder that is (folderMark of task_files), taken when the run
+    // Which folder that is (folderMark of entry_facts), taken when the run
     // ends: a folder made again at that place later is not the task's. Empty
     // while the task runs, and for ownership stored without it (by an earlier
     // version), which then owns no folder that is there.
     QString tmpFolderMark;
     // Which file the task's video is, as its run left it (settledFileMark of
-    // task_files), taken when the run finishes: only that file goes with the
+    // entry_facts), taken when the run finishes: only that file goes with the
     // task, never a later one of its name nor one written over it. Stored beside the task's row (TaskDao); empty for rows stored
     // without it (by an earlier version, or from a disk that keeps no marks).
     QString videoMark;

@@ -3,7 +3,8 @@
 #include "app/common/concurrent/task_manager.h"
 #include "app/service/nested_wait.h"
 #include "app/service/files/task_file_remover.h"
-#include "app/service/files/task_files.h"
+#include "app/service/files/entry_facts.h"
+#include "app/service/files/task_file_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
