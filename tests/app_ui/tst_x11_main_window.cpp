@@ -12,6 +12,7 @@
 #include "store_lock.h"
 #include "stored_rows.h"
 #include "test_support.h"
+#include "xdotool.h"
 
 #include "app/common/database/kept_writes_file.h"
 #include "app/common/database/tables/task_service.h"
@@ -62,14 +63,7 @@ QColor seenThrough(const QColor &over, const QColor &beneath)
                   channel(over.blue(), beneath.blue()));
 }
 
-QString xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(20000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
+using x11::xdotool;
 
 // The program's visible windows of a title: its main windows by default.
 QStringList visibleWindows(qint64 pid = 0, const QString &title = QStringLiteral("^Cadmora$"))
