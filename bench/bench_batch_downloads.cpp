@@ -187,7 +187,7 @@ int runEnding(const QString &folder, int count)
     window->taskInterface->stackedWidget->setCurrentIndex(1);
     bench::idleFor(500);
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
-    SuccessTaskView *list = window->taskInterface->successTaskView;
+    StoredTaskCardView *list = window->taskInterface->successTaskView;
     bench::StallMeter stalls;
     QElapsedTimer ending;
     ending.start();

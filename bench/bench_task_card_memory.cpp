@@ -64,12 +64,12 @@ int shownCards(const QWidget &list)
     return shown;
 }
 
-template<typename List>
-void measure(const char *title, int status, bool live)
+template<typename List, typename... ListArgs>
+void measure(const char *title, int status, bool live, ListArgs... listArgs)
 {
     QWidget window;
     window.resize(960, kTallWindow);
-    auto *list = new List(&window);
+    auto *list = new List(listArgs..., &window);
     list->setGeometry(window.rect());
     window.show();
     settle([list] {
@@ -102,8 +102,8 @@ int main(int argc, char *argv[])
     QObject context;
     QObject::connect(sqlSignalBus(), &SqlSignalBus::dataFetched, &context, [](const SqlResponse &r) { r.invoke(); });
 
-    measure<SuccessTaskView>("finished", TaskStatus::SUCCESS, false);
-    measure<FailedTaskView>("failed", TaskStatus::FAILED, false);
+    measure<StoredTaskCardView>("finished", TaskStatus::SUCCESS, false, TaskStatus::SUCCESS);
+    measure<StoredTaskCardView>("failed", TaskStatus::FAILED, false, TaskStatus::FAILED);
     measure<DownloadingTaskView>("downloading", TaskStatus::RUNNING, false);
     measure<DownloadingTaskView>("downloading, live", TaskStatus::RUNNING, true);
     return 0;

@@ -341,7 +341,7 @@ int runWithFiles(const QString &folder, int count, const QString &videos, bool k
     std::optional<MainWindow> window;
     window.emplace();
     TaskInterface *page = window->taskInterface;
-    SuccessTaskView *list = page->successTaskView;
+    StoredTaskCardView *list = page->successTaskView;
     window->switchTo(page);
     page->stackedWidget->setCurrentIndex(1);
     window->show();
@@ -399,7 +399,7 @@ int runOne(const QString &folder, int count, const QString &newestId, const QEla
     std::optional<MainWindow> window;
     window.emplace();
     TaskInterface *page = window->taskInterface;
-    SuccessTaskView *list = page->successTaskView;
+    StoredTaskCardView *list = page->successTaskView;
     StallMeter stalls;
     window->switchTo(page);
     page->stackedWidget->setCurrentIndex(1);

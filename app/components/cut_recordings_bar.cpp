@@ -1,11 +1,9 @@
 #include "app/components/cut_recordings_bar.h"
 
 #include "app/components/open_failure_bar.h"
-#include "app/components/page_top_bars.h"
 #include "app/service/files/task_files.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
-#include "toolkit/window/stacked_widget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,8 +11,7 @@
 namespace cadmora {
 
 CutRecordingsBar::CutRecordingsBar(PageTopBars *bars)
-    : QObject(bars)
-    , m_bars(bars)
+    : LastingBar(bars, lumetta::InfoBarIcon::WARNING)
 {
 }
 
@@ -22,12 +19,10 @@ void CutRecordingsBar::tell(const QList<TaskPtr> &tasks)
 {
     if (tasks.isEmpty())
         return;
-    // Stays until closed: the window may be hidden in the tray meanwhile.
-    InfoBar *bar = InfoBar::warning(title(int(tasks.size())), content(tasks), Qt::Vertical, true, -1,
-                                    lumetta::InfoBarPosition::NONE, m_bars->pages());
+    QList<QWidget *> buttons;
     if (tasks.size() == 1)
-        bar->addWidget(copyPathButton(QDir::toNativeSeparators(taskTemporaryFolder(*tasks.first()))));
-    m_bars->add(bar);
+        buttons << copyPathButton(QDir::toNativeSeparators(taskTemporaryFolder(*tasks.first())));
+    addBar(title(int(tasks.size())), content(tasks), buttons);
 }
 
 QString CutRecordingsBar::title(int count)

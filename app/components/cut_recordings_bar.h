@@ -1,14 +1,12 @@
 #pragma once
 
 #include "app/common/database/entity/task.h"
+#include "app/components/lasting_bar.h"
 
 #include <QList>
-#include <QObject>
 #include <QString>
 
 namespace cadmora {
-
-class PageTopBars;
 
 // Tells, in a bar over the pages (in the band at the foot of the one on
 // show), of the recordings that the end of the program cut short, at the
@@ -17,7 +15,7 @@ class PageTopBars;
 // by its name and folder, with a button that copies the folder's path;
 // several by their count. One bar for each start that tells, lasting until
 // the user closes it.
-class CutRecordingsBar : public QObject
+class CutRecordingsBar : public LastingBar
 {
     Q_OBJECT
 public:
@@ -28,9 +26,6 @@ public:
 
     static QString title(int count);
     static QString content(const QList<cadmora::TaskPtr> &tasks);
-
-private:
-    PageTopBars *m_bars;
 };
 
 } // namespace cadmora

@@ -1,6 +1,7 @@
 #include "app/components/downloader_missing_bar.h"
 
 #include "app/common/signal_bus.h"
+#include "app/components/lasting_bar.h"
 #include "app/service/z3i8ze_service.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
@@ -93,13 +94,8 @@ InfoBar *showDownloaderMissing(QWidget *page)
 {
     // The title and the button above and below the text: a path takes the
     // bar's whole width.
-    InfoBar *bar = InfoBar::error(downloaderMissingTitle(), downloaderMissingContent(),
-                                  lumetta::InfoBarOptions()
-                                      .setOrient(Qt::Vertical)
-                                      .setDuration(-1)
-                                      .setPosition(lumetta::InfoBarPosition::BOTTOM)
-                                      .setParent(page)
-                                      .setKey(kDownloaderKey));
+    InfoBar *bar = showLastingBar(lumetta::InfoBarIcon::ERROR, downloaderMissingTitle(), downloaderMissingContent(),
+                                  page, kDownloaderKey);
     // What to do stays in sight where the band cuts a long path.
     bar->setEndKept(true);
     auto *button = new PushButton(QCoreApplication::translate("DownloaderMissing", "Open settings"));
@@ -128,13 +124,7 @@ InfoBar *tellDownloaderChoice(const QString &path, QWidget *page, InfoBar *shown
     if (shown && shown->parentWidget() == page && shown->title == title && shown->content == content)
         return shown;
     // The title above the text: a path takes the bar's whole width.
-    InfoBar *bar = InfoBar::warning(title, content,
-                                    lumetta::InfoBarOptions()
-                                        .setOrient(Qt::Vertical)
-                                        .setDuration(-1)
-                                        .setPosition(lumetta::InfoBarPosition::BOTTOM)
-                                        .setParent(page)
-                                        .setKey(kDownloaderKey));
+    InfoBar *bar = showLastingBar(lumetta::InfoBarIcon::WARNING, title, content, page, kDownloaderKey);
     bar->setEndKept(true);
     closeWhenUsable(bar, page);
     return bar;

@@ -1,12 +1,13 @@
 #include "kept_videos_bar.h"
 
+#include "toolkit/components/widgets/info_bar.h"
+
 #include <QCoreApplication>
 
 namespace cadmora {
 
 KeptVideosBar::KeptVideosBar(QWidget *page)
-    : QObject(page)
-    , m_page(page)
+    : LastingBar(page, lumetta::InfoBarIcon::WARNING)
 {
 }
 
@@ -24,22 +25,7 @@ void KeptVideosBar::tell(const QStringList &notOwn, const QStringList &notKnown,
     m_notRemoved = notRemoved;
     m_whyNotRemoved = why;
     // The bar on show tells of this delete from now on.
-    if (InfoBar *shown = m_bar) {
-        shown->title = title();
-        shown->setContent(content());
-        return;
-    }
-    m_bar = InfoBar::warning(title(), content(), Qt::Vertical, true, -1, lumetta::InfoBarPosition::BOTTOM, m_page);
-    connect(m_bar, &InfoBar::closedSignal, this, [this] { m_bar = nullptr; });
-}
-
-void KeptVideosBar::close()
-{
-    if (InfoBar *shown = m_bar) {
-        m_bar = nullptr;
-        shown->disconnect(this);
-        shown->close();
-    }
+    showBar(title(), content());
 }
 
 QString KeptVideosBar::title() const

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "toolkit/components/widgets/info_bar.h"
+#include "app/components/lasting_bar.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +13,7 @@ namespace cadmora {
 // once the page closes it as another removal of videos begins, since what it
 // told may no longer hold then (that removal may take the very file it
 // named); the next delete that keeps a video has a bar of its own.
-class KeptVideosBar : public QObject
+class KeptVideosBar : public LastingBar
 {
     Q_OBJECT
 public:
@@ -31,7 +29,7 @@ public:
     void tell(const QStringList &notOwn, const QStringList &notKnown, const QStringList &notRemoved = {},
               const QString &why = {}, const QStringList &files = {}, const QStringList &changed = {});
     // The bar goes: what it told may no longer hold.
-    void close();
+    using LastingBar::close;
 
     QString title() const;
     QString content() const;
@@ -44,8 +42,6 @@ private:
     // What is told of the files not known to be a run's.
     QString filesContent() const;
 
-    QWidget *m_page;
-    QPointer<InfoBar> m_bar;
     QStringList m_notOwn;
     QStringList m_changed;
     QStringList m_notKnown;

@@ -1,5 +1,6 @@
 #include "app/components/open_failure_bar.h"
 
+#include "app/components/lasting_bar.h"
 #include "app/service/z3i8ze_service.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
@@ -34,13 +35,7 @@ PushButton *copyButton(const QString &text, const QString &label, const QString 
 // The user opens it by hand: the bar waits for them to take it.
 InfoBar *showLastingFailure(const QString &title, const QString &content, const QString &key, QWidget *parent)
 {
-    return InfoBar::error(title, content,
-                          lumetta::InfoBarOptions()
-                              .setOrient(Qt::Vertical)
-                              .setDuration(-1)
-                              .setPosition(lumetta::InfoBarPosition::BOTTOM)
-                              .setParent(parent)
-                              .setKey(key));
+    return showLastingBar(lumetta::InfoBarIcon::ERROR, title, content, parent, key);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "page_top_bars.h"
 
+#include "app/components/lasting_bar.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/window/stacked_widget.h"
 
@@ -14,6 +15,13 @@ PageTopBars::PageTopBars(StackedWidget *pages)
         for (InfoBar *bar : std::as_const(m_bars))
             moveToPage(bar);
     });
+}
+
+InfoBar *PageTopBars::make(const lumetta::InfoBarIcon &kind, const QString &title, const QString &content,
+                           Qt::Orientation orient) const
+{
+    return InfoBar::new_(kind, title, content, orient, true, kLastingBarDuration, lumetta::InfoBarPosition::NONE,
+                         m_pages);
 }
 
 void PageTopBars::add(InfoBar *bar)

@@ -29,8 +29,7 @@ QString linesNamed(const QList<int> &lines)
 } // namespace
 
 SkippedLinesBar::SkippedLinesBar(QWidget *page)
-    : QObject(page)
-    , m_page(page)
+    : LastingBar(page, lumetta::InfoBarIcon::WARNING)
 {
 }
 
@@ -43,22 +42,7 @@ void SkippedLinesBar::tell(const QString &path, const BatchSkips &skips)
     m_file = QFileInfo(path).fileName();
     m_skips = skips;
     // The title above the text: the lines' reasons take the bar's width.
-    m_bar = InfoBar::warning(title(), content(),
-                             lumetta::InfoBarOptions()
-                                 .setOrient(Qt::Vertical)
-                                 .setDuration(-1)
-                                 .setPosition(lumetta::InfoBarPosition::BOTTOM)
-                                 .setParent(m_page));
-    connect(m_bar, &InfoBar::closedSignal, this, [this] { m_bar = nullptr; });
-}
-
-void SkippedLinesBar::close()
-{
-    if (InfoBar *shown = m_bar) {
-        m_bar = nullptr;
-        shown->disconnect(this);
-        shown->close();
-    }
+    showBar(title(), content());
 }
 
 QString SkippedLinesBar::title() const

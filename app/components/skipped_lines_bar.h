@@ -1,13 +1,9 @@
 #pragma once
 
+#include "app/components/lasting_bar.h"
 #include "app/service/batch_m3u8_file_parser.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
-
-class InfoBar;
-class QWidget;
 
 namespace cadmora {
 
@@ -16,7 +12,7 @@ namespace cadmora {
 // press passes, what it skipped stays to be read. The bar is that file's:
 // it stays until the user closes it or the next batch file is read, whose
 // lines (or none) it gives way to.
-class SkippedLinesBar : public QObject
+class SkippedLinesBar : public LastingBar
 {
     Q_OBJECT
 public:
@@ -25,15 +21,13 @@ public:
     // What reading the batch file at `path` skipped, in place of what was
     // told before; nothing skipped, no bar.
     void tell(const QString &path, const BatchSkips &skips);
-    void close();
+    using LastingBar::close;
 
-    InfoBar *bar() const { return m_bar; }
+    using LastingBar::bar;
     QString title() const;
     QString content() const;
 
 private:
-    QWidget *m_page;
-    QPointer<InfoBar> m_bar;
     QString m_file;
     BatchSkips m_skips;
 };

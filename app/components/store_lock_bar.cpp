@@ -1,17 +1,15 @@
 #include "store_lock_bar.h"
 
-#include "app/components/page_top_bars.h"
 #include "toolkit/components/widgets/info_bar.h"
-#include "toolkit/window/stacked_widget.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 namespace cadmora {
 
+// The title above the text: beside it, a long text would leave the page.
 StoreLockBar::StoreLockBar(PageTopBars *bars)
-    : QObject(bars)
-    , m_bars(bars)
+    : LastingBar(bars, lumetta::InfoBarIcon::WARNING)
 {
 }
 
@@ -73,28 +71,25 @@ void StoreLockBar::setKeptFileTrouble(const QString &path, const QString &why)
         end();
         return;
     }
-    if (InfoBar *shown = m_bar)
+    if (InfoBar *shown = bar())
         shown->setContent(content(m_tasks));
 }
 
+// Until the write is through.
 void StoreLockBar::show()
 {
-    const QString text = content(m_tasks, m_troublePath, m_trouble);
-    if (InfoBar *shown = m_bar) {
-        shown->setContent(text);
-        return;
-    }
-    // Until the write is through: the window may be hidden in the tray meanwhile.
-    // The title above the text: beside it, a long text would leave the page.
-    m_bar = InfoBar::warning(title(), text, Qt::Vertical, true, -1, lumetta::InfoBarPosition::NONE,
-                             m_bars->pages());
+    showBar(title(), content(m_tasks, m_troublePath, m_trouble));
+}
+
+void StoreLockBar::made(InfoBar *bar)
+{
     // What waits to be stored stays in sight however many bars come after.
-    m_bar->setPinned(true);
-    m_bars->add(m_bar);
-    connect(m_bar, &InfoBar::closedSignal, this, [this] {
-        m_bar = nullptr;
-        m_dismissed = true;
-    });
+    bar->setPinned(true);
+}
+
+void StoreLockBar::closed()
+{
+    m_dismissed = true;
 }
 
 void StoreLockBar::end()
@@ -103,11 +98,7 @@ void StoreLockBar::end()
     m_tasks = -1;
     m_trouble.clear();
     m_troublePath.clear();
-    if (InfoBar *shown = m_bar) {
-        m_bar = nullptr;
-        shown->disconnect(this);
-        shown->close();
-    }
+    close();
 }
 
 } // namespace cadmora

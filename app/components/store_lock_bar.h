@@ -1,14 +1,10 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include "app/components/lasting_bar.h"
+
 #include <QString>
 
-class InfoBar;
-
 namespace cadmora {
-
-class PageTopBars;
 
 // Tells, in one bar over the pages, that another program holds the task
 // database, so that the finished tasks wait to be stored (and a removal waits
@@ -17,7 +13,7 @@ class PageTopBars;
 // keeps it through a kill (with why), until it is. The bar goes once the
 // waiting write is through. Closed by the user, it stays closed until the
 // next wait or the next failure to keep.
-class StoreLockBar : public QObject
+class StoreLockBar : public LastingBar
 {
     Q_OBJECT
 public:
@@ -35,13 +31,13 @@ public:
     static QString content(int tasks);
     // With what could not be kept, when `why` is not empty.
     static QString content(int tasks, const QString &path, const QString &why);
-    InfoBar *bar() const { return m_bar; }
+    using LastingBar::bar;
 
 private:
     void show();
+    void made(InfoBar *bar) override;
+    void closed() override;
 
-    PageTopBars *m_bars;
-    QPointer<InfoBar> m_bar;
     // Closed by the user during this wait.
     bool m_dismissed = false;
     // The finished tasks told to wait; -1 while no wait is told.

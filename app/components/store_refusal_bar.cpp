@@ -1,15 +1,13 @@
 #include "store_refusal_bar.h"
 
-#include "app/components/page_top_bars.h"
-#include "toolkit/window/stacked_widget.h"
+#include "toolkit/components/widgets/info_bar.h"
 
 #include <QCoreApplication>
 
 namespace cadmora {
 
 StoreRefusalBar::StoreRefusalBar(PageTopBars *bars, Fate fate)
-    : QObject(bars)
-    , m_bars(bars)
+    : LastingBar(bars, lumetta::InfoBarIcon::ERROR, Qt::Horizontal)
     , m_fate(fate)
 {
 }
@@ -28,7 +26,8 @@ void StoreRefusalBar::add(const QStringList &fileNames, const QString &reason)
     m_count += int(fileNames.size());
     if (!m_reasons.contains(reason))
         m_reasons << reason;
-    show();
+    // The bar on show counts on; one closed meanwhile starts a new count.
+    showBar(title(), content());
 }
 
 QString StoreRefusalBar::content() const
@@ -80,23 +79,11 @@ QString StoreRefusalBar::title() const
                                       : QCoreApplication::translate("MainWindow", "Task not saved");
 }
 
-void StoreRefusalBar::show()
+void StoreRefusalBar::closed()
 {
-    // The bar on show counts on; one closed meanwhile starts a new count.
-    if (InfoBar *shown = m_bar) {
-        shown->setContent(content());
-        return;
-    }
-    // Stays until closed: the window may be hidden in the tray meanwhile.
-    m_bar = InfoBar::error(title(), content(), Qt::Horizontal, true, -1, lumetta::InfoBarPosition::NONE,
-                           m_bars->pages());
-    m_bars->add(m_bar);
-    connect(m_bar, &InfoBar::closedSignal, this, [this] {
-        m_bar = nullptr;
-        m_count = 0;
-        m_reasons.clear();
-        m_firstName.clear();
-    });
+    m_count = 0;
+    m_reasons.clear();
+    m_firstName.clear();
 }
 
 } // namespace cadmora

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "toolkit/components/widgets/info_bar.h"
+#include "app/components/lasting_bar.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 namespace cadmora {
-
-class PageTopBars;
 
 // Tells, in one bar over the pages (in the band at the foot of the one on show), of
 // the ended tasks the task database refused for good (to store, or to
@@ -18,7 +14,7 @@ class PageTopBars;
 // on a full disk come one by one, and the log may be on that same disk: a
 // refusal while the bar shows updates its count and reasons in place. The
 // bar stays until the user closes it; the next refusal starts a new count.
-class StoreRefusalBar : public QObject
+class StoreRefusalBar : public LastingBar
 {
     Q_OBJECT
 public:
@@ -37,11 +33,9 @@ public:
     QString content() const;
 
 private:
-    void show();
+    void closed() override;
 
-    PageTopBars *m_bars;
     Fate m_fate;
-    QPointer<InfoBar> m_bar;
     QString m_firstName;
     int m_count = 0;
     QStringList m_reasons;

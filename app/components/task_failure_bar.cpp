@@ -1,17 +1,15 @@
 #include "task_failure_bar.h"
 
-#include "app/components/page_top_bars.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
-#include "toolkit/window/stacked_widget.h"
 
 #include <QCoreApplication>
 
 namespace cadmora {
 
+// The title above the text: a reason in the downloader's words may be long.
 TaskFailureBar::TaskFailureBar(PageTopBars *bars)
-    : QObject(bars)
-    , m_bars(bars)
+    : LastingBar(bars, lumetta::InfoBarIcon::ERROR)
 {
 }
 
@@ -32,22 +30,20 @@ void TaskFailureBar::add(const QString &told)
 {
     ++m_count;
     m_last = told;
-    if (InfoBar *shown = m_bar) {
-        shown->setContent(content());
-        return;
-    }
-    // The title above the text: a reason in the downloader's words may be long.
-    m_bar = InfoBar::error(title(), content(), Qt::Vertical, true, -1, lumetta::InfoBarPosition::NONE,
-                           m_bars->pages());
+    showBar(title(), content());
+}
+
+void TaskFailureBar::made(InfoBar *bar)
+{
     auto *button = new PushButton(QCoreApplication::translate("TaskFailureBar", "Show failed tasks"));
     connect(button, &QAbstractButton::clicked, this, &TaskFailureBar::showFailedRequested);
-    m_bar->addWidget(button);
-    m_bars->add(m_bar);
-    connect(m_bar, &InfoBar::closedSignal, this, [this] {
-        m_bar = nullptr;
-        m_count = 0;
-        m_last.clear();
-    });
+    bar->addWidget(button);
+}
+
+void TaskFailureBar::closed()
+{
+    m_count = 0;
+    m_last.clear();
 }
 
 } // namespace cadmora

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include "app/components/lasting_bar.h"
+
 #include <QString>
 
-class InfoBar;
-
 namespace cadmora {
-
-class PageTopBars;
 
 // Where the tray cannot show messages, tells the failed downloads in one bar
 // over the pages (in the band at the foot of the one on show): a single one in the
@@ -16,7 +12,7 @@ class PageTopBars;
 // updated in place as more fail. Its button shows the failed list. The bar
 // stays until closed, as the window may be out of sight meanwhile; the next
 // failure after a close starts a new count.
-class TaskFailureBar : public QObject
+class TaskFailureBar : public LastingBar
 {
     Q_OBJECT
 public:
@@ -26,7 +22,7 @@ public:
     void add(const QString &told);
 
     static QString title();
-    InfoBar *bar() const { return m_bar; }
+    using LastingBar::bar;
     int count() const { return m_count; }
 
 signals:
@@ -35,9 +31,9 @@ signals:
 
 private:
     QString content() const;
+    void made(InfoBar *bar) override;
+    void closed() override;
 
-    PageTopBars *m_bars;
-    QPointer<InfoBar> m_bar;
     QString m_last;
     int m_count = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "app/common/icon.h"
 #include "app/components/empty_status_widget.h"
+#include "app/components/lasting_bar.h"
 
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
@@ -11,8 +12,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-
-using lumetta::InfoBarPosition;
 
 namespace cadmora {
 
@@ -73,9 +72,9 @@ void TaskListStatus::_tellReadFailure(const Shown &shown)
         : QCoreApplication::translate("TaskInterface",
                                       "Some failed tasks could not be read from the database (%1), so this list "
                                       "is not complete. It is read again each time you show it.");
-    m_readFailureBar = InfoBar::error(QCoreApplication::translate("TaskInterface", "Task history incomplete"),
-                                      content.arg(shown.readFailure), Qt::Vertical, true, -1,
-                                      InfoBarPosition::BOTTOM, m_page);
+    m_readFailureBar = showLastingBar(lumetta::InfoBarIcon::ERROR,
+                                      QCoreApplication::translate("TaskInterface", "Task history incomplete"),
+                                      content.arg(shown.readFailure), m_page);
 }
 
 void TaskListStatus::place()

@@ -1,10 +1,8 @@
 #include "app/components/unreadable_runs_bar.h"
 
 #include "app/components/open_failure_bar.h"
-#include "app/components/page_top_bars.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/info_bar.h"
-#include "toolkit/window/stacked_widget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,18 +10,14 @@
 namespace cadmora {
 
 UnreadableRunsBar::UnreadableRunsBar(PageTopBars *bars)
-    : QObject(bars)
-    , m_bars(bars)
+    : LastingBar(bars, lumetta::InfoBarIcon::ERROR)
 {
 }
 
 void UnreadableRunsBar::tell(const QString &path, const QString &why, const QString &aside, bool inPart)
 {
-    // Stays until closed: the window may be hidden in the tray meanwhile.
-    InfoBar *bar = InfoBar::error(title(), content(path, why, aside, inPart), Qt::Vertical, true, -1,
-                                  lumetta::InfoBarPosition::NONE, m_bars->pages());
-    bar->addWidget(copyPathButton(QDir::toNativeSeparators(aside.isEmpty() ? path : aside)));
-    m_bars->add(bar);
+    addBar(title(), content(path, why, aside, inPart),
+           {copyPathButton(QDir::toNativeSeparators(aside.isEmpty() ? path : aside))});
 }
 
 QString UnreadableRunsBar::title()

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QObject>
+#include "app/components/lasting_bar.h"
+
 #include <QString>
 
 namespace cadmora {
-
-class PageTopBars;
 
 // Tells, in a bar over the pages (in the band at the foot of the one on show), of a
 // file of the downloads a program that ended was running that could not be
@@ -13,7 +12,7 @@ class PageTopBars;
 // and where it was set aside, with a button that copies that path, so that
 // the downloads it told of can be looked for by hand. One bar for each
 // file, lasting until the user closes it.
-class UnreadableRunsBar : public QObject
+class UnreadableRunsBar : public LastingBar
 {
     Q_OBJECT
 public:
@@ -24,9 +23,6 @@ public:
 
     static QString title();
     static QString content(const QString &path, const QString &why, const QString &aside, bool inPart);
-
-private:
-    PageTopBars *m_bars;
 };
 
 } // namespace cadmora

@@ -10,6 +10,7 @@
 #include "app/components/config_cards/proxy_config_card.h"
 #include "app/components/downloader_missing_bar.h"
 #include "app/components/info_card.h"
+#include "app/components/lasting_bar.h"
 #include "app/components/open_failure_bar.h"
 #include "app/components/skipped_lines_bar.h"
 #include "app/service/z3i8ze_service.h"
@@ -189,13 +190,8 @@ void HomeInterface::_onDownloadButtonClicked()
     if (batch)
         skippedLinesBar->tell(url.trimmed(), skipped);
     if (tasks.isEmpty()) {
-        InfoBar::warning(QCoreApplication::translate("HomeInterface", "Task failed"),
-                         refusalOf(skipped, skippedLinesBar->title()),
-                         lumetta::InfoBarOptions()
-                             .setDuration(kStayingBarDuration)
-                             .setPosition(InfoBar::Position::BOTTOM)
-                             .setParent(this)
-                             .setKey(kBatchRefusedKey));
+        showLastingBar(lumetta::InfoBarIcon::WARNING, QCoreApplication::translate("HomeInterface", "Task failed"),
+                       refusalOf(skipped, skippedLinesBar->title()), this, kBatchRefusedKey, Qt::Horizontal);
         return;
     }
 
@@ -263,8 +259,8 @@ void HomeInterface::_onDownloadButtonClicked()
         QString content = QCoreApplication::translate("HomeInterface", "Please check the error log");
         if (!names.isEmpty())
             content += QLatin1Char('\n') + names;
-        bar = InfoBar::error(QCoreApplication::translate("HomeInterface", "Task failed"), content, Qt::Horizontal,
-                             true, kStayingBarDuration, InfoBar::Position::BOTTOM, this);
+        bar = showLastingBar(lumetta::InfoBarIcon::ERROR, QCoreApplication::translate("HomeInterface", "Task failed"),
+                             content, this, QString(), Qt::Horizontal);
         connect(button.get(), &QPushButton::clicked, this, [this] { showDownloadLog(this); });
     }
 

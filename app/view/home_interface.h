@@ -26,8 +26,6 @@ inline constexpr int kHomeCardSpacing = 10;
 inline constexpr int kHomeCardRightMargin = 10;
 inline constexpr QSize kHomeInitialSize{780, 800};
 inline constexpr int kTaskCreatedBarDuration = 5000;
-// A bar that reports a fault stays until the user closes it.
-inline constexpr int kStayingBarDuration = -1;
 // The notice that a press is starting its downloads: longer than a start
 // waits for its stream, and closed when the press is told. It floats over
 // the page rather than stand in its bar area, which would move the cards.

@@ -374,9 +374,8 @@ void MainWindow::onKeptWritesUnreadable(const QString &path, const QString &why,
                                       "The tasks kept from the last session in %1 could not be read (%2). The file "
                                       "was moved to %3, and none of them was stored.")
               .arg(QDir::toNativeSeparators(path), why, QDir::toNativeSeparators(aside));
-    // Stays until closed: the window may be hidden in the tray meanwhile.
-    m_storeBars->add(InfoBar::error(QCoreApplication::translate("MainWindow", "Kept tasks unreadable"), content,
-                                    Qt::Vertical, true, -1, lumetta::InfoBarPosition::NONE, m_storeBars->pages()));
+    m_storeBars->add(m_storeBars->make(lumetta::InfoBarIcon::ERROR,
+                                       QCoreApplication::translate("MainWindow", "Kept tasks unreadable"), content));
 }
 
 void MainWindow::onSystemTrayMessageClicked()

@@ -10,10 +10,34 @@
 
 namespace cadmora {
 
+// What follows from a stored list's status.
+struct StoredTaskCardView::Kind
+{
+    int status;
+    const char *objectName;
+    // The first argument of DownloadTaskService::deletion.
+    bool finished;
+    TaskCardBase *(*makeCard)(const TaskPtr &task, QWidget *parent);
+};
+
+const StoredTaskCardView::Kind &StoredTaskCardView::_kindOf(int status)
+{
+    static const Kind kinds[] = {
+        {TaskStatus::SUCCESS, "finished", true,
+         [](const TaskPtr &task, QWidget *parent) -> TaskCardBase * { return new SuccessTaskCard(task, parent); }},
+        {TaskStatus::FAILED, "failed", false,
+         [](const TaskPtr &task, QWidget *parent) -> TaskCardBase * { return new FailedTaskCard(task, parent); }},
+    };
+    Q_ASSERT(status == TaskStatus::SUCCESS || status == TaskStatus::FAILED);
+    return status == TaskStatus::SUCCESS ? kinds[0] : kinds[1];
+}
+
 StoredTaskCardView::StoredTaskCardView(int status, QWidget *parent)
     : TaskCardView(parent)
-    , m_pager(new StoredTaskPager(status, this))
+    , m_kind(_kindOf(status))
+    , m_pager(new StoredTaskPager(m_kind.status, this))
 {
+    setObjectName(QString::fromLatin1(m_kind.objectName));
     connect(m_pager, &StoredTaskPager::pageRead, this, &StoredTaskCardView::_onPage);
     connect(m_pager, &StoredTaskPager::readFailed, this, &StoredTaskCardView::_onReadFailed);
     connect(m_pager, &StoredTaskPager::readStateChanged, this, &StoredTaskCardView::readStateChanged);
@@ -319,7 +343,7 @@ void StoredTaskCardView::_rowRemoved(const TaskRow &row)
 
 void StoredTaskCardView::removeCheckedRows(bool deleteFile)
 {
-    std::unique_ptr<TaskDeletion> deletion = _deletion(deleteFile);
+    std::unique_ptr<TaskDeletion> deletion = downloadTaskService()->deletion(m_kind.finished, deleteFile);
     const QList<TaskPtr> checked = selection().checkedTasks();
     deletion->add(checked);
     // Every row was selected, also those not read yet: they go as they
@@ -331,36 +355,9 @@ void StoredTaskCardView::removeCheckedRows(bool deleteFile)
     _removeRows([](const TaskRow &row) { return row.checked; });
 }
 
-SuccessTaskView::SuccessTaskView(QWidget *parent)
-    : StoredTaskCardView(TaskStatus::SUCCESS, parent)
+TaskCardBase *StoredTaskCardView::createCard(const TaskPtr &task)
 {
-    setObjectName(QStringLiteral("finished"));
-}
-
-TaskCardBase *SuccessTaskView::createCard(const TaskPtr &task)
-{
-    return new SuccessTaskCard(task, this);
-}
-
-std::unique_ptr<TaskDeletion> SuccessTaskView::_deletion(bool deleteFile)
-{
-    return downloadTaskService()->deletion(true, deleteFile);
-}
-
-FailedTaskView::FailedTaskView(QWidget *parent)
-    : StoredTaskCardView(TaskStatus::FAILED, parent)
-{
-    setObjectName(QStringLiteral("failed"));
-}
-
-TaskCardBase *FailedTaskView::createCard(const TaskPtr &task)
-{
-    return new FailedTaskCard(task, this);
-}
-
-std::unique_ptr<TaskDeletion> FailedTaskView::_deletion(bool deleteFile)
-{
-    return downloadTaskService()->deletion(false, deleteFile);
+    return m_kind.makeCard(task, this);
 }
 
 } // namespace cadmora

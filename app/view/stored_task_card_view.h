@@ -21,10 +21,15 @@ namespace cadmora {
 // as it comes, in
 // the end as if they had been added at once (newest on top, tasks added
 // meanwhile above them, one cardCountChanged after the last page).
+// The Finished list (TaskStatus::SUCCESS, object name "finished") and the
+// Failed list (TaskStatus::FAILED, "failed") differ only in the status read;
+// the cards made and the delete their tasks take follow from it.
 class StoredTaskCardView : public TaskCardView
 {
     Q_OBJECT
 public:
+    explicit StoredTaskCardView(int status, QWidget *parent = nullptr);
+
     // Records as the database once answered a whole status: oldest first.
     // They go in as one more page.
     void _loadTasks(const QList<TaskPtr> &tasks);
@@ -60,18 +65,18 @@ signals:
     void readStateChanged();
 
 protected:
-    StoredTaskCardView(int status, QWidget *parent);
-
     void showEvent(QShowEvent *e) override;
 
+    TaskCardBase *createCard(const TaskPtr &task) override;
     // Removes every checked row's task and record at once.
     void removeCheckedRows(bool deleteFile) override;
-    // A delete of this list's tasks (DownloadTaskService::deletion).
-    virtual std::unique_ptr<TaskDeletion> _deletion(bool deleteFile) = 0;
     void _rowAdded(const TaskRow &row) override;
     void _rowRemoved(const TaskRow &row) override;
 
 private:
+    struct Kind;
+    static const Kind &_kindOf(int status);
+
     // A page as the pager read it; its rows go in as one more load.
     void _onPage(const QList<TaskSummary> &page);
     void _onReadFailed();
@@ -92,6 +97,7 @@ private:
     void _placeThoseNotComing(bool all);
     void _finishLoad();
 
+    const Kind &m_kind;
     StoredTaskPager *m_pager;
     // The last answer was a failure: the rows on show came after it.
     bool m_afterFailedRead = false;
@@ -109,30 +115,6 @@ private:
     QHash<QString, TaskSummary> m_placeLater;
     // Tasks deleted later: a page read before the delete holds them still.
     QSet<QString> m_deletedLater;
-};
-
-// The Finished and the Failed list: a stored list each, differing only in
-// the status read, the cards made and the delete their tasks take.
-class SuccessTaskView : public StoredTaskCardView
-{
-    Q_OBJECT
-public:
-    explicit SuccessTaskView(QWidget *parent = nullptr);
-
-protected:
-    TaskCardBase *createCard(const TaskPtr &task) override;
-    std::unique_ptr<TaskDeletion> _deletion(bool deleteFile) override;
-};
-
-class FailedTaskView : public StoredTaskCardView
-{
-    Q_OBJECT
-public:
-    explicit FailedTaskView(QWidget *parent = nullptr);
-
-protected:
-    TaskCardBase *createCard(const TaskPtr &task) override;
-    std::unique_ptr<TaskDeletion> _deletion(bool deleteFile) override;
 };
 
 } // namespace cadmora

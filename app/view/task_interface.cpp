@@ -4,6 +4,7 @@
 #include "app/components/downloader_missing_bar.h"
 #include "app/components/empty_status_widget.h"
 #include "app/components/kept_videos_bar.h"
+#include "app/components/lasting_bar.h"
 #include "app/components/task_cards/success_task_card.h"
 #include "app/service/download_task_service.h"
 #include "app/service/restart_queue.h"
@@ -80,8 +81,8 @@ TaskInterface::TaskInterface(QWidget *parent)
     pivot = new SegmentedWidget;
     stackedWidget = new TaskStackedWidget;
     downloadingTaskView = new DownloadingTaskView(this);
-    successTaskView = new SuccessTaskView(this);
-    failedTaskView = new FailedTaskView(this);
+    successTaskView = new StoredTaskCardView(TaskStatus::SUCCESS, this);
+    failedTaskView = new StoredTaskCardView(TaskStatus::FAILED, this);
     m_listStatus = new TaskListStatus(this);
     emptyStatusWidget = m_listStatus->card();
     _initWidgets();
@@ -346,7 +347,7 @@ void TaskInterface::_deleteEndedWhileAsked(const TaskPtr &task, bool deleteFile)
                                                         "\"%1\" finished while you were asked and was kept")
                                 .arg(task->fileName);
     if (!_isBarShown(title, content))
-        InfoBar::info(title, content, Qt::Horizontal, true, -1, InfoBarPosition::BOTTOM, this);
+        showLastingBar(lumetta::InfoBarIcon::INFORMATION, title, content, this, QString(), Qt::Horizontal);
 }
 
 void TaskInterface::setHistoryWaiting(bool waiting)
@@ -472,7 +473,7 @@ void TaskInterface::_tellRestart(bool success, const QString &refusal, const QSt
                                this);
         connect(button, &QAbstractButton::clicked, signalBus(), &SignalBus::switchToTaskInterfaceSig);
     } else {
-        bar = InfoBar::error(title, content, Qt::Horizontal, true, -1, InfoBarPosition::BOTTOM, this);
+        bar = showLastingBar(lumetta::InfoBarIcon::ERROR, title, content, this, QString(), Qt::Horizontal);
         connect(button, &QAbstractButton::clicked, this, [this] { showDownloadLog(this); });
     }
     bar->widgetLayout->insertSpacing(0, 10);

@@ -54,8 +54,8 @@ public:
     SegmentedWidget *pivot;
     TaskStackedWidget *stackedWidget;
     DownloadingTaskView *downloadingTaskView;
-    SuccessTaskView *successTaskView;
-    FailedTaskView *failedTaskView;
+    StoredTaskCardView *successTaskView;
+    StoredTaskCardView *failedTaskView;
     EmptyStatusWidget *emptyStatusWidget;
     // Tells of the videos a delete with "Remove file" kept.
     KeptVideosBar *keptVideosBar;

@@ -1,32 +1,20 @@
 #include "app/common/database/database.h"
 #include "app/common/setting.h"
 #include "app/service/download_task_service.h"
-#include "app/service/files/task_file_remover.h"
 #include "app/service/files/task_files.h"
 #include "app/service/z3i8ze_service.h"
 
+#include "support/removals_done.h"
 #include "support/store_thread.h"
 #include "support/test_support.h"
 
 #include <QtTest>
 
 using namespace cadmora;
+using testsupport::removalsDone;
+using testsupport::touch;
 
 namespace {
-
-void touch(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write("x");
-}
-
-// The files go on the pool: true once every removal asked for is done.
-bool removalsDone()
-{
-    return QTest::qWaitFor([] { return z3i8zeService()->fileRemover()->isIdle(); }, 10000);
-}
 
 } // namespace
 

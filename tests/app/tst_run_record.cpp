@@ -8,6 +8,7 @@
 #include "app/service/run/run_record.h"
 #include "app/service/files/task_files.h"
 
+#include "support/held_store_adds.h"
 #include "support/log_tail.h"
 #include "support/test_support.h"
 
@@ -39,34 +40,6 @@ CheckedOutcome notJudged(const Task &)
 {
     return CheckedOutcome::of({VideoCheck::Verdict::NoFFmpeg, QString()}, false);
 }
-
-// Stands in for the database thread: holds each request to add a task and
-// answers it as stored or refused, as a store would.
-class StoreStandIn
-{
-public:
-    StoreStandIn()
-    {
-        m_connection = QObject::connect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, [this](const SqlRequest &r) {
-            if (r.service == QLatin1String("taskService") && r.method == QLatin1String("add"))
-                m_adds.append(r);
-        });
-    }
-    ~StoreStandIn() { QObject::disconnect(m_connection); }
-
-    // Answers every request held, and forgets them.
-    int answerAll(bool stored)
-    {
-        const QList<SqlRequest> adds = std::exchange(m_adds, {});
-        for (const SqlRequest &add : adds)
-            SqlResponse::to(add, stored, stored ? QString() : QStringLiteral("disk is full")).invoke();
-        return int(adds.size());
-    }
-
-private:
-    QMetaObject::Connection m_connection;
-    QList<SqlRequest> m_adds;
-};
 
 } // namespace
 
@@ -190,7 +163,7 @@ void tst_RunRecord::recoverStoresOnceTellsOnce()
         }
     }
 
-    StoreStandIn store;
+    testsupport::HeldStoreAdds store;
     const std::shared_ptr<Logger> logger = Logger::get(QStringLiteral("run record"), false);
     {
         RunRecord record(logger);

@@ -5,7 +5,6 @@
 #include "app/common/logger.h"
 #include "app/common/setting.h"
 #include "app/service/download_task_service.h"
-#include "app/service/files/task_file_remover.h"
 #include "app/service/files/task_files.h"
 #include "app/service/z3i8ze_service.h"
 
@@ -13,6 +12,8 @@
 #include "store_thread.h"
 #include "task_record.h"
 #include "test_support.h"
+
+#include "support/removals_done.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -181,7 +182,7 @@ int deleteChild(bool files, bool onFullDisk)
     downloadTaskService()->deletion(true, files)->add(stored);
     // Answered in their order: the delete's answer is in before the count's.
     say(QStringLiteral("stored\t%1").arg(ask(QStringLiteral("count")).toInt()));
-    if (!QTest::qWaitFor([] { return z3i8zeService()->fileRemover()->isIdle(); }, 30000))
+    if (!testsupport::removalsDone())
         return 7;
     const QStringList videos = QDir(videoFolder()).entryList(QDir::Files, QDir::Name);
     say(QStringLiteral("videos\t") + videos.join(QLatin1Char(',')));

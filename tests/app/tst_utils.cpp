@@ -18,25 +18,7 @@
 #include <optional>
 
 using namespace cadmora;
-
-namespace {
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
-
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
+using testsupport::writeFile;
 
 class tst_Utils : public QObject
 {
@@ -45,13 +27,11 @@ class tst_Utils : public QObject
 private slots:
     void initTestCase()
     {
-        for (const char *scheme : {"http", "https", "file", "HTTP"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_urls, "open");
         setFileRevealer(std::make_unique<testsupport::RecordingRevealer>(&m_revealed));
     }
     void init()
     {
-        m_urls.opened.clear();
+        m_urls.urls.clear();
         m_revealed.clear();
     }
 
@@ -91,12 +71,12 @@ private slots:
     {
         testsupport::ScopedWorkDir dir;
         QCOMPARE(cadmora::readFile(dir.filePath("missing.txt")), QString());
-        QVERIFY(writeBytes(dir.filePath("utf8.txt"), QStringLiteral("名字,http://a/b.m3u8\n").toUtf8()));
+        QVERIFY(writeFile(dir.filePath("utf8.txt"), QStringLiteral("名字,http://a/b.m3u8\n").toUtf8()));
         QCOMPARE(cadmora::readFile(dir.filePath("utf8.txt")), QStringLiteral("名字,http://a/b.m3u8\n"));
-        QVERIFY(writeBytes(dir.filePath("latin1.txt"), QByteArray("caf\xe9")));
+        QVERIFY(writeFile(dir.filePath("latin1.txt"), QByteArray("caf\xe9")));
         QVERIFY_THROWS_EXCEPTION(UnicodeDecodeError, cadmora::readFile(dir.filePath("latin1.txt")));
         // A byte-order mark is text like any other: it is not skipped.
-        QVERIFY(writeBytes(dir.filePath("bom.txt"), QByteArray("\xef\xbb\xbfname,url")));
+        QVERIFY(writeFile(dir.filePath("bom.txt"), QByteArray("\xef\xbb\xbfname,url")));
         QCOMPARE(cadmora::readFile(dir.filePath("bom.txt")), QStringLiteral("\ufeffname,url"));
     }
 
@@ -124,7 +104,7 @@ private slots:
         QFETCH(QJsonValue, expected);
         QFETCH(bool, fails);
         testsupport::ScopedWorkDir dir;
-        QVERIFY(writeBytes(dir.filePath("data.json"), content));
+        QVERIFY(writeFile(dir.filePath("data.json"), content));
         if (fails) {
             QVERIFY_THROWS_EXCEPTION(JsonParseError, cadmora::loadJsonData(dir.filePath("data.json")));
             return;
@@ -141,8 +121,8 @@ private slots:
     {
         testsupport::ScopedWorkDir dir;
         QVERIFY(QDir().mkdir(dir.filePath("folder")));
-        QVERIFY(writeBytes(dir.filePath("folder/inner.txt"), "x"));
-        QVERIFY(writeBytes(dir.filePath("cover.jpg"), "x"));
+        QVERIFY(writeFile(dir.filePath("folder/inner.txt"), "x"));
+        QVERIFY(writeFile(dir.filePath("cover.jpg"), "x"));
 
         cadmora::removeFile(dir.filePath("missing.jpg"));
         cadmora::removeFile(dir.filePath("folder"));
@@ -179,18 +159,18 @@ private slots:
         QFETCH(QString, opened);
         testsupport::ScopedWorkDir dir;
         QVERIFY(QDir().mkdir(dir.filePath("folder")));
-        QVERIFY(writeBytes(dir.filePath("folder/download.log"), "x"));
+        QVERIFY(writeFile(dir.filePath("folder/download.log"), "x"));
 
         std::optional<testsupport::NoOpener> none;
         if (!opener)
             none.emplace(&m_urls, QStringList{QStringLiteral("file"), QStringLiteral("https")});
         QCOMPARE(cadmora::openUrl(url), result);
         if (opened.isEmpty()) {
-            QVERIFY(m_urls.opened.isEmpty());
+            QVERIFY(m_urls.urls.isEmpty());
             return;
         }
         const QUrl expected = opened.startsWith('@') ? QUrl::fromLocalFile(dir.filePath(opened.mid(1))) : QUrl(opened);
-        QCOMPARE(m_urls.opened, QList<QUrl>{expected});
+        QCOMPARE(m_urls.urls, QList<QUrl>{expected});
     }
 
     void showInFolder_data()
@@ -212,15 +192,15 @@ private slots:
         QFETCH(bool, result);
         QFETCH(QString, revealed);
         testsupport::ScopedWorkDir dir;
-        QVERIFY(writeBytes(dir.filePath("video.mp4"), "x"));
+        QVERIFY(writeFile(dir.filePath("video.mp4"), "x"));
         QVERIFY(QDir().mkpath(dir.filePath("odd \"name\\")));
         QVERIFY(QDir().mkpath(dir.filePath("HTTPfolder")));
-        QVERIFY(writeBytes(dir.filePath("odd \"name\\/clip.mp4"), "x"));
+        QVERIFY(writeFile(dir.filePath("odd \"name\\/clip.mp4"), "x"));
 
         const QString given = path.startsWith('@') ? dir.filePath(path.mid(1)) : path;
         QCOMPARE(cadmora::showInFolder(given), result);
         QCOMPARE(m_revealed, revealed.isEmpty() ? QStringList() : QStringList{dir.filePath(revealed)});
-        QVERIFY(m_urls.opened.isEmpty());
+        QVERIFY(m_urls.urls.isEmpty());
     }
 
     void revealerFallsBackWithoutBus_data()
@@ -235,7 +215,7 @@ private slots:
     {
         QFETCH(bool, opener);
         testsupport::ScopedWorkDir dir;
-        QVERIFY(writeBytes(dir.filePath("video.mp4"), "x"));
+        QVERIFY(writeFile(dir.filePath("video.mp4"), "x"));
         DBusFileRevealer revealer(QDBusConnection(QStringLiteral("not-connected")));
         int failures = 0;
         {
@@ -245,7 +225,7 @@ private slots:
             revealer.reveal(dir.filePath("video.mp4"), [&failures](const OpenFailure &failure) { failures += failure.started() ? 100 : 1; });
         }
         QCOMPARE(failures, opener ? 0 : 1);
-        QCOMPARE(m_urls.opened, opener ? QList<QUrl>{QUrl::fromLocalFile(dir.path())} : QList<QUrl>{});
+        QCOMPARE(m_urls.urls, opener ? QList<QUrl>{QUrl::fromLocalFile(dir.path())} : QList<QUrl>{});
     }
 
     void runProcess_data()
@@ -357,7 +337,7 @@ private slots:
     }
 
 private:
-    UrlRecorder m_urls;
+    testsupport::UrlCatcher m_urls{{"http", "https", "file", "HTTP"}};
     QStringList m_revealed;
 };
 

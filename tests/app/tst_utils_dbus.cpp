@@ -31,15 +31,6 @@ public slots:
     }
 };
 
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
-
 class tst_UtilsDBus : public QObject
 {
     Q_OBJECT
@@ -50,11 +41,9 @@ private slots:
         m_bus = std::make_unique<testsupport::PrivateBus>();
         QVERIFY2(m_bus->isValid(), qPrintable(m_bus->errorString()));
         m_address = m_bus->address();
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "open");
     }
     void cleanupTestCase()
     {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QDBusConnection::disconnectFromBus(QStringLiteral("client"));
         QDBusConnection::disconnectFromBus(QStringLiteral("service"));
         m_bus.reset();
@@ -80,7 +69,7 @@ private slots:
         QTRY_COMPARE(manager.shown.size(), 1);
         QCOMPARE(manager.shown.first(), QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)});
         QCOMPARE(QUrl(manager.shown.first().first()).toLocalFile(), path);
-        QVERIFY(m_urls.opened.isEmpty());
+        QVERIFY(m_urls.urls.isEmpty());
 
         service.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
         service.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
@@ -99,7 +88,7 @@ private slots:
         QFETCH(bool, opener);
         testsupport::ScopedWorkDir dir;
         const QString path = dir.filePath(QStringLiteral("clip.mp4"));
-        m_urls.opened.clear();
+        m_urls.urls.clear();
         std::optional<testsupport::NoOpener> none;
         if (!opener)
             none.emplace(&m_urls, QStringList{QStringLiteral("file")});
@@ -107,11 +96,11 @@ private slots:
         DBusFileRevealer revealer(QDBusConnection::connectToBus(m_address, QStringLiteral("client")));
         revealer.reveal(path, [&failures](const OpenFailure &failure) { failures += failure.started() ? 100 : 1; });
         if (opener) {
-            QTRY_COMPARE(m_urls.opened.size(), 1);
-            QCOMPARE(m_urls.opened.first(), QUrl::fromLocalFile(dir.path()));
+            QTRY_COMPARE(m_urls.urls.size(), 1);
+            QCOMPARE(m_urls.urls.first(), QUrl::fromLocalFile(dir.path()));
         } else {
             QTRY_COMPARE(failures, 1);
-            QVERIFY(m_urls.opened.isEmpty());
+            QVERIFY(m_urls.urls.isEmpty());
         }
         QCOMPARE(failures, opener ? 0 : 1);
     }
@@ -119,7 +108,7 @@ private slots:
 private:
     std::unique_ptr<testsupport::PrivateBus> m_bus;
     QString m_address;
-    UrlRecorder m_urls;
+    testsupport::UrlCatcher m_urls{{"file"}};
 };
 
 QTEST_GUILESS_MAIN(tst_UtilsDBus)

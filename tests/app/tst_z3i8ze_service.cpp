@@ -24,6 +24,7 @@
 #include "support/log_tail.h"
 #include "support/private_mounts.h"
 #include "support/recording_revealer.h"
+#include "support/removals_done.h"
 #include "support/runs_ended.h"
 #include "support/standin_scenario.h"
 #include "support/store_lock.h"
@@ -44,6 +45,7 @@
 #include <sys/resource.h>
 
 using namespace cadmora;
+using testsupport::removalsDone;
 using testsupport::processRuns;
 using testsupport::readText;
 using testsupport::Scenario;
@@ -120,13 +122,6 @@ QByteArray readBytes(const QString &path)
 int errorEntries(const QString &log)
 {
     return readText(log).count(QStringLiteral(" - ERROR - "));
-}
-
-// The files of deleted tasks go on the pool: true once every removal asked
-// for is done.
-bool removalsDone()
-{
-    return QTest::qWaitFor([] { return z3i8zeService()->fileRemover()->isIdle(); }, 30000);
 }
 
 } // namespace

@@ -3,24 +3,22 @@
 // Colour checks of the task page cases: a window of one colour that the
 // widgets stand on, and colours compared with a small tolerance.
 
+#include "support/plain_window.h"
+
 #include <QColor>
-#include <QPalette>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
 namespace colourtest {
 
-class Host : public QWidget
+// Square unless told.
+class Host : public testsupport::PlainWindow
 {
 public:
     explicit Host(const QColor &color = Qt::white, const QSize &size = QSize(800, 800))
+        : PlainWindow(color, size)
     {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, color);
-        setPalette(p);
-        resize(size);
     }
 };
 

@@ -10,9 +10,9 @@
 #include "app/common/platform/file_revealer.h"
 #include "app/common/setting.h"
 #include "app/components/task_cards/delete_task_dialog.h"
-#include "app/service/files/task_file_remover.h"
 #include "app/service/files/task_files.h"
 #include "app/service/z3i8ze_service.h"
+#include "support/removals_done.h"
 #include "support/store_thread.h"
 #include "support/test_support.h"
 #include "support/url_catcher.h"
@@ -74,13 +74,7 @@ public:
     }
 };
 
-inline void touch(const QString &path, const QByteArray &content = "x")
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(content);
-}
+using testsupport::touch;
 
 // Writes the finished task's video and takes its mark, as the end of its run
 // does: only that file goes with the task.
@@ -213,13 +207,6 @@ inline void answerDelete(QWidget *window, bool ok, bool removeFile = false)
         dialog->deleteFileCheckBox->setChecked(removeFile);
         (ok ? static_cast<QAbstractButton *>(dialog->yesButton) : dialog->cancelButton)->click();
     });
-}
-
-// The files of deleted tasks go on the pool: true once every removal asked
-// for is done.
-inline bool filesRemoved()
-{
-    return QTest::qWaitFor([] { return cadmora::z3i8zeService()->fileRemover()->isIdle(); }, 30000);
 }
 
 // Lets deferred deletions of the last turn happen.

@@ -9,6 +9,7 @@
 #include "app/components/config_cards/basic_config_card.h"
 #include "app/components/config_cards/stream_list_notice.h"
 #include "app/components/info_card.h"
+#include "app/components/lasting_bar.h"
 #include "app/components/skipped_lines_bar.h"
 #include "app/service/names/save_name_limit.h"
 #include "app/service/z3i8ze_command.h"
@@ -403,7 +404,7 @@ void tst_HomeInterface::downloaderMissing()
 
     QCOMPARE(hometest::barTexts(page), QStringList{"Task failed / " + content.replace('@', path)});
     InfoBar *bar = hometest::bars(page).first();
-    QCOMPARE(bar->duration, kStayingBarDuration);
+    QCOMPARE(bar->duration, kLastingBarDuration);
     QVERIFY(bar->position == InfoBar::Position::BOTTOM);
     // The way to where the downloader is chosen.
     PushButton *button = hometest::checkButton(bar);
@@ -471,7 +472,7 @@ void tst_HomeInterface::noTaskFound()
     if (!reason.isEmpty())
         told += '\n' + reason;
     QCOMPARE(hometest::barTexts(page), QStringList{told});
-    QCOMPARE(hometest::bars(page).first()->duration, kStayingBarDuration);
+    QCOMPARE(hometest::bars(page).first()->duration, kLastingBarDuration);
     QVERIFY(!hometest::checkButton(hometest::bars(page).first()));
     QCOMPARE(created.count(), 0);
 }
@@ -562,7 +563,7 @@ void tst_HomeInterface::batchWithRefusedLine()
     QCOMPARE(first.replace(QStringLiteral(" --save-name=a "), QStringLiteral(" --save-name=c ")), third);
     QCOMPARE(hometest::barTexts(page), QStringList{"Task failed / Please check the error log"});
     InfoBar *bar = hometest::bars(page).first();
-    QCOMPARE(bar->duration, kStayingBarDuration);
+    QCOMPARE(bar->duration, kLastingBarDuration);
     QCOMPARE(page.basicSettingCard->urlLineEdit()->text(), path);
     QCOMPARE(page.basicSettingCard->fileNameLineEdit()->text(), QStringLiteral("ignored"));
 

@@ -105,7 +105,7 @@ CardTexts shownTexts(Window &window, int index)
 {
     window.stack.setCurrentWidget(window.taskInterface);
     window.taskInterface->stackedWidget->setCurrentIndex(1);
-    SuccessTaskView *list = window.taskInterface->successTaskView;
+    StoredTaskCardView *list = window.taskInterface->successTaskView;
     TaskCardBase *card = nullptr;
     // A card that does not come shows as none: the caller's checks fail.
     (void)QTest::qWaitFor([&] { return (card = list->findCard(list->taskAt(index))) != nullptr; }, 5000);
@@ -283,7 +283,7 @@ void tst_HomeRoad::pasteToFinishedCardAndRestart()
     const QImage cut = readTaskCover(coverPath);
     QVERIFY(!cut.isNull());
     QVERIFY(cut != readTaskCover(QString::fromLatin1(kDefaultCoverPath)));
-    SuccessTaskView *finishedList = window->taskInterface->successTaskView;
+    StoredTaskCardView *finishedList = window->taskInterface->successTaskView;
     QTRY_COMPARE(finishedList->count(), 1);
     const CardTexts shown = shownTexts(*window, 0);
     QCOMPARE(shown.name, QStringLiteral("road-movie"));
@@ -355,7 +355,7 @@ void tst_HomeRoad::downloaderThatCannotRunEndsAsFailedCard()
     Window window;
     window.stack.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window.stack));
-    FailedTaskView *failedList = window.taskInterface->failedTaskView;
+    StoredTaskCardView *failedList = window.taskInterface->failedTaskView;
     QTRY_VERIFY(!failedList->isLoading());
     const int failedBefore = failedList->count();
     const int rowsBefore = testsupport::storedRows();
@@ -411,7 +411,7 @@ FailedTaskCard *tst_HomeRoad::failedCard(Window &window, const TaskPtr &task)
 {
     window.stack.setCurrentWidget(window.taskInterface);
     window.taskInterface->stackedWidget->setCurrentIndex(2);
-    FailedTaskView *list = window.taskInterface->failedTaskView;
+    StoredTaskCardView *list = window.taskInterface->failedTaskView;
     FailedTaskCard *card = nullptr;
     (void)QTest::qWaitFor([&] { return (card = qobject_cast<FailedTaskCard *>(list->findCard(task))) != nullptr; },
                           20000);
@@ -427,7 +427,7 @@ bool tst_HomeRoad::deleteWithFiles(Window &window, TaskCardBase *card, ToolButto
     if (!QTest::qWaitFor([&id] { return testsupport::storedStatus(id) == -1; }, 10000))
         return false;
     // Answers come in the order of the requests; the files go on the pool after them.
-    return taskpage::Fixture::ask(QStringLiteral("count")).isValid() && taskpage::filesRemoved();
+    return taskpage::Fixture::ask(QStringLiteral("count")).isValid() && testsupport::removalsDone();
 }
 
 void tst_HomeRoad::folderNamedLikeTheDownloadStays_data()
@@ -456,7 +456,7 @@ void tst_HomeRoad::folderNamedLikeTheDownloadStays()
     Window window;
     window.stack.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window.stack));
-    SuccessTaskView *finishedList = window.taskInterface->successTaskView;
+    StoredTaskCardView *finishedList = window.taskInterface->successTaskView;
     QTRY_VERIFY(!finishedList->isLoading());
     const int finishedBefore = finishedList->count();
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);

@@ -17,6 +17,7 @@
 #include "app/service/download_task_service.h"
 #include "app/service/run/run_outcome.h"
 #include "app/service/files/task_deletion.h"
+#include "app/service/files/task_file_remover.h"
 #include "app/service/files/task_files.h"
 #include "app/service/version_service.h"
 #include "app/service/z3i8ze_command.h"
@@ -1477,7 +1478,7 @@ private slots:
     void keptWritesReachThePageAndTheFiles()
     {
         DatabaseThread *thread = m_window->databaseThread;
-        SuccessTaskView *finished = m_window->taskInterface->successTaskView;
+        StoredTaskCardView *finished = m_window->taskInterface->successTaskView;
         const TaskPtr later = taskNamed("stored later");
         later->status = TaskStatus::SUCCESS;
         emit thread->keptTasksStoredLater({later});

@@ -1,6 +1,7 @@
 #include "app/common/config.h"
 #include "app/common/setting.h"
 #include "support/file_write_counter.h"
+#include "support/url_catcher.h"
 
 #include "toolkit/common/font.h"
 #include "toolkit/common/style_sheet.h"
@@ -22,15 +23,6 @@ using lumetta::SorvelIcon;
 using lumetta::Theme;
 
 namespace {
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 // The settings page's group: its title in the page's own font.
 class PageGroup : public SettingCardGroup
@@ -62,17 +54,7 @@ class tst_SettingPageCards : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_catcher, "open");
-    }
-    void cleanupTestCase()
-    {
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
     void init();
 
     void comboCards_data();
@@ -96,12 +78,13 @@ private:
     QTemporaryDir m_dir;
     QString m_file;
     std::unique_ptr<testsupport::FileWriteCounter> m_saves;
-    UrlCatcher m_catcher;
+    // No browser may start: every address opened here lands in the catcher.
+    testsupport::UrlCatcher m_catcher{{"http", "https"}};
 };
 
 void tst_SettingPageCards::init()
 {
-    m_catcher.opened.clear();
+    m_catcher.urls.clear();
     // Every case starts from the defaults and a file that says Dark.
     for (const auto &entry : cfg().items())
         entry.item->setValue(entry.item->defaultValue());
@@ -344,9 +327,9 @@ void tst_SettingPageCards::helpLink()
     card.show();
     QVERIFY(QTest::qWaitForWindowExposed(&card));
     QTest::mouseClick(card.linkButton, Qt::LeftButton);
-    QCOMPARE(m_catcher.opened, QList<QUrl>{QUrl(HELP_URL)});
+    QCOMPARE(m_catcher.urls, QList<QUrl>{QUrl(HELP_URL)});
     QTest::mouseClick(card.linkButton, Qt::LeftButton);
-    QCOMPARE(m_catcher.opened.size(), 2);
+    QCOMPARE(m_catcher.urls.size(), 2);
 }
 
 void tst_SettingPageCards::groups_data()

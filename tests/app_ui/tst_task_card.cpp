@@ -13,6 +13,7 @@
 #include "app/components/task_cards/task_card_base.h"
 #include "app/components/task_cards/task_cover.h"
 #include "app/components/task_cards/vod_downloading_task_card.h"
+#include "app/service/files/task_file_remover.h"
 #include "app/service/files/task_files.h"
 
 #include "support/store_lock.h"
@@ -606,7 +607,7 @@ void tst_TaskCard::downloadingRemoval()
 
     card->removeTask(deleteFile);
     QCOMPARE(removalAtSignal.size(), deletedSignals);
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     QCOMPARE(QFileInfo::exists(folder), folderKept);
     if (deletedSignals && deleteFile)
         QCOMPARE(removalAtSignal.first(), kind != Kind::Live);
@@ -1057,7 +1058,7 @@ void tst_TaskCard::endedRemoval()
     auto card = makeCard(kind, task);
     QSignalSpy deleted(card.get(), &TaskCardBase::deleted);
     card->removeTask(deleteFile);
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     QCOMPARE(deleted.count(), 1);
     QCOMPARE(deleted.first().first().value<TaskPtr>(), task);
     for (auto it = files.cbegin(); it != files.cend(); ++it)

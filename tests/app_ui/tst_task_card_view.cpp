@@ -57,8 +57,8 @@ std::unique_ptr<TaskCardView> makeList(const QString &list, QWidget *parent)
     if (list == "downloading")
         return std::make_unique<DownloadingTaskView>(parent);
     if (list == "finished")
-        return std::make_unique<SuccessTaskView>(parent);
-    return std::make_unique<FailedTaskView>(parent);
+        return std::make_unique<StoredTaskCardView>(TaskStatus::SUCCESS, parent);
+    return std::make_unique<StoredTaskCardView>(TaskStatus::FAILED, parent);
 }
 
 // The cards the list shows, top first.
@@ -167,7 +167,7 @@ void tst_TaskCardView::initTestCase()
 void tst_TaskCardView::addAndRemove()
 {
     Window window;
-    SuccessTaskView list(&window);
+    StoredTaskCardView list(TaskStatus::SUCCESS, &window);
     list.resize(800, 600);
     window.show();
     QSignalSpy count(&list, &TaskCardView::cardCountChanged);
@@ -245,7 +245,7 @@ void tst_TaskCardView::loadsNewestOnTop()
     QFETCH(QStringList, stored);
     QFETCH(QList<int>, emitted);
     Window window;
-    SuccessTaskView list(&window);
+    StoredTaskCardView list(TaskStatus::SUCCESS, &window);
     QSignalSpy count(&list, &TaskCardView::cardCountChanged);
     QList<TaskPtr> tasks;
     for (const QString &name : std::as_const(stored))
@@ -280,8 +280,8 @@ void tst_TaskCardView::storedTasksFromDatabase()
     QTRY_COMPARE_WITH_TIMEOUT(stored.count(), 4, 10000);
 
     Window window;
-    SuccessTaskView finished(&window);
-    FailedTaskView failed(&window);
+    StoredTaskCardView finished(TaskStatus::SUCCESS, &window);
+    StoredTaskCardView failed(TaskStatus::FAILED, &window);
     QSignalSpy finishedCount(&finished, &TaskCardView::cardCountChanged);
     QSignalSpy failedCount(&failed, &TaskCardView::cardCountChanged);
     QTRY_COMPARE_WITH_TIMEOUT(counts(finishedCount), QList<int>{3}, 10000);
@@ -291,7 +291,7 @@ void tst_TaskCardView::storedTasksFromDatabase()
 
     // A list gone before the answer gets none.
     QSignalSpy answered(sqlSignalBus(), &SqlSignalBus::dataFetched);
-    delete new SuccessTaskView(&window);
+    delete new StoredTaskCardView(TaskStatus::SUCCESS, &window);
     QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 1, 10000);
 
 }
@@ -306,7 +306,7 @@ void tst_TaskCardView::pagesLetTheWindowAnswer()
     QVERIFY(taskpage::Fixture::store(stored));
 
     Window window;
-    auto *list = new SuccessTaskView(&window);
+    auto *list = new StoredTaskCardView(TaskStatus::SUCCESS, &window);
     list->resize(800, 600);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -356,7 +356,7 @@ void tst_TaskCardView::pagesGoOnPastOddTimes()
     }
 
     Window window;
-    SuccessTaskView list(&window);
+    StoredTaskCardView list(TaskStatus::SUCCESS, &window);
     QSignalSpy count(&list, &TaskCardView::cardCountChanged);
     QTRY_COMPARE_WITH_TIMEOUT(counts(count), QList<int>{kStored}, 10000);
     const QStringList shown = names(list);
@@ -374,7 +374,7 @@ void tst_TaskCardView::cardsOnlyForRowsInView()
     QVERIFY(taskpage::Fixture::store(stored));
 
     Window window;
-    auto *list = new SuccessTaskView(&window);
+    auto *list = new StoredTaskCardView(TaskStatus::SUCCESS, &window);
     list->resize(800, 600);
     window.show();
     QTRY_VERIFY_WITH_TIMEOUT(list->count() == 300 && !list->isLoading(), 120000);
@@ -394,7 +394,7 @@ void tst_TaskCardView::rowHeightsFollowTheirNames()
     QVERIFY(taskpage::Fixture::store(stored));
 
     Window window;
-    auto *list = new SuccessTaskView(&window);
+    auto *list = new StoredTaskCardView(TaskStatus::SUCCESS, &window);
     list->resize(700, 600);
     window.show();
     QTRY_VERIFY_WITH_TIMEOUT(list->count() == 30 && !list->isLoading(), 60000);
@@ -521,7 +521,7 @@ void tst_TaskCardView::cardsShareTheListsSheets()
 void tst_TaskCardView::cardsAddedDuringLoadStayOnTop()
 {
     Window window;
-    SuccessTaskView list(&window);
+    StoredTaskCardView list(TaskStatus::SUCCESS, &window);
     QSignalSpy count(&list, &TaskCardView::cardCountChanged);
     const TaskPtr before = m_fixture.makeTask("before", TaskStatus::SUCCESS);
     list.addTask(before);
@@ -590,7 +590,7 @@ void tst_TaskCardView::storedLaterWhileTheListIsRead()
     QVERIFY(taskpage::Fixture::store(stored));
 
     Window window;
-    SuccessTaskView list(&window);
+    StoredTaskCardView list(TaskStatus::SUCCESS, &window);
     // The first page is asked for, its answer not taken in yet.
     QVERIFY(list.hasUnreadRows() && list.isUnread());
     if (later == "added")
@@ -605,7 +605,7 @@ void tst_TaskCardView::storedLaterWhileTheListIsRead()
 void tst_TaskCardView::clickStartsAndEndsSelection()
 {
     Window window;
-    auto *list = new SuccessTaskView(&window);
+    auto *list = new StoredTaskCardView(TaskStatus::SUCCESS, &window);
     list->resize(800, 400);
     for (const char *name : {"a", "b", "c"})
         list->addTask(m_fixture.makeTask(name, TaskStatus::SUCCESS));
@@ -646,7 +646,7 @@ void tst_TaskCardView::clickStartsAndEndsSelection()
 void tst_TaskCardView::selectAllAndCancel()
 {
     Window window;
-    auto *list = new FailedTaskView(&window);
+    auto *list = new StoredTaskCardView(TaskStatus::FAILED, &window);
     list->resize(800, 800);
     for (int i = 0; i < 5; ++i)
         list->addTask(m_fixture.makeTask(QString::number(i), TaskStatus::FAILED));
@@ -691,7 +691,7 @@ void tst_TaskCardView::selectAllTakesInRowsStillToCome()
     constexpr int kStored = 5000;
     QVERIFY(taskpage::Fixture::store(history(kStored)));
     Window window;
-    auto *list = new SuccessTaskView(&window);
+    auto *list = new StoredTaskCardView(TaskStatus::SUCCESS, &window);
     list->resize(800, 600);
     window.show();
     const TaskPtr ended = m_fixture.makeTask("ended meanwhile", TaskStatus::SUCCESS);
@@ -738,7 +738,7 @@ void tst_TaskCardView::bulkDelete()
     QFETCH(bool, ok);
     QFETCH(bool, removeFile);
     Window window;
-    auto *list = new SuccessTaskView(&window);
+    auto *list = new StoredTaskCardView(TaskStatus::SUCCESS, &window);
     const QDir save(m_fixture.saveFolder());
     QList<TaskPtr> tasks;
     QSignalSpy answered(sqlSignalBus(), &SqlSignalBus::dataFetched);
@@ -782,7 +782,7 @@ void tst_TaskCardView::bulkDelete()
         for (const TaskPtr &task : std::as_const(tasks))
             QCOMPARE(testsupport::storedStatus(task->id), TaskStatus::SUCCESS);
     }
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     for (const char *name : {"x", "y", "z"})
         QCOMPARE(QFileInfo::exists(save.filePath(QString::fromLatin1(name) + ".mp4")), !(ok && removeFile));
     flushDeletes();
@@ -818,7 +818,7 @@ void tst_TaskCardView::downloadEndsWhileBulkDeleteAsks()
 void tst_TaskCardView::restartSelected()
 {
     Window window;
-    auto *list = new SuccessTaskView(&window);
+    auto *list = new StoredTaskCardView(TaskStatus::SUCCESS, &window);
     list->resize(800, 400);
     for (const char *name : {"old", "skipped", "new"})
         list->addTask(m_fixture.makeTask(name, TaskStatus::SUCCESS));
@@ -945,7 +945,7 @@ void tst_TaskCardView::barPlacement()
     QFETCH(QSize, window);
     QFETCH(QPoint, position);
     Window host(window);
-    auto *list = new SuccessTaskView(&host);
+    auto *list = new StoredTaskCardView(TaskStatus::SUCCESS, &host);
     // A bar 301 px wide whose size hint is 70 px high.
     list->commandView->setFixedWidth(301);
     list->commandView->hBoxLayout->setContentsMargins(6, 10, 6, 10);
@@ -967,7 +967,7 @@ void tst_TaskCardView::stackFollowsShownList()
     Window window;
     auto *stack = new TaskStackedWidget(&window);
     auto *shortList = new DownloadingTaskView;
-    auto *longList = new SuccessTaskView;
+    auto *longList = new StoredTaskCardView(TaskStatus::SUCCESS);
     stack->addWidget(shortList);
     stack->addWidget(longList);
     shortList->addTask(m_fixture.makeTask("one"));

@@ -17,6 +17,7 @@
 #include "app/components/task_cards/vod_downloading_task_card.h"
 #include "app/components/kept_videos_bar.h"
 #include "app/service/download_task_service.h"
+#include "app/service/files/task_file_remover.h"
 #include "app/service/files/task_files.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
@@ -508,8 +509,7 @@ void tst_TaskInterface::selectionBarLeavesTheLastCardInSight()
 {
     QFETCH(int, status);
     const bool failed = status == int(TaskStatus::FAILED);
-    StoredTaskCardView *list = failed ? static_cast<StoredTaskCardView *>(m_page->failedTaskView)
-                                      : static_cast<StoredTaskCardView *>(m_page->successTaskView);
+    StoredTaskCardView *list = failed ? m_page->failedTaskView : m_page->successTaskView;
     for (int i = 0; i < 20; ++i)
         list->addTask(m_fixture.makeTask(QStringLiteral("foot %1").arg(i), status));
     m_page->stackedWidget->setCurrentIndex(failed ? 2 : 1);
@@ -855,7 +855,7 @@ void tst_TaskInterface::selectAllAndDeleteWhileLoading()
                             })
                  .size(),
              kStored);
-    SuccessTaskView *list = m_page->successTaskView;
+    StoredTaskCardView *list = m_page->successTaskView;
 
     const TaskPtr before = m_fixture.makeTask("ended before Select All");
     const TaskPtr after = m_fixture.makeTask("ended after Select All");
@@ -893,7 +893,7 @@ void tst_TaskInterface::selectAllAndDeleteWhileLoading()
     QCOMPARE(taskpage::Fixture::ask(QStringLiteral("count")).toInt(), 1);
     QCOMPARE(testsupport::storedStatus(after->id), TaskStatus::SUCCESS);
     QCOMPARE(testsupport::storedStatus(before->id), -1);
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     for (const QString &name : withVideo)
         QCOMPARE(QFileInfo::exists(save.filePath(name + ".mp4")), !removeFile);
     QCOMPARE(QFileInfo::exists(save.filePath(before->fileName + ".mp4")), !removeFile);
@@ -914,7 +914,7 @@ void tst_TaskInterface::selectAllAgainKeepsWhatEndedAfterDelete()
     constexpr int kStored = 20000;
     const QDir save(m_fixture.saveFolder());
     QCOMPARE(storeAndReopen(kStored).size(), kStored);
-    SuccessTaskView *list = m_page->successTaskView;
+    StoredTaskCardView *list = m_page->successTaskView;
 
     // Started before every stored task: its stored row is read last.
     const TaskPtr ended = m_fixture.makeTask("ended after Delete");
@@ -967,7 +967,7 @@ void tst_TaskInterface::homeAndEnd()
     QFETCH(EndPressed, when);
     constexpr int kStored = 10000;
     QCOMPARE(storeAndReopen(kStored).size(), kStored);
-    SuccessTaskView *list = m_page->successTaskView;
+    StoredTaskCardView *list = m_page->successTaskView;
     bool pressed = false;
     bool loadingAtEnd = false;
     const auto pressEnd = [&] {
@@ -1036,7 +1036,7 @@ void tst_TaskInterface::resizeKeepsTheTopRow()
     });
     m_window->resize(from, 800);
     m_page->resize(from, 800);
-    SuccessTaskView *list = m_page->successTaskView;
+    StoredTaskCardView *list = m_page->successTaskView;
     QTRY_VERIFY_WITH_TIMEOUT(list->count() == kStored && !list->isLoading(), 60000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QScrollBar *bar = m_page->verticalScrollBar();
@@ -1077,7 +1077,7 @@ void tst_TaskInterface::deleteAfterItsCardMovedOn()
     QFETCH(QString, meanwhile);
     constexpr int kStored = 60;
     const QList<TaskPtr> stored = storeAndReopen(kStored);
-    SuccessTaskView *list = m_page->successTaskView;
+    StoredTaskCardView *list = m_page->successTaskView;
     QTRY_VERIFY_WITH_TIMEOUT(list->count() == kStored && !list->isLoading(), 20000);
     QPointer<SuccessTaskCard> card = static_cast<SuccessTaskCard *>(scrollToRow(list, 0));
     QVERIFY(card);
@@ -1401,7 +1401,7 @@ void tst_TaskInterface::deleteRunningDownload()
     QCOMPARE(finished.count(), 0);
     QCOMPARE(m_page->successTaskView->count() + m_page->failedTaskView->count(), 0);
     QCOMPARE(testsupport::storedStatus(task->id), -1);
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     QCOMPARE(QFileInfo::exists(tmp), !removeFile);
 }
 
@@ -1485,7 +1485,7 @@ void tst_TaskInterface::stopRecording()
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(*task->pid), 10000);
     // The folder is all there is of a recording without a video; with one,
     // it goes once the recorder has ended.
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     QCOMPARE(QFileInfo::exists(tmp), !withVideo);
 }
 
@@ -1652,7 +1652,7 @@ void tst_TaskInterface::downloadEndsWhileDeleteAsks()
     }
     QVERIFY(endedWhileOpen);
     QCOMPARE(list->count(), 0);
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     // Every request before this one has been served.
     QVERIFY(taskpage::Fixture::ask(QStringLiteral("count")).isValid());
 
@@ -1718,7 +1718,7 @@ void tst_TaskInterface::deleteSelectedRunningDownloads()
     list->commandView->deleteAction->trigger();
     QCOMPARE(list->count(), 0);
     QVERIFY(z3i8zeService()->processMap().isEmpty());
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     for (const TaskPtr &task : std::as_const(tasks)) {
         QCOMPARE(entriesNamedLike(m_fixture.saveFolder(), task->fileName), QStringList{task->fileName + ".fr.srt"});
         QVERIFY(QFile::remove(save.filePath(task->fileName + ".fr.srt")));
@@ -1909,8 +1909,7 @@ void tst_TaskInterface::restart()
     if (recording)
         stored << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
     old->command = situation == "refused" ? QString() : joinStoredCommand(z3i8zeService()->generateCommand(stored));
-    StoredTaskCardView *list = recording ? static_cast<StoredTaskCardView *>(m_page->failedTaskView)
-                                         : m_page->successTaskView;
+    StoredTaskCardView *list = recording ? m_page->failedTaskView : m_page->successTaskView;
     list->addTask(old);
     const bool unusable = situation == "missing" || situation == "norunbit";
     if (situation == "missing") {
@@ -2076,7 +2075,7 @@ void tst_TaskInterface::keptVideosAreTold()
     QFETCH(bool, selection);
     QFETCH(QString, bar);
     const QDir save(m_fixture.saveFolder());
-    SuccessTaskView *list = m_page->successTaskView;
+    StoredTaskCardView *list = m_page->successTaskView;
     for (const QString &name : tasks) {
         const TaskPtr task = m_fixture.makeTask(name, TaskStatus::SUCCESS);
         taskpage::saveVideo(*task);
@@ -2093,14 +2092,14 @@ void tst_TaskInterface::keptVideosAreTold()
         list->selectAll();
         answerDelete(m_window.get(), true, true);
         list->commandView->deleteAction->trigger();
-        QVERIFY(taskpage::filesRemoved());
+        QVERIFY(testsupport::removalsDone());
     } else {
         for (int i = 0; i < tasks.size(); ++i) {
             auto *card = topCard<SuccessTaskCard>(m_page, list);
             QVERIFY(card);
             answerDelete(m_window.get(), true, true);
             card->deleteButton->click();
-            QVERIFY(taskpage::filesRemoved());
+            QVERIFY(testsupport::removalsDone());
         }
     }
     QCOMPARE(list->count(), 0);
@@ -2202,7 +2201,7 @@ QList<TaskPtr> tst_TaskInterface::showVideos(const QStringList &tasks, const QSt
         if (!taskpage::Fixture::store(made))
             return {};
         reopenPage();
-        SuccessTaskView *list = m_page->successTaskView;
+        StoredTaskCardView *list = m_page->successTaskView;
         if (!QTest::qWaitFor([&] { return list->count() == made.size() && !list->isLoading(); }, 30000))
             return {};
     } else {
@@ -2258,11 +2257,11 @@ void tst_TaskInterface::keptVideosCountEachFileOnce()
     const QDir save(m_fixture.saveFolder());
     const QList<TaskPtr> made = showVideos(tasks, replaced, stored);
     QCOMPARE(made.size(), tasks.size());
-    SuccessTaskView *list = m_page->successTaskView;
+    StoredTaskCardView *list = m_page->successTaskView;
     list->selectAll();
     answerDelete(m_window.get(), true, true);
     list->commandView->deleteAction->trigger();
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     QCOMPARE(list->count(), 0);
     QCOMPARE(barTexts(), bar.isEmpty() ? QStringList{} : QStringList{bar});
     for (const TaskPtr &task : made)
@@ -2306,7 +2305,7 @@ void tst_TaskInterface::keptVideosBarIsThatDeletesAlone()
     QCOMPARE(made.size(), tasks.size());
     for (int i = 0; i < deletes.size(); ++i) {
         QVERIFY(m_page->successTaskView->deleteTask(made.at(deletes.at(i)), true));
-        QVERIFY(taskpage::filesRemoved());
+        QVERIFY(testsupport::removalsDone());
         QCOMPARE(barTexts(), bars.at(i).isEmpty() ? QStringList{} : QStringList{bars.at(i)});
     }
     for (InfoBar *shown : barsOf(m_page))
@@ -2343,7 +2342,7 @@ void tst_TaskInterface::videosGoOnceTheDeleteIsStored()
         QCOMPARE(testsupport::storedStatus(made.first()->id), stored ? TaskStatus::SUCCESS : -1);
         QVERIFY(z3i8zeService()->fileRemover()->isPending(m_fixture.saveFolder(), "waits"));
     }
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     QVERIFY(!QFileInfo::exists(video));
     QCOMPARE(testsupport::storedStatus(made.first()->id), -1);
     QCOMPARE(barTexts(), QStringList());
@@ -2359,7 +2358,7 @@ void tst_TaskInterface::pageGoesWhileItsDeleteTakesRowsIn()
     QVERIFY(QObject::disconnect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, store, nullptr));
     reopenPage();
     connect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, store, &DatabaseThread::onFetchData, Qt::DirectConnection);
-    SuccessTaskView *list = m_page->successTaskView;
+    StoredTaskCardView *list = m_page->successTaskView;
     QVERIFY(list->hasUnreadRows());
     const QList<TaskPtr> made = showVideos({"kept:own"}, {"kept"}, false);
     QCOMPARE(made.size(), 1);
@@ -2367,7 +2366,7 @@ void tst_TaskInterface::pageGoesWhileItsDeleteTakesRowsIn()
     list->selectAll();
     answerDelete(m_window.get(), true, true);
     list->commandView->deleteAction->trigger();
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     QCOMPARE(barTexts(), QStringList());
     m_window.reset();
     m_page = nullptr;
@@ -2429,8 +2428,8 @@ void tst_TaskInterface::keptWritesReadLaterShowInTheLists()
     OwnStart start(m_fixture.database(), keptPath);
     reopenPage();
     start.follow(m_page);
-    SuccessTaskView *finishedList = m_page->successTaskView;
-    FailedTaskView *failedList = m_page->failedTaskView;
+    StoredTaskCardView *finishedList = m_page->successTaskView;
+    StoredTaskCardView *failedList = m_page->failedTaskView;
     QTRY_VERIFY(!finishedList->hasUnreadRows() && !failedList->hasUnreadRows());
     finishedList->addTask(m_fixture.makeTask("new", TaskStatus::SUCCESS));
     QCOMPARE(names(finishedList), (QStringList{"new", "s1", "s0"}));
@@ -2452,7 +2451,7 @@ void tst_TaskInterface::deleteByAnotherCopyLeavesTheList()
     OwnStart start(m_fixture.database(), m_fixture.filePath(QStringLiteral("deleted elsewhere.json")));
     reopenPage();
     start.follow(m_page);
-    SuccessTaskView *finishedList = m_page->successTaskView;
+    StoredTaskCardView *finishedList = m_page->successTaskView;
     QTRY_VERIFY(!finishedList->hasUnreadRows());
     const TaskPtr task = m_fixture.makeTask("elsewhere", TaskStatus::SUCCESS);
     bool told = false;
@@ -2538,7 +2537,7 @@ void tst_TaskInterface::keptDeleteRemovesItsFilesWhereStored()
     }
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(keptPath), 30000);
     QCOMPARE(testsupport::storedStatus(made.first()->id), -1);
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     QTRY_COMPARE(QFileInfo::exists(video), replaced);
     QTRY_COMPARE(barTexts(), bars);
     for (InfoBar *shown : barsOf(m_page))
@@ -2655,8 +2654,7 @@ void tst_TaskInterface::refusedDeleteStaysInItsList()
     QVERIFY(taskpage::Fixture::store(tasks));
     if (stored)
         reopenPage();
-    StoredTaskCardView *list = failed ? static_cast<StoredTaskCardView *>(m_page->failedTaskView)
-                                      : static_cast<StoredTaskCardView *>(m_page->successTaskView);
+    StoredTaskCardView *list = failed ? m_page->failedTaskView : m_page->successTaskView;
     m_page->stackedWidget->setCurrentWidget(list);
     if (!stored) {
         for (const TaskPtr &task : std::as_const(tasks))
@@ -2709,7 +2707,7 @@ void tst_TaskInterface::refusedDeleteStaysInItsList()
         QVERIFY(!row->checked);
     // Every request before this one has been served: nothing more comes back.
     QCOMPARE(taskpage::Fixture::ask(QStringLiteral("count")).toInt(), count);
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     QCOMPARE(names(list), shown);
     int toldTasks = 0;
     for (const QList<QVariant> &told : std::as_const(refused)) {

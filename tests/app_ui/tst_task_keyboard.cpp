@@ -8,6 +8,7 @@
 #include "app/components/task_cards/vod_downloading_task_card.h"
 #include "app/service/z3i8ze_service.h"
 #include "app/view/task_interface.h"
+#include "support/focus_mark_shown.h"
 #include "support/focus_probe.h"
 #include "support/runs_ended.h"
 #include "task_page_fixture.h"
@@ -31,6 +32,7 @@
 #include <memory>
 
 using namespace cadmora;
+using testsupport::isMarked;
 using focusprobe::press;
 
 namespace {
@@ -42,12 +44,6 @@ TaskCardBase *cardOf(QWidget *widget)
             return card;
     }
     return nullptr;
-}
-
-bool isMarked(QWidget *widget)
-{
-    const lumetta::FocusMark *mark = widget ? lumetta::FocusMark::of(widget) : nullptr;
-    return mark && mark->isShown();
 }
 
 // Where the focus is in a list: the task of the card, and which of the
@@ -360,7 +356,7 @@ void tst_TaskKeyboard::deepListKeepsCardsFew()
     tasks.reserve(kRows);
     for (int i = 0; i < kRows; ++i)
         tasks << m_fixture.makeTask(QStringLiteral("stored %1").arg(i, 6, 10, QLatin1Char('0')), TaskStatus::SUCCESS);
-    SuccessTaskView *list = m_page->successTaskView;
+    StoredTaskCardView *list = m_page->successTaskView;
     list->_loadTasks(tasks);
     QCOMPARE(list->count(), kRows);
     m_page->stackedWidget->setCurrentWidget(list);
@@ -692,7 +688,7 @@ void tst_TaskKeyboard::deleteQuestionByKeyboard()
     QCOMPARE(round, expected);
     QCOMPARE(list->count(), deleted ? 2 : 3);
     // The video goes once the store has dropped the row.
-    QVERIFY(taskpage::filesRemoved());
+    QVERIFY(testsupport::removalsDone());
     QCOMPARE(QFileInfo::exists(video), !fileRemoved);
     QWidget *focus = QApplication::focusWidget();
     QCOMPARE(placeOf(focus), (Place{tasks.at(deleted ? 0 : 1)->fileName, 3}));

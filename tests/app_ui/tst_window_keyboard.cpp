@@ -7,6 +7,7 @@
 #include "app/view/main_window.h"
 #include "app/view/setting_interface.h"
 #include "app/view/task_interface.h"
+#include "support/focus_mark_shown.h"
 #include "support/focus_probe.h"
 #include "support/url_catcher.h"
 #include "test_support.h"
@@ -30,15 +31,10 @@
 #include <memory>
 
 using namespace cadmora;
+using testsupport::isMarked;
 using focusprobe::press;
 
 namespace {
-
-bool isMarked(QWidget *widget)
-{
-    const lumetta::FocusMark *mark = widget ? lumetta::FocusMark::of(widget) : nullptr;
-    return mark && mark->isShown();
-}
 
 QString roleOf(QWidget *widget)
 {

@@ -10,6 +10,8 @@
 #include "toolkit/components/widgets/spin_box.h"
 #include "toolkit/x11_shot.h"
 
+#include "support/focus_probe.h"
+
 #include <QtTest>
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QWindow>
 
 using namespace cadmora;
+using focusprobe::showUp;
 
 namespace {
 
@@ -28,16 +31,6 @@ bool tabTo(QWidget *window, QWidget *control, int limit = 40)
     for (int i = 0; i < limit && QApplication::focusWidget() != control; ++i)
         QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
     return QApplication::focusWidget() == control;
-}
-
-bool activate(QWidget *window)
-{
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        return false;
-    // No window manager hands out the focus under Xvfb.
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
 }
 
 } // namespace
@@ -73,7 +66,7 @@ void tst_X11PageKeyboard::home()
     home->setDownloadLink(m_settings.filePath("Episode 12.m3u8"));
     BasicConfigCard *basic = home->basicSettingCard;
     basic->fileNameLineEdit()->setText("Episode 12");
-    QVERIFY(activate(&window));
+    QVERIFY(showUp(&window));
 
     // The step pop-up over the thread count, which Tab passes on from.
     QVERIFY(tabTo(&window, basic->threadCountSpinBox()));
@@ -103,7 +96,7 @@ void tst_X11PageKeyboard::settings()
     QWidget window;
     auto *page = new SettingInterface;
     QVERIFY(shot::hostPage(&window, page, QSize(860, 700), dark));
-    QVERIFY(activate(&window));
+    QVERIFY(showUp(&window));
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
     QVERIFY(tabTo(&window, page->themeCard->comboBox, 1));

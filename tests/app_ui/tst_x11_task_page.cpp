@@ -16,6 +16,10 @@
 #include "app/service/z3i8ze_service.h"
 #include "app/view/task_interface.h"
 
+#include "support/empty_store.h"
+#include "support/focus_mark_shown.h"
+#include "support/focus_probe.h"
+#include "support/refusing_store.h"
 #include "support/runs_ended.h"
 #include "support/store_thread.h"
 
@@ -41,6 +45,9 @@
 #include <algorithm>
 
 using namespace cadmora;
+using focusprobe::press;
+using focusprobe::showUp;
+using testsupport::isMarked;
 using colourtest::describe;
 using colourtest::near;
 
@@ -64,27 +71,6 @@ struct PageWindow
     bool prepare(bool dark) { return shot::preparePage(&window, dark, QStringLiteral("QWidget#pageWindow")); }
 };
 
-bool isMarked(QWidget *widget)
-{
-    const lumetta::FocusMark *mark = widget ? lumetta::FocusMark::of(widget) : nullptr;
-    return mark && mark->isShown();
-}
-
-// Shown and given the keyboard: no window manager hands it out under Xvfb.
-bool activate(QWidget *window)
-{
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        return false;
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
-
-void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(window->windowHandle(), key, modifiers);
-}
-
 // Whether every bar at that place has come to rest.
 bool barsAtRest(lumetta::InfoBarPosition position)
 {
@@ -95,19 +81,6 @@ bool barsAtRest(lumetta::InfoBarPosition position)
     return std::all_of(anis.cbegin(), anis.cend(),
                        [](const QPropertyAnimation *ani) { return ani->state() == QAbstractAnimation::Stopped; });
 }
-
-// Answers the lists' reads with no stored rows, as an empty store would.
-class EmptyStore : public QObject
-{
-public:
-    EmptyStore()
-    {
-        connect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, this, [](const SqlRequest &request) {
-            if (request.method == QLatin1String("listSummaries"))
-                SqlResponse::to(request, QVariant::fromValue(QList<TaskSummary>{})).invoke();
-        });
-    }
-};
 
 } // namespace
 
@@ -293,7 +266,7 @@ void tst_X11TaskPage::selectionAtTheEnd()
     QFETCH(bool, dark);
     PageWindow shown;
     QVERIFY(shown.prepare(dark));
-    SuccessTaskView *list = shown.page->successTaskView;
+    StoredTaskCardView *list = shown.page->successTaskView;
     for (int i = 0; i < 8; ++i) {
         auto task = m_fixture.makeTask(QStringLiteral("Evening news, part %1").arg(i + 1), TaskStatus::SUCCESS);
         task->size = QStringLiteral("120.00MB");
@@ -357,7 +330,7 @@ void tst_X11TaskPage::keyboard()
     QFETCH(bool, dark);
     PageWindow shown;
     QVERIFY(shown.prepare(dark));
-    SuccessTaskView *list = shown.page->successTaskView;
+    StoredTaskCardView *list = shown.page->successTaskView;
     for (const char *name : {"Sintel trailer", "Tears of Steel", "Cosmos Laundromat", "Spring", "Agent 327"}) {
         auto task = m_fixture.makeTask(QString::fromLatin1(name), TaskStatus::SUCCESS);
         task->size = QStringLiteral("52.31MB");
@@ -365,7 +338,7 @@ void tst_X11TaskPage::keyboard()
         list->addTask(task);
     }
     shown.page->pivot->setCurrentItem(QStringLiteral("finished"));
-    QVERIFY(activate(&shown.window));
+    QVERIFY(showUp(&shown.window));
     QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
 
     // From the list selector into the second row, to its folder button.
@@ -427,7 +400,7 @@ void tst_X11TaskPage::barsThatTell()
     taskpage::touch(failed->logFile, "ERROR: Could not load the stream\n");
     shown.page->failedTaskView->addTask(failed);
     shown.page->pivot->setCurrentItem(QStringLiteral("failed"));
-    QVERIFY(activate(&shown.window));
+    QVERIFY(showUp(&shown.window));
     QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
 
     FailedTaskCard *card = nullptr;
@@ -542,7 +515,7 @@ void tst_X11TaskPage::restartUnderAnotherName()
     recording->command = joinStoredCommand(z3i8zeService()->generateCommand(options));
     shown.page->failedTaskView->addTask(recording);
     shown.page->pivot->setCurrentItem(QStringLiteral("failed"));
-    QVERIFY(activate(&shown.window));
+    QVERIFY(showUp(&shown.window));
     QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
     FailedTaskCard *card = nullptr;
     QTRY_VERIFY((card = static_cast<FailedTaskCard *>(shown.page->failedTaskView->findCard(recording))));
@@ -656,15 +629,10 @@ void tst_X11TaskPage::historyUnreadable()
 {
     QFETCH(bool, dark);
     const QString reason = QStringLiteral("database disk image is malformed");
-    // The store answers every read of the lists as failed, as the main window hands answers on.
-    QObject refusals;
-    connect(sqlSignalBus(), &SqlSignalBus::fetchDataSig, &refusals, [&refusals, reason](const SqlRequest &request) {
-        const SqlResponse answer = SqlResponse::to(request, QVariant::fromValue(QList<TaskSummary>()), reason);
-        QMetaObject::invokeMethod(&refusals, [answer] { answer.invoke(); }, Qt::QueuedConnection);
-    });
+    testsupport::RefusingStore refusals(reason);
     PageWindow shown;
     QVERIFY(shown.prepare(dark));
-    QVERIFY(activate(&shown.window));
+    QVERIFY(showUp(&shown.window));
     shown.page->pivot->setCurrentItem(QStringLiteral("finished"));
     QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
     QTRY_COMPARE(shown.page->successTaskView->readFailure(), reason);
@@ -696,7 +664,7 @@ void tst_X11TaskPage::historyUnreadable()
 void tst_X11TaskPage::storedLater()
 {
     QFETCH(bool, dark);
-    EmptyStore store;
+    testsupport::EmptyStore store;
     PageWindow shown;
     QVERIFY(shown.prepare(dark));
     shown.window.show();
@@ -714,7 +682,7 @@ void tst_X11TaskPage::storedLater()
 
     shown.page->pivot->setCurrentItem(QStringLiteral("finished"));
     QTRY_COMPARE(shown.page->pivot->slideAni->state(), QAbstractAnimation::Stopped);
-    SuccessTaskView *list = shown.page->successTaskView;
+    StoredTaskCardView *list = shown.page->successTaskView;
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->rows.at(0)->fileName(), thisRun->fileName);
     QCOMPARE(list->rows.at(1)->fileName(), older->fileName);

@@ -87,6 +87,11 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
+bool touch(const QString &path, const QByteArray &content)
+{
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && writeFile(path, content);
+}
+
 bool writeProgram(const QString &path, const QByteArray &body)
 {
     return writeFile(path, "#!/bin/sh\n" + body)

@@ -38,6 +38,8 @@ QString readText(const QString &path);
 
 // Writes `content` to `path` (made or replaced); false when it cannot.
 bool writeFile(const QString &path, const QByteArray &content);
+// The same, in its folder made first.
+bool touch(const QString &path, const QByteArray &content = "x");
 
 // A shell script at `path` that its owner may run, of the lines `body`;
 // without any it ends at once: a downloader the pages take for usable.

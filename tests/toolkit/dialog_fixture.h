@@ -3,31 +3,20 @@
 // What the dialog tests share: a window of one colour that the dialogs open
 // over, waiting for a masked dialog's fade-in, and colour comparisons.
 
+#include "support/plain_window.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QImage>
-#include <QPalette>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
 
 namespace dialogtest {
 
-class PlainWindow : public QWidget
-{
-public:
-    explicit PlainWindow(const QColor &color = Qt::white, const QSize &size = QSize(800, 600))
-    {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, color);
-        setPalette(p);
-        resize(size);
-    }
-    explicit PlainWindow(const QSize &size) : PlainWindow(Qt::white, size) {}
-};
+using testsupport::PlainWindow;
 
 // Shows the dialog and waits until its fade-in has ended.
 inline bool showAndSettle(QDialog &dialog)

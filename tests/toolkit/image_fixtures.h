@@ -5,12 +5,10 @@
 
 #include <QByteArray>
 #include <QColor>
-#include <QFile>
 #include <QImage>
 #include <QList>
 #include <QPainter>
 #include <QString>
-#include <QWidget>
 
 namespace fixtures {
 
@@ -88,12 +86,6 @@ inline QByteArray animatedGif(int width, int height, const QList<QColor> &frames
     return out;
 }
 
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // Left half `left`, right half `right`.
 inline QImage twoColourImage(int width, int height, const QColor &left, const QColor &right)
 {
@@ -101,17 +93,6 @@ inline QImage twoColourImage(int width, int height, const QColor &left, const QC
     image.fill(right);
     QPainter painter(&image);
     painter.fillRect(0, 0, width / 2, height, left);
-    return image;
-}
-
-// What the widget paints itself, over transparency (grab() would first fill
-// the window colour).
-inline QImage paintedOnly(QWidget *widget)
-{
-    QImage image(widget->size() * widget->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(widget->devicePixelRatioF());
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
 

@@ -1,3 +1,4 @@
+#include "support/dark_theme.h"
 #include <QtTest>
 
 #include <QGraphicsOpacityEffect>
@@ -9,6 +10,7 @@
 #include "toolkit/common/config.h"
 
 using namespace lumetta;
+using testsupport::setDarkTheme;
 
 Q_DECLARE_METATYPE(lumetta::SorvelAnimationType)
 Q_DECLARE_METATYPE(lumetta::SorvelAnimationSpeed)
@@ -20,11 +22,6 @@ static_assert(BackgroundAnimationWidget<QWidget>::BACKGROUND_DURATION == 120);
 static_assert(DropShadowAnimation::DURATION == 150 && DropShadowAnimation::DEFAULT_BLUR_RADIUS == 38);
 
 namespace {
-
-void setDarkTheme(bool dark)
-{
-    qconfig().set(qconfig().themeMode, QVariant::fromValue(dark ? Theme::DARK : Theme::LIGHT), false);
-}
 
 QString errorOf(const std::function<void()> &call)
 {

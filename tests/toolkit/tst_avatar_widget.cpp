@@ -1,4 +1,5 @@
 #include "image_fixtures.h"
+#include "support/painted_only.h"
 
 #include "toolkit/common/config.h"
 #include "toolkit/common/style_sheet.h"
@@ -116,7 +117,7 @@ void tst_AvatarWidget::radius()
 void tst_AvatarWidget::nothingWithoutTextOrImage()
 {
     AvatarWidget avatar;
-    const QImage shot = fixtures::paintedOnly(&avatar);
+    const QImage shot = testsupport::paintedOnly(&avatar);
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
             QCOMPARE(shot.pixelColor(x, y).alpha(), 0);
@@ -140,10 +141,10 @@ void tst_AvatarWidget::letter()
     a.setText(text);
     AvatarWidget b;
     b.setText(same);
-    QCOMPARE(fixtures::paintedOnly(&a), fixtures::paintedOnly(&b));
+    QCOMPARE(testsupport::paintedOnly(&a), testsupport::paintedOnly(&b));
     AvatarWidget other;
     other.setText(QStringLiteral("Q"));
-    QVERIFY(fixtures::paintedOnly(&a) != fixtures::paintedOnly(&other));
+    QVERIFY(testsupport::paintedOnly(&a) != testsupport::paintedOnly(&other));
 }
 
 void tst_AvatarWidget::discColours_data()
@@ -171,7 +172,7 @@ void tst_AvatarWidget::discColours()
     if (custom)
         avatar.setBackgroundColor(QColor(200, 0, 0), QColor(0, 0, 200));
     QVERIFY(setTheme(dark ? Theme::DARK : Theme::LIGHT));
-    const QImage shot = fixtures::paintedOnly(&avatar).convertToFormat(QImage::Format_ARGB32);
+    const QImage shot = testsupport::paintedOnly(&avatar).convertToFormat(QImage::Format_ARGB32);
 
     // Inside the disc, away from the letter; outside it, nothing.
     QVERIFY2(near(shot.pixelColor(10, 48), disc), qPrintable(shot.pixelColor(10, 48).name(QColor::HexArgb)));
@@ -196,7 +197,7 @@ void tst_AvatarWidget::imageCutToCircle()
     QFETCH(bool, portrait);
     AvatarWidget avatar(portrait ? bands(200, 400, true) : bands(400, 200, false));
     avatar.setText(QStringLiteral("x")); // an image wins over the letter
-    const QImage shot = fixtures::paintedOnly(&avatar).convertToFormat(QImage::Format_ARGB32);
+    const QImage shot = testsupport::paintedOnly(&avatar).convertToFormat(QImage::Format_ARGB32);
     // The middle band fills the circle; the outer bands are cut away.
     for (const QPoint p : {QPoint(4, 48), QPoint(91, 48), QPoint(48, 4), QPoint(48, 91), QPoint(48, 48)})
         QVERIFY2(near(shot.pixelColor(p), QColor(Qt::green), 8), qPrintable(shot.pixelColor(p).name()));

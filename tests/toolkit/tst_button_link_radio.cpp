@@ -1,4 +1,5 @@
 #include "button_probe.h"
+#include "support/url_catcher.h"
 
 #include "toolkit/common/color.h"
 #include "toolkit/components/widgets/button.h"
@@ -9,15 +10,6 @@ using lumetta::IconValue;
 using lumetta::SorvelIcon;
 
 namespace {
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 // Subclasses that record what construction looked like when their own hook ran.
 class ProbeRadioButton : public RadioButton
@@ -60,21 +52,10 @@ class tst_ButtonLinkRadio : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // No browser may start: every address these tests open lands here.
-        for (const char *scheme : {"http", "https", "mailto"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_catcher, "open");
-    }
-    void cleanupTestCase()
-    {
-        for (const char *scheme : {"http", "https", "mailto"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
     void init()
     {
         lumetta::setTheme(lumetta::Theme::LIGHT);
-        m_catcher.opened.clear();
+        m_catcher.urls.clear();
     }
 
     void hyperlinkForms_data();
@@ -96,7 +77,8 @@ private slots:
     void radioDisabledCaption();
 
 private:
-    UrlCatcher m_catcher;
+    // No browser may start: every address opened here lands in the catcher.
+    testsupport::UrlCatcher m_catcher{{"http", "https", "mailto"}};
 };
 
 void tst_ButtonLinkRadio::hyperlinkForms_data()
@@ -161,14 +143,14 @@ void tst_ButtonLinkRadio::hyperlinkClick()
         b.setUrl(url.toString());
     b.resize(100, 32);
     QTest::mouseClick(&b, Qt::LeftButton);
-    QCOMPARE(m_catcher.opened.size(), opened.isEmpty() ? 0 : 1);
+    QCOMPARE(m_catcher.urls.size(), opened.isEmpty() ? 0 : 1);
     if (!opened.isEmpty())
-        QCOMPARE(m_catcher.opened.first(), opened);
+        QCOMPARE(m_catcher.urls.first(), opened);
     // One connection only, whichever form built the button.
-    m_catcher.opened.clear();
+    m_catcher.urls.clear();
     HyperlinkButton viaIcon(SorvelIcon::LINK, QStringLiteral("https://example.org"), QStringLiteral("Go"));
     viaIcon.click();
-    QCOMPARE(m_catcher.opened.size(), 1);
+    QCOMPARE(m_catcher.urls.size(), 1);
 }
 
 void tst_ButtonLinkRadio::hyperlinkIcon_data()

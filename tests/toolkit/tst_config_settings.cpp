@@ -156,10 +156,7 @@ QByteArray readFile(const QString &path)
 
 void writeFile(const QString &path, const QByteArray &content)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
+    QVERIFY(testsupport::touch(path, content));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/dark_theme.h"
 #include <QtTest>
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include "toolkit/common/icon.h"
 
 using namespace lumetta;
+using testsupport::setDarkTheme;
 
 Q_DECLARE_METATYPE(lumetta::PathIndexes)
 
@@ -18,11 +20,6 @@ Q_DECLARE_METATYPE(lumetta::PathIndexes)
 static_assert(SorvelIconEngine::DISABLED_OPACITY == 0.5 && SorvelIconEngine::SELECTED_OPACITY == 0.7);
 
 namespace {
-
-void setDarkTheme(bool dark)
-{
-    qconfig().set(qconfig().themeMode, QVariant::fromValue(dark ? Theme::DARK : Theme::LIGHT), false);
-}
 
 QString dataFile(const QString &name)
 {

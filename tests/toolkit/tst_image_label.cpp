@@ -1,4 +1,6 @@
 #include "image_fixtures.h"
+#include "support/painted_only.h"
+#include "support/test_support.h"
 
 #include "toolkit/components/widgets/label.h"
 
@@ -71,7 +73,7 @@ void tst_ImageLabel::initTestCase()
     m_cover = m_dir.filePath("cover.jpg");
     QVERIFY(fixtures::twoColourImage(1280, 720, Qt::green, Qt::blue).save(m_cover));
     m_gif = m_dir.filePath("anim.gif");
-    QVERIFY(fixtures::writeFile(m_gif, fixtures::animatedGif(8, 6, {Qt::red, Qt::green, Qt::blue}, 2)));
+    QVERIFY(testsupport::writeFile(m_gif, fixtures::animatedGif(8, 6, {Qt::red, Qt::green, Qt::blue}, 2)));
 }
 
 void tst_ImageLabel::forms_data()
@@ -99,7 +101,7 @@ void tst_ImageLabel::forms()
     QFETCH(QList<bool>, hookSawNull);
 
     const QString textFile = m_dir.filePath("notes.png");
-    QVERIFY(fixtures::writeFile(textFile, "not a picture"));
+    QVERIFY(testsupport::writeFile(textFile, "not a picture"));
 
     QWidget parent;
     std::unique_ptr<ProbeImageLabel> label;
@@ -208,7 +210,7 @@ void tst_ImageLabel::clipping()
     img.fill(Qt::red);
     ImageLabel label(img);
     label.setBorderRadius(radii[0], radii[1], radii[2], radii[3]);
-    const QImage shot = fixtures::paintedOnly(&label);
+    const QImage shot = testsupport::paintedOnly(&label);
     QCOMPARE(shot.size(), QSize(100, 40));
     const QList<QPoint> corners{{1, 1}, {98, 1}, {1, 38}, {98, 38}};
     for (int i = 0; i < 4; ++i) {
@@ -232,7 +234,7 @@ void tst_ImageLabel::stretchedToScaledSize()
     cover.setBorderRadius(4, 4, 4, 4);
     cover.setScaledSize(QSize(112, 63));
     QCOMPARE(cover.size(), QSize(112, 63));
-    const QImage coverShot = fixtures::paintedOnly(&cover);
+    const QImage coverShot = testsupport::paintedOnly(&cover);
     const QColor green = coverShot.pixelColor(20, 30);
     QVERIFY2(green.green() > 240 && green.red() < 16 && green.blue() < 16, qPrintable(green.name()));
     QCOMPARE(coverShot.pixelColor(0, 0).alpha(), 0);
@@ -244,7 +246,7 @@ void tst_ImageLabel::nullPaintsNothing()
     auto *label = new ImageLabel(&host);
     label->setText(QStringLiteral("MMMM"));
     label->resize(60, 20);
-    const QImage shot = fixtures::paintedOnly(label);
+    const QImage shot = testsupport::paintedOnly(label);
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
             QCOMPARE(shot.pixelColor(x, y).alpha(), 0);

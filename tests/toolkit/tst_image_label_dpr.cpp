@@ -1,4 +1,5 @@
 #include "image_fixtures.h"
+#include "support/painted_only.h"
 
 #include "toolkit/components/widgets/label.h"
 
@@ -39,7 +40,7 @@ void tst_ImageLabelDpr::imageLabelPaintsDevicePixels()
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     QCOMPARE(label->devicePixelRatioF(), 2.0);
 
-    const QImage shot = fixtures::paintedOnly(label);
+    const QImage shot = testsupport::paintedOnly(label);
     QCOMPARE(shot.size(), QSize(200, 100));
     for (int x = 20; x < 30; ++x)
         QCOMPARE(shot.pixelColor(x, 40), x % 2 ? QColor(Qt::white) : QColor(Qt::black));
@@ -54,7 +55,7 @@ void tst_ImageLabelDpr::avatarCutsDevicePixels()
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     QCOMPARE(avatar->size(), QSize(96, 96));
 
-    const QImage shot = fixtures::paintedOnly(avatar);
+    const QImage shot = testsupport::paintedOnly(avatar);
     QCOMPARE(shot.size(), QSize(192, 192));
     for (int x = 90; x < 100; ++x)
         QCOMPARE(shot.pixelColor(x, 96), x % 2 ? QColor(Qt::white) : QColor(Qt::black));

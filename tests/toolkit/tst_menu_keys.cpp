@@ -1,4 +1,5 @@
 #include "combo_probe.h"
+#include "support/focus_mark_shown.h"
 #include "support/focus_probe.h"
 
 #include "toolkit/common/icon.h"
@@ -44,12 +45,6 @@ QString highlightedText(const RoundMenu *menu)
     for (const QListWidgetItem *item : menu ? menu->view->selectedItems() : QList<QListWidgetItem *>())
         texts << item->text().trimmed();
     return texts.join(QLatin1String(" + "));
-}
-
-bool markShown(const QWidget *control)
-{
-    const lumetta::FocusMark *mark = lumetta::FocusMark::of(control);
-    return mark && mark->isShown();
 }
 
 // A drop-down button between two fields, with a menu of every kind of row:
@@ -219,7 +214,7 @@ void tst_MenuKeys::keys()
     host.before->setFocus();
     focusprobe::press(&host, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), host.button);
-    QVERIFY(markShown(host.button));
+    QVERIFY(testsupport::isMarked(host.button));
 
     focusprobe::press(&host, Qt::Key_Space);
     QCOMPARE(openMenu(), host.menu);
@@ -235,7 +230,7 @@ void tst_MenuKeys::keys()
     QVERIFY(!host.menu->isVisible());
     QVERIFY(!host.share->isVisible());
     QTRY_COMPARE(QApplication::focusWidget(), host.button);
-    QVERIFY(markShown(host.button));
+    QVERIFY(testsupport::isMarked(host.button));
 }
 
 void tst_MenuKeys::clickOpensWithoutHighlight()
@@ -291,7 +286,7 @@ void tst_MenuKeys::openers()
     QVERIFY(focusprobe::showUp(&host));
     QVERIFY(control->isVisible());
     control->setFocus(Qt::TabFocusReason);
-    QVERIFY(markShown(control));
+    QVERIFY(testsupport::isMarked(control));
 
     focusprobe::press(&host, Qt::Key_Space);
     QPointer<RoundMenu> open = openMenu();
@@ -301,7 +296,7 @@ void tst_MenuKeys::openers()
     QCOMPARE(triggered, QStringList{"Second"});
     QTRY_VERIFY(!open || !open->isVisible());
     QTRY_COMPARE(QApplication::focusWidget(), control);
-    QVERIFY(markShown(control));
+    QVERIFY(testsupport::isMarked(control));
 }
 
 void tst_MenuKeys::openedByKeyOrClick_data()
@@ -340,7 +335,7 @@ void tst_MenuKeys::openedByKeyOrClick()
 
     if (way == QLatin1String("key")) {
         control->setFocus(Qt::TabFocusReason);
-        QVERIFY(markShown(control));
+        QVERIFY(testsupport::isMarked(control));
         focusprobe::press(&host, Qt::Key_Space);
     } else if (way == QLatin1String("click")) {
         QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
@@ -349,7 +344,7 @@ void tst_MenuKeys::openedByKeyOrClick()
         // Away first: the window gave it the focus on showing.
         other->clearFocus();
         other->setFocus(Qt::TabFocusReason);
-        QVERIFY(markShown(other));
+        QVERIFY(testsupport::isMarked(other));
         if (way == QLatin1String("program"))
             menu->exec(host.mapToGlobal(QPoint(0, host.height())));
         else
@@ -488,7 +483,7 @@ void tst_MenuKeys::comboBox()
     QVERIFY(!box->dropMenu);
     QTRY_VERIFY(!list);
     QCOMPARE(QApplication::focusWidget(), box);
-    QVERIFY(markShown(box));
+    QVERIFY(testsupport::isMarked(box));
 }
 
 QTEST_MAIN(tst_MenuKeys)

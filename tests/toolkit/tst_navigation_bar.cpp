@@ -5,6 +5,7 @@
 #include "toolkit/common/font.h"
 #include "toolkit/components/navigation/navigation_bar.h"
 
+#include "support/focus_mark_shown.h"
 #include "support/focus_probe.h"
 
 #include "toolkit/common/keyboard_focus.h"
@@ -566,22 +567,18 @@ void tst_NavigationBar::clickMovesTheKeyboardsPlace()
     const QHash<QString, QWidget *> named{{"home", app->home},         {"task", app->task},
                                           {"sponsor", app->sponsor},   {"settings", app->settings},
                                           {"field", field}};
-    const auto marked = [](QWidget *w) {
-        const lumetta::FocusMark *mark = lumetta::FocusMark::of(w);
-        return mark && mark->isShown();
-    };
     // Reached from the keyboard, as a user reaches it.
     field->setFocus();
     for (int i = 0; i < 6 && QApplication::focusWidget() != named.value(from); ++i)
         focusprobe::press(&window, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), named.value(from));
     if (from != "field")
-        QVERIFY(marked(named.value(from)));
+        QVERIFY(testsupport::isMarked(named.value(from)));
 
     click(named.value(clicked));
     QCOMPARE(QApplication::focusWidget(), named.value(focused));
     for (QWidget *item : {app->home, app->task, app->sponsor, app->settings})
-        QVERIFY2(!marked(item), qPrintable(item->property("routeKey").toString()));
+        QVERIFY2(!testsupport::isMarked(item), qPrintable(item->property("routeKey").toString()));
 }
 
 QTEST_MAIN(tst_NavigationBar)

@@ -1,4 +1,5 @@
 #include "image_fixtures.h"
+#include "support/painted_only.h"
 
 #include "toolkit/components/widgets/label.h"
 
@@ -25,7 +26,7 @@ void tst_PixmapLabel::withoutPixmapPaintsAsLabel()
     plain.setText(QStringLiteral("Some text"));
     label.resize(120, 30);
     plain.resize(120, 30);
-    QCOMPARE(fixtures::paintedOnly(&label), fixtures::paintedOnly(&plain));
+    QCOMPARE(testsupport::paintedOnly(&label), testsupport::paintedOnly(&plain));
 }
 
 void tst_PixmapLabel::fixedToPixelSize_data()
@@ -57,7 +58,7 @@ void tst_PixmapLabel::pixmapCoversWholeLabel()
     PixmapLabel label;
     label.setText(QStringLiteral("hidden text"));
     label.setPixmap(QPixmap::fromImage(fixtures::twoColourImage(64, 32, Qt::red, Qt::blue)));
-    QImage shot = fixtures::paintedOnly(&label).convertToFormat(QImage::Format_ARGB32);
+    QImage shot = testsupport::paintedOnly(&label).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(shot.pixelColor(10, 16), QColor(Qt::red));
     QCOMPARE(shot.pixelColor(50, 16), QColor(Qt::blue));
     // No text on top: every pixel is one of the two colours.
@@ -66,7 +67,7 @@ void tst_PixmapLabel::pixmapCoversWholeLabel()
 
     // Stretched, not kept in proportion, when the owner resizes it.
     label.setFixedSize(128, 16);
-    shot = fixtures::paintedOnly(&label).convertToFormat(QImage::Format_ARGB32);
+    shot = testsupport::paintedOnly(&label).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(shot.pixelColor(30, 8), QColor(Qt::red));
     QCOMPARE(shot.pixelColor(100, 8), QColor(Qt::blue));
     QCOMPARE(shot.pixelColor(127, 0), QColor(Qt::blue));

@@ -1,3 +1,5 @@
+#include "support/dark_theme.h"
+#include "support/painted_only.h"
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
 #include "toolkit/components/widgets/progress_bar.h"
@@ -8,22 +10,10 @@
 #include <QtTest>
 
 using namespace lumetta;
+using testsupport::paintedOnly;
+using testsupport::setDarkTheme;
 
 namespace {
-
-void setDarkTheme(bool dark)
-{
-    qconfig().set(qconfig().themeMode, QVariant::fromValue(dark ? Theme::DARK : Theme::LIGHT), false);
-}
-
-// The widget's own painting on a transparent image, without any window background.
-QImage paint(QWidget *w)
-{
-    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 // First and last column of the row whose pixel is not transparent; (-1, -1) for none.
 QPair<int, int> coveredColumns(const QImage &image, int y)
@@ -186,7 +176,7 @@ void tst_ProgressBar::barColor()
     // The painted bar takes the same colour.
     bar.resize(100, ProgressBar::BAR_HEIGHT);
     bar.setValue(50);
-    const QImage image = paint(&bar);
+    const QImage image = paintedOnly(&bar);
     QCOMPARE(image.pixelColor(20, 0).rgb(), expectedColor(expected, dark).rgb());
 }
 
@@ -256,7 +246,7 @@ void tst_ProgressBar::valueSlides()
 
     QVERIFY(finished.wait());
     QCOMPARE(bar.getVal(), 80.0);
-    QCOMPARE(coveredColumns(paint(&bar), 0), qMakePair(0, 239));
+    QCOMPARE(coveredColumns(paintedOnly(&bar), 0), qMakePair(0, 239));
 }
 
 void tst_ProgressBar::valueWithoutAnimation()
@@ -303,7 +293,7 @@ void tst_ProgressBar::paintedLength()
     bar.setValue(value);
 
     // Row 0 holds the bar only; the one-pixel track runs through the middle rows.
-    const QImage image = paint(&bar);
+    const QImage image = paintedOnly(&bar);
     const auto columns = coveredColumns(image, 0);
     QCOMPARE(columns.second, lastColumn);
     if (lastColumn >= 0)
@@ -510,7 +500,7 @@ void tst_ProgressBar::indeterminateSegments()
     bar.resize(width, IndeterminateProgressBar::BAR_HEIGHT);
     bar.setShortPos(shortPos);
     bar.setLongPos(longPos);
-    const QImage image = paint(&bar);
+    const QImage image = paintedOnly(&bar);
     QCOMPARE(coveredColumns(image, 1), qMakePair(first, last));
     QCOMPARE(coveredColumns(image, 2), qMakePair(first, last));
     if (first >= 0)

@@ -1,3 +1,5 @@
+#include "support/dark_theme.h"
+#include "support/painted_only.h"
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
 #include "toolkit/components/widgets/progress_ring.h"
@@ -7,21 +9,10 @@
 #include <QtTest>
 
 using namespace lumetta;
+using testsupport::paintedOnly;
+using testsupport::setDarkTheme;
 
 namespace {
-
-void setDarkTheme(bool dark)
-{
-    qconfig().set(qconfig().themeMode, QVariant::fromValue(dark ? Theme::DARK : Theme::LIGHT), false);
-}
-
-QImage paint(QWidget *w)
-{
-    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 // The pixel on the stroke's centre line at a clock angle in degrees (0 = twelve
 // o'clock, growing clockwise), for a ring painted into rc.
@@ -86,7 +77,7 @@ void tst_ProgressRing::ringRect()
     ring.setFixedSize(size);
     ring.setStrokeWidth(stroke);
     ring.setRange(0, 0);
-    const QImage image = paint(&ring);
+    const QImage image = paintedOnly(&ring);
     const QPointF top(expected.center().x(), expected.top());
     QVERIFY(image.pixelColor(top.toPoint()).alpha() > 0);
     const int outside = int(expected.top() - stroke / 2.0) - 2;
@@ -141,7 +132,7 @@ void tst_ProgressRing::arc()
         ring.setTextVisible(true);
         QCOMPARE(ring.arcDegrees(), degrees);
 
-        const QImage image = paint(&ring);
+        const QImage image = paintedOnly(&ring);
         const QRectF rc = lumetta::ringRect(ring.size(), ring.getStrokeWidth());
         const QColor track = dark ? ProgressRing::DARK_TRACK_COLOR : ProgressRing::LIGHT_TRACK_COLOR;
         // Away from the round caps: inside the arc the bar colour, past it the track.
@@ -166,14 +157,14 @@ void tst_ProgressRing::stateColors()
     ring.setValue(50);
     const QRectF rc = lumetta::ringRect(ring.size(), ring.getStrokeWidth());
     ring.pause();
-    QImage image = paint(&ring);
+    QImage image = paintedOnly(&ring);
     QCOMPARE(onRing(image, rc, 90).rgb(), kPausedLightColor.rgb());
     QCOMPARE(onRing(image, rc, 270).alpha(), ProgressRing::LIGHT_TRACK_COLOR.alpha());
 
     ring.setError(true);
     ring.setPaused(false);
     ring.setCustomBackgroundColor(QColor(0, 0, 255, 100), Qt::yellow);
-    image = paint(&ring);
+    image = paintedOnly(&ring);
     QCOMPARE(onRing(image, rc, 90).rgb(), kErrorLightColor.rgb());
     QCOMPARE(onRing(image, rc, 270), QColor(0, 0, 255, 100));
 }
@@ -195,14 +186,14 @@ void tst_ProgressRing::valueText()
     setDarkTheme(dark);
     ProgressRing ring(nullptr, false);
     ring.setValue(50);
-    QCOMPARE(paint(&ring).copy(25, 30, 50, 40), [] {
+    QCOMPARE(paintedOnly(&ring).copy(25, 30, 50, 40), [] {
         QImage empty(50, 40, QImage::Format_ARGB32_Premultiplied);
         empty.fill(Qt::transparent);
         return empty;
     }());
 
     ring.setTextVisible(true);
-    const QImage image = paint(&ring);
+    const QImage image = paintedOnly(&ring);
     int inked = 0;
     for (int y = 30; y < 70; ++y) {
         for (int x = 20; x < 80; ++x) {
@@ -299,14 +290,14 @@ void tst_ProgressRing::spinnerColors()
     ring.setStartAngle(90);
     ring.setSpanAngle(180);
     const QRectF rc = lumetta::ringRect(ring.size(), ring.getStrokeWidth());
-    QImage image = paint(&ring);
+    QImage image = paintedOnly(&ring);
     const QColor expected = custom && !dark ? QColor(Qt::red) : themeColor();
     QCOMPARE(onRing(image, rc, 90).rgb(), expected.rgb());
     // The default track is fully transparent.
     QCOMPARE(onRing(image, rc, 270).alpha(), 0);
 
     ring.setCustomBackgroundColor(QColor(0, 0, 0, 34), QColor(255, 255, 255, 34));
-    image = paint(&ring);
+    image = paintedOnly(&ring);
     QCOMPARE(onRing(image, rc, 270).alpha(), 34);
 }
 

@@ -1,4 +1,5 @@
 #include "button_probe.h"
+#include "support/url_catcher.h"
 
 #include "toolkit/common/color.h"
 #include "toolkit/components/settings/setting_card.h"
@@ -15,15 +16,6 @@
 using namespace lumetta;
 
 namespace {
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 // A card that stands for any widget of a given height in a group.
 QWidget *block(int height, bool hidden = false)
@@ -42,21 +34,10 @@ class tst_SettingCard : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // No browser may start: every address opened here lands in the catcher.
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_catcher, "open");
-    }
-    void cleanupTestCase()
-    {
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
     void init()
     {
         setTheme(Theme::LIGHT);
-        m_catcher.opened.clear();
+        m_catcher.urls.clear();
     }
 
     void height_data();
@@ -77,7 +58,8 @@ private slots:
     void groupTitle();
 
 private:
-    UrlCatcher m_catcher;
+    // No browser may start: every address opened here lands in the catcher.
+    testsupport::UrlCatcher m_catcher{{"http", "https"}};
 };
 
 void tst_SettingCard::height_data()
@@ -298,8 +280,8 @@ void tst_SettingCard::hyperlinkCard()
     QTest::mouseClick(card.linkButton, Qt::LeftButton);
     QTest::mouseClick(card.linkButton, Qt::LeftButton);
     QTest::mouseClick(&card, Qt::LeftButton, Qt::NoModifier, QPoint(250, 35));
-    QCOMPARE(m_catcher.opened.size(), opened);
-    for (const QUrl &u : std::as_const(m_catcher.opened))
+    QCOMPARE(m_catcher.urls.size(), opened);
+    for (const QUrl &u : std::as_const(m_catcher.urls))
         QCOMPARE(u, QUrl(url));
 }
 

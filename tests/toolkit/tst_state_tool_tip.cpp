@@ -1,3 +1,4 @@
+#include "support/painted_only.h"
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
@@ -15,16 +16,9 @@
 #include <QtTest>
 
 using namespace lumetta;
+using testsupport::paintedOnly;
 
 namespace {
-
-QImage paint(QWidget *w)
-{
-    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 int maxAlpha(const QImage &image)
 {
@@ -216,13 +210,13 @@ void tst_StateToolTip::doneFadesAndDeletes()
     toast->show();
     QSignalSpy closed(toast.data(), &StateToolTip::closedSignal);
     QSignalSpy fading(toast->animation, &QAbstractAnimation::stateChanged);
-    const QImage spinning = paint(toast);
+    const QImage spinning = paintedOnly(toast);
     QElapsedTimer clock;
     clock.start();
     toast->setState(true);
     QVERIFY(toast->isDone);
     const QRect glyph(11, 10, 16, 16);
-    QVERIFY(paint(toast).copy(glyph) != spinning.copy(glyph));
+    QVERIFY(paintedOnly(toast).copy(glyph) != spinning.copy(glyph));
     if (undoneAfterwards) {
         toast->setState(false);
         QVERIFY(!toast->isDone);
@@ -257,27 +251,27 @@ void tst_StateToolTip::closeButtonOpacity()
 {
     StateCloseButton button;
     QCOMPARE(button.size(), QSize(12, 12));
-    const int full = maxAlpha(paint(&button));
+    const int full = maxAlpha(paintedOnly(&button));
     // A thin cross: its strongest pixel is what the opacities scale.
     QVERIFY(full > 50);
 
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(&button, &enter);
     QVERIFY(button.isEnter);
-    QVERIFY(qAbs(maxAlpha(paint(&button)) - int(full * StateCloseButton::HOVER_OPACITY)) <= 2);
+    QVERIFY(qAbs(maxAlpha(paintedOnly(&button)) - int(full * StateCloseButton::HOVER_OPACITY)) <= 2);
 
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(&button, &press);
     QVERIFY(button.isPressed);
-    QVERIFY(qAbs(maxAlpha(paint(&button)) - int(full * StateCloseButton::PRESSED_OPACITY)) <= 2);
+    QVERIFY(qAbs(maxAlpha(paintedOnly(&button)) - int(full * StateCloseButton::PRESSED_OPACITY)) <= 2);
 
     // Leaving while held clears both.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&button, &leave);
     QVERIFY(!button.isPressed);
     QVERIFY(!button.isEnter);
-    QCOMPARE(maxAlpha(paint(&button)), full);
+    QCOMPARE(maxAlpha(paintedOnly(&button)), full);
 }
 
 void tst_StateToolTip::look_data()
@@ -309,7 +303,7 @@ void tst_StateToolTip::look()
         label->ensurePolished();
         QCOMPARE(label->palette().color(QPalette::WindowText), ink);
     }
-    QVERIFY(inked(paint(toast.closeButton), QRect(0, 0, 12, 12), ink));
+    QVERIFY(inked(paintedOnly(toast.closeButton), QRect(0, 0, 12, 12), ink));
 }
 
 void tst_StateToolTip::suitablePos_data()

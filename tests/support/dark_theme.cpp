@@ -1,0 +1,14 @@
+#include "dark_theme.h"
+
+#include "toolkit/common/config.h"
+
+namespace testsupport {
+
+void setDarkTheme(bool dark)
+{
+    using lumetta::qconfig;
+    using lumetta::Theme;
+    qconfig().set(qconfig().themeMode, QVariant::fromValue(dark ? Theme::DARK : Theme::LIGHT), false);
+}
+
+} // namespace testsupport
