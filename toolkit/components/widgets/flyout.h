@@ -273,7 +273,7 @@ public:
     bool isDeleteOnClose;
     QPointer<QGraphicsDropShadowEffect> shadowEffect;
     QPointer<QPropertyAnimation> fadeOutAni;
-    // Hidden before it had the keys, the flyout gives its opener the activation back.
+    // Hidden with the keys, or before it had them, the flyout gives its opener the activation back.
     lumetta::ActivationHandback *activationHandback;
 
 signals:
